@@ -1,0 +1,118 @@
+#include "core/raise_error.h"
+
+#include "core/log_system.h"
+#include "core/string_utils.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+namespace VX {
+namespace {
+
+std::mutex& reporterMutex()
+{
+    static std::mutex m;
+    return m;
+}
+ErrorReporter& overrideReporter()
+{
+    static ErrorReporter r;
+    return r;
+}
+ErrorReporter& messageBoxReporter()
+{
+    static ErrorReporter r;
+    return r;
+}
+
+ErrorReply reportToStderr(const std::string& title, const std::string& text)
+{
+    std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+    return ErrorReply::Ok;
+}
+
+bool debuggerAttached()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("TracerPid:", 0) == 0)
+            return std::atoi(line.c_str() + 10) != 0;
+    }
+    return false;
+}
+
+[[noreturn]] void endProcess()
+{
+    std::fflush(nullptr);
+    // _Exit: other threads may still hold engine locks, so no static destructors run.
+    std::_Exit(kFatalExitCode);
+}
+
+} // namespace
+
+std::string buildErrorReport(const char* category, const char* description, const char* file, int line)
+{
+    std::string text = "Name:\n  ";
+    text += category ? category : "";
+    text += "\n\nDescription:\n  ";
+    text += description ? description : "";
+    text += "\n\nFile:\n  ";
+    text += file ? file : "";
+    text += "\n\nLine:\n  ";
+    text += longToString(line);
+    return text;
+}
+
+bool messageBoxesToStderr()
+{
+    const char* mode = std::getenv("VX_MESSAGEBOX");
+    return mode && std::strcmp(mode, "stderr") == 0;
+}
+
+ErrorReporter setErrorReporter(ErrorReporter reporter)
+{
+    std::lock_guard<std::mutex> lock(reporterMutex());
+    std::swap(overrideReporter(), reporter);
+    return reporter;
+}
+
+ErrorReporter setMessageBoxReporter(ErrorReporter reporter)
+{
+    std::lock_guard<std::mutex> lock(reporterMutex());
+    std::swap(messageBoxReporter(), reporter);
+    return reporter;
+}
+
+void raiseError(const char* category, const char* description, const char* file, int line)
+{
+    const std::string text = buildErrorReport(category, description, file, line);
+    logMessage("ERROR: Assert occured\n %s", text.c_str());
+
+    ErrorReporter reporter;
+    {
+        std::lock_guard<std::mutex> lock(reporterMutex());
+        if (overrideReporter())
+            reporter = overrideReporter();
+        else if (messageBoxReporter() && !messageBoxesToStderr())
+            reporter = messageBoxReporter();
+    }
+    const ErrorReply reply = reporter ? reporter(kErrorReportTitle, text) : reportToStderr(kErrorReportTitle, text);
+    if (reply == ErrorReply::Cancel)
+        endProcess();
+    if (debuggerAttached())
+        std::raise(SIGTRAP);
+    endProcess();
+}
+
+void raiseError(const char* category, const std::string& description, const char* file, int line)
+{
+    raiseError(category, description.c_str(), file, line);
+}
+
+} // namespace VX

@@ -1,0 +1,43 @@
+#pragma once
+// The engine's fatal error report.
+//
+// raiseError builds the report text, logs it as an "ERROR:" line, hands it to the reporter and then
+// ends the process: the operation that raised the error never continues. A reporter may throw to
+// escape instead (tests do); raiseError itself never returns normally.
+//
+// Reporters: an override reporter (tests) wins over the message-box reporter that the platform
+// layer installs. The message-box reporter is skipped when VX_MESSAGEBOX=stderr is set; without
+// either, the report goes to stderr and is answered with Ok.
+// Replies: Cancel ends the process at once with exit code -1 (status 255). Ok stops in an attached
+// debugger (SIGTRAP), and then, or without a debugger, also ends the process with status 255.
+// Threads: may be called from any thread; installing reporters is thread-safe.
+#include <functional>
+#include <string>
+
+namespace VX {
+
+enum class ErrorReply { Ok, Cancel };
+
+// title: the box title, text: the whole report. Runs on the thread that raised the error.
+using ErrorReporter = std::function<ErrorReply(const std::string& title, const std::string& text)>;
+
+inline constexpr const char* kErrorReportTitle = "An error was occured";
+inline constexpr int kFatalExitCode = -1;
+
+// The exact report text: "Name:\n  <category>\n\nDescription:\n  <description>\n\nFile:\n  <file>\n\nLine:\n  <line>".
+std::string buildErrorReport(const char* category, const char* description, const char* file, int line);
+
+[[noreturn]] void raiseError(const char* category, const char* description, const char* file, int line);
+[[noreturn]] void raiseError(const char* category, const std::string& description, const char* file, int line);
+
+// Each returns the previous reporter; pass an empty function to remove.
+ErrorReporter setErrorReporter(ErrorReporter reporter);
+ErrorReporter setMessageBoxReporter(ErrorReporter reporter);
+
+// True when VX_MESSAGEBOX=stderr is set: message boxes are written to stderr instead of shown.
+bool messageBoxesToStderr();
+
+} // namespace VX
+
+// The usual call site: category "VX", this source file and line.
+#define VX_RAISE_ERROR(description) ::VX::raiseError("VX", (description), __FILE__, __LINE__)

@@ -1,0 +1,30 @@
+#include "core/random.h"
+
+#include <algorithm>
+
+namespace VX {
+namespace {
+thread_local uint32_t holdrand = 1;
+}
+
+int rand15()
+{
+    holdrand = holdrand * 214013u + 2531011u;
+    return int((holdrand >> 16) & 0x7FFF);
+}
+
+void seedRand15(uint32_t seed) { holdrand = seed; }
+
+float randomFloat(float minimum, float maximum)
+{
+    if (maximum <= minimum)
+        return minimum;
+    return minimum + (maximum - minimum) * (float(rand15()) / 32767.0f);
+}
+
+float clampFloat(float value, float minimum, float maximum)
+{
+    return std::min(std::max(value, minimum), maximum);
+}
+
+} // namespace VX
