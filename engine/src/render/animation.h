@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VX {
+
+class IFunction;
+
+// Frame-based timeline with named, typed key-frame tracks.
+//
+// Owners bind their variables to tracks by name (bindParameter), then load the frames from a Lua
+// description or add them in code, then call update once per game frame. Tracks write through
+// the bound pointers, so every bound variable must stay at its address for as long as the
+// animation is updated. Tracks receive keys only while they exist: bind before loading.
+//
+// Not thread-safe: an animation belongs to the thread of its owner. Fatal engine errors
+// (raiseError): getKeyValue with an unknown name or a frame out of range, a later frame missing a
+// track's value while loading, binding or reading a name that belongs to a track of another type.
+class Animation {
+public:
+    class IContainer;
+    template <class T> class Container;
+
+    Animation();
+    // Copies frames, keys and every scalar (time included); the copy has no bound variables and
+    // no callbacks, so its owner binds again.
+    Animation(const Animation& other);
+    Animation& operator=(const Animation&) = delete;
+    ~Animation();
+
+    // Binds *variable to the track `name`, creating it when absent. Vector2 and Color tracks
+    // interpolate, Rect tracks step; float tracks interpolate when `interpolate` is set.
+    template <class T> void bindParameter(const std::string& name, T* variable);
+    void bindParameter(const std::string& name, float* variable, bool interpolate);
+
+    // The key of frame `frame` of the first track named `name`.
+    template <class T> T& getKeyValue(const std::string& name, unsigned frame);
+
+    // The first track named `name` takes ownership of `callback` and calls it after each of its
+    // evaluations. Without such a track the callback is deleted and nothing else happens.
+    void addTrackCallback(const std::string& name, IFunction* callback);
+
+    // Appends a frame; every track repeats its last key for it (set new keys with getKeyValue).
+    void addFrame(float duration);
+    // Removes every frame and key; time, flags, bindings and callbacks stay.
+    void clearFrames();
+    void enableSmoothing();
+
+    // Advances the clock by speed * dt and writes every track's value for the new time into
+    // the bound variables, running each track's callbacks right after that track.
+    void update(float dt);
+
+    unsigned getFrameIndex() const;
+    bool isPlaying() const;
+    bool isFinished() const;
+
+    unsigned getFrameCount() const { return static_cast<unsigned>(mFrameDurations.size()); }
+    float getFrameDuration(unsigned frame) const { return mFrameDurations.at(frame); }
+    float getLoopCoefficient(unsigned frame) const { return mLoopCoefficients.at(frame); }
+    float getTotalLength() const { return mTotalLength; }
+    size_t getTrackCount() const { return mTracks.size(); }
+
+    // Play state, read and written directly by owners.
+    float mTime = 0.0f;
+    bool mLooped = false;
+    bool mPlaying = true;
+    float mSpeed = 1.0f;
+    // A play range is in force when rangeStart >= 0; rangeEnd < rangeStart plays it backwards.
+    float mRangeStart = -1.0f;
+    float mRangeEnd = -1.0f;
+
+private:
+    IContainer* findTrack(const std::string& name) const;
+    template <class T> Container<T>& trackOfType(const std::string& name, IContainer* track);
+    [[noreturn]] static void raiseTrackTypeError(const std::string& name);
+    [[noreturn]] static void raiseMissingTrackError();
+    [[noreturn]] static void raiseBadFrameError();
+
+    std::vector<std::unique_ptr<IContainer>> mTracks;
+    std::vector<float> mFrameDurations;
+    std::vector<float> mLoopCoefficients;
+    float mTotalLength = 0.0f;
+    bool mSmoothing = false;
+};
+
+} // namespace VX
+
+#include "render/animation_tracks.h"
