@@ -1,0 +1,82 @@
+#include "platform/event_translator.h"
+
+namespace VX {
+
+namespace {
+
+void activity(TranslatedEvent& out, bool active)
+{
+    const std::uintptr_t a = active ? 1 : 0;
+    if (active) {
+        // Windows activates the window, then the application, then draws the frame active.
+        out.messages.push_back({WindowMessageType::Activate, a, 0});
+        out.messages.push_back({WindowMessageType::ActivateApp, a, 0});
+        out.messages.push_back({WindowMessageType::NcActivate, a, 0});
+    } else {
+        out.messages.push_back({WindowMessageType::NcActivate, a, 0});
+        out.messages.push_back({WindowMessageType::Activate, a, 0});
+        out.messages.push_back({WindowMessageType::ActivateApp, a, 0});
+    }
+}
+
+} // namespace
+
+TranslatedEvent translateEvent(const SDL_Event& e, int windowWidth, int windowHeight)
+{
+    TranslatedEvent out;
+    switch (e.type) {
+    case SDL_QUIT:
+        out.messages.push_back({WindowMessageType::Destroy, 0, 0});
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            activity(out, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            activity(out, false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.messages.push_back({WindowMessageType::Size, SizeRestored,
+                                    makeSizeParam(e.window.data1, e.window.data2)});
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            out.messages.push_back({WindowMessageType::Size, SizeMaximized,
+                                    makeSizeParam(windowWidth, windowHeight)});
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            out.messages.push_back({WindowMessageType::Paint, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            out.messages.push_back({WindowMessageType::Destroy, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+            out.messages.push_back({WindowMessageType::SetCursor, 0, HitClient});
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            out.messages.push_back({WindowMessageType::SetCursor, 0, HitNowhere});
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat)
+            out.messages.push_back({WindowMessageType::SysCommand, SysCommandKeyMenu, kAltEnterParam});
+        break;
+    case SDL_MOUSEMOTION:
+        out.messages.push_back({WindowMessageType::SetCursor, 0, HitClient});
+        break;
+    case SDL_MOUSEWHEEL: {
+        const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        out.wheel = y * 120;
+        break;
+    }
+    default:
+        break;
+    }
+    return out;
+}
+
+} // namespace VX

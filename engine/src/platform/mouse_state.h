@@ -1,0 +1,30 @@
+#pragma once
+// The pointer as the engine's mouse device reads it. Thread: main thread.
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace VX {
+
+struct RawMouseState
+{
+    // Pointer position relative to the window's client area; may lie outside it or be negative.
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    // Logical buttons (the system's left-handed setting already applied), nonzero = down.
+    std::uint8_t left = 0;
+    std::uint8_t right = 0;
+    // Wheel movement since the last read, 120 per notch, positive away from the user.
+    std::int32_t wheel = 0;
+    // False when the state could not be read; the frame's state is then all zero.
+    bool valid = false;
+};
+
+// Adds wheel movement seen in the event stream; taken by the next readMouseState.
+void addMouseWheel(std::int32_t amount);
+
+// Reads the pointer over `window` and takes the accumulated wheel. Without a window (or without
+// SDL's video subsystem) the state is invalid and all zero.
+RawMouseState readMouseState(SDL_Window* window);
+
+} // namespace VX

@@ -1,0 +1,51 @@
+#pragma once
+// The main window as the engine's window code sees it: a small set of operations with one SDL
+// implementation. The window code is written against the interface so that tests can drive it
+// with a recording stand-in and no display. Thread: main thread only.
+#include "platform/window_geometry.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace VX {
+
+class NativeWindow
+{
+public:
+    virtual ~NativeWindow() = default;
+
+    // Screen facts, available before the window exists.
+    virtual IntPair desktopSize() = 0;
+    virtual WorkArea workArea() = 0;
+    // Frame width and caption height of the window as the window manager draws them; 0 before
+    // the window exists or when the window manager does not say.
+    virtual void frameAndCaption(std::int32_t& frame, std::int32_t& caption) = 0;
+
+    // Creates the window hidden-free at (x, y) with the client size (w, h); false on failure.
+    virtual bool create(const std::string& title, IntPair position, IntPair size) = 0;
+    virtual bool exists() const = 0;
+
+    virtual void setWindowed(IntPair position, IntPair size) = 0;
+    virtual void setFullscreen(IntPair size) = 0;
+    virtual IntPair position() = 0;
+    virtual IntPair clientSize() = 0;
+    virtual void setMinimumSize(IntPair size) = 0;
+    virtual void setMaximumSize(IntPair size) = 0;
+    virtual void restore() = 0;
+    virtual void minimize() = 0;
+    virtual void raise() = 0;
+    virtual bool isMinimized() = 0;
+    virtual void setScreenSaverAllowed(bool allowed) = 0;
+    virtual void setSystemCursorVisible(bool visible) = 0;
+
+    // The SDL window for the render device; null when there is none (tests, before creation).
+    virtual SDL_Window* sdlWindow() { return nullptr; }
+};
+
+// The SDL implementation. Initialises SDL's video subsystem on first use and quits it when
+// destroyed; creation fails cleanly when no display is available.
+std::unique_ptr<NativeWindow> createSdlWindow();
+
+} // namespace VX

@@ -1,0 +1,176 @@
+#include "platform/native_window.h"
+
+#include <SDL.h>
+
+namespace VX {
+
+namespace {
+
+class SdlWindow final : public NativeWindow
+{
+public:
+    ~SdlWindow() override
+    {
+        if (mWindow)
+            SDL_DestroyWindow(mWindow);
+        if (mVideoUp)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    IntPair desktopSize() override
+    {
+        SDL_DisplayMode mode{};
+        if (!video() || SDL_GetDesktopDisplayMode(displayIndex(), &mode) != 0)
+            return {};
+        return {mode.w, mode.h};
+    }
+
+    WorkArea workArea() override
+    {
+        SDL_Rect r{};
+        if (!video() || SDL_GetDisplayUsableBounds(displayIndex(), &r) != 0) {
+            const IntPair d = desktopSize();
+            return {0, 0, d.x, d.y};
+        }
+        return {r.x, r.y, r.w, r.h};
+    }
+
+    void frameAndCaption(std::int32_t& frame, std::int32_t& caption) override
+    {
+        frame = caption = 0;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (mWindow && SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) == 0) {
+            frame = left;
+            caption = top > left ? top - left : 0;
+        }
+    }
+
+    bool create(const std::string& title, IntPair position, IntPair size) override
+    {
+        if (!video())
+            return false;
+        // Not resizable: the window has no sizing border and no maximise box.
+        mWindow = SDL_CreateWindow(title.c_str(), position.x, position.y, size.x, size.y,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        if (!mWindow)
+            return false;
+        SDL_SetWindowMinimumSize(mWindow, kMinimumWindowSize.x, kMinimumWindowSize.y);
+        return true;
+    }
+
+    bool exists() const override { return mWindow != nullptr; }
+
+    void setWindowed(IntPair position, IntPair size) override
+    {
+        if (!mWindow)
+            return;
+        SDL_SetWindowFullscreen(mWindow, 0);
+        SDL_SetWindowSize(mWindow, size.x, size.y);
+        SDL_SetWindowPosition(mWindow, position.x, position.y);
+        SDL_ShowWindow(mWindow);
+    }
+
+    void setFullscreen(IntPair) override
+    {
+        if (!mWindow)
+            return;
+        // The desktop-size full screen keeps the desktop's mode: the client size is the desktop.
+        SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowWindow(mWindow);
+    }
+
+    IntPair position() override
+    {
+        IntPair p;
+        if (mWindow)
+            SDL_GetWindowPosition(mWindow, &p.x, &p.y);
+        return p;
+    }
+
+    IntPair clientSize() override
+    {
+        IntPair s;
+        if (mWindow)
+            SDL_GetWindowSize(mWindow, &s.x, &s.y);
+        return s;
+    }
+
+    void setMinimumSize(IntPair size) override
+    {
+        if (mWindow)
+            SDL_SetWindowMinimumSize(mWindow, size.x, size.y);
+    }
+
+    void setMaximumSize(IntPair size) override
+    {
+        if (mWindow && size.x > 0 && size.y > 0)
+            SDL_SetWindowMaximumSize(mWindow, size.x, size.y);
+    }
+
+    void restore() override
+    {
+        if (mWindow)
+            SDL_RestoreWindow(mWindow);
+    }
+    void minimize() override
+    {
+        if (mWindow)
+            SDL_MinimizeWindow(mWindow);
+    }
+    void raise() override
+    {
+        if (mWindow)
+            SDL_RaiseWindow(mWindow);
+    }
+    bool isMinimized() override
+    {
+        return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0;
+    }
+
+    void setScreenSaverAllowed(bool allowed) override
+    {
+        if (!video())
+            return;
+        if (allowed)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    }
+
+    void setSystemCursorVisible(bool visible) override
+    {
+        if (video())
+            SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+    SDL_Window* sdlWindow() override { return mWindow; }
+
+private:
+    bool video()
+    {
+        if (!mVideoUp && !mVideoFailed) {
+            mVideoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            mVideoFailed = !mVideoUp;
+        }
+        return mVideoUp;
+    }
+
+    int displayIndex()
+    {
+        const int i = mWindow ? SDL_GetWindowDisplayIndex(mWindow) : 0;
+        return i < 0 ? 0 : i;
+    }
+
+    SDL_Window* mWindow = nullptr;
+    bool mVideoUp = false;
+    bool mVideoFailed = false;
+};
+
+} // namespace
+
+std::unique_ptr<NativeWindow> createSdlWindow()
+{
+    return std::make_unique<SdlWindow>();
+}
+
+} // namespace VX

@@ -1,0 +1,111 @@
+#include "platform/event_translator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using VX::WindowMessageType;
+
+SDL_Event windowEvent(Uint8 which, int d1 = 0, int d2 = 0)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    e.window.data1 = d1;
+    e.window.data2 = d2;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+TEST(EventTranslator, FocusGainedActivatesWindowThenAppThenFrame)
+{
+    const auto t = VX::translateEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    ASSERT_EQ(t.messages.size(), 3u);
+    EXPECT_EQ(t.messages[0].type, WindowMessageType::Activate);
+    EXPECT_EQ(t.messages[1].type, WindowMessageType::ActivateApp);
+    EXPECT_EQ(t.messages[2].type, WindowMessageType::NcActivate);
+    for (const auto& m : t.messages)
+        EXPECT_EQ(m.wParam, 1u);
+}
+
+TEST(EventTranslator, FocusLostAndMinimisingDeactivate)
+{
+    for (Uint8 ev : {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED)}) {
+        const auto t = VX::translateEvent(windowEvent(ev));
+        ASSERT_EQ(t.messages.size(), 3u);
+        bool sawActivate = false, sawApp = false;
+        for (const auto& m : t.messages) {
+            EXPECT_EQ(m.wParam, 0u);
+            sawActivate |= m.type == WindowMessageType::Activate;
+            sawApp |= m.type == WindowMessageType::ActivateApp;
+        }
+        EXPECT_TRUE(sawActivate && sawApp);
+    }
+}
+
+TEST(EventTranslator, SizeCarriesTheClientSizeAndMaximiseIsFlagged)
+{
+    auto t = VX::translateEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600));
+    ASSERT_EQ(t.messages.size(), 1u);
+    EXPECT_EQ(t.messages[0].type, WindowMessageType::Size);
+    EXPECT_EQ(t.messages[0].wParam, VX::SizeRestored);
+    EXPECT_EQ(VX::lowWord(t.messages[0].lParam), 800);
+    EXPECT_EQ(VX::highWord(t.messages[0].lParam), 600);
+
+    t = VX::translateEvent(windowEvent(SDL_WINDOWEVENT_MAXIMIZED), 1280, 1000);
+    ASSERT_EQ(t.messages.size(), 1u);
+    EXPECT_EQ(t.messages[0].wParam, VX::SizeMaximized);
+    EXPECT_EQ(VX::lowWord(t.messages[0].lParam), 1280);
+    EXPECT_EQ(VX::highWord(t.messages[0].lParam), 1000);
+}
+
+TEST(EventTranslator, CloseQuitAndExpose)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(VX::translateEvent(quit).messages.at(0).type, WindowMessageType::Destroy);
+    EXPECT_EQ(VX::translateEvent(windowEvent(SDL_WINDOWEVENT_CLOSE)).messages.at(0).type,
+              WindowMessageType::Destroy);
+    EXPECT_EQ(VX::translateEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED)).messages.at(0).type,
+              WindowMessageType::Paint);
+}
+
+TEST(EventTranslator, AltEnterBecomesTheSystemCommandOnce)
+{
+    auto t = VX::translateEvent(key(SDLK_RETURN, KMOD_LALT));
+    ASSERT_EQ(t.messages.size(), 1u);
+    EXPECT_EQ(t.messages[0].type, WindowMessageType::SysCommand);
+    EXPECT_EQ(t.messages[0].lParam, VX::kAltEnterParam);
+    EXPECT_EQ(VX::translateEvent(key(SDLK_RETURN, KMOD_RALT)).messages.size(), 1u);
+    EXPECT_TRUE(VX::translateEvent(key(SDLK_RETURN, KMOD_LALT, 1)).messages.empty()) << "key repeat";
+    EXPECT_TRUE(VX::translateEvent(key(SDLK_RETURN, KMOD_NONE)).messages.empty());
+    EXPECT_TRUE(VX::translateEvent(key(SDLK_a, KMOD_LALT)).messages.empty());
+}
+
+TEST(EventTranslator, WheelIn120thsAwayFromTheUser)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 2;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    EXPECT_EQ(VX::translateEvent(e).wheel, 240);
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    EXPECT_EQ(VX::translateEvent(e).wheel, -240);
+}
+
+TEST(EventTranslator, PointerOverTheWindowAsksForTheCursor)
+{
+    EXPECT_EQ(VX::translateEvent(windowEvent(SDL_WINDOWEVENT_ENTER)).messages.at(0).lParam, VX::HitClient);
+    EXPECT_EQ(VX::translateEvent(windowEvent(SDL_WINDOWEVENT_LEAVE)).messages.at(0).lParam, VX::HitNowhere);
+}
+
+} // namespace
