@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -47,8 +48,8 @@ protected:
     VX::installCrashHandler();
     std::thread t([] {
         VX::prepareThreadForCrashReport();
-        volatile int* p = nullptr;
-        *p = 42;
+        // Not null: the undefined-behaviour checker would stop a null store before it faults.
+        *reinterpret_cast<volatile int*>(std::uintptr_t{16}) = 42;
     });
     t.join();
 }
@@ -60,7 +61,7 @@ TEST_F(CrashHandlerTest, FaultInAThreadWritesTheReportAndDump)
     const std::string d = dump();
     for (const char* part : {"* ERROR: Unhandled exception occured! *", "ExceptionAddress:", "Registers:",
                              "RIP: ", "Stack (top: 0x", "Backtrace:", "Modules: ", "Handle (0x",
-                             "FaultAddress:                  0x0000000000000000"})
+                             "FaultAddress:                  0x0000000000000010"})
         EXPECT_NE(d.find(part), std::string::npos) << part << "\n" << d;
     EXPECT_EQ(d.find("ERROR: Failed to dump stack"), std::string::npos) << d;
 }
