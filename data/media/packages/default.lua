@@ -1,0 +1,15 @@
+-- The package "default": resources found by name whatever the language.
+name = "default"
+filelist = {
+	-- Fonts (baked from fonts/font2.lua).
+	{ name = "system_font_fnt", filename = "/fonts/system_font.fnt" },
+	{ name = "font2_fnt", filename = "/fonts/font2.fnt" },
+	{ name = "font2_image", filename = "/fonts/font2.png" },
+	{ name = "font2_mip1_image", filename = "/fonts/font2_mip1.png" },
+	{ name = "font2_mip2_image", filename = "/fonts/font2_mip2.png" },
+	{ name = "font2_mip3_image", filename = "/fonts/font2_mip3.png" },
+
+	-- Sounds (synthesised from sounds/*.lua) and the table that preloads them.
+	{ name = "sound_resources_lua", filename = "/sound_resources.lua" },
+	{ name = "button_clicked_sound", filename = "/sounds/button_clicked.ogg" },
+}

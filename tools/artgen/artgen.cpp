@@ -1,0 +1,93 @@
+// artgen <drawing.lua> <face folder> <out.png>
+//
+// Draws one image from a drawing recipe (size, background, shapes; see painter.h) and writes it
+// as an RGBA PNG.
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+#include "painter.h"
+#include "png_writer.h"
+#include "recipe.h"
+
+namespace {
+
+// cairo keeps premultiplied native-endian ARGB; the PNG wants straight RGBA bytes.
+std::vector<uint8_t> straightRgba(cairo_surface_t* s, int w, int h) {
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = row[x];
+      const uint32_t a = p >> 24;
+      uint8_t* o = &out[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t v = (p >> (16 - 8 * c)) & 0xFF;
+        o[c] = a == 0 ? 0 : uint8_t((v * 255 + a / 2) / a);
+      }
+      o[3] = uint8_t(a);
+    }
+  }
+  return out;
+}
+
+int run(int argc, char** argv, FT_Library ft) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: artgen <drawing.lua> <face folder> <out.png>\n");
+    return 2;
+  }
+  contentkit::Recipe r(argv[1]);
+  const int w = int(r.number("width")), h = int(r.number("height"));
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) throw contentkit::RecipeError(r.path() + ": size out of range");
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  std::vector<uint8_t> pixels;
+  try {
+    artgen::Painter painter(cr, ft, argv[2]);
+    if (r.enter("background")) {
+      cairo_set_source_rgba(cr, r.numberAt(1) / 255, r.numberAt(2) / 255, r.numberAt(3) / 255, r.numberAt(4) / 255);
+      cairo_paint(cr);
+      r.leave();
+    }
+    r.enterRequired("shapes");
+    painter.drawShapes(r);
+    r.leave();
+    pixels = straightRgba(surface, w, h);
+  } catch (...) {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    throw;
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  contentkit::writePngRgba(argv[3], w, h, pixels);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FT_Library ft = nullptr;
+  if (FT_Init_FreeType(&ft)) {
+    std::fprintf(stderr, "artgen: FreeType failed to start\n");
+    return 1;
+  }
+  int rc;
+  try {
+    rc = run(argc, argv, ft);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "artgen: %s\n", e.what());
+    rc = 1;
+  }
+  // Drop cairo's caches (and with them the faces) before FreeType goes.
+  cairo_debug_reset_static_data();
+  FT_Done_FreeType(ft);
+  return rc;
+}

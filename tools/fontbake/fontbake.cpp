@@ -1,0 +1,152 @@
+// fontbake <recipe.lua> <data folder> <face folder> <media folder>
+//
+// Bakes the fonts that a recipe lists into one glyph texture per level and one font script per
+// font. Character sets come from code ranges and from the characters of text files (the
+// localized strings), so every character the game shows has a glyph.
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "font_script.h"
+#include "glyph_atlas.h"
+#include "output_file.h"
+#include "png_writer.h"
+#include "recipe.h"
+
+using namespace fontbake;
+
+namespace {
+
+struct FontSpec {
+  std::string script;
+  std::string face;
+  double size = 16;
+  int levels = 1;
+  std::set<uint32_t> codes;
+};
+
+// Decodes UTF-8 leniently: only well-formed sequences contribute code points.
+void collectCodes(const std::string& text, std::set<uint32_t>& codes) {
+  for (size_t i = 0; i < text.size();) {
+    auto b = static_cast<unsigned char>(text[i]);
+    uint32_t cp = 0;
+    int n = 0;
+    if (b < 0x80) { cp = b; n = 0; }
+    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; n = 1; }
+    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; n = 2; }
+    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; n = 3; }
+    else { ++i; continue; }
+    if (i + n >= text.size()) break;  // a truncated sequence at the end
+    bool ok = true;
+    for (int k = 1; k <= n; ++k) {
+      auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) { ok = false; break; }
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    i += ok ? n + 1 : 1;
+    // Control characters have no glyph; 0xFFFF is reserved by the UI font's character map.
+    if (ok && cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0) && cp < 0xFFFF) codes.insert(cp);
+  }
+}
+
+std::string hex(uint32_t code) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", code);
+  return buf;
+}
+
+int run(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: fontbake <recipe.lua> <data folder> <face folder> <media folder>\n");
+    return 2;
+  }
+  const std::string recipePath = argv[1], dataDir = argv[2], faceDir = argv[3], mediaDir = argv[4];
+  contentkit::Recipe r(recipePath);
+  const std::string texture = r.text("texture");
+  const std::string folder = r.text("folder", "fonts");
+  const int padding = int(r.number("padding", 2));
+  std::vector<double> scales = r.numbers("scales");
+  if (scales.empty()) scales.push_back(1.0);
+  if (scales.size() > 4 || scales[0] != 1.0)
+    throw contentkit::RecipeError(recipePath + ": scales holds 1 to 4 levels, the first 1.0");
+
+  std::vector<FontSpec> fonts;
+  r.enterRequired("fonts");
+  for (int i = 1; i <= r.length(); ++i) {
+    r.enterIndex(i);
+    FontSpec f;
+    f.script = r.text("script");
+    f.face = r.text("face");
+    f.size = r.number("size");
+    f.levels = int(r.number("levels", double(scales.size())));
+    if (f.levels < 1 || f.levels > int(scales.size()))
+      throw contentkit::RecipeError(recipePath + ": " + f.script + ".levels out of range");
+    if (r.enter("ranges")) {
+      for (int k = 1; k <= r.length(); ++k) {
+        r.enterIndex(k);
+        auto lo = uint32_t(r.numberAt(1)), hi = uint32_t(r.numberAt(2));
+        for (uint32_t c = lo; c <= hi && c < 0xFFFF; ++c) f.codes.insert(c);
+        r.leave();
+      }
+      r.leave();
+    }
+    if (r.enter("texts")) {
+      for (int k = 1; k <= r.length(); ++k) collectCodes(contentkit::readFile(dataDir + "/" + r.textAt(k)), f.codes);
+      r.leave();
+    }
+    if (f.codes.empty()) throw contentkit::RecipeError(recipePath + ": " + f.script + " has no characters");
+    fonts.push_back(std::move(f));
+    r.leave();
+  }
+  r.leave();
+
+  // levels[f][k]: font f's script level k.
+  std::vector<std::vector<ScriptLevel>> levels(fonts.size());
+  for (size_t k = 0; k < scales.size(); ++k) {
+    std::vector<FaceRequest> requests;
+    std::vector<size_t> owners;
+    for (size_t f = 0; f < fonts.size(); ++f) {
+      if (int(k) >= fonts[f].levels) continue;
+      requests.push_back({faceDir + "/" + fonts[f].face, fonts[f].size,
+                          std::vector<uint32_t>(fonts[f].codes.begin(), fonts[f].codes.end())});
+      owners.push_back(f);
+    }
+    if (requests.empty()) continue;
+    const std::string stem = k == 0 ? texture : texture + "_mip" + std::to_string(k);
+    Atlas atlas;
+    std::vector<RenderedFace> faces = atlas.build(requests, scales[k], padding);
+    for (size_t j = 0; j < faces.size(); ++j) {
+      if (!faces[j].missing.empty())
+        throw std::runtime_error(fonts[owners[j]].face + " has no glyph for " + hex(faces[j].missing[0]) +
+                                 " (font " + fonts[owners[j]].script + ")");
+      levels[owners[j]].push_back({stem + "_image", scales[k], std::move(faces[j].cells)});
+    }
+    contentkit::writePngRgba(mediaDir + "/" + folder + "/" + stem + ".png", atlas.width(), atlas.height(),
+                             atlas.rgba());
+  }
+  for (size_t f = 0; f < fonts.size(); ++f) {
+    char size[32];
+    auto end = std::to_chars(size, size + sizeof size - 1, fonts[f].size).ptr;
+    *end = 0;
+    std::string comment = fonts[f].script + "_fnt: " + fonts[f].face + " at " + size +
+                          " px, baked by fontbake; edit the recipe, not this file.";
+    contentkit::writeFile(mediaDir + "/" + folder + "/" + fonts[f].script + ".fnt",
+                          makeFontScript(comment, levels[f]));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fontbake: %s\n", e.what());
+    return 1;
+  }
+}
