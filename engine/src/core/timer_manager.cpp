@@ -1,0 +1,58 @@
+#include "core/timer_manager.h"
+
+#include "core/clock.h"
+
+#include <pthread.h>
+
+namespace VX {
+namespace {
+// The mask before the pin, for threads that must not inherit it. Written by the main thread
+// before it starts such threads and read by them at their start.
+std::atomic<bool> gPinned{false};
+cpu_set_t gUnpinnedMask;
+} // namespace
+
+void unpinCurrentThread()
+{
+    if (gPinned.load(std::memory_order_acquire))
+        pthread_setaffinity_np(pthread_self(), sizeof gUnpinnedMask, &gUnpinnedMask);
+}
+
+TimerManager::TimerManager()
+{
+    mFrequency = performanceFrequency();
+    mStartCounter = readPerformanceCounter();
+    mPreviousCounter = mStartCounter;
+
+    // The frame clock runs on one processor; failures are ignored as the counter does not need it.
+    CPU_ZERO(&mSavedAffinity);
+    mAffinitySaved = pthread_getaffinity_np(pthread_self(), sizeof mSavedAffinity, &mSavedAffinity) == 0;
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    CPU_SET(0, &first);
+    if (mAffinitySaved) {
+        gUnpinnedMask = mSavedAffinity;
+        gPinned.store(true, std::memory_order_release);
+    }
+    pthread_setaffinity_np(pthread_self(), sizeof first, &first);
+}
+
+TimerManager::~TimerManager()
+{
+    if (mAffinitySaved) {
+        gPinned.store(false, std::memory_order_release);
+        pthread_setaffinity_np(pthread_self(), sizeof mSavedAffinity, &mSavedAffinity);
+    }
+}
+
+float TimerManager::tick() { return tick(readPerformanceCounter()); }
+
+float TimerManager::tick(int64_t counter)
+{
+    const float seconds = float(double(counter - mPreviousCounter) / double(mFrequency));
+    mPreviousCounter = counter;
+    setFrameTime(seconds);
+    return seconds;
+}
+
+} // namespace VX
