@@ -15,6 +15,9 @@ struct Color {
     // Not-a-number or values out of the int32 range give 0 for that channel.
     Color(float red, float green, float blue, float alpha);
 
+    static Color fromFloats(float red, float green, float blue, float alpha) { return Color(red, green, blue, alpha); }
+    // All four channels from one float.
+    static Color fromScalar(float value) { return Color(value, value, value, value); }
     static constexpr Color fromBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
     {
         return Color(uint32_t(alpha) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue));

@@ -18,9 +18,9 @@ public:
 };
 
 // Owner type for function objects that only ever hold a plain function.
-struct NoOwner {};
+struct Dummy {};
 
-template <class T = NoOwner>
+template <class T = Dummy>
 class Function : public IFunction {
 public:
     using Method = void (T::*)();
@@ -42,7 +42,7 @@ public:
     Plain mPlain = nullptr;
 };
 
-template <class A, class T = NoOwner>
+template <class A, class T = Dummy>
 class Function1 : public IFunction {
 public:
     using Method = void (T::*)(A);

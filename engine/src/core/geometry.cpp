@@ -19,4 +19,9 @@ Vector2<float> rotatePointAround(const Vector2<float>& p, float angleDegrees, fl
     return Vector2<float>(cx + c * dx - s * dy, cy + c * dy + s * dx);
 }
 
+void rotatePoint(Vector2<float>& p, float angleDegrees, float cx, float cy)
+{
+    p = rotatePointAround(p, angleDegrees, cx, cy);
+}
+
 } // namespace VX

@@ -24,6 +24,11 @@ void Mutex::lock()
         pthread_mutex_lock(&mMutex);
 }
 
+bool Mutex::tryLock()
+{
+    return mCreated && pthread_mutex_trylock(&mMutex) == 0;
+}
+
 void Mutex::unlock()
 {
     if (mCreated)

@@ -18,6 +18,8 @@ public:
     Mutex& operator=(const Mutex&) = delete;
 
     void lock();
+    // True when the mutex was taken without waiting.
+    bool tryLock();
     void unlock();
     bool isCreated() const { return mCreated; }
     pthread_mutex_t* native() { return &mMutex; }

@@ -2,11 +2,11 @@
 
 #include "core/log_system.h"
 #include "core/string_utils.h"
+#include "platform/message_box.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <mutex>
 
@@ -23,17 +23,11 @@ ErrorReporter& overrideReporter()
     static ErrorReporter r;
     return r;
 }
-ErrorReporter& messageBoxReporter()
+ErrorReply showBox(const std::string& title, const std::string& text)
 {
-    static ErrorReporter r;
-    return r;
-}
-
-ErrorReply reportToStderr(const std::string& title, const std::string& text)
-{
-    std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
-    std::fflush(stderr);
-    return ErrorReply::Ok;
+    return showMessageBox(title, text, MessageBoxButtons::OkCancel, MessageBoxIcon::Error) == MessageBoxAnswer::Cancel
+               ? ErrorReply::Cancel
+               : ErrorReply::Ok;
 }
 
 bool debuggerAttached()
@@ -69,23 +63,10 @@ std::string buildErrorReport(const char* category, const char* description, cons
     return text;
 }
 
-bool messageBoxesToStderr()
-{
-    const char* mode = std::getenv("VX_MESSAGEBOX");
-    return mode && std::strcmp(mode, "stderr") == 0;
-}
-
 ErrorReporter setErrorReporter(ErrorReporter reporter)
 {
     std::lock_guard<std::mutex> lock(reporterMutex());
     std::swap(overrideReporter(), reporter);
-    return reporter;
-}
-
-ErrorReporter setMessageBoxReporter(ErrorReporter reporter)
-{
-    std::lock_guard<std::mutex> lock(reporterMutex());
-    std::swap(messageBoxReporter(), reporter);
     return reporter;
 }
 
@@ -97,12 +78,9 @@ void raiseError(const char* category, const char* description, const char* file,
     ErrorReporter reporter;
     {
         std::lock_guard<std::mutex> lock(reporterMutex());
-        if (overrideReporter())
-            reporter = overrideReporter();
-        else if (messageBoxReporter() && !messageBoxesToStderr())
-            reporter = messageBoxReporter();
+        reporter = overrideReporter();
     }
-    const ErrorReply reply = reporter ? reporter(kErrorReportTitle, text) : reportToStderr(kErrorReportTitle, text);
+    const ErrorReply reply = reporter ? reporter(kErrorReportTitle, text) : showBox(kErrorReportTitle, text);
     if (reply == ErrorReply::Cancel)
         endProcess();
     if (debuggerAttached())

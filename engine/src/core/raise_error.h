@@ -5,9 +5,10 @@
 // ends the process: the operation that raised the error never continues. A reporter may throw to
 // escape instead (tests do); raiseError itself never returns normally.
 //
-// Reporters: an override reporter (tests) wins over the message-box reporter that the platform
-// layer installs. The message-box reporter is skipped when VX_MESSAGEBOX=stderr is set; without
-// either, the report goes to stderr and is answered with Ok.
+// The report is shown in the platform's task-modal box titled "An error was occured" with OK and
+// Cancel (VX::showMessageBox; with VX_MESSAGEBOX=stderr, or without a display, it goes to stderr
+// and VX_MESSAGEBOX_ANSWER gives the reply). A reporter set with setErrorReporter replaces the box
+// (tests use it to observe the exact text).
 // Replies: Cancel ends the process at once with exit code -1 (status 255). Ok stops in an attached
 // debugger (SIGTRAP), and then, or without a debugger, also ends the process with status 255.
 // Threads: may be called from any thread; installing reporters is thread-safe.
@@ -30,12 +31,8 @@ std::string buildErrorReport(const char* category, const char* description, cons
 [[noreturn]] void raiseError(const char* category, const char* description, const char* file, int line);
 [[noreturn]] void raiseError(const char* category, const std::string& description, const char* file, int line);
 
-// Each returns the previous reporter; pass an empty function to remove.
+// Returns the previous reporter; an empty function restores the platform's box.
 ErrorReporter setErrorReporter(ErrorReporter reporter);
-ErrorReporter setMessageBoxReporter(ErrorReporter reporter);
-
-// True when VX_MESSAGEBOX=stderr is set: message boxes are written to stderr instead of shown.
-bool messageBoxesToStderr();
 
 } // namespace VX
 

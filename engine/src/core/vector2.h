@@ -39,5 +39,7 @@ float distance(const Vector2<float>& a, const Vector2<float>& b);
 
 // Rotates p about the centre by angle degrees; screen y grows downward, so positive turns clockwise.
 Vector2<float> rotatePointAround(const Vector2<float>& p, float angleDegrees, float cx, float cy);
+// The same rotation, changing the point in place.
+void rotatePoint(Vector2<float>& p, float angleDegrees, float cx, float cy);
 
 } // namespace VX

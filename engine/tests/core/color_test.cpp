@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using VX::Color;
@@ -69,6 +71,10 @@ TEST(Color, PackingAndFromFloats)
     // Not clamped: 1.2 wraps to 50 and -0.1 to 231.
     EXPECT_EQ(Color(1.2f, -0.1f, 0.0f, 0.0f), Color::fromBytes(50, 231, 0, 0));
     EXPECT_EQ(Color(0, 0, 0, 1), Color(0xFF000000u));
+    EXPECT_EQ(Color::fromScalar(0.5f), Color(0x7F7F7F7Fu));
+    EXPECT_EQ(Color::fromFloats(0.2f, 0.4f, 0.6f, 0.8f), Color(0.2f, 0.4f, 0.6f, 0.8f));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(Color(nan, 1e20f, -1e20f, 1.0f), Color(0xFF000000u)); // no undefined conversion
 }
 
 } // namespace

@@ -97,6 +97,34 @@ TEST(Mutex, RecursiveLockAndNullScopedLock)
     EXPECT_TRUE(took);
 }
 
+TEST(Mutex, TryLockFailsWhileAnotherThreadHoldsIt)
+{
+    VX::Mutex m;
+    EXPECT_TRUE(m.tryLock());
+    bool other = true;
+    std::thread t([&] { other = m.tryLock(); });
+    t.join();
+    EXPECT_FALSE(other);
+    m.unlock();
+    VX::Mutex plain(VX::Mutex::Kind::Plain);
+    EXPECT_TRUE(plain.tryLock());
+    EXPECT_FALSE(plain.tryLock()); // not recursive
+    plain.unlock();
+}
+
+void* gPointer = nullptr;
+void takePointer(void* p) { gPointer = p; }
+
+TEST(Function1, PlainFunctionWithAnUntypedPointer)
+{
+    int x = 0;
+    VX::Function1<void*, VX::Dummy> f(&takePointer, &x);
+    f.callBound();
+    EXPECT_EQ(gPointer, &x);
+    f.call();
+    EXPECT_EQ(gPointer, nullptr);
+}
+
 TEST(Mutex, ScopedLockExcludesOtherThreads)
 {
     VX::Mutex m;

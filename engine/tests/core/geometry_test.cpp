@@ -45,6 +45,10 @@ TEST(Vector2, RotateClockwiseOnScreen)
     const V c = VX::rotatePointAround({12, 5}, 180, 10, 5);
     EXPECT_NEAR(c.x, 8.0f, 1e-5f);
     EXPECT_NEAR(c.y, 5.0f, 1e-5f);
+    V inPlace(12, 5);
+    VX::rotatePoint(inPlace, 90, 10, 5);
+    EXPECT_NEAR(inPlace.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(inPlace.y, 7.0f, 1e-5f);
 }
 
 } // namespace

@@ -8,18 +8,19 @@
 
 namespace {
 
-// Sets VX_MESSAGEBOX for one test and restores it afterwards.
-class MessageBoxMode {
+// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnv {
 public:
-    explicit MessageBoxMode(const char* value)
+    ScopedEnv(const char* name, const char* value) : mName(name)
     {
-        if (const char* old = getenv("VX_MESSAGEBOX"))
+        if (const char* old = getenv(name))
             mOld = old, mHadOld = true;
-        value ? setenv("VX_MESSAGEBOX", value, 1) : unsetenv("VX_MESSAGEBOX");
+        value ? setenv(name, value, 1) : unsetenv(name);
     }
-    ~MessageBoxMode() { mHadOld ? setenv("VX_MESSAGEBOX", mOld.c_str(), 1) : unsetenv("VX_MESSAGEBOX"); }
+    ~ScopedEnv() { mHadOld ? setenv(mName, mOld.c_str(), 1) : unsetenv(mName); }
 
 private:
+    const char* mName;
     std::string mOld;
     bool mHadOld = false;
 };
@@ -48,46 +49,46 @@ TEST(RaiseError, ReporterSeesTitleAndTextAndTheLogGetsTheAssertLine)
     }
 }
 
-TEST(RaiseError, OverrideReporterWinsOverMessageBox)
+TEST(RaiseError, ReporterCanBeRestored)
 {
-    int boxes = 0;
-    auto previousBox = VX::setMessageBoxReporter([&](const std::string&, const std::string&) {
-        ++boxes;
-        return VX::ErrorReply::Ok;
+    int calls = 0;
+    auto previous = VX::setErrorReporter([&](const std::string&, const std::string&) -> VX::ErrorReply {
+        ++calls;
+        throw 1;
     });
-    {
-        VX::test::ScopedFatalCapture capture;
-        EXPECT_THROW(VX::raiseError("VX", std::string("x"), "f", 1), VX::test::FatalError);
-    }
-    EXPECT_EQ(boxes, 0);
-    VX::setMessageBoxReporter(previousBox);
+    EXPECT_THROW(VX::raiseError("VX", std::string("x"), "f", 1), int);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(VX::setErrorReporter(previous) == nullptr);
 }
 
-void raiseWithReply(VX::ErrorReply reply)
+// The default reporter is the platform's box; under VX_MESSAGEBOX=stderr it prints the report and
+// takes the reply from VX_MESSAGEBOX_ANSWER. Both replies end the process with status 255.
+void raiseWithAnswer(const char* answer)
 {
-    VX::setMessageBoxReporter([reply](const std::string&, const std::string& text) {
-        fprintf(stderr, "box: %s\n", text.c_str());
-        return reply;
-    });
+    ScopedEnv mode("VX_MESSAGEBOX", "stderr");
+    ScopedEnv reply("VX_MESSAGEBOX_ANSWER", answer);
     VX::raiseError("VX", "boxed", "file.cpp", 9);
 }
 
-TEST(RaiseErrorDeathTest, RepliesEndTheProcessWithStatus255)
+TEST(RaiseErrorDeathTest, BothRepliesEndTheProcessWithStatus255)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    MessageBoxMode mode(nullptr);
-    EXPECT_FALSE(VX::messageBoxesToStderr());
-    EXPECT_EXIT(raiseWithReply(VX::ErrorReply::Cancel), testing::ExitedWithCode(255), "box: Name:");
-    EXPECT_EXIT(raiseWithReply(VX::ErrorReply::Ok), testing::ExitedWithCode(255), "box: Name:");
+    const char* report = "An error was occured.*Name:\n  VX\n\nDescription:\n  boxed\n\nFile:\n  file.cpp\n\nLine:\n  9";
+    EXPECT_EXIT(raiseWithAnswer("cancel"), testing::ExitedWithCode(255), report);
+    EXPECT_EXIT(raiseWithAnswer("ok"), testing::ExitedWithCode(255), report);
 }
 
-TEST(RaiseErrorDeathTest, StderrModeBypassesTheMessageBox)
+TEST(RaiseErrorDeathTest, NeverReturnsEvenWhenTheReporterDoes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    MessageBoxMode mode("stderr");
-    EXPECT_TRUE(VX::messageBoxesToStderr());
-    EXPECT_EXIT(raiseWithReply(VX::ErrorReply::Cancel), testing::ExitedWithCode(255),
-                "An error was occured\nName:\n  VX\n\nDescription:\n  boxed\n\nFile:\n  file.cpp\n\nLine:\n  9");
+    EXPECT_EXIT(
+        {
+            VX::setErrorReporter([](const std::string&, const std::string&) { return VX::ErrorReply::Ok; });
+            VX::raiseError("VX", "", "f", 1);
+            fprintf(stderr, "continued\n");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(255), "");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 struct Widget : VX::Singleton<Widget> {
@@ -73,7 +75,12 @@ TEST(Singleton, MissingInstanceIsAFatalErrorNamingTheTemplateFile)
 TEST(SingletonDeathTest, MissingInstanceEndsTheProcessWithStatus255)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(Widget::getSingleton(), testing::ExitedWithCode(255), "Singleton not initialized");
+    EXPECT_EXIT(
+        {
+            setenv("VX_MESSAGEBOX", "stderr", 1);
+            Widget::getSingleton();
+        },
+        testing::ExitedWithCode(255), "Singleton not initialized");
 }
 
 } // namespace
