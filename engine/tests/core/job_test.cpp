@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -95,17 +96,36 @@ TEST_F(Jobs, TwoRunningCountTwoAndTheFirstToFinishLeaves)
 
 TEST_F(Jobs, PollingFromTheMainThreadWhileJobsComeAndGo)
 {
-    // Many short jobs polled without pause: every job is counted at most while it runs and is
-    // deleted only after its function returned (checked by the function's own flag).
-    std::atomic<bool> open{true};
-    std::atomic<int> deleted{0};
+    // Many short jobs polled without pause: none is deleted before its function has returned, and
+    // the count never exceeds the functions in flight.
+    struct Short : VX::IFunction {
+        Short(std::atomic<int>* inFlight, std::atomic<int>* early) : inFlight(inFlight), early(early) {}
+        ~Short() override
+        {
+            if (!returned)
+                ++*early;
+        }
+        void call() override
+        {
+            ++*inFlight;
+            for (int i = 0; i < 1000; ++i)
+                std::this_thread::yield();
+            --*inFlight;
+            returned = true;
+        }
+        std::atomic<int>* inFlight;
+        std::atomic<int>* early;
+        bool returned = false; // written by the job thread, read after the join
+    };
+    std::atomic<int> inFlight{0}, early{0};
     for (int i = 0; i < 16; ++i)
-        jobs.createJob(new Gated(&open, &deleted))->start();
-    while (jobs.getJobCount() > 0) {
-        const int running = jobs.collectFinishedJobs();
-        ASSERT_LE(running, 16);
-    }
-    EXPECT_EQ(deleted, 16);
+        jobs.createJob(new Short(&inFlight, &early))->start();
+    int maximum = 0;
+    while (jobs.getJobCount() > 0)
+        maximum = std::max(maximum, jobs.collectFinishedJobs());
+    EXPECT_LE(maximum, 16);
+    EXPECT_EQ(early, 0);
+    EXPECT_EQ(inFlight, 0);
 }
 
 TEST_F(Jobs, DestroyAllWaitsForLongJobsAndDeletesUnstartedOnes)
