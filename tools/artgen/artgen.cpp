@@ -11,32 +11,11 @@
 #include <vector>
 
 #include "painter.h"
+#include "surface_pixels.h"
 #include "png_writer.h"
 #include "recipe.h"
 
 namespace {
-
-// cairo keeps premultiplied native-endian ARGB; the PNG wants straight RGBA bytes.
-std::vector<uint8_t> straightRgba(cairo_surface_t* s, int w, int h) {
-  cairo_surface_flush(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = row[x];
-      const uint32_t a = p >> 24;
-      uint8_t* o = &out[(size_t(y) * size_t(w) + size_t(x)) * 4];
-      for (int c = 0; c < 3; ++c) {
-        const uint32_t v = (p >> (16 - 8 * c)) & 0xFF;
-        o[c] = a == 0 ? 0 : uint8_t((v * 255 + a / 2) / a);
-      }
-      o[3] = uint8_t(a);
-    }
-  }
-  return out;
-}
 
 int run(int argc, char** argv, FT_Library ft) {
   if (argc != 4) {
@@ -59,7 +38,7 @@ int run(int argc, char** argv, FT_Library ft) {
     r.enterRequired("shapes");
     painter.drawShapes(r);
     r.leave();
-    pixels = straightRgba(surface, w, h);
+    pixels = artgen::straightRgba(surface);
   } catch (...) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);

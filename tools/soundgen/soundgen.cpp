@@ -28,6 +28,7 @@ int run(int argc, char** argv) {
   s.peak = r.number("peak", 0.8);
   s.seed = uint32_t(r.number("seed", 1));
   const float quality = float(r.number("quality", 0.4));
+  if (quality < -0.1f || quality > 1.0f) throw contentkit::RecipeError(r.path() + ": quality runs from -0.1 to 1.0");
   const int serial = int(r.number("serial", 1));
   r.enterRequired("voices");
   for (int i = 1; i <= r.length(); ++i) {
