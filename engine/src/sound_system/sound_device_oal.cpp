@@ -1,0 +1,101 @@
+#include "sound_system/sound_device_oal.h"
+
+#include <cstring>
+
+#include "core/log_system.h"
+
+namespace VX {
+
+namespace {
+std::atomic<const std::atomic<bool>*> gActivity{nullptr};
+
+const char* baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+} // namespace
+
+bool checkOpenALError(const char* file, int line) {
+    // Without a current context alGetError reports a spurious invalid operation.
+    if (!alcGetCurrentContext()) {
+        return false;
+    }
+    const ALenum error = alGetError();
+    if (error == AL_NO_ERROR) {
+        return false;
+    }
+    const ALchar* text = alGetString(error);
+    logMessage("OpenAL Error: %i %s at %s:%i", static_cast<int>(error), text ? text : "",
+               baseName(file), line);
+    return true;
+}
+
+void setApplicationActivity(const std::atomic<bool>* active) {
+    gActivity.store(active);
+}
+
+const std::atomic<bool>* getApplicationActivity() {
+    return gActivity.load();
+}
+
+float getApplicationActivityGain() {
+    const std::atomic<bool>* active = gActivity.load();
+    return !active || active->load() ? 1.0f : 0.0f;
+}
+
+int SoundDevice::create() {
+    logMessage("Creating AL Device...");
+    mDevice = alcOpenDevice(nullptr);
+    checkOpenALError(__FILE__, __LINE__);
+    if (!mDevice) {
+        logMessage("ERROR: Failed to create AL Device");
+        return 1;
+    }
+    logMessage("Creating AL Context...");
+    mContext = alcCreateContext(mDevice, nullptr);
+    checkOpenALError(__FILE__, __LINE__);
+    if (!mContext) {
+        logMessage("ERROR: Failed to create AL context");
+        return 1;
+    }
+    alcMakeContextCurrent(mContext);
+    checkOpenALError(__FILE__, __LINE__);
+
+    const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};
+    const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
+    alListenerf(AL_GAIN, 1.0f);
+    checkOpenALError(__FILE__, __LINE__);
+    alListenerfv(AL_POSITION, zero);
+    checkOpenALError(__FILE__, __LINE__);
+    alListenerfv(AL_VELOCITY, zero);
+    checkOpenALError(__FILE__, __LINE__);
+    alListenerfv(AL_ORIENTATION, orientation);
+    checkOpenALError(__FILE__, __LINE__);
+
+    if (getApplicationActivity()) {
+        updateListenerGain();
+    }
+    return 0;
+}
+
+void SoundDevice::destroy() {
+    alcMakeContextCurrent(nullptr);
+    checkOpenALError(__FILE__, __LINE__);
+    if (mContext) {
+        alcDestroyContext(mContext);
+        checkOpenALError(__FILE__, __LINE__);
+        mContext = nullptr;
+    }
+    if (mDevice) {
+        alcCloseDevice(mDevice);
+        checkOpenALError(__FILE__, __LINE__);
+        mDevice = nullptr;
+    }
+}
+
+void SoundDevice::updateListenerGain() {
+    alListenerf(AL_GAIN, getApplicationActivityGain());
+    checkOpenALError(__FILE__, __LINE__);
+}
+
+} // namespace VX

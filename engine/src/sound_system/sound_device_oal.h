@@ -1,0 +1,44 @@
+#pragma once
+
+#include <atomic>
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+namespace VX {
+
+// Reads the pending OpenAL error of the current context and logs it with the checking code's
+// file and line. True when there was one. With no current context nothing can be pending.
+bool checkOpenALError(const char* file, int line);
+
+// The application's active flag. The application (a layer above sound) publishes it for as long
+// as it exists; null means there is no application object. Read without a lock from any thread.
+void setApplicationActivity(const std::atomic<bool>* active);
+const std::atomic<bool>* getApplicationActivity();
+// 1.0 while the application is active or there is none, 0.0 while it is inactive.
+float getApplicationActivityGain();
+
+// The OpenAL device and context of the sound manager. Main thread (or under the manager's lock).
+class SoundDevice {
+public:
+    SoundDevice() = default;
+    SoundDevice(const SoundDevice&) = delete;
+    SoundDevice& operator=(const SoundDevice&) = delete;
+
+    // Opens the default device, creates and selects a context and sets the listener.
+    // 0 on success, 1 when there is no device or no context (logged once; sound is then off).
+    int create();
+    // Deselects and destroys the context and closes the device; safe after a failed create.
+    void destroy();
+    // Listener gain 1.0 while the application is active, 0.0 while it is not.
+    void updateListenerGain();
+
+    ALCdevice* getDevice() const { return mDevice; }
+    ALCcontext* getContext() const { return mContext; }
+
+private:
+    ALCdevice* mDevice = nullptr;
+    ALCcontext* mContext = nullptr;
+};
+
+} // namespace VX
