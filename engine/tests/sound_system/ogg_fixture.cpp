@@ -11,6 +11,10 @@
 
 #include "sound_system/ogg_vorbis_loader.h"
 
+// libvorbisenc leaks one setup block when it encodes more than two channels (the six-channel
+// fixture); the library is only used to make fixtures.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_encode_setup_init\n"; }
+
 namespace VX::test {
 
 float sine(uint32_t frame, uint32_t) {
@@ -94,7 +98,9 @@ std::vector<uint8_t> encodeOgg(uint32_t channels, uint32_t rate, uint32_t frames
 
 std::unique_ptr<OggVorbisLoader> openOgg(const std::vector<uint8_t>& bytes, const char* name) {
     auto data = std::make_unique<uint8_t[]>(bytes.size());
-    std::memcpy(data.get(), bytes.data(), bytes.size());
+    if (!bytes.empty()) {
+        std::memcpy(data.get(), bytes.data(), bytes.size());
+    }
     auto loader = std::make_unique<OggVorbisLoader>();
     loader->openMemory(std::move(data), static_cast<uint32_t>(bytes.size()), name);
     return loader;
