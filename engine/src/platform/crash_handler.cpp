@@ -197,6 +197,46 @@ void forEachModule(Fn fn)
     close(fd);
 }
 
+// The mapping that holds `addr`: for a thread that never recorded its stack bounds, the mapping
+// of its stack pointer gives a readable top.
+bool mappingContaining(std::uintptr_t addr, std::uintptr_t& start, std::uintptr_t& end)
+{
+    const int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buf[4096];
+    char lineBuf[128];
+    std::size_t lineLen = 0;
+    bool found = false;
+    auto check = [&]() {
+        lineBuf[lineLen] = 0;
+        lineLen = 0;
+        char* p = lineBuf;
+        const std::uintptr_t s = std::strtoul(p, &p, 16);
+        if (*p != '-')
+            return;
+        const std::uintptr_t e = std::strtoul(p + 1, &p, 16);
+        if (addr >= s && addr < e) {
+            start = s;
+            end = e;
+            found = true;
+        }
+    };
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof(buf));
+        if (n <= 0 || found)
+            break;
+        for (ssize_t i = 0; i < n && !found; ++i) {
+            if (buf[i] == '\n')
+                check();
+            else if (lineLen < sizeof(lineBuf) - 1)
+                lineBuf[lineLen++] = buf[i];
+        }
+    }
+    close(fd);
+    return found;
+}
+
 void logExceptionRecord(Out& out, const Fault& f)
 {
     std::uintptr_t base = 0;
@@ -253,10 +293,13 @@ std::uintptr_t stackPointer(const Fault& f)
     return 0;
 }
 
-void logStack(Out& out, const Fault& f)
+// Reads raw stack words, redzones included: the address checker must not stop it.
+__attribute__((no_sanitize_address)) void logStack(Out& out, const Fault& f)
 {
-    const std::uintptr_t top = tThreadStack.top;
-    const std::uintptr_t bottom = tThreadStack.bottom;
+    std::uintptr_t top = tThreadStack.top;
+    std::uintptr_t bottom = tThreadStack.bottom;
+    if (!top)
+        mappingContaining(stackPointer(f), bottom, top);
     out.line().str("Stack (top: 0x").ptr(top).str(" bottom: 0x").ptr(bottom).str(" size: 0x")
         .hex(top - bottom, 8).line("):");
     std::uintptr_t sp = stackPointer(f);

@@ -79,4 +79,9 @@ TranslatedEvent translateEvent(const SDL_Event& e, int windowWidth, int windowHe
     return out;
 }
 
+bool pollPlatformEvent(SDL_Event& event)
+{
+    return SDL_WasInit(SDL_INIT_EVENTS) && SDL_PollEvent(&event) == 1;
+}
+
 } // namespace VX

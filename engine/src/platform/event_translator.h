@@ -24,4 +24,7 @@ struct TranslatedEvent
 // used for the maximise event, which carries none.
 TranslatedEvent translateEvent(const SDL_Event& event, int windowWidth = 0, int windowHeight = 0);
 
+// Takes one pending event; false when none is pending (or SDL's events are not up).
+bool pollPlatformEvent(SDL_Event& event);
+
 } // namespace VX

@@ -8,6 +8,11 @@ namespace {
 std::int32_t gWheel = 0;
 }
 
+bool initInputSystem()
+{
+    return SDL_WasInit(SDL_INIT_EVENTS) || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
+
 void addMouseWheel(std::int32_t amount)
 {
     gWheel += amount;

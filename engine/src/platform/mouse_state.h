@@ -20,6 +20,9 @@ struct RawMouseState
     bool valid = false;
 };
 
+// Brings up the event system that the pointer and the keys are read from; false when it fails.
+bool initInputSystem();
+
 // Adds wheel movement seen in the event stream; taken by the next readMouseState.
 void addMouseWheel(std::int32_t amount);
 

@@ -43,13 +43,15 @@ protected:
     std::string mDir, mOldCwd;
 };
 
-[[gnu::noinline]] void faultInThread()
+[[gnu::noinline]] void faultInThread(bool prepared = true)
 {
     VX::installCrashHandler();
-    std::thread t([] {
-        VX::prepareThreadForCrashReport();
+    std::thread t([prepared] {
+        if (prepared)
+            VX::prepareThreadForCrashReport();
         // Not null: the undefined-behaviour checker would stop a null store before it faults.
-        *reinterpret_cast<volatile int*>(std::uintptr_t{16}) = 42;
+        volatile std::uintptr_t where = 16;
+        *reinterpret_cast<volatile int*>(where) = 42;
     });
     t.join();
 }
@@ -63,6 +65,14 @@ TEST_F(CrashHandlerTest, FaultInAThreadWritesTheReportAndDump)
                              "RIP: ", "Stack (top: 0x", "Backtrace:", "Modules: ", "Handle (0x",
                              "FaultAddress:                  0x0000000000000010"})
         EXPECT_NE(d.find(part), std::string::npos) << part << "\n" << d;
+    EXPECT_EQ(d.find("ERROR: Failed to dump stack"), std::string::npos) << d;
+}
+
+TEST_F(CrashHandlerTest, UnpreparedThreadStillDumpsItsStack)
+{
+    EXPECT_EXIT(faultInThread(false), ::testing::ExitedWithCode(1), "Unhandled exception");
+    const std::string d = dump();
+    EXPECT_NE(d.find("Stack (top: 0x"), std::string::npos);
     EXPECT_EQ(d.find("ERROR: Failed to dump stack"), std::string::npos) << d;
 }
 

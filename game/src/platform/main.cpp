@@ -1,9 +1,78 @@
-// Program entry. The window and frame loop arrive with the platform layer; until then the
-// program says so and leaves cleanly.
+// Program entry: one instance per user, the process-wide objects in a fixed order, the main
+// window, the message loop, and the shut-down in reverse.
+#include "application/game_application.h"
+#include "application/main_window.h"
+#include "core/memory_manager.h"
+#include "game/profiles_system/game_properties.h"
+#include "game/rank_system/rank_system.h"
+#include "game/top_system/top_system.h"
+#include "platform/native_window.h"
+#include "platform/single_instance.h"
+
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr const char* kInstanceName = "TarnhexApplicationInterprocessMutex";
+
+// True when another instance runs; it has then been asked to bring its window forward.
+bool checkSingleInstance(VX::SingleInstance& instance)
+{
+    if (!instance.anotherInstanceRuns())
+        return false;
+    instance.wakeRunningInstance();
+    return true;
+}
+
+} // namespace
 
 int main()
 {
-    std::puts("Tarnhex: the main window is not available in this build yet.");
-    return 0;
+    VX::installPlatformErrorReporter();
+
+    // Kept for the life of the process: the lock is the proof that this instance runs.
+    static VX::SingleInstance instance(kInstanceName);
+    if (checkSingleInstance(instance))
+        return 1;
+
+    if (!VX::MemoryManager::getSingletonPtr())
+        new VX::MemoryManager();
+
+    (new GameProperties())->load();
+
+    auto* app = new GameApplication();
+    gApplication = app;
+    app->setRunning(false);
+
+    auto window = std::make_unique<VX::MainWindow>(*app, VX::createSdlWindow());
+    window->setSingleInstance(&instance);
+    int result = 0;
+    if (window->createMainWindow()) {
+        app->createDevice();
+        app->create();
+        app->setRunning(true);
+
+        if (!RankSystem::getSingletonPtr())
+            new RankSystem();
+        if (!TopSystem::getSingletonPtr())
+            new TopSystem();
+        RankSystem::getSingleton()->loadConfig();
+
+        window->runMessageLoop();
+    } else {
+        std::fprintf(stderr, "Tarnhex: the main window cannot be opened (is a display available?)\n");
+        result = 1;
+    }
+
+    delete RankSystem::getSingletonPtr();
+    delete TopSystem::getSingletonPtr();
+    // The quit request leaves the loop without closing the window: the game saves here then.
+    app->quitApplication();
+    app->shutdownEngine();
+    window.reset();
+    delete app;
+    gApplication = nullptr;
+    delete VX::MemoryManager::getSingletonPtr();
+    return result;
 }

@@ -1,0 +1,114 @@
+#pragma once
+// The engine's application: its constructor installs the crash handler and starts the engine
+// (every manager in a fixed order), it owns the main window's record, creates the render and input
+// devices once the window exists, runs the frame tick that the message loop calls, follows the
+// window's activity, and tears the engine down in a fixed order. The game derives from it and
+// fills the virtual operations.
+//
+// Leaving: every way out (closing the window, the quit request, the "shutdown" command) passes
+// through quitApplication, which runs the game's onApplicationQuit exactly once before the
+// engine is shut down.
+//
+// Thread: main thread. The active flag is read by other threads (sound, video) and is atomic.
+#include "application/window_host.h"
+#include "core/vector2.h"
+#include "platform/window_info.h"
+
+#include <atomic>
+#include <string>
+
+namespace VX {
+
+class Benchmarker;
+class EngineAllocators;
+class InputManager;
+class JobManager;
+class LogSystem;
+class ResourceGroupManager;
+class TimerManager;
+class UIFontManager;
+class UIManager;
+
+class Application : public WindowHost
+{
+public:
+    Application();
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The game's per-frame work; the base does nothing but draw its loading screen.
+    virtual void update() {}
+    virtual void render() {}
+    virtual void create() {}
+    virtual void destroy() {}
+    virtual void updateLoading() {}
+    virtual void renderLoading();
+    // Called by the render system at the end of every frame, around the scene blit.
+    virtual void adjustSceneBlit(Vector2<float>& size, Vector2<float>& offset);
+    virtual void drawCursor(float scale);
+    // The game shell's save-on-exit. Run through quitApplication only.
+    virtual void onApplicationQuit() {}
+    // The wanted display mode goes into the current profile; the base keeps nothing.
+    void storeFullscreenSetting(bool) override {}
+
+    // After the window exists: the render device, the distortion shader, the input devices.
+    void createDevice();
+    // One frame's update; nothing unless running and active.
+    void tick() override;
+    // One frame's drawing: loading screen while a job runs, else the movie, else the game.
+    void renderFrame() override;
+    void paint() override;
+    void onActivate() override;
+    void onDeactivate() override;
+    void resetDevice() override;
+    // Runs onApplicationQuit the first time only; every exit path calls it.
+    void quitApplication() override;
+    // Joins the jobs, runs destroy, and deletes every manager in the fixed order.
+    void shutdownEngine();
+    // The "shutdown" command: the game saves, the engine shuts down, the process ends with 0.
+    [[noreturn]] void shutdown();
+
+    bool isRunning() const override { return mRunning; }
+    void setRunning(bool running) override { mRunning = running; }
+    bool isActive() const override { return mActive.load(std::memory_order_acquire); }
+    bool isQuitRequested() const override { return mQuitRequested; }
+    void requestQuit() { mQuitRequested = true; }
+
+    WindowInfo& getWindowInfo() override { return *mWindowInfo; }
+    const std::string& getTitle() const override { return mTitle; }
+    void setTitle(const std::string& title) { mTitle = title; }
+    void getWindowConfig(IntPair& renderSize, std::int32_t& fitType, float& minimalAspect) override;
+
+    InputManager* getInputManager() const { return mInput; }
+    JobManager* getJobManager() const { return mJobs; }
+    TimerManager* getTimerManager() const { return mTimers; }
+
+protected:
+    void startEngine();
+
+    std::string mTitle;
+    std::atomic<bool> mActive{false};
+    bool mRunning = false;
+    bool mQuitRequested = false;
+    WindowInfo* mWindowInfo = nullptr;
+    LogSystem* mLog = nullptr;
+    TimerManager* mTimers = nullptr;
+    InputManager* mInput = nullptr;
+    JobManager* mJobs = nullptr;
+    ResourceGroupManager* mResourceGroups = nullptr;
+    UIManager* mUIManager = nullptr;
+    EngineAllocators* mAllocators = nullptr;
+    Benchmarker* mBenchmarker = nullptr;
+
+private:
+    std::atomic<bool> mQuitNotified{false};
+};
+
+// Installs the platform's message box as the fatal error report's box (once).
+void installPlatformErrorReporter();
+
+} // namespace VX
+
+// The one application object, set by the program's entry.
+extern VX::Application* gApplication;

@@ -1,0 +1,34 @@
+#pragma once
+// The keyboard as the engine reads it: this frame's and the previous frame's key tables, indexed
+// by Windows virtual-key codes (bit 7 set while the key is down). Thread: main thread.
+#include <cstdint>
+
+namespace VX {
+
+class KeyboardDeviceBase
+{
+public:
+    virtual ~KeyboardDeviceBase() = default;
+};
+
+class KeyboardDevice : public KeyboardDeviceBase
+{
+public:
+    // Copies the current table to the previous one, reads the keyboard into the current one and
+    // clears entries 1 to 3, so that mouse buttons never show up as keys.
+    void update();
+    // The same with a table already read (tests, or a caller that has the state).
+    void update(const std::uint8_t table[256]);
+
+    const std::uint8_t* getKeys() const { return mKeys; }
+    const std::uint8_t* getPreviousKeys() const { return mPreviousKeys; }
+    bool isKeyDown(std::uint8_t vk) const { return (mKeys[vk] & 0x80) != 0; }
+    bool wasKeyDown(std::uint8_t vk) const { return (mPreviousKeys[vk] & 0x80) != 0; }
+    bool isKeyPressed(std::uint8_t vk) const { return isKeyDown(vk) && !wasKeyDown(vk); }
+
+private:
+    std::uint8_t mKeys[256] = {};
+    std::uint8_t mPreviousKeys[256] = {};
+};
+
+} // namespace VX

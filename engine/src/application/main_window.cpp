@@ -1,0 +1,267 @@
+#include "application/main_window.h"
+
+#include "core/log_system.h"
+#include "platform/event_translator.h"
+#include "platform/mouse_state.h"
+#include "platform/single_instance.h"
+#include "platform/system_services.h"
+
+
+bool gFullscreen = false;
+
+namespace VX {
+
+namespace {
+constexpr std::int32_t kActivateBit = 2;
+constexpr std::int32_t kActivateAppBit = 4;
+constexpr std::int32_t kNcActivateBit = 8;
+constexpr std::int32_t kAllActive = 0xE;
+} // namespace
+
+MainWindow::MainWindow(WindowHost& host, std::unique_ptr<NativeWindow> window)
+    : mHost(host), mWindow(std::move(window))
+{
+}
+
+MainWindow::~MainWindow()
+{
+    if (mHost.getWindowInfo().window == mWindow->sdlWindow())
+        mHost.getWindowInfo().window = nullptr;
+}
+
+bool MainWindow::createMainWindow()
+{
+    WindowInfo& info = mHost.getWindowInfo();
+    IntPair render;
+    std::int32_t fitType = 0;
+    float minimalAspect = 1.33f;
+    mHost.getWindowConfig(render, fitType, minimalAspect);
+    info.width = render.x;
+    info.height = render.y;
+
+    // SDL sizes windows by their client area, so the outer size is the render size.
+    const IntPair screen = mWindow->desktopSize();
+    const IntPair pos{(screen.x - render.x) / 2, (screen.y - render.y) / 2};
+    if (!mWindow->create(mHost.getTitle(), pos, render))
+        return false;
+    info.window = mWindow->sdlWindow();
+    mWindow->setMinimumSize(kMinimumWindowSize);
+
+    resetWindow(true, true);
+    mDesktopSize = mWindow->desktopSize();
+    return true;
+}
+
+WindowGeometry MainWindow::computeWindowSize()
+{
+    WindowGeometryInput in;
+    in.fullscreen = gFullscreen;
+    in.desktopSize = mWindow->desktopSize();
+    mHost.getWindowConfig(in.renderSize, in.fitType, in.minimalAspect);
+    mWindow->frameAndCaption(in.frame, in.caption);
+    in.workArea = mWindow->workArea();
+    const WindowGeometry g = computeWindowGeometry(in);
+    mMaxTrackingSize = g.windowSize;
+    return g;
+}
+
+void MainWindow::resetWindow(bool resetDevice, bool centre)
+{
+    mainWindowProc({WindowMessageType::SysCommand, SysCommandRestore, 0});
+    WindowInfo& info = mHost.getWindowInfo();
+    if (!gFullscreen) {
+        logMessage("resetWindow, window");
+        const WindowGeometry g = computeWindowSize();
+        info.width = g.clientSize.x;
+        info.height = g.clientSize.y;
+        logMessage("Render target size: (%i, %i)", info.width, info.height);
+        logMessage("set window size %i %i ", g.windowSize.x, g.windowSize.y);
+        const IntPair pos = centre ? g.position : mWindow->position();
+        mWindow->setMaximumSize(g.windowSize);
+        mWindow->setWindowed(pos, g.windowSize);
+    } else {
+        logMessage("resetWindow, fullscreen");
+        const WindowGeometry g = computeWindowSize();
+        info.width = g.clientSize.x;
+        info.height = g.clientSize.y;
+        logMessage("set window size %i %i ", info.width, info.height);
+        mWindow->setMaximumSize(g.windowSize);
+        mWindow->setFullscreen(g.clientSize);
+    }
+    if (resetDevice && mHost.isRunning())
+        mHost.resetDevice();
+    // The display stays on only in full screen; in a window the screen saver may run.
+    mWindow->setScreenSaverAllowed(!gFullscreen);
+    mainWindowProc({WindowMessageType::ActivateApp, 1, 0});
+}
+
+void MainWindow::checkDesktopResolution()
+{
+    const IntPair now = mWindow->desktopSize();
+    if (now == mDesktopSize)
+        return;
+    logMessage("resolution changed!!!! ");
+    mDesktopSize = now;
+    resetWindow(true, true);
+}
+
+void MainWindow::onWindowSizeChanged(std::int32_t width, std::int32_t height)
+{
+    if (width == 0 || height == 0)
+        return;
+    logMessage("windowSizeChanged %i; %i", width, height);
+    WindowInfo& info = mHost.getWindowInfo();
+    info.width = width;
+    info.height = height;
+}
+
+std::intptr_t MainWindow::defaultProc(const WindowMessage& m)
+{
+    if (m.type == WindowMessageType::SysCommand) {
+        if (m.wParam == SysCommandMinimize)
+            mWindow->minimize();
+        else if (m.wParam == SysCommandRestore && mWindow->isMinimized())
+            mWindow->restore();
+    }
+    return 0;
+}
+
+std::intptr_t MainWindow::mainWindowProc(const WindowMessage& m)
+{
+    switch (m.type) {
+    case WindowMessageType::Destroy:
+        // The one save-on-exit of the game shell; guarded there against a second run.
+        mHost.quitApplication();
+        mQuitPosted = true;
+        return defaultProc(m);
+
+    case WindowMessageType::Size:
+        onWindowSizeChanged(lowWord(m.lParam), highWord(m.lParam));
+        if (m.wParam == SizeMaximized && mHost.isRunning())
+            resetWindow(false, false);
+        return 0;
+
+    case WindowMessageType::Activate: {
+        const bool fullscreenWanted = gFullscreen;
+        const bool active = (m.wParam & 0xFFFF) != 0;
+        if (active)
+            mActivationMask |= kActivateBit;
+        else
+            mActivationMask &= ~kActivateBit;
+        if (active)
+            checkDesktopResolution();
+        if (!active && mHost.isActive()) {
+            mHost.onDeactivate();
+            if (fullscreenWanted)
+                mainWindowProc({WindowMessageType::SysCommand, SysCommandMinimize, 0});
+        }
+        if (active && !mHost.isActive() && mActivationMask == kAllActive)
+            mHost.onActivate();
+        return 0;
+    }
+
+    case WindowMessageType::ActivateApp: {
+        const bool fullscreenWanted = gFullscreen;
+        const std::uintptr_t active = m.wParam & 0xFFFF;
+        if (active)
+            mActivationMask |= kActivateAppBit;
+        else
+            mActivationMask &= ~(kActivateAppBit | kActivateBit);
+        if (active == 1)
+            checkDesktopResolution();
+        if (!active && mHost.isActive()) {
+            logMessage("wParam = FALSE");
+            mHost.onDeactivate();
+            if (fullscreenWanted)
+                mainWindowProc({WindowMessageType::SysCommand, SysCommandMinimize, 0});
+        }
+        if (active == 1 && !mHost.isActive() && mActivationMask == kAllActive)
+            mHost.onActivate();
+        return 0;
+    }
+
+    case WindowMessageType::NcActivate:
+        if (m.wParam & 0xFFFF)
+            mActivationMask |= kNcActivateBit;
+        else
+            mActivationMask &= ~kNcActivateBit;
+        if (mActivationMask == kAllActive)
+            mHost.onActivate();
+        return defaultProc(m);
+
+    case WindowMessageType::Paint:
+        mHost.paint();
+        return defaultProc(m);
+
+    case WindowMessageType::SetCursor:
+        if (mHost.isActive() && mHost.getWindowInfo().customCursor) {
+            mWindow->setSystemCursorVisible(m.lParam != HitClient);
+            return 0;
+        }
+        mWindow->setSystemCursorVisible(true);
+        return 0;
+
+    case WindowMessageType::SysCommand:
+        if (m.wParam == SysCommandScreenSave && gFullscreen)
+            return 0;
+        if (m.lParam == kAltEnterParam)
+            gFullscreen = !gFullscreen;
+        mHost.storeFullscreenSetting(gFullscreen);
+        return defaultProc(m);
+
+    case WindowMessageType::PowerBroadcast:
+    case WindowMessageType::Quit:
+        return defaultProc(m);
+    }
+    return 0;
+}
+
+void MainWindow::dispatchEvent(const SDL_Event& event)
+{
+    const IntPair size = mWindow->clientSize();
+    const TranslatedEvent t = translateEvent(event, size.x, size.y);
+    if (t.wheel)
+        addMouseWheel(t.wheel);
+    for (const WindowMessage& m : t.messages)
+        mainWindowProc(m);
+}
+
+void MainWindow::bringForward()
+{
+    if (mWindow->isMinimized())
+        mWindow->restore();
+    mWindow->raise();
+}
+
+int MainWindow::runMessageLoop()
+{
+    for (;;) {
+        if (mHost.isQuitRequested()) {
+            mHost.setRunning(false);
+            return 0;
+        }
+        if (mAppliedWindowed == gFullscreen) {
+            resetWindow(true, true);
+            mAppliedWindowed = !mAppliedWindowed;
+        }
+        if (mSingleInstance && mSingleInstance->pollWakeRequest())
+            bringForward();
+
+        SDL_Event event;
+        if (pollPlatformEvent(event)) {
+            dispatchEvent(event);
+            if (mQuitPosted)
+                break;
+        } else {
+            mHost.tick();
+            if (mHost.isRunning() && mHost.isActive())
+                mHost.renderFrame();
+        }
+        if (!mHost.isActive())
+            sleepMilliseconds(100);
+    }
+    mHost.setRunning(false);
+    return 0;
+}
+
+} // namespace VX

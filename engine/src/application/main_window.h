@@ -1,0 +1,77 @@
+#pragma once
+// The main window: creation, the windowed and full-screen modes, the window procedure with the
+// activation protocol, and the message loop that drives the application's frames.
+//
+// Activation: a mask that starts at 0xE holds one bit each for Activate (2), ActivateApp (4) and
+// NcActivate (8). The application becomes active only when all three report activity; Activate or
+// ActivateApp reporting inactivity deactivates it at once (and minimises the window when full
+// screen is wanted); NcActivate never deactivates.
+//
+// Thread: main thread only. The procedure may re-enter itself (resetWindow sends messages).
+#include "application/window_host.h"
+#include "platform/native_window.h"
+#include "platform/window_message.h"
+
+#include <cstdint>
+#include <memory>
+
+union SDL_Event;
+
+// The wanted display mode; the game shell sets it from the profile, Alt+Enter toggles it, and the
+// message loop applies a change at its next pass.
+extern bool gFullscreen;
+
+namespace VX {
+
+class SingleInstance;
+
+class MainWindow
+{
+public:
+    MainWindow(WindowHost& host, std::unique_ptr<NativeWindow> window);
+    ~MainWindow();
+
+    // Creates the window centred on the screen with the render size as its client size and
+    // applies the wanted mode (no device reset: the application is not running yet). False when
+    // no window can be opened (no display).
+    bool createMainWindow();
+
+    // Runs until the application asks to quit or the window is closed; returns 0.
+    int runMessageLoop();
+
+    // Applies the wanted mode; with `resetDevice` the render device follows (only while running);
+    // with `centre` the window is centred, else it keeps its top-left corner.
+    void resetWindow(bool resetDevice, bool centre);
+    // Position, client size and window size for the wanted mode; records the largest window size.
+    WindowGeometry computeWindowSize();
+    void checkDesktopResolution();
+    void onWindowSizeChanged(std::int32_t width, std::int32_t height);
+    // One message; the result as the window procedure returns it.
+    std::intptr_t mainWindowProc(const WindowMessage& message);
+    // Turns one SDL event into messages and runs them through the procedure.
+    void dispatchEvent(const SDL_Event& event);
+
+    // Wake-up requests of later starts are polled once per loop pass.
+    void setSingleInstance(SingleInstance* instance) { mSingleInstance = instance; }
+
+    std::int32_t getActivationMask() const { return mActivationMask; }
+    bool isQuitPosted() const { return mQuitPosted; }
+    bool isAppliedWindowed() const { return mAppliedWindowed; }
+    IntPair getMaxTrackingSize() const { return mMaxTrackingSize; }
+    NativeWindow& getNativeWindow() { return *mWindow; }
+
+private:
+    std::intptr_t defaultProc(const WindowMessage& message);
+    void bringForward();
+
+    WindowHost& mHost;
+    std::unique_ptr<NativeWindow> mWindow;
+    SingleInstance* mSingleInstance = nullptr;
+    std::int32_t mActivationMask = 0xE;
+    bool mAppliedWindowed = true;
+    bool mQuitPosted = false;
+    IntPair mDesktopSize;
+    IntPair mMaxTrackingSize;
+};
+
+} // namespace VX

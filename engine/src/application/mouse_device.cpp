@@ -1,0 +1,46 @@
+#include "application/mouse_device.h"
+
+#include "application/application.h"
+
+namespace VX {
+
+void MouseDevice::init()
+{
+    mX = mY = mPressX = mPressY = mWheel = 0;
+    mLeft = mRight = mPreviousLeft = mPreviousRight = 0;
+    mVirtualX = mVirtualY = 0;
+    mRelativeMode = false;
+}
+
+void MouseDevice::update()
+{
+    SDL_Window* window = mApplication ? mApplication->getWindowInfo().window : nullptr;
+    update(readMouseState(window));
+}
+
+void MouseDevice::update(const RawMouseState& in)
+{
+    mPreviousLeft = mLeft;
+    mPreviousRight = mRight;
+    const RawMouseState s = in.valid ? in : RawMouseState{};
+    // SDL reports logical buttons: a left-handed setting is already applied.
+    mLeft = s.left;
+    mRight = s.right;
+    if (mRelativeMode) {
+        mX += s.x;
+        mY += s.y;
+        mWheel += s.wheel;
+    } else {
+        if (in.valid) {
+            mX = s.x;
+            mY = s.y;
+        }
+        mWheel = s.wheel;
+    }
+    if ((mLeft && !mPreviousLeft) || (mRight && !mPreviousRight)) {
+        mPressX = mX;
+        mPressY = mY;
+    }
+}
+
+} // namespace VX

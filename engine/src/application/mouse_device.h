@@ -1,0 +1,59 @@
+#pragma once
+// The mouse as the engine reads it once per frame: position in client pixels (also outside the
+// window), logical buttons of this and the previous frame, the position of the latest press, and
+// the wheel. Thread: main thread.
+#include "platform/mouse_state.h"
+
+#include <cstdint>
+
+namespace VX {
+
+class Application;
+
+class MouseDevice
+{
+public:
+    explicit MouseDevice(Application* application) : mApplication(application) {}
+
+    // Zeroes the state; the virtual position becomes that of (0, 0).
+    void init();
+    // Reads the pointer over the application's window.
+    void update();
+    // The same with a state already read; an invalid state counts as all zero.
+    void update(const RawMouseState& state);
+
+    std::int32_t getX() const { return mX; }
+    std::int32_t getY() const { return mY; }
+    std::int32_t getPressX() const { return mPressX; }
+    std::int32_t getPressY() const { return mPressY; }
+    std::int32_t getWheel() const { return mWheel; }
+    bool isLeftDown() const { return mLeft != 0; }
+    bool isRightDown() const { return mRight != 0; }
+    bool wasLeftDown() const { return mPreviousLeft != 0; }
+    bool wasRightDown() const { return mPreviousRight != 0; }
+    bool isLeftPressed() const { return mLeft && !mPreviousLeft; }
+    bool isRightPressed() const { return mRight && !mPreviousRight; }
+    bool isLeftReleased() const { return !mLeft && mPreviousLeft; }
+    bool isRightReleased() const { return !mRight && mPreviousRight; }
+
+    // Stored by readers that convert the position into virtual-screen coordinates.
+    void setVirtualPosition(std::int32_t x, std::int32_t y)
+    {
+        mVirtualX = x;
+        mVirtualY = y;
+    }
+    std::int32_t getVirtualX() const { return mVirtualX; }
+    std::int32_t getVirtualY() const { return mVirtualY; }
+
+private:
+    Application* mApplication;
+    std::int32_t mX = 0, mY = 0;
+    std::int32_t mVirtualX = 0, mVirtualY = 0;
+    std::int32_t mPressX = 0, mPressY = 0;
+    std::uint8_t mLeft = 0, mRight = 0;
+    std::uint8_t mPreviousLeft = 0, mPreviousRight = 0;
+    std::int32_t mWheel = 0;
+    bool mRelativeMode = false; // nothing sets it; kept for the relative path
+};
+
+} // namespace VX

@@ -1,0 +1,156 @@
+#include "application/application.h"
+
+#include "application/input_manager.h"
+#include "core/function.h"
+#include "core/job_manager.h"
+#include "core/notification.h"
+#include "core/timer_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct TestApp : VX::Application
+{
+    int updates = 0, loadingUpdates = 0, renders = 0, loadingRenders = 0, quits = 0, destroys = 0;
+    void update() override { ++updates; }
+    void updateLoading() override { ++loadingUpdates; }
+    void render() override { ++renders; }
+    void renderLoading() override { ++loadingRenders; }
+    void destroy() override { ++destroys; }
+    void onApplicationQuit() override
+    {
+        ++quits;
+        std::fputs("game saved\n", stderr);
+    }
+};
+
+struct Codes : VX::NotificationListenerInterface
+{
+    std::vector<int> seen;
+    void onNotification(const VX::NotificationEvent& e) override { seen.push_back(e.code); }
+};
+
+std::atomic<bool> gGate{false};
+void waitForGate()
+{
+    while (!gGate.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+class ApplicationTest : public ::testing::Test
+{
+protected:
+    ~ApplicationTest() override
+    {
+        app.shutdownEngine();
+    }
+    TestApp app;
+};
+
+TEST_F(ApplicationTest, StartsRunningAndActiveWithItsManagers)
+{
+    EXPECT_TRUE(app.isRunning());
+    EXPECT_TRUE(app.isActive());
+    EXPECT_NE(VX::InputManager::getSingletonPtr(), nullptr);
+    EXPECT_NE(VX::JobManager::getSingletonPtr(), nullptr);
+    EXPECT_EQ(app.getWindowInfo().customCursor, 0);
+}
+
+TEST_F(ApplicationTest, ActivityIsNotifiedOnlyOnAChange)
+{
+    Codes codes;
+    VX::EngineNotificationDispatcher::getSingleton()->registerListener(&codes);
+    app.onActivate();
+    app.onDeactivate();
+    app.onDeactivate();
+    app.onActivate();
+    app.onActivate();
+    EXPECT_EQ(codes.seen, (std::vector<int>{3, 2}));
+}
+
+TEST_F(ApplicationTest, WhileAJobRunsOnlyTheLoadingUpdateAndRenderHappen)
+{
+    app.tick();
+    app.renderFrame();
+    EXPECT_EQ(app.updates, 1);
+    EXPECT_EQ(app.renders, 1);
+
+    gGate = false;
+    app.getJobManager()->createJob(new VX::Function<>(&waitForGate))->start();
+    // A job counts from the moment its function has begun.
+    while (app.getJobManager()->collectFinishedJobs() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app.tick();
+    app.renderFrame();
+    app.paint();
+    EXPECT_EQ(app.updates, 1);
+    EXPECT_EQ(app.renders, 1);
+    EXPECT_EQ(app.loadingUpdates, 1);
+    EXPECT_EQ(app.loadingRenders, 2);
+
+    gGate = true;
+    while (app.getJobManager()->getJobCount() != 0)
+        app.getJobManager()->collectFinishedJobs();
+    app.tick();
+    EXPECT_EQ(app.updates, 2);
+}
+
+TEST_F(ApplicationTest, NothingHappensUnlessRunningAndActive)
+{
+    app.onDeactivate();
+    app.tick();
+    app.renderFrame();
+    app.onActivate();
+    app.setRunning(false);
+    app.tick();
+    app.paint();
+    EXPECT_EQ(app.updates + app.renders + app.loadingUpdates + app.loadingRenders, 0);
+}
+
+TEST_F(ApplicationTest, FrameTimeIsNotCappedByTheTick)
+{
+    app.tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    app.tick();
+    EXPECT_GT(app.getTimerManager()->getFrameTime(), 0.1f);
+}
+
+TEST_F(ApplicationTest, GameSavesOnceWhateverWayTheProgramLeaves)
+{
+    app.quitApplication();
+    app.quitApplication();
+    EXPECT_EQ(app.quits, 1);
+}
+
+TEST_F(ApplicationTest, ShutdownCommandSavesAndEndsTheProcessWithZero)
+{
+    EXPECT_EXIT(app.shutdown(), ::testing::ExitedWithCode(0), "game saved");
+}
+
+TEST(ApplicationShutdown, DeletesEveryManagerAndEndsJobsFirst)
+{
+    TestApp app;
+    gGate = false;
+    app.getJobManager()->createJob(new VX::Function<>(&waitForGate))->start();
+    std::thread opener([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gGate = true;
+    });
+    app.shutdownEngine();
+    opener.join();
+    EXPECT_EQ(app.destroys, 1);
+    EXPECT_FALSE(app.isRunning());
+    EXPECT_EQ(VX::InputManager::getSingletonPtr(), nullptr);
+    EXPECT_EQ(VX::JobManager::getSingletonPtr(), nullptr);
+    EXPECT_EQ(VX::TimerManager::getSingletonPtr(), nullptr);
+    EXPECT_EQ(VX::EngineNotificationDispatcher::getSingletonPtr(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// A window that records what the window code asks of it, on a made-up screen.
+#include "platform/native_window.h"
+
+#include <string>
+#include <vector>
+
+struct FakeWindow : VX::NativeWindow
+{
+    VX::IntPair desktop{1920, 1080};
+    VX::WorkArea work{0, 0, 1920, 1040};
+    std::int32_t frame = 0, caption = 0;
+    bool created = false;
+    bool minimized = false;
+    bool fullscreen = false;
+    bool screenSaverAllowed = true;
+    bool cursorVisible = true;
+    VX::IntPair pos{10, 20};
+    VX::IntPair size;
+    VX::IntPair maxSize;
+    int windowedCalls = 0, fullscreenCalls = 0, minimizeCalls = 0, restoreCalls = 0, raiseCalls = 0;
+
+    VX::IntPair desktopSize() override { return desktop; }
+    VX::WorkArea workArea() override { return work; }
+    void frameAndCaption(std::int32_t& f, std::int32_t& c) override { f = frame; c = caption; }
+    bool create(const std::string&, VX::IntPair p, VX::IntPair s) override
+    {
+        created = true;
+        pos = p;
+        size = s;
+        return true;
+    }
+    bool exists() const override { return created; }
+    void setWindowed(VX::IntPair p, VX::IntPair s) override
+    {
+        ++windowedCalls;
+        fullscreen = false;
+        pos = p;
+        size = s;
+    }
+    void setFullscreen(VX::IntPair s) override
+    {
+        ++fullscreenCalls;
+        fullscreen = true;
+        pos = {0, 0};
+        size = s;
+    }
+    VX::IntPair position() override { return pos; }
+    VX::IntPair clientSize() override { return size; }
+    void setMinimumSize(VX::IntPair) override {}
+    void setMaximumSize(VX::IntPair s) override { maxSize = s; }
+    void restore() override { ++restoreCalls; minimized = false; }
+    void minimize() override { ++minimizeCalls; minimized = true; }
+    void raise() override { ++raiseCalls; }
+    bool isMinimized() override { return minimized; }
+    void setScreenSaverAllowed(bool allowed) override { screenSaverAllowed = allowed; }
+    void setSystemCursorVisible(bool visible) override { cursorVisible = visible; }
+};

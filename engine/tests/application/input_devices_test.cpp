@@ -1,0 +1,85 @@
+#include "application/input_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+VX::RawMouseState mouse(int x, int y, bool left, bool right, int wheel = 0)
+{
+    VX::RawMouseState s;
+    s.x = x;
+    s.y = y;
+    s.left = left;
+    s.right = right;
+    s.wheel = wheel;
+    s.valid = true;
+    return s;
+}
+
+TEST(MouseDevice, HeldButtonIsPressedOnlyInItsFirstFrameAndKeepsThePressPosition)
+{
+    VX::MouseDevice m(nullptr);
+    m.init();
+    m.update(mouse(10, 20, true, false));
+    EXPECT_TRUE(m.isLeftPressed());
+    EXPECT_EQ(m.getPressX(), 10);
+    EXPECT_EQ(m.getPressY(), 20);
+    m.update(mouse(50, 60, true, false));
+    EXPECT_FALSE(m.isLeftPressed());
+    EXPECT_TRUE(m.isLeftDown());
+    EXPECT_EQ(m.getPressX(), 10) << "not moved while held";
+    EXPECT_EQ(m.getX(), 50);
+    m.update(mouse(-5, 900, false, true, 240));
+    EXPECT_TRUE(m.isLeftReleased());
+    EXPECT_TRUE(m.isRightPressed());
+    EXPECT_EQ(m.getPressX(), -5) << "positions outside the window are kept";
+    EXPECT_EQ(m.getWheel(), 240);
+    m.update(mouse(-5, 900, false, true));
+    EXPECT_EQ(m.getWheel(), 0) << "the wheel is this frame's movement";
+}
+
+TEST(MouseDevice, UnreadableStateIsAllZeroForTheFrame)
+{
+    VX::MouseDevice m(nullptr);
+    m.init();
+    m.update(mouse(10, 20, true, true, 120));
+    m.update(VX::RawMouseState{});
+    EXPECT_FALSE(m.isLeftDown());
+    EXPECT_FALSE(m.isRightDown());
+    EXPECT_EQ(m.getWheel(), 0);
+    EXPECT_TRUE(m.isRightReleased());
+}
+
+TEST(InputManager, RightButtonReleasedForExactlyOneFrame)
+{
+    VX::InputManager input(nullptr);
+    EXPECT_FALSE(input.isRightButtonReleased()) << "no devices yet";
+    input.createDevices();
+    auto* m = input.getMouse();
+    m->update(mouse(0, 0, false, true));
+    EXPECT_FALSE(input.isRightButtonReleased());
+    m->update(mouse(0, 0, false, false));
+    EXPECT_TRUE(input.isRightButtonReleased());
+    m->update(mouse(0, 0, false, false));
+    EXPECT_FALSE(input.isRightButtonReleased());
+}
+
+TEST(KeyboardDevice, KeepsThePreviousTableAndNeverShowsMouseButtons)
+{
+    VX::KeyboardDevice k;
+    std::uint8_t table[256] = {};
+    table[1] = table[2] = table[3] = 0x80;
+    table[0x41] = 0x80;
+    k.update(table);
+    EXPECT_TRUE(k.isKeyPressed(0x41));
+    EXPECT_EQ(k.getKeys()[1] | k.getKeys()[2] | k.getKeys()[3], 0);
+    k.update(table);
+    EXPECT_FALSE(k.isKeyPressed(0x41));
+    EXPECT_TRUE(k.wasKeyDown(0x41));
+    table[0x41] = 0;
+    k.update(table);
+    EXPECT_FALSE(k.isKeyDown(0x41));
+    EXPECT_TRUE(k.wasKeyDown(0x41));
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "application/main_window.h"
+
+#include "fake_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using VX::WindowMessage;
+using VX::WindowMessageType;
+
+struct FakeHost : VX::WindowHost
+{
+    bool running = true, active = true, quitRequested = false;
+    int activations = 0, deactivations = 0, paints = 0, ticks = 0, frames = 0, deviceResets = 0, quits = 0;
+    std::vector<bool> stored;
+    VX::WindowInfo info;
+    std::string title = "Tarnhex";
+    VX::IntPair render{1024, 768};
+    std::int32_t fitType = 0;
+    int quitAfterTicks = 1;
+
+    bool isRunning() const override { return running; }
+    void setRunning(bool r) override { running = r; }
+    bool isActive() const override { return active; }
+    bool isQuitRequested() const override { return quitRequested; }
+    void onActivate() override { ++activations; active = true; }
+    void onDeactivate() override { ++deactivations; active = false; }
+    void tick() override
+    {
+        if (++ticks >= quitAfterTicks)
+            quitRequested = true;
+    }
+    void renderFrame() override { ++frames; }
+    void paint() override { ++paints; }
+    void resetDevice() override { ++deviceResets; }
+    void quitApplication() override { ++quits; }
+    void storeFullscreenSetting(bool f) override { stored.push_back(f); }
+    VX::WindowInfo& getWindowInfo() override { return info; }
+    const std::string& getTitle() const override { return title; }
+    void getWindowConfig(VX::IntPair& r, std::int32_t& f, float& a) override
+    {
+        r = render;
+        f = fitType;
+        a = 1.33f;
+    }
+};
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    MainWindowTest()
+    {
+        gFullscreen = false;
+        auto w = std::make_unique<FakeWindow>();
+        fake = w.get();
+        window = std::make_unique<VX::MainWindow>(host, std::move(w));
+    }
+    ~MainWindowTest() override { gFullscreen = false; }
+
+    void send(WindowMessageType type, std::uintptr_t w = 0, std::intptr_t l = 0)
+    {
+        window->mainWindowProc(WindowMessage{type, w, l});
+    }
+    void loseFocus()
+    {
+        send(WindowMessageType::NcActivate, 0);
+        send(WindowMessageType::Activate, 0);
+        send(WindowMessageType::ActivateApp, 0);
+    }
+    void gainFocus()
+    {
+        send(WindowMessageType::Activate, 1);
+        send(WindowMessageType::ActivateApp, 1);
+        send(WindowMessageType::NcActivate, 1);
+    }
+
+    FakeHost host;
+    FakeWindow* fake = nullptr;
+    std::unique_ptr<VX::MainWindow> window;
+};
+
+TEST_F(MainWindowTest, ActivationNeedsAllThreeBitsAndAnyInactiveOneDeactivates)
+{
+    EXPECT_EQ(window->getActivationMask(), 0xE);
+    loseFocus();
+    EXPECT_EQ(host.deactivations, 1);
+    EXPECT_EQ(window->getActivationMask(), 0);
+
+    send(WindowMessageType::Activate, 1);
+    send(WindowMessageType::ActivateApp, 1);
+    EXPECT_EQ(host.activations, 0) << "the frame is not yet active";
+    send(WindowMessageType::NcActivate, 1);
+    EXPECT_EQ(host.activations, 1);
+    EXPECT_EQ(window->getActivationMask(), 0xE);
+
+    send(WindowMessageType::NcActivate, 0);
+    EXPECT_EQ(host.deactivations, 1) << "NcActivate never deactivates";
+    EXPECT_TRUE(host.active);
+    EXPECT_EQ(window->getActivationMask(), 0x6);
+
+    send(WindowMessageType::NcActivate, 1);
+    send(WindowMessageType::ActivateApp, 0);
+    EXPECT_EQ(window->getActivationMask(), 0x8) << "ActivateApp clears its bit and Activate's";
+    EXPECT_EQ(host.deactivations, 2);
+}
+
+TEST_F(MainWindowTest, LosingActivationMinimisesOnlyInFullScreen)
+{
+    loseFocus();
+    EXPECT_EQ(fake->minimizeCalls, 0);
+
+    gainFocus();
+    gFullscreen = true;
+    send(WindowMessageType::Activate, 0);
+    EXPECT_EQ(host.deactivations, 2);
+    EXPECT_EQ(fake->minimizeCalls, 1);
+    EXPECT_TRUE(host.stored.back()) << "the minimise command stores the wanted mode";
+}
+
+TEST_F(MainWindowTest, AltEnterTogglesTheWantedModeAndTheLoopAppliesIt)
+{
+    ASSERT_TRUE(window->createMainWindow());
+    EXPECT_FALSE(fake->fullscreen);
+    host.active = false; // Alt+Enter while inactive still toggles
+    send(WindowMessageType::SysCommand, VX::SysCommandKeyMenu, VX::kAltEnterParam);
+    EXPECT_TRUE(gFullscreen);
+    EXPECT_TRUE(host.stored.back());
+    EXPECT_FALSE(fake->fullscreen) << "applied by the loop, not at once";
+
+    host.active = true;
+    const int resets = host.deviceResets;
+    EXPECT_EQ(window->runMessageLoop(), 0);
+    EXPECT_TRUE(fake->fullscreen);
+    EXPECT_EQ(fake->size, (VX::IntPair{1920, 1080}));
+    EXPECT_EQ(host.info.width, 1920);
+    EXPECT_EQ(host.info.height, 1080);
+    EXPECT_EQ(host.deviceResets, resets + 1);
+    EXPECT_FALSE(fake->screenSaverAllowed);
+    EXPECT_FALSE(window->isAppliedWindowed());
+    EXPECT_FALSE(host.running) << "the quit request clears the running flag";
+
+    send(WindowMessageType::SysCommand, VX::SysCommandKeyMenu, VX::kAltEnterParam);
+    EXPECT_FALSE(gFullscreen);
+    host.quitRequested = false;
+    host.running = true;
+    window->runMessageLoop();
+    EXPECT_FALSE(fake->fullscreen);
+    EXPECT_EQ(fake->size, (VX::IntPair{1024, 768}));
+    EXPECT_TRUE(fake->screenSaverAllowed);
+}
+
+TEST_F(MainWindowTest, StartingInFullScreenAppliesItAtCreationWithoutADeviceReset)
+{
+    gFullscreen = true;
+    host.running = false;
+    ASSERT_TRUE(window->createMainWindow());
+    EXPECT_TRUE(fake->fullscreen);
+    EXPECT_EQ(host.deviceResets, 0);
+    host.running = true;
+    window->runMessageLoop();
+    EXPECT_EQ(host.deviceResets, 1) << "the loop applies it once more, with a reset";
+}
+
+TEST_F(MainWindowTest, MaximiseResetsToTheComputedSizeKeepingThePosition)
+{
+    ASSERT_TRUE(window->createMainWindow());
+    fake->pos = {300, 200};
+    send(WindowMessageType::Size, VX::SizeMaximized, VX::makeSizeParam(1920, 1040));
+    EXPECT_EQ(fake->size, (VX::IntPair{1024, 768}));
+    EXPECT_EQ(fake->pos, (VX::IntPair{300, 200}));
+    EXPECT_EQ(host.info.width, 1024);
+    EXPECT_EQ(host.info.height, 768);
+
+    host.running = false;
+    send(WindowMessageType::Size, VX::SizeMaximized, VX::makeSizeParam(1600, 900));
+    EXPECT_EQ(host.info.width, 1600) << "not running: only the size is stored";
+
+    send(WindowMessageType::Size, VX::SizeRestored, VX::makeSizeParam(0, 500));
+    EXPECT_EQ(host.info.width, 1600) << "a zero size is ignored";
+}
+
+TEST_F(MainWindowTest, CreationCentresAndShrinksToTheWorkArea)
+{
+    fake->work = {0, 0, 1000, 700};
+    host.fitType = 0;
+    ASSERT_TRUE(window->createMainWindow());
+    EXPECT_EQ(host.info.width, 933);
+    EXPECT_EQ(host.info.height, 700);
+    EXPECT_EQ(fake->pos, (VX::IntPair{500 - 466, 350 - 350}));
+    EXPECT_EQ(window->getMaxTrackingSize(), (VX::IntPair{933, 700}));
+    EXPECT_EQ(fake->maxSize, (VX::IntPair{933, 700}));
+}
+
+TEST_F(MainWindowTest, DesktopChangeIsNoticedOnActivation)
+{
+    ASSERT_TRUE(window->createMainWindow());
+    const int before = fake->windowedCalls;
+    const int resets = host.deviceResets;
+    gainFocus();
+    EXPECT_EQ(fake->windowedCalls, before) << "same desktop: nothing to do";
+    fake->desktop = {1280, 1024};
+    send(WindowMessageType::Activate, 1);
+    EXPECT_EQ(fake->windowedCalls, before + 1);
+    EXPECT_EQ(host.deviceResets, resets + 1);
+}
+
+TEST_F(MainWindowTest, ScreenSaverSwallowedOnlyInFullScreen)
+{
+    send(WindowMessageType::SysCommand, VX::SysCommandScreenSave);
+    EXPECT_EQ(host.stored.size(), 1u);
+    gFullscreen = true;
+    send(WindowMessageType::SysCommand, VX::SysCommandScreenSave);
+    EXPECT_EQ(host.stored.size(), 1u);
+}
+
+TEST_F(MainWindowTest, CustomCursorHidesTheSystemCursorOverTheClientArea)
+{
+    host.info.customCursor = 1;
+    send(WindowMessageType::SetCursor, 0, VX::HitClient);
+    EXPECT_FALSE(fake->cursorVisible);
+    send(WindowMessageType::SetCursor, 0, VX::HitNowhere);
+    EXPECT_TRUE(fake->cursorVisible);
+    send(WindowMessageType::SetCursor, 0, VX::HitClient);
+    host.info.customCursor = 0;
+    send(WindowMessageType::SetCursor, 0, VX::HitClient);
+    EXPECT_TRUE(fake->cursorVisible);
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowQuitsThroughTheApplication)
+{
+    send(WindowMessageType::Destroy);
+    EXPECT_EQ(host.quits, 1);
+    EXPECT_TRUE(window->isQuitPosted());
+    send(WindowMessageType::Paint);
+    EXPECT_EQ(host.paints, 1);
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#include "application/game_application.h"
+
+#include "core/log_system.h"
+#include "game/profiles_system/game_properties.h"
+
+GameApplication::GameApplication()
+{
+    VX::logMessage("Application started");
+    setTitle("Tarnhex");
+}
+
+void GameApplication::update()
+{
+    if (auto* props = GameProperties::getSingletonPtr())
+        getWindowInfo().customCursor = props->getCurrentProfile().customCursor;
+}
+
+void GameApplication::onApplicationQuit()
+{
+    if (auto* props = GameProperties::getSingletonPtr())
+        props->save();
+}
+
+void GameApplication::storeFullscreenSetting(bool fullscreen)
+{
+    if (auto* props = GameProperties::getSingletonPtr())
+        props->getCurrentProfile().fullscreen = fullscreen ? 1 : 0;
+}
