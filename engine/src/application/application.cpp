@@ -12,33 +12,17 @@
 #include "core/string_utils.h"
 #include "core/timer_manager.h"
 #include "platform/crash_handler.h"
-#include "platform/message_box.h"
 #include "platform/system_services.h"
 
 #include <cstdlib>
-#include <mutex>
 
 VX::Application* gApplication = nullptr;
 
 namespace VX {
 
-void installPlatformErrorReporter()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        setMessageBoxReporter([](const std::string& title, const std::string& text) {
-            return showMessageBox(title, text, MessageBoxButtons::OkCancel, MessageBoxIcon::Error) ==
-                           MessageBoxAnswer::Cancel
-                       ? ErrorReply::Cancel
-                       : ErrorReply::Ok;
-        });
-    });
-}
-
 Application::Application()
 {
     installCrashHandler();
-    installPlatformErrorReporter();
     mWindowInfo = new WindowInfo();
     startEngine();
 }

@@ -105,9 +105,6 @@ private:
     std::atomic<bool> mQuitNotified{false};
 };
 
-// Installs the platform's message box as the fatal error report's box (once).
-void installPlatformErrorReporter();
-
 } // namespace VX
 
 // The one application object, set by the program's entry.

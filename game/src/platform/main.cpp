@@ -29,8 +29,6 @@ bool checkSingleInstance(VX::SingleInstance& instance)
 
 int main()
 {
-    VX::installPlatformErrorReporter();
-
     // Kept for the life of the process: the lock is the proof that this instance runs.
     static VX::SingleInstance instance(kInstanceName);
     if (checkSingleInstance(instance))
