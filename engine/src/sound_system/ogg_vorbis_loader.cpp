@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "sound_system/sound_desc.h"
+#include "core/file.h"
+#include "core/file_system.h"
 #include "core/log_system.h"
 
 namespace VX {
@@ -28,9 +30,30 @@ void OggVorbisLoader::close() {
 
 bool OggVorbisLoader::load(const SoundDesc& desc) {
     close();
-    // Files are reached through the engine's file system, which this build does not have yet.
-    logMessage("WARNING. Sound not found %s", desc.fileName.c_str());
-    return false;
+    const char* name = desc.fileName.c_str();
+    FileSystem* fileSystem = FileSystem::getSingletonPtr();
+    std::unique_ptr<File> file(fileSystem ? fileSystem->openFile("default", desc.fileName)
+                                          : nullptr);
+    if (!file) {
+        logMessage("WARNING. Sound not found %s", name);
+        return false;
+    }
+    const int32_t size = file->size() > 0 ? file->size() : 0;
+    auto data = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
+    int32_t got = 0;
+    while (got < size) {
+        const int32_t n = file->read(data.get() + got, size - got);
+        if (n <= 0) {
+            break;
+        }
+        got += n;
+    }
+    file.reset();
+    if (got < size) {
+        logMessage("WARNING: Sound %s could not be read", name);
+        return false;
+    }
+    return openMemory(std::move(data), static_cast<uint32_t>(size), name);
 }
 
 bool OggVorbisLoader::openMemory(std::unique_ptr<uint8_t[]> data, uint32_t size, const char* name) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/log_system.h"
+#include "core/lua_script.h"
 #include "core/raise_error.h"
 #include "sound_system/sound_resource.h"
 
@@ -282,6 +283,46 @@ void SoundManager::unloadSound(int32_t index) {
     mResources[index] = nullptr;
 }
 
+bool SoundManager::loadSoundResources(const std::string& scriptName,
+                                      const std::string& packageName) {
+    ScopedLock lock(mMutex);
+    if (!mDeviceReady) {
+        return false;
+    }
+    LuaScript script;
+    if (!script.loadScript(scriptName, packageName) || !script.openTable("SoundResources")) {
+        return false;
+    }
+    lua_State* state = script.getState();
+    lua_pushnil(state);
+    while (lua_next(state, -2) != 0) {
+        if (script.openElementTable()) {
+            SoundDesc desc;
+            float volume = 1.0f;
+            int32_t number = 0;
+            script.getString("filename", &desc.fileName);
+            if (script.getFloat("volume", &volume)) {
+                desc.volume = volume;
+            }
+            if (script.getInt("group", &number)) {
+                desc.group = number;
+            }
+            // A Lua boolean is no number and counts as missing.
+            desc.looped = script.getInt("looped", &number) && number != 0;
+            if (script.getInt("priority", &number)) {
+                desc.priority = number;
+            }
+            if (!desc.fileName.empty()) {
+                loadSound(desc);
+            }
+            script.closeTable();
+        }
+        lua_pop(state, 1);
+    }
+    script.closeTable();
+    return true;
+}
+
 void SoundManager::stopSlot(int32_t slot) {
     Sound* sound = mSlots[slot];
     if (sound->hasSource()) {
@@ -390,10 +431,15 @@ void SoundManager::update() {
     if (!mDeviceReady) {
         return;
     }
-    if (getApplicationActivity()) {
+    updateListenerGain();
+    updateSounds();
+}
+
+void SoundManager::updateListenerGain() {
+    ScopedLock lock(mMutex);
+    if (mDeviceReady && getApplicationActivity()) {
         mDevice.updateListenerGain();
     }
-    updateSounds();
 }
 
 void SoundManager::updateSounds() {

@@ -47,6 +47,10 @@ public:
     void releaseSoundByName(const std::string& fileName);
     void releaseSound(int32_t index);
     void unloadSound(int32_t index);
+    // Loads every entry of the Lua table SoundResources of a data script (keys filename, volume,
+    // group, looped, priority); the lock is held throughout. False when the script or the table
+    // is missing.
+    bool loadSoundResources(const std::string& scriptName, const std::string& packageName);
 
     // 0 when the handle names a sound, 1 otherwise.
     int32_t stopSound(int32_t handle);
@@ -64,6 +68,9 @@ public:
     void stopMusic();
     // The per-frame step: listener gain, streaming, and reaping of finished sounds.
     void update();
+    // Listener gain from the application's activity, when the device is ready and an application
+    // has published its activity; for the application's activation handlers.
+    void updateListenerGain();
 
     // The effect-sound queue (lock held by the caller).
     bool canQueueSound(int32_t priority, float volume);
