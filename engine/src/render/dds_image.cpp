@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "core/log_system.h"
+#include "core/raise_error.h"
+#include "core/string_utils.h"
+
 namespace VX {
 namespace {
 
@@ -14,6 +18,25 @@ uint32_t readLe32(const uint8_t* p) {
 }
 
 }  // namespace
+
+bool DDSImage::isDdsFile(const std::string& name, const std::string& package) {
+    return probePackagedFile(name, package, kMagic, sizeof(kMagic), __FILE__, __LINE__);
+}
+
+int DDSImage::load(const std::string& name, const std::string& package) {
+    std::vector<uint8_t> bytes;
+    bool found = false;
+    readPackagedFile(name, package, bytes, &found);
+    if (!found) {
+        VX_RAISE_ERROR(formatString("ERROR: file '%s' not found in package '%s'", name.c_str(), package.c_str()));
+    }
+    std::string error;
+    const Result result = decode(bytes.data(), bytes.size(), &error);
+    if (result == DDS_MALFORMED) {
+        logMessage("ERROR: Failed to load DDS image %s: %s", name.c_str(), error.c_str());
+    }
+    return result;
+}
 
 DDSImage::Result DDSImage::decode(const uint8_t* data, size_t size, std::string* error, uint32_t maxSide) {
     clear();

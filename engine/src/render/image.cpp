@@ -1,5 +1,13 @@
 #include "render/image.h"
 
+#include <cstring>
+#include <memory>
+
+#include "core/file.h"
+#include "core/file_system.h"
+#include "core/raise_error.h"
+#include "core/string_utils.h"
+
 namespace VX {
 
 uint64_t compressedLevelSize(int32_t format, uint32_t width, uint32_t height) {
@@ -19,6 +27,55 @@ void Image::clear() {
     std::vector<uint8_t>().swap(mPixels);
     mWidth = 0;
     mHeight = 0;
+}
+
+bool readPackagedFile(const std::string& name, const std::string& package, std::vector<uint8_t>& bytes,
+                      bool* found) {
+    bytes.clear();
+    std::unique_ptr<File> file(FileSystem::getSingleton()->openFile(package, name));
+    if (found) {
+        *found = file != nullptr;
+    }
+    if (!file) {
+        return false;
+    }
+    const int32_t size = file->size();
+    if (size < 0) {
+        return false;
+    }
+    bytes.resize(size_t(size));
+    int32_t done = 0;
+    while (done < size) {
+        const int32_t got = file->read(bytes.data() + done, size - done);
+        if (got <= 0) {
+            bytes.resize(size_t(done));
+            return false;
+        }
+        done += got;
+    }
+    return true;
+}
+
+bool probePackagedFile(const std::string& name, const std::string& package, const void* magic, size_t magicSize,
+                       const char* source, int line) {
+    std::unique_ptr<File> file(FileSystem::getSingleton()->openFile(package, name));
+    if (!file) {
+        raiseError("VX", formatString("ERROR: file '%s' not found in package '%s'", name.c_str(), package.c_str()),
+                   source, line);
+    }
+    uint8_t head[16] = {};
+    if (magicSize > sizeof(head)) {
+        return false;
+    }
+    int32_t done = 0;
+    while (done < int32_t(magicSize)) {
+        const int32_t got = file->read(head + done, int32_t(magicSize) - done);
+        if (got <= 0) {
+            return false;
+        }
+        done += got;
+    }
+    return std::memcmp(head, magic, magicSize) == 0;
 }
 
 }  // namespace VX

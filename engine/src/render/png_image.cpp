@@ -5,6 +5,9 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "core/raise_error.h"
+#include "core/string_utils.h"
+
 namespace VX {
 namespace {
 
@@ -148,6 +151,24 @@ bool PngImage::decode(const uint8_t* data, size_t size, std::string* error, uint
     mPitch = pitch;
     mFormat = format;
     return true;
+}
+
+bool PngImage::isPngFile(const std::string& name, const std::string& package) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return probePackagedFile(name, package, kSignature, sizeof(kSignature), __FILE__, __LINE__);
+}
+
+int PngImage::load(const std::string& name, const std::string& package) {
+    std::vector<uint8_t> bytes;
+    bool found = false;
+    readPackagedFile(name, package, bytes, &found);
+    if (!found) {
+        VX_RAISE_ERROR(formatString("ERROR: file '%s' not found in package '%s'", name.c_str(), package.c_str()));
+    }
+    if (!decode(bytes.data(), bytes.size())) {
+        VX_RAISE_ERROR("");
+    }
+    return 0;
 }
 
 int PngImage::padToPowerOfTwo() {

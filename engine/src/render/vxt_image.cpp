@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "core/log_system.h"
+#include "core/raise_error.h"
+#include "core/string_utils.h"
+
 namespace VX {
 namespace {
 
@@ -45,6 +49,30 @@ void unblock(const uint8_t* src, uint8_t* dst, uint32_t width, uint32_t height) 
 }
 
 }  // namespace
+
+bool VXTImage::isVxtFile(const std::string& name, const std::string& package) {
+    return probePackagedFile(name, package, kMagic, sizeof(kMagic), __FILE__, __LINE__);
+}
+
+int VXTImage::load(const std::string& name, const std::string& package) {
+    std::vector<uint8_t> bytes;
+    bool found = false;
+    readPackagedFile(name, package, bytes, &found);
+    if (!found) {
+        VX_RAISE_ERROR(formatString("ERROR: file '%s' not found in package '%s'", name.c_str(), package.c_str()));
+    }
+    // The file is read whole onto the heap: the engine's block allocator has no lock and only
+    // 512 KB, while several loading threads decode at once and images run to megabytes.
+    const Result result = decode(bytes.data(), bytes.size());
+    if (result == VXT_UNKNOWN_TYPE) {
+        VX_RAISE_ERROR("");
+    }
+    if (result != VXT_OK) {
+        logMessage("Failed to load VXT image %s", name.c_str());
+        return 1;
+    }
+    return 0;
+}
 
 VXTImage::Result VXTImage::decode(const uint8_t* data, size_t size, std::string* error, uint32_t maxSide) {
     clear();
