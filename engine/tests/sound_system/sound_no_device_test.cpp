@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,8 @@ namespace {
 // Runs in a fresh process in which OpenAL finds no back-end at all, as on a machine without audio.
 int runWithoutDevice() {
     test::ScopedLogCapture log;
+    std::atomic<bool> active{false};
+    setApplicationActivity(&active);
     std::vector<std::string> faults;
     const auto check = [&](bool ok, const char* what) {
         if (!ok) {
@@ -34,6 +37,8 @@ int runWithoutDevice() {
         check(!manager.isSoundPlaying(1), "isSoundPlaying");
         check(manager.getGroupVolume(0) == 0.0f && manager.getGroupVolume(3) == 0.0f,
               "getGroupVolume");
+        check(!manager.loadSoundResources("sound_resources_lua", "default"), "loadSoundResources");
+        manager.updateListenerGain();
         manager.setSoundsVolume(0.5f);
         manager.setMusicVolume(0.5f);
         manager.setAmbientVolume(0.5f);
@@ -47,6 +52,7 @@ int runWithoutDevice() {
             manager.update();
         }
     }
+    setApplicationActivity(nullptr);
     const std::vector<std::string> expected = {"Creating AL Device...",
                                                "ERROR: Failed to create AL Device"};
     check(log.lines() == expected, "log lines");
