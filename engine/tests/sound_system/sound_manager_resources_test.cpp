@@ -1,5 +1,6 @@
 #include "sound_data_fixture.h"
 
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -184,6 +185,47 @@ TEST_F(SoundResources, ConcurrentLoadsKeepIndicesAndNamesApart) {
         ASSERT_NE(manager->getResource(index), nullptr);
         EXPECT_EQ(manager->getResource(index)->getLoader()->getTotalFrames(), 20000u + 100 * i);
     }
+}
+
+} // namespace
+} // namespace VX
+
+namespace VX {
+namespace {
+
+// A loading job plays, queries and stops sounds while the main thread streams and reaps them.
+TEST_F(SoundResources, AJobThreadPlaysWhileTheMainThreadUpdates) {
+    addFile("step_sound", encodeOgg(1, 44100, 3 * kChunk));
+    addFile("loop_music", encodeOgg(2, 44100, 2 * kChunk));
+    startFileSystem();
+    SoundDesc loop = describe("loop_music", kSoundGroupMusic);
+    loop.looped = true;
+    ASSERT_EQ(manager->loadSound(loop), 1);
+    std::atomic<bool> done{false};
+    std::thread job([&] {
+        for (int i = 0; i < 300; ++i) {
+            const int32_t effect = manager->playSound("step_sound");
+            const int32_t music = manager->playSoundByIndex(1);
+            manager->isSoundPlaying(effect);
+            manager->setSoundVolume(music, 0.5f);
+            if (i % 3 == 0) {
+                manager->stopSound(effect);
+            }
+            manager->stopSound(music);
+        }
+        done = true;
+    });
+    while (!done) {
+        manager->update();
+        output.render(256);
+    }
+    job.join();
+    updateTimes(7);
+    EXPECT_FALSE(log.contains("OpenAL Error"));
+    manager->stopAllSounds();
+    updateTimes(7);
+    EXPECT_EQ(manager->getFreeRecordCount(), 64);
+    EXPECT_TRUE(manager->getQueue().empty());
 }
 
 } // namespace
