@@ -4,7 +4,9 @@
 #include "application/resource_group_manager.h"
 #include "core/benchmarker.h"
 #include "core/clock.h"
+#include "core/config_manager.h"
 #include "core/engine_allocators.h"
+#include "core/file_system.h"
 #include "core/job_manager.h"
 #include "core/log_system.h"
 #include "core/notification.h"
@@ -12,6 +14,9 @@
 #include "core/string_utils.h"
 #include "core/timer_manager.h"
 #include "platform/crash_handler.h"
+#include "sound_system/sound_device_oal.h"
+#include "sound_system/sound_manager.h"
+#include "ui/text_manager.h"
 #include "platform/system_services.h"
 
 #include <cstdlib>
@@ -20,15 +25,36 @@ VX::Application* gApplication = nullptr;
 
 namespace VX {
 
+namespace {
+
+// The screen fit asks for the window's client size through this.
+void clientSizeOfApplication(std::uint32_t& width, std::uint32_t& height)
+{
+    width = height = 0;
+    if (gApplication) {
+        const WindowInfo& info = gApplication->getWindowInfo();
+        width = static_cast<std::uint32_t>(info.width > 0 ? info.width : 0);
+        height = static_cast<std::uint32_t>(info.height > 0 ? info.height : 0);
+    }
+}
+
+} // namespace
+
 Application::Application()
 {
     installCrashHandler();
     mWindowInfo = new WindowInfo();
+    setClientSizeQuery(&clientSizeOfApplication);
+    // Sound reads the active flag from its own threads for as long as the application exists.
+    setApplicationActivity(&mActive);
     startEngine();
+    TextManager::getSingleton()->loadLocalization();
+    mConfig->mVertexFormat = 21;
 }
 
 Application::~Application()
 {
+    setApplicationActivity(nullptr);
     delete mWindowInfo;
     mWindowInfo = nullptr;
 }
@@ -48,10 +74,16 @@ void Application::startEngine()
     logMessage("Init TimerManager...");
     mTimers = new TimerManager();
     logMessage("Init FileSystem...");
+    mFileSystem = new FileSystem();
     logMessage("Init TextManager...");
+    new TextManager();
     logMessage("Init ConfigManager...");
+    mConfig = new ConfigManager();
+    mConfig->mVertexFormat = 21;
+    mConfig->load();
     logMessage("Init RenderSystem...");
     logMessage("Init SoundManager...");
+    mSound = new SoundManager();
     mResourceGroups = new ResourceGroupManager();
     logMessage("Init ParticleSystem...");
     logMessage("Init InputManager...");
@@ -62,15 +94,23 @@ void Application::startEngine()
     logMessage("Init UIFontManager...");
     logMessage("Init VideoSurfaceStreame...");
     logMessage("Init VideoPlayer...");
+    mFileSystem->loadFileLocations();
     mRunning = true;
     onActivate();
 }
 
 void Application::getWindowConfig(IntPair& renderSize, std::int32_t& fitType, float& minimalAspect)
 {
-    renderSize = {1024, 768};
-    fitType = 0;
-    minimalAspect = 1.33f;
+    const PlatformConfig* platform = mConfig ? mConfig->mCurrentPlatform : nullptr;
+    if (!platform) {
+        renderSize = {1024, 768};
+        fitType = 0;
+        minimalAspect = 1.33f;
+        return;
+    }
+    renderSize = {platform->width, platform->height};
+    fitType = static_cast<std::int32_t>(platform->fullscreenFitType);
+    minimalAspect = platform->fullscreenMinimalAspect;
 }
 
 void Application::createDevice()
@@ -89,6 +129,8 @@ void Application::tick()
         if (KeyboardDevice* keyboard = input->getKeyboard())
             keyboard->update();
     }
+    if (mSound)
+        mSound->update();
     if (mJobs->collectFinishedJobs() > 0) {
         updateLoading();
     } else {
@@ -122,6 +164,15 @@ void Application::adjustSceneBlit(Vector2<float>&, Vector2<float>&) {}
 
 void Application::drawCursor(float) {}
 
+void Application::updateSoundActivity()
+{
+    if (!mSound)
+        return;
+    ScopedLock lock(mSound->getMutex());
+    if (mSound->isDeviceReady())
+        mSound->getDevice().updateListenerGain();
+}
+
 void Application::onActivate()
 {
     if (!isActive()) {
@@ -129,6 +180,7 @@ void Application::onActivate()
             d->notify(NotificationEvent::ApplicationActivated);
     }
     mActive.store(true, std::memory_order_release);
+    updateSoundActivity();
 }
 
 void Application::onDeactivate()
@@ -138,6 +190,7 @@ void Application::onDeactivate()
             d->notify(NotificationEvent::ApplicationDeactivated);
     }
     mActive.store(false, std::memory_order_release);
+    updateSoundActivity();
 }
 
 void Application::resetDevice() {}
@@ -155,10 +208,17 @@ void Application::shutdownEngine()
     destroy();
     mRunning = false;
 
-    delete mInput;
-    mInput = nullptr;
+    delete mSound;
+    mSound = nullptr;
     delete mResourceGroups;
     mResourceGroups = nullptr;
+    delete mInput;
+    mInput = nullptr;
+    delete mConfig;
+    mConfig = nullptr;
+    delete mFileSystem;
+    mFileSystem = nullptr;
+    delete TextManager::getSingletonPtr();
     delete mTimers;
     mTimers = nullptr;
     delete mJobs;

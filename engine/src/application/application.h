@@ -20,7 +20,10 @@
 namespace VX {
 
 class Benchmarker;
+class ConfigManager;
 class EngineAllocators;
+class FileSystem;
+class SoundManager;
 class InputManager;
 class JobManager;
 class LogSystem;
@@ -82,6 +85,9 @@ public:
 
     InputManager* getInputManager() const { return mInput; }
     JobManager* getJobManager() const { return mJobs; }
+    ConfigManager* getConfigManager() const { return mConfig; }
+    FileSystem* getFileSystem() const { return mFileSystem; }
+    SoundManager* getSoundManager() const { return mSound; }
     TimerManager* getTimerManager() const { return mTimers; }
 
 protected:
@@ -92,16 +98,21 @@ protected:
     bool mRunning = false;
     bool mQuitRequested = false;
     WindowInfo* mWindowInfo = nullptr;
+    ConfigManager* mConfig = nullptr;
+    FileSystem* mFileSystem = nullptr;
     LogSystem* mLog = nullptr;
     TimerManager* mTimers = nullptr;
     InputManager* mInput = nullptr;
     JobManager* mJobs = nullptr;
     ResourceGroupManager* mResourceGroups = nullptr;
+    SoundManager* mSound = nullptr;
     UIManager* mUIManager = nullptr;
     EngineAllocators* mAllocators = nullptr;
     Benchmarker* mBenchmarker = nullptr;
 
 private:
+    void updateSoundActivity();
+
     std::atomic<bool> mQuitNotified{false};
 };
 

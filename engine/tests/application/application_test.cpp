@@ -1,10 +1,13 @@
 #include "application/application.h"
 
 #include "application/input_manager.h"
+#include "core/config_manager.h"
+#include "core/data_root.h"
 #include "core/function.h"
 #include "core/job_manager.h"
 #include "core/notification.h"
 #include "core/timer_manager.h"
+#include "ui/text_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +19,14 @@
 
 namespace {
 
-struct TestApp : VX::Application
+// The engine start-up reads its configuration and texts from a small media folder of its own;
+// a base built before the application points the data root there.
+struct MediaRoot
+{
+    MediaRoot() { gDataRoot = VX_TEST_DATA_DIR "/media/"; }
+};
+
+struct TestApp : MediaRoot, VX::Application
 {
     int updates = 0, loadingUpdates = 0, renders = 0, loadingRenders = 0, quits = 0, destroys = 0;
     void update() override { ++updates; }
@@ -61,6 +71,15 @@ TEST_F(ApplicationTest, StartsRunningAndActiveWithItsManagers)
     EXPECT_NE(VX::InputManager::getSingletonPtr(), nullptr);
     EXPECT_NE(VX::JobManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(app.getWindowInfo().customCursor, 0);
+    EXPECT_EQ(app.getConfigManager()->mVertexFormat, 21u);
+    EXPECT_EQ(VX::toNarrow(VX::TextManager::getSingleton()->getText("GAME_TITLE")), "Tarnhex");
+    VX::IntPair render;
+    std::int32_t fit = 0;
+    float aspect = 0;
+    app.getWindowConfig(render, fit, aspect);
+    EXPECT_EQ(render, (VX::IntPair{800, 600}));
+    EXPECT_EQ(fit, 1);
+    EXPECT_FLOAT_EQ(aspect, 1.25f);
 }
 
 TEST_F(ApplicationTest, ActivityIsNotifiedOnlyOnAChange)

@@ -1,0 +1,1 @@
+directories = { common = { { "/packages/xx.lua" }, { "/packages/yy.lua" } } }
