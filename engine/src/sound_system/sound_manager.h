@@ -81,8 +81,8 @@ public:
     static bool compareQueued(const Sound* left, const Sound* right);
     static float queueKey(const Sound* sound);
 
-    // For the application's activation handlers (lock the mutex, then update the listener gain
-    // when the device is ready) and for tests.
+    // Sounds lock the mutex again to read the group volumes. The rest is inspection: the pointers
+    // stay valid under the mutex until the sound is reaped or its resource unloaded.
     Mutex& getMutex() { return mMutex; }
     bool isDeviceReady() const { return mDeviceReady; }
     SoundDevice& getDevice() { return mDevice; }
