@@ -1,5 +1,7 @@
 #include "core/data_root.h"
 
+#include "core/raise_error.h"
+
 #include <climits>
 #include <unistd.h>
 
@@ -11,6 +13,9 @@ std::string computeDataRoot()
 {
     char path[PATH_MAX + 1];
     ssize_t length = ::readlink("/proc/self/exe", path, PATH_MAX);
+    // A path that fills the buffer may have been cut: the folder could not be named reliably.
+    if (length >= PATH_MAX)
+        VX_RAISE_ERROR("");
     std::string folder;
     if (length > 0)
     {
