@@ -1,12 +1,15 @@
 #include "application/game_application.h"
 
+#include "core/config_manager.h"
 #include "core/log_system.h"
+#include "ui/text_manager.h"
 #include "game/profiles_system/game_properties.h"
 
 GameApplication::GameApplication()
 {
     VX::logMessage("Application started");
-    setTitle("Tarnhex");
+    setTitle(VX::toNarrow(VX::TextManager::getSingleton()->getText("GAME_TITLE")));
+    getConfigManager()->mVertexFormat = 23;
 }
 
 void GameApplication::update()

@@ -2,6 +2,7 @@
 // window, the message loop, and the shut-down in reverse.
 #include "application/game_application.h"
 #include "application/main_window.h"
+#include "core/data_root.h"
 #include "core/memory_manager.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
@@ -36,6 +37,8 @@ int main()
 
     if (!VX::MemoryManager::getSingletonPtr())
         new VX::MemoryManager();
+    // Every data file is found below the executable's own folder.
+    gDataRoot = VX::computeDataRoot();
 
     (new GameProperties())->load();
 
