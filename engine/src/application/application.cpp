@@ -17,6 +17,8 @@
 #include "sound_system/sound_device_oal.h"
 #include "sound_system/sound_manager.h"
 #include "ui/text_manager.h"
+#include "ui/ui_font_manager.h"
+#include "ui/ui_manager.h"
 #include "platform/system_services.h"
 
 #include <cstdlib>
@@ -91,7 +93,9 @@ void Application::startEngine()
     logMessage("Init SpriteManager...");
     logMessage("Init TextureManager...");
     logMessage("Init UIManager...");
+    mUIManager = new UIManager();
     logMessage("Init UIFontManager...");
+    new UIFontManager();
     logMessage("Init VideoSurfaceStreame...");
     logMessage("Init VideoPlayer...");
     mFileSystem->loadFileLocations();
@@ -134,6 +138,8 @@ void Application::tick()
     if (mJobs->collectFinishedJobs() > 0) {
         updateLoading();
     } else {
+        // A playing movie would replace both updates.
+        mUIManager->update();
         update();
     }
 }
@@ -208,6 +214,9 @@ void Application::shutdownEngine()
     destroy();
     mRunning = false;
 
+    delete mUIManager;
+    mUIManager = nullptr;
+    delete UIFontManager::getSingletonPtr();
     delete mSound;
     mSound = nullptr;
     delete mResourceGroups;

@@ -169,6 +169,7 @@ TEST(ApplicationShutdown, DeletesEveryManagerAndEndsJobsFirst)
     EXPECT_EQ(VX::InputManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::JobManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::TimerManager::getSingletonPtr(), nullptr);
+    EXPECT_EQ(VX::TextManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::EngineNotificationDispatcher::getSingletonPtr(), nullptr);
 }
 
