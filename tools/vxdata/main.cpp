@@ -16,11 +16,16 @@ struct Command
 
 const Command kCommands[] = {
     {"pack", vxdata::packCommand},
+    {"list", vxdata::listCommand},
+    {"extract", vxdata::extractCommand},
+    {"cat", vxdata::catCommand},
 };
 
 void printUsage()
 {
-    std::fputs("usage: vxdata pack <folder> <out.vxp>\n", stderr);
+    std::fputs("usage: vxdata pack <folder> <out.vxp> | list <archive.vxp> | extract <archive.vxp> <out-folder> [name...]"
+               " | cat [--root <data-root>] <package> <name>\n",
+               stderr);
 }
 
 }  // namespace
@@ -53,6 +58,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::fprintf(stderr, "vxdata: unknown command '%s' (commands: pack)\n", name.c_str());
+    std::fprintf(stderr, "vxdata: unknown command '%s' (commands: pack, list, extract, cat)\n", name.c_str());
     return 2;
 }
