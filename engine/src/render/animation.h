@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class LuaScript;
+
 namespace VX {
 
 class IFunction;
@@ -29,6 +31,16 @@ public:
     Animation(const Animation& other);
     Animation& operator=(const Animation&) = delete;
     ~Animation();
+
+    // Runs the data script `scriptName` from `package` in a fresh Lua state and reads the table
+    // `Animation` of the global table `tableName` (or the global `Animation` when tableName is
+    // empty). Appends to the frames already present. False when the script, the table,
+    // "Animation" or "Frames" is missing or a frame entry is not a table; frames read before the
+    // failure stay. A track value missing from a later frame than the first is fatal.
+    bool loadFromLua(const std::string& tableName, const std::string& scriptName,
+                     const std::string& package);
+    // Appends the frames of the table `Animation` inside the script's current table.
+    bool readFromTable(LuaScript& script);
 
     // Binds *variable to the track `name`, creating it when absent. Vector2 and Color tracks
     // interpolate, Rect tracks step; float tracks interpolate when `interpolate` is set.

@@ -31,11 +31,6 @@ template <class PerChannel> Color mapChannels(PerChannel perChannel) {
 
 // ---- per-type zero keys and blends, used by the track template ----
 
-template <class T> T zeroKey() { return T{}; }
-template <> Color zeroKey<Color>() { return Color(0u); }
-template <> Rect zeroKey<Rect>() { return Rect{0.0f, 0.0f, 0.0f, 0.0f}; }
-template <> Vector2<float> zeroKey<Vector2<float>>() { return Vector2<float>{0.0f, 0.0f}; }
-
 float linear(float a, float b, float t) { return (1.0f - t) * a + t * b; }
 float quadratic(float p0, float p1, float p2, float t) {
     const float u = 1.0f - t;
@@ -121,6 +116,9 @@ Color midpointColor(Color a, Color b) {
 
 // ---- tracks ----
 
+// Every key type value-initialises to zeros (a Color to transparent black).
+template <class T> T Animation::Container<T>::zeroKey() { return T{}; }
+
 template <class T> void Animation::Container<T>::acceptKey(bool found, const T& value) {
     if (!mEnabled) return;
     mEnabled = found;
@@ -159,7 +157,7 @@ void Animation::Container<T>::evaluate(unsigned index, unsigned next, float frac
 
 template <class T> void Animation::Container<T>::insertKey(int index) {
     if (mKeys.empty()) {
-        mKeys.push_back(zeroKey<T>());
+        mKeys.push_back(zeroKey());
     } else if (index < 0) {
         mKeys.push_back(mKeys.back());
     } else if (static_cast<size_t>(index) < mKeys.size()) {

@@ -14,6 +14,8 @@
 #include "core/rect.h"
 #include "core/vector2.h"
 
+class LuaScript;
+
 namespace VX {
 
 // One named parameter of an animation: one key per frame, the variables that receive its value
@@ -26,6 +28,10 @@ public:
     IContainer& operator=(const IContainer&) = delete;
     virtual ~IContainer() = default;
 
+    // Loads the key of one frame from the field named like the track in the script's current
+    // table. The first frame missing its value disables the track quietly; a later one is the
+    // fatal error "Failed to load animation parameter <name>".
+    virtual void loadKeyFromLua(LuaScript& script) = 0;
     // Writes the value between key `index` and key `next` at `fraction` into every bound variable.
     virtual void evaluate(unsigned index, unsigned next, float fraction) = 0;
     // No keys: appends the zero key; index < 0: repeats the last key; else duplicates key `index`.
@@ -57,6 +63,7 @@ template <class T> class Animation::Container final : public Animation::IContain
 public:
     explicit Container(std::string name) : IContainer(std::move(name)) {}
 
+    void loadKeyFromLua(LuaScript& script) override;
     void evaluate(unsigned index, unsigned next, float fraction) override;
     void insertKey(int index) override;
     void clearKeys() override { mKeys.clear(); }
@@ -73,6 +80,9 @@ public:
     std::vector<T> mKeys;
     bool mEnabled = true;
     bool mFirstKeyPending = true;
+
+    // Transparent black for colours, zeros otherwise.
+    static T zeroKey();
 
 private:
     T valueAt(unsigned index, unsigned next, float fraction) const;

@@ -341,7 +341,7 @@ TEST(AnimationTimeline, CopyHasFramesKeysAndTimeButNoBindings) {
 }
 
 TEST(AnimationTimeline, KeyLookupErrorsAreFatal) {
-    FatalErrorCatcher catcher;
+    VX::test::ScopedFatalCapture fatal;
     Animation a;
     float v = 0.0f;
     a.bindParameter("v", &v, true);
@@ -358,7 +358,7 @@ TEST(AnimationTimeline, KeyLookupErrorsAreFatal) {
          "Animation parameter v has another type"},
     };
     for (const Case& c : cases) {
-        const std::string report = FatalErrorCatcher::reportOf(c.action);
+        const std::string report = fatalReportOf(c.action);
         EXPECT_TRUE(reportHasDescription(report, c.description)) << report;
     }
 }

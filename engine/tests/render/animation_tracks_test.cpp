@@ -244,11 +244,11 @@ TEST(AnimationTrack, FirstMissingKeyDisablesQuietlyForGood) {
 }
 
 TEST(AnimationTrack, LaterMissingKeyIsFatal) {
-    FatalErrorCatcher catcher;
+    VX::test::ScopedFatalCapture fatal;
     Animation::Container<Vec> track("pos");
     track.acceptKey(true, {1, 2});
     track.acceptKey(true, {3, 4});
-    const std::string report = FatalErrorCatcher::reportOf([&] { track.acceptKey(false, {}); });
+    const std::string report = fatalReportOf([&] { track.acceptKey(false, {}); });
     EXPECT_TRUE(reportHasDescription(report, "Failed to load animation parameter pos")) << report;
     EXPECT_EQ(track.mKeys.size(), 2u);
 }
