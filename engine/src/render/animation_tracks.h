@@ -18,6 +18,8 @@ class LuaScript;
 
 namespace VX {
 
+class XmlDataReader;
+
 // One named parameter of an animation: one key per frame, the variables that receive its value
 // and the callbacks that run after each evaluation. Created and owned by its Animation; owns its
 // callbacks, never its bound variables.
@@ -28,9 +30,11 @@ public:
     IContainer& operator=(const IContainer&) = delete;
     virtual ~IContainer() = default;
 
-    // Loads the key of one frame from the field named like the track in the script's current
-    // table. The first frame missing its value disables the track quietly; a later one is the
-    // fatal error "Failed to load animation parameter <name>".
+    // Load the key of one frame from the value named like the track: a child of the reader's
+    // current XML node, or a field of the script's current table. The first frame missing its
+    // value disables the track quietly; a later one is the fatal error
+    // "Failed to load animation parameter <name>".
+    virtual void loadKeyFromXml(XmlDataReader& reader) = 0;
     virtual void loadKeyFromLua(LuaScript& script) = 0;
     // Writes the value between key `index` and key `next` at `fraction` into every bound variable.
     virtual void evaluate(unsigned index, unsigned next, float fraction) = 0;
@@ -63,6 +67,7 @@ template <class T> class Animation::Container final : public Animation::IContain
 public:
     explicit Container(std::string name) : IContainer(std::move(name)) {}
 
+    void loadKeyFromXml(XmlDataReader& reader) override;
     void loadKeyFromLua(LuaScript& script) override;
     void evaluate(unsigned index, unsigned next, float fraction) override;
     void insertKey(int index) override;
