@@ -11,9 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -171,6 +177,41 @@ TEST(ApplicationShutdown, DeletesEveryManagerAndEndsJobsFirst)
     EXPECT_EQ(VX::TimerManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::TextManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::EngineNotificationDispatcher::getSingletonPtr(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+void faultingJob()
+{
+    // Not null: the undefined-behaviour checker would stop a null store before it faults.
+    volatile std::uintptr_t where = 32;
+    *reinterpret_cast<volatile int*>(where) = 1;
+}
+
+TEST(ApplicationCrash, FaultInAJobWritesTheReportAndDump)
+{
+    char dir[] = "/tmp/vx_app_crash_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    EXPECT_EXIT(
+        {
+            TestApp app;
+            app.getJobManager()->createJob(new VX::Function<>(&faultingJob))->start();
+            for (;;)
+                app.getJobManager()->collectFinishedJobs();
+        },
+        ::testing::ExitedWithCode(1), "Unhandled exception at 0x[0-9A-F]+\\. Exception code 0x0+B");
+    ASSERT_EQ(chdir(cwd), 0);
+    std::ifstream dump(std::string(dir) + "/VX.dmp");
+    std::stringstream text;
+    text << dump.rdbuf();
+    EXPECT_NE(text.str().find("* ERROR: Unhandled exception occured! *"), std::string::npos);
+    EXPECT_NE(text.str().find("FaultAddress:                  0x0000000000000020"), std::string::npos);
+    std::system((std::string("rm -rf ") + dir).c_str());
 }
 
 } // namespace
