@@ -8,11 +8,14 @@
 #include "core/engine_allocators.h"
 #include "core/file_system.h"
 #include "core/job_manager.h"
+#include "core/lex_binded_function_manager.h"
 #include "core/log_system.h"
 #include "core/notification.h"
+#include "core/object_factory.h"
 #include "core/raise_error.h"
 #include "core/string_utils.h"
 #include "core/timer_manager.h"
+#include "core/xml_cached_files_manager.h"
 #include "platform/crash_handler.h"
 #include "sound_system/sound_device_oal.h"
 #include "sound_system/sound_manager.h"
@@ -66,11 +69,13 @@ void Application::startEngine()
     if (!EngineNotificationDispatcher::getSingletonPtr())
         new EngineNotificationDispatcher();
     mBenchmarker = new Benchmarker();
+    mObjectFactory = new ObjectFactory();
     mLog = new LogSystem();
     logMessage("Init EngineAllocators ...");
     mAllocators = new EngineAllocators();
     mAllocators->init();
     logMessage("Init LexBindedFunctionManager...");
+    mCommands = new LexBindedFunctionManager();
     logMessage("Init JobManager...");
     mJobs = new JobManager();
     logMessage("Init TimerManager...");
@@ -98,6 +103,7 @@ void Application::startEngine()
     new UIFontManager();
     logMessage("Init VideoSurfaceStreame...");
     logMessage("Init VideoPlayer...");
+    mXmlCache = new XmlCachedFilesManager();
     mFileSystem->loadFileLocations();
     mRunning = true;
     onActivate();
@@ -232,8 +238,14 @@ void Application::shutdownEngine()
     mTimers = nullptr;
     delete mJobs;
     mJobs = nullptr;
+    delete mObjectFactory;
+    mObjectFactory = nullptr;
     delete mLog;
     mLog = nullptr;
+    delete mCommands;
+    mCommands = nullptr;
+    delete mXmlCache;
+    mXmlCache = nullptr;
     delete mAllocators;
     mAllocators = nullptr;
     delete mBenchmarker;

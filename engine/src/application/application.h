@@ -26,11 +26,14 @@ class FileSystem;
 class SoundManager;
 class InputManager;
 class JobManager;
+class LexBindedFunctionManager;
 class LogSystem;
+class ObjectFactory;
 class ResourceGroupManager;
 class TimerManager;
 class UIFontManager;
 class UIManager;
+class XmlCachedFilesManager;
 
 class Application : public WindowHost
 {
@@ -89,6 +92,7 @@ public:
     FileSystem* getFileSystem() const { return mFileSystem; }
     SoundManager* getSoundManager() const { return mSound; }
     TimerManager* getTimerManager() const { return mTimers; }
+    LexBindedFunctionManager* getCommandRegistry() const { return mCommands; }
 
 protected:
     void startEngine();
@@ -103,9 +107,12 @@ protected:
     LogSystem* mLog = nullptr;
     TimerManager* mTimers = nullptr;
     InputManager* mInput = nullptr;
+    ObjectFactory* mObjectFactory = nullptr;
     JobManager* mJobs = nullptr;
     ResourceGroupManager* mResourceGroups = nullptr;
+    LexBindedFunctionManager* mCommands = nullptr;
     SoundManager* mSound = nullptr;
+    XmlCachedFilesManager* mXmlCache = nullptr;
     UIManager* mUIManager = nullptr;
     EngineAllocators* mAllocators = nullptr;
     Benchmarker* mBenchmarker = nullptr;

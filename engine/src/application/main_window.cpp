@@ -247,6 +247,10 @@ int MainWindow::runMessageLoop()
         if (mSingleInstance && mSingleInstance->pollWakeRequest())
             bringForward();
 
+        if (quitSignalReceived() && !mQuitPosted) {
+            mainWindowProc({WindowMessageType::Destroy, 0, 0});
+            break;
+        }
         SDL_Event event;
         if (pollPlatformEvent(event)) {
             dispatchEvent(event);

@@ -1,8 +1,17 @@
 #include "platform/event_translator.h"
 
+#include <csignal>
+
 namespace VX {
 
 namespace {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void onQuitSignal(int)
+{
+    gQuitSignal = 1;
+}
 
 void activity(TranslatedEvent& out, bool active)
 {
@@ -77,6 +86,22 @@ TranslatedEvent translateEvent(const SDL_Event& e, int windowWidth, int windowHe
         break;
     }
     return out;
+}
+
+void installQuitSignals()
+{
+    struct sigaction sa{};
+    sa.sa_handler = onQuitSignal;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    // SDL leaves handlers that are already installed alone.
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool quitSignalReceived()
+{
+    return gQuitSignal != 0;
 }
 
 bool pollPlatformEvent(SDL_Event& event)

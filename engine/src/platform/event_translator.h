@@ -24,6 +24,13 @@ struct TranslatedEvent
 // used for the maximise event, which carries none.
 TranslatedEvent translateEvent(const SDL_Event& event, int windowWidth = 0, int windowHeight = 0);
 
+// Turns SIGINT and SIGTERM into a quit request from the moment of the call, so that a request
+// that comes while the program is still starting is not lost: the message loop sees it as the
+// window being closed.
+void installQuitSignals();
+// True once such a signal has arrived.
+bool quitSignalReceived();
+
 // Takes one pending event; false when none is pending (or SDL's events are not up).
 bool pollPlatformEvent(SDL_Event& event);
 

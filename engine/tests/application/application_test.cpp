@@ -4,6 +4,9 @@
 #include "core/config_manager.h"
 #include "core/data_root.h"
 #include "core/function.h"
+#include "core/lex_binded_function_manager.h"
+#include "core/object_factory.h"
+#include "core/xml_cached_files_manager.h"
 #include "core/job_manager.h"
 #include "core/notification.h"
 #include "core/timer_manager.h"
@@ -176,6 +179,9 @@ TEST(ApplicationShutdown, DeletesEveryManagerAndEndsJobsFirst)
     EXPECT_EQ(VX::JobManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::TimerManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::TextManager::getSingletonPtr(), nullptr);
+    EXPECT_EQ(VX::LexBindedFunctionManager::getSingletonPtr(), nullptr);
+    EXPECT_EQ(VX::ObjectFactory::getSingletonPtr(), nullptr);
+    EXPECT_EQ(VX::XmlCachedFilesManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::EngineNotificationDispatcher::getSingletonPtr(), nullptr);
 }
 

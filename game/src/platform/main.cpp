@@ -7,6 +7,7 @@
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
 #include "game/top_system/top_system.h"
+#include "platform/event_translator.h"
 #include "platform/native_window.h"
 #include "platform/single_instance.h"
 
@@ -34,6 +35,7 @@ int main()
     static VX::SingleInstance instance(kInstanceName);
     if (checkSingleInstance(instance))
         return 1;
+    VX::installQuitSignals();
 
     if (!VX::MemoryManager::getSingletonPtr())
         new VX::MemoryManager();
