@@ -1,0 +1,6 @@
+directories = {
+	common = {
+		{ "/packages/default.lua" },
+		{ "/packages/en.lua" },
+	},
+}

@@ -1,0 +1,4 @@
+name = "en"
+filelist = {
+	{ name = "strings_xml", filename = "/localization/en/strings.xml" },
+}
