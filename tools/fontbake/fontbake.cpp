@@ -3,6 +3,13 @@
 // Bakes the fonts that a recipe lists into one glyph texture per level and one font script per
 // font. Character sets come from code ranges and from the characters of text files (the
 // localized strings), so every character the game shows has a glyph.
+//
+// Recipe keys: texture (file stem: <stem>.png, <stem>_mip1.png ...; resources <stem>_image,
+// <stem>_mip1_image ...), folder ("fonts"), padding (2 texels), scales (level scales, the first
+// 1.0, at most four), fonts = list of {script (writes <script>.fnt), face (file in the face
+// folder), size (em in pixels at scale 1), levels (how many of the scales the script lists; all),
+// ranges = {{first, last}, ...}, texts = {paths below the data folder}}.
+// A character that a face lacks stops the bake.
 #include <charconv>
 #include <cstdio>
 #include <exception>

@@ -2,6 +2,12 @@
 //
 // Renders a sound recipe (voices with waveform, pitch glide and envelope) and writes it as
 // Ogg Vorbis. The same recipe always produces the same file.
+//
+// Recipe keys: duration (seconds), sampleRate (44100), channels (1 or 2), quality (Vorbis VBR,
+// -0.1 .. 1.0; 0.4), peak (level of the loudest sample; 0.8), seed (noise; 1), serial (Ogg stream
+// number; 1), voices = list of {wave = sine|square|triangle|saw|noise, start (0), length (to the
+// end), freq (440), freqEnd (freq), attack (0.002), decay (0 = hold), gain (1), pan (-1 .. 1),
+// lowpass (Hz, 0 = off)}. See synth.h for how a voice sounds.
 #include <cstdio>
 #include <exception>
 #include <string>
