@@ -1,6 +1,7 @@
 #include "application/mouse_device.h"
 
 #include "application/application.h"
+#include "core/config_manager.h"
 
 namespace VX {
 
@@ -8,8 +9,17 @@ void MouseDevice::init()
 {
     mX = mY = mPressX = mPressY = mWheel = 0;
     mLeft = mRight = mPreviousLeft = mPreviousRight = 0;
-    mVirtualX = mVirtualY = 0;
     mRelativeMode = false;
+    mVirtualX = mVirtualY = 0;
+    if (ConfigManager::getSingletonPtr())
+        screenToVirtual(0, 0, mVirtualX, mVirtualY);
+}
+
+void MouseDevice::getVirtualPosition(std::int32_t& x, std::int32_t& y)
+{
+    screenToVirtual(mX, mY, mVirtualX, mVirtualY);
+    x = mVirtualX;
+    y = mVirtualY;
 }
 
 void MouseDevice::update()

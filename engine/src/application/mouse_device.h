@@ -36,12 +36,10 @@ public:
     bool isLeftReleased() const { return !mLeft && mPreviousLeft; }
     bool isRightReleased() const { return !mRight && mPreviousRight; }
 
-    // Stored by readers that convert the position into virtual-screen coordinates.
-    void setVirtualPosition(std::int32_t x, std::int32_t y)
-    {
-        mVirtualX = x;
-        mVirtualY = y;
-    }
+    // The position in virtual-screen coordinates, recomputed from the window position on every
+    // call through the configuration's screen fit, and stored.
+    void getVirtualPosition(std::int32_t& x, std::int32_t& y);
+    // The position stored by the last getVirtualPosition.
     std::int32_t getVirtualX() const { return mVirtualX; }
     std::int32_t getVirtualY() const { return mVirtualY; }
 

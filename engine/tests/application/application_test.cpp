@@ -221,3 +221,28 @@ TEST(ApplicationCrash, FaultInAJobWritesTheReportAndDump)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ApplicationTest, MousePositionIntoTheVirtualScreen)
+{
+    // An 800 x 600 platform shown in a window of twice its size.
+    app.getWindowInfo().width = 1600;
+    app.getWindowInfo().height = 1200;
+    gApplication = &app;
+    app.getInputManager()->createDevices();
+    VX::MouseDevice* mouse = app.getInputManager()->getMouse();
+    VX::RawMouseState s;
+    s.x = 400;
+    s.y = 300;
+    s.valid = true;
+    mouse->update(s);
+    std::int32_t x = 0, y = 0;
+    mouse->getVirtualPosition(x, y);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 150);
+    EXPECT_EQ(mouse->getVirtualX(), 200);
+    gApplication = nullptr;
+}
+
+} // namespace
