@@ -64,6 +64,10 @@ int32_t SoundManager::playSound(const std::string& fileName) {
     int32_t index = 0;
     if (auto it = mNames.find(fileName); it != mNames.end()) {
         index = it->second;
+        // Still being loaded by another thread: nothing to play yet.
+        if (validIndex(index) && mLoading[index]) {
+            return 0;
+        }
     } else {
         SoundDesc desc;
         desc.fileName = fileName;
@@ -198,6 +202,10 @@ int32_t SoundManager::getSoundIndex(const std::string& fileName) {
         return 0;
     }
     const int32_t index = it->second;
+    // A name still being loaded by another thread is not there yet.
+    if (validIndex(index) && mLoading[index]) {
+        return 0;
+    }
     if (validIndex(index) && mResources[index]) {
         mResources[index]->addUser();
     }

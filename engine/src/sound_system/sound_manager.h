@@ -40,7 +40,8 @@ public:
     int32_t playSound(const std::string& fileName);
     int32_t playSoundByIndex(int32_t index);
     int32_t createSound(SoundResource* resource);
-    // The name's index; adds one user to a live resource. 0 when the name is unknown.
+    // The name's index; adds one user to a live resource. 0 when the name is unknown or another
+    // thread is still loading it.
     int32_t getSoundIndex(const std::string& fileName);
     // A new resource with one user, or 0 when the name is loaded already or no index is free.
     int32_t loadSound(const SoundDesc& desc);

@@ -1,6 +1,10 @@
 #include "sound_data_fixture.h"
 
+#include "core/file.h"
+
 #include <atomic>
+#include <cstring>
+#include <latch>
 #include <set>
 #include <thread>
 
@@ -226,6 +230,83 @@ TEST_F(SoundResources, AJobThreadPlaysWhileTheMainThreadUpdates) {
     updateTimes(7);
     EXPECT_EQ(manager->getFreeRecordCount(), 64);
     EXPECT_TRUE(manager->getQueue().empty());
+}
+
+} // namespace
+} // namespace VX
+
+namespace VX {
+namespace {
+
+// A file whose first read waits until the test lets it go, to hold a load in the middle.
+struct Gate {
+    std::latch reading{1};
+    std::latch release{1};
+};
+
+class GatedFile : public File {
+public:
+    GatedFile(std::vector<uint8_t> bytes, Gate& gate) : mBytes(std::move(bytes)), mGate(gate) {}
+    int32_t read(void* buffer, int32_t count) override {
+        if (mPosition == 0) {
+            mGate.reading.count_down();
+            mGate.release.wait();
+        }
+        const int32_t n = std::min<int32_t>(count, size() - mPosition);
+        std::memcpy(buffer, mBytes.data() + mPosition, static_cast<size_t>(n));
+        mPosition += n;
+        return n;
+    }
+    void close() override {}
+    int32_t size() const override { return static_cast<int32_t>(mBytes.size()); }
+    int32_t tell() const override { return mPosition; }
+    bool open(const std::string&) override { return true; }
+
+private:
+    std::vector<uint8_t> mBytes;
+    Gate& mGate;
+    int32_t mPosition = 0;
+};
+
+class GatedReader : public FileReader {
+public:
+    GatedReader(std::vector<uint8_t> bytes, Gate& gate) : mBytes(std::move(bytes)), mGate(gate) {}
+    File* open(const std::string& path) override {
+        return path == "/gated/slow_sound" ? new GatedFile(mBytes, mGate) : nullptr;
+    }
+
+private:
+    std::vector<uint8_t> mBytes;
+    Gate& mGate;
+};
+
+// While one thread reads a file for loadSound, the lock is free, and the load's index and name
+// are already taken.
+TEST_F(SoundResources, ALoadInProgressHoldsItsIndexAndNameButNotTheLock) {
+    mFiles["slow_sound"] = "/gated/slow_sound";
+    addFile("other_sound", encodeOgg(1, 44100, 100));
+    startFileSystem();
+    Gate gate;
+    mFileSystem->addReader(new GatedReader(encodeOgg(1, 44100, 300), gate));
+
+    int32_t slowIndex = -1;
+    std::thread loader([&] { slowIndex = manager->loadSound(describe("slow_sound")); });
+    gate.reading.wait();
+
+    EXPECT_EQ(manager->getSoundIndex("slow_sound"), 0);
+    EXPECT_EQ(manager->playSound("slow_sound"), 0);
+    EXPECT_EQ(manager->loadSound(describe("slow_sound")), 0);
+    EXPECT_EQ(manager->loadSound(describe("other_sound")), 2);
+    manager->update();
+
+    gate.release.count_down();
+    loader.join();
+    EXPECT_EQ(slowIndex, 1);
+    EXPECT_EQ(manager->getSoundIndex("slow_sound"), 1);
+    EXPECT_EQ(manager->getResource(1)->getUsers(), 2);
+    EXPECT_EQ(manager->getResource(1)->getLoader()->getTotalFrames(), 300u);
+    EXPECT_NE(manager->playSound("slow_sound"), 0);
+    EXPECT_FALSE(log.contains("", "WARNING"));
 }
 
 } // namespace
