@@ -17,8 +17,9 @@ set(stage ${WORK_DIR}/stage)
 file(REMOVE_RECURSE ${stage} ${WORK_DIR}/data.vxp)
 file(MAKE_DIRECTORY ${stage})
 
-# Files that ship as they are written: scripts, package lists, texts.
-file(COPY ${DATA_DIR}/media/ DESTINATION ${stage})
+# Files that ship as they are written: scripts, package lists, texts. Editor leftovers stay behind.
+file(COPY ${DATA_DIR}/media/ DESTINATION ${stage}
+     PATTERN ".*" EXCLUDE PATTERN "*~" EXCLUDE)
 
 function(run_tool)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
