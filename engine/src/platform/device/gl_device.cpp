@@ -1,0 +1,845 @@
+#include "platform/device/gl_device.h"
+
+#include <SDL.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/device/device_common.h"
+#include "platform/device/shader_glsl.h"
+
+#ifndef GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+#define GL_COMPRESSED_RGBA_S3TC_DXT1_EXT 0x83F1
+#define GL_COMPRESSED_RGBA_S3TC_DXT3_EXT 0x83F2
+#define GL_COMPRESSED_RGBA_S3TC_DXT5_EXT 0x83F3
+#endif
+
+namespace VX::gfx {
+
+GlConfig& glConfig() {
+  static GlConfig config;
+  return config;
+}
+
+namespace {
+
+struct GlFormat {
+  GLenum internal, format, type;
+  bool compressed;
+  GLint swizzle[4];
+};
+
+GlFormat glFormat(Format f) {
+  switch (f) {
+    case Format::A8R8G8B8:
+      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    case Format::X8R8G8B8:
+      // No alpha in the format: it reads as one, whatever blending wrote.
+      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+    case Format::A8L8:
+      return {GL_RG8, GL_RG, GL_UNSIGNED_BYTE, false, {GL_RED, GL_RED, GL_RED, GL_GREEN}};
+    case Format::L8:
+      return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, false, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+    case Format::DXT1:
+      return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0, true, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    case Format::DXT3:
+      return {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0, true, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    case Format::DXT5:
+      return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, true, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    default:
+      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+  }
+}
+
+class GlTexture final : public CommonTexture {
+ public:
+  GlTexture(std::shared_ptr<DeviceLink> link, const SurfaceDesc& desc) : CommonTexture(std::move(link), desc) {
+    GlFormat f = glFormat(desc.format);
+    glGenTextures(1, &mName);
+    glBindTexture(GL_TEXTURE_2D, mName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    // One level only: a mipmapped filter would leave the texture incomplete (black).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
+    if (f.compressed) {
+      std::vector<uint8_t> zeros(size_t(rowPitch(desc.format, desc.width)) * rowCount(desc.format, desc.height));
+      glCompressedTexImage2D(GL_TEXTURE_2D, 0, f.internal, GLsizei(desc.width), GLsizei(desc.height), 0,
+                             GLsizei(zeros.size()), zeros.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(desc.width), GLsizei(desc.height), 0,
+                   f.format, f.type, nullptr);
+    }
+    mOk = glGetError() == GL_NO_ERROR;
+  }
+  ~GlTexture() override {
+    if (mLink->alive) glDeleteTextures(1, &mName);
+  }
+  GLuint name() const { return mName; }
+  bool ok() const { return mOk; }
+
+ protected:
+  void upload() override {
+    if (!mLink->alive) return;
+    GlFormat f = glFormat(mDesc.format);
+    glBindTexture(GL_TEXTURE_2D, mName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (f.compressed)
+      glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(mDesc.width), GLsizei(mDesc.height), f.internal,
+                                GLsizei(mStaging.size()), mStaging.data());
+    else
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(mDesc.width), GLsizei(mDesc.height), f.format, f.type,
+                      mStaging.data());
+  }
+
+ private:
+  GLuint mName = 0;
+  bool mOk = false;
+};
+
+class GlDepthSurface final : public CommonSurface {
+ public:
+  GlDepthSurface(std::shared_ptr<DeviceLink> link, const SurfaceDesc& desc)
+      : CommonSurface(std::move(link), desc, nullptr) {
+    glGenRenderbuffers(1, &mName);
+    glBindRenderbuffer(GL_RENDERBUFFER, mName);
+    glRenderbufferStorage(GL_RENDERBUFFER, desc.format == Format::D24S8 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT16,
+                          GLsizei(desc.width), GLsizei(desc.height));
+  }
+  ~GlDepthSurface() override {
+    if (mLink->alive) glDeleteRenderbuffers(1, &mName);
+  }
+  GLuint name() const { return mName; }
+
+ private:
+  GLuint mName = 0;
+};
+
+class GlVertexBuffer final : public CommonVertexBuffer {
+ public:
+  GlVertexBuffer(std::shared_ptr<DeviceLink> link, uint32_t length, Pool pool)
+      : CommonVertexBuffer(std::move(link), length, pool) {
+    glGenBuffers(1, &mName);
+  }
+  ~GlVertexBuffer() override {
+    if (mLink->alive) glDeleteBuffers(1, &mName);
+  }
+  // Sends what the CPU copy holds; the buffer is orphaned first so the driver need not wait.
+  void sync() {
+    glBindBuffer(GL_ARRAY_BUFFER, mName);
+    if (dirtyEnd() == 0) return;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size()), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(dirtyEnd()), data());
+    clearDirty();
+  }
+
+ private:
+  GLuint mName = 0;
+};
+
+class GlIndexBuffer final : public CommonIndexBuffer {
+ public:
+  GlIndexBuffer(std::shared_ptr<DeviceLink> link, uint32_t length, Pool pool)
+      : CommonIndexBuffer(std::move(link), length, pool) {
+    glGenBuffers(1, &mName);
+  }
+  ~GlIndexBuffer() override {
+    if (mLink->alive) glDeleteBuffers(1, &mName);
+  }
+  void sync() {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mName);
+    if (!dirty()) return;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size()), data(), GL_STATIC_DRAW);
+    clearDirty();
+  }
+
+ private:
+  GLuint mName = 0;
+};
+
+GLenum glBlend(uint32_t b) {
+  switch (b) {
+    case Blend::Zero: return GL_ZERO;
+    case Blend::One: return GL_ONE;
+    case Blend::SrcColor: return GL_SRC_COLOR;
+    case Blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case Blend::SrcAlpha: return GL_SRC_ALPHA;
+    case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case Blend::DestAlpha: return GL_DST_ALPHA;
+    case Blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case Blend::DestColor: return GL_DST_COLOR;
+    case Blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+  }
+  return GL_ONE;
+}
+
+GLenum glCmp(uint32_t c) {
+  switch (c) {
+    case Cmp::Never: return GL_NEVER;
+    case Cmp::Less: return GL_LESS;
+    case Cmp::Equal: return GL_EQUAL;
+    case Cmp::LessEqual: return GL_LEQUAL;
+    case Cmp::Greater: return GL_GREATER;
+    case Cmp::NotEqual: return GL_NOTEQUAL;
+    case Cmp::GreaterEqual: return GL_GEQUAL;
+  }
+  return GL_ALWAYS;
+}
+
+GLenum glStencilOpOf(uint32_t o) {
+  switch (o) {
+    case StencilOp::Zero: return GL_ZERO;
+    case StencilOp::Replace: return GL_REPLACE;
+    case StencilOp::IncrSat: return GL_INCR;
+    case StencilOp::DecrSat: return GL_DECR;
+    case StencilOp::Invert: return GL_INVERT;
+    case StencilOp::Incr: return GL_INCR_WRAP;
+    case StencilOp::Decr: return GL_DECR_WRAP;
+  }
+  return GL_KEEP;
+}
+
+GLint glAddress(uint32_t a) {
+  if (a == TexAddress::Mirror) return GL_MIRRORED_REPEAT;
+  if (a == TexAddress::Clamp) return GL_CLAMP_TO_EDGE;
+  return GL_REPEAT;
+}
+
+GLint glFilter(uint32_t f) { return f == TexFilter::Linear ? GL_LINEAR : GL_NEAREST; }
+
+struct GlProgram {
+  GLuint name = 0;
+  bool ok = false;
+  GLint targetFix = -1, matrix = -1, vc = -1, pc = -1, alphaFunc = -1, alphaRef = -1, colorStage = -1,
+        alphaStage = -1;
+};
+
+GLuint compile(GLenum kind, const std::string& src, std::string* log) {
+  GLuint s = glCreateShader(kind);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    *log += buf;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+Matrix multiply(const Matrix& a, const Matrix& b) {
+  Matrix r{};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      float s = 0.0f;
+      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+      r.m[i][j] = s;
+    }
+  return r;
+}
+
+// Cached GL state so that each draw only issues what changed.
+struct AppliedState {
+  bool valid = false;
+  bool blend = false;
+  GLenum src = 0, dst = 0;
+  bool depthTest = false, depthWrite = true;
+  GLenum depthFunc = 0;
+  bool stencil = false;
+  GLenum stencilFunc = 0;
+  GLint stencilRef = 0;
+  GLuint stencilMask = 0, stencilWriteMask = 0;
+  GLenum sFail = 0, sZFail = 0, sPass = 0;
+  uint32_t colorMask = 0xF;
+  uint32_t cull = 0;
+  bool flip = false;
+};
+
+// Destroyed after the device state, which still releases GL objects in its destructor.
+struct GlContextOwner {
+  GlContextOwner(SDL_Window* window, SDL_GLContext context) : mWindow(window), mContext(context) {}
+  ~GlContextOwner() {
+    SDL_GL_MakeCurrent(mWindow, nullptr);
+    SDL_GL_DeleteContext(mContext);
+  }
+  SDL_Window* mWindow;
+  SDL_GLContext mContext;
+};
+
+class GlDevice final : private GlContextOwner, public DeviceCommon {
+ public:
+  GlDevice(const PresentParameters& params, const Caps& caps, SDL_Window* window, SDL_GLContext context)
+      : GlContextOwner(window, context), DeviceCommon(params, caps) {
+    glGenVertexArrays(1, &mVao);
+    glBindVertexArray(mVao);
+    glGenFramebuffers(1, &mFbo);
+    glGenFramebuffers(1, &mReadFbo);
+    glGenSamplers(kStageCount, mSamplers);
+    for (uint32_t i = 0; i < kStageCount; ++i) glBindSampler(i, mSamplers[i]);
+    glGenTextures(1, &mWhite);
+    glBindTexture(GL_TEXTURE_2D, mWhite);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glDisable(GL_DITHER);
+    applySwapInterval();
+    bindTarget();
+  }
+
+  ~GlDevice() override {
+    SDL_GL_MakeCurrent(mWindow, mContext);
+    // Bound objects are released while the context still exists.
+    restoreDefaults();
+    for (auto& [key, p] : mPrograms)
+      if (p.name) glDeleteProgram(p.name);
+    glDeleteVertexArrays(1, &mVao);
+    glDeleteFramebuffers(1, &mFbo);
+    glDeleteFramebuffers(1, &mReadFbo);
+    glDeleteSamplers(kStageCount, mSamplers);
+    glDeleteTextures(1, &mWhite);
+  }
+
+  int32_t present() override {
+    int32_t r = DeviceCommon::present();
+    if (r != Ok) return r;
+    if (mAppliedVSync != mVSync) applySwapInterval();
+    SDL_GL_SwapWindow(mWindow);
+    return Ok;
+  }
+
+  int32_t setRenderTarget(Surface* color, Surface* depth) override {
+    int32_t r = DeviceCommon::setRenderTarget(color, depth);
+    if (r == Ok) bindTarget();
+    return r;
+  }
+
+  int32_t clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override {
+    int32_t r = DeviceCommon::clear(flags, argb, z, stencil);
+    if (r != Ok) return r;
+    GLbitfield bits = 0;
+    // A clear is not limited by the write masks, unlike glClear: open them, then re-apply.
+    glDisable(GL_SCISSOR_TEST);
+    if (flags & ClearFlag::Target) {
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                   float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & ClearFlag::ZBuffer) {
+      glDepthMask(GL_TRUE);
+      glClearDepth(z);
+      bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & ClearFlag::Stencil) {
+      glStencilMask(0xFF);
+      glClearStencil(GLint(stencil & 0xFF));
+      bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(bits);
+    mApplied.valid = false;
+    return Ok;
+  }
+
+  int32_t drawIndexedPrimitive(Primitive type, uint32_t minIndex, uint32_t numVertices, uint32_t startIndex,
+                               uint32_t primCount) override {
+    int32_t r = DeviceCommon::drawIndexedPrimitive(type, minIndex, numVertices, startIndex, primCount);
+    if (r != Ok) return r;
+    if (!prepareDraw()) return ErrInvalidCall;
+    static_cast<GlIndexBuffer*>(mIndices)->sync();
+    uint32_t count = primCount * (type == Primitive::TriangleList ? 3 : 2);
+    glDrawElementsBaseVertex(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLsizei(count),
+                             GL_UNSIGNED_SHORT, reinterpret_cast<void*>(uintptr_t(startIndex) * 2),
+                             GLint(mBaseVertex));
+    return Ok;
+  }
+
+  int32_t drawPrimitive(Primitive type, uint32_t startVertex, uint32_t primCount) override {
+    int32_t r = DeviceCommon::drawPrimitive(type, startVertex, primCount);
+    if (r != Ok) return r;
+    if (!prepareDraw()) return ErrInvalidCall;
+    uint32_t count = primCount * (type == Primitive::TriangleList ? 3 : 2);
+    glDrawArrays(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLint(startVertex), GLsizei(count));
+    return Ok;
+  }
+
+  int32_t deleteVertexShader(uint32_t handle) override {
+    int32_t r = DeviceCommon::deleteVertexShader(handle);
+    if (r == Ok) dropPrograms(handle);
+    return r;
+  }
+  int32_t deletePixelShader(uint32_t handle) override {
+    int32_t r = DeviceCommon::deletePixelShader(handle);
+    if (r == Ok) dropPrograms(handle);
+    return r;
+  }
+  int32_t createVertexShader(const std::vector<DeclElement>& decl, const ShaderCode& code, uint32_t* handle,
+                             uint32_t usage) override {
+    int32_t r = DeviceCommon::createVertexShader(decl, code, handle, usage);
+    // The translation must compile here, so that a bad text fails at creation, not at a draw.
+    if (r == Ok && !checkCompiles(GL_VERTEX_SHADER, glsl::vertexShader(code.program))) {
+      DeviceCommon::deleteVertexShader(*handle);
+      return ErrInvalidCall;
+    }
+    return r;
+  }
+  int32_t createPixelShader(const ShaderCode& code, uint32_t* handle) override {
+    int32_t r = DeviceCommon::createPixelShader(code, handle);
+    if (r == Ok && !checkCompiles(GL_FRAGMENT_SHADER, glsl::fragmentShader(code.program))) {
+      DeviceCommon::deletePixelShader(*handle);
+      return ErrInvalidCall;
+    }
+    return r;
+  }
+
+  int32_t readPixels(Surface* surface, std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height) override {
+    auto* s = static_cast<CommonSurface*>(surface);
+    if (!s || !argb) return ErrInvalidCall;
+    SurfaceDesc d = s->getDesc();
+    bool window = !s->texture();
+    if (!window) {
+      auto* t = static_cast<GlTexture*>(s->texture());
+      if (d.format != Format::A8R8G8B8 && d.format != Format::X8R8G8B8) return ErrNotAvailable;
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, mReadFbo);
+      glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name(), 0);
+    } else {
+      if (d.usage & Usage::DepthStencil) return ErrInvalidCall;
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glReadBuffer(GL_BACK);
+    }
+    std::vector<uint8_t> rgba(size_t(d.width) * d.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, GLsizei(d.width), GLsizei(d.height), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mCurrentFbo);
+    argb->resize(size_t(d.width) * d.height);
+    bool noAlpha = d.format == Format::X8R8G8B8;
+    for (uint32_t y = 0; y < d.height; ++y) {
+      // Render textures hold the top row first; the window holds it last.
+      uint32_t srcRow = window ? d.height - 1 - y : y;
+      for (uint32_t x = 0; x < d.width; ++x) {
+        const uint8_t* p = &rgba[(size_t(srcRow) * d.width + x) * 4];
+        uint32_t a = noAlpha ? 255u : p[3];
+        (*argb)[size_t(y) * d.width + x] = a << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+      }
+    }
+    if (width) *width = d.width;
+    if (height) *height = d.height;
+    return Ok;
+  }
+
+ protected:
+  CommonTexture* newTexture(const SurfaceDesc& desc) override {
+    auto* t = new GlTexture(mLink, desc);
+    if (!t->ok()) {
+      t->release();
+      return nullptr;
+    }
+    return t;
+  }
+  CommonSurface* newDepthSurface(const SurfaceDesc& desc) override { return new GlDepthSurface(mLink, desc); }
+  CommonVertexBuffer* newVertexBuffer(uint32_t length, Pool pool) override {
+    return new GlVertexBuffer(mLink, length, pool);
+  }
+  CommonIndexBuffer* newIndexBuffer(uint32_t length, Pool pool) override {
+    return new GlIndexBuffer(mLink, length, pool);
+  }
+
+ private:
+  void applySwapInterval() {
+    // Vertical sync where the display offers it; immediate otherwise.
+    if (mVSync) {
+      if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    } else {
+      SDL_GL_SetSwapInterval(0);
+    }
+    mAppliedVSync = mVSync;
+  }
+
+  void bindTarget() {
+    if (!mColorTarget) return;
+    SurfaceDesc d = mColorTarget->getDesc();
+    if (!mColorTarget->texture()) {
+      mCurrentFbo = 0;
+      mFlip = false;
+    } else {
+      mCurrentFbo = mFbo;
+      mFlip = true;
+      glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
+      auto* t = static_cast<GlTexture*>(mColorTarget->texture());
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name(), 0);
+      GLuint rb = 0;
+      if (mDepthTarget && mDepthTarget->getDesc().pool == Pool::Default) rb = static_cast<GlDepthSurface*>(mDepthTarget)->name();
+      GLenum attachment = (mDepthTarget && mDepthTarget->getDesc().format == Format::D24S8) ? GL_DEPTH_STENCIL_ATTACHMENT
+                                                                                             : GL_DEPTH_ATTACHMENT;
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+      if (rb) glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, rb);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mCurrentFbo);
+    glViewport(0, 0, GLsizei(d.width), GLsizei(d.height));
+    mTargetW = d.width;
+    mTargetH = d.height;
+    mApplied.valid = false;
+  }
+
+  bool checkCompiles(GLenum kind, const std::string& src) {
+    std::string log;
+    GLuint s = compile(kind, src, &log);
+    if (!s) {
+      std::fprintf(stderr, "GL shader translation failed: %s\n%s\n", log.c_str(), src.c_str());
+      return false;
+    }
+    glDeleteShader(s);
+    return true;
+  }
+
+  void dropPrograms(uint32_t handle) {
+    for (auto it = mPrograms.begin(); it != mPrograms.end();) {
+      if (it->first.first == handle || it->first.second == handle) {
+        if (it->second.name) glDeleteProgram(it->second.name);
+        if (mCurrentProgram == it->second.name) mCurrentProgram = 0;
+        it = mPrograms.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  GlProgram* program() {
+    auto key = std::make_pair(mVertexShader, mPixelShader);
+    auto it = mPrograms.find(key);
+    if (it != mPrograms.end()) return it->second.ok ? &it->second : nullptr;
+    GlProgram p;
+    std::string vs, fs, log;
+    if (isShaderHandle(mVertexShader))
+      vs = glsl::vertexShader(findShader(mVertexShader, false)->code.program);
+    else
+      vs = glsl::fixedVertexShader(mVertexShader);
+    if (mPixelShader)
+      fs = glsl::fragmentShader(findShader(mPixelShader, true)->code.program);
+    else
+      fs = glsl::fixedFragmentShader();
+    GLuint v = compile(GL_VERTEX_SHADER, vs, &log);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, &log);
+    if (v && f) {
+      p.name = glCreateProgram();
+      glAttachShader(p.name, v);
+      glAttachShader(p.name, f);
+      glLinkProgram(p.name);
+      GLint ok = 0;
+      glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
+      p.ok = ok != 0;
+      if (!p.ok) {
+        char buf[2048];
+        glGetProgramInfoLog(p.name, sizeof buf, nullptr, buf);
+        std::fprintf(stderr, "GL program link failed: %s\n", buf);
+      }
+    } else {
+      std::fprintf(stderr, "GL program compile failed: %s\n", log.c_str());
+    }
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    if (p.ok) {
+      glUseProgram(p.name);
+      mCurrentProgram = p.name;
+      p.targetFix = glGetUniformLocation(p.name, "uTargetFix");
+      p.matrix = glGetUniformLocation(p.name, "uMatrix");
+      p.vc = glGetUniformLocation(p.name, "uVC");
+      p.pc = glGetUniformLocation(p.name, "uPC");
+      p.alphaFunc = glGetUniformLocation(p.name, "uAlphaFunc");
+      p.alphaRef = glGetUniformLocation(p.name, "uAlphaRef");
+      p.colorStage = glGetUniformLocation(p.name, "uColorStage");
+      p.alphaStage = glGetUniformLocation(p.name, "uAlphaStage");
+      GLint units[kStageCount];
+      for (uint32_t i = 0; i < kStageCount; ++i) units[i] = GLint(i);
+      GLint s = glGetUniformLocation(p.name, "uS");
+      if (s >= 0) glUniform1iv(s, kStageCount, units);
+    }
+    auto& stored = mPrograms[key] = p;
+    return stored.ok ? &stored : nullptr;
+  }
+
+  void setupAttributes() {
+    for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
+    const GLsizei stride = GLsizei(mStride);
+    auto floats = [&](GLuint loc, GLint n, uint32_t offset) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(uintptr_t(offset)));
+    };
+    auto color = [&](GLuint loc, uint32_t offset) {
+      // Packed 0xAARRGGBB words are the bytes B, G, R, A.
+      glEnableVertexAttribArray(loc);
+      glVertexAttribPointer(loc, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(uintptr_t(offset)));
+    };
+    if (isShaderHandle(mVertexShader)) {
+      uint32_t offset = 0;
+      for (const DeclElement& e : findShader(mVertexShader, false)->declaration) {
+        if (e.type == DeclType::Color)
+          color(e.reg, offset);
+        else
+          floats(e.reg, GLint(declTypeSize(e.type) / 4), offset);
+        offset += declTypeSize(e.type);
+      }
+      return;
+    }
+    uint32_t fvf = mVertexShader;
+    uint32_t offset = 0;
+    if (fvf & Fvf::Xyz) {
+      floats(glsl::kLocPosition, 3, offset);
+      offset += 12;
+    }
+    if (fvf & Fvf::Normal) {
+      floats(glsl::kLocNormal, 3, offset);
+      offset += 12;
+    }
+    if (fvf & Fvf::Diffuse) {
+      color(glsl::kLocDiffuse, offset);
+      offset += 4;
+    } else {
+      glVertexAttrib4f(glsl::kLocDiffuse, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (fvf & Fvf::Specular) {
+      color(glsl::kLocSpecular, offset);
+      offset += 4;
+    } else {
+      glVertexAttrib4f(glsl::kLocSpecular, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    uint32_t sets = (fvf & Fvf::TexCountMask) >> Fvf::TexCountShift;
+    for (uint32_t i = 0; i < sets && i < 8; ++i) {
+      floats(GLuint(glsl::texLocation(int(i))), 2, offset);
+      offset += 8;
+    }
+  }
+
+  void applyRenderStates() {
+    AppliedState s;
+    s.valid = true;
+    s.blend = renderState(RenderState::AlphaBlendEnable) != 0;
+    s.src = glBlend(renderState(RenderState::SrcBlend));
+    s.dst = glBlend(renderState(RenderState::DestBlend));
+    s.depthTest = renderState(RenderState::ZEnable) != 0 && mDepthTarget;
+    s.depthWrite = renderState(RenderState::ZWriteEnable) != 0;
+    s.depthFunc = glCmp(renderState(RenderState::ZFunc));
+    s.stencil = renderState(RenderState::StencilEnable) != 0 && mDepthTarget &&
+                mDepthTarget->getDesc().format == Format::D24S8;
+    s.stencilFunc = glCmp(renderState(RenderState::StencilFunc));
+    s.stencilRef = GLint(renderState(RenderState::StencilRef) & 0xFF);
+    s.stencilMask = renderState(RenderState::StencilMask);
+    s.stencilWriteMask = renderState(RenderState::StencilWriteMask);
+    s.sFail = glStencilOpOf(renderState(RenderState::StencilFail));
+    s.sZFail = glStencilOpOf(renderState(RenderState::StencilZFail));
+    s.sPass = glStencilOpOf(renderState(RenderState::StencilPass));
+    s.colorMask = renderState(RenderState::ColorWriteEnable);
+    s.cull = renderState(RenderState::CullMode);
+    s.flip = mFlip;
+    const AppliedState& a = mApplied;
+    bool all = !a.valid;
+    if (all || s.blend != a.blend) s.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    // No separate alpha factors in the engine's model: alpha blends with the colour factors.
+    if (all || s.src != a.src || s.dst != a.dst) glBlendFunc(s.src, s.dst);
+    if (all || s.depthTest != a.depthTest) s.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    if (all || s.depthWrite != a.depthWrite) glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+    if (all || s.depthFunc != a.depthFunc) glDepthFunc(s.depthFunc);
+    if (all || s.stencil != a.stencil) s.stencil ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+    if (all || s.stencilFunc != a.stencilFunc || s.stencilRef != a.stencilRef || s.stencilMask != a.stencilMask)
+      glStencilFunc(s.stencilFunc, s.stencilRef, s.stencilMask);
+    if (all || s.stencilWriteMask != a.stencilWriteMask) glStencilMask(s.stencilWriteMask);
+    if (all || s.sFail != a.sFail || s.sZFail != a.sZFail || s.sPass != a.sPass)
+      glStencilOp(s.sFail, s.sZFail, s.sPass);
+    if (all || s.colorMask != a.colorMask)
+      glColorMask(s.colorMask & ColorWrite::Red ? GL_TRUE : GL_FALSE, s.colorMask & ColorWrite::Green ? GL_TRUE : GL_FALSE,
+                  s.colorMask & ColorWrite::Blue ? GL_TRUE : GL_FALSE, s.colorMask & ColorWrite::Alpha ? GL_TRUE : GL_FALSE);
+    if (all || s.cull != a.cull || s.flip != a.flip) {
+      if (s.cull == Cull::None) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        // The engine culls by on-screen winding; a flipped target reverses GL's view of it.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        bool cullCcw = s.cull == Cull::CCW;
+        glFrontFace((cullCcw != s.flip) ? GL_CW : GL_CCW);
+      }
+    }
+    if (all) glDisable(GL_SCISSOR_TEST);
+    mApplied = s;
+  }
+
+  void bindTextures() {
+    for (uint32_t i = 0; i < kStageCount; ++i) {
+      GLuint name = mWhite;
+      if (mTextures[i]) name = static_cast<GlTexture*>(mTextures[i])->name();
+      if (mBoundNames[i] != name) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, name);
+        mBoundNames[i] = name;
+      }
+      std::array<GLint, 5> sampler = {glAddress(stageState(i, StageState::AddressU)),
+                                      glAddress(stageState(i, StageState::AddressV)),
+                                      glAddress(stageState(i, StageState::AddressW)),
+                                      glFilter(stageState(i, StageState::MinFilter)),
+                                      glFilter(stageState(i, StageState::MagFilter))};
+      if (sampler != mSamplerState[i]) {
+        glSamplerParameteri(mSamplers[i], GL_TEXTURE_WRAP_S, sampler[0]);
+        glSamplerParameteri(mSamplers[i], GL_TEXTURE_WRAP_T, sampler[1]);
+        glSamplerParameteri(mSamplers[i], GL_TEXTURE_WRAP_R, sampler[2]);
+        glSamplerParameteri(mSamplers[i], GL_TEXTURE_MIN_FILTER, sampler[3]);
+        glSamplerParameteri(mSamplers[i], GL_TEXTURE_MAG_FILTER, sampler[4]);
+        mSamplerState[i] = sampler;
+      }
+    }
+  }
+
+  bool prepareDraw() {
+    GlProgram* p = program();
+    if (!p) return false;
+    if (mCurrentProgram != p->name) {
+      glUseProgram(p->name);
+      mCurrentProgram = p->name;
+    }
+    // Half a pixel right and down in the engine's pixel convention, expressed in clip units.
+    float fx = mTargetW ? 1.0f / float(mTargetW) : 0.0f;
+    float fy = mTargetH ? 1.0f / float(mTargetH) : 0.0f;
+    if (mFlip)
+      glUniform4f(p->targetFix, fx, -1.0f, fy, 0.0f);
+    else
+      glUniform4f(p->targetFix, fx, 1.0f, -fy, 0.0f);
+    if (p->matrix >= 0) {
+      Matrix m = multiply(multiply(mWorld, mView), mProjection);
+      glUniformMatrix4fv(p->matrix, 1, GL_FALSE, &m.m[0][0]);
+    }
+    if (p->vc >= 0) glUniform4fv(p->vc, 96, &mVSConst[0][0]);
+    if (p->pc >= 0) {
+      float c[8][4];
+      // Pixel-shader constants hold -1..1.
+      for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 4; ++j) c[i][j] = mPSConst[i][j] < -1.0f ? -1.0f : (mPSConst[i][j] > 1.0f ? 1.0f : mPSConst[i][j]);
+      glUniform4fv(p->pc, 8, &c[0][0]);
+    }
+    bool alphaTest = renderState(RenderState::AlphaTestEnable) != 0;
+    glUniform1i(p->alphaFunc, alphaTest ? GLint(renderState(RenderState::AlphaFunc)) : 0);
+    glUniform1f(p->alphaRef, float(renderState(RenderState::AlphaRef) & 0xFF));
+    if (p->colorStage >= 0) {
+      glUniform4i(p->colorStage, GLint(stageState(0, StageState::ColorOp)), GLint(stageState(0, StageState::ColorArg1)),
+                  GLint(stageState(0, StageState::ColorArg2)), 0);
+      glUniform4i(p->alphaStage, GLint(stageState(0, StageState::AlphaOp)), GLint(stageState(0, StageState::AlphaArg1)),
+                  GLint(stageState(0, StageState::AlphaArg2)), 0);
+    }
+    applyRenderStates();
+    bindTextures();
+    static_cast<GlVertexBuffer*>(mStream)->sync();
+    setupAttributes();
+    return true;
+  }
+
+  GLuint mVao = 0, mFbo = 0, mReadFbo = 0, mWhite = 0;
+  GLuint mCurrentFbo = 0;
+  GLuint mSamplers[kStageCount] = {};
+  std::array<GLint, 5> mSamplerState[kStageCount] = {};
+  GLuint mBoundNames[kStageCount] = {};
+  GLuint mCurrentProgram = 0;
+  bool mFlip = false;
+  bool mAppliedVSync = false;
+  uint32_t mTargetW = 0, mTargetH = 0;
+  AppliedState mApplied;
+  std::map<std::pair<uint32_t, uint32_t>, GlProgram> mPrograms;
+};
+
+class GlDriver final : public Driver {
+ public:
+  int32_t getAdapterDisplayMode(uint32_t adapter, DisplayMode* mode) override {
+    if (!mode || adapter != 0) return ErrInvalidCall;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return ErrNotAvailable;
+    mInitedVideo = true;
+    SDL_DisplayMode dm;
+    if (SDL_GetDesktopDisplayMode(0, &dm) != 0) {
+      // Off-screen drivers may report no display; the device still works on its own window.
+      *mode = DisplayMode{0, 0, 0, Format::X8R8G8B8};
+      return Ok;
+    }
+    *mode = DisplayMode{uint32_t(dm.w), uint32_t(dm.h), uint32_t(dm.refresh_rate), Format::X8R8G8B8};
+    return Ok;
+  }
+  int32_t getDeviceCaps(uint32_t adapter, DeviceType, Caps* caps) override {
+    if (!caps || adapter != 0) return ErrInvalidCall;
+    *caps = mCaps;
+    if (!mCapsKnown) {
+      // The texture limit is known once a context exists; until then a safe minimum for GL 3.3.
+      caps->maxTextureWidth = caps->maxTextureHeight = 4096;
+    }
+    if (glConfig().reportShaders) {
+      caps->vertexShaderVersion = vertexShaderVersion(1, 1);
+      caps->pixelShaderVersion = pixelShaderVersion(1, 4);
+    } else {
+      caps->vertexShaderVersion = caps->pixelShaderVersion = 0;
+    }
+    return Ok;
+  }
+  int32_t checkDeviceFormat(uint32_t, DeviceType, Format, uint32_t, ResourceType, Format check) override {
+    return (check == Format::D24S8 || check == Format::D16) ? Ok : ErrNotAvailable;
+  }
+  int32_t createDevice(uint32_t adapter, DeviceType type, WindowHandle window, uint32_t, PresentParameters* params,
+                       std::unique_ptr<Device>* out) override;
+
+ private:
+  Caps mCaps;
+  bool mCapsKnown = false;
+  bool mInitedVideo = false;
+};
+
+int32_t GlDriver::createDevice(uint32_t adapter, DeviceType type, WindowHandle window, uint32_t,
+                               PresentParameters* params, std::unique_ptr<Device>* out) {
+  if (!out || !params || adapter != 0 || type != DeviceType::Hal) return ErrInvalidCall;
+  auto* sdlWindow = static_cast<SDL_Window*>(window.sdlWindow ? window.sdlWindow : params->deviceWindow.sdlWindow);
+  if (!sdlWindow) return ErrInvalidCall;
+  prepareWindowAttributes();
+  SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+  if (!context) {
+    std::fprintf(stderr, "GL context creation failed: %s\n", SDL_GetError());
+    return ErrNotAvailable;
+  }
+  SDL_GL_MakeCurrent(sdlWindow, context);
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  mCaps.maxTextureWidth = mCaps.maxTextureHeight = uint32_t(maxSize);
+  mCapsKnown = true;
+  Caps caps;
+  getDeviceCaps(0, DeviceType::Hal, &caps);
+  if (params->backBufferWidth == 0 || params->backBufferHeight == 0) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdlWindow, &w, &h);
+    params->backBufferWidth = uint32_t(w);
+    params->backBufferHeight = uint32_t(h);
+  }
+  auto* device = new GlDevice(*params, caps, sdlWindow, context);
+  device->setVerticalSync(params->presentationInterval != PresentInterval::Immediate);
+  out->reset(device);
+  return Ok;
+}
+
+}  // namespace
+
+std::unique_ptr<Driver> createGlDriver() { return std::make_unique<GlDriver>(); }
+
+void prepareWindowAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // The window's own depth buffer is a 16-bit one; stencil work happens in render textures.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+uint32_t windowFlags() { return SDL_WINDOW_OPENGL; }
+
+}  // namespace VX::gfx

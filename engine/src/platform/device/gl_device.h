@@ -1,0 +1,21 @@
+#pragma once
+// The OpenGL 3.3 core back-end. It draws into the GL context it creates on the SDL window it is
+// given (an off-screen window under SDL's offscreen driver works the same). Render textures are
+// framebuffer objects, stored top row first like the engine expects; the window is not flipped.
+// All cached device state is applied lazily right before each draw.
+
+#include <memory>
+
+#include "platform/device/device.h"
+
+namespace VX::gfx {
+
+struct GlConfig {
+  // Switch for testing the plain path: report no shader support in the capabilities.
+  bool reportShaders = true;
+};
+GlConfig& glConfig();
+
+std::unique_ptr<Driver> createGlDriver();
+
+}  // namespace VX::gfx

@@ -1,0 +1,336 @@
+#include "platform/device/shader_glsl.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <set>
+
+namespace VX::gfx::glsl {
+
+using namespace shader;
+
+namespace {
+
+const char* kVertexCommon = R"(#version 330 core
+// x: half a pixel to the right in clip units per w; y: row-order sign; z: half a pixel down.
+uniform vec4 uTargetFix;
+out vec4 vD0;
+out vec4 vD1;
+out vec4 vT[8];
+vec4 fixPosition(vec4 p) {
+  // Pixel centres sit on integers in the engine's convention and on half-integers in GL's;
+  // render targets are stored top row first; the depth range is 0..1 in the engine's convention.
+  return vec4(p.x + p.w * uTargetFix.x, p.y * uTargetFix.y + p.w * uTargetFix.z, 2.0 * p.z - p.w, p.w);
+}
+)";
+
+const char* kFragmentCommon = R"(#version 330 core
+in vec4 vD0;
+in vec4 vD1;
+in vec4 vT[8];
+uniform sampler2D uS[8];
+uniform int uAlphaFunc;   // 0: no alpha test, else the comparison function
+uniform float uAlphaRef;  // 0..255
+out vec4 fragColor;
+void writeColor(vec4 c) {
+  c = clamp(c, 0.0, 1.0);
+  if (uAlphaFunc != 0) {
+    // Compared at the 8-bit precision the target stores.
+    float a = floor(c.a * 255.0 + 0.5);
+    bool pass = true;
+    if (uAlphaFunc == 1) pass = false;
+    else if (uAlphaFunc == 2) pass = a < uAlphaRef;
+    else if (uAlphaFunc == 3) pass = a == uAlphaRef;
+    else if (uAlphaFunc == 4) pass = a <= uAlphaRef;
+    else if (uAlphaFunc == 5) pass = a > uAlphaRef;
+    else if (uAlphaFunc == 6) pass = a != uAlphaRef;
+    else if (uAlphaFunc == 7) pass = a >= uAlphaRef;
+    if (!pass) discard;
+  }
+  fragColor = c;
+}
+)";
+
+std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string fmt(const char* f, ...) {
+  char buf[512];
+  va_list ap;
+  va_start(ap, f);
+  vsnprintf(buf, sizeof buf, f, ap);
+  va_end(ap);
+  return buf;
+}
+
+const char kComp[] = "xyzw";
+
+std::string maskText(uint8_t mask) {
+  std::string s = ".";
+  for (int i = 0; i < 4; ++i)
+    if (mask & (1 << i)) s += kComp[i];
+  return s;
+}
+
+class Writer {
+ public:
+  explicit Writer(const Program& p) : mP(p) {
+    for (const auto& d : p.defs) mDefs.insert(d.reg);
+  }
+
+  std::string reg(Reg r, uint32_t index, bool relative, int rowOffset) const {
+    switch (r) {
+      case Reg::Temp: return fmt("r%u", index);
+      case Reg::Input: return mP.pixel() ? fmt("vD%u", index) : fmt("v%u", index);
+      case Reg::Const:
+        if (mP.pixel()) return fmt("c%u", index + rowOffset);
+        if (relative) return fmt("uVC[clamp(a0.x + %u, 0, 95)]", index + rowOffset);
+        if (mDefs.count(index + rowOffset)) return fmt("k%u", index + rowOffset);
+        return fmt("uVC[%u]", index + rowOffset);
+      case Reg::Texture:
+        return (mP.pixel() && mP.minor() < 4) ? fmt("t%u", index) : fmt("vT[%u]", index);
+      case Reg::Address: return "a0";
+      case Reg::OutPos: return "oPos";
+      case Reg::OutFog: return "oFog";
+      case Reg::OutPts: return "oPts";
+      case Reg::OutColor: return fmt("oD%u", index);
+      case Reg::OutTex: return fmt("oT%u", index);
+    }
+    return "vec4(0.0)";
+  }
+
+  std::string src(const Src& s, int rowOffset = 0) const {
+    std::string base = reg(s.reg, s.index, s.relative, rowOffset) + ".";
+    for (int i = 0; i < 4; ++i) base += kComp[s.swizzle[i]];
+    switch (s.mod) {
+      case SrcMod::None: case SrcMod::Dz: case SrcMod::Dw: return base;
+      case SrcMod::Negate: return "(-" + base + ")";
+      case SrcMod::Bias: return "(" + base + " - 0.5)";
+      case SrcMod::BiasNegate: return "(0.5 - " + base + ")";
+      case SrcMod::Bx2: return "(2.0 * " + base + " - 1.0)";
+      case SrcMod::Bx2Negate: return "(1.0 - 2.0 * " + base + ")";
+      case SrcMod::Complement: return "(1.0 - " + base + ")";
+      case SrcMod::X2: return "(2.0 * " + base + ")";
+      case SrcMod::X2Negate: return "(-2.0 * " + base + ")";
+    }
+    return base;
+  }
+
+  // The component a scalar operation reads: the last of the swizzle (w unless replicated).
+  std::string scalar(const Src& s) const {
+    std::string e = src(s);
+    return "(" + e + ").w";
+  }
+
+  std::string coord(const Src& s) const {
+    std::string base = reg(s.reg, s.index, false, 0);
+    if (s.mod == SrcMod::Dz) return "(" + base + ".xy / " + base + ".z)";
+    if (s.mod == SrcMod::Dw) return "(" + base + ".xy / " + base + ".w)";
+    return base + ".xy";
+  }
+
+  std::string expr(const Instruction& in) const {
+    auto s = [&](int i) { return src(in.src[i]); };
+    switch (in.op) {
+      case Op::Mov: return s(0);
+      case Op::Add: return s(0) + " + " + s(1);
+      case Op::Sub: return s(0) + " - " + s(1);
+      case Op::Mul: return s(0) + " * " + s(1);
+      case Op::Mad: return s(0) + " * " + s(1) + " + " + s(2);
+      case Op::Lrp: return "mix(" + s(2) + ", " + s(1) + ", " + s(0) + ")";
+      case Op::Dp3: return "vec4(dot((" + s(0) + ").xyz, (" + s(1) + ").xyz))";
+      case Op::Dp4: return "vec4(dot(" + s(0) + ", " + s(1) + "))";
+      case Op::Cnd: return "mix(" + s(2) + ", " + s(1) + ", vec4(greaterThan(" + s(0) + ", vec4(0.5))))";
+      case Op::Cmp: return "mix(" + s(2) + ", " + s(1) + ", vec4(greaterThanEqual(" + s(0) + ", vec4(0.0))))";
+      case Op::Min: return "min(" + s(0) + ", " + s(1) + ")";
+      case Op::Max: return "max(" + s(0) + ", " + s(1) + ")";
+      case Op::Sge: return "vec4(greaterThanEqual(" + s(0) + ", " + s(1) + "))";
+      case Op::Slt: return "vec4(lessThan(" + s(0) + ", " + s(1) + "))";
+      case Op::Rcp: return "vec4(1.0 / " + scalar(in.src[0]) + ")";
+      case Op::Rsq: return "vec4(inversesqrt(abs(" + scalar(in.src[0]) + ")))";
+      case Op::Frc: return "fract(" + s(0) + ")";
+      case Op::Exp: return "vec4(exp2(" + scalar(in.src[0]) + "))";
+      case Op::Expp: {
+        std::string x = scalar(in.src[0]);
+        return "vec4(exp2(floor(" + x + ")), fract(" + x + "), exp2(" + x + "), 1.0)";
+      }
+      case Op::Log: return "vec4(log2(abs(" + scalar(in.src[0]) + ")))";
+      case Op::Logp: {
+        std::string x = "abs(" + scalar(in.src[0]) + ")";
+        return "vec4(floor(log2(" + x + ")), " + x + " / exp2(floor(log2(" + x + "))), log2(" + x + "), 1.0)";
+      }
+      case Op::Lit: {
+        std::string x = s(0);
+        return "vec4(1.0, max(" + x + ".x, 0.0), (" + x + ".x > 0.0) ? pow(max(" + x +
+               ".y, 0.0), clamp(" + x + ".w, -128.0, 128.0)) : 0.0, 1.0)";
+      }
+      case Op::Dst: return "vec4(1.0, " + s(0) + ".y * " + s(1) + ".y, " + s(0) + ".z, " + s(1) + ".w)";
+      case Op::M4x4: case Op::M4x3: case Op::M3x4: case Op::M3x3: case Op::M3x2: {
+        int rows = (in.op == Op::M4x4 || in.op == Op::M3x4) ? 4 : (in.op == Op::M3x2 ? 2 : 3);
+        bool four = in.op == Op::M4x4 || in.op == Op::M4x3;
+        std::string r = "vec4(";
+        for (int k = 0; k < 4; ++k) {
+          if (k) r += ", ";
+          if (k >= rows) {
+            r += "0.0";
+            continue;
+          }
+          std::string a = s(0), b = src(in.src[1], k);
+          r += four ? "dot(" + a + ", " + b + ")" : "dot((" + a + ").xyz, (" + b + ").xyz)";
+        }
+        return r + ")";
+      }
+      default: return "vec4(0.0)";
+    }
+  }
+
+  std::string assign(const Instruction& in, const std::string& value) const {
+    std::string out = "  { vec4 res = " + value + ";\n";
+    if (in.shift > 0) out += fmt("    res *= %.1f;\n", double(1 << in.shift));
+    if (in.shift < 0) out += fmt("    res *= %.4f;\n", 1.0 / double(1 << -in.shift));
+    if (in.saturate) out += "    res = clamp(res, 0.0, 1.0);\n";
+    if (mP.pixel()) out += mP.minor() == 4 ? "    res = clamp(res, -8.0, 8.0);\n" : "    res = clamp(res, -1.0, 1.0);\n";
+    if (in.dst.reg == Reg::Address) {
+      out += "    a0.x = int(floor(res.x)); }\n";
+    } else {
+      std::string m = maskText(in.dst.mask);
+      out += "    " + reg(in.dst.reg, in.dst.index, false, 0) + m + " = res" + m + "; }\n";
+    }
+    return out;
+  }
+
+  std::string body() const {
+    std::string b;
+    for (const Instruction& in : mP.code) {
+      switch (in.op) {
+        case Op::Nop: case Op::Phase: break;
+        case Op::Texld:
+          b += assign(in, fmt("texture(uS[%u], %s)", in.dst.index, coord(in.src[0]).c_str()));
+          break;
+        case Op::Texcrd: {
+          const Src& c = in.src[0];
+          std::string base = reg(c.reg, c.index, false, 0);
+          std::string v = c.mod == SrcMod::Dz ? "vec4(" + base + ".xy / " + base + ".z, 1.0, 1.0)"
+                          : c.mod == SrcMod::Dw ? "vec4(" + base + ".xy / " + base + ".w, 1.0, 1.0)"
+                                                : "vec4(" + base + ".xyz, 1.0)";
+          b += assign(in, v);
+          break;
+        }
+        case Op::Tex:
+          b += fmt("  t%u = texture(uS[%u], vT[%u].xy);\n", in.dst.index, in.dst.index, in.dst.index);
+          break;
+        case Op::TexCoord:
+          b += fmt("  t%u = vec4(clamp(vT[%u].xyz, 0.0, 1.0), 1.0);\n", in.dst.index, in.dst.index);
+          break;
+        case Op::Texkill: {
+          std::string r = in.dst.reg == Reg::Texture ? fmt("vT[%u]", in.dst.index)
+                                                     : reg(in.dst.reg, in.dst.index, false, 0);
+          b += "  if (any(lessThan(" + r + ".xyz, vec3(0.0)))) discard;\n";
+          break;
+        }
+        default:
+          b += assign(in, expr(in));
+          break;
+      }
+    }
+    return b;
+  }
+
+  const Program& mP;
+  std::set<uint32_t> mDefs;
+};
+
+std::string floats(const float v[4]) {
+  return fmt("vec4(%.9g, %.9g, %.9g, %.9g)", double(v[0]), double(v[1]), double(v[2]), double(v[3]));
+}
+
+}  // namespace
+
+std::string fixedVertexShader(uint32_t fvf) {
+  std::string s = kVertexCommon;
+  s += "uniform mat4 uMatrix;\n";
+  s += fmt("layout(location = %d) in vec3 aPosition;\n", kLocPosition);
+  s += fmt("layout(location = %d) in vec4 aDiffuse;\n", kLocDiffuse);
+  s += fmt("layout(location = %d) in vec4 aSpecular;\n", kLocSpecular);
+  uint32_t sets = (fvf & Fvf::TexCountMask) >> Fvf::TexCountShift;
+  for (uint32_t i = 0; i < sets && i < 8; ++i)
+    s += fmt("layout(location = %d) in vec2 aTex%u;\n", texLocation(int(i)), i);
+  s += "void main() {\n";
+  s += "  gl_Position = fixPosition(uMatrix * vec4(aPosition, 1.0));\n";
+  // Without a diffuse element the colour is opaque white (the device sets that constant).
+  s += "  vD0 = aDiffuse;\n  vD1 = aSpecular;\n";
+  for (uint32_t i = 0; i < 8; ++i) {
+    if (i < sets)
+      s += fmt("  vT[%u] = vec4(aTex%u, 0.0, 1.0);\n", i, i);
+    else
+      s += fmt("  vT[%u] = vec4(0.0, 0.0, 0.0, 1.0);\n", i);
+  }
+  s += "}\n";
+  return s;
+}
+
+std::string fixedFragmentShader() {
+  std::string s = kFragmentCommon;
+  s += R"(// Stage 0 of the fixed texture stages: colour and alpha operations on texture and diffuse.
+uniform ivec4 uColorStage;  // op, arg1, arg2
+uniform ivec4 uAlphaStage;
+vec4 stageArg(int a, vec4 tex) { return a == 2 ? tex : vD0; }
+vec4 stageOp(ivec4 st, vec4 tex) {
+  vec4 a1 = stageArg(st.y, tex);
+  vec4 a2 = stageArg(st.z, tex);
+  if (st.x == 2) return a1;
+  if (st.x == 3) return a2;
+  if (st.x == 4) return a1 * a2;
+  if (st.x == 5) return 2.0 * a1 * a2;
+  if (st.x == 6) return 4.0 * a1 * a2;
+  if (st.x == 7) return a1 + a2;
+  return vD0;
+}
+void main() {
+  vec4 tex = texture(uS[0], vT[0].xy);
+  vec4 c = vec4(stageOp(uColorStage, tex).rgb, stageOp(uAlphaStage, tex).a);
+  writeColor(c);
+}
+)";
+  return s;
+}
+
+std::string vertexShader(const Program& p) {
+  Writer w(p);
+  std::string s = kVertexCommon;
+  s += "uniform vec4 uVC[96];\n";
+  std::set<uint32_t> inputs;
+  for (const Instruction& in : p.code)
+    for (int i = 0; i < in.srcCount; ++i)
+      if (in.src[i].reg == Reg::Input) inputs.insert(in.src[i].index);
+  for (uint32_t i : inputs) s += fmt("layout(location = %u) in vec4 v%u;\n", i, i);
+  s += "void main() {\n";
+  for (int i = 0; i < 12; ++i) s += fmt("  vec4 r%d = vec4(0.0);\n", i);
+  s += "  ivec4 a0 = ivec4(0);\n  vec4 oPos = vec4(0.0, 0.0, 0.0, 1.0);\n  vec4 oFog = vec4(0.0);\n  vec4 oPts = vec4(0.0);\n";
+  s += "  vec4 oD0 = vec4(1.0);\n  vec4 oD1 = vec4(0.0);\n";
+  for (int i = 0; i < 8; ++i) s += fmt("  vec4 oT%d = vec4(0.0, 0.0, 0.0, 1.0);\n", i);
+  for (const auto& d : p.defs) s += fmt("  const vec4 k%u = %s;\n", d.reg, floats(d.value).c_str());
+  s += w.body();
+  s += "  gl_Position = fixPosition(oPos);\n  vD0 = clamp(oD0, 0.0, 1.0);\n  vD1 = clamp(oD1, 0.0, 1.0);\n";
+  for (int i = 0; i < 8; ++i) s += fmt("  vT[%d] = oT%d;\n", i, i);
+  s += "}\n";
+  return s;
+}
+
+std::string fragmentShader(const Program& p) {
+  Writer w(p);
+  std::string s = kFragmentCommon;
+  s += "uniform vec4 uPC[8];\n";
+  s += "void main() {\n";
+  for (int i = 0; i < 6; ++i) s += fmt("  vec4 r%d = vec4(0.0);\n", i);
+  if (p.minor() < 4)
+    for (int i = 0; i < 4; ++i) s += fmt("  vec4 t%d = vec4(0.0);\n", i);
+  for (int i = 0; i < 8; ++i) s += fmt("  vec4 c%d = uPC[%d];\n", i, i);
+  for (const auto& d : p.defs) {
+    float v[4];
+    for (int i = 0; i < 4; ++i) v[i] = d.value[i] < -1.0f ? -1.0f : (d.value[i] > 1.0f ? 1.0f : d.value[i]);
+    s += fmt("  c%u = %s;\n", d.reg, floats(v).c_str());
+  }
+  s += w.body();
+  s += "  writeColor(r0);\n}\n";
+  return s;
+}
+
+}  // namespace VX::gfx::glsl

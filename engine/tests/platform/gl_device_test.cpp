@@ -1,0 +1,317 @@
+// The GL back-end drawing for real into an off-screen context (SDL offscreen driver, Mesa EGL).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "offscreen_gl.h"
+#include "platform/device/device.h"
+#include "platform/device/gl_device.h"
+
+using namespace VX::gfx;
+
+namespace {
+
+struct Vertex {
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+
+// The engine's projection with the identity view: point (x, y) lands on pixel (x - 0.5, y - 0.5)
+// of a W x H target, y downward.
+Matrix projection(float w, float h)
+{
+    Matrix m{};
+    m.m[0][0] = 2.0f / w;
+    m.m[1][1] = -2.0f / h;
+    m.m[2][2] = 1.0f / 128.0f;
+    m.m[3][0] = -1.0f - 1.0f / w;
+    m.m[3][1] = 1.0f + 1.0f / h;
+    m.m[3][3] = 1.0f;
+    return m;
+}
+
+struct GlFixture : ::testing::Test {
+    static constexpr int kW = 32, kH = 24;
+    void SetUp() override
+    {
+        window = VX::test::OffscreenWindow::create(kW, kH);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        driver = createDriver(Backend::OpenGL);
+        params.backBufferWidth = kW;
+        params.backBufferHeight = kH;
+        params.backBufferFormat = Format::X8R8G8B8;
+        params.windowed = true;
+        params.enableAutoDepthStencil = true;
+        params.autoDepthStencilFormat = Format::D16;
+        params.deviceWindow.sdlWindow = window;
+        ASSERT_EQ(driver->createDevice(0, DeviceType::Hal, params.deviceWindow, CreateFlag::HardwareVertexProcessing,
+                                       &params, &device),
+                  Ok);
+        ASSERT_EQ(device->createVertexBuffer(64 * sizeof(Vertex), Usage::Dynamic, 0x142, Pool::Default, &vb), Ok);
+        ASSERT_EQ(device->createIndexBuffer(12 * 2, Usage::WriteOnly, Format::Index16, Pool::Default, &ib), Ok);
+        uint8_t* p = nullptr;
+        ASSERT_EQ(ib->lock(0, 0, &p, 0), Ok);
+        const uint16_t idx[12] = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
+        std::memcpy(p, idx, sizeof idx);
+        ib->unlock();
+        device->setVertexShader(0x142);
+        device->setStreamSource(0, vb, sizeof(Vertex));
+        device->setIndices(ib, 0);
+        device->setRenderState(RenderState::CullMode, Cull::None);
+        device->setRenderState(RenderState::ZEnable, 0);
+        device->setRenderState(RenderState::Lighting, 0);
+    }
+    void TearDown() override
+    {
+        if (vb) vb->release();
+        if (ib) ib->release();
+        device.reset();
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    // One quad per four vertices, corners TL, TR, BR, BL.
+    static void quad(std::vector<Vertex>& out, float l, float t, float r, float b, uint32_t color, float u0 = 0,
+                     float v0 = 0, float u1 = 1, float v1 = 1)
+    {
+        out.push_back({l, t, 0, color, u0, v0});
+        out.push_back({r, t, 0, color, u1, v0});
+        out.push_back({r, b, 0, color, u1, v1});
+        out.push_back({l, b, 0, color, u0, v1});
+    }
+
+    void draw(const std::vector<Vertex>& verts, uint32_t w, uint32_t h)
+    {
+        device->setTransform(TransformKind::Projection, projection(float(w), float(h)));
+        uint8_t* p = nullptr;
+        ASSERT_EQ(vb->lock(0, 0, &p, LockFlag::Discard), Ok);
+        std::memcpy(p, verts.data(), verts.size() * sizeof(Vertex));
+        vb->unlock();
+        ASSERT_EQ(device->beginScene(), Ok);
+        ASSERT_EQ(device->drawIndexedPrimitive(Primitive::TriangleList, 0, uint32_t(verts.size()), 0,
+                                               uint32_t(verts.size() / 2)),
+                  Ok);
+        device->endScene();
+    }
+
+    std::vector<uint32_t> read(Surface* s)
+    {
+        std::vector<uint32_t> px;
+        uint32_t w = 0, h = 0;
+        EXPECT_EQ(device->readPixels(s, &px, &w, &h), Ok);
+        return px;
+    }
+    std::vector<uint32_t> readBackBuffer()
+    {
+        Surface* bb = nullptr;
+        device->getBackBuffer(0, &bb);
+        auto px = read(bb);
+        bb->release();
+        return px;
+    }
+
+    Texture* makeTexture(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb)
+    {
+        Texture* t = nullptr;
+        EXPECT_EQ(device->createTexture(w, h, 1, 0, Format::A8R8G8B8, Pool::Managed, &t), Ok);
+        LockedRect r;
+        EXPECT_EQ(t->lockRect(0, &r, LockFlag::Discard), Ok);
+        for (uint32_t y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(r.bits) + y * r.pitch, &argb[y * w], w * 4);
+        t->unlockRect(0);
+        return t;
+    }
+
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Driver> driver;
+    PresentParameters params;
+    std::unique_ptr<Device> device;
+    VertexBuffer* vb = nullptr;
+    IndexBuffer* ib = nullptr;
+};
+
+} // namespace
+
+TEST_F(GlFixture, ClearFillsTheBackBufferWhateverTheWriteMasks)
+{
+    device->setRenderState(RenderState::ColorWriteEnable, 0);
+    device->setRenderState(RenderState::ZWriteEnable, 0);
+    ASSERT_EQ(device->clear(ClearFlag::Target | ClearFlag::ZBuffer, 0x00FF8000, 1.0f, 0), Ok);
+    auto px = readBackBuffer();
+    ASSERT_EQ(px.size(), size_t(kW * kH));
+    // The back buffer has no alpha of its own: it reads as opaque.
+    EXPECT_EQ(px[0], 0xFFFF8000u);
+    EXPECT_EQ(px.back(), 0xFFFF8000u);
+    EXPECT_EQ(device->clear(ClearFlag::Stencil, 0, 1.0f, 0), ErrInvalidCall); // no stencil in D16
+}
+
+TEST_F(GlFixture, QuadsCoverTheEnginesPixelsOnTargetAndWindow)
+{
+    // A quad from (2, 3) to (6, 5) covers the pixels 2..5 by 3..4, top row first, on both kinds of target.
+    std::vector<Vertex> v;
+    quad(v, 2, 3, 6, 5, 0xFFFF0000);
+    auto check = [&](const std::vector<uint32_t>& px, uint32_t w, const char* what) {
+        for (uint32_t y = 0; y < 8; ++y)
+            for (uint32_t x = 0; x < 8; ++x) {
+                bool inside = x >= 2 && x <= 5 && y >= 3 && y <= 4;
+                EXPECT_EQ(px[y * w + x] & 0xFFFFFF, inside ? 0xFF0000u : 0u) << what << " " << x << "," << y;
+            }
+    };
+    device->clear(ClearFlag::Target, 0, 1.0f, 0);
+    draw(v, kW, kH);
+    check(readBackBuffer(), kW, "window");
+
+    Texture* rt = nullptr;
+    ASSERT_EQ(device->createTexture(16, 8, 1, Usage::RenderTarget, Format::X8R8G8B8, Pool::Default, &rt), Ok);
+    Surface* level = nullptr;
+    rt->getSurfaceLevel(0, &level);
+    ASSERT_EQ(device->setRenderTarget(level, nullptr), Ok);
+    Viewport vp;
+    device->getViewport(&vp);
+    EXPECT_EQ(vp.width, 16u);
+    device->clear(ClearFlag::Target, 0, 1.0f, 0);
+    draw(v, 16, 8);
+    check(read(level), 16, "render texture");
+    level->release();
+    rt->release();
+}
+
+TEST_F(GlFixture, TexelsMeetPixelsOneToOneUnderLinearFiltering)
+{
+    std::vector<uint32_t> texels(16);
+    for (uint32_t i = 0; i < 16; ++i) texels[i] = 0xFF000000u | (i * 16) << 16 | (255 - i * 16) << 8 | (i * 7);
+    Texture* t = makeTexture(4, 4, texels);
+    device->setTexture(0, t);
+    for (StageState s : {StageState::MinFilter, StageState::MagFilter})
+        device->setTextureStageState(0, s, TexFilter::Linear);
+    device->clear(ClearFlag::Target, 0, 1.0f, 0);
+    std::vector<Vertex> v;
+    quad(v, 4, 2, 8, 6, 0xFFFFFFFF);
+    draw(v, kW, kH);
+    auto px = readBackBuffer();
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(px[(y + 2) * kW + x + 4], texels[y * 4 + x]) << x << "," << y;
+    device->setTexture(0, nullptr);
+    t->release();
+}
+
+TEST_F(GlFixture, UntexturedDrawsShowTheVertexColoursAndAlphaZeroIsDropped)
+{
+    // The stage default takes alpha from the texture alone; the engine modulates it.
+    device->setTextureStageState(0, StageState::AlphaOp, TexOp::Modulate);
+    device->setTextureStageState(0, StageState::AlphaArg2, TexArg::Diffuse);
+    device->setRenderState(RenderState::AlphaTestEnable, 1);
+    device->setRenderState(RenderState::AlphaRef, 1);
+    device->setRenderState(RenderState::AlphaFunc, Cmp::GreaterEqual);
+    device->setRenderState(RenderState::AlphaBlendEnable, 1);
+    device->setRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    device->setRenderState(RenderState::DestBlend, Blend::One);
+    device->clear(ClearFlag::Target, 0xFF102030, 1.0f, 0);
+    std::vector<Vertex> v;
+    quad(v, 0, 0, 4, 4, 0xFF00FF00); // opaque green
+    quad(v, 4, 0, 8, 4, 0x00FF0000); // alpha 0: dropped by the test, even with additive blending
+    draw(v, kW, kH);
+    auto px = readBackBuffer();
+    EXPECT_EQ(px[1 * kW + 1] & 0xFFFFFF, 0x10FF30u);
+    EXPECT_EQ(px[1 * kW + 5] & 0xFFFFFF, 0x102030u);
+}
+
+TEST_F(GlFixture, RenderTexturesWithoutAlphaSampleOpaque)
+{
+    Texture* rt = nullptr;
+    ASSERT_EQ(device->createTexture(8, 8, 1, Usage::RenderTarget, Format::X8R8G8B8, Pool::Default, &rt), Ok);
+    Surface* level = nullptr;
+    Surface* bb = nullptr;
+    rt->getSurfaceLevel(0, &level);
+    device->getRenderTarget(&bb);
+    device->setRenderTarget(level, nullptr);
+    device->clear(ClearFlag::Target, 0x00FF0000, 1.0f, 0); // red with alpha 0
+    device->setRenderTarget(bb, nullptr);
+    device->clear(ClearFlag::Target, 0x0000FF00, 1.0f, 0);
+    device->setRenderState(RenderState::AlphaBlendEnable, 1);
+    device->setRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    device->setRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+    device->setTexture(0, rt);
+    std::vector<Vertex> v;
+    quad(v, 0, 0, 8, 8, 0xFFFFFFFF);
+    draw(v, kW, kH);
+    auto px = readBackBuffer();
+    EXPECT_EQ(px[3 * kW + 3] & 0xFFFFFF, 0xFF0000u);
+    device->setTexture(0, nullptr);
+    level->release();
+    bb->release();
+    rt->release();
+}
+
+TEST_F(GlFixture, StencilMasksLimitLaterDraws)
+{
+    Texture* rt = nullptr;
+    Surface* ds = nullptr;
+    ASSERT_EQ(device->createTexture(16, 8, 1, Usage::RenderTarget, Format::X8R8G8B8, Pool::Default, &rt), Ok);
+    ASSERT_EQ(device->createDepthStencilSurface(32, 32, Format::D24S8, 0, &ds), Ok); // larger than the colour
+    Surface* level = nullptr;
+    rt->getSurfaceLevel(0, &level);
+    device->setRenderTarget(level, ds);
+    device->clear(ClearFlag::Target | ClearFlag::Stencil, 0, 1.0f, 0);
+    // Write the mask (stencil 1) over the left half only, with colour writes off.
+    device->setRenderState(RenderState::StencilEnable, 1);
+    device->setRenderState(RenderState::StencilFunc, Cmp::Always);
+    device->setRenderState(RenderState::StencilRef, 1);
+    device->setRenderState(RenderState::StencilPass, StencilOp::Replace);
+    device->setRenderState(RenderState::ColorWriteEnable, 0);
+    std::vector<Vertex> mask;
+    quad(mask, 0, 0, 8, 8, 0xFFFFFFFF);
+    draw(mask, 16, 8);
+    device->setRenderState(RenderState::StencilFunc, Cmp::Equal);
+    device->setRenderState(RenderState::ColorWriteEnable, ColorWrite::Red | ColorWrite::Blue);
+    std::vector<Vertex> fill;
+    quad(fill, 0, 0, 16, 8, 0xFFFFFFFF);
+    draw(fill, 16, 8);
+    auto px = read(level);
+    EXPECT_EQ(px[2 * 16 + 3] & 0xFFFFFF, 0xFF00FFu); // inside the mask, green not written
+    EXPECT_EQ(px[2 * 16 + 12] & 0xFFFFFF, 0u);       // outside
+    level->release();
+    device->setRenderTarget(nullptr, nullptr);
+    ds->release();
+    rt->release();
+}
+
+TEST_F(GlFixture, TranslatedPixelShaderDisplacesTheDependentRead)
+{
+    // Stage 0: left half red, right half blue. Stage 1: a map whose red channel is 255 everywhere,
+    // which moves every read by (1 - 0.498039) x 0.15 to the right.
+    std::vector<uint32_t> scene(16 * 4);
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 16; ++x) scene[y * 16 + x] = x < 8 ? 0xFFFF0000 : 0xFF0000FF;
+    std::vector<uint32_t> map(16 * 4, 0xFFFF7F00);
+    Texture* t0 = makeTexture(16, 4, scene);
+    Texture* t1 = makeTexture(16, 4, map);
+    const char text[] = "ps.1.4;\ndef c0, 0.15f, 0.15f, 1.0f, 1.0f;\ndef c1, 0.498039f, 0.498039f, 0.0f, 0.0f;\n"
+                        "texcrd r2.xyz, t0;\ntexld r1, t0;\nmov r2.w, r2.x;\nsub r1, r1, c1;\nmul r1, r1, c0;\n"
+                        "add r1, r1, r2;\nphase\ntexld r0, r1;\n";
+    ShaderCode code;
+    std::string errors;
+    ASSERT_EQ(assembleShader(text, sizeof text - 1, &code, &errors), Ok) << errors;
+    uint32_t ps = 0;
+    ASSERT_EQ(device->createPixelShader(code, &ps), Ok);
+    device->setPixelShader(ps);
+    device->setTexture(0, t0);
+    device->setTexture(1, t1);
+    device->clear(ClearFlag::Target, 0, 1.0f, 0);
+    std::vector<Vertex> v;
+    quad(v, 0, 0, 16, 4, 0xFFFFFFFF);
+    draw(v, kW, kH);
+    auto px = readBackBuffer();
+    // Shift = 0.0753 of 16 pixels = 1.2 pixels: pixel 6 reads 7.7 (red), pixel 7 reads 8.7 (blue).
+    EXPECT_EQ(px[kW + 5] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(px[kW + 7] & 0xFFFFFF, 0x0000FFu);
+    device->setPixelShader(0);
+    EXPECT_EQ(device->deletePixelShader(ps), Ok);
+    device->setTexture(0, nullptr);
+    device->setTexture(1, nullptr);
+    t0->release();
+    t1->release();
+}
