@@ -170,7 +170,8 @@ T TimedValueInterval<T>::getLineValue(int32_t line, int32_t t) const
         hi = lo;
     if (hi->time == lo->time)
         return lo->value;
-    const float f = static_cast<float>(hi->time - t) / static_cast<float>(hi->time - lo->time);
+    // 64-bit differences: key times come from files and may lie anywhere in the int32 range.
+    const float f = static_cast<float>(int64_t(hi->time) - t) / static_cast<float>(int64_t(hi->time) - lo->time);
     return detail::blendKeys(hi->value, lo->value, f);
 }
 

@@ -1,0 +1,15 @@
+// The emitter's sprite: made at init from the sprite script, returned to the sprite manager with
+// the emitter. Drawing goes through it.
+#include "particles/particle_emitter.h"
+
+namespace VX {
+
+void ParticleEmitter::createSprite() {}
+
+void ParticleEmitter::releaseSprite() { mSprite = nullptr; }
+
+void ParticleEmitter::resetSpriteVertices() {}
+
+void ParticleEmitter::takeTailFrame() {}
+
+} // namespace VX

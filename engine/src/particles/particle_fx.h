@@ -1,0 +1,57 @@
+#pragma once
+// One particle effect: a position, the emitters that spawn, move and draw particles relative to it,
+// and an optional position animation (a Lua data script whose track "pos" drives mPosition).
+//
+// Effects are obtained from the particle system, which hands out copies of a loaded description
+// (or effects handed back earlier) and takes them back with releaseFX; callers do not delete them.
+// Ownership: the effect owns its emitters and its animation.
+// Threads: no lock of its own. Copies are built on the thread that asks the system for an effect
+// (often a loading job); the copy joins the system's active list under the system's mutex. The
+// owner then updates and draws the effect on one thread.
+#include "core/vector2.h"
+
+#include <string>
+#include <vector>
+
+namespace VX {
+
+class Animation;
+class ParticleEmitter;
+
+class ParticleFX {
+public:
+    ParticleFX();
+    // Copies every emitter through the object factory (keeping its class), loads the copy's own
+    // animation, initialises the emitters and joins the particle system's active list.
+    ParticleFX(const ParticleFX& other);
+    ParticleFX& operator=(const ParticleFX&) = delete;
+    virtual ~ParticleFX();
+
+    // Loads the position animation and initialises every emitter.
+    virtual void init();
+    // Replaces the animation with the one named by mAnimationFilename (none when that is empty or
+    // does not load).
+    void loadAnimation();
+    // Advances the animation and every emitter; a step of 0 while inactive.
+    void update(float dt);
+    // Finished, or every emitter dead (an effect without emitters is dead).
+    bool isDead() const;
+    // Animation back to 0, every emitter restarted, active again.
+    void restart();
+    void draw();
+    void setEmitCoef(float coefficient);
+    void setAlpha(float alpha);
+
+    Vector2<float> mPosition{0.0f, 0.0f};
+    bool mDestroyIfDead = false;
+    std::string mAnimationFilename;
+    bool mFinished = false;
+    bool mLoopedAnimation = true;
+    // The description name under which the particle system loaded the effect.
+    std::string mName;
+    bool mActive = true;
+    std::vector<ParticleEmitter*> mParticleEmitters;  // owned
+    Animation* mAnimation = nullptr;                  // owned
+};
+
+} // namespace VX
