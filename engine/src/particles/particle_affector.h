@@ -6,6 +6,7 @@
 //
 // The emitter owns its affectors. Copies (made through the object factory) hold copies of every
 // member and no per-particle records until their own attach. Used on the thread of the emitter.
+#include "core/serializable.h"
 #include "core/vector2.h"
 
 #include <algorithm>
@@ -18,13 +19,17 @@ namespace VX {
 class ParticleEmitter;
 struct Particle;
 
-class ParticleAffector {
+class ParticleAffector : public Serializable {
 public:
     ParticleAffector() = default;
     // Keeps only the emitter pointer: the copy of an affector whose class the factory cannot name.
-    ParticleAffector(const ParticleAffector& other) : mEmitter(other.mEmitter) {}
+    ParticleAffector(const ParticleAffector& other) : Serializable(), mEmitter(other.mEmitter) {}
     ParticleAffector& operator=(const ParticleAffector&) = delete;
-    virtual ~ParticleAffector() = default;
+    ~ParticleAffector() override = default;
+
+    // The base has no members; the concrete affectors read and write theirs in file order.
+    void load(XmlIArchive& archive) override { (void)archive; }
+    void save(XmlOArchive& archive) override { (void)archive; }
 
     virtual void update(float dt) { (void)dt; }
     virtual void initParticle(int32_t index) { (void)index; }
@@ -73,6 +78,9 @@ template <class T>
 struct ValueRange {
     T mMinVal{};
     T mMaxVal{};
+
+    void load(XmlIArchive& archive);
+    void save(XmlOArchive& archive);
 };
 
 } // namespace VX

@@ -1,6 +1,11 @@
 #include "particles/particle_emitter.h"
 
+#include "core/log_system.h"
+#include "core/object_factory.h"
+#include "core/xml_iarchive.h"
+#include "core/xml_oarchive.h"
 #include "particles/particle_affector.h"
+#include "particles/particle_file_values.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_random.h"
 
@@ -32,6 +37,18 @@ ParticleEmitter::ParticleEmitter()
     declareOneLine(mParticleColor, Color(), Color::fromBytes(255, 255, 255, 255));
     declareOneLine(mInitialScaleX, 0.0f, 100.0f);
     declareOneLine(mInitialScaleY, 0.0f, 100.0f);
+}
+
+ParticleEmitter::ParticleEmitter(const ParticleEmitter& other) : Serializable()
+{
+    copyMembersFrom(other);
+    if (other.mSprite)
+        cloneSpriteFrom(*other.mSprite);
+    ObjectFactory* factory = ObjectFactory::getSingletonPtr();
+    for (const ParticleAffector* affector : other.mParticleAffectors) {
+        mParticleAffectors.push_back(factory ? factory->createCopy<ParticleAffector>(*affector)
+                                             : new ParticleAffector(*affector));
+    }
 }
 
 ParticleEmitter::~ParticleEmitter()
@@ -95,6 +112,47 @@ void ParticleEmitter::clampCounts()
 {
     mMaxParticlesCount = std::clamp(mMaxParticlesCount, 0, kMaxPoolSize);
     mTail.mMaxSegments = std::clamp(mTail.mMaxSegments, 0, kMaxTailSegments);
+}
+
+void ParticleEmitter::load(XmlIArchive& archive)
+{
+    for (ParticleAffector* affector : mParticleAffectors)
+        delete affector;
+    mParticleAffectors.clear();
+    archive >> makeNvp("mMinParticlesCount", mMinParticlesCount) >> makeNvp("mMaxParticlesCount", mMaxParticlesCount)
+            >> makeNvp("mPosition", mPosition) >> makeNvp("mEmitRate", mEmitRate)
+            >> makeNvp("mSpriteFileName", mSpriteFileName) >> makeNvp("mSpriteTableName", mSpriteTableName)
+            >> makeNvp("mInitialLifeTime", mInitialLifeTime) >> makeNvp("mParticleColor", mParticleColor)
+            >> makeNvp("mInitialScaleX", mInitialScaleX) >> makeNvp("mInitialScaleY", mInitialScaleY)
+            >> makeNvp("mParticleAffectors", mParticleAffectors) >> makeNvp("mEmitterLifeTime", mEmitterLifeTime)
+            >> makeNvp("mLooped", mLooped) >> makeNvp("mEmitterDelay", mEmitterDelay) >> makeNvp("mBlendMode", mBlendMode)
+            >> makeNvp("mGlobalCoords", mGlobalCoords) >> makeNvp("mUseTails", mUseTails)
+            >> makeNvp("mHeadSizeTex", mTail.mHeadSizeTex) >> makeNvp("mMaxSegments", mTail.mMaxSegments)
+            >> makeNvp("mFadeSpeed", mTail.mFadeSpeed) >> makeNvp("mMinDistSegments", mTail.mMinDistSegments)
+            >> makeNvp("mHeadSize", mTail.mHeadSize);
+    particles::sanitizeAll(mPosition, mEmitterLifeTime, mEmitterDelay, mTail.mHeadSizeTex, mTail.mFadeSpeed,
+                           mTail.mMinDistSegments, mTail.mHeadSize);
+    const int32_t count = mMaxParticlesCount;
+    const int32_t segments = mTail.mMaxSegments;
+    clampCounts();
+    if (count != mMaxParticlesCount || segments != mTail.mMaxSegments)
+        logMessage("WARNING: Particle emitter: mMaxParticlesCount %i and mMaxSegments %i out of range; using %i and %i",
+                   count, segments, mMaxParticlesCount, mTail.mMaxSegments);
+}
+
+void ParticleEmitter::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mMinParticlesCount", mMinParticlesCount) << makeNvp("mMaxParticlesCount", mMaxParticlesCount)
+            << makeNvp("mPosition", mPosition) << makeNvp("mEmitRate", mEmitRate)
+            << makeNvp("mSpriteFileName", mSpriteFileName) << makeNvp("mSpriteTableName", mSpriteTableName)
+            << makeNvp("mInitialLifeTime", mInitialLifeTime) << makeNvp("mParticleColor", mParticleColor)
+            << makeNvp("mInitialScaleX", mInitialScaleX) << makeNvp("mInitialScaleY", mInitialScaleY)
+            << makeNvp("mParticleAffectors", mParticleAffectors) << makeNvp("mEmitterLifeTime", mEmitterLifeTime)
+            << makeNvp("mLooped", mLooped) << makeNvp("mEmitterDelay", mEmitterDelay) << makeNvp("mBlendMode", mBlendMode)
+            << makeNvp("mGlobalCoords", mGlobalCoords) << makeNvp("mUseTails", mUseTails)
+            << makeNvp("mHeadSizeTex", mTail.mHeadSizeTex) << makeNvp("mMaxSegments", mTail.mMaxSegments)
+            << makeNvp("mFadeSpeed", mTail.mFadeSpeed) << makeNvp("mMinDistSegments", mTail.mMinDistSegments)
+            << makeNvp("mHeadSize", mTail.mHeadSize);
 }
 
 void ParticleEmitter::init()

@@ -7,9 +7,12 @@
 //
 // Ownership: the emitter owns its affectors, its pool and the pool's tails; its sprite comes from
 // the sprite manager. The effect (owner) holds the emitter and sets the owner pointer.
+// Files: load reads the members below by name (shape kinds read theirs first); counts are clamped
+// to 0..kMaxPoolSize and 0..kMaxTailSegments and every number to a finite range.
 // Threads: no lock; init runs on the thread that builds the effect, update/draw/restart on the
 // thread of the effect's owner. Every random draw goes through VX::rand15.
 #include "core/color.h"
+#include "core/serializable.h"
 #include "core/vector2.h"
 #include "particles/particle.h"
 #include "particles/particle_tail.h"
@@ -25,7 +28,7 @@ class ParticleAffector;
 class ParticleFX;
 class Sprite;
 
-class ParticleEmitter {
+class ParticleEmitter : public Serializable {
 public:
     // Pools never grow past this many records; larger counts from files are clamped at load.
     static constexpr int32_t kMaxPoolSize = 20000;
@@ -38,7 +41,10 @@ public:
     // and no owner until init.
     ParticleEmitter(const ParticleEmitter& other);
     ParticleEmitter& operator=(const ParticleEmitter&) = delete;
-    virtual ~ParticleEmitter();
+    ~ParticleEmitter() override;
+
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
 
     // Builds the pool (mMaxParticlesCount records), the sprite, attaches the affectors, restarts.
     virtual void init();
@@ -49,6 +55,9 @@ public:
     virtual void resizePool();
 
     void update(float dt);
+    // Draws every live particle with the sprite (or its tail) at offset + position; nothing
+    // without a sprite or while disabled.
+    void draw(const Vector2<float>& offset);
     void restart();
     // Not looped, clock at or past mEmitterLifeTime and no particle alive.
     bool isDead() const;
@@ -116,6 +125,7 @@ protected:
 
     // Sprite handling (particle_emitter_sprite.cpp).
     void createSprite();
+    void cloneSpriteFrom(Sprite& source);
     void releaseSprite();
     void resetSpriteVertices();
     // The tail frame from the sprite's frame 0 (all 0 without a sprite frame).

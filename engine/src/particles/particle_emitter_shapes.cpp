@@ -1,5 +1,9 @@
 #include "particles/particle_emitter_shapes.h"
 
+#include "core/xml_iarchive.h"
+#include "core/xml_oarchive.h"
+#include "particles/particle_file_values.h"
+
 #include "particles/particle_random.h"
 
 #include <cmath>
@@ -50,6 +54,47 @@ void ParticleCircleEmitter::placeParticle(int32_t index)
     const float distance = static_cast<float>(unitDraw() * mRadius);
     mParticles[static_cast<size_t>(index)].position =
         Vector2<float>(std::cos(angle) * distance, std::sin(angle) * distance);
+}
+
+void ParticleBoxEmitter::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mRect", mRect) >> makeNvp("mRectAngle", mRectAngle);
+    particles::sanitizeAll(mRect, mRectAngle);
+    ParticleEmitter::load(archive);
+}
+
+void ParticleBoxEmitter::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mRect", mRect) << makeNvp("mRectAngle", mRectAngle);
+    ParticleEmitter::save(archive);
+}
+
+void ParticleQuadEmitter::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mPointLeftTop", mPointLeftTop) >> makeNvp("mPointLeftBottom", mPointLeftBottom)
+            >> makeNvp("mPointRightTop", mPointRightTop) >> makeNvp("mPointRightBottom", mPointRightBottom);
+    particles::sanitizeAll(mPointLeftTop, mPointLeftBottom, mPointRightTop, mPointRightBottom);
+    ParticleEmitter::load(archive);
+}
+
+void ParticleQuadEmitter::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mPointLeftTop", mPointLeftTop) << makeNvp("mPointLeftBottom", mPointLeftBottom)
+            << makeNvp("mPointRightTop", mPointRightTop) << makeNvp("mPointRightBottom", mPointRightBottom);
+    ParticleEmitter::save(archive);
+}
+
+void ParticleCircleEmitter::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mRadius", mRadius);
+    particles::sanitize(mRadius);
+    ParticleEmitter::load(archive);
+}
+
+void ParticleCircleEmitter::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mRadius", mRadius);
+    ParticleEmitter::save(archive);
 }
 
 } // namespace VX

@@ -23,6 +23,8 @@ public:
     ParticleBoxEmitter() = default;
     ParticleBoxEmitter(const ParticleBoxEmitter& other) = default;
     std::string getClassName() const override { return "ParticleBoxEmitter"; }
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
     void placeParticle(int32_t index) override;
 
     Rect mRect;
@@ -34,6 +36,8 @@ public:
     ParticleQuadEmitter() = default;
     ParticleQuadEmitter(const ParticleQuadEmitter& other) = default;
     std::string getClassName() const override { return "ParticleQuadEmitter"; }
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
     // A degenerate quadrilateral (the two lines parallel) gives the bilinear point instead.
     void placeParticle(int32_t index) override;
 
@@ -48,6 +52,8 @@ public:
     ParticleCircleEmitter() = default;
     ParticleCircleEmitter(const ParticleCircleEmitter& other) = default;
     std::string getClassName() const override { return "ParticleCircleEmitter"; }
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
     // A negative radius flips the direction; the points stay within |mRadius|.
     void placeParticle(int32_t index) override;
 

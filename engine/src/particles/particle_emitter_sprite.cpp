@@ -6,9 +6,18 @@ namespace VX {
 
 void ParticleEmitter::createSprite() {}
 
+void ParticleEmitter::cloneSpriteFrom(Sprite& source) { (void)source; }
+
 void ParticleEmitter::releaseSprite() { mSprite = nullptr; }
 
 void ParticleEmitter::resetSpriteVertices() {}
+
+void ParticleEmitter::draw(const Vector2<float>& offset)
+{
+    (void)offset;
+    if (!mEnabled || !mSprite)
+        return;
+}
 
 void ParticleEmitter::takeTailFrame() {}
 

@@ -8,6 +8,9 @@
 // Threads: no lock of its own. Copies are built on the thread that asks the system for an effect
 // (often a loading job); the copy joins the system's active list under the system's mutex. The
 // owner then updates and draws the effect on one thread.
+// Files: load reads "mPosition", "mParticleEmitters" (entries named by class through the object
+// factory), "mDestroyIfDead", "mAnimationFilename" and "mLoopedAnimation".
+#include "core/serializable.h"
 #include "core/vector2.h"
 
 #include <string>
@@ -18,14 +21,17 @@ namespace VX {
 class Animation;
 class ParticleEmitter;
 
-class ParticleFX {
+class ParticleFX : public Serializable {
 public:
     ParticleFX();
     // Copies every emitter through the object factory (keeping its class), loads the copy's own
     // animation, initialises the emitters and joins the particle system's active list.
     ParticleFX(const ParticleFX& other);
     ParticleFX& operator=(const ParticleFX&) = delete;
-    virtual ~ParticleFX();
+    ~ParticleFX() override;
+
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
 
     // Loads the position animation and initialises every emitter.
     virtual void init();

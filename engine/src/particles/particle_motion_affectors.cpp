@@ -1,5 +1,9 @@
 #include "particles/particle_motion_affectors.h"
 
+#include "core/xml_iarchive.h"
+#include "core/xml_oarchive.h"
+#include "particles/particle_file_values.h"
+
 #include "particles/particle_random.h"
 
 #include <cmath>
@@ -109,6 +113,63 @@ void ParticleGraphicMoveAffector::update(float dt)
         }
         p.position += rotatePointAround(Vector2<float>(v, 0.0f), heading, 0.0f, 0.0f);
     });
+}
+
+template <class T>
+void ValueRange<T>::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mMinVal", mMinVal) >> makeNvp("mMaxVal", mMaxVal);
+    particles::sanitizeAll(mMinVal, mMaxVal);
+}
+
+template <class T>
+void ValueRange<T>::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mMinVal", mMinVal) << makeNvp("mMaxVal", mMaxVal);
+}
+
+template struct ValueRange<Vector2<float>>;
+
+void ParticleGravityAffector::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mForce", mForce) >> makeNvp("mDirection", mDirection);
+    particles::sanitize(mDirection);
+}
+
+void ParticleGravityAffector::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mForce", mForce) << makeNvp("mDirection", mDirection);
+}
+
+void ParticleGravityPointAffector::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mForce", mForce) >> makeNvp("mMaxVelocity", mMaxVelocity);
+    particles::sanitize(mMaxVelocity);
+}
+
+void ParticleGravityPointAffector::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mForce", mForce) << makeNvp("mMaxVelocity", mMaxVelocity);
+}
+
+void ParticleLinearMovementAffector::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mInitialDirection", mInitialDirection) >> makeNvp("mInitialVelocity", mInitialVelocity);
+}
+
+void ParticleLinearMovementAffector::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mInitialDirection", mInitialDirection) << makeNvp("mInitialVelocity", mInitialVelocity);
+}
+
+void ParticleGraphicMoveAffector::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mAngleGraphic", mAngleGraphic) >> makeNvp("mVelocityGraphic", mVelocityGraphic);
+}
+
+void ParticleGraphicMoveAffector::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mAngleGraphic", mAngleGraphic) << makeNvp("mVelocityGraphic", mVelocityGraphic);
 }
 
 } // namespace VX

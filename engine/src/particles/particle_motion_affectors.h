@@ -21,6 +21,8 @@ public:
     void update(float dt) override;
     void initParticle(int32_t index) override;
     std::string getClassName() const override { return "ParticleGravityAffector"; }
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
 
     TimedValueInterval<float> mForce;
     Vector2<float> mDirection{0.0f, 1.0f};  // not normalised: its length scales the motion
@@ -39,6 +41,8 @@ public:
     void update(float dt) override;
     void initParticle(int32_t index) override;
     std::string getClassName() const override { return "ParticleGravityPointAffector"; }
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
 
     TimedValueInterval<float> mForce;
     float mMaxVelocity = 0.0f;  // stored and copied; the motion does not use it
@@ -57,6 +61,8 @@ public:
     // One draw: the direction lies on the segment from mMinVal to mMaxVal.
     void initParticle(int32_t index) override;
     std::string getClassName() const override { return "ParticleLinearMovementAffector"; }
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
 
     ValueRange<Vector2<float>> mInitialDirection;
     TimedValueInterval<float> mInitialVelocity;
@@ -73,6 +79,8 @@ public:
     void update(float dt) override;
     void initParticle(int32_t index) override;
     std::string getClassName() const override { return "ParticleGraphicMoveAffector"; }
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
 
     TimedValueInterval<float> mAngleGraphic;     // degrees, added to the particle's angle
     TimedValueInterval<float> mVelocityGraphic;  // units per second

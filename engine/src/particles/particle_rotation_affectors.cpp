@@ -1,5 +1,9 @@
 #include "particles/particle_rotation_affectors.h"
 
+#include "core/xml_iarchive.h"
+#include "core/xml_oarchive.h"
+#include "particles/particle_file_values.h"
+
 #include "particles/particle_motion_affectors.h"
 #include "particles/particle_random.h"
 
@@ -72,5 +76,43 @@ void ParticleAutoRotateAffector::update(float dt)
         r.previous = p.position;
     });
 }
+
+void ParticleRotateAffector::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mInitialAngleVelocity", mInitialAngleVelocity)
+            >> makeNvp("mInitialRotateCoeffMin", mInitialRotateCoeffMin)
+            >> makeNvp("mInitialRotateCoeffMax", mInitialRotateCoeffMax);
+    particles::sanitizeAll(mInitialRotateCoeffMin, mInitialRotateCoeffMax);
+}
+
+void ParticleRotateAffector::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mInitialAngleVelocity", mInitialAngleVelocity)
+            << makeNvp("mInitialRotateCoeffMin", mInitialRotateCoeffMin)
+            << makeNvp("mInitialRotateCoeffMax", mInitialRotateCoeffMax);
+}
+
+void ParticleRotateSpriteAffector::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mInitialAngleVelocity", mInitialAngleVelocity) >> makeNvp("mInitialMinAngle", mInitialMinAngle)
+            >> makeNvp("mInitialMaxAngle", mInitialMaxAngle) >> makeNvp("mInitialRotateCoeffMin", mInitialRotateCoeffMin)
+            >> makeNvp("mInitialRotateCoeffMax", mInitialRotateCoeffMax);
+    particles::sanitizeAll(mInitialMinAngle, mInitialMaxAngle, mInitialRotateCoeffMin, mInitialRotateCoeffMax);
+}
+
+void ParticleRotateSpriteAffector::save(XmlOArchive& archive)
+{
+    archive << makeNvp("mInitialAngleVelocity", mInitialAngleVelocity) << makeNvp("mInitialMinAngle", mInitialMinAngle)
+            << makeNvp("mInitialMaxAngle", mInitialMaxAngle) << makeNvp("mInitialRotateCoeffMin", mInitialRotateCoeffMin)
+            << makeNvp("mInitialRotateCoeffMax", mInitialRotateCoeffMax);
+}
+
+void ParticleAutoRotateAffector::load(XmlIArchive& archive)
+{
+    archive >> makeNvp("mDiffAngle", mDiffAngle);
+    particles::sanitize(mDiffAngle);
+}
+
+void ParticleAutoRotateAffector::save(XmlOArchive& archive) { archive << makeNvp("mDiffAngle", mDiffAngle); }
 
 } // namespace VX

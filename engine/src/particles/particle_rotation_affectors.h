@@ -22,6 +22,8 @@ public:
     // One draw: the coefficient between the two bounds.
     void initParticle(int32_t index) override;
     std::string getClassName() const override { return "ParticleRotateAffector"; }
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
 
     TimedValueInterval<float> mInitialAngleVelocity;  // radians per second
     float mInitialRotateCoeffMin = 0.0f;
@@ -40,6 +42,8 @@ public:
     // Two draws: the start angle, then the coefficient.
     void initParticle(int32_t index) override;
     std::string getClassName() const override { return "ParticleRotateSpriteAffector"; }
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
 
     TimedValueInterval<float> mInitialAngleVelocity;  // degrees per second
     float mInitialMinAngle = 0.0f;
@@ -60,6 +64,8 @@ public:
     void update(float dt) override;
     void initParticle(int32_t index) override;
     std::string getClassName() const override { return "ParticleAutoRotateAffector"; }
+    void load(XmlIArchive& archive) override;
+    void save(XmlOArchive& archive) override;
 
     float mDiffAngle = 0.0f;  // degrees between the artwork and the direction of travel
 };

@@ -7,6 +7,9 @@
 // curve's value is the mean of its lines, or its first line alone when mSingleLine is set.
 // Copies are deep. No operation locks: a curve belongs to the one emitter or affector that reads it.
 // Errors: a line index outside 0..mLinesCount-1 given to getLineValue or addKey is fatal.
+// Archive form: "mValues" (lines of keys "time"/"value"), "mLinesCount", "mMinValue", "mMaxValue",
+// "mSingleLine". load makes mLinesCount agree with the lines read (logging a mismatch) and reads
+// values that are not finite as 0, so a damaged file never yields NaN.
 #include "core/color.h"
 #include "core/raise_error.h"
 
@@ -15,12 +18,18 @@
 
 namespace VX {
 
+class XmlIArchive;
+class XmlOArchive;
+
 template <class T>
 class TimedValueInterval {
 public:
     struct timevalue {
         int32_t time = 0;
         T value{};
+
+        void load(XmlIArchive& archive);
+        void save(XmlOArchive& archive);
     };
     using Line = std::vector<timevalue>;
 
@@ -68,6 +77,10 @@ public:
         mLinesCount = present;
         return false;
     }
+
+    // Replaces the lines and bounds with the curve stored under the archive's current element.
+    void load(XmlIArchive& archive);
+    void save(XmlOArchive& archive);
 };
 
 using FloatInterval = TimedValueInterval<float>;
