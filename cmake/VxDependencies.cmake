@@ -26,3 +26,6 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 find_path(UTF8CPP_INCLUDE_DIR utf8.h PATH_SUFFIXES utf8cpp REQUIRED)
 add_library(vx_utf8cpp INTERFACE)
 target_include_directories(vx_utf8cpp INTERFACE ${UTF8CPP_INCLUDE_DIR})
+
+# The free faces the content tools bake and draw text with (fonts-dejavu-core).
+set(VX_FACE_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the DejaVu faces (fonts-dejavu-core)")
