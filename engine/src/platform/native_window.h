@@ -23,7 +23,7 @@ public:
     // the window exists or when the window manager does not say.
     virtual void frameAndCaption(std::int32_t& frame, std::int32_t& caption) = 0;
 
-    // Creates the window hidden-free at (x, y) with the client size (w, h); false on failure.
+    // Creates and shows the window at (x, y) with the client size (w, h); false on failure.
     virtual bool create(const std::string& title, IntPair position, IntPair size) = 0;
     virtual bool exists() const = 0;
 
