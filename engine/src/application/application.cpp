@@ -16,6 +16,7 @@
 #include "core/string_utils.h"
 #include "core/timer_manager.h"
 #include "core/xml_cached_files_manager.h"
+#include "particles/particle_system.h"
 #include "platform/crash_handler.h"
 #include "sound_system/sound_device_oal.h"
 #include "sound_system/sound_manager.h"
@@ -93,6 +94,7 @@ void Application::startEngine()
     mSound = new SoundManager();
     mResourceGroups = new ResourceGroupManager();
     logMessage("Init ParticleSystem...");
+    mParticles = new ParticleSystem();
     logMessage("Init InputManager...");
     mInput = new InputManager(this);
     logMessage("Init SpriteManager...");
@@ -139,6 +141,7 @@ void Application::tick()
         if (KeyboardDevice* keyboard = input->getKeyboard())
             keyboard->update();
     }
+    mParticles->update();
     if (mSound)
         mSound->update();
     if (mJobs->collectFinishedJobs() > 0) {
@@ -223,6 +226,8 @@ void Application::shutdownEngine()
     delete mUIManager;
     mUIManager = nullptr;
     delete UIFontManager::getSingletonPtr();
+    delete mParticles;
+    mParticles = nullptr;
     delete mSound;
     mSound = nullptr;
     delete mResourceGroups;

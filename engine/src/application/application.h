@@ -29,6 +29,7 @@ class JobManager;
 class LexBindedFunctionManager;
 class LogSystem;
 class ObjectFactory;
+class ParticleSystem;
 class ResourceGroupManager;
 class TimerManager;
 class UIFontManager;
@@ -110,6 +111,7 @@ protected:
     ObjectFactory* mObjectFactory = nullptr;
     JobManager* mJobs = nullptr;
     ResourceGroupManager* mResourceGroups = nullptr;
+    ParticleSystem* mParticles = nullptr;
     LexBindedFunctionManager* mCommands = nullptr;
     SoundManager* mSound = nullptr;
     XmlCachedFilesManager* mXmlCache = nullptr;

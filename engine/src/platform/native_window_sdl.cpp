@@ -1,5 +1,7 @@
 #include "platform/native_window.h"
 
+#include "platform/device/device.h"
+
 #include <SDL.h>
 
 namespace VX {
@@ -49,9 +51,11 @@ public:
     {
         if (!video())
             return false;
+        // The render device draws into this window: its context attributes come first.
+        gfx::prepareWindowAttributes();
         // Not resizable: the window has no sizing border and no maximise box.
         mWindow = SDL_CreateWindow(title.c_str(), position.x, position.y, size.x, size.y,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                   gfx::windowFlags() | SDL_WINDOW_SHOWN);
         if (!mWindow)
             return false;
         SDL_SetWindowMinimumSize(mWindow, kMinimumWindowSize.x, kMinimumWindowSize.y);

@@ -7,6 +7,7 @@
 #include "core/lex_binded_function_manager.h"
 #include "core/object_factory.h"
 #include "core/xml_cached_files_manager.h"
+#include "particles/particle_system.h"
 #include "core/job_manager.h"
 #include "core/notification.h"
 #include "core/timer_manager.h"
@@ -182,6 +183,7 @@ TEST(ApplicationShutdown, DeletesEveryManagerAndEndsJobsFirst)
     EXPECT_EQ(VX::LexBindedFunctionManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::ObjectFactory::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::XmlCachedFilesManager::getSingletonPtr(), nullptr);
+    EXPECT_EQ(VX::ParticleSystem::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::EngineNotificationDispatcher::getSingletonPtr(), nullptr);
 }
 
