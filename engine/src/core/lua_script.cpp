@@ -325,7 +325,9 @@ bool LuaScript::getVector2(const std::string& key, VX::Vector2<float>* out)
     {
         lua_rawgeti(mState, -1, 1);
         lua_rawgeti(mState, -2, 2);
-        ok = convertFloat(mState, -2, &out->x) & convertFloat(mState, -1, &out->y);
+        const bool x = convertFloat(mState, -2, &out->x);
+        const bool y = convertFloat(mState, -1, &out->y);
+        ok = x && y;
         lua_pop(mState, 2);
     }
     if (!ok)

@@ -9,6 +9,7 @@ namespace VX {
 namespace {
 
 constexpr std::size_t kMaxEntryName = 255;
+constexpr std::size_t kMaxIdleHandles = 8;
 
 // The folding of minizip's case-insensitive compare: ASCII lower-case letters only.
 std::string foldName(const std::string& name)
@@ -25,6 +26,39 @@ std::string foldName(const std::string& name)
 }  // namespace
 
 ZipReader::ZipReader(std::string archivePath) : mPath(std::move(archivePath)), mPathSet(true) {}
+
+ZipReader::~ZipReader()
+{
+    for (unzFile handle : mIdleHandles)
+        unzClose(handle);
+}
+
+unzFile ZipReader::acquireHandle()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (!mIdleHandles.empty())
+        {
+            unzFile handle = mIdleHandles.back();
+            mIdleHandles.pop_back();
+            return handle;
+        }
+    }
+    return unzOpen(mPath.c_str());
+}
+
+void ZipReader::releaseHandle(unzFile handle)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mIdleHandles.size() < kMaxIdleHandles)
+        {
+            mIdleHandles.push_back(handle);
+            return;
+        }
+    }
+    unzClose(handle);
+}
 
 bool ZipReader::openArchive()
 {
@@ -89,7 +123,7 @@ ZippedFile::~ZippedFile()
 {
     close();
     if (mArchive != nullptr)
-        unzClose(mArchive);
+        mReader.releaseHandle(mArchive);
 }
 
 bool ZippedFile::open(const std::string& path)
@@ -105,7 +139,7 @@ bool ZippedFile::open(const std::string& path)
         return false;
     if (mArchive == nullptr)
     {
-        mArchive = unzOpen(mReader.mPath.c_str());
+        mArchive = mReader.acquireHandle();
         if (mArchive == nullptr)
             return false;
     }

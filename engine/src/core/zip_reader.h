@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <unzip.h>
 
@@ -26,7 +27,7 @@ public:
     ZipReader() = default;
     // Reads the archive at `archivePath` (tools and tests).
     explicit ZipReader(std::string archivePath);
-    ~ZipReader() override = default;
+    ~ZipReader() override;
 
     // Opens and indexes the archive at the first call; when that fails, every later call tries
     // again. Null when the archive or the entry is missing or the entry cannot be opened.
@@ -39,6 +40,9 @@ private:
 
     bool openArchive();
     bool findEntry(const std::string& entryName, unz_file_pos& position);
+    // Handles are reused: opening the archive again for every file costs more than reading it.
+    unzFile acquireHandle();
+    void releaseHandle(unzFile handle);
 
     std::mutex mMutex;
     std::string mPath;
@@ -46,6 +50,7 @@ private:
     bool mOpened = false;
     // Folded entry name -> position in the central directory; the first of equal names wins.
     std::unordered_map<std::string, unz_file_pos> mIndex;
+    std::vector<unzFile> mIdleHandles;
 };
 
 // One entry of the zip archive, inflated as it is read. No seek.
