@@ -48,7 +48,7 @@ protected:
                   " {name = 'gone', filename = '/gone.txt'} }");
         writeFile(root / "src/lists/en.lua", "name = 'en' filelist = { {name = 'strings_xml', filename = '/en/strings.xml'} }");
         writeFile(root / "src/ui/logo.xml", "<root/>");
-        writeFile(root / "src/en/strings.xml", std::string("<root>\xC3\xA9</root>\0tail", 22));
+        writeFile(root / "src/en/strings.xml", std::string("<root>\xC3\xA9</root>\0tail", 20));
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -101,7 +101,7 @@ TEST_F(ToolTest, CatSaysWhichReaderServesAName)
     struct Case { std::string package; std::string name; std::string out; std::string source; };
     const Case cases[] = {
         {"default", "logo_xml", "<root/>", "/ui/logo.xml from data.vxp"},
-        {"localization", "strings_xml", std::string("<root>\xC3\xA9</root>\0tail", 22), "/en/strings.xml from data.vxp"},
+        {"localization", "strings_xml", std::string("<root>\xC3\xA9</root>\0tail", 20), "/en/strings.xml from data.vxp"},
         {"default", "zipped", "from the zip", "/zipped.txt from data.zip"},
         {"en", "loose", "loose bytes", "/loose.txt from loose file"},
     };
