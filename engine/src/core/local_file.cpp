@@ -80,7 +80,8 @@ std::string LocalReader::resolve(const std::string& path)
             return {};
         start = end + 1;
     }
-    if (path.empty() || path.find('\0') != std::string::npos)
+    // Without a data root a leading "/" would name the file-system root.
+    if (gDataRoot.empty() || path.empty() || path.find('\0') != std::string::npos)
         return {};
     return gDataRoot + path;
 }

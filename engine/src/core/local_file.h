@@ -32,7 +32,7 @@ private:
 
 // Opens resource paths as loose files below the data root (gDataRoot). A path is always taken
 // relative to the data root, leading "/" or not; a path with a ".." component is refused, so no
-// resource name reaches outside the data root.
+// resource name reaches outside the data root. Without a data root nothing opens.
 class LocalReader : public FileReader
 {
 public:

@@ -10,7 +10,8 @@
 
 namespace VX {
 
-VXPReader::VXPReader() : VXPReader(gDataRoot + "/data.vxp") {}
+// Without a data root there is no archive (not one at the file-system root).
+VXPReader::VXPReader() : VXPReader(gDataRoot.empty() ? std::string() : gDataRoot + "/data.vxp") {}
 
 VXPReader::VXPReader(const std::string& archivePath)
 {

@@ -64,10 +64,10 @@ bool ZipReader::openArchive()
 {
     if (!mPathSet)
     {
-        mPath = gDataRoot + "data.zip";
+        mPath = gDataRoot.empty() ? std::string() : gDataRoot + "data.zip";
         mPathSet = true;
     }
-    unzFile archive = unzOpen(mPath.c_str());
+    unzFile archive = mPath.empty() ? nullptr : unzOpen(mPath.c_str());
     if (archive == nullptr)
         return false;
     // One pass over the central directory replaces a linear search per lookup.

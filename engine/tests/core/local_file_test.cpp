@@ -33,6 +33,11 @@ TEST(LocalReader, OpensPathsUnderTheDataRootOnly)
     for (const char* path : refused)
         EXPECT_EQ(std::unique_ptr<VX::File>(reader.open(path)), nullptr) << path;
     EXPECT_EQ(VX::LocalReader::resolve("/a/..b/c.."), root.path().string() + "//a/..b/c..");
+
+    const std::string kept = gDataRoot;
+    gDataRoot.clear();
+    EXPECT_EQ(std::unique_ptr<VX::File>(reader.open("/etc/hostname")), nullptr);
+    gDataRoot = kept;
 }
 
 TEST(LocalFile, SizeTellAndSeek)
