@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "image_test_util.h"
+#include "offscreen_gl.h"
 #include "platform/device/device.h"
 #include "texture_fixture.h"
 
@@ -43,10 +43,7 @@ protected:
     static constexpr uint32_t kSize = 128;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        gfx::prepareWindowAttributes();
-        window = SDL_CreateWindow("images", 0, 0, 64, 64, gfx::windowFlags() | SDL_WINDOW_HIDDEN);
+        window = test::OffscreenWindow::create(64, 64);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         driver = gfx::createDriver(gfx::Backend::OpenGL);
         params.backBufferWidth = 64;
@@ -65,7 +62,6 @@ protected:
         if (window) {
             SDL_DestroyWindow(window);
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // Draws the texture at its own size into an A8R8G8B8 target, unblended, and reads it back.
