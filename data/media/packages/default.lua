@@ -12,4 +12,13 @@ filelist = {
 	-- Sounds (synthesised from sounds/*.lua) and the table that preloads them.
 	{ name = "sound_resources_lua", filename = "/sound_resources.lua" },
 	{ name = "button_clicked_sound", filename = "/sounds/button_clicked.ogg" },
+
+	-- Particle effects, their sprites and the sheet they are cut from (art/particles/particles.lua).
+	{ name = "particles_image", filename = "/particles/particles.png" },
+	{ name = "particle_sprites_lua", filename = "/particles/particle_sprites.lua" },
+	{ name = "sparkle_fx", filename = "/particles/sparkle.xml" },
+	{ name = "fountain_fx", filename = "/particles/fountain.xml" },
+	{ name = "smoke_fx", filename = "/particles/smoke.xml" },
+	{ name = "orbit_fx", filename = "/particles/orbit.xml" },
+	{ name = "comet_fx", filename = "/particles/comet.xml" },
 }

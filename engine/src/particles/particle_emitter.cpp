@@ -110,7 +110,7 @@ Vector2<float> ParticleEmitter::ownerPosition() const
 
 void ParticleEmitter::clampCounts()
 {
-    mMaxParticlesCount = std::clamp(mMaxParticlesCount, 0, kMaxPoolSize);
+    mMaxParticlesCount = std::clamp(mMaxParticlesCount, 0, maxPoolSize());
     mTail.mMaxSegments = std::clamp(mTail.mMaxSegments, 0, kMaxTailSegments);
 }
 
@@ -329,7 +329,7 @@ void ParticleEmitter::resizePool()
         mMaxParticlesCount = static_cast<int32_t>(mParticles.size());
         return;
     }
-    mMaxParticlesCount = std::min(mMaxParticlesCount, kMaxPoolSize);
+    mMaxParticlesCount = std::min(mMaxParticlesCount, maxPoolSize());
     const size_t oldSize = mParticles.size();
     mParticles.resize(static_cast<size_t>(mMaxParticlesCount));
     // New records get their tails at once, so particles born there draw one before any restart.

@@ -8,7 +8,8 @@
 // Ownership: the emitter owns its affectors, its pool and the pool's tails; its sprite comes from
 // the sprite manager. The effect (owner) holds the emitter and sets the owner pointer.
 // Files: load reads the members below by name (shape kinds read theirs first); counts are clamped
-// to 0..kMaxPoolSize and 0..kMaxTailSegments and every number to a finite range.
+// to 0..kMaxPoolSize (kMaxTailedPoolSize with tails) and 0..kMaxTailSegments and every number to
+// a finite range.
 // Threads: no lock; init runs on the thread that builds the effect, update/draw/restart on the
 // thread of the effect's owner. Every random draw goes through VX::rand15.
 #include "core/color.h"
@@ -30,10 +31,12 @@ class Sprite;
 
 class ParticleEmitter : public Serializable {
 public:
-    // Pools never grow past this many records; larger counts from files are clamped at load.
-    static constexpr int32_t kMaxPoolSize = 20000;
+    // Pools never grow past this many records (fewer with tails, which cost a segment ring per
+    // record); larger counts from files are clamped at load.
+    static constexpr int32_t kMaxPoolSize = 16384;
+    static constexpr int32_t kMaxTailedPoolSize = 256;
     // Tails never get more segments than this.
-    static constexpr int32_t kMaxTailSegments = 256;
+    static constexpr int32_t kMaxTailSegments = 64;
 
     ParticleEmitter();
     // Copies the serialized members (curves deep), the tail set-up, the live cap and enabled; the
@@ -119,6 +122,7 @@ protected:
     int32_t findFreeParticle() const;
     // Clamps mMaxParticlesCount and the tail segment count into the supported range.
     void clampCounts();
+    int32_t maxPoolSize() const { return mUseTails ? kMaxTailedPoolSize : kMaxPoolSize; }
     void giveTail(Particle& p);
     // The copy constructor's member copy (shape kinds copy their own members after it).
     void copyMembersFrom(const ParticleEmitter& other);

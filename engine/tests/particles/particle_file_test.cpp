@@ -222,7 +222,7 @@ TEST_F(FileTest, DamagedNumbersAndCountsAreBounded)
     ParticleFX* fx = files.system->createFX("bad_fx", true);
     ASSERT_NE(fx, nullptr);
     auto* e = dynamic_cast<ParticleCircleEmitter*>(fx->mParticleEmitters[0]);
-    EXPECT_EQ(e->mMaxParticlesCount, ParticleEmitter::kMaxPoolSize);
+    EXPECT_EQ(e->mMaxParticlesCount, ParticleEmitter::kMaxTailedPoolSize);  // tails cost a ring each
     EXPECT_EQ(e->tailParams().mMaxSegments, 0);
     EXPECT_EQ(e->mEmitRate.mLinesCount, 1);  // made to agree with the lines read
     EXPECT_TRUE(files.log.contains("states 7 lines and holds 1", "WARNING"));

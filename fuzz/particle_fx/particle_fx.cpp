@@ -1,0 +1,149 @@
+// Arbitrary bytes as a particle effect description: read through the engine XML archive by the
+// particle system, copied, and simulated for a few frames. Positions must stay finite, and what
+// the file says about counts must not make memory or time run away.
+#include "core/data_root.h"
+#include "core/file.h"
+#include "core/file_system.h"
+#include "core/object_factory.h"
+#include "core/raise_error.h"
+#include "core/random.h"
+#include "particles/particle_emitter.h"
+#include "particles/particle_fx.h"
+#include "particles/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Rejected {};
+
+class MemoryFile : public VX::File {
+public:
+    MemoryFile(const uint8_t* data, size_t size) : mData(data), mSize(static_cast<int32_t>(size)) {}
+    int32_t read(void* buffer, int32_t count) override
+    {
+        const int32_t n = std::max(0, std::min(count, mSize - mPosition));
+        if (n > 0)
+            std::memcpy(buffer, mData + mPosition, static_cast<size_t>(n));
+        mPosition += n;
+        return n;
+    }
+    void close() override {}
+    int32_t size() const override { return mSize; }
+    int32_t tell() const override { return mPosition; }
+    bool open(const std::string&) override { return true; }
+
+private:
+    const uint8_t* mData;
+    int32_t mSize;
+    int32_t mPosition = 0;
+};
+
+const char kFileList[] = "directories = { fuzz = { { \"/packages/fuzz.lua\" } } }\n";
+const char kPackage[] = "name = \"default\"\nfilelist = { { name = \"fuzz_fx\", filename = \"/fuzz.xml\" } }\n";
+
+// Serves the package lists and, as "/fuzz.xml", the current input.
+class Reader : public VX::FileReader {
+public:
+    VX::File* open(const std::string& path) override
+    {
+        if (path == "/filelist.lua")
+            return new MemoryFile(reinterpret_cast<const uint8_t*>(kFileList), sizeof kFileList - 1);
+        if (path == "/packages/fuzz.lua")
+            return new MemoryFile(reinterpret_cast<const uint8_t*>(kPackage), sizeof kPackage - 1);
+        if (path == "/fuzz.xml")
+            return new MemoryFile(data, size);
+        return nullptr;
+    }
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+Reader* environment()
+{
+    static Reader* reader = [] {
+        gDataRoot = "/nonexistent-particle-fuzz-root/";
+        VX::setErrorReporter([](const std::string&, const std::string&) -> VX::ErrorReply { throw Rejected(); });
+        new VX::ObjectFactory;
+        auto* fileSystem = new VX::FileSystem;
+        auto* r = new Reader;
+        fileSystem->addReader(r);
+        fileSystem->loadDirectory("fuzz");
+        new VX::ParticleSystem;
+        return r;
+    }();
+    return reader;
+}
+
+// The archive bounds a list by its highest "eN" element; an index of six digits or more could
+// still ask it for hundreds of thousands of entries per list, which is the archive's own concern.
+bool hasHugeElementIndex(const uint8_t* data, size_t size)
+{
+    for (size_t i = 0; i + 1 < size; ++i) {
+        if ((data[i] == '<' || data[i] == '/') && data[i + 1] == 'e') {
+            size_t digits = 0;
+            while (i + 2 + digits < size && data[i + 2 + digits] >= '0' && data[i + 2 + digits] <= '9')
+                ++digits;
+            if (digits >= 6)
+                return true;
+        }
+    }
+    return false;
+}
+
+void checkFinite(const VX::ParticleFX& fx)
+{
+    for (const VX::ParticleEmitter* e : fx.mParticleEmitters) {
+        for (const VX::Particle& p : e->particles()) {
+            if (p.dead)
+                continue;
+            if (!std::isfinite(p.position.x) || !std::isfinite(p.position.y) || !std::isfinite(p.angle)) {
+                std::fprintf(stderr, "non-finite particle in %s\n", e->getClassName().c_str());
+                std::abort();
+            }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 16) || hasHugeElementIndex(data, size))
+        return 0;
+    Reader* reader = environment();
+    reader->data = data;
+    reader->size = size;
+    VX::ParticleSystem* system = VX::ParticleSystem::getSingleton();
+    VX::seedRand15(1);
+    VX::ParticleFX* fx = nullptr;
+    try {
+        fx = system->createFX("fuzz_fx", false);
+    } catch (const Rejected&) {
+        fx = nullptr;
+    }
+    if (fx) {
+        size_t records = 1;
+        for (const VX::ParticleEmitter* e : fx->mParticleEmitters)
+            records += e->particles().size();
+        // About two million particle steps per input, and at least one frame.
+        const int frames = static_cast<int>(std::clamp<size_t>(2000000 / records, 1, 60));
+        for (int i = 0; i < frames; ++i) {
+            fx->update(i % 7 == 6 ? 0.1f : 1.0f / 30.0f);
+            checkFinite(*fx);
+        }
+        fx->restart();
+        fx->update(0.05f);
+        checkFinite(*fx);
+        system->releaseFX(fx);
+    }
+    system->clearPool();
+    system->clearPrototypes();
+    return 0;
+}
