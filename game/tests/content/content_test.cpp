@@ -6,6 +6,9 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/lua_script.h"
+#include "core/object_factory.h"
+#include "particles/particle_fx.h"
+#include "particles/particle_system.h"
 #include "render/dds_image.h"
 #include "render/png_image.h"
 #include "render/vxt_image.h"
@@ -203,6 +206,13 @@ TEST_F(ShippedContent, EveryListedResourceLoadsThroughItsReader) {
       EXPECT_GT(loader.getTotalFrames(), 0u);
       EXPECT_GE(loader.getChannels(), 1u);
       EXPECT_LE(loader.getChannels(), 2u);
+    } else if (endsWith(r.name, "_fx")) {
+      VX::ObjectFactory factory;
+      VX::ParticleSystem particles;
+      VX::ParticleFX* fx = particles.createFX(r.name, false);
+      ASSERT_NE(fx, nullptr);
+      EXPECT_FALSE(fx->mParticleEmitters.empty());
+      particles.releaseFX(fx);
     } else {
       ADD_FAILURE() << "no reader known for this kind of resource; teach this test";
     }
