@@ -75,7 +75,6 @@ public:
         return copy;
     }
     const void* getOwner() const override { return mFunction->mOwner; }
-    const A& getArgument() const { return mFunction->mBound; }
 
 private:
     static A convert(const std::string& text)

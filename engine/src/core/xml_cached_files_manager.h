@@ -17,8 +17,6 @@ public:
     XmlCachedFilesManager() = default;
     ~XmlCachedFilesManager() override;
 
-    std::size_t getDocumentCount() const { return mDocuments.size(); }
-
 private:
     std::vector<std::unique_ptr<pugi::xml_document>> mDocuments;
 };
