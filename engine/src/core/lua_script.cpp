@@ -69,6 +69,13 @@ LuaScript::LuaScript()
     if (mState == nullptr)
         VX_RAISE_ERROR("Failed to create a Lua state");
     luaL_openlibs(mState);
+    // The game's own module paths, not the system's (nor LUA_PATH / LUA_CPATH): no C modules.
+    lua_getglobal(mState, "package");
+    lua_pushstring(mState, "./data/scripts/?.dat;./data/scripts/?.lua;./data/scripts/?/init.lua;");
+    lua_setfield(mState, -2, "path");
+    lua_pushstring(mState, "");
+    lua_setfield(mState, -2, "cpath");
+    lua_pop(mState, 1);
 }
 
 LuaScript::~LuaScript()

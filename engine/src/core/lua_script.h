@@ -2,7 +2,8 @@
 // globals and nested table fields with typed getters.
 //
 // Data scripts are the game's own installed data: the state has every standard library, and
-// precompiled chunks are accepted like source.
+// precompiled chunks are accepted like source. Modules are searched in "./data/scripts/" only
+// ("?.dat", "?.lua", "?/init.lua"); there is no C-module path.
 //
 // Conversions shared by the getters (a "numeric" value is a number or a text Lua converts):
 //   int, unsigned, byte, float: numeric values, truncated toward zero (byte keeps the low 8 bits,

@@ -238,6 +238,25 @@ TEST_F(LuaScriptTest, PrecompiledChunksRun)
     EXPECT_EQ(value, 42);
 }
 
+TEST_F(LuaScriptTest, EveryStandardLibraryWithTheGamesModulePaths)
+{
+    lua_State* L = script.getState();
+    for (const char* library : {"string", "table", "math", "io", "os", "debug", "package", "coroutine"})
+    {
+        lua_getglobal(L, library);
+        EXPECT_TRUE(lua_istable(L, -1)) << library;
+        lua_pop(L, 1);
+    }
+    ASSERT_TRUE(script.openTable("package"));
+    std::string path;
+    std::string cpath = "x";
+    EXPECT_TRUE(script.getString("path", &path));
+    EXPECT_EQ(path, "./data/scripts/?.dat;./data/scripts/?.lua;./data/scripts/?/init.lua;");
+    EXPECT_TRUE(script.getString("cpath", &cpath));
+    EXPECT_EQ(cpath, "");
+    script.closeTable();
+}
+
 TEST_F(LuaScriptTest, FontHelpers)
 {
     env.root.write("font.lua", "CharList = { {65, 1, 2, 3, 4}, {66, 1, 2, 'x', 4} }");
