@@ -1,0 +1,131 @@
+// Batching: render data is copied straight into the locked vertex buffer and merged into one draw
+// call while texture and draw state stay the same.
+#include <cstring>
+
+#include "core/log_system.h"
+#include "render/render_system_dx8.h"
+#include "render/texture.h"
+
+namespace VX {
+
+void RenderSystemDX8::drawRenderData(const RenderData* data)
+{
+    if (!data) return;
+    if (mStatisticsEnabled) addDrawnArea(*data);
+    for (const Texture* t : data->mTextures)
+        if (t && !t->isReady()) return;
+    if (!data->mVertexArray || data->mVertexArray->count == 0) return;
+    // beginFrame skipped this frame (lost device): there is no locked buffer to write into.
+    if (!mFrameOpen || !mLockedVertices) return;
+
+    const uint32_t stride = getVertexStride();
+    const uint32_t count = data->mVertexArray->count;
+    const uint8_t* bytes = data->mVertexArray->bytes.data();
+    if (stride == 0 || data->mVertexArray->bytes.size() < size_t(count) * stride) return;
+
+    const uint32_t alpha = getVertexAttributeOffset(VF_DIFFUSE) + 3;
+    bool visible = false;
+    for (uint32_t i = 0; i < count && !visible; ++i) visible = bytes[size_t(i) * stride + alpha] > 0;
+    if (!visible) return;
+
+    // Whole quads (or lines) only: a partial one would shift every later quad off the index pattern.
+    const uint32_t unit = data->mPrimitiveKind == RenderData::Quads ? 4 : 2;
+    const uint32_t usable = count - count % unit;
+    if (usable != count)
+        logMessage("WARNING: render data of %u vertices is not made of whole %s; the rest is not drawn", count,
+                   unit == 4 ? "quads" : "lines");
+    // Data larger than the vertex buffer goes in several batches of whole primitives.
+    for (uint32_t first = 0; first < usable; first += kMaxBatchVertices) {
+        const uint32_t n = usable - first < kMaxBatchVertices ? usable - first : kMaxBatchVertices;
+        addVertices(*data, bytes + size_t(first) * stride, n);
+    }
+}
+
+void RenderSystemDX8::addVertices(const RenderData& data, const uint8_t* bytes, uint32_t count)
+{
+    gfx::Device* device = getDevice();
+    Texture* first = data.mTextures.empty() ? nullptr : data.mTextures[0];
+    Texture*& batchTexture = mBatchState.mTextures[0];
+    const bool joins = !data.mTextures.empty() && mBatchTextureKnown && mBatchVertices + count <= kMaxBatchVertices &&
+                       batchTexture == first && mBatchState.mBlendMode == data.mBlendMode &&
+                       mBatchState.mPrimitiveKind == data.mPrimitiveKind &&
+                       mBatchState.mAddressMode == data.mAddressMode;
+    if (!joins) {
+        flush();
+        if (!mFrameOpen) return;
+        if (data.mTextures.empty()) {
+            device->setTexture(0, nullptr);
+            batchTexture = nullptr;
+            mBatchTextureKnown = true;
+        } else if (!mBatchTextureKnown || first != batchTexture) {
+            device->setTexture(0, first ? first->getHandle() : nullptr);
+            batchTexture = first;
+            mBatchTextureKnown = true;
+        }
+        if (data.mBlendMode != mBatchState.mBlendMode) {
+            setBlendMode(data.mBlendMode);
+            mBatchState.mBlendMode = data.mBlendMode;
+        }
+        if (data.mPrimitiveKind != mBatchState.mPrimitiveKind) mBatchState.mPrimitiveKind = data.mPrimitiveKind;
+        if (data.mAddressMode != mBatchState.mAddressMode) {
+            setTextureAddressMode(0, data.mAddressMode);
+            mBatchState.mAddressMode = data.mAddressMode;
+        }
+    }
+    const uint32_t stride = getVertexStride();
+    std::memcpy(mLockedVertices + size_t(mBatchVertices) * stride, bytes, size_t(count) * stride);
+    mBatchVertices += count;
+    mBatchQuads += data.mPrimitiveKind == RenderData::Quads ? count / 4 : count - 1;
+}
+
+void RenderSystemDX8::flush()
+{
+    if (mBatchVertices == 0) return;
+    RenderDeviceState& st = *mState;
+    if (!mFrameOpen) {
+        mBatchVertices = 0;
+        mBatchQuads = 0;
+        return;
+    }
+    gfx::Device* device = st.device.get();
+    st.vertexBuffer->unlock();
+    mDrawCalls += 1;
+    mTriangles += 2 * mBatchQuads;
+    if (mBatchState.mPrimitiveKind == RenderData::Quads)
+        device->drawIndexedPrimitive(gfx::Primitive::TriangleList, 0, 4 * mBatchQuads, 0, 2 * mBatchQuads);
+    else if (mBatchState.mPrimitiveKind == RenderData::Lines)
+        device->drawPrimitive(gfx::Primitive::LineList, 0, mBatchVertices / 2);
+    mBatchVertices = 0;
+    mBatchQuads = 0;
+    if (gfx::failed(st.vertexBuffer->lock(0, 0, &mLockedVertices, gfx::LockFlag::Discard))) {
+        mLockedVertices = nullptr;
+        mFrameOpen = false;
+    }
+}
+
+void RenderSystemDX8::setBlendMode(int32_t mode)
+{
+    using namespace gfx;
+    uint32_t dest;
+    switch (mode) {
+        case RenderData::BlendAlpha: dest = Blend::InvSrcAlpha; break;
+        case RenderData::BlendColor: dest = Blend::InvSrcColor; break;
+        case RenderData::BlendAdd: dest = Blend::One; break;
+        default: return;
+    }
+    getDevice()->setRenderState(RenderState::DestBlend, dest);
+}
+
+void RenderSystemDX8::setTextureAddressMode(uint32_t stage, int32_t mode)
+{
+    using namespace gfx;
+    const uint32_t address = mode == RenderData::AddressMirror  ? TexAddress::Mirror
+                             : mode == RenderData::AddressClamp ? TexAddress::Clamp
+                                                                : TexAddress::Wrap;
+    Device* d = getDevice();
+    d->setTextureStageState(stage, StageState::AddressU, address);
+    d->setTextureStageState(stage, StageState::AddressV, address);
+    d->setTextureStageState(stage, StageState::AddressW, address);
+}
+
+} // namespace VX

@@ -1,0 +1,201 @@
+#include "render/render_system.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "core/config_manager.h"
+#include "core/log_system.h"
+#include "core/raise_error.h"
+#include "render/render_host.h"
+#include "render/render_sprites.h"
+#include "render/texture.h"
+#include "render/texture_manager.h"
+
+namespace VX {
+
+RenderSystem::RenderSystem(RenderHost* host) : RenderSystemDX8(host), mDistortionProgram(new ShaderProgram) {}
+
+RenderSystem::~RenderSystem()
+{
+    releaseShaderProgram(mDistortionProgram);
+    delete mDistortionProgram;
+    mDistortionProgram = nullptr;
+    // The slots' textures and sprites are left to the texture and sprite managers.
+    releaseDevice();
+}
+
+void RenderSystem::destroySceneResources()
+{
+    RenderDeviceState& st = *mState;
+    renderSprites::destroy(st.sceneSprite);
+    renderSprites::destroy(mDistortionSprite);
+    st.sceneSprite = nullptr;
+    mDistortionSprite = nullptr;
+}
+
+void RenderSystem::createSceneResources()
+{
+    TextureManager* textures = TextureManager::getSingleton();
+    RenderDeviceState& st = *mState;
+    st.sceneTexture = textures->createRenderTexture(0, 0, 0);
+    st.sceneSprite = renderSprites::createOver(st.sceneTexture);
+    mDistortionTexture = textures->createRenderTexture(0, 0, 0);
+    mDistortionSprite = renderSprites::createOver(mDistortionTexture);
+}
+
+void RenderSystem::reset()
+{
+    RenderDeviceState& st = *mState;
+    gfx::Device* device = st.device.get();
+    if (!device) return;
+    logMessage("Resetting DirectX device...");
+    // A reset within a frame ends it: the locked buffer goes away below.
+    mFrameOpen = false;
+    mLockedVertices = nullptr;
+    destroySceneResources();
+    auto drop = [](auto*& object) {
+        if (object) object->release();
+        object = nullptr;
+    };
+    drop(st.savedBackBuffer);
+    drop(st.savedDepthSurface);
+    drop(st.sceneDepthStencil);
+    TextureManager* textures = TextureManager::getSingleton();
+    textures->destroyTexture(st.sceneTexture);
+    textures->destroyTexture(mDistortionTexture);
+    st.sceneTexture = nullptr;
+    mDistortionTexture = nullptr;
+    textures->deleteFreedTextures();
+    device->setStreamSource(0, nullptr, getVertexStride());
+    device->setIndices(nullptr, 0);
+    drop(st.vertexBuffer);
+    drop(st.indexBuffer);
+    textures->destroyDeviceTextures();
+
+    WindowInfo& window = mHost->getWindowInfo();
+    st.presentParameters.backBufferWidth = uint32_t(window.width);
+    st.presentParameters.backBufferHeight = uint32_t(window.height);
+    logMessage("RenderSystem::reset, mWndWidth %i, mWndHeight %i", int(window.width), int(window.height));
+    const int32_t r = device->reset(&st.presentParameters);
+    if (gfx::failed(r)) {
+        logMessage("Failed to reset dx8 device");
+        if (r == gfx::ErrOutOfVideoMemory)
+            logMessage("error code: D3DERR_OUTOFVIDEOMEMORY");
+        else if (r == gfx::ErrInvalidCall)
+            logMessage("error code: D3DERR_INVALIDCALL");
+        else if (r == gfx::ErrOutOfMemory)
+            logMessage("error code: E_OUTOFMEMORY");
+        else
+            logMessage("error code: %i", int(r));
+        raiseError("VX", "Failed to reset DX8 device.", "render_system_dx8", __LINE__);
+    }
+    textures->restoreDeviceTextures();
+    createSceneResources();
+    createDeviceObjects();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    setDefaultStates();
+    mTriangles = 0;
+    mDrawCalls = 0;
+    st.deviceLost = false;
+    mBatchVertices = 0;
+    mBatchQuads = 0;
+    // The device holds its defaults now, whatever the batch state remembers.
+    mBatchState.mBlendMode = kUnknown;
+    mBatchState.mAddressMode = kUnknown;
+    mBatchTextureKnown = false;
+
+    renderSprites::destroy(mFadeSprite);
+    mFadeSprite = renderSprites::createOver(nullptr);
+    renderSprites::setColor(mFadeSprite, Color(0.0f, 0.0f, 0.0f, 1.0f));
+    int32_t vw, vh;
+    getVirtualSize(vw, vh);
+    renderSprites::setSize(mFadeSprite, Vector2<float>(float(vw), float(vh)));
+    notifyDeviceReset();
+    logMessage("Resetting done.");
+}
+
+void RenderSystem::renderFrame()
+{
+    RenderDeviceState& st = *mState;
+    gfx::Device* device = st.device.get();
+    // A frame beginFrame skipped (lost device) has no scene to end; the queued work still runs.
+    if (mFrameOpen && device) {
+        device->setRenderState(gfx::RenderState::FillMode, gfx::Fill::Solid);
+        if (mFadeSprite && mBrightness < 1.0f) {
+            renderSprites::setColor(mFadeSprite, Color(0.0f, 0.0f, 0.0f, 1.0f - mBrightness));
+            renderSprites::draw(mFadeSprite);
+        }
+        flush();
+        Vector2<float> size, offset;
+        float scale = 1.0f;
+        getScreenViewport(size, offset, scale);
+        flush();
+        device->setRenderTarget(st.savedBackBuffer, st.savedDepthSurface);
+        device->clear(gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
+        const RenderView remembered = mView;
+        mView = RenderView{};
+        WindowInfo& window = mHost->getWindowInfo();
+        setProjection(int32_t(window.width), int32_t(window.height));
+        mHost->adjustSceneBlit(size, offset);
+        const bool distort = mPixelShader14Supported && mDistortionDrawn && mMainTargetActive;
+        if (distort) applyDistortionShader();
+        if (st.sceneSprite) {
+            renderSprites::setSize(st.sceneSprite, size);
+            renderSprites::draw(st.sceneSprite, offset);
+        }
+        flush();
+        if (distort) removeDistortionShader();
+        mHost->drawCursor(scale);
+        flush();
+        if (mViewLocked)
+            mView = remembered;  // setView ignores a locked view; the frame's own view must come back
+        else
+            setView(remembered);
+        st.vertexBuffer->unlock();
+        mLockedVertices = nullptr;
+        device->endScene();
+        mFrameOpen = false;
+    }
+    mDrawnArea = 0.0f;
+    if (TextureManager* textures = TextureManager::getSingletonPtr()) textures->processPendingUploads();
+    if (mVideoTextureUpdate) mVideoTextureUpdate();
+    resetBatchState();
+    mTriangles = 0;
+    mDrawCalls = 0;
+    mBatchVertices = 0;
+    mBatchQuads = 0;
+}
+
+void RenderSystem::prepareLineGeometry()
+{
+    if (mLineGeometry.mVertexArray) return;
+    mLineGeometry.mPrimitiveKind = RenderData::Lines;
+    mLineGeometry.mBlendMode = RenderData::BlendKeep;
+    mLineGeometry.mTextures.assign(1, nullptr);
+    mLineGeometry.allocateVertices(2);
+}
+
+void RenderSystem::drawLine(const Vector2<float>& from, const Vector2<float>& to)
+{
+    const Color green(0.0f, 1.0f, 0.0f, 1.0f);
+    drawColoredLine(from, to, green);
+}
+
+void RenderSystem::drawColoredLine(const Vector2<float>& from, const Vector2<float>& to, const Color& color)
+{
+    prepareLineGeometry();
+    const uint32_t stride = getVertexStride();
+    const uint32_t pos = getVertexAttributeOffset(VF_POSITION);
+    const uint32_t diffuse = getVertexAttributeOffset(VF_DIFFUSE);
+    uint8_t* bytes = mLineGeometry.mVertexArray->bytes.data();
+    const float points[2][3] = {{from.x, from.y, 0.0f}, {to.x, to.y, 0.0f}};
+    for (int i = 0; i < 2; ++i) {
+        std::memcpy(bytes + i * stride + pos, points[i], sizeof points[i]);
+        std::memcpy(bytes + i * stride + diffuse, &color.argb, 4);
+    }
+    drawRenderData(&mLineGeometry);
+    flush();
+}
+
+} // namespace VX

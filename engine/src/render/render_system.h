@@ -1,0 +1,61 @@
+#pragma once
+// The renderer singleton through which everything on screen is drawn. It owns the device, one
+// dynamic vertex buffer with a static quad index buffer, the scene texture the whole frame is drawn
+// into (in virtual-screen coordinates) and the distortion map. At the end of every frame it copies
+// the scene texture into the window, fitted and centred, optionally through the distortion shader,
+// and lets the host draw its cursor on top. A lost device is rebuilt in a fixed order.
+//
+// Frame protocol: beginFrame; any drawing; renderFrame; present.
+// Threads: main thread only. Work of other threads that needs the device (texture uploads, video
+// frames) is queued and done at the end of renderFrame.
+// Errors: device failures the engine cannot go on without are fatal (raiseError, source
+// "render_system_dx8"); the rest are log lines.
+#include <functional>
+
+#include "core/singleton.h"
+#include "render/render_system_dx8.h"
+#include "render/render_target.h"
+#include "render/shader_program.h"
+
+namespace VX {
+
+class RenderSystem final : public RenderSystemDX8, public Singleton<RenderSystem> {
+public:
+    // No device until init.
+    explicit RenderSystem(RenderHost* host);
+    ~RenderSystem() override;
+
+    // Rebuilds every device resource in a fixed order and notifies listeners with code 1.
+    void reset();
+    // Fade, blit of the scene into the window (through the distortion shader when the map was
+    // drawn), cursor, end of the scene, then the queued texture and video work.
+    void renderFrame();
+
+    // A pooled target of that size and depth flag, or null when all eight slots are busy.
+    RenderTarget* acquireRenderTarget(uint32_t width, uint32_t height, bool depth);
+    // Shader text read whole from the package "default". 0 on success, 1 on failure.
+    int loadPixelShader(ShaderProgram* program, const char* fileName);
+    int loadVertexShader(VertexShader* shader, const char* fileName);
+    // Releases both parts; 1 when either was not created or failed (so always 1 without a vertex
+    // shader), else 0. Clears the ready flag.
+    int releaseShaderProgram(ShaderProgram* program);
+    void applyDistortionShader();
+    void removeDistortionShader();
+
+    // Debug lines through the batch: green, or in the given colour.
+    void drawLine(const Vector2<float>& from, const Vector2<float>& to);
+    void drawColoredLine(const Vector2<float>& from, const Vector2<float>& to, const Color& color);
+
+    RenderTarget mRenderTargets[8];
+    ShaderProgram* mDistortionProgram;
+    // The video streamer's texture copies, run at the end of every frame after the texture uploads
+    // (the streamer sits above the renderer, so it registers itself here).
+    std::function<void()> mVideoTextureUpdate;
+
+private:
+    void destroySceneResources();
+    void createSceneResources();
+    void prepareLineGeometry();
+};
+
+} // namespace VX

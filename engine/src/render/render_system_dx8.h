@@ -1,0 +1,110 @@
+#pragma once
+// The device part of the render system: device creation, the frame start, batching and draw
+// state, view and projection, stencil and colour masks, render targets and shaders.
+#include <memory>
+#include <string>
+
+#include "platform/device/device.h"
+#include "render/render_system_base.h"
+
+namespace VX {
+
+class RenderTarget;
+class ShaderProgram;
+class VertexShader;
+
+// The device and the objects the render system keeps on it.
+struct RenderDeviceState {
+    std::unique_ptr<gfx::Driver> driver;
+    std::unique_ptr<gfx::Device> device;
+    gfx::PresentParameters presentParameters;
+    gfx::Matrix viewProjection{};
+    // Set by the presenting code when present reports a lost device.
+    bool deviceLost = false;
+    gfx::VertexBuffer* vertexBuffer = nullptr;
+    gfx::IndexBuffer* indexBuffer = nullptr;
+    Texture* sceneTexture = nullptr;
+    Sprite* sceneSprite = nullptr;
+    gfx::Surface* savedBackBuffer = nullptr;
+    gfx::Surface* savedDepthSurface = nullptr;
+    gfx::Surface* sceneDepthStencil = nullptr;
+    uint32_t vertexShaderUsage = 0;
+};
+
+class RenderSystemDX8 : public RenderSystemBase {
+public:
+    explicit RenderSystemDX8(RenderHost* host);
+    ~RenderSystemDX8() override;
+
+    // ---- Device (main thread)
+    // Creates the device on the host's window, logs its capabilities and resets. Fatal when no
+    // device can be made; returns without a device when the display mode cannot be read.
+    void init();
+    void logDeviceCaps();
+    // Releases the buffers, surfaces and the device itself (shut-down).
+    void releaseDevice();
+    gfx::Device* getDevice() const;
+    // Presents the frame; a lost device sets the device-lost flag. Returns the device's result.
+    int32_t present();
+
+    // ---- Frame
+    // Handles a lost device, makes the scene texture the target, clears it, sets the projection,
+    // begins the scene and locks the vertex buffer. Returns without preparing the frame while the
+    // device stays lost.
+    void beginFrame();
+
+    // ---- Batching (main thread)
+    // Adds the render data to the batch; null, not-ready, empty and fully transparent data are
+    // skipped. Quad data whose count is not a multiple of 4 loses its last partial quad, and data
+    // over 4000 vertices is drawn in batches of whole quads (or lines).
+    void drawRenderData(const RenderData* data);
+    void flush();
+    void setBlendMode(int32_t mode);
+    void setTextureAddressMode(uint32_t stage, int32_t mode);
+
+    // ---- View and projection
+    void setView(const RenderView& view);
+    void setProjection(int32_t width, int32_t height);
+    const gfx::Matrix& getViewProjectionTransposed() const { return mViewProjectionTransposed; }
+    const gfx::Matrix& getIdentityMatrix() const { return mIdentity; }
+
+    // ---- Stencil and colour writes
+    void beginStencilWrite();
+    void beginStencilTest();
+    void disableStencil();
+    void clearStencil();
+    void setColorWriteMask(bool red, bool green, bool blue, bool alpha);
+
+    // ---- Render targets
+    int createRenderTarget(RenderTarget* target, int32_t format, uint32_t width, uint32_t height, bool depth);
+    int setRenderTarget(RenderTarget* target);
+    int restoreMainRenderTarget();
+
+    // ---- Shaders: 0 on success, 1 on failure.
+    int createPixelShader(ShaderProgram* program, const char* source);
+    int createVertexShader(VertexShader* shader, const char* source);
+    int releasePixelShader(ShaderProgram* program);
+    int releaseVertexShader(VertexShader* shader);
+    int setShaderProgram(ShaderProgram* program);
+    int resetShaderProgram();
+
+    // ---- Distortion map
+    void beginDistortion();
+    void endDistortion();
+
+    // The virtual screen size (the current platform's resolution).
+    static void getVirtualSize(int32_t& width, int32_t& height);
+
+protected:
+    // Creates the scene depth-stencil, vertex and index buffers and sets the default states
+    // (reset steps 11 to 18).
+    void createDeviceObjects();
+    void releaseDeviceObjects();
+    void setDefaultStates();
+    void addVertices(const RenderData& data, const uint8_t* bytes, uint32_t count);
+
+    gfx::Matrix mViewProjectionTransposed{};
+    gfx::Matrix mIdentity{};
+};
+
+} // namespace VX

@@ -1,0 +1,240 @@
+// Render targets, shader programs and the distortion map.
+#include <cstring>
+#include <string>
+
+#include "core/file_system.h"
+#include "core/log_system.h"
+#include "core/raise_error.h"
+#include "render/render_system.h"
+#include "render/render_sprites.h"
+#include "render/texture.h"
+#include "render/texture_manager.h"
+
+namespace VX {
+
+namespace {
+
+gfx::Surface* levelOf(Texture* texture)
+{
+    gfx::Surface* level = nullptr;
+    if (texture && texture->getHandle()) texture->getHandle()->getSurfaceLevel(0, &level);
+    return level;
+}
+
+// A fresh render texture with a clamping sprite over it, sized to the virtual screen.
+void makeTargetTexture(RenderTarget* target, int32_t format, uint32_t width, uint32_t height)
+{
+    TextureManager* textures = TextureManager::getSingleton();
+    if (target->mTexture) textures->destroyTexture(target->mTexture);
+    renderSprites::destroy(target->mSprite);
+    target->mTexture = textures->createRenderTexture(format, width, height);
+    target->mSprite = renderSprites::createOver(target->mTexture);
+    target->mTextureWidth = target->mTexture->getWidth();
+    target->mTextureHeight = target->mTexture->getHeight();
+    int32_t vw, vh;
+    RenderSystemDX8::getVirtualSize(vw, vh);
+    renderSprites::setSize(target->mSprite, Vector2<float>(float(vw), float(vh)));
+    renderSprites::setAddressMode(target->mSprite, RenderData::AddressClamp);
+}
+
+} // namespace
+
+int RenderSystemDX8::createRenderTarget(RenderTarget* target, int32_t format, uint32_t width, uint32_t height,
+                                        bool depth)
+{
+    if (!target) return 1;
+    makeTargetTexture(target, format, width, height);
+    target->mDepth = depth;
+    return 0;
+}
+
+int RenderSystemDX8::setRenderTarget(RenderTarget* target)
+{
+    flush();
+    if (!target || !target->mTexture || !target->mTexture->getHandle()) return 1;
+    gfx::Surface* level = levelOf(target->mTexture);
+    const int32_t r = getDevice()->setRenderTarget(level, target->mDepth ? mState->sceneDepthStencil : nullptr);
+    if (level) level->release();
+    return gfx::failed(r) ? 1 : 0;
+}
+
+int RenderSystemDX8::restoreMainRenderTarget()
+{
+    flush();
+    gfx::Surface* level = levelOf(mState->sceneTexture);
+    if (!level) return 1;
+    const int32_t r = getDevice()->setRenderTarget(level, mState->sceneDepthStencil);
+    level->release();
+    return gfx::failed(r) ? 1 : 0;
+}
+
+int RenderSystemDX8::createPixelShader(ShaderProgram* program, const char* source)
+{
+    if (!mPixelShader14Supported || !program || !source) return 1;
+    releasePixelShader(program);
+    gfx::ShaderCode code;
+    std::string errors;
+    if (gfx::assembleShader(source, std::strlen(source), &code, &errors) != gfx::Ok) {
+        logMessage("ERROR: Failed to create pixel shader: %s", errors.c_str());
+        return 1;
+    }
+    if (gfx::failed(getDevice()->createPixelShader(code, &program->mPixelShader))) return 1;
+    program->mPixelShaderCreated = true;
+    return 0;
+}
+
+int RenderSystemDX8::createVertexShader(VertexShader* shader, const char* source)
+{
+    if (!mVertexShader11Supported || !shader || !source) return 1;
+    releaseVertexShader(shader);
+    gfx::ShaderCode code;
+    std::string errors;
+    if (gfx::assembleShader(source, std::strlen(source), &code, &errors) != gfx::Ok) {
+        logMessage("ERROR: Failed to create vertex shader: %s", errors.c_str());
+        return 1;
+    }
+    std::vector<gfx::DeclElement> declaration;
+    if (!vertexShaderDeclaration(getConfiguredVertexFormat(), &declaration))
+        raiseError("VX", "Unknown vertex shader declaration!", "render_system_dx8", __LINE__);
+    if (gfx::failed(getDevice()->createVertexShader(declaration, code, &shader->mHandle, mState->vertexShaderUsage)))
+        return 1;
+    shader->mCreated = true;
+    return 0;
+}
+
+int RenderSystemDX8::releasePixelShader(ShaderProgram* program)
+{
+    if (!program || !program->mPixelShaderCreated) return 1;
+    gfx::Device* device = getDevice();
+    const int32_t r = device ? device->deletePixelShader(program->mPixelShader) : gfx::ErrInvalidCall;
+    program->mPixelShader = 0;
+    program->mPixelShaderCreated = false;
+    return gfx::failed(r) ? 1 : 0;
+}
+
+int RenderSystemDX8::releaseVertexShader(VertexShader* shader)
+{
+    if (!shader || !shader->mCreated) return 1;
+    gfx::Device* device = getDevice();
+    const int32_t r = device ? device->deleteVertexShader(shader->mHandle) : gfx::ErrInvalidCall;
+    shader->mHandle = 0;
+    shader->mCreated = false;
+    return gfx::failed(r) ? 1 : 0;
+}
+
+int RenderSystemDX8::setShaderProgram(ShaderProgram* program)
+{
+    flush();
+    gfx::Device* device = getDevice();
+    const uint32_t pixel = program && program->mPixelShaderCreated ? program->mPixelShader : 0;
+    const uint32_t vertex =
+        program && program->mVertexShader.mCreated ? program->mVertexShader.mHandle : vertexFormatToFVF();
+    const bool failed = gfx::failed(device->setPixelShader(pixel)) | gfx::failed(device->setVertexShader(vertex));
+    return failed ? 1 : 0;
+}
+
+int RenderSystemDX8::resetShaderProgram()
+{
+    flush();
+    gfx::Device* device = getDevice();
+    const bool failed = gfx::failed(device->setPixelShader(0)) | gfx::failed(device->setVertexShader(vertexFormatToFVF()));
+    return failed ? 1 : 0;
+}
+
+void RenderSystemDX8::beginDistortion()
+{
+    if (!mPixelShader14Supported || !mVertexShader11Supported || !mMainTargetActive) return;
+    flush();
+    gfx::Surface* level = levelOf(mDistortionTexture);
+    getDevice()->setRenderTarget(level, nullptr);
+    if (level) level->release();
+    if (!mDistortionDrawn) getDevice()->clear(gfx::ClearFlag::Target, 0x007F7FFFu, 1.0f, 0);
+    int32_t vw, vh;
+    getVirtualSize(vw, vh);
+    setProjection(vw, vh);
+    mDistortionDrawn = true;
+}
+
+void RenderSystemDX8::endDistortion()
+{
+    if (!mPixelShader14Supported || !mVertexShader11Supported || !mMainTargetActive) return;
+    flush();
+    gfx::Surface* level = levelOf(mState->sceneTexture);
+    getDevice()->setRenderTarget(level, mState->sceneDepthStencil);
+    if (level) level->release();
+    int32_t vw, vh;
+    getVirtualSize(vw, vh);
+    setProjection(vw, vh);
+}
+
+RenderTarget* RenderSystem::acquireRenderTarget(uint32_t width, uint32_t height, bool depth)
+{
+    for (RenderTarget& slot : mRenderTargets) {
+        if (!slot.mAllocated) {
+            // Slots are allocated in order: every later slot is free too.
+            makeTargetTexture(&slot, 0, width, height);
+            slot.mDepth = depth;
+            slot.mInUse = true;
+            slot.mAllocated = true;
+            slot.mFormat = 0;
+            slot.mRequestedWidth = width;
+            slot.mRequestedHeight = height;
+            slot.mRequestedDepth = depth;
+            return &slot;
+        }
+        if (!slot.mInUse && slot.mFormat == 0 && slot.mRequestedWidth == width && slot.mRequestedHeight == height &&
+            slot.mRequestedDepth == depth) {
+            slot.mInUse = true;
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+int RenderSystem::loadPixelShader(ShaderProgram* program, const char* fileName)
+{
+    if (!program || !fileName) return 1;
+    std::unique_ptr<char[]> text;
+    if (!FileSystem::getSingletonPtr() || FileSystem::getSingleton()->readFile(fileName, text) != 0) {
+        logMessage("ERROR. Failed to shader file %s", fileName);
+        return 1;
+    }
+    return createPixelShader(program, text.get());
+}
+
+int RenderSystem::loadVertexShader(VertexShader* shader, const char* fileName)
+{
+    if (!shader || !fileName) return 1;
+    std::unique_ptr<char[]> text;
+    if (!FileSystem::getSingletonPtr() || FileSystem::getSingleton()->readFile(fileName, text) != 0) {
+        logMessage("ERROR. Failed to shader file %s", fileName);
+        return 1;
+    }
+    return createVertexShader(shader, text.get());
+}
+
+int RenderSystem::releaseShaderProgram(ShaderProgram* program)
+{
+    if (!program) return 1;
+    const int pixel = releasePixelShader(program);
+    const int vertex = releaseVertexShader(&program->mVertexShader);
+    program->mReady = false;
+    return pixel | vertex;
+}
+
+void RenderSystem::applyDistortionShader()
+{
+    setShaderProgram(mDistortionProgram);
+    Texture* map = renderSprites::textureOf(mDistortionSprite);
+    getDevice()->setTexture(1, map ? map->getHandle() : nullptr);
+}
+
+void RenderSystem::removeDistortionShader()
+{
+    getDevice()->setTexture(1, nullptr);
+    flush();
+    getDevice()->setPixelShader(0);
+    getDevice()->setVertexShader(vertexFormatToFVF());
+}
+
+} // namespace VX

@@ -1,0 +1,204 @@
+// Batching against the recording device: when render data join a batch, when they flush, and which
+// state changes reach the device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "render_fixture.h"
+
+using namespace VX;
+
+namespace {
+
+struct Batching : ::testing::Test {
+    void SetUp() override
+    {
+        env.render->init();
+        env.render->beginFrame();
+        texA = env.textures->createRenderTexture(0, 16, 16);
+        texB = env.textures->createRenderTexture(0, 16, 16);
+        device()->clearCalls();
+    }
+    void TearDown() override { env.render->renderFrame(); }
+    gfx::RecordingDevice* device() { return env.recording(); }
+    std::vector<std::string> draws() { return device()->callsStartingWith("draw"); }
+    std::vector<std::string> stateCalls()
+    {
+        std::vector<std::string> out;
+        for (const auto& c : device()->calls())
+            if (c.rfind("setTexture(", 0) == 0 || c.rfind("setRenderState(DestBlend", 0) == 0 ||
+                c.rfind("setTextureStageState(0, AddressU", 0) == 0)
+                out.push_back(c);
+        return out;
+    }
+    test::RenderEnvironment env;
+    Texture* texA = nullptr;
+    Texture* texB = nullptr;
+};
+
+} // namespace
+
+TEST_F(Batching, JoinOrFlushTable)
+{
+    struct Case {
+        const char* what;
+        int blend, address, kind;
+        bool otherTexture, emptyList;
+        bool joins;
+    } cases[] = {
+        {"same texture and state", 0, 0, 0, false, false, true},
+        {"other blend mode", 1, 0, 0, false, false, false},
+        {"other address mode", 0, 2, 0, false, false, false},
+        {"other texture", 0, 0, 0, true, false, false},
+        {"no texture list", 0, 0, 0, false, true, false},
+    };
+    for (const Case& c : cases) {
+        RenderData first = test::makeQuads(2, 0xFFFFFFFF, texA);
+        RenderData second = test::makeQuads(3, 0xFFFFFFFF, c.otherTexture ? texB : texA, !c.emptyList);
+        second.mBlendMode = c.blend;
+        second.mAddressMode = c.address;
+        device()->clearCalls();
+        env.render->drawRenderData(&first);
+        env.render->drawRenderData(&second);
+        env.render->flush();
+        if (c.joins)
+            EXPECT_EQ(draws(), std::vector<std::string>{"drawIndexedPrimitive(TriangleList, 0, 20, 0, 10) = Ok"}) << c.what;
+        else
+            EXPECT_EQ(draws(), (std::vector<std::string>{"drawIndexedPrimitive(TriangleList, 0, 8, 0, 4) = Ok",
+                                                         "drawIndexedPrimitive(TriangleList, 0, 12, 0, 6) = Ok"}))
+                << c.what;
+    }
+    EXPECT_EQ(env.render->mDrawCalls, 9u);
+}
+
+TEST_F(Batching, FourThousandVerticesFitOneBatchAndMoreFlushFirst)
+{
+    RenderData big = test::makeQuads(999, 0xFFFFFFFF, texA);
+    RenderData one = test::makeQuads(1, 0xFFFFFFFF, texA);
+    env.render->drawRenderData(&big);
+    env.render->drawRenderData(&one); // 4000 vertices: still one batch
+    EXPECT_TRUE(draws().empty());
+    env.render->drawRenderData(&one); // 4004 would not fit
+    EXPECT_EQ(draws(), std::vector<std::string>{"drawIndexedPrimitive(TriangleList, 0, 4000, 0, 2000) = Ok"});
+    env.render->flush();
+    EXPECT_EQ(draws().back(), "drawIndexedPrimitive(TriangleList, 0, 4, 0, 2) = Ok");
+    EXPECT_EQ(env.render->mTriangles, 2002u);
+}
+
+TEST_F(Batching, DataLargerThanTheBufferIsDrawnInWholeQuadBatches)
+{
+    RenderData huge = test::makeQuads(2500, 0xFFFFFFFF, texA);
+    env.render->drawRenderData(&huge);
+    env.render->flush();
+    EXPECT_EQ(draws(), (std::vector<std::string>{"drawIndexedPrimitive(TriangleList, 0, 4000, 0, 2000) = Ok",
+                                                 "drawIndexedPrimitive(TriangleList, 0, 4000, 0, 2000) = Ok",
+                                                 "drawIndexedPrimitive(TriangleList, 0, 2000, 0, 1000) = Ok"}));
+    // The last batch holds the last quads of the data, unshifted.
+    const auto& last = device()->draws().back();
+    const auto* v = reinterpret_cast<const test::Vertex21*>(last.bytes.data());
+    const auto* src = reinterpret_cast<const test::Vertex21*>(huge.mVertexArray->bytes.data()) + 8000;
+    EXPECT_EQ(v[0].x, src[0].x);
+    EXPECT_EQ(v[1999].y, src[1999].y);
+}
+
+TEST_F(Batching, PartialQuadsAreCutAndReported)
+{
+    RenderData odd = test::makeQuads(2, 0xFFFFFFFF, texA);
+    odd.mVertexArray->count = 7;
+    env.render->drawRenderData(&odd);
+    env.render->flush();
+    EXPECT_EQ(draws(), std::vector<std::string>{"drawIndexedPrimitive(TriangleList, 0, 4, 0, 2) = Ok"});
+    EXPECT_TRUE(env.log.contains("not made of whole quads", "WARNING:"));
+}
+
+TEST_F(Batching, SkippedDataCostsNoFlush)
+{
+    RenderData drawn = test::makeQuads(1, 0xFFFFFFFF, texA);
+    RenderData transparent = test::makeQuads(1, 0x00FFFFFF, texB);
+    Texture* loading = env.textures->createEmptyTexture(8, 8, 1); // not uploaded yet
+    RenderData waiting = test::makeQuads(1, 0xFFFFFFFF, texA);
+    waiting.mTextures.push_back(loading);
+    loading->addRef();
+    RenderData empty;
+    env.render->mStatisticsEnabled = true;
+    env.render->drawRenderData(&drawn);
+    env.render->drawRenderData(&transparent);
+    env.render->drawRenderData(&waiting);
+    env.render->drawRenderData(&empty);
+    env.render->drawRenderData(nullptr);
+    EXPECT_TRUE(draws().empty());
+    env.render->drawRenderData(&drawn);
+    env.render->flush();
+    EXPECT_EQ(draws(), std::vector<std::string>{"drawIndexedPrimitive(TriangleList, 0, 8, 0, 4) = Ok"});
+    // The area counts before the skips: three quads of 4 x 4 plus the second draw.
+    EXPECT_FLOAT_EQ(env.render->mDrawnArea, 4 * 16.0f);
+    env.render->mStatisticsEnabled = false;
+    // Once uploaded, the waiting data is drawn.
+    env.render->renderFrame();
+    env.render->beginFrame();
+    ASSERT_TRUE(loading->isReady());
+    device()->clearCalls();
+    env.render->drawRenderData(&waiting);
+    env.render->flush();
+    EXPECT_EQ(draws().size(), 1u);
+}
+
+TEST_F(Batching, UntexturedDataAlwaysStartsABatchWithoutTexture)
+{
+    RenderData plain = test::makeQuads(1, 0xFF00FF00, nullptr, false);
+    env.render->drawRenderData(&plain);
+    env.render->drawRenderData(&plain);
+    env.render->flush();
+    EXPECT_EQ(draws().size(), 2u);
+    EXPECT_EQ(device()->callsStartingWith("setTexture(0"), (std::vector<std::string>{"setTexture(0, null)", "setTexture(0, null)"}));
+}
+
+TEST_F(Batching, FirstDrawOfAFrameSendsEveryState)
+{
+    // The previous frame leaves the device with any texture, blend and address mode.
+    RenderData color = test::makeQuads(1, 0xFFFFFFFF, texA);
+    color.mBlendMode = RenderData::BlendColor;
+    env.render->drawRenderData(&color);
+    env.render->flush();
+    EXPECT_EQ(stateCalls(), (std::vector<std::string>{"setTexture(0, tex16x16)", "setRenderState(DestBlend, 4)",
+                                                      "setTextureStageState(0, AddressU, 1)"}));
+    device()->clearCalls();
+    env.render->drawRenderData(&color); // nothing changed: nothing sent
+    env.render->flush();
+    EXPECT_TRUE(stateCalls().empty());
+    // Debug line geometry: its null texture entry is bound (not the stale one), blend kept.
+    device()->clearCalls();
+    env.render->drawColoredLine({0, 0}, {5, 5}, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(stateCalls(), std::vector<std::string>{"setTexture(0, null)"});
+    EXPECT_EQ(draws(), std::vector<std::string>{"drawPrimitive(LineList, 0, 1) = Ok"});
+    env.render->renderFrame();
+    env.render->beginFrame();
+    device()->clearCalls();
+    env.render->drawRenderData(&color);
+    env.render->flush();
+    EXPECT_EQ(stateCalls().size(), 3u);
+}
+
+TEST_F(Batching, BlendAndAddressModesMapToTheDevice)
+{
+    struct Case {
+        int mode;
+        const char* blend;
+        const char* address;
+    } cases[] = {
+        {0, "setRenderState(DestBlend, 6)", "setTextureStageState(0, AddressU, 1)"},
+        {1, "setRenderState(DestBlend, 4)", "setTextureStageState(0, AddressU, 2)"},
+        {2, "setRenderState(DestBlend, 2)", "setTextureStageState(0, AddressU, 3)"},
+        {3, nullptr, "setTextureStageState(0, AddressU, 1)"},
+    };
+    for (const Case& c : cases) {
+        device()->clearCalls();
+        env.render->setBlendMode(c.mode);
+        env.render->setTextureAddressMode(0, c.mode);
+        const auto calls = device()->calls();
+        if (c.blend)
+            EXPECT_EQ(calls.front(), c.blend);
+        EXPECT_EQ(calls.size(), c.blend ? 4u : 3u) << c.mode;
+        EXPECT_EQ(calls[c.blend ? 1 : 0], c.address);
+    }
+}

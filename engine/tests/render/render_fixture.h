@@ -1,0 +1,127 @@
+#pragma once
+// A render system over the recording device (or, for pixel tests, the GL device on an off-screen
+// window), with the managers it works with: configuration, textures, notifications and the log.
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/config_manager.h"
+#include "core/notification.h"
+#include "core_capture.h"
+#include "platform/device/recording_device.h"
+#include "render/render_host.h"
+#include "render/render_system.h"
+#include "render/texture.h"
+#include "render/texture_manager.h"
+
+namespace VX::test {
+
+struct TestHost : RenderHost {
+    WindowInfo window;
+    int cursorDraws = 0;
+    float cursorScale = 0.0f;
+    WindowInfo& getWindowInfo() override { return window; }
+    void adjustSceneBlit(Vector2<float>&, Vector2<float>&) override {}
+    void drawCursor(float scale) override
+    {
+        ++cursorDraws;
+        cursorScale = scale;
+    }
+};
+
+struct NotificationRecorder : NotificationListenerInterface {
+    std::vector<int32_t> codes;
+    std::vector<size_t> logSizeAt;  // log lines written before each notification
+    ScopedLogCapture* log = nullptr;
+    void onNotification(const NotificationEvent& e) override
+    {
+        codes.push_back(e.code);
+        logSizeAt.push_back(log ? log->lines().size() : 0);
+    }
+};
+
+class RenderEnvironment {
+public:
+    // A virtual screen of vw x vh in a window of ww x wh, vertex format `word`.
+    RenderEnvironment(int vw = 1024, int vh = 768, int ww = 1024, int wh = 768, uint32_t word = 21,
+                      void* sdlWindow = nullptr)
+    {
+        if (!sdlWindow) setenv("VX_GFX", "recording", 1);
+        else unsetenv("VX_GFX");
+        config = std::make_unique<ConfigManager>();
+        auto platform = std::make_unique<PlatformConfig>();
+        platform->name = "pc";
+        platform->width = vw;
+        platform->height = vh;
+        config->mCurrentPlatform = platform.get();
+        config->mPlatforms.push_back(std::move(platform));
+        config->mVertexFormat = word;
+        sWindowW = uint32_t(ww);
+        sWindowH = uint32_t(wh);
+        setClientSizeQuery([](uint32_t& w, uint32_t& h) {
+            w = sWindowW;
+            h = sWindowH;
+        });
+        dispatcher = std::make_unique<EngineNotificationDispatcher>();
+        notifications.log = &log;
+        dispatcher->registerListener(&notifications);
+        textures = std::make_unique<TextureManager>();
+        host.window.width = ww;
+        host.window.height = wh;
+        host.window.window = static_cast<SDL_Window*>(sdlWindow);
+        render = std::make_unique<RenderSystem>(&host);
+    }
+    ~RenderEnvironment()
+    {
+        render->releaseBatches();
+        textures.reset();
+        render.reset();
+        setClientSizeQuery(nullptr);
+        gfx::recordingConfig() = gfx::RecordingConfig{};
+    }
+
+    gfx::RecordingDevice* recording() { return static_cast<gfx::RecordingDevice*>(render->getDevice()); }
+    void resize(int w, int h)
+    {
+        host.window.width = w;
+        host.window.height = h;
+        sWindowW = uint32_t(w);
+        sWindowH = uint32_t(h);
+    }
+
+    static inline uint32_t sWindowW = 0, sWindowH = 0;
+    ScopedLogCapture log;
+    std::unique_ptr<ConfigManager> config;
+    std::unique_ptr<EngineNotificationDispatcher> dispatcher;
+    NotificationRecorder notifications;
+    std::unique_ptr<TextureManager> textures;
+    TestHost host;
+    std::unique_ptr<RenderSystem> render;
+};
+
+// Vertices of the configured format (21: position, diffuse, uv).
+struct Vertex21 {
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+
+inline RenderData makeQuads(uint32_t quads, uint32_t color = 0xFFFFFFFF, Texture* texture = nullptr,
+                            bool withTextureList = true)
+{
+    RenderData data;
+    data.allocateVertices(quads * 4);
+    auto* v = reinterpret_cast<Vertex21*>(data.mVertexArray->bytes.data());
+    for (uint32_t q = 0; q < quads; ++q) {
+        const float x = float(q % 32) * 4.0f, y = float(q / 32) * 4.0f;
+        v[q * 4 + 0] = {x, y, 0, color, 0, 0};
+        v[q * 4 + 1] = {x + 4, y, 0, color, 1, 0};
+        v[q * 4 + 2] = {x + 4, y + 4, 0, color, 1, 1};
+        v[q * 4 + 3] = {x, y + 4, 0, color, 0, 1};
+    }
+    if (withTextureList) data.mTextures.push_back(texture);
+    if (texture) texture->addRef();
+    return data;
+}
+
+} // namespace VX::test
