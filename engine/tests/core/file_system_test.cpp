@@ -72,11 +72,18 @@ TEST_F(FileSystemTest, PackageListsMapNamesToPaths)
 
 TEST_F(FileSystemTest, LocalizationMeansTheCurrentLanguageAndDefaultIsTheFallback)
 {
+    // A package literally named "localization" is never consulted.
+    env.root.write("filelist.lua", R"(directories = {
+        common = { {"/packages/default.lua"}, {"/packages/literal.lua"} }, english = { {"/packages/en.lua"} } })");
+    env.root.write("packages/literal.lua", R"(name = "localization"
+        filelist = { {name = "strings_xml", filename = "/strings_default.xml"}, {name = "only_here", filename = "/logo.xml"} })");
     env.start();
     env.loadConfiguration();
     VX::FileSystem& fs = env.fs();
     EXPECT_EQ(read(fs, "localization", "strings_xml"), "english strings");
     EXPECT_EQ(fs.getFilePath("localization", "strings_xml"), "/strings_en.xml");
+    EXPECT_TRUE(fs.hasFile("localization", "only_here"));
+    EXPECT_EQ(read(fs, "localization", "only_here"), "<null>");
     // Missing from the package (or an unknown package): "default" serves it.
     EXPECT_EQ(read(fs, "en", "logo_xml"), "logo");
     EXPECT_EQ(read(fs, "no_such_package", "logo_xml"), "logo");
