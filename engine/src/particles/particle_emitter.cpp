@@ -190,12 +190,15 @@ void ParticleEmitter::emit(float dt)
     mBirthAccumulator += dt;
     const float rate = mEmitRate.getValue(emitterTimePercent()) * mEmitCoef;
     const float interval = rate > 0.0f ? 1.0f / rate : 100000000000.0f;
+    // No record dies during these births, so each search may start past the last record taken:
+    // the first free record is found without rescanning the taken ones.
+    int32_t searchFrom = 0;
     while (mBirthAccumulator > interval) {
         if (mLiveCount >= mMaxParticlesCount || (mLiveCap >= 0 && mLiveCount >= mLiveCap)) {
             mBirthAccumulator = 0.0f;
             return;
         }
-        const int32_t index = findFreeParticle();
+        const int32_t index = findFreeParticle(searchFrom);
         if (index < 0) {
             // Every record is taken: the remaining passes could only subtract intervals, so do
             // that at once instead of scanning the full pool once per interval.
@@ -203,6 +206,7 @@ void ParticleEmitter::emit(float dt)
             mBirthAccumulator = rest > 0.0f ? rest : interval;
             return;
         }
+        searchFrom = index + 1;
         initParticle(index);
         placeParticle(index);
         for (ParticleAffector* affector : mParticleAffectors)
@@ -218,9 +222,9 @@ void ParticleEmitter::emit(float dt)
     }
 }
 
-int32_t ParticleEmitter::findFreeParticle() const
+int32_t ParticleEmitter::findFreeParticle(int32_t from) const
 {
-    for (size_t i = 0; i < mParticles.size(); ++i) {
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < mParticles.size(); ++i) {
         if (mParticles[i].dead)
             return static_cast<int32_t>(i);
     }

@@ -119,7 +119,8 @@ protected:
     void initParticle(int32_t index);
     void updateParticles(float dt);
     void setupTails();
-    int32_t findFreeParticle() const;
+    // The first free record at or after `from`; -1 when there is none.
+    int32_t findFreeParticle(int32_t from = 0) const;
     // Clamps mMaxParticlesCount and the tail segment count into the supported range.
     void clampCounts();
     int32_t maxPoolSize() const { return mUseTails ? kMaxTailedPoolSize : kMaxPoolSize; }

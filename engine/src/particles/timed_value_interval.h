@@ -93,12 +93,20 @@ inline float blendKeys(float hi, float lo, float f) { return (1.0f - f) * hi + f
 
 // Colours blend on their 8-bit channels: (hi x G) + (lo x F), with F and G the factors scaled to
 // 0..255 and truncated, and x the channel product a*b/255.
+// Done here channel by channel (the same arithmetic as Color's constructor, product and sum):
+// it runs for every live particle in every frame.
 inline Color blendKeys(Color hi, Color lo, float f)
 {
-    const Color weightLo(f, f, f, f);
-    const float g = 1.0f - f;
-    const Color weightHi(g, g, g, g);
-    return (hi * weightHi) + (lo * weightLo);
+    const auto weight = [](float v) { return uint32_t(int32_t(double(v) * 255.0)) & 0xFFu; };
+    const uint32_t wLo = weight(f);
+    const uint32_t wHi = weight(1.0f - f);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t h = (hi.argb >> shift) & 0xFFu;
+        const uint32_t l = (lo.argb >> shift) & 0xFFu;
+        out |= ((((h * wHi) / 255u) + ((l * wLo) / 255u)) & 0xFFu) << shift;
+    }
+    return Color(out);
 }
 
 // Sums line values for the mean: floats in single precision, colours per channel without 8-bit

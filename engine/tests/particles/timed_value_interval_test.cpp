@@ -1,5 +1,6 @@
 #include "particles/timed_value_interval.h"
 
+#include "core/random.h"
 #include "core_capture.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,26 @@ TEST(TimedValueInterval, CopiesAreDeep)
         EXPECT_EQ(c->mLinesCount, 1);
         EXPECT_TRUE(c->mSingleLine);
         EXPECT_FLOAT_EQ(c->getValue(50), 2.0f);
+    }
+}
+
+} // namespace
+} // namespace VX
+
+namespace VX {
+namespace {
+
+TEST(TimedValueInterval, ColourBlendIsTheChannelProductRule)
+{
+    // The blend (hi x G) + (lo x F), with F and G the weights as colours, written with Color's
+    // own operators: the curve's inlined arithmetic must agree for every channel and weight.
+    seedRand15(77);
+    for (int i = 0; i < 2000; ++i) {
+        const Color hi(uint32_t(rand15()) << 17 ^ uint32_t(rand15()) << 2 ^ uint32_t(rand15()));
+        const Color lo(uint32_t(rand15()) << 17 ^ uint32_t(rand15()) << 2 ^ uint32_t(rand15()));
+        const float f = float(rand15() % 101) / 100.0f;
+        const float g = 1.0f - f;
+        EXPECT_EQ(detail::blendKeys(hi, lo, f), hi * Color(g, g, g, g) + lo * Color(f, f, f, f));
     }
 }
 
