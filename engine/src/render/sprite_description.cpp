@@ -1,0 +1,384 @@
+// Sprite descriptions: a Lua table of a data script (sprites and fast sprites) or the same keys as
+// an XML block (scene sprites). The keys are read in a fixed order because later defaults depend on
+// earlier values (the size on frame 0, the rotation centre on the size, the mesh on the size).
+#include <lua.hpp>
+
+#include <memory>
+
+#include "core/log_system.h"
+#include "core/lua_script.h"
+#include "core/raise_error.h"
+#include "core/string_utils.h"
+#include "core/xml_data_reader.h"
+#include "render/fast_sprite.h"
+#include "render/render_data.h"
+#include "render/sprite.h"
+#include "render/sprite_vertices.h"
+#include "render/texture.h"
+#include "render/texture_manager.h"
+
+namespace VX {
+namespace {
+
+const Rect kDefaultClipRect(0.0f, 0.0f, 1024.0f, 768.0f);
+// A grid larger than this is a broken description, not a mesh: it would only exhaust memory.
+constexpr uint64_t kMaxMeshVertices = 65536;
+
+bool badMeshSize(int64_t sizeX, int64_t sizeY) {
+    return sizeX < 1 || sizeY < 1 || uint64_t(sizeX + 1) * uint64_t(sizeY + 1) > kMaxMeshVertices;
+}
+
+int32_t blendModeFromText(const std::string& text) {
+    if (text == "alpha") {
+        return 0;
+    }
+    if (text == "color") {
+        return 1;
+    }
+    if (text == "add") {
+        return 2;
+    }
+    return 0;
+}
+
+// The numbered frame keys, shared by both sprite kinds and both forms. `read` fetches a text key,
+// `readRect` a rectangle key; each frame's texture is appended to `target` with the reference the
+// texture manager took for it.
+template <class ReadText, class ReadRect>
+void readFrames(RenderData& target, std::vector<Rect>& frames, ReadText&& read, ReadRect&& readRect,
+                const std::function<void()>& afterFrame) {
+    for (unsigned i = 0;; ++i) {
+        std::string name;
+        if (!read(formatString("Image%u", i), name)) {
+            break;
+        }
+        std::string package;
+        if (!read(formatString("Package%u", i), package)) {
+            package = "default";
+        }
+        Texture* texture = TextureManager::getSingleton()->getTexture(name, package);
+        if (!texture) {
+            VX_RAISE_ERROR("Failed to load texture");
+        }
+        textures(target).push_back(texture);
+        Rect rect;
+        if (!readRect(formatString("SrcRect%u", i), rect)) {
+            rect = Rect(0.0f, 0.0f, float(texture->getWidth()), float(texture->getHeight()));
+        }
+        if (i < frames.size()) {
+            frames[i] = rect;
+        } else {
+            frames.push_back(rect);
+        }
+        if (afterFrame) {
+            afterFrame();
+        }
+    }
+}
+
+// Opens the script and the table into `script`; 0 when both opened, 1 for a missing script, 2 for
+// a missing table.
+int openDescription(LuaScript& script, const std::string& name, const std::string& package,
+                    const std::string& table) {
+    if (!script.loadScript(name, package)) {
+        return 1;
+    }
+    if (!script.openTable(table)) {
+        return 2;
+    }
+    return 0;
+}
+
+void raiseOpenError(int failure, const std::string& name, const std::string& package, const std::string& table) {
+    if (failure == 1) {
+        VX_RAISE_ERROR(formatString("Failed to load script '%s' from package '%s' ", name.c_str(), package.c_str()));
+    }
+    VX_RAISE_ERROR(formatString("Failed to open table '%s' in script '%s' from package '%s' ", table.c_str(),
+                                name.c_str(), package.c_str()));
+}
+
+}  // namespace
+
+// ---- Sprite, Lua form
+
+void Sprite::loadFromLua(const std::string& script, const std::string& package, const std::string& table) {
+    LuaScript lua;
+    if (const int failure = openDescription(lua, script, package, table)) {
+        raiseOpenError(failure, script, package, table);
+    }
+    readDescription(lua);
+}
+
+int Sprite::tryLoadFromLua(const std::string& script, const std::string& package, const std::string& table) {
+    LuaScript lua;
+    if (openDescription(lua, script, package, table) != 0) {
+        logMessage("ERROR: Failed to load sprite %s %s", script.c_str(), table.c_str());
+        return 1;
+    }
+    readDescription(lua);
+    return 0;
+}
+
+void Sprite::readDescription(LuaScript& script) {
+    createQuadRenderData();
+    script.getVector2("Pos", &mPosition);
+    script.getBool("MirrorH", &mMirrorH);
+    script.getBool("MirrorV", &mMirrorV);
+    script.getFloat("Angle", &mAngle);
+    std::string blend;
+    script.getString("BlendMode", &blend);
+    blendMode(*mQuad) = blendModeFromText(blend);
+
+    readImage(script);
+
+    if (!script.getVector2("Size", &mSize)) {
+        mSize = Vector2<float>(0.0f, 0.0f);
+        if (firstTexture(*mQuad) && !mFrames.empty()) {
+            mSize = Vector2<float>(mFrames[0].right - mFrames[0].left, mFrames[0].bottom - mFrames[0].top);
+        }
+    }
+    if (!script.getVector2("rotCenter", &mRotCenter)) {
+        mRotCenter = mSize * 0.5f;
+    }
+    if (!script.getRect("ClipRect", &mClipRect)) {
+        mClipRect = kDefaultClipRect;
+    }
+    readMesh(script);
+    updateUVs();
+    finishRenderData();
+}
+
+void Sprite::readImage(LuaScript& script) {
+    readFrames(
+        *mQuad, mFrames, [&](const std::string& key, std::string& out) { return script.getString(key, &out); },
+        [&](const std::string& key, Rect& out) { return script.getRect(key, &out); }, nullptr);
+}
+
+void Sprite::readMesh(LuaScript& script) {
+    Color color;
+    if (!script.getColor("Color", &color)) {
+        color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    std::vector<Color> vertexColors;
+    if (!script.openTable("Mesh")) {
+        mSizeX = mSizeY = 1;
+        mLocalPositions.assign(getVertexCount(), Vector2<float>());
+        resetVertices();
+        mUVs.assign(getVertexCount(), Vector2<float>());
+        resetUVs();
+    } else {
+        mHasMesh = true;
+        int32_t sizeX = 0;
+        int32_t sizeY = 0;
+        script.getInt("sizeX", &sizeX);
+        script.getInt("sizeY", &sizeY);
+        if (badMeshSize(sizeX, sizeY)) {
+            VX_RAISE_ERROR("Bad mesh size specified");
+        }
+        mSizeX = uint32_t(sizeX);
+        mSizeY = uint32_t(sizeY);
+        const uint64_t count = uint64_t(mSizeX + 1) * (mSizeY + 1);
+        mLocalPositions.assign(count, Vector2<float>());
+        resetVertices();
+        mUVs.assign(count, Vector2<float>());
+        resetUVs();
+        vertexColors.assign(count, color);
+        if (script.openTable("Vertecies")) {
+            lua_State* L = script.getState();
+            lua_pushnil(L);
+            while (lua_next(L, -2) != 0) {
+                if (script.openElementTable()) {
+                    int32_t x = 0;
+                    int32_t y = 0;
+                    Color vertexColor;
+                    Vector2<float> uv;
+                    Vector2<float> pos;
+                    script.getInt("x", &x);
+                    script.getInt("y", &y);
+                    script.getColor("Color", &vertexColor);
+                    script.getVector2("uv", &uv);
+                    script.getVector2("Pos", &pos);
+                    const int64_t index = int64_t(y) * (int64_t(mSizeX) + 1) + x;
+                    if (index < 0 || uint64_t(index) >= count) {
+                        VX_RAISE_ERROR("Bad index specified");
+                    }
+                    mLocalPositions[index] = pos;
+                    vertexColors[index] = vertexColor;
+                    mUVs[index] = uv;
+                    script.closeTable();
+                }
+                lua_pop(L, 1);
+            }
+            script.closeTable();
+        }
+        script.closeTable();
+    }
+    createMeshRenderData(color);
+    for (size_t i = 0; i < vertexColors.size() && i < mColorPtrs.size(); ++i) {
+        *mColorPtrs[i] = vertexColors[i].argb;
+    }
+}
+
+// ---- Sprite, XML form
+
+void Sprite::readDescriptionFromXml(XmlDataReader& reader) {
+    createQuadRenderData();
+    // A missing position or mirror flag keeps what the sprite has.
+    Vector2<float> position;
+    if (reader.getVector2("Pos", &position)) {
+        mPosition = position;
+    }
+    bool flag = false;
+    if (reader.getBool("MirrorH", &flag)) {
+        mMirrorH = flag;
+    }
+    if (reader.getBool("MirrorV", &flag)) {
+        mMirrorV = flag;
+    }
+    reader.getFloat("Angle", &mAngle);
+    std::string blend;
+    reader.getString("BlendMode", &blend);
+    blendMode(*mQuad) = blendModeFromText(blend);
+
+    readImageFromXml(reader);
+
+    if (!reader.getVector2("Size", &mSize)) {
+        mSize = Vector2<float>(0.0f, 0.0f);
+        if (firstTexture(*mQuad) && !mFrames.empty()) {
+            mSize = Vector2<float>(mFrames[0].right - mFrames[0].left, mFrames[0].bottom - mFrames[0].top);
+        }
+    }
+    if (!reader.getVector2("rotCenter", &mRotCenter)) {
+        mRotCenter = mSize * 0.5f;
+    }
+    if (!reader.getRect("ClipRect", &mClipRect)) {
+        mClipRect = kDefaultClipRect;
+    }
+    readMeshFromXml(reader);
+    updateUVs();
+    finishRenderData();
+}
+
+void Sprite::readImageFromXml(XmlDataReader& reader) {
+    readFrames(
+        *mQuad, mFrames, [&](const std::string& key, std::string& out) { return reader.getString(key, &out); },
+        [&](const std::string& key, Rect& out) { return reader.getRect(key, &out); }, nullptr);
+}
+
+void Sprite::readMeshFromXml(XmlDataReader& reader) {
+    Color color;
+    reader.getColor("Color", &color);  // opaque white when missing
+    std::vector<Color> vertexColors;
+    if (!reader.getCurrentNode().child("Mesh")) {
+        mSizeX = mSizeY = 1;
+        mLocalPositions.assign(getVertexCount(), Vector2<float>());
+        resetVertices();
+        mUVs.assign(getVertexCount(), Vector2<float>());
+        resetUVs();
+    } else {
+        mHasMesh = true;
+        reader.enterNode("Mesh");
+        uint32_t sizeX = 0;
+        uint32_t sizeY = 0;
+        reader.getUnsigned("sizeX", &sizeX);
+        reader.getUnsigned("sizeY", &sizeY);
+        if (badMeshSize(int32_t(sizeX), int32_t(sizeY))) {
+            VX_RAISE_ERROR("Bad mesh size specified");
+        }
+        mSizeX = sizeX;
+        mSizeY = sizeY;
+        const uint64_t count = uint64_t(mSizeX + 1) * (mSizeY + 1);
+        mLocalPositions.assign(count, Vector2<float>());
+        resetVertices();
+        mUVs.assign(count, Vector2<float>());
+        resetUVs();
+        vertexColors.assign(count, color);
+        if (reader.getCurrentNode().child("Vertecies")) {
+            reader.enterNode("Vertecies");
+            for (XmlDataReaderCursor cursor(reader); cursor != reader.endCursor(); cursor.next()) {
+                int32_t x = 0;
+                int32_t y = 0;
+                Color vertexColor;
+                Vector2<float> uv;
+                Vector2<float> pos;
+                reader.getInt("x", &x);
+                reader.getInt("y", &y);
+                reader.getColor("Color", &vertexColor);
+                reader.getVector2("uv", &uv);
+                reader.getVector2("Pos", &pos);
+                const int64_t index = int64_t(y) * (int64_t(mSizeX) + 1) + x;
+                if (index < 0 || uint64_t(index) >= count) {
+                    VX_RAISE_ERROR("Bad index specified");
+                }
+                mLocalPositions[index] = pos;
+                vertexColors[index] = vertexColor;
+                mUVs[index] = uv;
+            }
+            reader.leaveNode();
+        }
+        reader.leaveNode();
+    }
+    createMeshRenderData(color);
+    for (size_t i = 0; i < vertexColors.size() && i < mColorPtrs.size(); ++i) {
+        *mColorPtrs[i] = vertexColors[i].argb;
+    }
+}
+
+// ---- Fast sprite
+
+void FastSprite::loadFromLua(const std::string& script, const std::string& package, const std::string& table) {
+    LuaScript lua;
+    if (const int failure = openDescription(lua, script, package, table)) {
+        raiseOpenError(failure, script, package, table);
+    }
+    readDescription(lua);
+}
+
+int FastSprite::tryLoadFromLua(const std::string& script, const std::string& package, const std::string& table) {
+    LuaScript lua;
+    if (openDescription(lua, script, package, table) != 0) {
+        logMessage("ERROR: Failed to load sprite %s %s", script.c_str(), table.c_str());
+        return 1;
+    }
+    readDescription(lua);
+    return 0;
+}
+
+void FastSprite::readDescription(LuaScript& script) {
+    createRenderData();
+    script.getVector2("Pos", &mPosition);
+    script.getBool("MirrorH", &mMirrorH);
+    script.getBool("MirrorV", &mMirrorV);
+    script.getFloat("Angle", &mAngle);
+    Color color;
+    if (!script.getColor("Color", &color)) {
+        color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    std::string blend;
+    script.getString("BlendMode", &blend);
+    blendMode(*mRenderData) = blendModeFromText(blend);
+
+    readImage(script);
+
+    if (!script.getVector2("Size", &mSize)) {
+        mSize = Vector2<float>(0.0f, 0.0f);
+        if (firstTexture(*mRenderData) && !mFrames.empty()) {
+            mSize = Vector2<float>(mFrames[0].right - mFrames[0].left, mFrames[0].bottom - mFrames[0].top);
+        }
+    }
+    if (!script.getVector2("rotCenter", &mRotCenter)) {
+        mRotCenter = mSize * 0.5f;
+    }
+    if (!script.getRect("ClipRect", &mClipRect)) {
+        mClipRect = kDefaultClipRect;
+    }
+    finishRenderData(color);
+}
+
+void FastSprite::readImage(LuaScript& script) {
+    readFrames(
+        *mRenderData, mFrames, [&](const std::string& key, std::string& out) { return script.getString(key, &out); },
+        [&](const std::string& key, Rect& out) { return script.getRect(key, &out); }, [this] { updateUVs(); });
+}
+
+}  // namespace VX
