@@ -11,6 +11,8 @@
 #include "platform/device/recording_device.h"
 #include "render/render_host.h"
 #include "render/render_system.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
 #include "render/texture.h"
 #include "render/texture_manager.h"
 
@@ -66,6 +68,7 @@ public:
         notifications.log = &log;
         dispatcher->registerListener(&notifications);
         textures = std::make_unique<TextureManager>();
+        sprites = std::make_unique<SpriteManager<Sprite>>();
         host.window.width = ww;
         host.window.height = wh;
         host.window.window = static_cast<SDL_Window*>(sdlWindow);
@@ -74,6 +77,7 @@ public:
     ~RenderEnvironment()
     {
         render->releaseBatches();
+        sprites.reset();
         textures.reset();
         render.reset();
         setClientSizeQuery(nullptr);
@@ -95,6 +99,7 @@ public:
     std::unique_ptr<EngineNotificationDispatcher> dispatcher;
     NotificationRecorder notifications;
     std::unique_ptr<TextureManager> textures;
+    std::unique_ptr<SpriteManager<Sprite>> sprites;
     TestHost host;
     std::unique_ptr<RenderSystem> render;
 };

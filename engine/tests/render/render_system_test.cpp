@@ -171,7 +171,8 @@ TEST(RenderSystemFrame, ALostDeviceSkipsFramesAndRecoversThroughAReset)
     EXPECT_FALSE(env.render->mState->deviceLost);
     env.render->drawRenderData(&quad);
     env.render->renderFrame();
-    EXPECT_EQ(count(d->calls(), "drawIndexedPrimitive(TriangleList, 0, 4, 0, 2) = Ok"), 1u);
+    // The quad, then the scene blit.
+    EXPECT_EQ(count(d->calls(), "drawIndexedPrimitive(TriangleList, 0, 4, 0, 2) = Ok"), 2u);
     EXPECT_EQ(env.render->present(), gfx::Ok);
 }
 

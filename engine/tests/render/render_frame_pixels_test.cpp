@@ -1,0 +1,173 @@
+// The whole frame through the GL device: the scene texture blitted into windows of other aspects,
+// brightness fades and the distortion pass.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "offscreen_gl.h"
+#include "reference_image.h"
+#include "render_fixture.h"
+
+using namespace VX;
+
+namespace {
+
+constexpr int kVW = 64, kVH = 48;
+
+// Columns of the scene: a distinct red per column, green per row band.
+uint32_t sceneColour(int x, int y) { return 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y < 24 ? 0x40 : 0xC0) << 8 | 0x20; }
+
+struct FramePixels : ::testing::Test {
+    void open(int ww, int wh)
+    {
+        window = test::OffscreenWindow::create(ww, wh);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        env = std::make_unique<test::RenderEnvironment>(kVW, kVH, ww, wh, 21, window);
+        env->render->init();
+        ASSERT_NE(env->render->getDevice(), nullptr);
+    }
+    void TearDown() override
+    {
+        env.reset();
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    // One untextured quad per column: the scene holds sceneColour exactly.
+    void drawScene()
+    {
+        for (int x = 0; x < kVW; ++x)
+            for (int band = 0; band < 2; ++band) {
+                RenderData d;
+                d.allocateVertices(4);
+                auto* v = reinterpret_cast<test::Vertex21*>(d.mVertexArray->bytes.data());
+                const float l = float(x), r = float(x + 1), t = band ? 24.0f : 0.0f, b = band ? 48.0f : 24.0f;
+                const uint32_t c = sceneColour(x, band * 24);
+                v[0] = {l, t, 0, c, 0, 0};
+                v[1] = {r, t, 0, c, 1, 0};
+                v[2] = {r, b, 0, c, 1, 1};
+                v[3] = {l, b, 0, c, 0, 1};
+                env->render->drawRenderData(&d);
+            }
+    }
+
+    std::vector<uint32_t> readWindow(uint32_t* w = nullptr, uint32_t* h = nullptr)
+    {
+        gfx::Surface* bb = nullptr;
+        env->render->getDevice()->getBackBuffer(0, &bb);
+        std::vector<uint32_t> px;
+        uint32_t pw = 0, ph = 0;
+        EXPECT_EQ(env->render->getDevice()->readPixels(bb, &px, &pw, &ph), gfx::Ok);
+        bb->release();
+        if (w) *w = pw;
+        if (h) *h = ph;
+        return px;
+    }
+
+    SDL_Window* window = nullptr;
+    std::unique_ptr<test::RenderEnvironment> env;
+};
+
+} // namespace
+
+TEST_F(FramePixels, TheSceneIsBlittedTexelForPixelBetweenLetterboxBars)
+{
+    open(128, kVH); // twice as wide: bars of 32 pixels left and right
+    env->render->beginFrame();
+    drawScene();
+    env->render->renderFrame();
+    uint32_t w = 0, h = 0;
+    const auto px = readWindow(&w, &h);
+    ASSERT_EQ(w, 128u);
+    for (int y = 0; y < kVH; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            EXPECT_EQ(px[y * 128 + x] & 0xFFFFFF, 0u) << x << "," << y;
+            EXPECT_EQ(px[y * 128 + 96 + x] & 0xFFFFFF, 0u) << 96 + x << "," << y;
+        }
+        for (int x = 0; x < kVW; ++x) EXPECT_EQ(px[y * 128 + 32 + x], sceneColour(x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(env->host.cursorDraws, 1);
+    EXPECT_FLOAT_EQ(env->host.cursorScale, 1.0f);
+}
+
+TEST_F(FramePixels, ASmallerWindowScalesTheFittedScene)
+{
+    open(96, 96); // 96 x 72 at (0, 12), scale 1.5
+    env->render->beginFrame();
+    drawScene();
+    env->render->renderFrame();
+    const auto px = readWindow();
+    for (int x = 0; x < 96; ++x) {
+        EXPECT_EQ(px[5 * 96 + x] & 0xFFFFFF, 0u);
+        EXPECT_EQ(px[90 * 96 + x] & 0xFFFFFF, 0u);
+    }
+    EXPECT_FLOAT_EQ(env->host.cursorScale, 1.5f);
+    EXPECT_TRUE(test::matchesReference("letterbox_scaled", px, 96, 96));
+}
+
+TEST_F(FramePixels, BrightnessFadesTheFrameToBlack)
+{
+    open(kVW, kVH);
+    struct Case {
+        float brightness;
+        float keep;
+    } cases[] = {{1.0f, 1.0f}, {1.5f, 1.0f}, {0.5f, 1.0f - 127.0f / 255.0f}, {0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        env->render->mBrightness = c.brightness;
+        env->render->beginFrame();
+        drawScene();
+        env->render->renderFrame();
+        const auto px = readWindow();
+        for (int x : {0, 20, 63}) {
+            const uint32_t s = sceneColour(x, 30);
+            const uint32_t p = px[30 * kVW + x];
+            for (int sh = 0; sh < 24; sh += 8)
+                EXPECT_NEAR(int((p >> sh) & 0xFF), int(std::lround(((s >> sh) & 0xFF) * c.keep)), 1)
+                    << "brightness " << c.brightness << " at " << x;
+        }
+    }
+}
+
+TEST_F(FramePixels, DistortionShiftsTheSceneWhereTheMapSaysSo)
+{
+    open(kVW, kVH);
+    ShaderProgram* program = env->render->mDistortionProgram;
+    const char text[] = "ps.1.4;\ndef c0, 0.15f, 0.15f, 1.0f, 1.0f;\ndef c1, 0.498039f, 0.498039f, 0.0f, 0.0f;\n"
+                        "texcrd r2.xyz, t0;\ntexld r1, t0;\nmov r2.w, r2.x;\nsub r1, r1, c1;\nmul r1, r1, c0;\n"
+                        "add r1, r1, r2;\nphase\ntexld r0, r1;\n";
+    ASSERT_EQ(env->render->createPixelShader(program, text), 0);
+
+    // A map of 127/127 everywhere copies the scene unchanged.
+    env->render->beginFrame();
+    drawScene();
+    env->render->beginDistortion();
+    env->render->endDistortion();
+    env->render->renderFrame();
+    auto px = readWindow();
+    for (int y : {3, 30})
+        for (int x = 0; x < kVW; ++x) EXPECT_EQ(px[y * kVW + x], sceneColour(x, y)) << x << "," << y;
+
+    // A red stripe (255) over rows 8..16 moves the reads there by (1 - 0.498039) x 0.15 of the width.
+    env->render->beginFrame();
+    drawScene();
+    env->render->beginDistortion();
+    RenderData stripe;
+    stripe.allocateVertices(4);
+    auto* v = reinterpret_cast<test::Vertex21*>(stripe.mVertexArray->bytes.data());
+    const uint32_t red = 0xFFFF7F7F;
+    v[0] = {0, 8, 0, red, 0, 0};
+    v[1] = {64, 8, 0, red, 1, 0};
+    v[2] = {64, 16, 0, red, 1, 1};
+    v[3] = {0, 16, 0, red, 0, 1};
+    env->render->drawRenderData(&stripe);
+    env->render->endDistortion();
+    env->render->renderFrame();
+    px = readWindow();
+    const float shift = (1.0f - 0.498039f) * 0.15f * kVW; // 4.82 pixels
+    for (int x = 0; x < 50; ++x) {
+        // Bilinear read between columns x + 4 and x + 5 of the red gradient (4 per column).
+        const float expected = (float(x) + shift) * 4.0f;
+        EXPECT_NEAR(float((px[12 * kVW + x] >> 16) & 0xFF), expected, 2.5f) << x;
+        EXPECT_EQ(px[3 * kVW + x], sceneColour(x, 3)) << "outside the stripe " << x;
+    }
+    EXPECT_TRUE(test::matchesReference("distortion_stripe", px, kVW, kVH));
+}
