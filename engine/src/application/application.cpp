@@ -17,9 +17,13 @@
 #include "core/timer_manager.h"
 #include "core/xml_cached_files_manager.h"
 #include "particles/particle_system.h"
+#include "render/render_system.h"
+#include "render/sprite_manager.h"
+#include "render/texture_manager.h"
 #include "platform/crash_handler.h"
 #include "sound_system/sound_device_oal.h"
 #include "sound_system/sound_manager.h"
+#include "ui/font.h"
 #include "ui/text_manager.h"
 #include "ui/ui_font_manager.h"
 #include "ui/ui_manager.h"
@@ -56,6 +60,8 @@ Application::Application()
     startEngine();
     TextManager::getSingleton()->loadLocalization();
     mConfig->mVertexFormat = 21;
+    mLoadingFont = new Font();
+    mLoadingFont->load("system_font_fnt");
 }
 
 Application::~Application()
@@ -90,6 +96,7 @@ void Application::startEngine()
     mConfig->mVertexFormat = 21;
     mConfig->load();
     logMessage("Init RenderSystem...");
+    mRender = new RenderSystem(this);
     logMessage("Init SoundManager...");
     mSound = new SoundManager();
     mResourceGroups = new ResourceGroupManager();
@@ -98,7 +105,10 @@ void Application::startEngine()
     logMessage("Init InputManager...");
     mInput = new InputManager(this);
     logMessage("Init SpriteManager...");
+    mSprites = new SpriteManager<Sprite>();
+    mFastSprites = new SpriteManager<FastSprite>();
     logMessage("Init TextureManager...");
+    mTextures = new TextureManager();
     logMessage("Init UIManager...");
     mUIManager = new UIManager();
     logMessage("Init UIFontManager...");
@@ -109,6 +119,17 @@ void Application::startEngine()
     mFileSystem->loadFileLocations();
     mRunning = true;
     onActivate();
+}
+
+void Application::setVertexFormat(std::uint32_t word)
+{
+    mConfig->mVertexFormat = word;
+    if (mLoadingFont) {
+        // The old font's sprite stays with the sprite manager, which deletes it at shut-down.
+        delete mLoadingFont;
+        mLoadingFont = new Font();
+        mLoadingFont->load("system_font_fnt");
+    }
 }
 
 void Application::getWindowConfig(IntPair& renderSize, std::int32_t& fitType, float& minimalAspect)
@@ -125,8 +146,33 @@ void Application::getWindowConfig(IntPair& renderSize, std::int32_t& fitType, fl
     minimalAspect = platform->fullscreenMinimalAspect;
 }
 
+namespace {
+
+// The distortion pass: the map's red and green, recentred and scaled, shift where the scene is
+// sampled.
+const char* const kDistortionShader =
+    "ps.1.4;\n"
+    "def c0, 0.15f, 0.15f, 1.0f, 1.0f;\n"
+    "def c1, 0.498039f, 0.498039f, 0.0f, 0.0f;\n"
+    "texcrd r2.xyz, t0;\n"
+    "texld r1, t0;\n"
+    "mov r2.w, r2.x;\n"
+    "sub r1, r1, c1;\n"
+    "mul r1, r1, c0;\n"
+    "add r1, r1, r2;\n"
+    "phase\n"
+    "texld r0, r1;\n";
+
+} // namespace
+
 void Application::createDevice()
 {
+    mRender->init();
+    ShaderProgram* distortion = mRender->mDistortionProgram;
+    mRender->releaseShaderProgram(distortion);
+    // Without the shader the frame is still drawn, only undistorted.
+    if (mRender->createPixelShader(distortion, kDistortionShader) == 0)
+        distortion->mReady = true;
     mInput->createDevices();
 }
 
@@ -170,9 +216,15 @@ void Application::paint()
 
 void Application::renderLoading()
 {
-    const float frame = mTimers ? mTimers->getFrameTime() : 0.0f;
+    mRender->beginFrame();
+    const float frame = mTimers->getFrameTime();
     const float d = frame < 0.1f ? frame : 0.1f;
-    (void)d;
+    const Color white(0xFFFFFFFFu);
+    mLoadingFont->drawText(Vector2<float>(0.0f, 0.0f), formatString("FPS %f", 1.0f / d), 1.0f, white);
+    mLoadingFont->drawText(Vector2<float>(0.0f, 20.0f), "Loading...", 1.0f, white);
+    mRender->renderFrame();
+    // A lost device is flagged by present itself; the next frame resets it.
+    mRender->present();
 }
 
 void Application::adjustSceneBlit(Vector2<float>&, Vector2<float>&) {}
@@ -208,7 +260,11 @@ void Application::onDeactivate()
     updateSoundActivity();
 }
 
-void Application::resetDevice() {}
+void Application::resetDevice()
+{
+    if (mRender)
+        mRender->reset();
+}
 
 void Application::quitApplication()
 {
@@ -222,14 +278,26 @@ void Application::shutdownEngine()
         mJobs->destroyAllJobs();
     destroy();
     mRunning = false;
+    delete mLoadingFont;
+    mLoadingFont = nullptr;
+    if (mRender)
+        mRender->releaseBatches();
 
     delete mUIManager;
     mUIManager = nullptr;
     delete UIFontManager::getSingletonPtr();
     delete mParticles;
     mParticles = nullptr;
+    delete mSprites;
+    mSprites = nullptr;
+    delete mFastSprites;
+    mFastSprites = nullptr;
+    delete mTextures;
+    mTextures = nullptr;
     delete mSound;
     mSound = nullptr;
+    delete mRender;
+    mRender = nullptr;
     delete mResourceGroups;
     mResourceGroups = nullptr;
     delete mInput;

@@ -12,6 +12,7 @@
 // Thread: main thread. The active flag is read by other threads (sound, video) and is atomic.
 #include "application/window_host.h"
 #include "core/vector2.h"
+#include "render/render_host.h"
 #include "platform/window_info.h"
 
 #include <atomic>
@@ -22,7 +23,9 @@ namespace VX {
 class Benchmarker;
 class ConfigManager;
 class EngineAllocators;
+class FastSprite;
 class FileSystem;
+class Font;
 class SoundManager;
 class InputManager;
 class JobManager;
@@ -30,13 +33,18 @@ class LexBindedFunctionManager;
 class LogSystem;
 class ObjectFactory;
 class ParticleSystem;
+class RenderSystem;
+class Sprite;
+template <class T>
+class SpriteManager;
+class TextureManager;
 class ResourceGroupManager;
 class TimerManager;
 class UIFontManager;
 class UIManager;
 class XmlCachedFilesManager;
 
-class Application : public WindowHost
+class Application : public WindowHost, public RenderHost
 {
 public:
     Application();
@@ -52,8 +60,8 @@ public:
     virtual void updateLoading() {}
     virtual void renderLoading();
     // Called by the render system at the end of every frame, around the scene blit.
-    virtual void adjustSceneBlit(Vector2<float>& size, Vector2<float>& offset);
-    virtual void drawCursor(float scale);
+    void adjustSceneBlit(Vector2<float>& size, Vector2<float>& offset) override;
+    void drawCursor(float scale) override;
     // The game shell's save-on-exit. Run through quitApplication only.
     virtual void onApplicationQuit() {}
     // The wanted display mode goes into the current profile; the base keeps nothing.
@@ -92,11 +100,16 @@ public:
     ConfigManager* getConfigManager() const { return mConfig; }
     FileSystem* getFileSystem() const { return mFileSystem; }
     SoundManager* getSoundManager() const { return mSound; }
+    RenderSystem* getRenderSystem() const { return mRender; }
+    Font* getLoadingFont() const { return mLoadingFont; }
     TimerManager* getTimerManager() const { return mTimers; }
     LexBindedFunctionManager* getCommandRegistry() const { return mCommands; }
 
 protected:
     void startEngine();
+    // Sets the configuration's vertex-format word. The loading font is built again, so that its
+    // sprite's vertices have the layout the renderer now reads (the word sets the vertex stride).
+    void setVertexFormat(std::uint32_t word);
 
     std::string mTitle;
     std::atomic<bool> mActive{false};
@@ -104,7 +117,11 @@ protected:
     bool mQuitRequested = false;
     WindowInfo* mWindowInfo = nullptr;
     ConfigManager* mConfig = nullptr;
+    RenderSystem* mRender = nullptr;
+    SpriteManager<Sprite>* mSprites = nullptr;
+    SpriteManager<FastSprite>* mFastSprites = nullptr;
     FileSystem* mFileSystem = nullptr;
+    TextureManager* mTextures = nullptr;
     LogSystem* mLog = nullptr;
     TimerManager* mTimers = nullptr;
     InputManager* mInput = nullptr;
@@ -115,6 +132,7 @@ protected:
     LexBindedFunctionManager* mCommands = nullptr;
     SoundManager* mSound = nullptr;
     XmlCachedFilesManager* mXmlCache = nullptr;
+    Font* mLoadingFont = nullptr;
     UIManager* mUIManager = nullptr;
     EngineAllocators* mAllocators = nullptr;
     Benchmarker* mBenchmarker = nullptr;

@@ -72,6 +72,23 @@ public:
         });
     }
 
+    // A sprite over the whole named texture; a missing texture is fatal.
+    Sprite* createSpriteWithTexture(const std::string& name, const std::string& package)
+        requires std::is_same_v<T, Sprite>
+    {
+        return create([&](Sprite& sprite) {
+            sprite.loadTexture(name, package);
+            return true;
+        });
+    }
+
+    // The sprite the simple bitmap font draws its glyphs with.
+    Sprite* createFontSprite()
+        requires std::is_same_v<T, Sprite>
+    {
+        return createSpriteWithTexture("font2_image", "default");
+    }
+
     // A fast sprite over the named texture; a missing texture is fatal.
     FastSprite* createSpriteFromTexture(const std::string& name, const std::string& package)
         requires std::is_same_v<T, FastSprite>

@@ -9,13 +9,18 @@ GameApplication::GameApplication()
 {
     VX::logMessage("Application started");
     setTitle(VX::toNarrow(VX::TextManager::getSingleton()->getText("GAME_TITLE")));
-    getConfigManager()->mVertexFormat = 23;
+    setVertexFormat(23);
 }
 
 void GameApplication::update()
 {
     if (auto* props = GameProperties::getSingletonPtr())
         getWindowInfo().customCursor = props->getCurrentProfile().customCursor;
+}
+
+void GameApplication::render()
+{
+    VX::Application::renderLoading();
 }
 
 void GameApplication::onApplicationQuit()

@@ -1,6 +1,7 @@
 #pragma once
 // The game's application. For now it starts the engine, names the window, keeps the current
-// profile's cursor setting in the window record, and saves the profiles when the program leaves.
+// profile's cursor setting in the window record, saves the profiles when the program leaves, and,
+// having no game state to draw yet, shows the engine's loading screen.
 // Thread: main thread.
 #include "application/application.h"
 
@@ -10,8 +11,9 @@ public:
     GameApplication();
 
     void update() override;
+    void render() override;
     void updateLoading() override { update(); }
-    void renderLoading() override { VX::Application::renderLoading(); }
+    void renderLoading() override { render(); }
     void onApplicationQuit() override;
     void storeFullscreenSetting(bool fullscreen) override;
 };

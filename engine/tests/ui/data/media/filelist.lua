@@ -1,1 +1,1 @@
-directories = { common = { { "/packages/xx.lua" }, { "/packages/yy.lua" } } }
+directories = { common = { { "/packages/default.lua" }, { "/packages/xx.lua" }, { "/packages/yy.lua" } } }
