@@ -28,6 +28,8 @@ class LuaScript;
 
 namespace VX {
 
+class FastSprite;
+
 class UIFont
 {
 public:
@@ -43,6 +45,7 @@ public:
 
     struct MipLevel
     {
+        FastSprite* sprite = nullptr;  // only the chosen level holds one
         float scale = 1.0f;
         std::vector<GlyphRect> glyphs;
         std::string image;
@@ -96,6 +99,14 @@ public:
     static Vector2<float> snapToPixel(const Vector2<float>& point, float windowScale);
     // The current window scale of the virtual screen.
     static float windowScale();
+
+    // Chooses the level for the current window scale; null without levels.
+    MipLevel* selectMip();
+    // Lays the text out in the box at the position and draws its glyphs in the font's colour;
+    // with clip set glyphs are cut to the clip rectangle, with pixelSnap placed on whole pixels.
+    void drawText(const Rect& clipRect, const Vector2<float>& position, const WString& text, bool wordWrap,
+                  std::int32_t halign, std::int32_t valign, float xcoeff, float ycoeff, bool clip, bool pixelSnap,
+                  float width, float height);
 
     float getCaretWidth() const;
     // Height of the glyph of "A" in level 0; 0 when the font has none.

@@ -167,6 +167,11 @@ std::uint32_t VideoSurface::getPlaneHeight(VideoPlaneKind kind)
     return plane(kind).buffer ? plane(kind).height : 0;
 }
 
+void VideoSurface::draw()
+{
+    // Frames reach the screen through the planes' textures, which the surface does not have yet.
+}
+
 void VideoSurface::setPosition(const Vector2<float>& position)
 {
     ScopedLock draw(mDrawMutex);

@@ -51,6 +51,9 @@ public:
     // Decodes one frame now; false when nothing was decoded.
     bool decodeFrame();
 
+    // Main thread: draws the current frame at the position and size.
+    void draw();
+
     void setPosition(const Vector2<float>& position);
     void setSize(const Vector2<float>& size);
     Vector2<float> getPosition();
