@@ -315,3 +315,35 @@ TEST_F(GlFixture, TranslatedPixelShaderDisplacesTheDependentRead)
     t0->release();
     t1->release();
 }
+
+TEST_F(GlFixture, CullingFollowsOnScreenWindingOnEveryTarget)
+{
+    // Corners TL, TR, BR, BL give triangles that turn clockwise on screen.
+    std::vector<Vertex> v;
+    quad(v, 0, 0, 4, 4, 0xFFFFFFFF);
+    Texture* rt = nullptr;
+    ASSERT_EQ(device->createTexture(8, 8, 1, Usage::RenderTarget, Format::X8R8G8B8, Pool::Default, &rt), Ok);
+    Surface* level = nullptr;
+    Surface* bb = nullptr;
+    rt->getSurfaceLevel(0, &level);
+    device->getBackBuffer(0, &bb);
+    struct Case {
+        uint32_t cull;
+        bool drawn;
+    } cases[] = {{Cull::None, true}, {Cull::CCW, true}, {Cull::CW, false}};
+    for (const Case& c : cases) {
+        for (Surface* target : {bb, level}) {
+            device->setRenderTarget(target, nullptr);
+            device->clear(ClearFlag::Target, 0, 1.0f, 0);
+            device->setRenderState(RenderState::CullMode, c.cull);
+            draw(v, target->getDesc().width, target->getDesc().height);
+            const auto px = read(target);
+            EXPECT_EQ((px[target->getDesc().width + 1] & 0xFFFFFF) != 0, c.drawn)
+                << "cull " << c.cull << (target == bb ? " window" : " render texture");
+        }
+    }
+    device->setRenderTarget(bb, nullptr);
+    level->release();
+    bb->release();
+    rt->release();
+}

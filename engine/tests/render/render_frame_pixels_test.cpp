@@ -171,3 +171,24 @@ TEST_F(FramePixels, DistortionShiftsTheSceneWhereTheMapSaysSo)
     }
     EXPECT_TRUE(test::matchesReference("distortion_stripe", px, kVW, kVH));
 }
+
+TEST_F(FramePixels, ALostDeviceIsRebuiltAndDrawsAgain)
+{
+    open(kVW, kVH);
+    env->render->beginFrame();
+    drawScene();
+    env->render->renderFrame();
+    env->render->getDevice()->simulateDeviceLoss(1);
+    EXPECT_EQ(env->render->present(), gfx::ErrDeviceLost);
+    env->render->beginFrame(); // still lost: skipped
+    drawScene();
+    env->render->renderFrame();
+    env->render->beginFrame(); // reset: every render texture and buffer made anew
+    drawScene();
+    env->render->renderFrame();
+    EXPECT_EQ(env->notifications.codes, (std::vector<int32_t>{1, 1}));
+    EXPECT_TRUE(env->log.contains("DEVICE LOST!"));
+    const auto px = readWindow();
+    for (int x = 0; x < kVW; x += 7) EXPECT_EQ(px[40 * kVW + x], sceneColour(x, 40)) << x;
+    EXPECT_EQ(env->render->present(), gfx::Ok);
+}

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 #include "platform/device/device_common.h"
 #include "platform/device/shader_glsl.h"
@@ -129,17 +130,20 @@ class GlVertexBuffer final : public CommonVertexBuffer {
   ~GlVertexBuffer() override {
     if (mLink->alive) glDeleteBuffers(1, &mName);
   }
-  // Sends what the CPU copy holds; the buffer is orphaned first so the driver need not wait.
-  void sync() {
+  // Sends the bytes a draw reads from the CPU copy: new storage each time, so the driver never
+  // waits for draws still reading the old contents. A lock makes the copy new again.
+  void sync(uint32_t required) {
     glBindBuffer(GL_ARRAY_BUFFER, mName);
-    if (dirtyEnd() == 0) return;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size()), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(dirtyEnd()), data());
+    if (required > size()) required = size();
+    if (dirtyEnd() == 0 && mGlSize >= required) return;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(required), data(), GL_STREAM_DRAW);
+    mGlSize = required;
     clearDirty();
   }
 
  private:
   GLuint mName = 0;
+  uint32_t mGlSize = 0;
 };
 
 class GlIndexBuffer final : public CommonIndexBuffer {
@@ -316,6 +320,16 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     return Ok;
   }
 
+  int32_t setStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t stride) override {
+    mAttributesValid = false;
+    return DeviceCommon::setStreamSource(stream, vb, stride);
+  }
+
+  int32_t reset(PresentParameters* params) override {
+    mAttributesValid = false;
+    return DeviceCommon::reset(params);
+  }
+
   int32_t setRenderTarget(Surface* color, Surface* depth) override {
     int32_t r = DeviceCommon::setRenderTarget(color, depth);
     if (r == Ok) bindTarget();
@@ -353,7 +367,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
                                uint32_t primCount) override {
     int32_t r = DeviceCommon::drawIndexedPrimitive(type, minIndex, numVertices, startIndex, primCount);
     if (r != Ok) return r;
-    if (!prepareDraw()) return ErrInvalidCall;
+    if (!prepareDraw(mBaseVertex + minIndex + numVertices)) return ErrInvalidCall;
     static_cast<GlIndexBuffer*>(mIndices)->sync();
     uint32_t count = primCount * (type == Primitive::TriangleList ? 3 : 2);
     glDrawElementsBaseVertex(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLsizei(count),
@@ -365,8 +379,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   int32_t drawPrimitive(Primitive type, uint32_t startVertex, uint32_t primCount) override {
     int32_t r = DeviceCommon::drawPrimitive(type, startVertex, primCount);
     if (r != Ok) return r;
-    if (!prepareDraw()) return ErrInvalidCall;
     uint32_t count = primCount * (type == Primitive::TriangleList ? 3 : 2);
+    if (!prepareDraw(startVertex + count)) return ErrInvalidCall;
     glDrawArrays(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLint(startVertex), GLsizei(count));
     return Ok;
   }
@@ -567,6 +581,11 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   }
 
   void setupAttributes() {
+    // Pointers are set again only when the layout or the buffer changed.
+    const auto key = std::make_tuple(mVertexShader, mStride, static_cast<const void*>(mStream));
+    if (mAttributesValid && key == mAttributeKey) return;
+    mAttributeKey = key;
+    mAttributesValid = true;
     for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
     const GLsizei stride = GLsizei(mStride);
     auto floats = [&](GLuint loc, GLint n, uint32_t offset) {
@@ -696,7 +715,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     }
   }
 
-  bool prepareDraw() {
+  bool prepareDraw(uint32_t vertexEnd) {
     GlProgram* p = program();
     if (!p) return false;
     if (mCurrentProgram != p->name) {
@@ -733,7 +752,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     }
     applyRenderStates();
     bindTextures();
-    static_cast<GlVertexBuffer*>(mStream)->sync();
+    static_cast<GlVertexBuffer*>(mStream)->sync(vertexEnd * mStride);
     setupAttributes();
     return true;
   }
@@ -748,6 +767,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   bool mAppliedVSync = false;
   uint32_t mTargetW = 0, mTargetH = 0;
   AppliedState mApplied;
+  std::tuple<uint32_t, uint32_t, const void*> mAttributeKey{};
+  bool mAttributesValid = false;
   std::map<std::pair<uint32_t, uint32_t>, GlProgram> mPrograms;
 };
 
