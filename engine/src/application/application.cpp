@@ -27,6 +27,7 @@
 #include "ui/text_manager.h"
 #include "ui/ui_font_manager.h"
 #include "ui/ui_manager.h"
+#include "video/video_surface_streamer.h"
 #include "platform/system_services.h"
 
 #include <cstdlib>
@@ -36,6 +37,16 @@ VX::Application* gApplication = nullptr;
 namespace VX {
 
 namespace {
+
+// The active flag as the movie decoder's thread reads it; set before that thread starts.
+std::atomic<const std::atomic<bool>*> sActiveFlag{nullptr};
+
+// The movie decoder's clock stands still while the application is inactive.
+bool applicationIsActive()
+{
+    const std::atomic<bool>* flag = sActiveFlag.load(std::memory_order_acquire);
+    return flag && flag->load(std::memory_order_acquire);
+}
 
 // The screen fit asks for the window's client size through this.
 void clientSizeOfApplication(std::uint32_t& width, std::uint32_t& height)
@@ -57,6 +68,7 @@ Application::Application()
     setClientSizeQuery(&clientSizeOfApplication);
     // Sound reads the active flag from its own threads for as long as the application exists.
     setApplicationActivity(&mActive);
+    sActiveFlag.store(&mActive, std::memory_order_release);
     startEngine();
     TextManager::getSingleton()->loadLocalization();
     mConfig->mVertexFormat = 21;
@@ -67,6 +79,7 @@ Application::Application()
 Application::~Application()
 {
     setApplicationActivity(nullptr);
+    sActiveFlag.store(nullptr, std::memory_order_release);
     delete mWindowInfo;
     mWindowInfo = nullptr;
 }
@@ -114,6 +127,8 @@ void Application::startEngine()
     logMessage("Init UIFontManager...");
     new UIFontManager();
     logMessage("Init VideoSurfaceStreame...");
+    VideoSurfaceStreamer::setActivityQuery(&applicationIsActive);
+    mVideoStreamer = new VideoSurfaceStreamer();
     logMessage("Init VideoPlayer...");
     mXmlCache = new XmlCachedFilesManager();
     mFileSystem->loadFileLocations();
@@ -283,6 +298,8 @@ void Application::shutdownEngine()
     if (mRender)
         mRender->releaseBatches();
 
+    delete mVideoStreamer;
+    mVideoStreamer = nullptr;
     delete mUIManager;
     mUIManager = nullptr;
     delete UIFontManager::getSingletonPtr();

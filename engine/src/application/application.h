@@ -42,6 +42,7 @@ class ResourceGroupManager;
 class TimerManager;
 class UIFontManager;
 class UIManager;
+class VideoSurfaceStreamer;
 class XmlCachedFilesManager;
 
 class Application : public WindowHost, public RenderHost
@@ -134,6 +135,7 @@ protected:
     XmlCachedFilesManager* mXmlCache = nullptr;
     Font* mLoadingFont = nullptr;
     UIManager* mUIManager = nullptr;
+    VideoSurfaceStreamer* mVideoStreamer = nullptr;
     EngineAllocators* mAllocators = nullptr;
     Benchmarker* mBenchmarker = nullptr;
 

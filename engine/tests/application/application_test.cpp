@@ -8,6 +8,7 @@
 #include "core/object_factory.h"
 #include "core/xml_cached_files_manager.h"
 #include "particles/particle_system.h"
+#include "video/video_surface_streamer.h"
 #include "core/job_manager.h"
 #include "core/notification.h"
 #include "core/timer_manager.h"
@@ -184,6 +185,7 @@ TEST(ApplicationShutdown, DeletesEveryManagerAndEndsJobsFirst)
     EXPECT_EQ(VX::ObjectFactory::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::XmlCachedFilesManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::ParticleSystem::getSingletonPtr(), nullptr);
+    EXPECT_EQ(VX::VideoSurfaceStreamer::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::EngineNotificationDispatcher::getSingletonPtr(), nullptr);
 }
 
