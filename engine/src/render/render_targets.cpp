@@ -129,16 +129,19 @@ int RenderSystemDX8::setShaderProgram(ShaderProgram* program)
     const uint32_t pixel = program && program->mPixelShaderCreated ? program->mPixelShader : 0;
     const uint32_t vertex =
         program && program->mVertexShader.mCreated ? program->mVertexShader.mHandle : vertexFormatToFVF();
-    const bool failed = gfx::failed(device->setPixelShader(pixel)) | gfx::failed(device->setVertexShader(vertex));
-    return failed ? 1 : 0;
+    // Both calls are made whatever the first returns.
+    const bool pixelFailed = gfx::failed(device->setPixelShader(pixel));
+    const bool vertexFailed = gfx::failed(device->setVertexShader(vertex));
+    return pixelFailed || vertexFailed ? 1 : 0;
 }
 
 int RenderSystemDX8::resetShaderProgram()
 {
     flush();
     gfx::Device* device = getDevice();
-    const bool failed = gfx::failed(device->setPixelShader(0)) | gfx::failed(device->setVertexShader(vertexFormatToFVF()));
-    return failed ? 1 : 0;
+    const bool pixelFailed = gfx::failed(device->setPixelShader(0));
+    const bool vertexFailed = gfx::failed(device->setVertexShader(vertexFormatToFVF()));
+    return pixelFailed || vertexFailed ? 1 : 0;
 }
 
 void RenderSystemDX8::beginDistortion()

@@ -279,3 +279,44 @@ TEST(RenderSystemTargets, StencilAndColourWriteSequences)
     EXPECT_TRUE(env.render->mColorWriteMask[2]);
     env.render->renderFrame();
 }
+
+TEST(RenderSystemFrame, ALockedViewSurvivesTheFrameEnd)
+{
+    test::RenderEnvironment env;
+    env.render->init();
+    RenderView view;
+    view.x = 25.0f;
+    view.scaleX = 2.0f;
+    env.render->setView(view);
+    env.render->mViewLocked = true;
+    env.render->beginFrame();
+    env.render->renderFrame(); // the blit uses the identity view for the window, then gives the view back
+    EXPECT_EQ(env.render->mView.x, 25.0f);
+    EXPECT_EQ(env.render->mView.scaleX, 2.0f);
+    env.render->mViewLocked = false;
+    env.render->beginFrame();
+    env.render->renderFrame();
+    EXPECT_EQ(env.render->mView.x, 25.0f);
+}
+
+TEST(RenderSystemFrame, TheBatchStateHoldsNoTextureReference)
+{
+    test::RenderEnvironment env;
+    env.render->init();
+    Texture* t = env.textures->createEmptyTexture(4, 4, 1);
+    t->addRef();
+    env.render->beginFrame();
+    env.render->renderFrame(); // uploads it
+    env.render->beginFrame();
+    {
+        RenderData quad = test::makeQuads(1, 0xFFFFFFFF, t);
+        env.render->drawRenderData(&quad);
+        EXPECT_EQ(env.render->mBatchState.mTextures[0], t);
+    }
+    EXPECT_EQ(t->getRefCount(), 1);
+    env.render->renderFrame();
+    env.render->releaseBatches();
+    EXPECT_EQ(t->getRefCount(), 1);
+    EXPECT_NE(env.textures->findTexture("emptytexture0", "default"), nullptr);
+    env.textures->releaseTexture(t);
+}
