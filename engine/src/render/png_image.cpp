@@ -110,6 +110,9 @@ bool PngImage::hasPngSignature(const uint8_t* data, size_t size) {
     return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
+// Far above any ancillary chunk an image of ours carries; image data is read in pieces anyway.
+constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
+
 bool PngImage::decode(const uint8_t* data, size_t size, std::string* error, uint32_t maxSide) {
     clear();
     mPitch = mFileWidth = mFileHeight = 0;
@@ -138,6 +141,8 @@ bool PngImage::decode(const uint8_t* data, size_t size, std::string* error, uint
         return fail("cannot create the PNG info structures");
     }
     png_set_user_limits(png, maxSide, maxSide);
+    // A chunk's length comes from the file: without a cap a few bytes ask libpng for gigabytes.
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
 
     uint32_t width = 0, height = 0, pitch = 0;
     int32_t format = IMAGE_FORMAT_RGBA;
