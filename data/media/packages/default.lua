@@ -21,4 +21,8 @@ filelist = {
 	{ name = "smoke_fx", filename = "/particles/smoke.xml" },
 	{ name = "orbit_fx", filename = "/particles/orbit.xml" },
 	{ name = "comet_fx", filename = "/particles/comet.xml" },
+
+	-- Video frames: luma and chroma planes to colour on the graphics card.
+	{ name = "yuv2rgb_vs", filename = "/shaders/yuv2rgb.vsh" },
+	{ name = "yuv2rgb_ps", filename = "/shaders/yuv2rgb.psh" },
 }

@@ -1,5 +1,8 @@
 #include "video/video_plane.h"
 
+#include "render/texture.h"
+#include "render/texture_manager.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -16,8 +19,34 @@ void VideoPlane::allocate(VideoPlaneKind planeKind, std::uint32_t frameWidth, st
     newData = false;
 }
 
+std::int32_t VideoPlane::textureFormat() const
+{
+    return kind == VideoPlaneKind::Luma ? TF_L8 : kind == VideoPlaneKind::Chroma ? TF_A8L8 : TF_A8R8G8B8;
+}
+
+std::int32_t VideoPlane::copyLayout() const
+{
+    return kind == VideoPlaneKind::Luma ? PL_ONE_BYTE : kind == VideoPlaneKind::Chroma ? PL_TWO_BYTES : PL_RGBA;
+}
+
+std::uint32_t nextPowerOfTwo(std::uint32_t value)
+{
+    std::uint32_t result = 1;
+    while (result < value)
+        result <<= 1;
+    return result;
+}
+
 void VideoPlane::free()
 {
+    TextureManager* manager = TextureManager::getSingletonPtr();
+    for (Texture*& texture : textures) {
+        // The manager deletes it on the main thread at the end of the frame.
+        if (texture && manager)
+            manager->destroyTexture(texture);
+        texture = nullptr;
+    }
+    current = 0;
     buffer.reset();
     size = 0;
     newData = false;

@@ -2,10 +2,13 @@
 // One frame buffer of a video surface as the decoder fills it and the upload pass reads it:
 // luma (1 byte per pixel), chroma (U then V per texel, half size on each axis) or RGBA.
 // Threads: guarded by the owning surface's plane mutex.
+#include <array>
 #include <cstdint>
 #include <memory>
 
 namespace VX {
+
+class Texture;
 
 enum class VideoPlaneKind : std::int32_t { Rgba = 0, Luma = 1, Chroma = 2 };
 
@@ -18,12 +21,24 @@ struct VideoPlane
     bool newData = false;  // the buffer holds a frame not yet uploaded
     VideoPlaneKind kind = VideoPlaneKind::Rgba;
     std::uint32_t bytesPerPixel = 4;
-    bool ready = false;
+    // Three textures, so that the upload writes one that is not being drawn; `current` is the
+    // one drawn. Made by the texture manager, destroyed with the plane.
+    std::array<Texture*, 3> textures{};
+    std::uint32_t current = 0;
+    bool ready = false;  // the textures exist
+
+    // The texture format and copy layout of the plane's kind.
+    std::int32_t textureFormat() const;
+    std::int32_t copyLayout() const;
 
     // Sizes the buffer for a frame of the given encoded size; the chroma plane halves both sides.
     void allocate(VideoPlaneKind planeKind, std::uint32_t frameWidth, std::uint32_t frameHeight);
+    // Frees the buffer and destroys the textures.
     void free();
 };
+
+// The next power of two at or above the value (1 for 0).
+std::uint32_t nextPowerOfTwo(std::uint32_t value);
 
 // The frame's planes as the decoder hands them over.
 struct YuvFrame

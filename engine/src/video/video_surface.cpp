@@ -1,10 +1,26 @@
 #include "video/video_surface.h"
 
 #include "core/file.h"
+#include "render/render_system.h"
+#include "render/texture.h"
+#include "render/texture_manager.h"
 
 #include <cmath>
 
 namespace VX {
+
+VideoSurface::VideoSurface()
+{
+    mClock.reset();
+    RenderSystem* renderer = RenderSystem::getSingletonPtr();
+    mShaderPath = false;
+    if (renderer && renderer->getDevice()) {
+        mOwnsProgram = true;
+        mShaderPath = renderer->loadPixelShader(&mProgram, "yuv2rgb_ps") == 0 &&
+                      renderer->loadVertexShader(&mProgram.mVertexShader, "yuv2rgb_vs") == 0;
+        mProgram.mReady = mShaderPath;
+    }
+}
 
 VideoSurface::VideoSurface(bool shaderPath) : mShaderPath(shaderPath)
 {
@@ -15,10 +31,16 @@ VideoSurface::~VideoSurface()
 {
     if (isPlaying())
         close();
-    ScopedLock planes(mPlaneMutex);
-    mRgba.free();
-    mLuma.free();
-    mChroma.free();
+    {
+        ScopedLock planes(mPlaneMutex);
+        ScopedLock draw(mDrawMutex);
+        mRgba.free();
+        mLuma.free();
+        mChroma.free();
+    }
+    if (mOwnsProgram)
+        if (RenderSystem* renderer = RenderSystem::getSingletonPtr())
+            renderer->releaseShaderProgram(&mProgram);
 }
 
 int VideoSurface::open(File* file)
@@ -43,11 +65,12 @@ int VideoSurface::open(File* file)
             mLuma.allocate(VideoPlaneKind::Luma, mWidth, mHeight);
         if (!mChroma.buffer)
             mChroma.allocate(VideoPlaneKind::Chroma, mWidth, mHeight);
-        mLuma.ready = mChroma.ready = true;
+        createPlaneTextures(mLuma);
+        createPlaneTextures(mChroma);
     } else {
         if (!mRgba.buffer)
             mRgba.allocate(VideoPlaneKind::Rgba, mWidth, mHeight);
-        mRgba.ready = true;
+        createPlaneTextures(mRgba);
     }
     ScopedLock draw(mDrawMutex);
     mSize = Vector2<float>(float(mWidth), float(mHeight));
@@ -167,9 +190,59 @@ std::uint32_t VideoSurface::getPlaneHeight(VideoPlaneKind kind)
     return plane(kind).buffer ? plane(kind).height : 0;
 }
 
+int VideoSurface::createPlaneTextures(VideoPlane& target)
+{
+    ScopedLock draw(mDrawMutex);
+    TextureManager* manager = TextureManager::getSingletonPtr();
+    // A plane without all its textures is never marked ready, so nothing draws from it.
+    target.ready = false;
+    if (!manager)
+        return 1;
+    for (Texture*& texture : target.textures) {
+        if (!texture)
+            texture = manager->createEmptyTexture(nextPowerOfTwo(target.width), nextPowerOfTwo(target.height),
+                                                  target.textureFormat());
+        if (!texture)
+            return 1;
+    }
+    target.current = 0;
+    target.ready = true;
+    return 0;
+}
+
+void VideoSurface::uploadPlane(VideoPlane& target)
+{
+    if (!target.newData || !target.ready)
+        return;
+    target.current = (target.current + 1) % 3;
+    target.textures[target.current]->copyPixels(target.buffer.get(), target.copyLayout(), target.width,
+                                                 target.height);
+    target.newData = false;
+}
+
+void VideoSurface::uploadTextures()
+{
+    ScopedLock planes(mPlaneMutex);
+    ScopedLock draw(mDrawMutex);
+    if (mShaderPath) {
+        uploadPlane(mLuma);
+        uploadPlane(mChroma);
+    } else {
+        uploadPlane(mRgba);
+    }
+}
+
+Texture* VideoSurface::getCurrentTexture(VideoPlaneKind kind)
+{
+    ScopedLock planes(mPlaneMutex);
+    ScopedLock draw(mDrawMutex);
+    const VideoPlane& p = plane(kind);
+    return p.ready ? p.textures[p.current] : nullptr;
+}
+
 void VideoSurface::draw()
 {
-    // Frames reach the screen through the planes' textures, which the surface does not have yet.
+    // Frames reach the screen through the planes' sprites, which the surface does not have yet.
 }
 
 void VideoSurface::setPosition(const Vector2<float>& position)

@@ -15,6 +15,7 @@
 #include "core/mutex.h"
 #include "core/vector2.h"
 #include "core/vtimer.h"
+#include "render/shader_program.h"
 #include "video/theora_stream.h"
 #include "video/video_plane.h"
 
@@ -29,8 +30,12 @@ class File;
 class VideoSurface
 {
 public:
-    // shaderPath: convert on the graphics card (luma and chroma planes) rather than to RGBA.
+    // Loads the "yuv2rgb_ps" and "yuv2rgb_vs" shaders; the shader path is taken only when both
+    // load (which needs the render system's device), else frames are converted on the CPU.
+    VideoSurface();
+    // A surface that takes the given path without loading shaders (tools and tests).
     explicit VideoSurface(bool shaderPath);
+    // Main thread (it releases the shader program).
     ~VideoSurface();
     VideoSurface(const VideoSurface&) = delete;
     VideoSurface& operator=(const VideoSurface&) = delete;
@@ -53,6 +58,10 @@ public:
 
     // Main thread: draws the current frame at the position and size.
     void draw();
+    // Main thread, end of frame: copies new frames into the next texture of their planes.
+    void uploadTextures();
+    // The texture the plane shows now, null when it has none.
+    Texture* getCurrentTexture(VideoPlaneKind kind);
 
     void setPosition(const Vector2<float>& position);
     void setSize(const Vector2<float>& size);
@@ -77,9 +86,14 @@ public:
 
 private:
     VideoPlane& plane(VideoPlaneKind kind);
+    // 0 when the plane's three textures exist; the plane is ready only then.
+    int createPlaneTextures(VideoPlane& plane);
+    void uploadPlane(VideoPlane& plane);
     void endStream();
 
-    const bool mShaderPath;
+    bool mShaderPath = true;
+    ShaderProgram mProgram;
+    bool mOwnsProgram = false;
     TheoraStream mStream;
     Mutex mStreamMutex;
     Mutex mPlaneMutex;

@@ -4,12 +4,15 @@
 #include "core/log_system.h"
 #include "core/timer_manager.h"
 #include "platform/system_services.h"
+#include "render/render_system.h"
 #include "video/video_surface.h"
 
 namespace VX {
 
 VideoSurfaceStreamer::VideoSurfaceStreamer()
 {
+    if (RenderSystem* renderer = RenderSystem::getSingletonPtr())
+        renderer->mVideoTextureUpdate = [this] { updateTextures(); };
     try {
         mThread = std::thread([this] { threadMain(); });
         mStarted = true;
@@ -20,6 +23,8 @@ VideoSurfaceStreamer::VideoSurfaceStreamer()
 
 VideoSurfaceStreamer::~VideoSurfaceStreamer()
 {
+    if (RenderSystem* renderer = RenderSystem::getSingletonPtr())
+        renderer->mVideoTextureUpdate = nullptr;
     mStop.store(true, std::memory_order_release);
     if (mStarted)
         mThread.join();
@@ -71,7 +76,7 @@ VideoSurface* VideoSurfaceStreamer::createSurface(const std::string& name)
     File* file = FileSystem::getSingleton()->openFile("default", name);
     if (!file)
         return nullptr;
-    auto* surface = new VideoSurface(true);
+    auto* surface = new VideoSurface();
     if (surface->open(file) != 0) {
         logMessage("ERROR: VideoSurfaceStreamer: %s is not a playable movie", name.c_str());
         delete surface;
@@ -100,6 +105,13 @@ std::int32_t VideoSurfaceStreamer::getSurfaceCount()
 {
     ScopedLock lock(mMutex);
     return mCount;
+}
+
+void VideoSurfaceStreamer::updateTextures()
+{
+    ScopedLock lock(mMutex);
+    for (std::int32_t i = 0; i < mCount; ++i)
+        mSurfaces[i]->uploadTextures();
 }
 
 } // namespace VX

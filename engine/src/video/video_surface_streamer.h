@@ -42,6 +42,10 @@ public:
     std::int32_t destroySurface(VideoSurface* surface);
     std::int32_t getSurfaceCount();
 
+    // Main thread, once per rendered frame after the texture uploads (the render system calls it
+    // through the hook the streamer installs while both exist): copies new frames into textures.
+    void updateTextures();
+
     // One round of the decoding thread; true when a surface had work.
     bool runRound();
 

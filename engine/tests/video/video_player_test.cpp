@@ -4,6 +4,7 @@
 
 #include "core/config_manager.h"
 #include "core/engine_allocators.h"
+#include "render/texture_manager.h"
 #include "sound_system/sound_manager.h"
 #include "ui/text_manager.h"
 #include "ui/ui_font.h"
@@ -100,7 +101,9 @@ protected:
     {
         VideoSurface* surface = mPlayer->getSlot(0).surface;
         ASSERT_NE(surface, nullptr);
-        while (surface->decodeFrame()) {
+        while (surface->isPlaying()) {
+            surface->decodeFrame();
+            surface->takePlane(VideoPlaneKind::Rgba);  // as the upload pass would
         }
         ASSERT_TRUE(surface->isFinished());
     }
@@ -123,6 +126,7 @@ protected:
     }
 
     EngineAllocators mAllocators;
+    TextureManager mTextures;
     ConfigManager mConfig;
     TextManager mTexts;
     std::unique_ptr<UIFontManager> mFonts;

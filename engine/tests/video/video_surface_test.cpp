@@ -3,6 +3,8 @@
 
 #include "core/file.h"
 #include "core/file_system.h"
+#include "render/texture.h"
+#include "render/texture_manager.h"
 #include "movie_fixture.h"
 #include "../support/core_capture.h"
 
@@ -65,8 +67,9 @@ TEST_F(VideoSurfaceTest, DecodesTheFramesThatAreDueByTheVideoTime)
     EXPECT_NEAR(chroma[1], kMovieV, 2);
 }
 
-TEST_F(VideoSurfaceTest, PlanesUseTheEncodedFrameSize)
+TEST_F(VideoSurfaceTest, PlanesUseTheEncodedFrameSizeInPowerOfTwoTextures)
 {
+    TextureManager textures;
     int opened = -1;
     auto surface = openMovie({.width = 640, .height = 480, .frames = 1}, &opened);
     ASSERT_EQ(opened, 0);
@@ -76,6 +79,34 @@ TEST_F(VideoSurfaceTest, PlanesUseTheEncodedFrameSize)
     EXPECT_EQ(surface->getPlaneHeight(VideoPlaneKind::Chroma), 240u);
     EXPECT_EQ(surface->getPlaneWidth(VideoPlaneKind::Rgba), 0u) << "the shader path has no RGBA plane";
     EXPECT_EQ(surface->getFrameSize(), (Vector2<float>(640.0f, 480.0f)));
+    Texture* luma = surface->getCurrentTexture(VideoPlaneKind::Luma);
+    Texture* chroma = surface->getCurrentTexture(VideoPlaneKind::Chroma);
+    ASSERT_NE(luma, nullptr);
+    ASSERT_NE(chroma, nullptr);
+    EXPECT_EQ(luma->getWidth(), 1024u);
+    EXPECT_EQ(luma->getHeight(), 512u);
+    EXPECT_EQ(luma->getFormat(), TF_L8);
+    EXPECT_EQ(chroma->getWidth(), 512u);
+    EXPECT_EQ(chroma->getHeight(), 256u);
+    EXPECT_EQ(chroma->getFormat(), TF_A8L8);
+
+    // Each upload moves on to the next of the three textures.
+    ASSERT_TRUE(surface->decodeFrame());
+    surface->uploadTextures();
+    Texture* next = surface->getCurrentTexture(VideoPlaneKind::Luma);
+    EXPECT_NE(next, luma);
+    surface->uploadTextures();
+    EXPECT_EQ(surface->getCurrentTexture(VideoPlaneKind::Luma), next) << "no new frame, no upload";
+}
+
+TEST_F(VideoSurfaceTest, WithoutTexturesThePlanesAreNotReady)
+{
+    int opened = -1;
+    auto surface = openMovie({.frames = 1}, &opened);
+    ASSERT_EQ(opened, 0);
+    EXPECT_EQ(surface->getCurrentTexture(VideoPlaneKind::Luma), nullptr);
+    EXPECT_EQ(surface->getFrameSize(), (Vector2<float>(1.0f, 1.0f)));
+    EXPECT_TRUE(surface->decodeFrame()) << "decoding goes on";
 }
 
 TEST_F(VideoSurfaceTest, AVorbisStreamBeforeTheVideoIsIgnored)
@@ -269,9 +300,12 @@ TEST_F(VideoStreamerTest, RoundsStepPlayingSurfacesOnlyWhileActive)
     EXPECT_EQ(surface->getFramesDecoded(), 0u) << "inactive: nothing decodes";
     EXPECT_FALSE(surface->isRunning()) << "the clock stopped";
 
+    EXPECT_FALSE(surface->isShaderPath()) << "no render system: frames convert on the CPU";
     gActive = true;
-    for (int i = 0; i < 400 && !surface->isFinished(); ++i)
+    for (int i = 0; i < 400 && !surface->isFinished(); ++i) {
+        surface->takePlane(VideoPlaneKind::Rgba);  // as the upload pass would
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_TRUE(surface->isFinished());
     EXPECT_EQ(surface->getFramesDecoded(), 5u);
 }
@@ -284,8 +318,10 @@ TEST_F(VideoStreamerTest, TheClockPausesWhileInactiveAndContinuesAfterwards)
     VideoSurface* surface = streamer.createSurface("movie.ogv");
     ASSERT_NE(surface, nullptr);
     gActive = true;
-    for (int i = 0; i < 200 && surface->getTime() < 0.2f; ++i)
+    for (int i = 0; i < 200 && surface->getTime() < 0.2f; ++i) {
+        surface->takePlane(VideoPlaneKind::Rgba);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     gActive = false;
     for (int i = 0; i < 200 && surface->isRunning(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -297,8 +333,10 @@ TEST_F(VideoStreamerTest, TheClockPausesWhileInactiveAndContinuesAfterwards)
     EXPECT_EQ(surface->getFramesDecoded(), framesAtPause);
 
     gActive = true;
-    for (int i = 0; i < 200 && surface->getFramesDecoded() == framesAtPause; ++i)
+    for (int i = 0; i < 200 && surface->getFramesDecoded() == framesAtPause; ++i) {
+        surface->takePlane(VideoPlaneKind::Rgba);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     gActive = false;
     // The time went on from the pause instead of jumping by the 0.4 s spent inactive.
     EXPECT_GT(surface->getTime(), pausedAt);
