@@ -8,6 +8,7 @@
 #include "core/lua_script.h"
 #include "core/object_factory.h"
 #include "particles/particle_fx.h"
+#include "platform/device/device.h"
 #include "particles/particle_system.h"
 #include "render/dds_image.h"
 #include "render/png_image.h"
@@ -213,6 +214,11 @@ TEST_F(ShippedContent, EveryListedResourceLoadsThroughItsReader) {
       ASSERT_NE(fx, nullptr);
       EXPECT_FALSE(fx->mParticleEmitters.empty());
       particles.releaseFX(fx);
+    } else if (endsWith(r.name, "_vs") || endsWith(r.name, "_ps")) {
+      VX::gfx::ShaderCode code;
+      std::string errors;
+      EXPECT_EQ(VX::gfx::assembleShader(bytes.data(), bytes.size(), &code, &errors), VX::gfx::Ok) << errors;
+      EXPECT_EQ(code.isPixelShader(), endsWith(r.name, "_ps"));
     } else {
       ADD_FAILURE() << "no reader known for this kind of resource; teach this test";
     }
