@@ -3,7 +3,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(args)
-foreach(v DATA_DIR FONTBAKE ARTGEN SOUNDGEN FACE_DIR VXDATA)
+foreach(v DATA_DIR FONTBAKE ARTGEN SOUNDGEN MOVIEGEN FACE_DIR VXDATA)
   list(APPEND args -D${v}=${${v}})
 endforeach()
 

@@ -2,12 +2,12 @@
 #   DATA_DIR   the content sources (this folder)
 #   MEDIA_DIR  the media folder to (re)make
 #   WORK_DIR   scratch space on the same file system as MEDIA_DIR
-#   FONTBAKE, ARTGEN, SOUNDGEN  the content tools; FACE_DIR  the DejaVu faces
+#   FONTBAKE, ARTGEN, SOUNDGEN, MOVIEGEN  the content tools; FACE_DIR  the DejaVu faces
 #   VXDATA     the data tool that writes data.vxp (optional until it exists)
 # Everything is made in a staging folder first, so a failed build leaves the old media intact.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(v DATA_DIR MEDIA_DIR WORK_DIR FONTBAKE ARTGEN SOUNDGEN FACE_DIR)
+foreach(v DATA_DIR MEDIA_DIR WORK_DIR FONTBAKE ARTGEN SOUNDGEN MOVIEGEN FACE_DIR)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "content.cmake needs -D${v}=...")
   endif()
@@ -51,6 +51,16 @@ list(SORT sounds)
 foreach(s ${sounds})
   string(REGEX REPLACE "\\.lua$" ".ogg" out ${s})
   run_tool(${SOUNDGEN} ${DATA_DIR}/sounds/${s} ${stage}/sounds/${out})
+endforeach()
+
+# Movies: movies/<path>.lua becomes movies/<path>.ogv.
+file(GLOB_RECURSE movies RELATIVE ${DATA_DIR}/movies ${DATA_DIR}/movies/*.lua)
+list(SORT movies)
+foreach(m ${movies})
+  string(REGEX REPLACE "\\.lua$" ".ogv" out ${m})
+  get_filename_component(dir ${stage}/movies/${out} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  run_tool(${MOVIEGEN} ${DATA_DIR}/movies/${m} ${stage}/movies/${out})
 endforeach()
 
 # The pack archive holds every file above under its path with the leading "/".

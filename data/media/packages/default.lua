@@ -12,6 +12,7 @@ filelist = {
 	-- Sounds (synthesised from sounds/*.lua) and the table that preloads them.
 	{ name = "sound_resources_lua", filename = "/sound_resources.lua" },
 	{ name = "button_clicked_sound", filename = "/sounds/button_clicked.ogg" },
+	{ name = "intro_theme_sound", filename = "/sounds/intro_theme.ogg" },
 
 	-- Particle effects, their sprites and the sheet they are cut from (art/particles/particles.lua).
 	{ name = "particles_image", filename = "/particles/particles.png" },
@@ -25,4 +26,9 @@ filelist = {
 	-- Video frames: luma and chroma planes to colour on the graphics card.
 	{ name = "yuv2rgb_vs", filename = "/shaders/yuv2rgb.vsh" },
 	{ name = "yuv2rgb_ps", filename = "/shaders/yuv2rgb.psh" },
+
+	-- The title movie (drawn from movies/intro.lua), its document and the text styles it uses.
+	{ name = "intro_movie_xml", filename = "/movies/intro.xml" },
+	{ name = "intro_video", filename = "/movies/intro.ogv" },
+	{ name = "font_presets_lua", filename = "/font_presets.lua" },
 }

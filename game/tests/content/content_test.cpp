@@ -16,6 +16,7 @@
 #include "sound_system/ogg_vorbis_loader.h"
 #include "sound_system/sound_desc.h"
 #include "ui/text_manager.h"
+#include "video/video_surface.h"
 
 #include "core_capture.h"
 
@@ -214,6 +215,10 @@ TEST_F(ShippedContent, EveryListedResourceLoadsThroughItsReader) {
       ASSERT_NE(fx, nullptr);
       EXPECT_FALSE(fx->mParticleEmitters.empty());
       particles.releaseFX(fx);
+    } else if (endsWith(r.name, "_video")) {
+      VX::VideoSurface surface(true);
+      ASSERT_EQ(surface.open(VX::FileSystem::getSingleton()->openFile(r.package, r.name)), 0);
+      EXPECT_TRUE(surface.decodeFrame());
     } else if (endsWith(r.name, "_vs") || endsWith(r.name, "_ps")) {
       VX::gfx::ShaderCode code;
       std::string errors;
