@@ -38,6 +38,11 @@ meshOutside = { Mesh = { sizeX = 2, sizeY = 1, Vertecies = { {x = 6, y = 1} } } 
 meshZero = { Mesh = { sizeX = 0, sizeY = 1 } }
 meshHuge = { Mesh = { sizeX = 100000, sizeY = 100000 } }
 missingTexture = { Image0 = "no_such_png" }
+refRect = {1, 2, 4, 3}
+linked = { Image0 = "rgba8_png", SrcRect0 = {"sprites_lua", "default", "refRect"},
+           ClipRect = {"sprites_lua", "default", "loopA"} }
+loopA = {"sprites_lua", "default", "loopB"}
+loopB = {"sprites_lua", "default", "loopA"}
 glyph = { Image0 = "rgba_100x60_png", SrcRect0 = {0, 0, 32, 32}, Size = {32, 32}, Color = {0, 255, 0, 255},
           BlendMode = "add" }
 glyphs = { Image0 = "rgba_100x60_png", SrcRect0 = {0, 0, 10, 10}, Image1 = "rgba8_png", SrcRect1 = {50, 30, 100, 60} }
@@ -174,6 +179,12 @@ TEST_F(Descriptions, AListedVertexTakesAllItsValuesFromItsEntry) {
     // x beyond sizeX is accepted while the index stays inside the grid: (3, 0) is vertex (0, 1).
     Sprite* wrap = load("meshWrap");
     EXPECT_EQ(wrap->getLocalPosition(3), Vector2<float>(9, 9));
+}
+
+TEST_F(Descriptions, RectanglesMayReferToOtherScriptsButACycleTakesTheDefault) {
+    Sprite* s = load("linked");
+    EXPECT_EQ(s->getSrcRect(), Rect(1, 2, 4, 3));
+    EXPECT_EQ(s->getClipRect(), Rect(0, 0, 1024, 768));
 }
 
 TEST_F(Descriptions, BrokenMeshesAreFatal) {
