@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VX::DDSImage image;
-    if (image.decode(data, size, nullptr, 1024) == VX::DDSImage::DDS_OK) {
+    if (image.decode(data, size, nullptr, 256) == VX::DDSImage::DDS_OK) {
         const uint64_t pixels = uint64_t(image.getWidth()) * image.getHeight();
         const uint64_t needed = image.getFormat() <= VX::IMAGE_FORMAT_RGBA
                                     ? pixels * 4

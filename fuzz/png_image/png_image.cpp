@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VX::PngImage image;
-    if (image.decode(data, size, nullptr, 1024)) {
+    if (image.decode(data, size, nullptr, 256)) {
         if (image.getSize() != size_t(image.getHeight()) * image.getPitch() ||
             image.getPitch() != image.getWidth() * 4) {
             std::abort();

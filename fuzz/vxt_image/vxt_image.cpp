@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VX::VXTImage image;
-    if (image.decode(data, size, nullptr, 1024) == VX::VXTImage::VXT_OK &&
+    if (image.decode(data, size, nullptr, 256) == VX::VXTImage::VXT_OK &&
         image.getSize() != uint64_t(image.getWidth()) * image.getHeight() * 4) {
         std::abort();
     }

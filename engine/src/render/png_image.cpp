@@ -143,6 +143,11 @@ bool PngImage::decode(const uint8_t* data, size_t size, std::string* error, uint
     png_set_user_limits(png, maxSide, maxSide);
     // A chunk's length comes from the file: without a cap a few bytes ask libpng for gigabytes.
     png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    // Only the pixels and their transparency matter here, so every other ancillary chunk is
+    // skipped unread rather than buffered.
+    static const png_byte kTrns[] = {'t', 'R', 'N', 'S', 0};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kTrns, 1);
 
     uint32_t width = 0, height = 0, pitch = 0;
     int32_t format = IMAGE_FORMAT_RGBA;

@@ -130,6 +130,11 @@ TEST(PngImage, RejectsBrokenFilesWithoutPixels) {
     badCrc[29] ^= 0xFF;  // inside the IHDR CRC
     cases.emplace_back("bad header CRC", badCrc);
 
+    // A text chunk that claims a gigabyte in a file of a few hundred bytes (skipped, never allocated).
+    std::vector<uint8_t> hugeText(good.begin(), good.begin() + 33);
+    hugeText.insert(hugeText.end(), {0x3C, 0x00, 0x00, 0x25, 't', 'E', 'X', 't', 'a', '=', 'b'});
+    cases.emplace_back("huge text chunk", hugeText);
+
     for (const auto& [what, bytes] : cases) {
         PngImage image;
         std::string error;
