@@ -61,23 +61,34 @@ void Font::load(const std::string& scriptName)
 
     mSprite = SpriteManager<Sprite>::getSingleton()->createFontSprite();
 
-    lua_getglobal(L, "CharList");
-    if (!lua_istable(L, -1))
-        fontError(65);
     std::vector<GlyphRecord> records;
+    if (!readCharList(L, records))
+        fontError(65);
+    buildGlyphs(records);
+}
+
+bool Font::readCharList(lua_State* L, std::vector<GlyphRecord>& records)
+{
+    const int top = lua_gettop(L);
+    lua_getglobal(L, "CharList");
+    if (!lua_istable(L, -1)) {
+        lua_settop(L, top);
+        return false;
+    }
     const int list = lua_gettop(L);
     lua_pushnil(L);
     while (lua_next(L, list) != 0) {
         if (lua_istable(L, -1)) {
             float code, x, y, w, h;
+            // A code that is not a number in the int range is no character code at all.
             if (LuaTableRef(L, -1).getFiveFloats(code, x, y, w, h) && std::isfinite(code) &&
                 code > -2147483648.0f && code < 2147483648.0f)
                 records.push_back({x, y, w, h, static_cast<std::int32_t>(code)});
         }
         lua_pop(L, 1);
     }
-    lua_pop(L, 1);
-    buildGlyphs(records);
+    lua_settop(L, top);
+    return true;
 }
 
 void Font::buildGlyphs(const std::vector<GlyphRecord>& records)

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+struct lua_State;
+
 namespace VX {
 
 class Sprite;
@@ -50,6 +52,9 @@ public:
     // Runs the font script (package "default") in a Lua state of its own and builds the glyph
     // table and the sprite.
     void load(const std::string& scriptName);
+    // The valid entries of the global "CharList" of a script that has run in `state`, in script
+    // order; false when "CharList" is not a table. The stack is left as it was.
+    static bool readCharList(lua_State* state, std::vector<GlyphRecord>& records);
     // Builds the glyph table from records; the codes must run upward from the first record's to
     // the last record's (fatal otherwise).
     void buildGlyphs(const std::vector<GlyphRecord>& records);
