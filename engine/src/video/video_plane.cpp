@@ -1,5 +1,6 @@
 #include "video/video_plane.h"
 
+#include "render/sprite_manager.h"
 #include "render/texture.h"
 #include "render/texture_manager.h"
 
@@ -39,6 +40,12 @@ std::uint32_t nextPowerOfTwo(std::uint32_t value)
 
 void VideoPlane::free()
 {
+    SpriteManager<Sprite>* spriteManager = SpriteManager<Sprite>::getSingletonPtr();
+    for (Sprite*& sprite : sprites) {
+        if (sprite && spriteManager)
+            spriteManager->destroySprite(sprite);
+        sprite = nullptr;
+    }
     TextureManager* manager = TextureManager::getSingletonPtr();
     for (Texture*& texture : textures) {
         // The manager deletes it on the main thread at the end of the frame.

@@ -8,6 +8,7 @@
 
 namespace VX {
 
+class Sprite;
 class Texture;
 
 enum class VideoPlaneKind : std::int32_t { Rgba = 0, Luma = 1, Chroma = 2 };
@@ -24,8 +25,9 @@ struct VideoPlane
     // Three textures, so that the upload writes one that is not being drawn; `current` is the
     // one drawn. Made by the texture manager, destroyed with the plane.
     std::array<Texture*, 3> textures{};
+    std::array<Sprite*, 3> sprites{};  // each shows the texture of the same index
     std::uint32_t current = 0;
-    bool ready = false;  // the textures exist
+    bool ready = false;  // the textures and sprites exist
 
     // The texture format and copy layout of the plane's kind.
     std::int32_t textureFormat() const;
@@ -33,7 +35,7 @@ struct VideoPlane
 
     // Sizes the buffer for a frame of the given encoded size; the chroma plane halves both sides.
     void allocate(VideoPlaneKind planeKind, std::uint32_t frameWidth, std::uint32_t frameHeight);
-    // Frees the buffer and destroys the textures.
+    // Frees the buffer and destroys the sprites and textures.
     void free();
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/file.h"
 #include "render/render_system.h"
+#include "render/sprite_manager.h"
 #include "render/texture.h"
 #include "render/texture_manager.h"
 
@@ -74,6 +75,7 @@ int VideoSurface::open(File* file)
     }
     ScopedLock draw(mDrawMutex);
     mSize = Vector2<float>(float(mWidth), float(mHeight));
+    mPosition = Vector2<float>();
     return 0;
 }
 
@@ -193,17 +195,27 @@ std::uint32_t VideoSurface::getPlaneHeight(VideoPlaneKind kind)
 int VideoSurface::createPlaneTextures(VideoPlane& target)
 {
     ScopedLock draw(mDrawMutex);
-    TextureManager* manager = TextureManager::getSingletonPtr();
-    // A plane without all its textures is never marked ready, so nothing draws from it.
+    TextureManager* textures = TextureManager::getSingletonPtr();
+    SpriteManager<Sprite>* sprites = SpriteManager<Sprite>::getSingletonPtr();
+    // A plane without all its textures and sprites is never marked ready, so nothing draws it.
     target.ready = false;
-    if (!manager)
+    if (!textures || !sprites)
         return 1;
-    for (Texture*& texture : target.textures) {
-        if (!texture)
-            texture = manager->createEmptyTexture(nextPowerOfTwo(target.width), nextPowerOfTwo(target.height),
-                                                  target.textureFormat());
-        if (!texture)
+    const Vector2<float> size(float(target.width), float(target.height));
+    for (std::size_t i = 0; i < target.textures.size(); ++i) {
+        if (!target.textures[i])
+            target.textures[i] = textures->createEmptyTexture(nextPowerOfTwo(target.width),
+                                                              nextPowerOfTwo(target.height), target.textureFormat());
+        if (!target.textures[i])
             return 1;
+        if (!target.sprites[i])
+            target.sprites[i] = sprites->createSpriteFromTexture(target.textures[i]);
+        Sprite* sprite = target.sprites[i];
+        if (!sprite)
+            return 1;
+        // The frame is the encoded picture in the texture's top-left corner.
+        sprite->setSrcRect(0, Rect(0.0f, 0.0f, size.x, size.y));
+        sprite->setSize(size);
     }
     target.current = 0;
     target.ready = true;
@@ -240,21 +252,71 @@ Texture* VideoSurface::getCurrentTexture(VideoPlaneKind kind)
     return p.ready ? p.textures[p.current] : nullptr;
 }
 
+Sprite* VideoSurface::getCurrentSprite(VideoPlaneKind kind)
+{
+    ScopedLock planes(mPlaneMutex);
+    ScopedLock draw(mDrawMutex);
+    const VideoPlane& p = plane(kind);
+    return p.ready ? p.sprites[p.current] : nullptr;
+}
+
 void VideoSurface::draw()
 {
-    // Frames reach the screen through the planes' sprites, which the surface does not have yet.
+    ScopedLock draw(mDrawMutex);
+    RenderSystem* renderer = RenderSystem::getSingletonPtr();
+    if (!renderer || !renderer->getDevice())
+        return;
+    if (!mShaderPath) {
+        if (mRgba.ready) {
+            Sprite* sprite = mRgba.sprites[mRgba.current];
+            sprite->updateVertices();
+            sprite->draw();
+        }
+        return;
+    }
+    if (!mLuma.ready || !mChroma.ready)
+        return;
+    Sprite* luma = mLuma.sprites[mLuma.current];
+    Sprite* chroma = mChroma.sprites[mChroma.current];
+    Texture* chromaTexture = mChroma.textures[mChroma.current];
+    // The chroma texture coordinates reach the vertex shader through the luma vertices' colour.
+    const float tw = float(chromaTexture->getWidth());
+    const float th = float(chromaTexture->getHeight());
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            const Vector2<float>& uv = chroma->getVertexUV(col, row);
+            luma->setVertexColor(std::uint32_t(row * 2 + col), Color(uv.x / tw, uv.y / th, 1.0f, 1.0f));
+        }
+    gfx::Device* device = renderer->getDevice();
+    renderer->flush();
+    device->setTexture(1, chromaTexture->getHandle());
+    renderer->setShaderProgram(&mProgram);
+    device->setVertexShaderConstant(0, &renderer->getViewProjectionTransposed().m[0][0], 4);
+    luma->updateVertices();
+    luma->draw();
+    renderer->flush();
+    renderer->resetShaderProgram();
+    device->setTexture(1, nullptr);
 }
 
 void VideoSurface::setPosition(const Vector2<float>& position)
 {
     ScopedLock draw(mDrawMutex);
     mPosition = position;
+    for (Sprite* sprite : (mShaderPath ? mLuma : mRgba).sprites) {
+        if (sprite)
+            sprite->setPosition(position);  // marks the vertices dirty when it moved
+    }
 }
 
 void VideoSurface::setSize(const Vector2<float>& size)
 {
     ScopedLock draw(mDrawMutex);
     mSize = size;
+    for (Sprite* sprite : (mShaderPath ? mLuma : mRgba).sprites) {
+        if (sprite)
+            sprite->setSize(size);  // lays the vertices out again
+    }
 }
 
 Vector2<float> VideoSurface::getPosition()
@@ -271,12 +333,10 @@ Vector2<float> VideoSurface::getSize()
 
 Vector2<float> VideoSurface::getFrameSize()
 {
-    ScopedLock planes(mPlaneMutex);
     ScopedLock draw(mDrawMutex);
     const VideoPlane& drawn = mShaderPath ? mLuma : mRgba;
-    if (!drawn.ready)
-        return Vector2<float>(1.0f, 1.0f);
-    return Vector2<float>(float(drawn.width), float(drawn.height));
+    const Sprite* sprite = drawn.ready ? drawn.sprites[drawn.current] : nullptr;
+    return sprite ? sprite->getSize() : Vector2<float>(1.0f, 1.0f);
 }
 
 } // namespace VX

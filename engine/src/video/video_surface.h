@@ -60,8 +60,9 @@ public:
     void draw();
     // Main thread, end of frame: copies new frames into the next texture of their planes.
     void uploadTextures();
-    // The texture the plane shows now, null when it has none.
+    // The texture and the sprite the plane shows now, null when it has none.
     Texture* getCurrentTexture(VideoPlaneKind kind);
+    Sprite* getCurrentSprite(VideoPlaneKind kind);
 
     void setPosition(const Vector2<float>& position);
     void setSize(const Vector2<float>& size);

@@ -86,6 +86,27 @@ std::vector<std::uint8_t> encodeTone(float seconds)
     return out;
 }
 
+void paintFrame(const MovieOptions& options, std::uint32_t n, std::vector<std::uint8_t>& y,
+                std::vector<std::uint8_t>& u, std::vector<std::uint8_t>& v)
+{
+    const std::uint32_t cw = options.width / 2, ch = options.height / 2;
+    y.assign(std::size_t(options.width) * options.height, frameLuma(n));
+    u.assign(std::size_t(cw) * ch, kMovieU);
+    v.assign(std::size_t(cw) * ch, kMovieV);
+    if (!options.colourBlocks)
+        return;
+    for (std::uint32_t row = 0; row < options.height; ++row)
+        for (std::uint32_t col = 0; col < options.width; ++col)
+            y[std::size_t(row) * options.width + col] = std::uint8_t(40 + col * 160 / options.width);
+    const std::uint8_t quadrants[4][2] = {{90, 200}, {200, 90}, {128, 128}, {60, 170}};
+    for (std::uint32_t row = 0; row < ch; ++row)
+        for (std::uint32_t col = 0; col < cw; ++col) {
+            const int q = (row >= ch / 2 ? 2 : 0) + (col >= cw / 2 ? 1 : 0);
+            u[std::size_t(row) * cw + col] = quadrants[q][0];
+            v[std::size_t(row) * cw + col] = quadrants[q][1];
+        }
+}
+
 std::vector<std::uint8_t> encodeMovie(const MovieOptions& options)
 {
     std::vector<std::uint8_t> out;
@@ -144,7 +165,10 @@ std::vector<std::uint8_t> encodeMovie(const MovieOptions& options)
     const std::uint32_t ch = options.pixelFormat == TH_PF_420 ? options.height / 2 : options.height;
     std::vector<std::uint8_t> y(options.width * options.height), u(cw * ch, kMovieU), v(cw * ch, kMovieV);
     for (std::uint32_t n = 0; n < options.frames; ++n) {
-        std::fill(y.begin(), y.end(), frameLuma(n));
+        if (options.pixelFormat == TH_PF_420)
+            paintFrame(options, n, y, u, v);
+        else
+            std::fill(y.begin(), y.end(), frameLuma(n));
         th_ycbcr_buffer planes;
         planes[0] = {int(options.width), int(options.height), int(options.width), y.data()};
         planes[1] = {int(cw), int(ch), int(cw), u.data()};

@@ -24,6 +24,7 @@ struct MovieOptions {
     int pixelFormat = 0;        // 0 4:2:0, 2 4:2:2, 3 4:4:4
     bool vorbisFirst = false;   // a Vorbis stream whose pages come before the Theora ones
     bool zeroFrameRateInHeader = false;  // patch the numerator of the header to 0
+    bool colourBlocks = false;  // a luma ramp under four chroma quadrants instead of flat frames
 };
 
 // The luma level of frame n in the made movies: a flat picture per frame, so that a test can tell
@@ -32,6 +33,10 @@ inline std::uint8_t frameLuma(std::uint32_t n) { return std::uint8_t(32 + (n * 1
 // Chroma of every frame.
 inline constexpr std::uint8_t kMovieU = 90;
 inline constexpr std::uint8_t kMovieV = 200;
+
+// The planes of frame n as the movie encodes them (4:2:0 only).
+void paintFrame(const MovieOptions& options, std::uint32_t n, std::vector<std::uint8_t>& y,
+                std::vector<std::uint8_t>& u, std::vector<std::uint8_t>& v);
 
 std::vector<std::uint8_t> encodeMovie(const MovieOptions& options);
 // Ogg Vorbis bytes of a short tone.

@@ -4,6 +4,8 @@
 
 #include "core/config_manager.h"
 #include "core/engine_allocators.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
 #include "render/texture_manager.h"
 #include "sound_system/sound_manager.h"
 #include "ui/text_manager.h"
@@ -127,6 +129,7 @@ protected:
 
     EngineAllocators mAllocators;
     TextureManager mTextures;
+    SpriteManager<Sprite> mSprites;
     ConfigManager mConfig;
     TextManager mTexts;
     std::unique_ptr<UIFontManager> mFonts;

@@ -3,6 +3,8 @@
 
 #include "core/file.h"
 #include "core/file_system.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
 #include "render/texture.h"
 #include "render/texture_manager.h"
 #include "movie_fixture.h"
@@ -70,6 +72,7 @@ TEST_F(VideoSurfaceTest, DecodesTheFramesThatAreDueByTheVideoTime)
 TEST_F(VideoSurfaceTest, PlanesUseTheEncodedFrameSizeInPowerOfTwoTextures)
 {
     TextureManager textures;
+    SpriteManager<Sprite> sprites;
     int opened = -1;
     auto surface = openMovie({.width = 640, .height = 480, .frames = 1}, &opened);
     ASSERT_EQ(opened, 0);
@@ -89,6 +92,9 @@ TEST_F(VideoSurfaceTest, PlanesUseTheEncodedFrameSizeInPowerOfTwoTextures)
     EXPECT_EQ(chroma->getWidth(), 512u);
     EXPECT_EQ(chroma->getHeight(), 256u);
     EXPECT_EQ(chroma->getFormat(), TF_A8L8);
+    EXPECT_EQ(surface->getCurrentSprite(VideoPlaneKind::Luma)->getSrcRect(), Rect(0, 0, 640, 480));
+    EXPECT_EQ(surface->getCurrentSprite(VideoPlaneKind::Chroma)->getSrcRect(), Rect(0, 0, 320, 240));
+    EXPECT_EQ(surface->getCurrentSprite(VideoPlaneKind::Chroma)->getSize(), (Vector2<float>(320.0f, 240.0f)));
 
     // Each upload moves on to the next of the three textures.
     ASSERT_TRUE(surface->decodeFrame());
@@ -97,6 +103,8 @@ TEST_F(VideoSurfaceTest, PlanesUseTheEncodedFrameSizeInPowerOfTwoTextures)
     EXPECT_NE(next, luma);
     surface->uploadTextures();
     EXPECT_EQ(surface->getCurrentTexture(VideoPlaneKind::Luma), next) << "no new frame, no upload";
+    surface.reset();
+    EXPECT_EQ(textures.getFreeCount(), 6u) << "the surface gave its textures back";
 }
 
 TEST_F(VideoSurfaceTest, WithoutTexturesThePlanesAreNotReady)
