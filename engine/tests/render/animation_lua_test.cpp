@@ -152,6 +152,15 @@ TEST(AnimationLua, ValueMissingFromTheFirstFrameDisablesTheTrackQuietly) {
     EXPECT_EQ(sprite.pos, Vec(3, 4));
     EXPECT_EQ(sprite.angle, -1.0f);  // its own value stays
     EXPECT_EQ(sprite.frame0, Rect());
+
+    // Clearing the frames does not bring the track back, even for a description that has it.
+    a.clearFrames();
+    Script again("Animation = { Frames = { { duration = 1, pos = {5, 6}, angle = 45 } } }");
+    ASSERT_TRUE(a.readFromTable(again.lua));
+    a.mTime = 0.0f;
+    a.update(0.0f);
+    EXPECT_EQ(sprite.pos, Vec(5, 6));
+    EXPECT_EQ(sprite.angle, -1.0f);
 }
 
 TEST(AnimationLua, ValueMissingFromALaterFrameIsFatal) {
