@@ -19,13 +19,21 @@ struct MediaRoot
 
 struct LoadingApp : MediaRoot, VX::Application
 {
+    // As the game does after the engine start-up: a wider vertex, so a longer stride.
+    explicit LoadingApp(std::uint32_t vertexFormat)
+    {
+        if (vertexFormat != 21)
+            setVertexFormat(vertexFormat);
+    }
 };
 
-TEST(LoadingScreen, DrawsTheFrameRateCappedAtATenthOfASecond)
+class LoadingScreen : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(LoadingScreen, DrawsTheFrameRateCappedAtATenthOfASecond)
 {
     SDL_Window* window = VX::test::OffscreenWindow::create(800, 600);
     ASSERT_NE(window, nullptr) << SDL_GetError();
-    LoadingApp app;
+    LoadingApp app(GetParam());
     gApplication = &app;
     app.getWindowInfo().window = window;
     app.getWindowInfo().width = 800;
@@ -63,5 +71,8 @@ TEST(LoadingScreen, DrawsTheFrameRateCappedAtATenthOfASecond)
     app.shutdownEngine();
     gApplication = nullptr;
 }
+
+// 21 is the engine's own vertex format, 23 the game's, set after the loading font exists.
+INSTANTIATE_TEST_SUITE_P(VertexFormats, LoadingScreen, ::testing::Values(21u, 23u));
 
 } // namespace
