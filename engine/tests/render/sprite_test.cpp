@@ -146,6 +146,18 @@ TEST_F(SpriteTest, FramesLayTheCoordinatesTheLastFrameWins) {
     EXPECT_EQ(s->getSrcRect(), Rect(0, 0, 10, 10));
 }
 
+TEST_F(SpriteTest, LoadingATextureByNameSharesItWithTheManager) {
+    Texture* t = texture(16, 8);
+    Sprite* s = sprites.createSpriteFromTexture(nullptr);
+    s->setScaleXY(2, 2);
+    s->loadTexture("t16x8", "default");
+    EXPECT_EQ(s->getTexture(), t);
+    EXPECT_EQ(s->getSize(), Vector2<float>(16, 8));
+    EXPECT_EQ(s->getScale(), Vector2<float>(2, 2)) << "the scale survives a new texture";
+    EXPECT_EQ(t->getRefCount(), 3);  // the test's and the two render data's
+    textures.releaseTexture(t);
+}
+
 TEST_F(SpriteTest, ANormalizedSourceRectangleScalesByTheTexture) {
     Sprite* s = plain(texture(64, 32));
     s->setSrcRectNormalized(Rect(0.25f, 0.5f, 1, 1));

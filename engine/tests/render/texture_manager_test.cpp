@@ -282,6 +282,18 @@ TEST(TextureManager, EmptyTexturesAreMadeAtTheNextPassAndFilledByCopies) {
     EXPECT_EQ(luma->copyPixels(px, PL_RGBA, 2, 2), 1);
 }
 
+TEST(TextureManager, AnUnknownFormatCodeIsFatalAtUpload) {
+    TextureEnvironment env;
+    env.manager->createEmptyTexture(4, 4, 9);
+    test::ScopedFatalCapture fatal;
+    try {
+        env.manager->processPendingUploads();
+        FAIL() << "format code 9 must be fatal";
+    } catch (const test::FatalError& e) {
+        EXPECT_NE(e.report.find("Unknow texture format"), std::string::npos) << e.report;
+    }
+}
+
 TEST(TextureManager, ATextureFromAnImageIsSharedByName) {
     TextureEnvironment env;
     const std::vector<uint8_t> file = readFixture("rgba_100x60.png");
