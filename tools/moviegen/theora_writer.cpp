@@ -31,7 +31,7 @@ void rgbToYuv420(const std::vector<uint8_t>& rgb, int width, int height, std::ve
   for (int row = 0; row < height; ++row)
     for (int col = 0; col < width; ++col) {
       const uint8_t* p = &rgb[(size_t(row) * width + col) * 3];
-      y[size_t(row) * width + col] = clampByte(16 + 0.257 * p[0] + 0.504 * p[1] + 0.098 * p[2]);
+      y[size_t(row) * width + col] = clampByte(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
     }
   for (int row = 0; row < height / 2; ++row)
     for (int col = 0; col < width / 2; ++col) {
@@ -42,8 +42,8 @@ void rgbToYuv420(const std::vector<uint8_t>& rgb, int width, int height, std::ve
         g += p[1] / 4.0;
         b += p[2] / 4.0;
       }
-      u[size_t(row) * (width / 2) + col] = clampByte(128 - 0.148 * r - 0.291 * g + 0.439 * b);
-      v[size_t(row) * (width / 2) + col] = clampByte(128 + 0.439 * r - 0.368 * g - 0.071 * b);
+      u[size_t(row) * (width / 2) + col] = clampByte(128 - 0.168736 * r - 0.331264 * g + 0.5 * b);
+      v[size_t(row) * (width / 2) + col] = clampByte(128 + 0.5 * r - 0.418688 * g - 0.081312 * b);
     }
 }
 
@@ -60,7 +60,7 @@ std::vector<uint8_t> encodeTheora(const VideoFormat& format, int frames,
   info.fps_numerator = uint32_t(format.fps);
   info.fps_denominator = 1;
   info.aspect_numerator = info.aspect_denominator = 1;
-  info.colorspace = TH_CS_ITU_REC_470BG;
+  info.colorspace = TH_CS_UNSPECIFIED;
   info.pixel_fmt = TH_PF_420;
   info.quality = format.quality;
   th_enc_ctx* encoder = th_encode_alloc(&info);

@@ -19,7 +19,8 @@ struct VideoFormat {
 std::vector<uint8_t> encodeTheora(const VideoFormat& format, int frames,
                                   const std::function<std::vector<uint8_t>(int)>& frame);
 
-// BT.601 studio-swing YUV of an RGB image, chroma averaged over 2 x 2 pixels.
+// Full-range YCbCr of an RGB image (the range the engine's conversion expects), chroma averaged
+// over 2 x 2 pixels.
 void rgbToYuv420(const std::vector<uint8_t>& rgb, int width, int height, std::vector<uint8_t>& y,
                  std::vector<uint8_t>& u, std::vector<uint8_t>& v);
 

@@ -3,6 +3,7 @@
 #include "core/config_manager.h"
 #include "core/lua_script.h"
 #include "core/raise_error.h"
+#include "render/sprite_manager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -50,8 +51,13 @@ UIFont::~UIFont() { releaseMipSprites(); }
 
 void UIFont::releaseMipSprites()
 {
-    for (MipLevel& level : mLevels)
+    SpriteManager<FastSprite>* sprites = SpriteManager<FastSprite>::getSingletonPtr();
+    for (MipLevel& level : mLevels) {
+        if (level.sprite && sprites)
+            sprites->destroySprite(level.sprite);
+        level.sprite = nullptr;
         level.scale = 1.0f;
+    }
     mLevelCount = 0;
 }
 
@@ -80,6 +86,8 @@ void UIFont::loadFromScript(LuaScript& script, const std::string& package)
         level.image = image;
         level.package = package;
     }
+
+    selectMip();
 
     lua_State* state = script.getState();
     if (!script.openTable("CharList"))

@@ -17,6 +17,7 @@
 #include "core/string_utils.h"
 #include "core/vector2.h"
 #include "core/color.h"
+#include "core/matrix3.h"
 
 #include <array>
 #include <cstdint>
@@ -107,6 +108,18 @@ public:
     void drawText(const Rect& clipRect, const Vector2<float>& position, const WString& text, bool wordWrap,
                   std::int32_t halign, std::int32_t valign, float xcoeff, float ycoeff, bool clip, bool pixelSnap,
                   float width, float height);
+    // One line of narrow text (each byte a signed 8-bit code), snapped to pixels; centred
+    // vertically in `height` when centreVertically is 1.
+    void drawString(const Rect& clipRect, const Vector2<float>& position, const std::string& text,
+                    std::int32_t centreVertically, float xcoeff, float ycoeff, bool clip, float height);
+    // One line centred in the box, scaled per axis and turned by `angle` degrees about the pivot;
+    // the pivot (0.00001, 0.00001) stands for the centre of the text.
+    void drawTextRotated(const Vector2<float>& scale, const Vector2<float>& pivot, const Vector2<float>& position,
+                         const WString& text, float angle, const Vector2<float>& boxSize, float xcoeff, float ycoeff);
+    // Text laid out in the box and drawn through the matrix; at most maxGlyphs glyphs when above 0.
+    void drawTextTransformed(const Vector2<float>& boxSize, const Matrix3& matrix, const WString& text, bool wordWrap,
+                             std::int32_t halign, std::int32_t valign, float xcoeff, float ycoeff, bool clip,
+                             const Rect& clipRect, bool pixelSnap, std::int32_t maxGlyphs);
 
     float getCaretWidth() const;
     // Height of the glyph of "A" in level 0; 0 when the font has none.
@@ -128,6 +141,10 @@ public:
 
 private:
     void releaseMipSprites();
+    // The chosen level's sprite ready for this draw (colour set), or null when nothing can draw.
+    FastSprite* beginDraw(const void* text, std::size_t length, MipLevel*& level);
+    void drawGlyph(FastSprite& sprite, const MipLevel& level, std::uint16_t glyph, const Vector2<float>& position,
+                   const Vector2<float>& size, bool clip, const Rect& clipRect);
 };
 
 template <class Visit>

@@ -113,14 +113,18 @@ TEST(TheoraWriter, FramesDecodeBackCloseToTheirSource) {
       << "the same frames give the same file";
 }
 
-TEST(TheoraWriter, StudioSwingColours) {
-  std::vector<uint8_t> y, u, v;
-  rgbToYuv420({255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}, 2, 2, y, u, v);
-  EXPECT_EQ(y[0], 235);
-  EXPECT_EQ(u[0], 128);
-  EXPECT_EQ(v[0], 128);
-  rgbToYuv420(std::vector<uint8_t>(12, 0), 2, 2, y, u, v);
-  EXPECT_EQ(y[0], 16);
+TEST(TheoraWriter, FullRangeColours) {
+  const struct { uint8_t r, g, b, y, u, v; } cases[] = {
+      {255, 255, 255, 255, 128, 128}, {0, 0, 0, 0, 128, 128}, {255, 0, 0, 76, 85, 255}, {0, 0, 255, 29, 255, 107}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 4; ++i) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    std::vector<uint8_t> y, u, v;
+    rgbToYuv420(rgb, 2, 2, y, u, v);
+    EXPECT_EQ(y[0], c.y) << int(c.r) << " " << int(c.g) << " " << int(c.b);
+    EXPECT_EQ(u[0], c.u);
+    EXPECT_EQ(v[0], c.v);
+  }
 }
 
 TEST(TheoraWriter, RefusesFormatsItCannotEncode) {
