@@ -11,6 +11,7 @@
 #include "render/animation.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace VX {
 
@@ -58,18 +59,18 @@ ParticleFX* ParticleSystem::createFX(const std::string& name, bool fatalIfMissin
             return new ParticleFX(*it->second);
     }
 
-    ParticleFX* loaded = loadDescription(name, fatalIfMissing);
+    std::unique_ptr<ParticleFX> loaded(loadDescription(name, fatalIfMissing));
     if (!loaded)
         return nullptr;
 
     ScopedLock lock(mMutex);
     loaded->mName = name;
     loaded->init();
-    const bool stored = mPrototypes.emplace(name, loaded).second;
     ParticleFX* copy = new ParticleFX(*loaded);
-    // Another thread stored this name first: the effect read here served only for this copy.
-    if (!stored)
-        delete loaded;
+    // When another thread stored this name first, the effect read here served only for this copy
+    // and goes with the unique pointer.
+    if (mPrototypes.emplace(name, loaded.get()).second)
+        loaded.release();
     return copy;
 }
 
