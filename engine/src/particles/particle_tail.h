@@ -51,6 +51,9 @@ public:
     void init(Sprite* sprite, const ParticleTailParams* params);
     // One step with the particle's world point; halfWidth must be set before.
     void update(float dt, const Vector2<float>& point);
+    // Draws one quad of the sprite per segment in use (nothing below two segments); the sprite's
+    // mesh must be the 1 x 1 grid of a plain sprite. Main thread.
+    void draw();
 
     Segment& segmentAt(int32_t index) { return segments[static_cast<size_t>(wrap(index))]; }
     const Segment& segmentAt(int32_t index) const { return segments[static_cast<size_t>(wrap(index))]; }
