@@ -1,20 +1,34 @@
-// Particle throughput on this machine, in a form other engines' particle systems can be set
-// beside: two scenes, each warmed up and then measured over a fixed number of frames.
+// Particle throughput of the engine, in a form other engines' particle systems can be set beside
+// on one machine. A 1024 x 768 window (or an off-screen target of that size with --offscreen),
+// vertical sync off; two scenes, each warmed up and then measured over F frames:
 //   scene "20x250":  20 effects at fixed positions, about 250 live particles each
 //   scene "1x10000": one effect with about 10,000 live particles
-// Every effect is one point emitter: particles live 1 to 2 s, colour and scale follow curves over
-// their life, one gravity affector pulls them down. The simulation steps 1/60 s per frame.
-// Prints, per scene, the mean update time per live particle (ns) and the mean frame time
-// (update + draw, ms).
+// Every effect is one point emitter drawing the content's "glow" sprite additively: particles
+// live 1 to 2 s, colour and scale follow curves over their life, one gravity affector pulls them
+// down. The simulation steps 1/60 s per frame, whatever the frame really took.
+// Prints, per scene, the mean update time per live particle (ns) and the mean frame time (update,
+// draw, frame end and present; ms).
 //
 //   particles_bench [--frames F] [--warmup W] [--offscreen]
+#include <SDL.h>
+
+#include "core/config_manager.h"
+#include "core/data_root.h"
+#include "core/file_system.h"
 #include "core/object_factory.h"
 #include "core/random.h"
 #include "particles/particle_emitter_shapes.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_motion_affectors.h"
 #include "particles/particle_system.h"
+#include "platform/device/device.h"
+#include "render/render_host.h"
+#include "render/render_system.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
+#include "render/texture_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +40,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 1024, kHeight = 768;
+
+struct Host : VX::RenderHost {
+    VX::WindowInfo window;
+    VX::WindowInfo& getWindowInfo() override { return window; }
+    void adjustSceneBlit(VX::Vector2<float>&, VX::Vector2<float>&) override {}
+    void drawCursor(float) override {}
+};
 
 VX::TimedValueInterval<float> curve(std::initializer_list<std::pair<int, float>> keys)
 {
@@ -49,6 +71,8 @@ VX::ParticleFX* makeEffect(int live, VX::Vector2<float> position)
     e->mEmitterLifeTime = 1.0f;
     e->mLooped = true;
     e->mBlendMode = 2;
+    e->mSpriteFileName = "particle_sprites_lua";
+    e->mSpriteTableName = "glow";
     e->mParticleColor.mLinesCount = 1;
     e->mParticleColor.addKey(0, 0, VX::Color::fromBytes(255, 230, 120, 255));
     e->mParticleColor.addKey(0, 60, VX::Color::fromBytes(255, 120, 40, 200));
@@ -69,36 +93,6 @@ struct Result {
     double meanLive = 0.0;
 };
 
-Result run(std::vector<VX::ParticleFX*>& effects, int warmup, int frames)
-{
-    const float dt = 1.0f / 60.0f;
-    for (int i = 0; i < warmup; ++i)
-        for (VX::ParticleFX* fx : effects)
-            fx->update(dt);
-    double updateNs = 0.0;
-    double frameNs = 0.0;
-    double particleSteps = 0.0;
-    for (int i = 0; i < frames; ++i) {
-        const auto start = Clock::now();
-        for (VX::ParticleFX* fx : effects)
-            fx->update(dt);
-        const auto updated = Clock::now();
-        for (VX::ParticleFX* fx : effects)
-            fx->draw();
-        const auto drawn = Clock::now();
-        for (VX::ParticleFX* fx : effects)
-            for (const VX::ParticleEmitter* e : fx->mParticleEmitters)
-                particleSteps += e->getLiveCount();
-        updateNs += std::chrono::duration<double, std::nano>(updated - start).count();
-        frameNs += std::chrono::duration<double, std::nano>(drawn - start).count();
-    }
-    Result r;
-    r.nsPerParticle = particleSteps > 0 ? updateNs / particleSteps : 0.0;
-    r.frameMs = frameNs / frames / 1e6;
-    r.meanLive = particleSteps / frames;
-    return r;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,9 +112,51 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    (void)offscreen;
-    VX::ObjectFactory factory;
-    VX::ParticleSystem system;
+    if (offscreen)
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no video: %s (try --offscreen)\n", SDL_GetError());
+        return 1;
+    }
+    VX::gfx::prepareWindowAttributes();
+    SDL_Window* window = SDL_CreateWindow("particles_bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                          kHeight, VX::gfx::windowFlags() | (offscreen ? SDL_WINDOW_HIDDEN : 0));
+    if (!window) {
+        std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    // The data root beside the program, as the game has it: the content's particle sprites.
+    const char* base = SDL_GetBasePath();
+    gDataRoot = std::string(base ? base : "./") + "media/";
+    VX::ConfigManager config;
+    auto platform = std::make_unique<VX::PlatformConfig>();
+    platform->name = "bench";
+    platform->width = kWidth;
+    platform->height = kHeight;
+    config.mCurrentPlatform = platform.get();
+    config.mPlatforms.push_back(std::move(platform));
+    VX::setClientSizeQuery([](uint32_t& w, uint32_t& h) {
+        w = kWidth;
+        h = kHeight;
+    });
+    auto factory = std::make_unique<VX::ObjectFactory>();
+    auto fileSystem = std::make_unique<VX::FileSystem>();
+    fileSystem->loadDirectory("common");
+    auto textures = std::make_unique<VX::TextureManager>();
+    auto sprites = std::make_unique<VX::SpriteManager<VX::Sprite>>();
+    Host host;
+    host.window.width = kWidth;
+    host.window.height = kHeight;
+    host.window.window = window;
+    auto render = std::make_unique<VX::RenderSystem>(&host);
+    render->init();
+    if (!render->getDevice()) {
+        std::fprintf(stderr, "no render device\n");
+        return 1;
+    }
+    render->getDevice()->setVerticalSync(false);
+    auto particles = std::make_unique<VX::ParticleSystem>();
     VX::seedRand15(1);
 
     struct Scene {
@@ -131,12 +167,65 @@ int main(int argc, char** argv)
     std::printf("%-8s %8s %12s %12s %14s\n", "scene", "frames", "mean live", "ns/particle", "frame ms");
     for (const Scene& scene : {Scene{"20x250", 20, 250}, Scene{"1x10000", 1, 10000}}) {
         std::vector<VX::ParticleFX*> effects;
-        for (int i = 0; i < scene.effects; ++i)
-            effects.push_back(makeEffect(scene.live, VX::Vector2<float>(100.0f + 200.0f * float(i % 5), 150.0f + 150.0f * float(i / 5))));
-        const Result r = run(effects, warmup, frames);
-        std::printf("%-8s %8d %12.0f %12.2f %14.4f\n", scene.name, frames, r.meanLive, r.nsPerParticle, r.frameMs);
+        for (int i = 0; i < scene.effects; ++i) {
+            const float x = scene.effects == 1 ? 512.0f : 112.0f + 200.0f * float(i % 5);
+            const float y = scene.effects == 1 ? 300.0f : 120.0f + 160.0f * float(i / 5);
+            effects.push_back(makeEffect(scene.live, VX::Vector2<float>(x, y)));
+        }
+        if (effects[0]->mParticleEmitters[0]->getSprite() == nullptr) {
+            std::fprintf(stderr, "no particle sprite under %s (build the content target)\n", gDataRoot.c_str());
+            return 1;
+        }
+        double updateNs = 0.0;
+        double particleSteps = 0.0;
+        auto frame = [&](bool measured) {
+            render->beginFrame();
+            const auto start = Clock::now();
+            for (VX::ParticleFX* fx : effects)
+                fx->update(1.0f / 60.0f);
+            const auto updated = Clock::now();
+            for (VX::ParticleFX* fx : effects)
+                fx->draw();
+            render->renderFrame();
+            render->present();
+            if (measured) {
+                updateNs += std::chrono::duration<double, std::nano>(updated - start).count();
+                for (VX::ParticleFX* fx : effects)
+                    for (const VX::ParticleEmitter* e : fx->mParticleEmitters)
+                        particleSteps += e->getLiveCount();
+            }
+        };
+        for (int i = 0; i < warmup; ++i)
+            frame(false);
+        // Drain the pipeline before and after, so the measured frames are the only work timed.
+        std::vector<uint32_t> pixels;
+        VX::gfx::Surface* backBuffer = nullptr;
+        render->getDevice()->getBackBuffer(0, &backBuffer);
+        render->getDevice()->readPixels(backBuffer, &pixels, nullptr, nullptr);
+        const auto start = Clock::now();
+        for (int i = 0; i < frames; ++i)
+            frame(true);
+        render->getDevice()->readPixels(backBuffer, &pixels, nullptr, nullptr);
+        const auto end = Clock::now();
+        backBuffer->release();
+        Result r;
+        r.nsPerParticle = particleSteps > 0 ? updateNs / particleSteps : 0.0;
+        r.frameMs = std::chrono::duration<double, std::milli>(end - start).count() / frames;
+        r.meanLive = particleSteps / frames;
+        std::printf("%-8s %8d %12.0f %12.2f %14.3f\n", scene.name, frames, r.meanLive, r.nsPerParticle, r.frameMs);
         for (VX::ParticleFX* fx : effects)
             delete fx;
     }
+
+    particles.reset();
+    render->releaseBatches();
+    sprites.reset();
+    textures.reset();
+    render.reset();
+    fileSystem.reset();
+    factory.reset();
+    VX::setClientSizeQuery(nullptr);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
     return 0;
 }
