@@ -27,6 +27,7 @@
 #include "ui/text_manager.h"
 #include "ui/ui_font_manager.h"
 #include "ui/ui_manager.h"
+#include "video/video_player.h"
 #include "video/video_surface_streamer.h"
 #include "platform/system_services.h"
 
@@ -46,6 +47,29 @@ bool applicationIsActive()
 {
     const std::atomic<bool>* flag = sActiveFlag.load(std::memory_order_acquire);
     return flag && flag->load(std::memory_order_acquire);
+}
+
+// The movie player's view of the pointer: the mouse device's state of this frame.
+bool pointerOfApplication(PointerState& state)
+{
+    InputManager* input = InputManager::getSingletonPtr();
+    MouseDevice* mouse = input ? input->getMouse() : nullptr;
+    if (!mouse)
+        return false;
+    state.x = mouse->getX();
+    state.y = mouse->getY();
+    state.leftDown = mouse->isLeftDown();
+    state.rightDown = mouse->isRightDown();
+    state.leftWasDown = mouse->wasLeftDown();
+    state.rightWasDown = mouse->wasRightDown();
+    return true;
+}
+
+void storeVirtualMouse(std::int32_t x, std::int32_t y)
+{
+    InputManager* input = InputManager::getSingletonPtr();
+    if (MouseDevice* mouse = input ? input->getMouse() : nullptr)
+        mouse->setVirtualPosition(x, y);
 }
 
 // The screen fit asks for the window's client size through this.
@@ -130,6 +154,8 @@ void Application::startEngine()
     VideoSurfaceStreamer::setActivityQuery(&applicationIsActive);
     mVideoStreamer = new VideoSurfaceStreamer();
     logMessage("Init VideoPlayer...");
+    VideoPlayer::setPointerQuery(&pointerOfApplication, &storeVirtualMouse);
+    mVideoPlayer = new VideoPlayer();
     mXmlCache = new XmlCachedFilesManager();
     mFileSystem->loadFileLocations();
     mRunning = true;
@@ -195,6 +221,8 @@ void Application::tick()
 {
     if (!mRunning || !isActive())
         return;
+    if (mVideoPlayer)
+        mVideoPlayer->update();
     mTimers->tick(readPerformanceCounter());
     if (InputManager* input = mInput) {
         if (MouseDevice* mouse = input->getMouse())
@@ -208,10 +236,17 @@ void Application::tick()
     if (mJobs->collectFinishedJobs() > 0) {
         updateLoading();
     } else {
-        // A playing movie would replace both updates.
-        mUIManager->update();
-        update();
+        // A playing movie replaces both updates; the first may start or end one.
+        if (!moviePlays())
+            mUIManager->update();
+        if (!moviePlays())
+            update();
     }
+}
+
+bool Application::moviePlays() const
+{
+    return mVideoPlayer && mVideoPlayer->getCount() != 0;
 }
 
 void Application::renderFrame()
@@ -220,6 +255,8 @@ void Application::renderFrame()
         return;
     if (mJobs->collectFinishedJobs() > 0)
         renderLoading();
+    else if (moviePlays())
+        mVideoPlayer->renderFrame();
     else
         render();
 }
@@ -298,6 +335,8 @@ void Application::shutdownEngine()
     if (mRender)
         mRender->releaseBatches();
 
+    delete mVideoPlayer;
+    mVideoPlayer = nullptr;
     delete mVideoStreamer;
     mVideoStreamer = nullptr;
     delete mUIManager;

@@ -42,6 +42,7 @@ class ResourceGroupManager;
 class TimerManager;
 class UIFontManager;
 class UIManager;
+class VideoPlayer;
 class VideoSurfaceStreamer;
 class XmlCachedFilesManager;
 
@@ -102,6 +103,7 @@ public:
     FileSystem* getFileSystem() const { return mFileSystem; }
     SoundManager* getSoundManager() const { return mSound; }
     RenderSystem* getRenderSystem() const { return mRender; }
+    VideoPlayer* getVideoPlayer() const { return mVideoPlayer; }
     Font* getLoadingFont() const { return mLoadingFont; }
     TimerManager* getTimerManager() const { return mTimers; }
     LexBindedFunctionManager* getCommandRegistry() const { return mCommands; }
@@ -136,11 +138,13 @@ protected:
     Font* mLoadingFont = nullptr;
     UIManager* mUIManager = nullptr;
     VideoSurfaceStreamer* mVideoStreamer = nullptr;
+    VideoPlayer* mVideoPlayer = nullptr;
     EngineAllocators* mAllocators = nullptr;
     Benchmarker* mBenchmarker = nullptr;
 
 private:
     void updateSoundActivity();
+    bool moviePlays() const;
 
     std::atomic<bool> mQuitNotified{false};
 };

@@ -39,7 +39,13 @@ public:
     // The position in virtual-screen coordinates, recomputed from the window position on every
     // call through the configuration's screen fit, and stored.
     void getVirtualPosition(std::int32_t& x, std::int32_t& y);
-    // The position stored by the last getVirtualPosition.
+    // Stores a virtual position computed elsewhere (the movie player computes its own).
+    void setVirtualPosition(std::int32_t x, std::int32_t y)
+    {
+        mVirtualX = x;
+        mVirtualY = y;
+    }
+    // The position stored by the last getVirtualPosition or setVirtualPosition.
     std::int32_t getVirtualX() const { return mVirtualX; }
     std::int32_t getVirtualY() const { return mVirtualY; }
 

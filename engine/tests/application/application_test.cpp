@@ -8,6 +8,7 @@
 #include "core/object_factory.h"
 #include "core/xml_cached_files_manager.h"
 #include "particles/particle_system.h"
+#include "video/video_player.h"
 #include "video/video_surface_streamer.h"
 #include "core/job_manager.h"
 #include "core/notification.h"
@@ -132,6 +133,20 @@ TEST_F(ApplicationTest, WhileAJobRunsOnlyTheLoadingUpdateAndRenderHappen)
     EXPECT_EQ(app.updates, 2);
 }
 
+TEST_F(ApplicationTest, WhileAMoviePlaysNeitherTheUiNorTheGameUpdates)
+{
+    ASSERT_EQ(app.getVideoPlayer()->play("small_movie_xml"), 0);
+    app.tick(); // the player starts the movie before the updates are chosen
+    app.renderFrame();
+    EXPECT_NE(app.getVideoPlayer()->getCount(), 0u);
+    EXPECT_EQ(app.updates, 0);
+    EXPECT_EQ(app.renders, 0) << "the movie frame is drawn instead of the game";
+
+    app.tick();
+    EXPECT_EQ(app.updates, 0);
+    // Shutting down with the movie still playing stops it first.
+}
+
 TEST_F(ApplicationTest, NothingHappensUnlessRunningAndActive)
 {
     app.onDeactivate();
@@ -186,6 +201,7 @@ TEST(ApplicationShutdown, DeletesEveryManagerAndEndsJobsFirst)
     EXPECT_EQ(VX::XmlCachedFilesManager::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::ParticleSystem::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::VideoSurfaceStreamer::getSingletonPtr(), nullptr);
+    EXPECT_EQ(VX::VideoPlayer::getSingletonPtr(), nullptr);
     EXPECT_EQ(VX::EngineNotificationDispatcher::getSingletonPtr(), nullptr);
 }
 
