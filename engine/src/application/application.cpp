@@ -12,15 +12,14 @@
 #include "core/log_system.h"
 #include "core/notification.h"
 #include "core/object_factory.h"
-#include "core/raise_error.h"
 #include "core/string_utils.h"
 #include "core/timer_manager.h"
 #include "core/xml_cached_files_manager.h"
 #include "particles/particle_system.h"
+#include "platform/crash_handler.h"
 #include "render/render_system.h"
 #include "render/sprite_manager.h"
 #include "render/texture_manager.h"
-#include "platform/crash_handler.h"
 #include "sound_system/sound_device_oal.h"
 #include "sound_system/sound_manager.h"
 #include "ui/font.h"
@@ -29,7 +28,6 @@
 #include "ui/ui_manager.h"
 #include "video/video_player.h"
 #include "video/video_surface_streamer.h"
-#include "platform/system_services.h"
 
 #include <cstdlib>
 
