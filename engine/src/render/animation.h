@@ -39,7 +39,8 @@ public:
     // failure stay. A track value missing from a later frame than the first is fatal.
     bool loadFromLua(const std::string& tableName, const std::string& scriptName,
                      const std::string& package);
-    // Appends the frames of the table `Animation` inside the script's current table.
+    // Appends the frames of the table `Animation` in the script's current table (a global at
+    // depth 0); the script is left at the table it was on.
     bool readFromTable(LuaScript& script);
 
     // Binds *variable to the track `name`, creating it when absent. Vector2 and Color tracks
@@ -79,7 +80,7 @@ public:
     bool mLooped = false;
     bool mPlaying = true;
     float mSpeed = 1.0f;
-    // A play range is in force when rangeStart >= 0; rangeEnd < rangeStart plays it backwards.
+    // A play range is in force when mRangeStart >= 0; mRangeEnd < mRangeStart plays it backwards.
     float mRangeStart = -1.0f;
     float mRangeEnd = -1.0f;
 

@@ -123,7 +123,7 @@ template <class T> Animation::Container<T>& Animation::trackOfType(const std::st
 }
 
 template <class T> void Animation::bindParameter(const std::string& name, T* variable) {
-    static_assert(!std::is_same_v<T, float>, "float mTracks take an interpolate flag");
+    static_assert(!std::is_same_v<T, float>, "float tracks take an interpolate flag");
     IContainer* track = findTrack(name);
     if (!track) {
         auto created = std::make_unique<Container<T>>(name);

@@ -16,8 +16,9 @@ class Sprite;
 // The strip keeps a fixed-length history of head positions, sampled at most once per update at
 // the period history duration / point count, and draws the band one segment at a time with a
 // plain sprite whose source rectangle is stretched along the path. The sprite is not owned and
-// must outlive the strip; owners keep it at the origin, unscaled and unrotated, with the band's
-// thickness as its height (read once, at construction). Main thread only.
+// must outlive the strip; owners keep it at the origin, unscaled and unrotated. The edges lie the
+// sprite's height times its vertical scale on either side of the path (both read once, at
+// construction). Main thread only.
 class RibbonStrip {
 public:
     struct EdgePair {
@@ -53,6 +54,7 @@ public:
     bool mUScrolling = false;
     // Narrows the stretch of the source rectangle used, in texture pixels.
     float mUOffset = 0.0f;
+    // The point the history follows; (0, 0) until an animation or the owner moves it.
     Vector2<float> mHead;
 
 private:
