@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <thread>
 
 using namespace VX::gfx;
 
@@ -181,4 +182,22 @@ TEST_F(RecordingFixture, ABoundTextureOutlivesItsLastRelease)
     EXPECT_EQ(device->boundTexture(0), t);
     EXPECT_EQ(device->boundTexture(0)->getLevelDesc(0).width, 4u);
     device->setTexture(0, nullptr);
+}
+
+TEST_F(RecordingFixture, CallsFromAnotherThreadAreRefused)
+{
+    Texture* made = nullptr;
+    Texture* mine = nullptr;
+    ASSERT_EQ(device->createTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed, &mine), Ok);
+    int32_t created = Ok, locked = Ok;
+    std::thread other([&] {
+        created = device->createTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed, &made);
+        LockedRect r;
+        locked = mine->lockRect(0, &r, 0);
+    });
+    other.join();
+    EXPECT_EQ(created, ErrInvalidCall);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(locked, ErrInvalidCall);
+    mine->release();
 }

@@ -168,3 +168,34 @@ TEST_F(Pixels, StencilMaskAndColourWriteMask)
     EXPECT_TRUE(test::matchesReference("stencil_colour_mask", px, kW, kH));
     env->render->renderFrame();
 }
+
+TEST_F(Pixels, AssembledShadersDrawLikeTheFixedPath)
+{
+    std::vector<uint32_t> texels(16);
+    for (uint32_t i = 0; i < 16; ++i) texels[i] = 0xFF000000u | (i * 15) << 16 | (240 - i * 15) << 8 | 0x80;
+    Texture* t = texture(4, 4, texels);
+    ShaderProgram program;
+    ASSERT_EQ(env->render->createVertexShader(&program.mVertexShader,
+                                              "vs.1.1\n"
+                                              "dp4 oPos.x, v0, c0\ndp4 oPos.y, v0, c1\ndp4 oPos.z, v0, c2\ndp4 oPos.w, v0, c3\n"
+                                              "mov oD0, v1\nmov oT0, v2\n"),
+              0);
+    ASSERT_EQ(env->render->createPixelShader(&program, "ps.1.1\ntex t0\nmul r0, t0, v0\n"), 0);
+    const uint32_t tint = 0xFFFF8040;
+    env->render->beginFrame();
+    RenderData fixed = quad(8, 4, 16, 12, tint, t);
+    env->render->drawRenderData(&fixed);
+    env->render->setShaderProgram(&program);
+    // c0-c3: the transposed view-projection, as the video and blur shaders get it.
+    env->render->getDevice()->setVertexShaderConstant(0, &env->render->getViewProjectionTransposed().m[0][0], 4);
+    RenderData shaded = quad(40, 4, 48, 12, tint, t);
+    env->render->drawRenderData(&shaded);
+    env->render->resetShaderProgram();
+    env->render->flush();
+    const auto px = scene();
+    for (int y = 4; y < 12; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(px[y * kW + 40 + x], px[y * kW + 8 + x]) << x << "," << y;
+    EXPECT_NE(px[6 * kW + 10], 0xFF000000u);
+    env->render->renderFrame();
+    EXPECT_EQ(env->render->releaseShaderProgram(&program), 0);
+}

@@ -1,6 +1,7 @@
 #include "platform/device/device_common.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace VX::gfx {
@@ -61,6 +62,12 @@ Matrix identityMatrix() {
   return m;
 }
 
+bool DeviceLink::onOwnerThread(const char* call) const {
+  if (std::this_thread::get_id() == owner) return true;
+  std::fprintf(stderr, "ERROR: graphics device call %s from a thread other than the device's\n", call);
+  return false;
+}
+
 // ---- resources -------------------------------------------------------------------------------
 
 CommonSurface::CommonSurface(std::shared_ptr<DeviceLink> link, const SurfaceDesc& desc,
@@ -111,6 +118,7 @@ int32_t CommonTexture::getSurfaceLevel(uint32_t level, Surface** out) {
 }
 
 int32_t CommonTexture::lockRect(uint32_t level, LockedRect* out, uint32_t) {
+  if (!mLink->onOwnerThread("lockRect")) return ErrInvalidCall;
   if (!out || level != 0 || mLocked) return ErrInvalidCall;
   if (mDesc.usage & Usage::RenderTarget) return ErrInvalidCall;
   size_t bytes = size_t(pitch()) * rowCount(mDesc.format, mDesc.height);
@@ -122,6 +130,7 @@ int32_t CommonTexture::lockRect(uint32_t level, LockedRect* out, uint32_t) {
 }
 
 int32_t CommonTexture::unlockRect(uint32_t level) {
+  if (!mLink->onOwnerThread("unlockRect")) return ErrInvalidCall;
   if (level != 0 || !mLocked) return ErrInvalidCall;
   mLocked = false;
   upload();
@@ -139,7 +148,7 @@ CommonVertexBuffer::~CommonVertexBuffer() {
 }
 
 int32_t CommonVertexBuffer::lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) {
-  if (!data || mLocked) return ErrInvalidCall;
+  if (!mLink->onOwnerThread("lock") || !data || mLocked) return ErrInvalidCall;
   if (size == 0) size = static_cast<uint32_t>(mData.size()) - std::min<uint32_t>(offset, mData.size());
   if (uint64_t(offset) + size > mData.size()) return ErrInvalidCall;
   if (flags & LockFlag::Discard) mDirtyEnd = 0;
@@ -169,7 +178,7 @@ CommonIndexBuffer::~CommonIndexBuffer() {
 }
 
 int32_t CommonIndexBuffer::lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t) {
-  if (!data || mLocked) return ErrInvalidCall;
+  if (!mLink->onOwnerThread("lock") || !data || mLocked) return ErrInvalidCall;
   if (sFailNextIndexLock) {
     sFailNextIndexLock = false;
     return ErrInvalidCall;
@@ -325,6 +334,7 @@ int32_t DeviceCommon::reset(PresentParameters* params) {
 }
 
 int32_t DeviceCommon::present() {
+  if (!mLink->onOwnerThread("present")) return ErrInvalidCall;
   if (mLost) return ErrDeviceLost;
   if (mLoseAtPresent) {
     mLoseAtPresent = false;
@@ -412,6 +422,7 @@ int32_t DeviceCommon::createTexture(uint32_t width, uint32_t height, uint32_t le
                                     uint32_t usage, Format format, Pool pool, Texture** out) {
   if (!out) return ErrInvalidCall;
   *out = nullptr;
+  if (!mLink->onOwnerThread("createTexture")) return ErrInvalidCall;
   if (width == 0 || height == 0 || levels > 1) return ErrInvalidCall;
   if (width > mCaps.maxTextureWidth || height > mCaps.maxTextureHeight) return ErrInvalidCall;
   if (format != Format::A8R8G8B8 && format != Format::X8R8G8B8 && format != Format::A8L8 &&
@@ -435,6 +446,7 @@ int32_t DeviceCommon::createDepthStencilSurface(uint32_t width, uint32_t height,
                                                 uint32_t, Surface** out) {
   if (!out) return ErrInvalidCall;
   *out = nullptr;
+  if (!mLink->onOwnerThread("createDepthStencilSurface")) return ErrInvalidCall;
   if (width == 0 || height == 0 || (format != Format::D24S8 && format != Format::D16))
     return ErrInvalidCall;
   SurfaceDesc d;
@@ -451,6 +463,7 @@ int32_t DeviceCommon::createVertexBuffer(uint32_t length, uint32_t, uint32_t, Po
                                          VertexBuffer** out) {
   if (!out) return ErrInvalidCall;
   *out = nullptr;
+  if (!mLink->onOwnerThread("createVertexBuffer")) return ErrInvalidCall;
   if (length == 0) return ErrInvalidCall;
   *out = newVertexBuffer(length, pool);
   return *out ? Ok : ErrOutOfVideoMemory;
@@ -460,6 +473,7 @@ int32_t DeviceCommon::createIndexBuffer(uint32_t length, uint32_t, Format format
                                         IndexBuffer** out) {
   if (!out) return ErrInvalidCall;
   *out = nullptr;
+  if (!mLink->onOwnerThread("createIndexBuffer")) return ErrInvalidCall;
   if (length == 0 || format != Format::Index16) return ErrInvalidCall;
   *out = newIndexBuffer(length, pool);
   return *out ? Ok : ErrOutOfVideoMemory;
@@ -615,7 +629,7 @@ int32_t DeviceCommon::getTransform(TransformKind kind, Matrix* m) {
 }
 
 int32_t DeviceCommon::clear(uint32_t flags, uint32_t, float, uint32_t) {
-  if (!mColorTarget) return ErrInvalidCall;
+  if (!mLink->onOwnerThread("clear") || !mColorTarget) return ErrInvalidCall;
   if ((flags & (ClearFlag::ZBuffer | ClearFlag::Stencil)) && !mDepthTarget) return ErrInvalidCall;
   if ((flags & ClearFlag::Stencil) && mDepthTarget->getDesc().format != Format::D24S8)
     return ErrInvalidCall;
@@ -636,6 +650,7 @@ int32_t DeviceCommon::endScene() {
 
 int32_t DeviceCommon::validateDraw(Primitive type, uint32_t vertexEnd, bool indexed,
                                    uint32_t indexEnd) const {
+  if (!mLink->onOwnerThread("draw")) return ErrInvalidCall;
   if (!mInScene || !mStream || mStride == 0) return ErrInvalidCall;
   if (type != Primitive::TriangleList && type != Primitive::LineList) return ErrInvalidCall;
   auto* vb = static_cast<CommonVertexBuffer*>(mStream);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "platform/device/device.h"
 
@@ -15,6 +16,10 @@ namespace VX::gfx {
 struct DeviceLink {
   bool alive = true;
   int defaultPoolObjects = 0;
+  // The device is not multithreaded: everything runs on the thread that created it.
+  std::thread::id owner = std::this_thread::get_id();
+  // False, with a report on stderr, when called from another thread.
+  bool onOwnerThread(const char* call) const;
 };
 
 class CommonTexture;

@@ -78,14 +78,15 @@ class GlTexture final : public CommonTexture {
     mOk = glGetError() == GL_NO_ERROR;
   }
   ~GlTexture() override {
-    if (mLink->alive) glDeleteTextures(1, &mName);
+    // Off the device thread a GL name is leaked rather than freed in the wrong context.
+    if (mLink->alive && mLink->onOwnerThread("release")) glDeleteTextures(1, &mName);
   }
   GLuint name() const { return mName; }
   bool ok() const { return mOk; }
 
  protected:
   void upload() override {
-    if (!mLink->alive) return;
+    if (!mLink->alive) return;  // the device is gone: nothing to fill
     GlFormat f = glFormat(mDesc.format);
     glBindTexture(GL_TEXTURE_2D, mName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -113,7 +114,8 @@ class GlDepthSurface final : public CommonSurface {
                           GLsizei(desc.width), GLsizei(desc.height));
   }
   ~GlDepthSurface() override {
-    if (mLink->alive) glDeleteRenderbuffers(1, &mName);
+    // Off the device thread a GL name is leaked rather than freed in the wrong context.
+    if (mLink->alive && mLink->onOwnerThread("release")) glDeleteRenderbuffers(1, &mName);
   }
   GLuint name() const { return mName; }
 
@@ -128,7 +130,8 @@ class GlVertexBuffer final : public CommonVertexBuffer {
     glGenBuffers(1, &mName);
   }
   ~GlVertexBuffer() override {
-    if (mLink->alive) glDeleteBuffers(1, &mName);
+    // Off the device thread a GL name is leaked rather than freed in the wrong context.
+    if (mLink->alive && mLink->onOwnerThread("release")) glDeleteBuffers(1, &mName);
   }
   // Sends the bytes a draw reads from the CPU copy: new storage each time, so the driver never
   // waits for draws still reading the old contents. A lock makes the copy new again.
@@ -153,7 +156,8 @@ class GlIndexBuffer final : public CommonIndexBuffer {
     glGenBuffers(1, &mName);
   }
   ~GlIndexBuffer() override {
-    if (mLink->alive) glDeleteBuffers(1, &mName);
+    // Off the device thread a GL name is leaked rather than freed in the wrong context.
+    if (mLink->alive && mLink->onOwnerThread("release")) glDeleteBuffers(1, &mName);
   }
   void sync() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mName);
