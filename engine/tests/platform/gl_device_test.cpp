@@ -347,3 +347,18 @@ TEST_F(GlFixture, CullingFollowsOnScreenWindingOnEveryTarget)
     bb->release();
     rt->release();
 }
+
+TEST_F(GlFixture, WireframeFillDrawsOnlyEdges)
+{
+    std::vector<Vertex> v;
+    quad(v, 2, 2, 12, 12, 0xFFFFFFFF);
+    device->clear(ClearFlag::Target, 0, 1.0f, 0);
+    device->setRenderState(RenderState::FillMode, Fill::Wireframe);
+    draw(v, kW, kH);
+    device->setRenderState(RenderState::FillMode, Fill::Solid);
+    auto px = readBackBuffer();
+    EXPECT_EQ(px[7 * kW + 5] & 0xFFFFFF, 0u); // inside, off the diagonal
+    bool edge = false;
+    for (int x = 1; x < 14; ++x) edge |= (px[2 * kW + x] & 0xFFFFFF) != 0 || (px[1 * kW + x] & 0xFFFFFF) != 0;
+    EXPECT_TRUE(edge);
+}

@@ -270,6 +270,7 @@ struct AppliedState {
   uint32_t colorMask = 0xF;
   uint32_t cull = 0;
   bool flip = false;
+  uint32_t fill = 0;
 };
 
 // Destroyed after the device state, which still releases GL objects in its destructor.
@@ -662,6 +663,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     s.colorMask = renderState(RenderState::ColorWriteEnable);
     s.cull = renderState(RenderState::CullMode);
     s.flip = mFlip;
+    s.fill = renderState(RenderState::FillMode);
     const AppliedState& a = mApplied;
     bool all = !a.valid;
     if (all || s.blend != a.blend) s.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
@@ -690,6 +692,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
         glFrontFace((cullCcw != s.flip) ? GL_CW : GL_CCW);
       }
     }
+    if (all || s.fill != a.fill)
+      glPolygonMode(GL_FRONT_AND_BACK, s.fill == Fill::Point ? GL_POINT : s.fill == Fill::Wireframe ? GL_LINE : GL_FILL);
     if (all) glDisable(GL_SCISSOR_TEST);
     mApplied = s;
   }
