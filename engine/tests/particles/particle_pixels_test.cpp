@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -101,6 +102,9 @@ TEST_F(ParticlePixels, SparkleAtFixedTimes)
     ParticleFX* fx = system->createFX("sparkle_fx", true);
     ASSERT_NE(fx, nullptr);
     ASSERT_NE(fx->mParticleEmitters[0]->getSprite(), nullptr);
+    // The copy drew its own sprite: a clone of the prototype's.
+    EXPECT_NE(fx->mParticleEmitters[0]->getSprite(), system->getPrototype("sparkle_fx")->mParticleEmitters[0]->getSprite());
+    EXPECT_EQ(sprites->getSpriteCount(), 2u);
     fx->mPosition = Vector2<float>(80.0f, 80.0f);
     // Textures load now and reach the device at the end of a frame.
     env->render->beginFrame();
@@ -138,6 +142,23 @@ TEST_F(ParticlePixels, CometTails)
     advance(*fx, clock, 0.6f);
     EXPECT_TRUE(test::matchesReference("comet_tails_0.6s", drawn(*fx), kW, kH, 3));
     system->releaseFX(fx);
+}
+
+TEST_F(ParticlePixels, SpritesThatDoNotLoadLeaveTheEmitterWithoutOne)
+{
+    ParticleFX fx;
+    auto* e = new ParticleEmitter;
+    e->mSpriteFileName = "particle_sprites_lua";
+    e->mSpriteTableName = "no_such_table";
+    e->mMaxParticlesCount = 4;
+    fx.mParticleEmitters.push_back(e);
+    fx.init();
+    EXPECT_EQ(e->getSprite(), nullptr);
+    EXPECT_TRUE(env->log.contains("no_such_table", "ERROR"));
+    EXPECT_EQ(sprites->getSpriteCount(), 0u);
+    fx.update(0.5f);
+    const auto px = drawn(fx);  // draws nothing, simulates all the same
+    EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](uint32_t c) { return (c & 0xFFFFFF) == 0; }));
 }
 
 } // namespace
