@@ -105,6 +105,7 @@ void RenderSystemDX8::flush()
 
 void RenderSystemDX8::setBlendMode(int32_t mode)
 {
+    if (!getDevice()) return;
     using namespace gfx;
     uint32_t dest;
     switch (mode) {
@@ -118,6 +119,7 @@ void RenderSystemDX8::setBlendMode(int32_t mode)
 
 void RenderSystemDX8::setTextureAddressMode(uint32_t stage, int32_t mode)
 {
+    if (!getDevice()) return;
     using namespace gfx;
     const uint32_t address = mode == RenderData::AddressMirror  ? TexAddress::Mirror
                              : mode == RenderData::AddressClamp ? TexAddress::Clamp

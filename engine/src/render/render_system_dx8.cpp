@@ -288,6 +288,7 @@ void RenderSystemDX8::setProjection(int32_t width, int32_t height)
 
 void RenderSystemDX8::beginStencilWrite()
 {
+    if (!getDevice()) return;  // init found no display mode
     using namespace gfx;
     flush();
     Device* d = getDevice();
@@ -309,6 +310,7 @@ void RenderSystemDX8::beginStencilWrite()
 
 void RenderSystemDX8::beginStencilTest()
 {
+    if (!getDevice()) return;  // init found no display mode
     flush();
     getDevice()->setRenderState(gfx::RenderState::StencilEnable, 1);
     getDevice()->setRenderState(gfx::RenderState::StencilFunc, gfx::Cmp::Equal);
@@ -316,18 +318,21 @@ void RenderSystemDX8::beginStencilTest()
 
 void RenderSystemDX8::disableStencil()
 {
+    if (!getDevice()) return;  // init found no display mode
     flush();
     getDevice()->setRenderState(gfx::RenderState::StencilEnable, 0);
 }
 
 void RenderSystemDX8::clearStencil()
 {
+    if (!getDevice()) return;  // init found no display mode
     // Without a flush: geometry still in the batch is drawn after the clear.
     getDevice()->clear(gfx::ClearFlag::Stencil, 0, 1.0f, 0);
 }
 
 void RenderSystemDX8::setColorWriteMask(bool red, bool green, bool blue, bool alpha)
 {
+    if (!getDevice()) return;  // init found no display mode
     using namespace gfx;
     flush();
     const uint32_t mask = (red ? ColorWrite::Red : 0) | (green ? ColorWrite::Green : 0) |

@@ -51,7 +51,7 @@ int RenderSystemDX8::createRenderTarget(RenderTarget* target, int32_t format, ui
 int RenderSystemDX8::setRenderTarget(RenderTarget* target)
 {
     flush();
-    if (!target || !target->mTexture || !target->mTexture->getHandle()) return 1;
+    if (!getDevice() || !target || !target->mTexture || !target->mTexture->getHandle()) return 1;
     gfx::Surface* level = levelOf(target->mTexture);
     const int32_t r = getDevice()->setRenderTarget(level, target->mDepth ? mState->sceneDepthStencil : nullptr);
     if (level) level->release();
@@ -126,6 +126,7 @@ int RenderSystemDX8::setShaderProgram(ShaderProgram* program)
 {
     flush();
     gfx::Device* device = getDevice();
+    if (!device) return 1;
     const uint32_t pixel = program && program->mPixelShaderCreated ? program->mPixelShader : 0;
     const uint32_t vertex =
         program && program->mVertexShader.mCreated ? program->mVertexShader.mHandle : vertexFormatToFVF();
@@ -139,6 +140,7 @@ int RenderSystemDX8::resetShaderProgram()
 {
     flush();
     gfx::Device* device = getDevice();
+    if (!device) return 1;
     const bool pixelFailed = gfx::failed(device->setPixelShader(0));
     const bool vertexFailed = gfx::failed(device->setVertexShader(vertexFormatToFVF()));
     return pixelFailed || vertexFailed ? 1 : 0;

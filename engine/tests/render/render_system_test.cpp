@@ -124,7 +124,19 @@ TEST(RenderSystemReset, DeviceCreationFallsBackThenFails)
         env.render->init(); // no display mode: no device, and frames do nothing
         EXPECT_EQ(env.render->getDevice(), nullptr);
         env.render->beginFrame();
+        RenderData quad = test::makeQuads(1);
+        env.render->drawRenderData(&quad);
+        env.render->beginStencilWrite();
+        env.render->setColorWriteMask(true, true, true, true);
+        env.render->clearStencil();
+        env.render->disableStencil();
+        env.render->beginDistortion();
+        env.render->endDistortion();
+        EXPECT_EQ(env.render->setShaderProgram(nullptr), 1);
+        EXPECT_EQ(env.render->restoreMainRenderTarget(), 1);
+        env.render->drawLine({0, 0}, {1, 1});
         env.render->renderFrame();
+        EXPECT_EQ(env.render->present(), gfx::ErrInvalidCall);
     }
 }
 
