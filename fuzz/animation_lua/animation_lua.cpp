@@ -58,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lua_State* state = script.getState();
     gAllocated = 0;
     lua_setallocf(state, countingAlloc, nullptr);
+    // Fuzzed scripts must not reach the files, the process or the hook that bounds them.
+    for (const char* name : {"os", "io", "debug", "package", "require", "dofile", "loadfile", "module"}) {
+        lua_pushnil(state);
+        lua_setglobal(state, name);
+    }
     lua_sethook(state, stopRunaway, LUA_MASKCOUNT, 100000);
     if (luaL_loadbuffer(state, reinterpret_cast<const char*>(data), size, "fuzz") != 0 ||
         lua_pcall(state, 0, 0, 0) != 0) {
