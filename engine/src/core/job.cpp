@@ -1,6 +1,7 @@
 #include "core/job.h"
 
 #include "core/timer_manager.h"
+#include "platform/crash_handler.h"
 
 namespace VX {
 
@@ -48,6 +49,8 @@ void* jobThreadMain(void* argument)
     Job* job = static_cast<Job*>(argument);
     // Job threads float over every processor; only the main thread stays pinned.
     unpinCurrentThread();
+    // The crash report runs on the faulting thread: give it a stack that survives an overflow.
+    prepareThreadForCrashReport();
     job->mStartRoutine(job->mStartArgument);
     // Returning ends the thread like pthread_exit(0), without a forced unwind.
     return nullptr;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -181,6 +182,20 @@ TEST_F(Jobs, JobThreadsAreNotPinnedWithTheMainThread)
     job->start();
     job->join();
     EXPECT_TRUE(CPU_EQUAL(&probe->seen, &before));
+}
+
+TEST_F(Jobs, JobThreadsHaveAnAlternateSignalStackForCrashReports)
+{
+    struct Probe : VX::IFunction {
+        void call() override { sigaltstack(nullptr, &seen); }
+        stack_t seen{};
+    };
+    auto* probe = new Probe;
+    VX::Job* job = jobs.createJob(probe);
+    job->start();
+    job->join();
+    EXPECT_EQ(probe->seen.ss_flags & SS_DISABLE, 0);
+    EXPECT_GT(probe->seen.ss_size, 0u);
 }
 
 TEST(JobManager, DestructorEndsEveryJob)
