@@ -271,6 +271,8 @@ void VideoSurface::draw()
             Sprite* sprite = mRgba.sprites[mRgba.current];
             sprite->updateVertices();
             sprite->draw();
+            // The decoding thread may free the planes once the draw mutex is let go.
+            renderer->flush();
         }
         return;
     }
