@@ -218,6 +218,24 @@ TEST_F(VideoPlayerTest, TheSoundTrackPlaysWithTheMovieAndStopsWithIt)
     EXPECT_FALSE(mSounds->isSoundPlaying(handle));
 }
 
+TEST_F(VideoPlayerTest, ASoundTrackRefusedByTheEffectQueuePlaysTheMovieWithoutSound)
+{
+    addFile("movie_xml", movieDocument("movie.ogv", "<SoundTrackFilename v=\"tone.ogg\"/>"));
+    addFile("click.ogg", encodeTone(2.0f));
+    start();
+    ASSERT_TRUE(mSounds->isDeviceReady());
+    const std::int32_t click = mSounds->loadSound(SoundDesc{"click.ogg", kSoundGroupEffects, 1.0f, true, 0});
+    ASSERT_NE(click, 0);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(mSounds->playSoundByIndex(click), 0);
+    ASSERT_EQ(mPlayer->play("movie_xml"), 0);
+    // The stopped effect sounds stay queued until the sound manager's next update.
+    mPlayer->update();
+    EXPECT_EQ(mPlayer->getSlot(0).soundHandle, 0);
+    EXPECT_NE(mPlayer->getSlot(0).surface, nullptr) << "the movie plays all the same";
+    EXPECT_EQ(mPlayer->getCount(), 1u);
+}
+
 TEST_F(VideoPlayerTest, SubtitlesShowInTheirTimeRangeInABoxOnTheBottomEdge)
 {
     addFile("movie_xml", movieDocument("movie.ogv",
