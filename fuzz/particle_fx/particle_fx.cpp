@@ -81,22 +81,6 @@ Reader* environment()
     return reader;
 }
 
-// The archive bounds a list by its highest "eN" element; an index of six digits or more could
-// still ask it for hundreds of thousands of entries per list, which is the archive's own concern.
-bool hasHugeElementIndex(const uint8_t* data, size_t size)
-{
-    for (size_t i = 0; i + 1 < size; ++i) {
-        if ((data[i] == '<' || data[i] == '/') && data[i + 1] == 'e') {
-            size_t digits = 0;
-            while (i + 2 + digits < size && data[i + 2 + digits] >= '0' && data[i + 2 + digits] <= '9')
-                ++digits;
-            if (digits >= 6)
-                return true;
-        }
-    }
-    return false;
-}
-
 void checkFinite(const VX::ParticleFX& fx)
 {
     for (const VX::ParticleEmitter* e : fx.mParticleEmitters) {
@@ -115,7 +99,7 @@ void checkFinite(const VX::ParticleFX& fx)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16) || hasHugeElementIndex(data, size))
+    if (size > (1u << 16))
         return 0;
     Reader* reader = environment();
     reader->data = data;

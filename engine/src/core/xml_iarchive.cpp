@@ -1,5 +1,7 @@
 #include "core/xml_iarchive.h"
 
+#include <algorithm>
+
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log_system.h"
@@ -93,6 +95,10 @@ void XmlIArchive::loadColor(const nvp<Color>& value)
     value.value() = Color::fromBytes(channel("r"), channel("g"), channel("b"), channel("a"));
 }
 
+namespace {
+constexpr std::int64_t kMissingEntrySlack = 8;
+}
+
 std::int32_t XmlIArchive::vectorLength(pugi::xml_node node, const std::string& name) const
 {
     const std::int32_t declared = xml::parseLong(node.attribute("sz").value());
@@ -101,6 +107,7 @@ std::int32_t XmlIArchive::vectorLength(pugi::xml_node node, const std::string& n
     // The highest "eN" present bounds the count: a damaged "sz" must not create millions of
     // default entries.
     std::int64_t highest = -1;
+    std::int64_t present = 0;
     for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling())
     {
         const char* elementName = element.name();
@@ -117,14 +124,19 @@ std::int32_t XmlIArchive::vectorLength(pugi::xml_node node, const std::string& n
             }
             index = index * 10 + (*p - '0');
         }
-        if (digits && index > highest && index < declared)
-            highest = index;
+        if (digits && index < declared) {
+            ++present;
+            if (index > highest)
+                highest = index;
+        }
     }
-    const std::int32_t count = static_cast<std::int32_t>(highest + 1);
+    // Missing entries become default objects; a lone far index ("e1999999999") must not make
+    // billions of them, so the missing may outnumber the present by a few at most.
+    const std::int64_t count = std::min<std::int64_t>(highest + 1, 2 * present + kMissingEntrySlack);
     if (count != declared)
-        logMessage("WARNING: xml_iarchive: '%s' declares %i elements but holds elements up to e%i; reading %i.",
-                   name.c_str(), declared, count - 1, count);
-    return count;
+        logMessage("WARNING: xml_iarchive: '%s' declares %i elements but holds elements up to e%lli; reading %lli.",
+                   name.c_str(), declared, static_cast<long long>(highest), static_cast<long long>(count));
+    return static_cast<std::int32_t>(count);
 }
 
 Serializable* XmlIArchive::createFor(pugi::xml_node node, bool& unknownClass) const

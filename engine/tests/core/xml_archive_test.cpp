@@ -171,6 +171,16 @@ TEST_F(XmlArchiveTest, VectorsOfPolymorphicEntries)
     EXPECT_TRUE(env.log.contains("Nonsense", "WARNING:"));
 }
 
+TEST_F(XmlArchiveTest, ALoneFarElementDoesNotMakeBillionsOfEntries)
+{
+    auto scene = read(R"(<root><Scene>
+        <mCurve><mKeys sz="2000000000"><e1999999999 v="3"/></mKeys></mCurve>
+    </Scene></root>)");
+    // Missing entries may outnumber the present ones by a few only.
+    EXPECT_EQ(scene->mCurve.mKeys, std::vector<float>(10, 0.0f));
+    EXPECT_TRUE(env.log.contains("mKeys", "WARNING:"));
+}
+
 TEST_F(XmlArchiveTest, UnknownClassGivesNoObject)
 {
     auto scene = read(R"(<root><Scene><mMain class_name="Nonsense"><mCount v="1"/></mMain></Scene></root>)");
