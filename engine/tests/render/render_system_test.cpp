@@ -332,3 +332,20 @@ TEST(RenderSystemFrame, TheBatchStateHoldsNoTextureReference)
     EXPECT_NE(env.textures->findTexture("emptytexture0", "default"), nullptr);
     env.textures->releaseTexture(t);
 }
+
+TEST(RenderSystemReset, AMinimisedWindowResetsToAOnePixelBackBuffer)
+{
+    test::RenderEnvironment env;
+    env.render->init();
+    env.resize(0, 0);
+    env.render->reset();
+    EXPECT_EQ(env.recording()->callsStartingWith("reset(").back(), "reset(1x1) = Ok");
+    EXPECT_EQ(env.render->mState->sceneTexture->getWidth(), 1u);
+    env.render->beginFrame();
+    RenderData quad = test::makeQuads(2);
+    env.render->drawRenderData(&quad);
+    env.render->renderFrame();
+    env.resize(800, 600);
+    env.render->reset();
+    EXPECT_EQ(env.render->mState->sceneTexture->getWidth(), 800u);
+}

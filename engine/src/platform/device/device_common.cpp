@@ -309,6 +309,9 @@ int32_t DeviceCommon::reset(PresentParameters* params) {
   // in the default pool makes the reset fail, so a forgotten object shows up at once.
   restoreDefaults();
   if (mLink->defaultPoolObjects != 0) return ErrInvalidCall;
+  // A minimised window has no client area; a windowed back buffer keeps at least one pixel.
+  if (params->backBufferWidth == 0) params->backBufferWidth = 1;
+  if (params->backBufferHeight == 0) params->backBufferHeight = 1;
   mParams.backBufferWidth = params->backBufferWidth;
   mParams.backBufferHeight = params->backBufferHeight;
   mParams.presentationInterval = params->presentationInterval;
