@@ -45,8 +45,9 @@ struct ParticlePixels : ::testing::Test {
     void TearDown() override
     {
         system.reset();
-        if (sprites)
+        if (sprites) {
             EXPECT_EQ(sprites->getSpriteCount(), 0u) << "every emitter hands its sprite back";
+        }
         sprites.reset();
         fileSystem.reset();
         factory.reset();

@@ -83,7 +83,7 @@ TEST_F(UIFontDrawTest, GlyphsLandWhereTheLayoutPutsThem)
         mFont->drawText(Rect(), {100, 50}, u"a b", true, 1, 0, 0.0f, 1.0f, false, true, 20, 0);
     });
     ASSERT_EQ(drawn.size(), 3u);
-    const Quad expected[] = {{103, 50, 10, 20}, {113, 50, 4, 20}, {104, 75, 12, 20}};
+    const Quad expected[] = {{103, 50, 10, 20, 0}, {113, 50, 4, 20, 0}, {104, 75, 12, 20, 0}};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(drawn[i].x, expected[i].x) << i;
         EXPECT_FLOAT_EQ(drawn[i].y, expected[i].y) << i;

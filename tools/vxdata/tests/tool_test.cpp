@@ -78,9 +78,10 @@ TEST_F(ToolTest, PackListExtractRoundTrip)
     EXPECT_EQ(extract.status, 0) << extract.err;
     for (const auto& entry : fs::recursive_directory_iterator(root / "src"))
     {
-        if (entry.is_regular_file())
+        if (entry.is_regular_file()) {
             EXPECT_EQ(readAll(root / "copy" / entry.path().lexically_relative(root / "src")), readAll(entry.path()))
                 << entry.path();
+        }
     }
     Result one = run("extract " + archive + " " + (root / "one").string() + " /ui/logo.xml");
     EXPECT_EQ(one.status, 0);
