@@ -37,9 +37,7 @@ void FastSprite::finishRenderData(const Color& color) {
     for (uint32_t k = 0; k < 4; ++k) {
         mCorners[k] = vertexPosition(*mRenderData, k);
     }
-    const Texture* first = firstTexture(*mRenderData);
-    mInvTextureWidth = first && first->getWidth() ? 1.0f / float(first->getWidth()) : 0.0f;
-    mInvTextureHeight = first && first->getHeight() ? 1.0f / float(first->getHeight()) : 0.0f;
+    inverseTextureSize(firstTexture(*mRenderData), mInvTextureWidth, mInvTextureHeight);
     setColor(color);
     updateUVs();
 }

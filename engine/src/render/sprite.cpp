@@ -62,9 +62,7 @@ Sprite::Sprite(const Sprite& other)
         }
     }
     updateUVs();
-    const Texture* first = mMesh ? firstTexture(*mMesh) : nullptr;
-    mInvTextureWidth = first && first->getWidth() ? 1.0f / float(first->getWidth()) : 0.0f;
-    mInvTextureHeight = first && first->getHeight() ? 1.0f / float(first->getHeight()) : 0.0f;
+    inverseTextureSize(mMesh ? firstTexture(*mMesh) : nullptr, mInvTextureWidth, mInvTextureHeight);
 }
 
 Sprite::~Sprite() = default;
@@ -84,9 +82,7 @@ void Sprite::createMeshRenderData(const Color& color) {
 void Sprite::finishRenderData() {
     copyDrawSettings(*mQuad, *mMesh);
     mMesh->addTexturesFrom(*mQuad);
-    const Texture* first = firstTexture(*mMesh);
-    mInvTextureWidth = first && first->getWidth() ? 1.0f / float(first->getWidth()) : 0.0f;
-    mInvTextureHeight = first && first->getHeight() ? 1.0f / float(first->getHeight()) : 0.0f;
+    inverseTextureSize(firstTexture(*mMesh), mInvTextureWidth, mInvTextureHeight);
 }
 
 void Sprite::loadTexture(const std::string& name, const std::string& package) {

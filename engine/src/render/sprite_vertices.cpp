@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/render_data.h"
+#include "render/texture.h"
 
 namespace VX {
 namespace {
@@ -67,6 +68,11 @@ std::vector<Texture*>& textures(RenderData& data) {
 
 Texture* firstTexture(const RenderData& data) {
     return data.mTextures.empty() ? nullptr : data.mTextures.front();
+}
+
+void inverseTextureSize(const Texture* texture, float& invWidth, float& invHeight) {
+    invWidth = texture && texture->getWidth() ? 1.0f / float(texture->getWidth()) : 0.0f;
+    invHeight = texture && texture->getHeight() ? 1.0f / float(texture->getHeight()) : 0.0f;
 }
 
 int32_t& blendMode(RenderData& data) {

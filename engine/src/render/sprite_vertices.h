@@ -27,6 +27,9 @@ void setVertexUV(RenderData& data, uint32_t i, float u, float v);
 std::vector<Texture*>& textures(RenderData& data);
 // The texture the renderer binds (the first entry), or null.
 Texture* firstTexture(const RenderData& data);
+// 1 / width and 1 / height of `texture`, turning pixel rectangles into texture coordinates; 0 for
+// a missing texture or an empty side.
+void inverseTextureSize(const Texture* texture, float& invWidth, float& invHeight);
 int32_t& blendMode(RenderData& data);
 int32_t blendMode(const RenderData& data);
 // `to` takes the primitive kind, blend mode, flag and address mode of `from`.
