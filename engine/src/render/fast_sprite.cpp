@@ -68,7 +68,7 @@ void FastSprite::initWithTexture(Texture* texture) {
         mFrames.emplace_back();
     }
     mFrames[0] = Rect(0.0f, 0.0f, w, h);
-    mSize = Vector2<float>(mFrames[0].right - mFrames[0].left, mFrames[0].bottom - mFrames[0].top);
+    mSize = Vector2<float>(w, h);
     mRotCenter = mSize * 0.5f;
     mClipRect = Rect(0.0f, 0.0f, 1024.0f, 768.0f);
     finishRenderData(Color(1.0f, 1.0f, 1.0f, 1.0f));

@@ -71,12 +71,21 @@ void Sprite::createQuadRenderData() {
     mQuad = makeQuadRenderData(4);
 }
 
-void Sprite::createMeshRenderData(const Color& color) {
+void Sprite::createMeshRenderData(const Color& color, const std::vector<Color>& vertexColors) {
     mMesh = makeQuadRenderData(getVertexCount());
     bindVertexBuffer();
-    for (uint32_t* c : mColorPtrs) {
-        *c = color.argb;
+    for (size_t i = 0; i < mColorPtrs.size(); ++i) {
+        *mColorPtrs[i] = i < vertexColors.size() ? vertexColors[i].argb : color.argb;
     }
+}
+
+void Sprite::resizeGrid(uint32_t sizeX, uint32_t sizeY) {
+    mSizeX = sizeX;
+    mSizeY = sizeY;
+    mLocalPositions.assign(getVertexCount(), Vector2<float>());
+    resetVertices();
+    mUVs.assign(getVertexCount(), Vector2<float>());
+    resetUVs();
 }
 
 void Sprite::finishRenderData() {
@@ -113,15 +122,11 @@ void Sprite::initWithTexture(Texture* texture) {
         mFrames.emplace_back();
     }
     mFrames[0] = Rect(0.0f, 0.0f, w, h);
-    mSize = Vector2<float>(mFrames[0].right - mFrames[0].left, mFrames[0].bottom - mFrames[0].top);
+    mSize = Vector2<float>(w, h);
     mRotCenter = mSize * 0.5f;
     mClipRect = Rect(0.0f, 0.0f, 1024.0f, 768.0f);
     checkBindings();
-    mSizeX = mSizeY = 1;
-    mLocalPositions.assign(getVertexCount(), Vector2<float>());
-    resetVertices();
-    mUVs.assign(getVertexCount(), Vector2<float>());
-    resetUVs();
+    resizeGrid(1, 1);
     createMeshRenderData(Color(1.0f, 1.0f, 1.0f, 1.0f));
     updateUVs();
     finishRenderData();

@@ -152,7 +152,13 @@ public:
 
 private:
     void createQuadRenderData();
-    void createMeshRenderData(const Color& color);
+    // Every vertex takes its entry of `vertexColors`, or `color` past its end.
+    void createMeshRenderData(const Color& color, const std::vector<Color>& vertexColors = {});
+    // A grid of sizeX x sizeY cells: positions spread over the size, UVs over frame 0.
+    void resizeGrid(uint32_t sizeX, uint32_t sizeY);
+    // Mesh vertex (x, y) of a description; raises for one outside the grid.
+    void setMeshVertex(int32_t x, int32_t y, const Vector2<float>& pos, const Color& color, const Vector2<float>& uv,
+                       std::vector<Color>& vertexColors);
     // The mesh render data takes the quad's draw settings and textures, and the inverse texture size.
     void finishRenderData();
     int vertexIndex(int col, int row) const;

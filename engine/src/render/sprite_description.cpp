@@ -76,6 +76,45 @@ void readFrames(RenderData& target, std::vector<Rect>& frames, ReadText&& read, 
     }
 }
 
+// The size (frame 0's when missing, zero without a texture), the rotation centre (the middle when
+// missing) and the clip rectangle. Read after the frames, shared by both sprite kinds and both forms.
+template <class Reader>
+void readPlacement(Reader& reader, const RenderData& data, const std::vector<Rect>& frames, Vector2<float>& size,
+                   Vector2<float>& rotCenter, Rect& clipRect) {
+    if (!reader.getVector2("Size", &size)) {
+        size = Vector2<float>(0.0f, 0.0f);
+        if (firstTexture(data) && !frames.empty()) {
+            size = Vector2<float>(frames[0].right - frames[0].left, frames[0].bottom - frames[0].top);
+        }
+    }
+    if (!reader.getVector2("rotCenter", &rotCenter)) {
+        rotCenter = size * 0.5f;
+    }
+    if (!reader.getRect("ClipRect", &clipRect)) {
+        clipRect = kDefaultClipRect;
+    }
+}
+
+// One entry of a mesh's vertex list: grid column x, row y and the vertex's values.
+struct MeshVertex {
+    int32_t x = 0;
+    int32_t y = 0;
+    Color color;
+    Vector2<float> uv;
+    Vector2<float> pos;
+};
+
+template <class Reader>
+MeshVertex readMeshVertex(Reader& reader) {
+    MeshVertex vertex;
+    reader.getInt("x", &vertex.x);
+    reader.getInt("y", &vertex.y);
+    reader.getColor("Color", &vertex.color);
+    reader.getVector2("uv", &vertex.uv);
+    reader.getVector2("Pos", &vertex.pos);
+    return vertex;
+}
+
 // Opens the script and the table into `script`; 0 when both opened, 1 for a missing script, 2 for
 // a missing table.
 int openDescription(LuaScript& script, const std::string& name, const std::string& package,
@@ -131,18 +170,7 @@ void Sprite::readDescription(LuaScript& script) {
 
     readImage(script);
 
-    if (!script.getVector2("Size", &mSize)) {
-        mSize = Vector2<float>(0.0f, 0.0f);
-        if (firstTexture(*mQuad) && !mFrames.empty()) {
-            mSize = Vector2<float>(mFrames[0].right - mFrames[0].left, mFrames[0].bottom - mFrames[0].top);
-        }
-    }
-    if (!script.getVector2("rotCenter", &mRotCenter)) {
-        mRotCenter = mSize * 0.5f;
-    }
-    if (!script.getRect("ClipRect", &mClipRect)) {
-        mClipRect = kDefaultClipRect;
-    }
+    readPlacement(script, *mQuad, mFrames, mSize, mRotCenter, mClipRect);
     readMesh(script);
     updateUVs();
     finishRenderData();
@@ -161,11 +189,7 @@ void Sprite::readMesh(LuaScript& script) {
     }
     std::vector<Color> vertexColors;
     if (!script.openTable("Mesh")) {
-        mSizeX = mSizeY = 1;
-        mLocalPositions.assign(getVertexCount(), Vector2<float>());
-        resetVertices();
-        mUVs.assign(getVertexCount(), Vector2<float>());
-        resetUVs();
+        resizeGrid(1, 1);
     } else {
         mHasMesh = true;
         int32_t sizeX = 0;
@@ -175,36 +199,15 @@ void Sprite::readMesh(LuaScript& script) {
         if (badMeshSize(sizeX, sizeY)) {
             VX_RAISE_ERROR("Bad mesh size specified");
         }
-        mSizeX = uint32_t(sizeX);
-        mSizeY = uint32_t(sizeY);
-        const uint64_t count = uint64_t(mSizeX + 1) * (mSizeY + 1);
-        mLocalPositions.assign(count, Vector2<float>());
-        resetVertices();
-        mUVs.assign(count, Vector2<float>());
-        resetUVs();
-        vertexColors.assign(count, color);
+        resizeGrid(uint32_t(sizeX), uint32_t(sizeY));
+        vertexColors.assign(getVertexCount(), color);
         if (script.openTable("Vertecies")) {
             lua_State* L = script.getState();
             lua_pushnil(L);
             while (lua_next(L, -2) != 0) {
                 if (script.openElementTable()) {
-                    int32_t x = 0;
-                    int32_t y = 0;
-                    Color vertexColor;
-                    Vector2<float> uv;
-                    Vector2<float> pos;
-                    script.getInt("x", &x);
-                    script.getInt("y", &y);
-                    script.getColor("Color", &vertexColor);
-                    script.getVector2("uv", &uv);
-                    script.getVector2("Pos", &pos);
-                    const int64_t index = int64_t(y) * (int64_t(mSizeX) + 1) + x;
-                    if (index < 0 || uint64_t(index) >= count) {
-                        VX_RAISE_ERROR("Bad index specified");
-                    }
-                    mLocalPositions[index] = pos;
-                    vertexColors[index] = vertexColor;
-                    mUVs[index] = uv;
+                    const MeshVertex vertex = readMeshVertex(script);
+                    setMeshVertex(vertex.x, vertex.y, vertex.pos, vertex.color, vertex.uv, vertexColors);
                     script.closeTable();
                 }
                 lua_pop(L, 1);
@@ -213,10 +216,7 @@ void Sprite::readMesh(LuaScript& script) {
         }
         script.closeTable();
     }
-    createMeshRenderData(color);
-    for (size_t i = 0; i < vertexColors.size() && i < mColorPtrs.size(); ++i) {
-        *mColorPtrs[i] = vertexColors[i].argb;
-    }
+    createMeshRenderData(color, vertexColors);
 }
 
 // ---- Sprite, XML form
@@ -242,18 +242,7 @@ void Sprite::readDescriptionFromXml(XmlDataReader& reader) {
 
     readImageFromXml(reader);
 
-    if (!reader.getVector2("Size", &mSize)) {
-        mSize = Vector2<float>(0.0f, 0.0f);
-        if (firstTexture(*mQuad) && !mFrames.empty()) {
-            mSize = Vector2<float>(mFrames[0].right - mFrames[0].left, mFrames[0].bottom - mFrames[0].top);
-        }
-    }
-    if (!reader.getVector2("rotCenter", &mRotCenter)) {
-        mRotCenter = mSize * 0.5f;
-    }
-    if (!reader.getRect("ClipRect", &mClipRect)) {
-        mClipRect = kDefaultClipRect;
-    }
+    readPlacement(reader, *mQuad, mFrames, mSize, mRotCenter, mClipRect);
     readMeshFromXml(reader);
     updateUVs();
     finishRenderData();
@@ -270,11 +259,7 @@ void Sprite::readMeshFromXml(XmlDataReader& reader) {
     reader.getColor("Color", &color);  // opaque white when missing
     std::vector<Color> vertexColors;
     if (!reader.getCurrentNode().child("Mesh")) {
-        mSizeX = mSizeY = 1;
-        mLocalPositions.assign(getVertexCount(), Vector2<float>());
-        resetVertices();
-        mUVs.assign(getVertexCount(), Vector2<float>());
-        resetUVs();
+        resizeGrid(1, 1);
     } else {
         mHasMesh = true;
         reader.enterNode("Mesh");
@@ -285,43 +270,32 @@ void Sprite::readMeshFromXml(XmlDataReader& reader) {
         if (badMeshSize(int32_t(sizeX), int32_t(sizeY))) {
             VX_RAISE_ERROR("Bad mesh size specified");
         }
-        mSizeX = sizeX;
-        mSizeY = sizeY;
-        const uint64_t count = uint64_t(mSizeX + 1) * (mSizeY + 1);
-        mLocalPositions.assign(count, Vector2<float>());
-        resetVertices();
-        mUVs.assign(count, Vector2<float>());
-        resetUVs();
-        vertexColors.assign(count, color);
+        resizeGrid(sizeX, sizeY);
+        vertexColors.assign(getVertexCount(), color);
         if (reader.getCurrentNode().child("Vertecies")) {
             reader.enterNode("Vertecies");
             for (XmlDataReaderCursor cursor(reader); cursor != reader.endCursor(); cursor.next()) {
-                int32_t x = 0;
-                int32_t y = 0;
-                Color vertexColor;
-                Vector2<float> uv;
-                Vector2<float> pos;
-                reader.getInt("x", &x);
-                reader.getInt("y", &y);
-                reader.getColor("Color", &vertexColor);
-                reader.getVector2("uv", &uv);
-                reader.getVector2("Pos", &pos);
-                const int64_t index = int64_t(y) * (int64_t(mSizeX) + 1) + x;
-                if (index < 0 || uint64_t(index) >= count) {
-                    VX_RAISE_ERROR("Bad index specified");
-                }
-                mLocalPositions[index] = pos;
-                vertexColors[index] = vertexColor;
-                mUVs[index] = uv;
+                const MeshVertex vertex = readMeshVertex(reader);
+                setMeshVertex(vertex.x, vertex.y, vertex.pos, vertex.color, vertex.uv, vertexColors);
             }
             reader.leaveNode();
         }
         reader.leaveNode();
     }
-    createMeshRenderData(color);
-    for (size_t i = 0; i < vertexColors.size() && i < mColorPtrs.size(); ++i) {
-        *mColorPtrs[i] = vertexColors[i].argb;
+    createMeshRenderData(color, vertexColors);
+}
+
+// ---- Sprite, both forms
+
+void Sprite::setMeshVertex(int32_t x, int32_t y, const Vector2<float>& pos, const Color& color,
+                           const Vector2<float>& uv, std::vector<Color>& vertexColors) {
+    const int64_t index = int64_t(y) * (int64_t(mSizeX) + 1) + x;
+    if (index < 0 || uint64_t(index) >= getVertexCount()) {
+        VX_RAISE_ERROR("Bad index specified");
     }
+    mLocalPositions[index] = pos;
+    vertexColors[index] = color;
+    mUVs[index] = uv;
 }
 
 // ---- Fast sprite
@@ -360,18 +334,7 @@ void FastSprite::readDescription(LuaScript& script) {
 
     readImage(script);
 
-    if (!script.getVector2("Size", &mSize)) {
-        mSize = Vector2<float>(0.0f, 0.0f);
-        if (firstTexture(*mRenderData) && !mFrames.empty()) {
-            mSize = Vector2<float>(mFrames[0].right - mFrames[0].left, mFrames[0].bottom - mFrames[0].top);
-        }
-    }
-    if (!script.getVector2("rotCenter", &mRotCenter)) {
-        mRotCenter = mSize * 0.5f;
-    }
-    if (!script.getRect("ClipRect", &mClipRect)) {
-        mClipRect = kDefaultClipRect;
-    }
+    readPlacement(script, *mRenderData, mFrames, mSize, mRotCenter, mClipRect);
     finishRenderData(color);
 }
 
