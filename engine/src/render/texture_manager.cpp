@@ -115,8 +115,18 @@ Texture* TextureManager::createTextureFromImage(std::unique_ptr<Image> image, co
     return texture;
 }
 
-void TextureManager::removeLocked(Texture* texture, std::map<std::string, TextureMap>::iterator package,
-                                  TextureMap::iterator entry) {
+std::optional<TextureManager::MapEntry> TextureManager::locateLocked(const Texture* texture) {
+    for (auto p = mTextures.begin(); p != mTextures.end(); ++p) {
+        for (auto t = p->second.begin(); t != p->second.end(); ++t) {
+            if (t->second == texture) {
+                return MapEntry{p, t};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void TextureManager::removeLocked(Texture* texture, const MapEntry& at) {
     cancelUpload(texture);
     mCurrentBytes -= std::min(mCurrentBytes, texture->getByteSize());
     {
@@ -124,9 +134,9 @@ void TextureManager::removeLocked(Texture* texture, std::map<std::string, Textur
         texture->mImage.reset();
         mFreeList.push_back(texture);
     }
-    package->second.erase(entry);
-    if (package->second.empty()) {
-        mTextures.erase(package);
+    at.package->second.erase(at.entry);
+    if (at.package->second.empty()) {
+        mTextures.erase(at.package);
     }
 }
 
@@ -135,15 +145,9 @@ void TextureManager::releaseTexture(Texture* texture) {
         return;
     }
     ScopedLock map(mMapLock);
-    for (auto p = mTextures.begin(); p != mTextures.end(); ++p) {
-        for (auto t = p->second.begin(); t != p->second.end(); ++t) {
-            if (t->second == texture) {
-                if (texture->dropRef() < 1) {
-                    removeLocked(texture, p, t);
-                }
-                return;
-            }
-        }
+    const std::optional<MapEntry> at = locateLocked(texture);
+    if (at && texture->dropRef() < 1) {
+        removeLocked(texture, *at);
     }
 }
 
@@ -152,13 +156,8 @@ void TextureManager::destroyTexture(Texture* texture) {
         return;
     }
     ScopedLock map(mMapLock);
-    for (auto p = mTextures.begin(); p != mTextures.end(); ++p) {
-        for (auto t = p->second.begin(); t != p->second.end(); ++t) {
-            if (t->second == texture) {
-                removeLocked(texture, p, t);
-                return;
-            }
-        }
+    if (const std::optional<MapEntry> at = locateLocked(texture)) {
+        removeLocked(texture, *at);
     }
 }
 

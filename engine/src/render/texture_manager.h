@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,12 +89,18 @@ public:
 
 private:
     using TextureMap = std::map<std::string, Texture*>;
+    // Where a texture stands in the map: its package and its entry there.
+    struct MapEntry {
+        std::map<std::string, TextureMap>::iterator package;
+        TextureMap::iterator entry;
+    };
 
     // Under the map lock.
     Texture* findLocked(const std::string& name, const std::string& package) const;
+    // The entry holding `texture`, or none when the manager does not hold it.
+    std::optional<MapEntry> locateLocked(const Texture* texture);
     void storeLocked(Texture* texture, const std::string& name, const std::string& package);
-    void removeLocked(Texture* texture, std::map<std::string, TextureMap>::iterator package,
-                      TextureMap::iterator entry);
+    void removeLocked(Texture* texture, const MapEntry& at);
 
     std::map<std::string, TextureMap> mTextures;
     uint32_t mCurrentBytes = 0;
