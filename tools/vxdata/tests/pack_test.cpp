@@ -1,40 +1,28 @@
 #include "core/vxp_hash_table.h"
 #include "tool_error.h"
 #include "vxp_packer.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using vxdata_test::readAll;
+using vxdata_test::writeFile;
 
 class PackTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("vxdata_pack_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = vxdata_test::freshTestFolder("vxdata_pack_");
         fs::create_directories(root / "in");
     }
     void TearDown() override { fs::remove_all(root); }

@@ -1,27 +1,18 @@
 // The vxdata program end to end: what the content build and content makers run.
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using vxdata_test::readAll;
+using vxdata_test::writeFile;
 
 struct Result
 {
@@ -35,9 +26,7 @@ class ToolTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("vxdata_tool_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = vxdata_test::freshTestFolder("vxdata_tool_");
         writeFile(root / "src/config.lua",
                   "config = { platforms = { { name = 'pc', directories = {'common'}, resolution = {1024, 768} } },"
                   " currentPlatform = 'pc', currentLanguage = 'en' }");
