@@ -22,11 +22,8 @@ SoundManager::SoundManager() {
 SoundManager::~SoundManager() {
     if (mDeviceReady) {
         for (int32_t slot = 0; slot < kSlotCount; ++slot) {
-            if (Sound* sound = mSlots[slot]) {
-                removeFromQueue(sound);
-                sound->releaseSource();
-                freeRecord(sound);
-                mSlots[slot] = nullptr;
+            if (mSlots[slot]) {
+                destroySound(slot);
             }
         }
         for (SoundResource*& resource : mResources) {
@@ -168,9 +165,7 @@ void SoundManager::queueSound(Sound* sound) {
         sound->getResource()->getGroup() != kSoundGroupEffects) {
         return;
     }
-    if (findInQueue(sound) >= 0) {
-        removeFromQueue(sound);
-    }
+    removeFromQueue(sound);
     mQueue.insert(mQueue.begin(), sound);
     // Stable, so that among equal keys the newest stays first.
     std::stable_sort(mQueue.begin(), mQueue.end(), &compareQueued);
