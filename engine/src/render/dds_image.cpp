@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "core/log_system.h"
-#include "core/raise_error.h"
-#include "core/string_utils.h"
 
 namespace VX {
 namespace {
@@ -25,11 +23,7 @@ bool DDSImage::isDdsFile(const std::string& name, const std::string& package) {
 
 int DDSImage::load(const std::string& name, const std::string& package) {
     std::vector<uint8_t> bytes;
-    bool found = false;
-    readPackagedFile(name, package, bytes, &found);
-    if (!found) {
-        VX_RAISE_ERROR(formatString("ERROR: file '%s' not found in package '%s'", name.c_str(), package.c_str()));
-    }
+    readPackagedFile(name, package, bytes, __FILE__, __LINE__);
     std::string error;
     const Result result = decode(bytes.data(), bytes.size(), &error);
     if (result == DDS_MALFORMED) {

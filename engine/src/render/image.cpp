@@ -29,16 +29,24 @@ void Image::clear() {
     mHeight = 0;
 }
 
-bool readPackagedFile(const std::string& name, const std::string& package, std::vector<uint8_t>& bytes,
-                      bool* found) {
-    bytes.clear();
+namespace {
+
+std::unique_ptr<File> openPackagedFile(const std::string& name, const std::string& package, const char* source,
+                                       int line) {
     std::unique_ptr<File> file(FileSystem::getSingleton()->openFile(package, name));
-    if (found) {
-        *found = file != nullptr;
-    }
     if (!file) {
-        return false;
+        raiseError("VX", formatString("ERROR: file '%s' not found in package '%s'", name.c_str(), package.c_str()),
+                   source, line);
     }
+    return file;
+}
+
+}  // namespace
+
+bool readPackagedFile(const std::string& name, const std::string& package, std::vector<uint8_t>& bytes,
+                      const char* source, int line) {
+    bytes.clear();
+    const std::unique_ptr<File> file = openPackagedFile(name, package, source, line);
     const int32_t size = file->size();
     if (size < 0) {
         return false;
@@ -58,11 +66,7 @@ bool readPackagedFile(const std::string& name, const std::string& package, std::
 
 bool probePackagedFile(const std::string& name, const std::string& package, const void* magic, size_t magicSize,
                        const char* source, int line) {
-    std::unique_ptr<File> file(FileSystem::getSingleton()->openFile(package, name));
-    if (!file) {
-        raiseError("VX", formatString("ERROR: file '%s' not found in package '%s'", name.c_str(), package.c_str()),
-                   source, line);
-    }
+    const std::unique_ptr<File> file = openPackagedFile(name, package, source, line);
     uint8_t head[16] = {};
     if (magicSize > sizeof(head)) {
         return false;

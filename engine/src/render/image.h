@@ -62,10 +62,11 @@ protected:
     uint32_t mHeight = 0;
 };
 
-// Reads a whole packaged file. False when the package does not hold it (`found` tells that case
-// apart from a read error).
-bool readPackagedFile(const std::string& name, const std::string& package,
-                      std::vector<uint8_t>& bytes, bool* found = nullptr);
+// Reads a whole packaged file into `bytes`; false on a read error (the bytes read so far stay). A
+// file that no package holds is the fatal error "ERROR: file '%s' not found in package '%s'",
+// reported as coming from `source`.
+bool readPackagedFile(const std::string& name, const std::string& package, std::vector<uint8_t>& bytes,
+                      const char* source, int line);
 
 // True when the packaged file starts with `magic`. A file that no package holds is the fatal
 // error "ERROR: file '%s' not found in package '%s'", reported as coming from `source`.

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/raise_error.h"
-#include "core/string_utils.h"
 
 namespace VX {
 namespace {
@@ -170,11 +169,7 @@ bool PngImage::isPngFile(const std::string& name, const std::string& package) {
 
 int PngImage::load(const std::string& name, const std::string& package) {
     std::vector<uint8_t> bytes;
-    bool found = false;
-    readPackagedFile(name, package, bytes, &found);
-    if (!found) {
-        VX_RAISE_ERROR(formatString("ERROR: file '%s' not found in package '%s'", name.c_str(), package.c_str()));
-    }
+    readPackagedFile(name, package, bytes, __FILE__, __LINE__);
     if (!decode(bytes.data(), bytes.size())) {
         VX_RAISE_ERROR("");
     }

@@ -4,7 +4,6 @@
 
 #include "core/log_system.h"
 #include "core/raise_error.h"
-#include "core/string_utils.h"
 
 namespace VX {
 namespace {
@@ -56,11 +55,7 @@ bool VXTImage::isVxtFile(const std::string& name, const std::string& package) {
 
 int VXTImage::load(const std::string& name, const std::string& package) {
     std::vector<uint8_t> bytes;
-    bool found = false;
-    readPackagedFile(name, package, bytes, &found);
-    if (!found) {
-        VX_RAISE_ERROR(formatString("ERROR: file '%s' not found in package '%s'", name.c_str(), package.c_str()));
-    }
+    readPackagedFile(name, package, bytes, __FILE__, __LINE__);
     // The file is read whole onto the heap: the engine's block allocator has no lock and only
     // 512 KB, while several loading threads decode at once and images run to megabytes.
     const Result result = decode(bytes.data(), bytes.size());
