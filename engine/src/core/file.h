@@ -29,6 +29,10 @@ public:
     virtual std::int32_t seek(std::int32_t position);
 };
 
+// Reads until `count` bytes are in `buffer`, the file ends or a read fails; returns how many bytes
+// it read. Files may hand out fewer bytes per read than asked (packed and zipped ones do).
+std::int32_t readFully(File& file, void* buffer, std::int32_t count);
+
 class FileReader
 {
 public:

@@ -115,14 +115,8 @@ int FileSystem::readFile(const std::string& name, std::unique_ptr<char[]>& buffe
         return 1;
     const std::int32_t size = file->size();
     std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(size) + 1]);
-    std::int32_t done = 0;
-    while (done < size)
-    {
-        const std::int32_t n = file->read(bytes.get() + done, size - done);
-        if (n <= 0)
-            return 1;
-        done += n;
-    }
+    if (readFully(*file, bytes.get(), size) < size)
+        return 1;
     bytes[size] = 0;
     buffer = std::move(bytes);
     return 0;

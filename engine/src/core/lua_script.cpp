@@ -39,15 +39,7 @@ bool readWhole(VX::File& file, std::vector<char>& bytes)
     if (size < 0)
         return false;
     bytes.assign(static_cast<std::size_t>(size) + 1, 0);
-    std::int32_t done = 0;
-    while (done < size)
-    {
-        const std::int32_t n = file.read(bytes.data() + done, size - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    return VX::readFully(file, bytes.data(), size) == size;
 }
 
 // Loads a chunk from a buffer: precompiled when it starts with ESC, otherwise text up to its

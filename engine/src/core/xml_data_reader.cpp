@@ -43,14 +43,7 @@ bool XmlDataReader::load(const std::string& package, const std::string& name)
     mBlockSize = size;
 
     // Only the bytes actually read are parsed: a damaged zipped file stops early.
-    std::int32_t done = 0;
-    while (done < size)
-    {
-        const std::int32_t n = file->read(mBlock + done, size - done);
-        if (n <= 0)
-            break;
-        done += n;
-    }
+    const std::int32_t done = readFully(*file, mBlock, size);
     file.reset();
 
     const pugi::xml_parse_result result =

@@ -29,14 +29,7 @@ XmlIArchive::XmlIArchive(const std::string& package, const std::string& name, bo
     mOpened = true;
     const std::int32_t size = std::max(file->size(), 0);
     std::vector<char> buffer(static_cast<std::size_t>(size));
-    std::int32_t done = 0;
-    while (done < size)
-    {
-        const std::int32_t n = file->read(buffer.data() + done, size - done);
-        if (n <= 0)
-            break;
-        done += n;
-    }
+    const std::int32_t done = readFully(*file, buffer.data(), size);
     file.reset();
     const pugi::xml_parse_result result = mDocument.load_buffer(buffer.data(), static_cast<std::size_t>(done));
     // A document without any element reads as an empty root.

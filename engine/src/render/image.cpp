@@ -52,16 +52,9 @@ bool readPackagedFile(const std::string& name, const std::string& package, std::
         return false;
     }
     bytes.resize(size_t(size));
-    int32_t done = 0;
-    while (done < size) {
-        const int32_t got = file->read(bytes.data() + done, size - done);
-        if (got <= 0) {
-            bytes.resize(size_t(done));
-            return false;
-        }
-        done += got;
-    }
-    return true;
+    const int32_t done = readFully(*file, bytes.data(), size);
+    bytes.resize(size_t(done));
+    return done == size;
 }
 
 bool probePackagedFile(const std::string& name, const std::string& package, const void* magic, size_t magicSize,
@@ -71,13 +64,8 @@ bool probePackagedFile(const std::string& name, const std::string& package, cons
     if (magicSize > sizeof(head)) {
         return false;
     }
-    int32_t done = 0;
-    while (done < int32_t(magicSize)) {
-        const int32_t got = file->read(head + done, int32_t(magicSize) - done);
-        if (got <= 0) {
-            return false;
-        }
-        done += got;
+    if (readFully(*file, head, int32_t(magicSize)) < int32_t(magicSize)) {
+        return false;
     }
     return std::memcmp(head, magic, magicSize) == 0;
 }

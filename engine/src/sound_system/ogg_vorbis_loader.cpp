@@ -40,14 +40,7 @@ bool OggVorbisLoader::load(const SoundDesc& desc) {
     }
     const int32_t size = file->size() > 0 ? file->size() : 0;
     auto data = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
-    int32_t got = 0;
-    while (got < size) {
-        const int32_t n = file->read(data.get() + got, size - got);
-        if (n <= 0) {
-            break;
-        }
-        got += n;
-    }
+    const int32_t got = readFully(*file, data.get(), size);
     file.reset();
     if (got < size) {
         logMessage("WARNING: Sound %s could not be read", name);
