@@ -3,11 +3,11 @@
 #   MEDIA_DIR  the media folder to (re)make
 #   WORK_DIR   scratch space on the same file system as MEDIA_DIR
 #   FONTBAKE, ARTGEN, SOUNDGEN, MOVIEGEN  the content tools; FACE_DIR  the DejaVu faces
-#   VXDATA     the data tool that writes data.vxp (optional until it exists)
+#   VXDATA     the data tool that writes data.vxp
 # Everything is made in a staging folder first, so a failed build leaves the old media intact.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(v DATA_DIR MEDIA_DIR WORK_DIR FONTBAKE ARTGEN SOUNDGEN MOVIEGEN FACE_DIR)
+foreach(v DATA_DIR MEDIA_DIR WORK_DIR FONTBAKE ARTGEN SOUNDGEN MOVIEGEN FACE_DIR VXDATA)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "content.cmake needs -D${v}=...")
   endif()
@@ -64,14 +64,10 @@ foreach(m ${movies})
 endforeach()
 
 # The pack archive holds every file above under its path with the leading "/".
-if(VXDATA)
-  run_tool(${VXDATA} pack ${stage} ${WORK_DIR}/data.vxp)
-endif()
+run_tool(${VXDATA} pack ${stage} ${WORK_DIR}/data.vxp)
 
 file(REMOVE_RECURSE ${MEDIA_DIR})
 get_filename_component(parent ${MEDIA_DIR} DIRECTORY)
 file(MAKE_DIRECTORY ${parent})
 file(RENAME ${stage} ${MEDIA_DIR})
-if(VXDATA)
-  file(RENAME ${WORK_DIR}/data.vxp ${MEDIA_DIR}/data.vxp)
-endif()
+file(RENAME ${WORK_DIR}/data.vxp ${MEDIA_DIR}/data.vxp)
