@@ -3,6 +3,12 @@
 #include <lua.hpp>
 
 namespace contentkit {
+namespace {
+
+// How list entry i stands in an error's key path.
+std::string indexKey(int i) { return "[" + std::to_string(i) + "]"; }
+
+}  // namespace
 
 Recipe::Recipe(const std::string& path) : path_(path) {
   L_ = luaL_newstate();
@@ -68,9 +74,9 @@ void Recipe::enterIndex(int i) {
   lua_rawgeti(L_, -1, i);
   if (!lua_istable(L_, -1)) {
     lua_pop(L_, 1);
-    throw RecipeError(where(("[" + std::to_string(i) + "]").c_str()) + " must be a table");
+    throw RecipeError(where(indexKey(i).c_str()) + " must be a table");
   }
-  trail_.push_back("[" + std::to_string(i) + "]");
+  trail_.push_back(indexKey(i));
 }
 
 void Recipe::leave() {
@@ -117,7 +123,7 @@ double Recipe::numberAt(int i) const {
   lua_rawgeti(L_, -1, i);
   if (lua_type(L_, -1) != LUA_TNUMBER) {
     lua_pop(L_, 1);
-    throw RecipeError(where(("[" + std::to_string(i) + "]").c_str()) + " must be a number");
+    throw RecipeError(where(indexKey(i).c_str()) + " must be a number");
   }
   double v = lua_tonumber(L_, -1);
   lua_pop(L_, 1);
@@ -128,7 +134,7 @@ std::string Recipe::textAt(int i) const {
   lua_rawgeti(L_, -1, i);
   if (lua_type(L_, -1) != LUA_TSTRING) {
     lua_pop(L_, 1);
-    throw RecipeError(where(("[" + std::to_string(i) + "]").c_str()) + " must be a text");
+    throw RecipeError(where(indexKey(i).c_str()) + " must be a text");
   }
   size_t n = 0;
   const char* s = lua_tolstring(L_, -1, &n);
