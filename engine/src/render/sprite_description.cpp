@@ -115,25 +115,33 @@ MeshVertex readMeshVertex(Reader& reader) {
     return vertex;
 }
 
-// Opens the script and the table into `script`; 0 when both opened, 1 for a missing script, 2 for
-// a missing table.
-int openDescription(LuaScript& script, const std::string& name, const std::string& package,
-                    const std::string& table) {
+// The description in table `table` of a data script, for both sprite kinds; a script or table
+// that does not open is fatal.
+template <class SpriteKind>
+void loadDescription(SpriteKind& sprite, const std::string& name, const std::string& package,
+                     const std::string& table) {
+    LuaScript script;
     if (!script.loadScript(name, package)) {
-        return 1;
-    }
-    if (!script.openTable(table)) {
-        return 2;
-    }
-    return 0;
-}
-
-void raiseOpenError(int failure, const std::string& name, const std::string& package, const std::string& table) {
-    if (failure == 1) {
         VX_RAISE_ERROR(formatString("Failed to load script '%s' from package '%s' ", name.c_str(), package.c_str()));
     }
-    VX_RAISE_ERROR(formatString("Failed to open table '%s' in script '%s' from package '%s' ", table.c_str(),
-                                name.c_str(), package.c_str()));
+    if (!script.openTable(table)) {
+        VX_RAISE_ERROR(formatString("Failed to open table '%s' in script '%s' from package '%s' ", table.c_str(),
+                                    name.c_str(), package.c_str()));
+    }
+    sprite.readDescription(script);
+}
+
+// The same, but a script or table that does not open is logged and answers 1.
+template <class SpriteKind>
+int tryLoadDescription(SpriteKind& sprite, const std::string& name, const std::string& package,
+                       const std::string& table) {
+    LuaScript script;
+    if (!script.loadScript(name, package) || !script.openTable(table)) {
+        logMessage("ERROR: Failed to load sprite %s %s", name.c_str(), table.c_str());
+        return 1;
+    }
+    sprite.readDescription(script);
+    return 0;
 }
 
 }  // namespace
@@ -141,21 +149,11 @@ void raiseOpenError(int failure, const std::string& name, const std::string& pac
 // ---- Sprite, Lua form
 
 void Sprite::loadFromLua(const std::string& script, const std::string& package, const std::string& table) {
-    LuaScript lua;
-    if (const int failure = openDescription(lua, script, package, table)) {
-        raiseOpenError(failure, script, package, table);
-    }
-    readDescription(lua);
+    loadDescription(*this, script, package, table);
 }
 
 int Sprite::tryLoadFromLua(const std::string& script, const std::string& package, const std::string& table) {
-    LuaScript lua;
-    if (openDescription(lua, script, package, table) != 0) {
-        logMessage("ERROR: Failed to load sprite %s %s", script.c_str(), table.c_str());
-        return 1;
-    }
-    readDescription(lua);
-    return 0;
+    return tryLoadDescription(*this, script, package, table);
 }
 
 void Sprite::readDescription(LuaScript& script) {
@@ -301,21 +299,11 @@ void Sprite::setMeshVertex(int32_t x, int32_t y, const Vector2<float>& pos, cons
 // ---- Fast sprite
 
 void FastSprite::loadFromLua(const std::string& script, const std::string& package, const std::string& table) {
-    LuaScript lua;
-    if (const int failure = openDescription(lua, script, package, table)) {
-        raiseOpenError(failure, script, package, table);
-    }
-    readDescription(lua);
+    loadDescription(*this, script, package, table);
 }
 
 int FastSprite::tryLoadFromLua(const std::string& script, const std::string& package, const std::string& table) {
-    LuaScript lua;
-    if (openDescription(lua, script, package, table) != 0) {
-        logMessage("ERROR: Failed to load sprite %s %s", script.c_str(), table.c_str());
-        return 1;
-    }
-    readDescription(lua);
-    return 0;
+    return tryLoadDescription(*this, script, package, table);
 }
 
 void FastSprite::readDescription(LuaScript& script) {
