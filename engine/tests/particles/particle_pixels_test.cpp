@@ -13,6 +13,7 @@
 #include "../render/reference_image.h"
 #include "../render/render_fixture.h"
 #include "offscreen_gl.h"
+#include "scene_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -57,26 +58,10 @@ struct ParticlePixels : ::testing::Test {
             SDL_DestroyWindow(window);
     }
 
-    std::vector<uint32_t> scene()
-    {
-        gfx::Surface* level = nullptr;
-        env->render->mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
-        std::vector<uint32_t> px;
-        uint32_t w = 0, h = 0;
-        EXPECT_EQ(env->render->getDevice()->readPixels(level, &px, &w, &h), gfx::Ok);
-        level->release();
-        return px;
-    }
-
     // Draws the effect alone into a fresh frame and returns the scene.
     std::vector<uint32_t> drawn(ParticleFX& fx)
     {
-        env->render->beginFrame();
-        fx.draw();
-        env->render->flush();
-        auto px = scene();
-        env->render->renderFrame();
-        return px;
+        return test::drawFrame(*env->render, [&] { fx.draw(); });
     }
 
     // Steps the effect at 30 frames per second up to `seconds` of its own time.

@@ -16,6 +16,7 @@
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "render_fixture.h"
+#include "scene_pixels.h"
 
 namespace VX::test {
 
@@ -88,20 +89,10 @@ protected:
 
     // Runs `draw` inside a frame on a black scene and returns the scene's pixels.
     std::vector<uint32_t> frame(const std::function<void()>& draw) {
-        env->render->beginFrame();
-        draw();
-        env->render->flush();
-        gfx::Surface* level = nullptr;
-        env->render->mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
-        std::vector<uint32_t> px;
-        uint32_t w = 0, h = 0;
-        EXPECT_EQ(env->render->getDevice()->readPixels(level, &px, &w, &h), gfx::Ok);
-        level->release();
-        env->render->renderFrame();
-        return px;
+        return drawFrame(*env->render, draw);
     }
 
-    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return px[size_t(y) * kW + x] | 0xFF000000; }
+    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return test::colourAt(px, kW, x, y); }
     // Every colour channel within `tolerance`.
     static bool near(uint32_t a, uint32_t b, int tolerance = 2) {
         for (int s = 0; s < 24; s += 8)

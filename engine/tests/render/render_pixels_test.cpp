@@ -7,6 +7,7 @@
 #include "offscreen_gl.h"
 #include "reference_image.h"
 #include "render_fixture.h"
+#include "scene_pixels.h"
 
 using namespace VX;
 
@@ -60,17 +61,6 @@ struct Pixels : ::testing::Test {
             tex->addRef();
         }
         return d;
-    }
-
-    std::vector<uint32_t> scene()
-    {
-        gfx::Surface* level = nullptr;
-        env->render->mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
-        std::vector<uint32_t> px;
-        uint32_t w = 0, h = 0;
-        EXPECT_EQ(env->render->getDevice()->readPixels(level, &px, &w, &h), gfx::Ok);
-        level->release();
-        return px;
     }
 
     static void expectNear(uint32_t actual, uint32_t expected, const char* what)
@@ -129,7 +119,7 @@ TEST_F(Pixels, BlendAndAddressModesOfTexturedQuads)
         env->render->drawRenderData(&address[m]);
     }
     env->render->flush();
-    const auto px = scene();
+    const auto px = test::readScene(*env->render);
     expectNear(px[4 * kW + 4], blend(texel, background, 0), "alpha");
     expectNear(px[4 * kW + 12], blend(texel, background, 1), "color");
     expectNear(px[4 * kW + 20], blend(texel, background, 2), "add");
@@ -160,7 +150,7 @@ TEST_F(Pixels, StencilMaskAndColourWriteMask)
     env->render->drawRenderData(&white);
     env->render->setColorWriteMask(true, true, true, true);
     env->render->flush();
-    const auto px = scene();
+    const auto px = test::readScene(*env->render);
     EXPECT_EQ(px[8 * kW + 20], 0xFFFF0000u);  // inside the mask
     EXPECT_EQ(px[8 * kW + 8], 0xFF000000u);   // outside: the mask drew no colour either
     EXPECT_EQ(px[18 * kW + 20], 0xFFFFFF00u); // red, then only green written
@@ -192,7 +182,7 @@ TEST_F(Pixels, AssembledShadersDrawLikeTheFixedPath)
     env->render->drawRenderData(&shaded);
     env->render->resetShaderProgram();
     env->render->flush();
-    const auto px = scene();
+    const auto px = test::readScene(*env->render);
     for (int y = 4; y < 12; ++y)
         for (int x = 0; x < 8; ++x) EXPECT_EQ(px[y * kW + 40 + x], px[y * kW + 8 + x]) << x << "," << y;
     EXPECT_NE(px[6 * kW + 10], 0xFF000000u);

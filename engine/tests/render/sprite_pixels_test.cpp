@@ -9,6 +9,7 @@
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "render_fixture.h"
+#include "scene_pixels.h"
 #include "../core/data_fixture.h"
 
 namespace VX {
@@ -69,19 +70,9 @@ protected:
     // Clears the scene, runs `draw` inside a frame and returns the scene's pixels.
     template <class Draw>
     std::vector<uint32_t> frame(Draw&& draw) {
-        env->render->beginFrame();
-        draw();
-        env->render->flush();
-        gfx::Surface* level = nullptr;
-        env->render->mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
-        std::vector<uint32_t> px;
-        uint32_t w = 0, h = 0;
-        EXPECT_EQ(env->render->getDevice()->readPixels(level, &px, &w, &h), gfx::Ok);
-        level->release();
-        env->render->renderFrame();
-        return px;
+        return test::drawFrame(*env->render, draw);
     }
-    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return px[size_t(y) * kW + x] | 0xFF000000; }
+    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return test::colourAt(px, kW, x, y); }
     // Each colour channel within `tolerance` (for interpolated vertex colours).
     static bool near(uint32_t a, uint32_t b, int tolerance) {
         for (int s = 0; s < 24; s += 8) {

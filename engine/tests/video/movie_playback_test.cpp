@@ -16,6 +16,7 @@
 
 #include "../render/render_fixture.h"
 #include "../support/offscreen_gl.h"
+#include "../support/scene_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -82,11 +83,7 @@ protected:
             mPlayer->update();
             mPlayer->renderFrame();
         }
-        gfx::Surface* level = nullptr;
-        mEnv->render->mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
-        mPixels.clear();
-        EXPECT_EQ(mEnv->render->getDevice()->readPixels(level, &mPixels, &mSceneW, &mSceneH), gfx::Ok);
-        level->release();
+        mPixels = test::readScene(*mEnv->render, &mSceneW, &mSceneH);
     }
 
     // Pixels of the last scene inside a rectangle of the virtual screen that pass the test.

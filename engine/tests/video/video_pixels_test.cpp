@@ -8,6 +8,7 @@
 #include "../render/reference_image.h"
 #include "../render/render_fixture.h"
 #include "../support/offscreen_gl.h"
+#include "../support/scene_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -62,17 +63,7 @@ protected:
         surface.uploadTextures();
         surface.setPosition({0.0f, 0.0f});
         surface.setSize({float(kW), float(kH)});
-        mEnv->render->beginFrame();
-        surface.draw();
-        mEnv->render->flush();
-        gfx::Surface* level = nullptr;
-        mEnv->render->mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
-        std::vector<uint32_t> px;
-        uint32_t w = 0, h = 0;
-        EXPECT_EQ(mEnv->render->getDevice()->readPixels(level, &px, &w, &h), gfx::Ok);
-        level->release();
-        mEnv->render->renderFrame();
-        return px;
+        return test::drawFrame(*mEnv->render, [&] { surface.draw(); });
     }
 
     // Every pixel away from the chroma quadrant edges within `tolerance` of the source frame

@@ -1,0 +1,50 @@
+#pragma once
+// Reading the render system's scene back in pixel tests. A frame draws into the scene texture and
+// the frame end scales it onto the back buffer, so the scene is read between flush and frame end.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/device/device.h"
+#include "render/render_system.h"
+
+namespace VX::test {
+
+// The scene texture as 0xAARRGGBB words, top row first; its size goes to *width and *height
+// when they are given. A failed read is a test failure and returns what the device left.
+inline std::vector<uint32_t> readScene(RenderSystem& render, uint32_t* width = nullptr, uint32_t* height = nullptr)
+{
+    gfx::Surface* level = nullptr;
+    render.mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
+    std::vector<uint32_t> px;
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(render.getDevice()->readPixels(level, &px, &w, &h), gfx::Ok);
+    level->release();
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return px;
+}
+
+// Runs `draw` inside a fresh frame, reads the scene and ends the frame.
+template <class Draw>
+std::vector<uint32_t> drawFrame(RenderSystem& render, Draw&& draw)
+{
+    render.beginFrame();
+    draw();
+    render.flush();
+    std::vector<uint32_t> px = readScene(render);
+    render.renderFrame();
+    return px;
+}
+
+// The colour at (x, y) of a scene `width` pixels wide, alpha forced to opaque: the scene's alpha
+// is whatever blending left and no test looks at it.
+inline uint32_t colourAt(const std::vector<uint32_t>& px, int width, int x, int y)
+{
+    return px[size_t(y) * size_t(width) + size_t(x)] | 0xFF000000;
+}
+
+} // namespace VX::test
