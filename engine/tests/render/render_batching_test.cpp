@@ -196,8 +196,9 @@ TEST_F(Batching, BlendAndAddressModesMapToTheDevice)
         env.render->setBlendMode(c.mode);
         env.render->setTextureAddressMode(0, c.mode);
         const auto calls = device()->calls();
-        if (c.blend)
+        if (c.blend) {
             EXPECT_EQ(calls.front(), c.blend);
+        }
         EXPECT_EQ(calls.size(), c.blend ? 4u : 3u) << c.mode;
         EXPECT_EQ(calls[c.blend ? 1 : 0], c.address);
     }
