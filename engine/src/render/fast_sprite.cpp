@@ -75,19 +75,19 @@ void FastSprite::initWithTexture(Texture* texture) {
 }
 
 void FastSprite::updateUVs() {
-    if (!mRenderData) {
+    if (!mRenderData || mFrames.empty()) {
         return;
     }
-    for (const Rect& f : mFrames) {
-        const float l = f.left * mInvTextureWidth;
-        const float r = f.right * mInvTextureWidth;
-        const float t = f.top * mInvTextureHeight;
-        const float b = f.bottom * mInvTextureHeight;
-        setVertexUV(*mRenderData, 0, l, t);
-        setVertexUV(*mRenderData, 1, r, t);
-        setVertexUV(*mRenderData, 2, r, b);
-        setVertexUV(*mRenderData, 3, l, b);
-    }
+    // One quad: with several frames it shows the last one's rectangle.
+    const Rect& f = mFrames.back();
+    const float l = f.left * mInvTextureWidth;
+    const float r = f.right * mInvTextureWidth;
+    const float t = f.top * mInvTextureHeight;
+    const float b = f.bottom * mInvTextureHeight;
+    setVertexUV(*mRenderData, 0, l, t);
+    setVertexUV(*mRenderData, 1, r, t);
+    setVertexUV(*mRenderData, 2, r, b);
+    setVertexUV(*mRenderData, 3, l, b);
 }
 
 void FastSprite::setColor(const Color& color) {
