@@ -50,17 +50,13 @@ void UIFont::drawGlyph(FastSprite& sprite, const MipLevel& level, std::uint16_t 
                        const Vector2<float>& size, bool clip, const Rect& clipRect)
 {
     const GlyphRect& g = level.glyphs[glyph];
+    // Setting the rectangle rewrites the UVs, undoing what clipping the previous glyph left there.
     sprite.setSrcRect(0, Rect(g.x, g.y, g.x + g.w, g.y + g.h));
     sprite.mSize = size;
-    sprite.updateUVs();
     sprite.mPosition = position;
-    if (clip) {
-        sprite.mClipping = true;
+    sprite.mClipping = clip;
+    if (clip)
         sprite.mClipRect = clipRect;
-    } else if (sprite.mClipping) {
-        sprite.mClipping = false;
-        sprite.updateUVs();
-    }
     sprite.draw();
 }
 
