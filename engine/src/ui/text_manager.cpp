@@ -75,6 +75,12 @@ const WString& TextManager::getText(const std::string& key) const
     return it == mTexts.end() ? missingText() : it->second;
 }
 
+const WString& localizedText(const std::string& key)
+{
+    const TextManager* texts = TextManager::getSingletonPtr();
+    return texts ? texts->getText(key) : missingText();
+}
+
 std::int32_t formatNumber(char* buffer, std::int32_t value)
 {
     if (!buffer)

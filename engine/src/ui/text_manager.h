@@ -41,6 +41,10 @@ private:
     std::map<std::string, WString> mTexts;
 };
 
+// The text of the key from the text manager, or "!ERROR!" when there is no text manager or no such
+// key. The reference stays valid as getText's does.
+const WString& localizedText(const std::string& key);
+
 // Writes `value` in decimal with its digits grouped in threes, separated by the first character
 // of the localized text "SEPARATOR" (a blank when that text is empty; no grouping when the key is
 // missing). Returns the number of characters written without the terminating zero, or -1 for a

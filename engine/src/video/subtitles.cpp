@@ -13,13 +13,6 @@ namespace VX {
 
 namespace {
 
-const WString& localizedText(const std::string& key)
-{
-    static const WString missing = u"!ERROR!";
-    TextManager* texts = TextManager::getSingletonPtr();
-    return texts ? texts->getText(key) : missing;
-}
-
 void virtualSize(float& width, float& height)
 {
     const ConfigManager* config = ConfigManager::getSingletonPtr();

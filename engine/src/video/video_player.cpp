@@ -89,9 +89,7 @@ void VideoPlayer::loadSkipLabel(XmlDataReader& reader, MovieSlot& slot)
         loadFontPreset(file, table, &slot.labelStyle);
     slot.labelStyle.halign = 0;
     slot.labelStyle.valign = 0;
-    static const WString missing = u"!ERROR!";
-    TextManager* texts = TextManager::getSingletonPtr();
-    slot.labelText = texts ? &texts->getText("SKIP") : &missing;
+    slot.labelText = &localizedText("SKIP");
     if (UIFont* font = slot.labelStyle.font) {
         const WString& text = *slot.labelText;
         slot.labelSize = Vector2<float>(font->measureString(text.data(), text.data() + text.size(),
