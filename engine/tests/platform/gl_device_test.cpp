@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "offscreen_gl.h"
+#include "pixel_projection.h"
 #include "platform/device/device.h"
 #include "platform/device/gl_device.h"
 
@@ -18,20 +19,6 @@ struct Vertex {
     uint32_t color;
     float u, v;
 };
-
-// The engine's projection with the identity view: point (x, y) lands on pixel (x - 0.5, y - 0.5)
-// of a W x H target, y downward.
-Matrix projection(float w, float h)
-{
-    Matrix m{};
-    m.m[0][0] = 2.0f / w;
-    m.m[1][1] = -2.0f / h;
-    m.m[2][2] = 1.0f / 128.0f;
-    m.m[3][0] = -1.0f - 1.0f / w;
-    m.m[3][1] = 1.0f + 1.0f / h;
-    m.m[3][3] = 1.0f;
-    return m;
-}
 
 struct GlFixture : ::testing::Test {
     static constexpr int kW = 32, kH = 24;
@@ -84,7 +71,7 @@ struct GlFixture : ::testing::Test {
 
     void draw(const std::vector<Vertex>& verts, uint32_t w, uint32_t h)
     {
-        device->setTransform(TransformKind::Projection, projection(float(w), float(h)));
+        device->setTransform(TransformKind::Projection, VX::test::pixelProjection(float(w), float(h)));
         uint8_t* p = nullptr;
         ASSERT_EQ(vb->lock(0, 0, &p, LockFlag::Discard), Ok);
         std::memcpy(p, verts.data(), verts.size() * sizeof(Vertex));

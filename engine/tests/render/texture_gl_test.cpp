@@ -7,6 +7,7 @@
 
 #include "image_test_util.h"
 #include "offscreen_gl.h"
+#include "pixel_projection.h"
 #include "platform/device/device.h"
 #include "texture_fixture.h"
 
@@ -18,18 +19,6 @@ struct Vertex {
     uint32_t color;
     float u, v;
 };
-
-// Point (x, y) of a w x h target lands on pixel (x - 0.5, y - 0.5), y downward.
-gfx::Matrix projection(float w, float h) {
-    gfx::Matrix m{};
-    m.m[0][0] = 2.0f / w;
-    m.m[1][1] = -2.0f / h;
-    m.m[2][2] = 1.0f / 128.0f;
-    m.m[3][0] = -1.0f - 1.0f / w;
-    m.m[3][1] = 1.0f + 1.0f / h;
-    m.m[3][3] = 1.0f;
-    return m;
-}
 
 struct ImageCase {
     const char* resource;
@@ -103,7 +92,7 @@ protected:
         device->setTextureStageState(0, gfx::StageState::MinFilter, gfx::TexFilter::Point);
         device->setTextureStageState(0, gfx::StageState::MagFilter, gfx::TexFilter::Point);
         device->setTexture(0, texture.getHandle());
-        device->setTransform(gfx::TransformKind::Projection, projection(float(kSize), float(kSize)));
+        device->setTransform(gfx::TransformKind::Projection, test::pixelProjection(float(kSize), float(kSize)));
         device->clear(gfx::ClearFlag::Target, 0, 1.0f, 0);
         device->beginScene();
         EXPECT_EQ(device->drawIndexedPrimitive(gfx::Primitive::TriangleList, 0, 4, 0, 2), gfx::Ok);
