@@ -25,12 +25,13 @@ float length(const Vector2<float>& v) { return std::sqrt(v.x * v.x + v.y * v.y);
 
 RibbonStrip::RibbonStrip(Sprite* sprite, float historyDuration, int pointCount,
                          Vector2<float> start)
-    : mPointCount(pointCount), mHistoryDuration(historyDuration), mSprite(sprite) {
+    : mPointCount(pointCount), mSprite(sprite) {
     if (mPointCount < 2) {
         // One point has no direction to lay edges across, and the step could not keep the count.
         logMessage("WARNING: Ribbon strip needs at least 2 points, %d given", pointCount);
         mPointCount = 2;
     }
+    mStepPeriod = historyDuration / static_cast<float>(mPointCount);
     mPoints.assign(mPointCount, start);
     mEdges.assign(mPointCount, EdgePair{});
     mAngles.assign(mPointCount, 0.0f);
@@ -42,7 +43,6 @@ RibbonStrip::RibbonStrip(Sprite* sprite, float historyDuration, int pointCount,
 }
 
 void RibbonStrip::update(float dt) {
-    mStepPeriod = mHistoryDuration / static_cast<float>(mPointCount);
     mTime += dt;
     if (!(mTime > mStepPeriod)) return;
     mTime = 0.0f;

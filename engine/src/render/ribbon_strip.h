@@ -62,11 +62,11 @@ private:
     std::vector<EdgePair> mEdges;
     std::vector<float> mAngles;
     int mPointCount;
+    // The history duration over the point count, both fixed at construction.
     float mStepPeriod = 0.0f;
     float mTime = 0.0f;
     float mHalfWidth = 0.0f;
     float mWidthScale = 1.0f;
-    float mHistoryDuration;
     Sprite* mSprite;
     Rect mSourceRect;
 };
