@@ -170,16 +170,19 @@ void Sprite::resetUVs() {
 }
 
 void Sprite::updateUVs() {
-    for (const Rect& f : mFrames) {
-        for (uint32_t row = 0; row <= mSizeY; ++row) {
-            for (uint32_t col = 0; col <= mSizeX; ++col) {
-                const uint64_t i = uint64_t(row) * (mSizeX + 1) + col;
-                if (i >= mUVs.size()) {
-                    VX_RAISE_ERROR("Bad index specified");
-                }
-                mUVs[i] = Vector2<float>(f.left + float(col) * (f.right - f.left) / float(mSizeX),
-                                         f.top + float(row) * (f.bottom - f.top) / float(mSizeY));
+    if (mFrames.empty()) {
+        return;
+    }
+    // One mesh: with several frames it shows the last one's rectangle.
+    const Rect& f = mFrames.back();
+    for (uint32_t row = 0; row <= mSizeY; ++row) {
+        for (uint32_t col = 0; col <= mSizeX; ++col) {
+            const uint64_t i = uint64_t(row) * (mSizeX + 1) + col;
+            if (i >= mUVs.size()) {
+                VX_RAISE_ERROR("Bad index specified");
             }
+            mUVs[i] = Vector2<float>(f.left + float(col) * (f.right - f.left) / float(mSizeX),
+                                     f.top + float(row) * (f.bottom - f.top) / float(mSizeY));
         }
     }
 }
