@@ -280,10 +280,15 @@ void ParticleEmitter::updateParticles(float dt)
     mAppliedMaxSegments = mTail.mMaxSegments;
 }
 
-void ParticleEmitter::setupTails()
+void ParticleEmitter::sizeTailRing()
 {
     mTail.mMaxSegments = std::clamp(mTail.mMaxSegments, 0, kMaxTailSegments);
     mTail.ringSize = mTail.mMaxSegments + 7;
+}
+
+void ParticleEmitter::setupTails()
+{
+    sizeTailRing();
     for (Particle& p : mParticles) {
         if (p.tail)
             p.tail->init(mSprite, &mTail);
@@ -307,8 +312,7 @@ void ParticleEmitter::restart()
         p.reset();
     if (mUseTails) {
         takeTailFrame();
-        mTail.mMaxSegments = std::clamp(mTail.mMaxSegments, 0, kMaxTailSegments);
-        mTail.ringSize = mTail.mMaxSegments + 7;
+        sizeTailRing();
         for (Particle& p : mParticles)
             giveTail(p);
     } else {

@@ -118,6 +118,8 @@ protected:
     void emit(float dt);
     void initParticle(int32_t index);
     void updateParticles(float dt);
+    // Clamps the tail segment count and sizes the tails' ring for it.
+    void sizeTailRing();
     void setupTails();
     // The first free record at or after `from`; -1 when there is none.
     int32_t findFreeParticle(int32_t from = 0) const;
