@@ -6,7 +6,6 @@
 #include "render/sprite_manager.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace VX {
@@ -16,14 +15,6 @@ namespace {
 [[noreturn]] void fontError(const std::string& description, int line)
 {
     raiseError("VX", description, "ui_font", line);
-}
-
-// Font scripts name their glyph lists and level keys with the level or key number.
-std::string numbered(const char* format, int number)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, number);
-    return text;
 }
 
 // Number of entries of the table on top of the stack.
@@ -75,12 +66,12 @@ void UIFont::loadFromScript(LuaScript& script, const std::string& package)
     releaseMipSprites();
     for (int i = 0; i < int(kMaxLevels); ++i) {
         std::string image;
-        script.getString(i == 0 ? std::string("Image") : numbered("MIP%i", i), &image);
+        script.getString(i == 0 ? std::string("Image") : formatString("MIP%i", i), &image);
         if (image.empty())
             continue;
         MipLevel& level = mLevels[mLevelCount++];
         float scale = 1.0f;
-        if (!script.getFloat(numbered("MIP%iScale", i), &scale))
+        if (!script.getFloat(formatString("MIP%iScale", i), &scale))
             scale = 1.0f;
         level.scale = scale;
         level.image = image;
@@ -98,7 +89,7 @@ void UIFont::loadFromScript(LuaScript& script, const std::string& package)
     for (std::uint32_t k = 0; k < mLevelCount; ++k) {
         MipLevel& level = mLevels[k];
         level.glyphs.assign(mGlyphCount, GlyphRect{});
-        if (!script.openTable(k == 0 ? std::string("CharList") : numbered("CharList%i", int(k))))
+        if (!script.openTable(k == 0 ? std::string("CharList") : formatString("CharList%i", int(k))))
             fontError("Failed to open font CharList table!", 105);
         std::uint32_t entry = 0;
         lua_pushnil(state);
