@@ -46,13 +46,12 @@ function(vx_test target dir)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${target} ${srcs})
+  add_executable(${target} ${srcs} ${CMAKE_SOURCE_DIR}/engine/tests/support/test_environment.cpp)
   target_include_directories(${target} PRIVATE ${dir} ${CMAKE_SOURCE_DIR}/engine/tests/support)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     VX_TEST_DATA_DIR="${dir}/data" VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Mesa's software rasteriser draws on the calling thread: its worker threads coming and going
   # made LeakSanitizer's stop-the-world tracer crash now and then.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;VX_MESSAGEBOX=stderr;LP_NUM_THREADS=0")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
