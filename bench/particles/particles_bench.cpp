@@ -12,7 +12,7 @@
 //   particles_bench [--frames F] [--warmup W] [--offscreen]
 #include <SDL.h>
 
-#include "core/config_manager.h"
+#include "bench_renderer.h"
 #include "core/data_root.h"
 #include "core/file_system.h"
 #include "core/object_factory.h"
@@ -21,12 +21,6 @@
 #include "particles/particle_fx.h"
 #include "particles/particle_motion_affectors.h"
 #include "particles/particle_system.h"
-#include "platform/device/device.h"
-#include "render/render_host.h"
-#include "render/render_system.h"
-#include "render/sprite.h"
-#include "render/sprite_manager.h"
-#include "render/texture_manager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,14 +34,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kWidth = 1024, kHeight = 768;
-
-struct Host : VX::RenderHost {
-    VX::WindowInfo window;
-    VX::WindowInfo& getWindowInfo() override { return window; }
-    void adjustSceneBlit(VX::Vector2<float>&, VX::Vector2<float>&) override {}
-    void drawCursor(float) override {}
-};
 
 VX::TimedValueInterval<float> curve(std::initializer_list<std::pair<int, float>> keys)
 {
@@ -112,50 +98,19 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (offscreen)
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "no video: %s (try --offscreen)\n", SDL_GetError());
+    SDL_Window* window = VX::bench::openWindow("particles_bench", offscreen);
+    if (!window)
         return 1;
-    }
-    VX::gfx::prepareWindowAttributes();
-    SDL_Window* window = SDL_CreateWindow("particles_bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                          kHeight, VX::gfx::windowFlags() | (offscreen ? SDL_WINDOW_HIDDEN : 0));
-    if (!window) {
-        std::fprintf(stderr, "no window: %s\n", SDL_GetError());
-        return 1;
-    }
-
     // The data root beside the program, as the game has it: the content's particle sprites.
     const char* base = SDL_GetBasePath();
     gDataRoot = std::string(base ? base : "./") + "media/";
-    VX::ConfigManager config;
-    auto platform = std::make_unique<VX::PlatformConfig>();
-    platform->name = "bench";
-    platform->width = kWidth;
-    platform->height = kHeight;
-    config.mCurrentPlatform = platform.get();
-    config.mPlatforms.push_back(std::move(platform));
-    VX::setClientSizeQuery([](uint32_t& w, uint32_t& h) {
-        w = kWidth;
-        h = kHeight;
-    });
+    auto env = std::make_unique<VX::bench::Renderer>();
     auto factory = std::make_unique<VX::ObjectFactory>();
     auto fileSystem = std::make_unique<VX::FileSystem>();
     fileSystem->loadDirectory("common");
-    auto textures = std::make_unique<VX::TextureManager>();
-    auto sprites = std::make_unique<VX::SpriteManager<VX::Sprite>>();
-    Host host;
-    host.window.width = kWidth;
-    host.window.height = kHeight;
-    host.window.window = window;
-    auto render = std::make_unique<VX::RenderSystem>(&host);
-    render->init();
-    if (!render->getDevice()) {
-        std::fprintf(stderr, "no render device\n");
+    if (!env->start(window))
         return 1;
-    }
-    render->getDevice()->setVerticalSync(false);
+    VX::RenderSystem* render = &env->render();
     auto particles = std::make_unique<VX::ParticleSystem>();
     VX::seedRand15(1);
 
@@ -197,20 +152,10 @@ int main(int argc, char** argv)
         };
         for (int i = 0; i < warmup; ++i)
             frame(false);
-        // Drain the pipeline before and after, so the measured frames are the only work timed.
-        std::vector<uint32_t> pixels;
-        VX::gfx::Surface* backBuffer = nullptr;
-        render->getDevice()->getBackBuffer(0, &backBuffer);
-        render->getDevice()->readPixels(backBuffer, &pixels, nullptr, nullptr);
-        const auto start = Clock::now();
-        for (int i = 0; i < frames; ++i)
-            frame(true);
-        render->getDevice()->readPixels(backBuffer, &pixels, nullptr, nullptr);
-        const auto end = Clock::now();
-        backBuffer->release();
+        const double frameMs = env->meanFrameMs(frames, [&] { frame(true); });
         Result r;
         r.nsPerParticle = particleSteps > 0 ? updateNs / particleSteps : 0.0;
-        r.frameMs = std::chrono::duration<double, std::milli>(end - start).count() / frames;
+        r.frameMs = frameMs;
         r.meanLive = particleSteps / frames;
         std::printf("%-8s %8d %12.0f %12.2f %14.3f\n", scene.name, frames, r.meanLive, r.nsPerParticle, r.frameMs);
         for (VX::ParticleFX* fx : effects)
@@ -218,14 +163,9 @@ int main(int argc, char** argv)
     }
 
     particles.reset();
-    render->releaseBatches();
-    sprites.reset();
-    textures.reset();
-    render.reset();
+    env.reset();
     fileSystem.reset();
     factory.reset();
-    VX::setClientSizeQuery(nullptr);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    VX::bench::closeWindow(window);
     return 0;
 }

@@ -14,26 +14,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/config_manager.h"
+#include "bench_renderer.h"
 #include "core/random.h"
-#include "platform/device/device.h"
-#include "render/render_host.h"
-#include "render/render_system.h"
-#include "render/sprite.h"
-#include "render/sprite_manager.h"
 #include "render/texture.h"
-#include "render/texture_manager.h"
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768, kWarmUp = 20;
-
-struct Host : VX::RenderHost {
-    VX::WindowInfo window;
-    VX::WindowInfo& getWindowInfo() override { return window; }
-    void adjustSceneBlit(VX::Vector2<float>&, VX::Vector2<float>&) override {}
-    void drawCursor(float) override {}
-};
+using VX::bench::kHeight;
+using VX::bench::kWidth;
+constexpr int kWarmUp = 20;
 
 // A round 32 x 32 sprite image with soft translucent edges, tinted.
 std::vector<uint8_t> spriteImage(uint8_t r, uint8_t g, uint8_t b)
@@ -74,43 +63,15 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "no video: %s (try --offscreen)\n", SDL_GetError());
+    SDL_Window* window = VX::bench::openWindow("sprite_frames_bench", offscreen);
+    if (!window)
         return 1;
-    }
-    VX::gfx::prepareWindowAttributes();
-    SDL_Window* window = SDL_CreateWindow("sprite_frames_bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                          kHeight, VX::gfx::windowFlags() | (offscreen ? SDL_WINDOW_HIDDEN : 0));
-    if (!window) {
-        std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+    auto env = std::make_unique<VX::bench::Renderer>();
+    if (!env->start(window))
         return 1;
-    }
-
-    VX::ConfigManager config;
-    auto platform = std::make_unique<VX::PlatformConfig>();
-    platform->name = "bench";
-    platform->width = kWidth;
-    platform->height = kHeight;
-    config.mCurrentPlatform = platform.get();
-    config.mPlatforms.push_back(std::move(platform));
-    VX::setClientSizeQuery([](uint32_t& w, uint32_t& h) {
-        w = kWidth;
-        h = kHeight;
-    });
-    auto textures = std::make_unique<VX::TextureManager>();
-    auto sprites = std::make_unique<VX::SpriteManager<VX::Sprite>>();
-    Host host;
-    host.window.width = kWidth;
-    host.window.height = kHeight;
-    host.window.window = window;
-    auto render = std::make_unique<VX::RenderSystem>(&host);
-    render->init();
-    if (!render->getDevice()) {
-        std::fprintf(stderr, "no render device\n");
-        return 1;
-    }
-    render->getDevice()->setVerticalSync(false);
+    VX::RenderSystem* render = &env->render();
+    VX::TextureManager* textures = &env->textures();
+    VX::SpriteManager<VX::Sprite>* sprites = &env->sprites();
 
     VX::Texture* texture[2] = {textures->createEmptyTexture(32, 32, 1), textures->createEmptyTexture(32, 32, 1)};
     render->beginFrame();
@@ -137,25 +98,10 @@ int main(int argc, char** argv)
         render->present();
     };
     for (int i = 0; i < kWarmUp; ++i) frame();
-    // Drain the pipeline before and after, so the measured frames are the only work timed.
-    std::vector<uint32_t> pixels;
-    VX::gfx::Surface* backBuffer = nullptr;
-    render->getDevice()->getBackBuffer(0, &backBuffer);
-    render->getDevice()->readPixels(backBuffer, &pixels, nullptr, nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) frame();
-    render->getDevice()->readPixels(backBuffer, &pixels, nullptr, nullptr);
-    const auto end = std::chrono::steady_clock::now();
-    backBuffer->release();
-    const double ms = std::chrono::duration<double, std::milli>(end - start).count() / frames;
+    const double ms = env->meanFrameMs(frames, frame);
     std::printf("sprites N=%d frames=%d textures=%d mean_frame_ms=%.3f\n", count, frames, twoTextures ? 2 : 1, ms);
 
-    render->releaseBatches();
-    sprites.reset();
-    textures.reset();
-    render.reset();
-    VX::setClientSizeQuery(nullptr);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    env.reset();
+    VX::bench::closeWindow(window);
     return 0;
 }
