@@ -1,0 +1,224 @@
+// The program in a real X11 window on a private X server: the window shows the loading screen, a
+// second start brings it above another window and leaves with 1, and closing the window ends the
+// first cleanly with 0.
+#include "xvfb_server.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const std::string kProgram = VX_BINARY_DIR "/bin/tarnhex";
+
+// Polls `done` for up to `seconds`; the machine may be slow, so the wait is generous.
+bool waitFor(const std::function<bool()>& done, int seconds = 30)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+class ProgramWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat((VX_BINARY_DIR "/bin/media/config.lua"), &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        ASSERT_FALSE(mServer.display().empty()) << "Xvfb did not start";
+        mDisplay = XOpenDisplay(mServer.display().c_str());
+        ASSERT_NE(mDisplay, nullptr);
+        char dir[] = "/tmp/vx_window_XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        mRuntime = dir;
+        // The caller's environment (sanitizer options among it) without its display.
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string key = entry.substr(0, entry.find('='));
+            if (key != "DISPLAY" && key != "WAYLAND_DISPLAY" && key != "XAUTHORITY" && key != "SDL_VIDEODRIVER" &&
+                key != "XDG_RUNTIME_DIR")
+                mEnv.push_back(entry);
+        }
+        mEnv.push_back("DISPLAY=" + mServer.display());
+        mEnv.push_back("SDL_VIDEODRIVER=x11");
+        mEnv.push_back("XDG_RUNTIME_DIR=" + mRuntime);
+        mEnv.push_back("ALSOFT_DRIVERS=null");
+        mEnv.push_back("VX_MESSAGEBOX=stderr");
+    }
+    void TearDown() override
+    {
+        for (pid_t pid : mChildren)
+            if (waitpid(pid, nullptr, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        if (mDisplay)
+            XCloseDisplay(mDisplay);
+        if (!mRuntime.empty())
+            std::system(("rm -rf " + mRuntime).c_str());
+    }
+
+    pid_t start()
+    {
+        std::vector<char*> envp;
+        for (auto& e : mEnv)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, kProgram.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+            return -1;
+        mChildren.push_back(pid);
+        return pid;
+    }
+
+    // The exit status, or 1000 + the signal; -1 when the process is still running after the wait.
+    static int waitStatus(pid_t pid, int seconds = 60)
+    {
+        int status = 0;
+        if (!waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds))
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+
+    // The root's children, bottom to top.
+    std::vector<Window> stack()
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        std::vector<Window> out;
+        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &n)) {
+            out.assign(children, children + n);
+            XFree(children);
+        }
+        return out;
+    }
+    int stackIndex(Window w)
+    {
+        const std::vector<Window> s = stack();
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (s[i] == w)
+                return int(i);
+        return -1;
+    }
+
+    // The viewable top-level window of process `pid`, or 0.
+    Window windowOf(pid_t pid)
+    {
+        const Atom wmPid = XInternAtom(mDisplay, "_NET_WM_PID", False);
+        for (Window w : stack()) {
+            XWindowAttributes attributes{};
+            if (!XGetWindowAttributes(mDisplay, w, &attributes) || attributes.map_state != IsViewable)
+                continue;
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(mDisplay, w, wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                                   &data) == Success &&
+                data) {
+                const bool match = count == 1 && format == 32 && pid_t(*reinterpret_cast<long*>(data)) == pid;
+                XFree(data);
+                if (match)
+                    return w;
+            }
+        }
+        return 0;
+    }
+
+    // Near-white pixels of the window inside and outside its top-left corner, where the loading
+    // screen writes its two lines.
+    struct TextPixels {
+        int corner = 0, elsewhere = 0;
+    };
+    TextPixels readText(Window w)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(mDisplay, w, &attributes);
+        XImage* image = XGetImage(mDisplay, w, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        TextPixels out;
+        if (!image)
+            return out;
+        // Two lines of text at the virtual screen's top, scaled to the window.
+        const int cornerW = attributes.width / 2, cornerH = attributes.height / 8;
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                const bool white = (p >> 16 & 255) > 200 && (p >> 8 & 255) > 200 && (p & 255) > 200;
+                (x < cornerW && y < cornerH ? out.corner : out.elsewhere) += white;
+            }
+        XDestroyImage(image);
+        return out;
+    }
+
+    VX::test::XvfbServer mServer;
+    Display* mDisplay = nullptr;
+    std::string mRuntime;
+    std::vector<std::string> mEnv;
+    std::vector<pid_t> mChildren;
+};
+
+TEST_F(ProgramWindow, ShowsTheLoadingScreenAndASecondStartRaisesItAndLeavesWithOne)
+{
+    const pid_t first = start();
+    ASSERT_GT(first, 0);
+    Window window = 0;
+    ASSERT_TRUE(waitFor([&] { return (window = windowOf(first)) != 0 || waitpid(first, nullptr, WNOHANG) != 0; }))
+        << "no window";
+    ASSERT_NE(window, 0u) << "the program ended without a window";
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(mDisplay, window, &attributes));
+    EXPECT_GE(attributes.width, 480);
+    EXPECT_GE(attributes.height, 320);
+
+    // "FPS ..." and "Loading..." in white on black, nothing white below them.
+    TextPixels text;
+    EXPECT_TRUE(waitFor([&] { return (text = readText(window)).corner > 50; }))
+        << text.corner << " white pixels in the text corner";
+    EXPECT_EQ(text.elsewhere, 0);
+
+    // A window of ours over a corner of the program's, where the pointer is not.
+    const Window cover = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), attributes.x, attributes.y, 32,
+                                             32, 0, 0, 0);
+    XMapRaised(mDisplay, cover);
+    XSync(mDisplay, False);
+    ASSERT_GT(stackIndex(cover), stackIndex(window));
+
+    EXPECT_EQ(waitStatus(start()), 1);
+    EXPECT_TRUE(waitFor([&] { return stackIndex(window) > stackIndex(cover); })) << "the first window was not raised";
+    ASSERT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first instance keeps running";
+
+    // Closing the window as a window manager does.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(mDisplay, window, False, NoEventMask, &close);
+    XFlush(mDisplay);
+    EXPECT_EQ(waitStatus(first), 0);
+}
+
+} // namespace
