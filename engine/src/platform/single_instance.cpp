@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,12 +19,18 @@ namespace VX {
 namespace {
 
 // Abstract socket names live in a namespace shared by all users of the network namespace, so the
-// user id is part of the name.
-socklen_t socketAddress(const std::string& name, sockaddr_un& addr)
+// user id is part of the name. So is the lock file's path: instances holding different locks run
+// side by side, and a later start must wake the one holding its own lock.
+socklen_t socketAddress(const std::string& name, const std::string& lockPath, sockaddr_un& addr)
 {
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a: the same in every build of the program
+    for (const unsigned char c : lockPath)
+        hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(hash));
     std::memset(&addr, 0, sizeof(addr));
     addr.sun_family = AF_UNIX;
-    const std::string full = name + "." + std::to_string(getuid());
+    const std::string full = name + "." + std::to_string(getuid()) + "." + hex;
     const std::size_t len = std::min(full.size(), sizeof(addr.sun_path) - 1);
     std::memcpy(addr.sun_path + 1, full.data(), len); // sun_path[0] = 0: abstract namespace
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + len);
@@ -66,7 +74,7 @@ bool SingleInstance::anotherInstanceRuns()
     mListenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (mListenFd >= 0) {
         sockaddr_un addr;
-        const socklen_t len = socketAddress(mName, addr);
+        const socklen_t len = socketAddress(mName, lockPath(), addr);
         if (bind(mListenFd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(mListenFd, 4) != 0) {
             close(mListenFd);
             mListenFd = -1;
@@ -81,7 +89,7 @@ bool SingleInstance::wakeRunningInstance()
     if (fd < 0)
         return false;
     sockaddr_un addr;
-    const socklen_t len = socketAddress(mName, addr);
+    const socklen_t len = socketAddress(mName, lockPath(), addr);
     bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0;
     if (ok) {
         const char byte = 1;

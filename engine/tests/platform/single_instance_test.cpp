@@ -48,6 +48,25 @@ TEST_F(SingleInstanceTest, SecondInstanceFindsTheFirstAndWakesIt)
     EXPECT_FALSE(first.pollWakeRequest()) << "one request is seen once";
 }
 
+TEST_F(SingleInstanceTest, ASecondStartWakesTheInstanceOfItsOwnLockFolder)
+{
+    char dir[] = "/tmp/vx_single_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    setenv("XDG_RUNTIME_DIR", dir, 1);
+    VX::SingleInstance elsewhere(mName);
+    ASSERT_FALSE(elsewhere.anotherInstanceRuns());
+    setenv("XDG_RUNTIME_DIR", mDir.c_str(), 1);
+
+    VX::SingleInstance first(mName);
+    ASSERT_FALSE(first.anotherInstanceRuns()) << "another folder's lock is another lock";
+    VX::SingleInstance second(mName);
+    EXPECT_TRUE(second.anotherInstanceRuns());
+    EXPECT_TRUE(second.wakeRunningInstance());
+    EXPECT_TRUE(first.pollWakeRequest());
+    EXPECT_FALSE(elsewhere.pollWakeRequest()) << "the instance of the other folder was woken";
+    std::system((std::string("rm -rf ") + dir).c_str());
+}
+
 TEST_F(SingleInstanceTest, LockEndsWithTheInstance)
 {
     {

@@ -24,6 +24,13 @@
 #include <cstring>
 #include <sys/stat.h>
 
+// SDL's X11 driver starts the message bus library for its input methods; the library keeps a
+// block past its own shut-down.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 namespace VX::test {
 namespace {
 
@@ -81,9 +88,8 @@ protected:
         gDataRoot = mOldRoot;
         if (mWindow)
             SDL_DestroyWindow(mWindow);
-        // The server ends with the fixture, so the driver lets go of it first.
-        if (SDL_WasInit(SDL_INIT_VIDEO))
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video driver stays up, its libraries loaded, for the life of the process (one test):
+        // unloaded, their process-wide allocations would be unreachable to the leak checker.
     }
 
     // Decodes up to the video time, renders two movie frames into the window (new frames reach the
