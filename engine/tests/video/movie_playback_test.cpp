@@ -1,20 +1,6 @@
 // The shipped title movie played by the video player in an off-screen window: the picture, the
 // subtitles at their times, the skip label and the click that ends the movie.
-#include "video/video_player.h"
-
-#include "core/config_manager.h"
-#include "core/data_root.h"
-#include "core/engine_allocators.h"
-#include "core/file_system.h"
-#include "render/fast_sprite.h"
-#include "render/sprite_manager.h"
-#include "sound_system/sound_manager.h"
-#include "ui/text_manager.h"
-#include "ui/ui_font_manager.h"
-#include "video/video_surface.h"
-#include "video/video_surface_streamer.h"
-
-#include "../render/render_fixture.h"
+#include "../support/movie_stage.h"
 #include "../support/offscreen_gl.h"
 #include "../support/scene_pixels.h"
 
@@ -26,7 +12,7 @@ namespace VX::test {
 namespace {
 
 constexpr int kWindowW = 512, kWindowH = 384;
-PointerState gPointer;
+PointerState& gPointer = MovieStage::pointer;
 
 class MoviePlayback : public ::testing::Test {
 protected:
@@ -34,56 +20,23 @@ protected:
     {
         mWindow = OffscreenWindow::create(kWindowW, kWindowH);
         ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-        mOldRoot = gDataRoot;
-        gDataRoot = VX_BINARY_DIR "/bin/media/";
-        mAllocators.init();
-        mFiles = std::make_unique<FileSystem>();
-        mEnv = std::make_unique<RenderEnvironment>(1024, 768, kWindowW, kWindowH, 23, mWindow);
-        mEnv->config->load();
-        mEnv->config->mVertexFormat = 23;
-        mFiles->loadFileLocations();
-        mEnv->render->init();
-        ASSERT_NE(mEnv->render->getDevice(), nullptr);
-        mFastSprites = std::make_unique<SpriteManager<FastSprite>>();
-        mTexts = std::make_unique<TextManager>();
-        mTexts->loadLocalization();
-        mFonts = std::make_unique<UIFontManager>();
-        mSounds = std::make_unique<SoundManager>();
-        VideoSurfaceStreamer::setActivityQuery(nullptr);  // the test moves the video time itself
-        mStreamer = std::make_unique<VideoSurfaceStreamer>();
-        mPlayer = std::make_unique<VideoPlayer>();
-        gPointer = PointerState{};
-        VideoPlayer::setPointerQuery([](PointerState& state) { state = gPointer; return true; }, nullptr);
+        mStage = std::make_unique<MovieStage>();
+        mStage->start(mWindow, kWindowW, kWindowH);
+        mPlayer = mStage->player.get();
+        mSounds = mStage->sounds.get();
+        mStreamer = mStage->streamer.get();
     }
     void TearDown() override
     {
-        VideoPlayer::setPointerQuery(nullptr, nullptr);
-        mPlayer.reset();
-        mStreamer.reset();
-        mSounds.reset();
-        mFonts.reset();
-        mTexts.reset();
-        mFastSprites.reset();
-        mEnv.reset();
-        mFiles.reset();
-        gDataRoot = mOldRoot;
+        mStage.reset();
         if (mWindow)
             SDL_DestroyWindow(mWindow);
     }
 
-    // Decodes up to the video time, renders two movie frames (new frames and textures reach the
-    // device at the end of a frame, so the second shows them) and reads the scene drawn last.
     void renderAt(float time)
     {
-        VideoSurface* surface = mPlayer->getSlot(0).surface;
-        ASSERT_NE(surface, nullptr);
-        for (int i = 0; i < 200 && surface->isPlaying(); ++i)
-            surface->advanceTo(time);
-        for (int pass = 0; pass < 2; ++pass) {
-            mPlayer->update();
-            mPlayer->renderFrame();
-        }
-        mPixels = test::readScene(*mEnv->render, &mSceneW, &mSceneH);
+        mStage->renderAt(time);
+        mPixels = test::readScene(*mStage->env->render, &mSceneW, &mSceneH);
     }
 
     // Pixels of the last scene inside a rectangle of the virtual screen that pass the test.
@@ -104,16 +57,10 @@ protected:
     }
 
     SDL_Window* mWindow = nullptr;
-    std::string mOldRoot;
-    EngineAllocators mAllocators;
-    std::unique_ptr<RenderEnvironment> mEnv;
-    std::unique_ptr<FileSystem> mFiles;
-    std::unique_ptr<SpriteManager<FastSprite>> mFastSprites;
-    std::unique_ptr<TextManager> mTexts;
-    std::unique_ptr<UIFontManager> mFonts;
-    std::unique_ptr<SoundManager> mSounds;
-    std::unique_ptr<VideoSurfaceStreamer> mStreamer;
-    std::unique_ptr<VideoPlayer> mPlayer;
+    std::unique_ptr<MovieStage> mStage;
+    VideoPlayer* mPlayer = nullptr;
+    SoundManager* mSounds = nullptr;
+    VideoSurfaceStreamer* mStreamer = nullptr;
     std::vector<uint32_t> mPixels;
     uint32_t mSceneW = 0, mSceneH = 0;
 };

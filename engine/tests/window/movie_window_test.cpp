@@ -1,20 +1,7 @@
 // The shipped title movie played by the video player in a real X11 window on a private X server:
 // frames advance, the picture is not blank, and a click on the skip label ends the movie. A test
 // program of its own, so that no off-screen test shares its process and video driver.
-#include "video/video_player.h"
-
-#include "core/data_root.h"
-#include "core/engine_allocators.h"
-#include "core/file_system.h"
-#include "render/fast_sprite.h"
-#include "render/sprite_manager.h"
-#include "sound_system/sound_manager.h"
-#include "ui/text_manager.h"
-#include "ui/ui_font_manager.h"
-#include "video/video_surface.h"
-#include "video/video_surface_streamer.h"
-
-#include "../render/render_fixture.h"
+#include "../support/movie_stage.h"
 #include "xvfb_server.h"
 
 #include <SDL.h>
@@ -35,7 +22,7 @@ namespace VX::test {
 namespace {
 
 constexpr int kWindowW = 640, kWindowH = 480;
-PointerState gPointer;
+PointerState& gPointer = MovieStage::pointer;
 
 class MovieWindow : public ::testing::Test {
 protected:
@@ -53,64 +40,33 @@ protected:
         mWindow = SDL_CreateWindow("movie", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
                                    gfx::windowFlags() | SDL_WINDOW_SHOWN);
         ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-        mOldRoot = gDataRoot;
-        gDataRoot = VX_BINARY_DIR "/bin/media/";
-        mAllocators.init();
-        mFiles = std::make_unique<FileSystem>();
-        mEnv = std::make_unique<RenderEnvironment>(1024, 768, kWindowW, kWindowH, 23, mWindow);
-        mEnv->config->load();
-        mEnv->config->mVertexFormat = 23;
-        mFiles->loadFileLocations();
-        mEnv->render->init();
-        ASSERT_NE(mEnv->render->getDevice(), nullptr);
-        mFastSprites = std::make_unique<SpriteManager<FastSprite>>();
-        mTexts = std::make_unique<TextManager>();
-        mTexts->loadLocalization();
-        mFonts = std::make_unique<UIFontManager>();
-        mSounds = std::make_unique<SoundManager>();
-        VideoSurfaceStreamer::setActivityQuery(nullptr);  // the test moves the video time itself
-        mStreamer = std::make_unique<VideoSurfaceStreamer>();
-        mPlayer = std::make_unique<VideoPlayer>();
-        gPointer = PointerState{};
-        VideoPlayer::setPointerQuery([](PointerState& state) { state = gPointer; return true; }, nullptr);
+        mStage = std::make_unique<MovieStage>();
+        mStage->start(mWindow, kWindowW, kWindowH);
+        mPlayer = mStage->player.get();
+        mStreamer = mStage->streamer.get();
     }
     void TearDown() override
     {
-        VideoPlayer::setPointerQuery(nullptr, nullptr);
-        mPlayer.reset();
-        mStreamer.reset();
-        mSounds.reset();
-        mFonts.reset();
-        mTexts.reset();
-        mFastSprites.reset();
-        mEnv.reset();
-        mFiles.reset();
-        gDataRoot = mOldRoot;
+        mStage.reset();
         if (mWindow)
             SDL_DestroyWindow(mWindow);
         // The video driver stays up, its libraries loaded, for the life of the process (one test):
         // unloaded, their process-wide allocations would be unreachable to the leak checker.
     }
 
-    // Decodes up to the video time, renders two movie frames into the window (new frames reach the
-    // device at the end of a frame, so the second shows them) and reads the scene drawn last.
+    // Renders at the video time into the window, pumping its events between frames, and reads
+    // the scene drawn last.
     void renderAt(float time)
     {
-        VideoSurface* surface = mPlayer->getSlot(0).surface;
-        ASSERT_NE(surface, nullptr);
-        for (int i = 0; i < 200 && surface->isPlaying(); ++i)
-            surface->advanceTo(time);
-        for (int pass = 0; pass < 2; ++pass) {
+        mStage->renderAt(time, [] {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
             }
-            mPlayer->update();
-            mPlayer->renderFrame();
-        }
+        });
         gfx::Surface* level = nullptr;
-        mEnv->render->mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
+        mStage->env->render->mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
         mPixels.clear();
-        EXPECT_EQ(mEnv->render->getDevice()->readPixels(level, &mPixels, &mSceneW, &mSceneH), gfx::Ok);
+        EXPECT_EQ(mStage->env->render->getDevice()->readPixels(level, &mPixels, &mSceneW, &mSceneH), gfx::Ok);
         level->release();
     }
 
@@ -126,16 +82,9 @@ protected:
 
     XvfbServer mServer;
     SDL_Window* mWindow = nullptr;
-    std::string mOldRoot;
-    EngineAllocators mAllocators;
-    std::unique_ptr<RenderEnvironment> mEnv;
-    std::unique_ptr<FileSystem> mFiles;
-    std::unique_ptr<SpriteManager<FastSprite>> mFastSprites;
-    std::unique_ptr<TextManager> mTexts;
-    std::unique_ptr<UIFontManager> mFonts;
-    std::unique_ptr<SoundManager> mSounds;
-    std::unique_ptr<VideoSurfaceStreamer> mStreamer;
-    std::unique_ptr<VideoPlayer> mPlayer;
+    std::unique_ptr<MovieStage> mStage;
+    VideoPlayer* mPlayer = nullptr;
+    VideoSurfaceStreamer* mStreamer = nullptr;
     std::vector<uint32_t> mPixels;
     uint32_t mSceneW = 0, mSceneH = 0;
 };

@@ -1,0 +1,105 @@
+#pragma once
+// The engine pieces a movie plays on, over a window the test made: the file system on the built
+// media, the render system (virtual 1024 x 768, vertex format 23), fast sprites, texts, UI fonts,
+// sound, the streamer and the player. The test moves the video time itself, and the player's
+// pointer is MovieStage::pointer. Build it in SetUp with start(), which asserts as it goes.
+#include "core/data_root.h"
+#include "core/engine_allocators.h"
+#include "core/file_system.h"
+#include "render/fast_sprite.h"
+#include "render/sprite_manager.h"
+#include "sound_system/sound_manager.h"
+#include "ui/text_manager.h"
+#include "ui/ui_font_manager.h"
+#include "video/video_player.h"
+#include "video/video_surface.h"
+#include "video/video_surface_streamer.h"
+
+#include "../render/render_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace VX::test {
+
+struct MovieStage {
+    static inline PointerState pointer;
+
+    void start(SDL_Window* window, int windowW, int windowH)
+    {
+        oldRoot = gDataRoot;
+        started = true;
+        gDataRoot = VX_BINARY_DIR "/bin/media/";
+        allocators.init();
+        files = std::make_unique<FileSystem>();
+        env = std::make_unique<RenderEnvironment>(1024, 768, windowW, windowH, 23, window);
+        env->config->load();
+        env->config->mVertexFormat = 23;
+        files->loadFileLocations();
+        env->render->init();
+        ASSERT_NE(env->render->getDevice(), nullptr);
+        fastSprites = std::make_unique<SpriteManager<FastSprite>>();
+        texts = std::make_unique<TextManager>();
+        texts->loadLocalization();
+        fonts = std::make_unique<UIFontManager>();
+        sounds = std::make_unique<SoundManager>();
+        VideoSurfaceStreamer::setActivityQuery(nullptr);
+        streamer = std::make_unique<VideoSurfaceStreamer>();
+        player = std::make_unique<VideoPlayer>();
+        pointer = PointerState{};
+        VideoPlayer::setPointerQuery([](PointerState& state) { state = pointer; return true; }, nullptr);
+    }
+
+    ~MovieStage()
+    {
+        if (!started)
+            return;
+        VideoPlayer::setPointerQuery(nullptr, nullptr);
+        player.reset();
+        streamer.reset();
+        sounds.reset();
+        fonts.reset();
+        texts.reset();
+        fastSprites.reset();
+        env.reset();
+        files.reset();
+        gDataRoot = oldRoot;
+    }
+
+    // Decodes the current movie up to the video time and renders two movie frames (new frames and
+    // textures reach the device at the end of a frame, so the second shows them); between frames
+    // the caller may pump the window's events.
+    template <class BetweenFrames>
+    void renderAt(float time, BetweenFrames&& betweenFrames)
+    {
+        VideoSurface* surface = player->getSlot(0).surface;
+        ASSERT_NE(surface, nullptr);
+        for (int i = 0; i < 200 && surface->isPlaying(); ++i)
+            surface->advanceTo(time);
+        for (int pass = 0; pass < 2; ++pass) {
+            betweenFrames();
+            player->update();
+            player->renderFrame();
+        }
+    }
+    void renderAt(float time)
+    {
+        renderAt(time, [] {});
+    }
+
+    bool started = false;
+    std::string oldRoot;
+    EngineAllocators allocators;
+    std::unique_ptr<RenderEnvironment> env;
+    std::unique_ptr<FileSystem> files;
+    std::unique_ptr<SpriteManager<FastSprite>> fastSprites;
+    std::unique_ptr<TextManager> texts;
+    std::unique_ptr<UIFontManager> fonts;
+    std::unique_ptr<SoundManager> sounds;
+    std::unique_ptr<VideoSurfaceStreamer> streamer;
+    std::unique_ptr<VideoPlayer> player;
+};
+
+} // namespace VX::test
