@@ -1,4 +1,5 @@
 #include "application/application.h"
+#include "core/release_object.h"
 
 #include "application/input_manager.h"
 #include "application/resource_group_manager.h"
@@ -102,8 +103,7 @@ Application::~Application()
 {
     setApplicationActivity(nullptr);
     sActiveFlag.store(nullptr, std::memory_order_release);
-    delete mWindowInfo;
-    mWindowInfo = nullptr;
+    releaseObject(mWindowInfo);
 }
 
 void Application::startEngine()
@@ -328,55 +328,33 @@ void Application::shutdownEngine()
         mJobs->destroyAllJobs();
     destroy();
     mRunning = false;
-    delete mLoadingFont;
-    mLoadingFont = nullptr;
+    releaseObject(mLoadingFont);
     if (mRender)
         mRender->releaseBatches();
 
-    delete mVideoPlayer;
-    mVideoPlayer = nullptr;
-    delete mVideoStreamer;
-    mVideoStreamer = nullptr;
-    delete mUIManager;
-    mUIManager = nullptr;
+    releaseObject(mVideoPlayer);
+    releaseObject(mVideoStreamer);
+    releaseObject(mUIManager);
     delete UIFontManager::getSingletonPtr();
-    delete mParticles;
-    mParticles = nullptr;
-    delete mSprites;
-    mSprites = nullptr;
-    delete mFastSprites;
-    mFastSprites = nullptr;
-    delete mTextures;
-    mTextures = nullptr;
-    delete mSound;
-    mSound = nullptr;
-    delete mRender;
-    mRender = nullptr;
-    delete mResourceGroups;
-    mResourceGroups = nullptr;
-    delete mInput;
-    mInput = nullptr;
-    delete mConfig;
-    mConfig = nullptr;
-    delete mFileSystem;
-    mFileSystem = nullptr;
+    releaseObject(mParticles);
+    releaseObject(mSprites);
+    releaseObject(mFastSprites);
+    releaseObject(mTextures);
+    releaseObject(mSound);
+    releaseObject(mRender);
+    releaseObject(mResourceGroups);
+    releaseObject(mInput);
+    releaseObject(mConfig);
+    releaseObject(mFileSystem);
     delete TextManager::getSingletonPtr();
-    delete mTimers;
-    mTimers = nullptr;
-    delete mJobs;
-    mJobs = nullptr;
-    delete mObjectFactory;
-    mObjectFactory = nullptr;
-    delete mLog;
-    mLog = nullptr;
-    delete mCommands;
-    mCommands = nullptr;
-    delete mXmlCache;
-    mXmlCache = nullptr;
-    delete mAllocators;
-    mAllocators = nullptr;
-    delete mBenchmarker;
-    mBenchmarker = nullptr;
+    releaseObject(mTimers);
+    releaseObject(mJobs);
+    releaseObject(mObjectFactory);
+    releaseObject(mLog);
+    releaseObject(mCommands);
+    releaseObject(mXmlCache);
+    releaseObject(mAllocators);
+    releaseObject(mBenchmarker);
     delete EngineNotificationDispatcher::getSingletonPtr();
 }
 
