@@ -6,7 +6,7 @@ config = {
 			-- Directory names looked up in filelist.lua, in this order.
 			directories = { "common" },
 			-- The virtual screen every layout is made for.
-			resolution = { 1024, 768 },
+			resolution = { 1280, 960 },
 			-- 0: letterbox (the whole screen stays visible); 1: fill the window down to the
 			-- minimal aspect below, cropping the rest.
 			fullscreenFitType = 0,

@@ -1,7 +1,15 @@
--- Which package lists each directory of a platform (config.lua) brings in.
+-- Which package lists each directory of a platform (config.lua) brings in. Several lists may fill
+-- one package; each part of the game keeps its resources in a list of its own.
 directories = {
 	common = {
 		{ "/packages/default.lua" },
 		{ "/packages/en.lua" },
+		{ "/packages/scenes.lua" },
+		{ "/packages/ui.lua" },
+		{ "/packages/field.lua" },
+		{ "/packages/elements.lua" },
+		{ "/packages/shell.lua" },
+		{ "/packages/profiles.lua" },
+		{ "/packages/modes.lua" },
 	},
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The engine pieces a movie plays on, over a window the test made: the file system on the built
-// media, the render system (virtual 1024 x 768, vertex format 23), fast sprites, texts, UI fonts,
+// media, the render system (the shipped virtual screen, vertex format 23), fast sprites, texts, UI fonts,
 // sound, the streamer and the player. The test moves the video time itself, and the player's
 // pointer is MovieStage::pointer. Build it in SetUp with start(), which asserts as it goes.
 #include "core/data_root.h"
@@ -26,6 +26,8 @@ namespace VX::test {
 
 struct MovieStage {
     static inline PointerState pointer;
+    // The shipped config.lua's virtual screen.
+    static constexpr float kVirtualW = 1280.0f, kVirtualH = 960.0f;
 
     void start(SDL_Window* window, int windowW, int windowH)
     {
@@ -34,7 +36,7 @@ struct MovieStage {
         gDataRoot = VX_BINARY_DIR "/bin/media/";
         allocators.init();
         files = std::make_unique<FileSystem>();
-        env = std::make_unique<RenderEnvironment>(1024, 768, windowW, windowH, 23, window);
+        env = std::make_unique<RenderEnvironment>(int(kVirtualW), int(kVirtualH), windowW, windowH, 23, window);
         env->config->load();
         env->config->mVertexFormat = 23;
         files->loadFileLocations();

@@ -42,7 +42,7 @@ protected:
     // Pixels of the last scene inside a rectangle of the virtual screen that pass the test.
     int count(const Rect& box, const std::function<bool(int r, int g, int b)>& test) const
     {
-        const float sx = float(mSceneW) / 1024.0f, sy = float(mSceneH) / 768.0f;
+        const float sx = float(mSceneW) / MovieStage::kVirtualW, sy = float(mSceneH) / MovieStage::kVirtualH;
         int n = 0;
         for (int y = int(box.top * sy); y < int(box.bottom * sy); ++y)
             for (int x = int(box.left * sx); x < int(box.right * sx); ++x) {
@@ -53,7 +53,7 @@ protected:
     }
     int whiteInSubtitleBox() const
     {
-        return count(Rect(170, 672, 853, 768), [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+        return count(Rect(212, 840, 1067, 960), [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
     }
 
     SDL_Window* mWindow = nullptr;
@@ -73,7 +73,7 @@ TEST_F(MoviePlayback, TheTitleMoviePlaysWithSubtitlesAndASkipLabel)
     MovieSlot& slot = mPlayer->getSlot(0);
     ASSERT_NE(slot.surface, nullptr);
     EXPECT_TRUE(slot.surface->isShaderPath());
-    EXPECT_EQ(slot.surface->getSize(), (Vector2<float>(1024.0f, 768.0f))) << "320 x 240 fills 4:3";
+    EXPECT_EQ(slot.surface->getSize(), (Vector2<float>(MovieStage::kVirtualW, MovieStage::kVirtualH))) << "320 x 240 fills 4:3";
     if (mSounds->isDeviceReady()) {
         ASSERT_NE(slot.soundHandle, 0);
         EXPECT_TRUE(mSounds->isSoundPlaying(slot.soundHandle));
@@ -100,14 +100,14 @@ TEST_F(MoviePlayback, TheTitleMoviePlaysWithSubtitlesAndASkipLabel)
     renderAt(3.0f);
     EXPECT_GT(whiteInSubtitleBox(), 40) << "the second subtitle";
     // By now the centre of the picture is the first hexagon's gold (236, 180, 64).
-    EXPECT_GT(count(Rect(500, 370, 524, 398), [](int r, int g, int b) {
+    EXPECT_GT(count(Rect(625, 462, 655, 498), [](int r, int g, int b) {
                   return std::abs(r - 236) < 16 && std::abs(g - 180) < 16 && std::abs(b - 64) < 16;
               }),
               100);
 
     // A click on the label ends the movie at the next update.
-    gPointer.x = int((label.left + label.right) * 0.5f * kWindowW / 1024.0f);
-    gPointer.y = int((label.top + label.bottom) * 0.5f * kWindowH / 768.0f);
+    gPointer.x = int((label.left + label.right) * 0.5f * kWindowW / MovieStage::kVirtualW);
+    gPointer.y = int((label.top + label.bottom) * 0.5f * kWindowH / MovieStage::kVirtualH);
     gPointer.leftDown = true;
     mPlayer->update();
     EXPECT_EQ(mPlayer->getCount(), 0u);

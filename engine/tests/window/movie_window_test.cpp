@@ -112,8 +112,8 @@ TEST_F(MovieWindow, TheTitleMoviePlaysInTheWindowAndASkipEndsIt)
     EXPECT_EQ(mPlayer->getCount(), 1u);
 
     // A click on the skip label ends the movie at the next update.
-    gPointer.x = int((slot.labelPosition.x + slot.labelSize.x * 0.5f) * kWindowW / 1024.0f);
-    gPointer.y = int((slot.labelPosition.y + slot.labelSize.y * 0.5f) * kWindowH / 768.0f);
+    gPointer.x = int((slot.labelPosition.x + slot.labelSize.x * 0.5f) * kWindowW / MovieStage::kVirtualW);
+    gPointer.y = int((slot.labelPosition.y + slot.labelSize.y * 0.5f) * kWindowH / MovieStage::kVirtualH);
     gPointer.leftDown = true;
     mPlayer->update();
     EXPECT_EQ(mPlayer->getCount(), 0u);

@@ -163,8 +163,8 @@ TEST_F(ShippedContent, StartUpFindsConfigurationListsAndTexts) {
   Engine engine(kMedia);
   const VX::PlatformConfig* platform = engine.config().mCurrentPlatform;
   ASSERT_NE(platform, nullptr);
-  EXPECT_EQ(platform->width, 1024);
-  EXPECT_EQ(platform->height, 768);
+  EXPECT_EQ(platform->width, 1280);
+  EXPECT_EQ(platform->height, 960);
   EXPECT_EQ(engine.config().mCurrentLanguage, "en");
   auto* texts = VX::TextManager::getSingleton();
   EXPECT_EQ(texts->getText("GAME_TITLE"), u"Tarnhex");

@@ -1,0 +1,4 @@
+-- The package "default", part: What the game keeps for a player: achievements, ranks, top tables.
+name = "default"
+filelist = {
+}
