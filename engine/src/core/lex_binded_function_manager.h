@@ -2,10 +2,13 @@
 // The first registration of a name wins; registering a taken name discards the new binder and
 // logs a warning so that clashes show up. Removal names the owner, so an object can only remove
 // the command it registered itself.
-// Threads: main thread only (window construction, UI loading); no lock.
+// Threads: any. Game states register and remove their commands from job threads while the UI
+// looks commands up on the main thread, so every public operation holds the registry's recursive
+// mutex. A binder that findBinder returns stays valid until its owner removes the command.
 #pragma once
 
 #include "core/lex_binder.h"
+#include "core/mutex.h"
 #include "core/singleton.h"
 
 #include <map>
@@ -30,6 +33,7 @@ public:
     void removeBinder(const std::string& name, const void* owner);
 
 private:
+    mutable Mutex mMutex{Mutex::Kind::Recursive};
     std::map<std::string, std::unique_ptr<ILexBinder>> mBinders;
 };
 

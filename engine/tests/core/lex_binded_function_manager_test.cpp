@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -50,6 +51,34 @@ TEST(LexBindedFunctionManager, FirstRegistrationWinsAndOnlyItsOwnerRemovesIt)
     EXPECT_EQ(first.okPresses, 2);
     // Binders never removed are deleted with the registry (checked by the leak sanitizer).
     registry.addBinder("leftover", new VX::LexBinder1<int, Window>(&first, &Window::selectLevel));
+}
+
+TEST(LexBindedFunctionManager, JobThreadsRegisterAndRemoveWhileTheMainThreadLooksUp)
+{
+    VX::LexBindedFunctionManager registry;
+    Window windows[2];
+    constexpr int kCommands = 2000;
+    auto registerAll = [&](int which) {
+        for (int i = 0; i < kCommands; ++i)
+        {
+            const std::string name = "cmd" + std::to_string(which) + "_" + std::to_string(i);
+            registry.addBinder(name, new VX::LexBinder<Window>(&windows[which], &Window::btnOkPressed));
+            registry.addBinder("scratch" + std::to_string(which), new VX::LexBinder<Window>(&windows[which], &Window::btnOkPressed));
+            registry.removeBinder("scratch" + std::to_string(which), &windows[which]);
+        }
+    };
+    std::thread first(registerAll, 0);
+    std::thread second(registerAll, 1);
+    // The UI's lookups on the main thread meanwhile.
+    for (int i = 0; i < kCommands; ++i)
+        registry.findBinder("cmd0_" + std::to_string(i));
+    first.join();
+    second.join();
+    for (int which = 0; which < 2; ++which)
+        for (int i = 0; i < kCommands; ++i)
+            ASSERT_NE(registry.findBinder("cmd" + std::to_string(which) + "_" + std::to_string(i)), nullptr) << which << " " << i;
+    EXPECT_EQ(registry.findBinder("scratch0"), nullptr);
+    EXPECT_EQ(registry.findBinder("scratch1"), nullptr);
 }
 
 TEST(LexBinder1, ArgumentsAreConvertedFromTexts)
