@@ -1,7 +1,7 @@
 #include "application/application.h"
 #include "core/release_object.h"
 
-#include "application/input_manager.h"
+#include "input/input_manager.h"
 #include "application/resource_group_manager.h"
 #include "core/benchmarker.h"
 #include "core/clock.h"
@@ -138,7 +138,7 @@ void Application::startEngine()
     logMessage("Init ParticleSystem...");
     mParticles = new ParticleSystem();
     logMessage("Init InputManager...");
-    mInput = new InputManager(this);
+    mInput = new InputManager(mWindowInfo);
     logMessage("Init SpriteManager...");
     mSprites = new SpriteManager<Sprite>();
     mFastSprites = new SpriteManager<FastSprite>();

@@ -1,6 +1,6 @@
 #include "application/application.h"
 
-#include "application/input_manager.h"
+#include "input/input_manager.h"
 #include "core/config_manager.h"
 #include "core/data_root.h"
 #include "core/function.h"

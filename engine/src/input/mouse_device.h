@@ -8,12 +8,13 @@
 
 namespace VX {
 
-class Application;
+struct WindowInfo;
 
 class MouseDevice
 {
 public:
-    explicit MouseDevice(Application* application) : mApplication(application) {}
+    // `window`: the main window's record, not owned; null reads an invalid (all zero) state.
+    explicit MouseDevice(const WindowInfo* window) : mWindow(window) {}
 
     // Zeroes the state; the virtual position becomes that of (0, 0).
     void init();
@@ -50,7 +51,7 @@ public:
     std::int32_t getVirtualY() const { return mVirtualY; }
 
 private:
-    Application* mApplication;
+    const WindowInfo* mWindow;
     std::int32_t mX = 0, mY = 0;
     std::int32_t mVirtualX = 0, mVirtualY = 0;
     std::int32_t mPressX = 0, mPressY = 0;

@@ -1,4 +1,4 @@
-#include "application/keyboard_device.h"
+#include "input/keyboard_device.h"
 
 #include "platform/keyboard_table.h"
 

@@ -1,4 +1,4 @@
-#include "application/input_manager.h"
+#include "input/input_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "application/input_manager.h"
+#include "input/input_manager.h"
 
 #include "core/raise_error.h"
 
@@ -24,7 +24,7 @@ void InputManager::createDevices()
 {
     initDirectInput();
     delete mMouse;
-    mMouse = new MouseDevice(mApplication);
+    mMouse = new MouseDevice(mWindow);
     mMouse->init();
     delete mKeyboard;
     mKeyboard = new KeyboardDevice();

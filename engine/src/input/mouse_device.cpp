@@ -1,7 +1,7 @@
-#include "application/mouse_device.h"
+#include "input/mouse_device.h"
 
-#include "application/application.h"
 #include "core/config_manager.h"
+#include "platform/window_info.h"
 
 namespace VX {
 
@@ -24,8 +24,7 @@ void MouseDevice::getVirtualPosition(std::int32_t& x, std::int32_t& y)
 
 void MouseDevice::update()
 {
-    SDL_Window* window = mApplication ? mApplication->getWindowInfo().window : nullptr;
-    update(readMouseState(window));
+    update(readMouseState(mWindow ? mWindow->window : nullptr));
 }
 
 void MouseDevice::update(const RawMouseState& in)
