@@ -24,6 +24,7 @@
 namespace VX {
 
 class Texture;
+class XmlDataReader;
 
 template <class T>
 class SpriteManager : public Singleton<SpriteManager<T>> {
@@ -68,6 +69,16 @@ public:
     {
         return create([&](Sprite& sprite) {
             sprite.initWithTexture(texture);
+            return true;
+        });
+    }
+
+    // A sprite read from the description at the XML reader's current element (scene sprite sheets).
+    Sprite* createSpriteFromXml(XmlDataReader& reader)
+        requires std::is_same_v<T, Sprite>
+    {
+        return create([&](Sprite& sprite) {
+            sprite.readDescriptionFromXml(reader);
             return true;
         });
     }

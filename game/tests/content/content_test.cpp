@@ -190,7 +190,7 @@ TEST_F(ShippedContent, EveryListedResourceLoadsThroughItsReader) {
     if (endsWith(r.name, "_lua") || endsWith(r.name, "_fnt") || endsWith(r.name, ".lua")) {
       LuaScript script;
       EXPECT_TRUE(script.loadScript(r.name, r.package));
-    } else if (endsWith(r.name, "_xml")) {
+    } else if (endsWith(r.name, "_xml") || endsWith(r.name, "_sxml")) {
       pugi::xml_document doc;
       EXPECT_TRUE(doc.load_buffer(bytes.data(), bytes.size()));
       if (r.name.rfind("strings", 0) == 0) {

@@ -1,0 +1,203 @@
+// The scenes of the content set, loaded from the built media folder: every sprite is found, the
+// loading scene runs the way the game shell starts it, the showcase's cameras take turns, and the
+// showcase draws as its reference images show (off-screen GL).
+#include "../render/reference_image.h"
+#include "../render/render_fixture.h"
+#include "animationeditor/marker.h"
+#include "animationeditor/movie_camera.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/sprite_scene_node.h"
+#include "animationeditor/sprite_xml_cache.h"
+#include "core/data_root.h"
+#include "core/engine_allocators.h"
+#include "core/file_system.h"
+#include "offscreen_gl.h"
+#include "scene_pixels.h"
+#include "scene_test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace AE {
+namespace {
+
+const char* const kScenes[] = {"loading_xml", "scene_showcase_xml"};
+
+class ContentScenes : public ::testing::Test {
+protected:
+    // window: the GL device's window, or null for the recording device.
+    void start(void* window = nullptr, int windowW = 1280, int windowH = 960)
+    {
+        ASSERT_TRUE(std::filesystem::exists(std::string(VX_BINARY_DIR) + "/bin/media/config.lua"))
+            << "build the content target";
+        mOldRoot = gDataRoot;
+        gDataRoot = std::string(VX_BINARY_DIR) + "/bin/media/";
+        allocators = std::make_unique<VX::EngineAllocators>();
+        allocators->init();
+        files = std::make_unique<VX::FileSystem>();
+        files->loadDirectory("common");
+        render = std::make_unique<VX::test::RenderEnvironment>(1280, 960, windowW, windowH, 21, window);
+    }
+    void TearDown() override
+    {
+        clearSpriteXmlCache();
+        render.reset();
+        files.reset();
+        allocators.reset();
+        if (!mOldRoot.empty())
+            gDataRoot = mOldRoot;
+        for (const std::string& line : log.lines()) {
+            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
+            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
+            EXPECT_EQ(line.find("Failed to create sprite"), std::string::npos) << line;
+        }
+    }
+
+    VX::test::ScopedLogCapture log;
+    test::ScopedSceneFormat format{1};
+    std::unique_ptr<VX::EngineAllocators> allocators;
+    std::unique_ptr<VX::FileSystem> files;
+    std::unique_ptr<VX::test::RenderEnvironment> render;
+
+private:
+    std::string mOldRoot;
+};
+
+TEST_F(ContentScenes, EverySceneLoadsWithAllItsSprites)
+{
+    start();
+    for (const char* name : kScenes) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<ISceneNode> root(loadScene(name));
+        ASSERT_TRUE(root);
+        std::vector<ISceneNode*> nodes;
+        root->collectNodes(nodes);
+        int sprites = 0;
+        for (ISceneNode* node : nodes) {
+            if (node->getType() != ISceneNode::kSprite)
+                continue;
+            ++sprites;
+            EXPECT_NE(static_cast<SpriteSceneNode*>(node)->getSprite(), nullptr) << node->getName();
+            EXPECT_TRUE(node->isEnabled()) << node->getName();
+            EXPECT_NE(node->getWorldColor().a(), 0) << node->getName();
+        }
+        EXPECT_GE(sprites, 4);
+        root->play(true);
+        for (int i = 0; i < 120; ++i)
+            root->update(1.0f / 30.0f);
+    }
+    EXPECT_EQ(getSpriteXmlCacheSize(), 1u) << "one sheet for all scenes";
+}
+
+// As the game shell starts it: root visible and looping, each direct child played, two seconds on.
+TEST_F(ContentScenes, TheLoadingSceneLoopsFromItsDirectChildren)
+{
+    start();
+    std::unique_ptr<ISceneNode> root(loadScene("loading_xml"));
+    ASSERT_TRUE(root);
+    root->setEnabled(true);
+    root->setLooped(true);
+    root->playRange(0, 0, false, false);
+    for (ISceneNode* child : root->getChildren())
+        child->play(false);
+    for (int i = 0; i < 118; ++i)
+        root->update(0.017f);
+    auto* spinner = static_cast<SpriteSceneNode*>(root->findChild("spinner"));
+    ASSERT_NE(spinner, nullptr);
+    std::set<std::int32_t> frames;
+    float smallest = 10.0f, largest = 0.0f;
+    ISceneNode* badge = root->findChild("badge");
+    for (int i = 0; i < 120; ++i) {
+        root->update(0.017f);
+        frames.insert(spinner->getFrameIndex());
+        smallest = std::min(smallest, badge->getScaleX());
+        largest = std::max(largest, badge->getScaleX());
+    }
+    EXPECT_EQ(frames.size(), 6u) << "the spinner shows each of its frames";
+    EXPECT_LT(smallest, 1.01f);
+    EXPECT_GT(largest, 1.06f);
+    for (ISceneNode* child : root->getChildren())
+        EXPECT_TRUE(child->getKeyFrameNumbers().empty() || child->isPlaying()) << child->getName();
+}
+
+TEST_F(ContentScenes, TheShowcasesCamerasTakeTurnsWhileItsMarkerPlays)
+{
+    start();
+    std::unique_ptr<ISceneNode> root(loadScene("scene_showcase_xml"));
+    ASSERT_TRUE(root);
+    auto* wide = dynamic_cast<MovieCamera*>(root->findChild("wide"));
+    auto* close = dynamic_cast<MovieCamera*>(root->findChild("close"));
+    ASSERT_TRUE(wide && close);
+    Marker* intro = root->getMarker("intro");
+    ASSERT_NE(intro, nullptr);
+    wide->setTime(0.0f, false);
+    close->setTime(0.0f, false);
+    wide->play(false);
+    close->play(false);
+    intro->play(true);
+    root->update(0.05f);
+    EXPECT_EQ(root->getActiveCamera(), wide);
+    for (int i = 0; i < 24; ++i)
+        root->update(1.0f / 24.0f);
+    EXPECT_EQ(root->getActiveCamera(), close);
+    EXPECT_FLOAT_EQ(close->getLastActivationTime(), 1.0f);
+    for (int i = 0; i < 24; ++i)
+        root->update(1.0f / 24.0f);
+    EXPECT_EQ(intro->getState(), Marker::kFinished);
+    EXPECT_NEAR(root->findChild("mover")->getPosition().x, 1072.0f, 0.5f);
+}
+
+// The scene texture (1280 x 960) averaged over 4 x 4 pixels: references a sixteenth the size.
+std::vector<uint32_t> quarter(const std::vector<uint32_t>& px, uint32_t w, uint32_t h)
+{
+    std::vector<uint32_t> out(size_t(w / 4) * (h / 4));
+    for (uint32_t y = 0; y < h / 4; ++y)
+        for (uint32_t x = 0; x < w / 4; ++x) {
+            uint32_t sum[4] = {};
+            for (uint32_t dy = 0; dy < 4; ++dy)
+                for (uint32_t dx = 0; dx < 4; ++dx) {
+                    const uint32_t p = px[size_t(y * 4 + dy) * w + x * 4 + dx] | 0xFF000000u;
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += (p >> (c * 8)) & 0xFF;
+                }
+            uint32_t v = 0;
+            for (int c = 0; c < 4; ++c)
+                v |= (sum[c] / 16) << (c * 8);
+            out[size_t(y) * (w / 4) + x] = v;
+        }
+    return out;
+}
+
+TEST_F(ContentScenes, TheShowcaseDrawsItsKeyFramesMaskAndCameras)
+{
+    SDL_Window* window = VX::test::OffscreenWindow::create(1280, 960);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    start(window);
+    render->render->init();
+    ASSERT_NE(render->render->getDevice(), nullptr);
+    std::unique_ptr<ISceneNode> root(loadScene("scene_showcase_xml"));
+    ASSERT_TRUE(root);
+    VX::test::drawFrame(*render->render, [&] { drawScene(root.get()); });  // uploads the sheet
+    for (const float t : {0.0f, 0.5f, 1.5f}) {
+        root->setTime(t, true);
+        uint32_t w = 0, h = 0;
+        std::vector<uint32_t> px;
+        render->render->beginFrame();
+        drawScene(root.get());
+        render->render->flush();
+        px = VX::test::readScene(*render->render, &w, &h);
+        render->render->renderFrame();
+        ASSERT_EQ(w, 1280u);
+        ASSERT_EQ(h, 960u);
+        char name[32];
+        std::snprintf(name, sizeof name, "showcase_%.1fs", double(t));
+        EXPECT_TRUE(VX::test::matchesReference(name, quarter(px, w, h), w / 4, h / 4, 3));
+    }
+}
+
+} // namespace
+} // namespace AE
