@@ -5,7 +5,7 @@
 // The script runs fenced in (a memory and an instruction budget, no precompiled chunks): font
 // scripts are trusted game data, the fence only keeps the fuzzer itself alive.
 #include "core/raise_error.h"
-#include "ui/font.h"
+#include "text/font.h"
 
 #include <cstdlib>
 #include <string>

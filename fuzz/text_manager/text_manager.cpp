@@ -1,7 +1,7 @@
 // Localization documents of arbitrary bytes: parsed, validated as UTF-8 and converted. A malformed
 // document or translation is a (caught) fatal error; nothing may read out of bounds.
 #include "core/raise_error.h"
-#include "ui/text_manager.h"
+#include "text/text_manager.h"
 
 #include <cstdint>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "core/config_manager.h"
 #include "core/xml_data_reader.h"
-#include "ui/text_manager.h"
-#include "ui/ui_font.h"
-#include "ui/ui_font_manager.h"
+#include "text/text_manager.h"
+#include "text/ui_font.h"
+#include "text/ui_font_manager.h"
 
 #include <cmath>
 #include <utility>

@@ -9,7 +9,7 @@
 #include "core/rect.h"
 #include "core/string_utils.h"
 #include "core/vector2.h"
-#include "ui/font_preset.h"
+#include "text/font_preset.h"
 
 #include <cstdint>
 #include <vector>

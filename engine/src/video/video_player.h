@@ -19,7 +19,7 @@
 #include "core/mutex.h"
 #include "core/singleton.h"
 #include "core/vector2.h"
-#include "ui/font_preset.h"
+#include "text/font_preset.h"
 #include "video/subtitles.h"
 
 #include <array>

@@ -13,7 +13,7 @@
 #include "core/job_manager.h"
 #include "core/notification.h"
 #include "core/timer_manager.h"
-#include "ui/text_manager.h"
+#include "text/text_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "render/sprite_manager.h"
 #include "render/texture_manager.h"
 #include "sound_system/sound_manager.h"
-#include "ui/text_manager.h"
-#include "ui/ui_font.h"
-#include "ui/ui_font_manager.h"
+#include "text/text_manager.h"
+#include "text/ui_font.h"
+#include "text/ui_font_manager.h"
 #include "video/video_surface.h"
 #include "video/video_surface_streamer.h"
 

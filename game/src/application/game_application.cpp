@@ -2,7 +2,7 @@
 
 #include "core/config_manager.h"
 #include "core/log_system.h"
-#include "ui/text_manager.h"
+#include "text/text_manager.h"
 #include "game/profiles_system/game_properties.h"
 
 GameApplication::GameApplication()

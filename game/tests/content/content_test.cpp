@@ -15,7 +15,7 @@
 #include "render/vxt_image.h"
 #include "sound_system/ogg_vorbis_loader.h"
 #include "sound_system/sound_desc.h"
-#include "ui/text_manager.h"
+#include "text/text_manager.h"
 #include "video/video_surface.h"
 
 #include "core_capture.h"

@@ -1,4 +1,4 @@
-#include "ui/text_manager.h"
+#include "text/text_manager.h"
 
 #include "core/config_manager.h"
 #include "core/data_root.h"

@@ -1,6 +1,6 @@
 // UI font drawing on the recording device: where each glyph quad lands, in which colour, and
 // which texture level draws it.
-#include "ui/ui_font.h"
+#include "text/ui_font.h"
 
 #include "render/fast_sprite.h"
 #include "render/sprite_manager.h"

@@ -1,7 +1,7 @@
-#include "ui/font_preset.h"
+#include "text/font_preset.h"
 
 #include "core/lua_script.h"
-#include "ui/ui_font_manager.h"
+#include "text/ui_font_manager.h"
 
 namespace VX {
 

@@ -1,4 +1,4 @@
-#include "ui/text_manager.h"
+#include "text/text_manager.h"
 
 #include "core/file.h"
 #include "core/file_system.h"

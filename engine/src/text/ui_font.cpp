@@ -1,4 +1,4 @@
-#include "ui/ui_font.h"
+#include "text/ui_font.h"
 
 #include "core/config_manager.h"
 #include "core/lua_script.h"

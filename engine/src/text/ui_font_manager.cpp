@@ -1,9 +1,9 @@
-#include "ui/ui_font_manager.h"
+#include "text/ui_font_manager.h"
 
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/raise_error.h"
-#include "ui/ui_font.h"
+#include "text/ui_font.h"
 
 #include <memory>
 #include <pugixml.hpp>

@@ -1,4 +1,4 @@
-#include "ui/ui_font.h"
+#include "text/ui_font.h"
 
 #include "render/fast_sprite.h"
 #include "render/sprite_manager.h"

@@ -1,5 +1,5 @@
-#include "ui/font_preset.h"
-#include "ui/ui_font.h"
+#include "text/font_preset.h"
+#include "text/ui_font.h"
 
 #include "font_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "ui/font.h"
+#include "text/font.h"
 
 #include "core/lua_refs.h"
 #include "core/lua_script.h"

@@ -4,9 +4,9 @@
 #include "core/config_manager.h"
 #include "core/data_root.h"
 #include "core/file_system.h"
-#include "ui/ui_font_manager.h"
+#include "text/ui_font_manager.h"
 
-#include "../support/core_capture.h"
+#include "core_capture.h"
 
 #include <gtest/gtest.h>
 

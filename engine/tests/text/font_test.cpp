@@ -1,4 +1,4 @@
-#include "ui/font.h"
+#include "text/font.h"
 
 #include "core/raise_error.h"
 
