@@ -1,0 +1,134 @@
+#include "game/save_game/save_game_files.h"
+
+#include "core/log_system.h"
+#include "core/user_data_folder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Writes everything, resuming after interruptions and short writes.
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// The rename is only durable once the folder's entry is on disk too.
+bool syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+void reportWriteFailure(const std::string& path, const char* step)
+{
+    VX::logMessage("ERROR: Can't save %s: %s failed (%s); the previous file is kept", path.c_str(), step,
+                   std::strerror(errno));
+}
+
+} // namespace
+
+bool getSaveGamePath(const std::string& fileName, std::string& path)
+{
+    path.clear();
+    std::string folder;
+    if (VX::getUserDataFolder(kSaveGameSubFolder, folder) != 0 || folder.empty()) {
+        VX::logMessage("ERROR: No per-user data folder (neither XDG_DATA_HOME nor HOME is set); %s is not used",
+                       fileName.c_str());
+        return false;
+    }
+    path = folder + fileName;
+    return true;
+}
+
+int writeFileAtomically(const std::string& path, std::string_view bytes)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reportWriteFailure(path, "creating the temporary file");
+        return 1;
+    }
+    const char* failedStep = nullptr;
+    if (!writeAll(fd, bytes))
+        failedStep = "writing";
+    else if (::fsync(fd) != 0)
+        failedStep = "flushing";
+    if (::close(fd) != 0 && failedStep == nullptr)
+        failedStep = "closing";
+    if (failedStep == nullptr && ::rename(temporary.c_str(), path.c_str()) != 0)
+        failedStep = "renaming";
+    if (failedStep != nullptr) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        errno = error;
+        reportWriteFailure(path, failedStep);
+        return 1;
+    }
+    if (!syncFolder(folderOf(path))) {
+        reportWriteFailure(path, "flushing the folder");
+        return 1;
+    }
+    return 0;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[65536];
+    while (ok) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
+bool removeSaveGameFile(const std::string& fileName)
+{
+    std::string path;
+    if (!getSaveGamePath(fileName, path))
+        return false;
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+        return true;
+    VX::logMessage("ERROR: Can't remove %s (%s)", path.c_str(), std::strerror(errno));
+    return false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Save files on disk: every one lives in the game's per-user folder (VX::getUserDataFolder with
+// the sub-folder "Tarnhex"), which is looked up anew for every file.
+//
+// Writing never damages the file it replaces: the bytes go to a temporary file in the same
+// folder, which is flushed to disk and renamed over the old file, and the folder is flushed
+// after the rename. Any failure logs an "ERROR:" line, removes the temporary file and leaves the
+// old file as it was.
+// When the per-user folder cannot be found, nothing is read, written or removed anywhere (no path
+// is ever built from a folder that was not found); an "ERROR:" line says so.
+// Threads: any; the functions share no state.
+#include <string>
+#include <string_view>
+
+inline constexpr const char* kSaveGameSubFolder = "Tarnhex";
+
+// The full path of a save file; false (and an "ERROR:" line) when the per-user folder is unknown.
+bool getSaveGamePath(const std::string& fileName, std::string& path);
+
+// 0 when the bytes are safely on disk under path, 1 otherwise (see above).
+int writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// The whole file; false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::string& bytes);
+
+// Removes a save file of the per-user folder; a missing file is no error. False only when a file
+// that exists could not be removed, or the folder is unknown.
+bool removeSaveGameFile(const std::string& fileName);

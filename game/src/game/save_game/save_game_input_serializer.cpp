@@ -1,0 +1,281 @@
+#include "game/save_game/save_game_input_serializer.h"
+
+#include "core/log_system.h"
+#include "game/save_game/save_game_container.h"
+#include "game/save_game/save_game_files.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+void printError(const char* format, const std::string& argument)
+{
+    std::printf(format, argument.c_str());
+    std::fflush(stdout);
+}
+
+std::uint32_t parseUnsigned(const char* text)
+{
+    return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+}
+
+std::int32_t parseInt(const char* text)
+{
+    return static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
+}
+
+// strtod in the C locale whatever the process locale is, narrowed to float.
+float parseFloat(const char* text)
+{
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    const double value = ::strtod_l(text, nullptr, cLocale);
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
+        return value > 0 ? HUGE_VALF : -HUGE_VALF;
+    return static_cast<float>(value);
+}
+
+std::uint32_t unsignedAttribute(pugi::xml_node element, const char* name)
+{
+    const pugi::xml_attribute attribute = element.attribute(name);
+    return attribute ? parseUnsigned(attribute.value()) : 0;
+}
+
+std::int32_t intAttribute(pugi::xml_node element, const char* name)
+{
+    const pugi::xml_attribute attribute = element.attribute(name);
+    return attribute ? parseInt(attribute.value()) : 0;
+}
+
+float floatAttribute(pugi::xml_node element, const char* name)
+{
+    const pugi::xml_attribute attribute = element.attribute(name);
+    return attribute ? parseFloat(attribute.value()) : 0.0f;
+}
+
+std::size_t childElementCount(pugi::xml_node element)
+{
+    std::size_t count = 0;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        count += child.type() == pugi::node_element ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+int SaveGameInputSerializer::load(const std::string& fileName)
+{
+    mDocument.reset();
+    mCurrentNode = pugi::xml_node();
+    std::string path;
+    if (!getSaveGamePath(fileName, path)) {
+        printError("[SAVEGAME ERROR] Failed to open file %s \n", fileName);
+        return 2;
+    }
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) {
+        printError("[SAVEGAME ERROR] Failed to open file %s \n", path);
+        return 2;
+    }
+    return loadFromBytes(bytes, path);
+}
+
+int SaveGameInputSerializer::loadFromBytes(std::string_view bytes, const std::string& path)
+{
+    mDocument.reset();
+    mCurrentNode = pugi::xml_node();
+    std::string text;
+    switch (decodeSaveGameContainer(bytes, text)) {
+    case SaveGameContainerStatus::TooShort:
+        printError("[SAVEGAME ERROR] Wrong file size %s \n", path);
+        return 1;
+    case SaveGameContainerStatus::WrongVersion:
+        printError("[SAVEGAME ERROR] Wrong file version %s \n", path);
+        return 1;
+    case SaveGameContainerStatus::WrongChecksum:
+        printError("[SAVEGAME ERROR] Wrong checksumm %s \n", path);
+        return 1;
+    case SaveGameContainerStatus::Ok:
+        break;
+    }
+    const pugi::xml_parse_result result = mDocument.load_buffer(text.data(), text.size());
+    // A text without any element (an empty one above all) is an empty document, not a damaged one.
+    if (result.status != pugi::status_ok && result.status != pugi::status_no_document_element) {
+        printError("[SAVEGAME ERROR] Failed to parse xml data: %s \n", result.description());
+        mDocument.reset();
+        return 1;
+    }
+    mCurrentNode = mDocument.child("root");
+    return 0;
+}
+
+pugi::xml_node SaveGameInputSerializer::findElement(const char* name) const
+{
+    return mCurrentNode.child(name);
+}
+
+void SaveGameInputSerializer::reportMissingNode(const char* name)
+{
+    printError("[SAVEGAME ERROR] Failed to open node %s \n", name);
+}
+
+std::size_t SaveGameInputSerializer::checkedSize(pugi::xml_node element, const char* name, std::size_t limit)
+{
+    const long size = std::strtol(element.attribute("size").value(), nullptr, 10);
+    const std::size_t bound = limit == kEntriesHeld ? childElementCount(element) : limit;
+    if (size >= 0 && static_cast<unsigned long>(size) <= bound)
+        return static_cast<std::size_t>(size);
+    VX::logMessage("ERROR: Save file element %s claims %ld entries; only %zu are read", name, size, bound);
+    return bound;
+}
+
+int SaveGameInputSerializer::loadString(const char* name, std::string& value)
+{
+    const pugi::xml_node element = findElement(name);
+    if (!element)
+        return 1;
+    value = element.attribute("v").value();
+    return 0;
+}
+
+int SaveGameInputSerializer::loadUnsigned(const char* name, std::uint32_t& value)
+{
+    const pugi::xml_node element = findElement(name);
+    if (!element) {
+        reportMissingNode(name);
+        return 1;
+    }
+    value = unsignedAttribute(element, "v");
+    return 0;
+}
+
+int SaveGameInputSerializer::loadInt(const char* name, std::int32_t& value)
+{
+    const pugi::xml_node element = findElement(name);
+    if (!element) {
+        reportMissingNode(name);
+        return 1;
+    }
+    value = intAttribute(element, "v");
+    return 0;
+}
+
+int SaveGameInputSerializer::loadByte(const char* name, std::uint8_t& value)
+{
+    std::uint32_t wide = 0;
+    if (loadUnsigned(name, wide) != 0)
+        return 1;
+    value = static_cast<std::uint8_t>(wide);
+    return 0;
+}
+
+int SaveGameInputSerializer::loadWChar(const char* name, char16_t& value)
+{
+    std::uint32_t wide = 0;
+    if (loadUnsigned(name, wide) != 0)
+        return 1;
+    value = static_cast<char16_t>(wide);
+    return 0;
+}
+
+int SaveGameInputSerializer::loadBool(const char* name, bool& value)
+{
+    const pugi::xml_node element = findElement(name);
+    if (!element) {
+        reportMissingNode(name);
+        return 1;
+    }
+    const char first = element.attribute("v").value()[0];
+    value = first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
+    return 0;
+}
+
+int SaveGameInputSerializer::loadFloat(const char* name, float& value)
+{
+    const pugi::xml_node element = findElement(name);
+    if (!element) {
+        reportMissingNode(name);
+        return 1;
+    }
+    value = floatAttribute(element, "v");
+    return 0;
+}
+
+int SaveGameInputSerializer::loadInt64(const char* name, std::uint64_t& value)
+{
+    const pugi::xml_node element = findElement(name);
+    if (!element)
+        return 1;
+    value = static_cast<std::uint64_t>(unsignedAttribute(element, "v0")) << 32 | unsignedAttribute(element, "v1");
+    return 0;
+}
+
+int SaveGameInputSerializer::loadVector2(const char* name, VX::Vector2<float>& value)
+{
+    const pugi::xml_node element = findElement(name);
+    if (!element)
+        return 1;
+    value = VX::Vector2<float>(floatAttribute(element, "v0"), floatAttribute(element, "v1"));
+    return 0;
+}
+
+int SaveGameInputSerializer::loadVector2Int(const char* name, VX::Vector2<int>& value)
+{
+    const pugi::xml_node element = findElement(name);
+    if (!element)
+        return 1;
+    value = VX::Vector2<int>(intAttribute(element, "v0"), intAttribute(element, "v1"));
+    return 0;
+}
+
+int SaveGameInputSerializer::loadColor(const char* /*name*/, VX::Color& value)
+{
+    const pugi::xml_node element = findElement("mColor");
+    if (!element)
+        return 1;
+    value = VX::Color(floatAttribute(element, "v0"), floatAttribute(element, "v1"), floatAttribute(element, "v2"),
+                      floatAttribute(element, "v3"));
+    return 0;
+}
+
+int SaveGameInputSerializer::loadWString(const char* name, VX::WString& value)
+{
+    return loadEntries(
+        name, kEntriesHeld, [&](std::size_t size) { value.resize(size, u'\0'); },
+        [&](std::size_t i, const std::string& entry) { loadWChar(entry.c_str(), value[i]); });
+}
+
+int SaveGameInputSerializer::loadBoolArray(const char* name, bool* values, int count)
+{
+    std::size_t size = 0;
+    const int result = loadEntries(
+        name, kEntriesHeld, [&](std::size_t held) { size = held; },
+        [&](std::size_t i, const std::string& entry) {
+            if (i < static_cast<std::size_t>(count))
+                loadBool(entry.c_str(), values[i]);
+        });
+    return result != 0 || size < 1 ? 1 : 0;
+}
+
+int SaveGameInputSerializer::loadUnsignedVector(const char* name, std::vector<std::uint32_t>& values)
+{
+    return loadEntries(
+        name, kEntriesHeld, [&](std::size_t size) { values.resize(size); },
+        [&](std::size_t i, const std::string& entry) { loadUnsigned(entry.c_str(), values[i]); });
+}
+
+int SaveGameInputSerializer::loadIntArray(const char* name, std::int32_t* values, int capacity)
+{
+    std::size_t size = 0;
+    const int result = loadEntries(
+        name, kEntriesHeld, [&](std::size_t held) { size = held; },
+        [&](std::size_t i, const std::string& entry) {
+            std::uint32_t value = 0;
+            if (i < static_cast<std::size_t>(capacity) && loadUnsigned(entry.c_str(), value) == 0)
+                values[i] = static_cast<std::int32_t>(value);
+        });
+    return result != 0 || size < 1 ? 1 : 0;
+}

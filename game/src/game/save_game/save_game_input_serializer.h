@@ -1,0 +1,151 @@
+#pragma once
+// The reading archive.
+//
+// load(fileName) reads a save file of the per-user folder: 0 when it was read, checked and parsed
+// ("root" is then current); 2 when it cannot be opened; 1 when it is shorter than the 16-byte
+// header, has another version, fails the checksum or does not parse. Each failure prints its
+// "[SAVEGAME ERROR] ..." line to standard output. A file whose text is empty reads as an empty
+// document (result 0, no current node).
+//
+// Every load operation reads the child element of the current node named by the member and
+// answers 0 when the element exists. A missing element answers 1 and leaves the value as it was;
+// the unsigned, int, byte, character, bool and float kinds and records also print
+// "[SAVEGAME ERROR] Failed to open node <name> \n". An element without its attribute sets the value
+// to 0, false or empty text. Values are read as the writer prints them (save_game_output_serializer.h):
+// integers with strtol/strtoul (low bits kept), floats as strtod does in the C locale, bools as true
+// when the text begins with 1, t, T, y or Y, colours as truncate(value x 255) per channel.
+//
+// Counts read from a file are checked before use: a container's "size" above the number of
+// entries its element holds (or, for pointer vectors, whose null slots write no entry, above
+// kMaxSaveGamePointerSlots) is cut down to it with an "ERROR:" line, so a damaged or edited file
+// never makes the reader allocate or walk more than the file holds.
+#include "game/save_game/save_game_serializer.h"
+
+#include "core/color.h"
+#include "core/string_utils.h"
+#include "core/vector2.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::size_t kMaxSaveGamePointerSlots = 4096;
+
+class SaveGameInputSerializer final : public SaveGameSerializer
+{
+public:
+    SaveGameInputSerializer() = default;
+
+    bool isOutput() const override { return false; }
+
+    int load(const std::string& fileName);
+    // The container bytes of a file already in memory; path only names it in the messages.
+    int loadFromBytes(std::string_view bytes, const std::string& path);
+
+    int loadString(const char* name, std::string& value);
+    int loadUnsigned(const char* name, std::uint32_t& value);
+    int loadInt(const char* name, std::int32_t& value);
+    int loadByte(const char* name, std::uint8_t& value);
+    int loadWChar(const char* name, char16_t& value);
+    int loadBool(const char* name, bool& value);
+    int loadFloat(const char* name, float& value);
+    int loadInt64(const char* name, std::uint64_t& value);
+    int loadVector2(const char* name, VX::Vector2<float>& value);
+    int loadVector2Int(const char* name, VX::Vector2<int>& value);
+    int loadColor(const char* name, VX::Color& value);
+    int loadWString(const char* name, VX::WString& value);
+    // Reads "size" entries, at most count; a "size" below 1 answers 1.
+    int loadBoolArray(const char* name, bool* values, int count);
+    // The vector takes "size" entries.
+    int loadUnsignedVector(const char* name, std::vector<std::uint32_t>& values);
+    // Reads "size" entries, at most capacity; 1 when the element is missing or holds no values.
+    int loadIntArray(const char* name, std::int32_t* values, int capacity);
+
+    // The record's load runs with the named child current.
+    template <SaveGameRecord R>
+    int loadObject(const char* name, R& record)
+    {
+        const pugi::xml_node element = findElement(name);
+        if (!element) {
+            reportMissingNode(name);
+            return 1;
+        }
+        within(element, [&] { record.load(*this); });
+        return 0;
+    }
+
+    // A container element: prepare(size) runs once with the checked "size", then body(index,
+    // entryName) for every index below it. 1 (no message) when the element is missing.
+    template <class Prepare, class Body>
+    int loadEntries(const char* name, std::size_t limit, Prepare&& prepare, Body&& body)
+    {
+        const pugi::xml_node element = findElement(name);
+        if (!element)
+            return 1;
+        const std::size_t size = checkedSize(element, name, limit);
+        prepare(size);
+        within(element, [&] {
+            for (std::size_t i = 0; i < size; ++i)
+                body(i, entryName(name, i));
+        });
+        return 0;
+    }
+
+    // Resized to "size" (new elements default-constructed, surplus destroyed), then each loaded.
+    template <SaveGameRecord R>
+    int loadVector(const char* name, std::vector<R>& values)
+    {
+        return loadEntries(
+            name, kEntriesHeld, [&](std::size_t size) { values.resize(size); },
+            [&](std::size_t i, const std::string& entry) { loadObject(entry.c_str(), values[i]); });
+    }
+
+    // As a vector of records; a null slot is first filled with a new R.
+    template <SaveGameRecord R>
+    int loadVector(const char* name, std::vector<std::unique_ptr<R>>& values)
+    {
+        return loadEntries(
+            name, kMaxSaveGamePointerSlots, [&](std::size_t size) { values.resize(size); },
+            [&](std::size_t i, const std::string& entry) {
+                if (!values[i])
+                    values[i] = std::make_unique<R>();
+                loadObject(entry.c_str(), *values[i]);
+            });
+    }
+
+    // The map entry of every key read from "first" is found or created (a null record is
+    // created), then "second" is loaded into its record. An entry element that is missing is
+    // skipped.
+    template <SaveGameRecord R>
+    int loadMap(const char* name, std::map<std::string, std::unique_ptr<R>>& values)
+    {
+        return loadEntries(name, kEntriesHeld, [](std::size_t) {}, [&](std::size_t, const std::string& entry) {
+            const pugi::xml_node element = findElement(entry.c_str());
+            if (!element)
+                return;
+            within(element, [&] {
+                std::string key;
+                loadString("first", key);
+                std::unique_ptr<R>& record = values[key];
+                if (!record)
+                    record = std::make_unique<R>();
+                loadObject("second", *record);
+            });
+        });
+    }
+
+    // As a limit: as many entries as the container element holds.
+    static constexpr std::size_t kEntriesHeld = static_cast<std::size_t>(-1);
+
+    // The child of the current node with that name, or a null node.
+    pugi::xml_node findElement(const char* name) const;
+    // Prints "[SAVEGAME ERROR] Failed to open node <name> \n".
+    static void reportMissingNode(const char* name);
+
+private:
+    // "size" as strtol reads it, cut to limit (logged).
+    static std::size_t checkedSize(pugi::xml_node element, const char* name, std::size_t limit);
+};

@@ -1,0 +1,528 @@
+// The save archive: the exact text and bytes it stores, how every kind of member reads back
+// (including the lossy ones), what a damaged file or element does, and that a failed write never
+// harms the file it was meant to replace.
+#include "game/save_game/save_game_container.h"
+#include "game/save_game/save_game_files.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include "core_capture.h"
+#include "support/scoped_user_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+struct Inner {
+    std::int32_t mValue = 0;
+    int save(SaveGameOutputSerializer& out) { return out.saveInt("mValue", mValue); }
+    int load(SaveGameInputSerializer& in) { return in.loadInt("mValue", mValue); }
+    friend bool operator==(const Inner&, const Inner&) = default;
+};
+
+// One member of every kind the archive stores.
+struct AllKinds {
+    std::string mName;
+    std::uint32_t mCount = 0;
+    std::int32_t mOffset = 0;
+    std::uint8_t mByte = 0;
+    char16_t mChar = 0;
+    bool mFlag = false;
+    float mScale = 0;
+    std::uint64_t mPoints = 0;
+    VX::Vector2<float> mPosition;
+    VX::Vector2<int> mCell;
+    VX::Color mTint;
+    VX::WString mTitle;
+    bool mBits[3] = {};
+    std::vector<std::uint32_t> mIndices;
+    std::int32_t mTypes[4] = {};
+    Inner mInner;
+    std::vector<Inner> mList;
+    std::vector<std::unique_ptr<Inner>> mOwned;
+    std::map<std::string, std::unique_ptr<Inner>> mByName;
+
+    int save(SaveGameOutputSerializer& out)
+    {
+        out.saveString("mName", mName);
+        out.saveUnsigned("mCount", mCount);
+        out.saveInt("mOffset", mOffset);
+        out.saveByte("mByte", mByte);
+        out.saveWChar("mChar", mChar);
+        out.saveBool("mFlag", mFlag);
+        out.saveFloat("mScale", mScale);
+        out.saveInt64("mPoints", mPoints);
+        out.saveVector2("mPosition", mPosition);
+        out.saveVector2Int("mCell", mCell);
+        out.saveColor("mTint", mTint);
+        out.saveWString("mTitle", mTitle);
+        out.saveBoolArray("mBits", mBits, 3);
+        out.saveUnsignedVector("mIndices", mIndices);
+        out.saveIntArray("mTypes", mTypes, 4);
+        out.saveObject("mInner", mInner);
+        out.saveVector("mList", mList);
+        out.saveVector("mOwned", mOwned);
+        out.saveMap("mByName", mByName);
+        return 0;
+    }
+    int load(SaveGameInputSerializer& in)
+    {
+        in.loadString("mName", mName);
+        in.loadUnsigned("mCount", mCount);
+        in.loadInt("mOffset", mOffset);
+        in.loadByte("mByte", mByte);
+        in.loadWChar("mChar", mChar);
+        in.loadBool("mFlag", mFlag);
+        in.loadFloat("mScale", mScale);
+        in.loadInt64("mPoints", mPoints);
+        in.loadVector2("mPosition", mPosition);
+        in.loadVector2Int("mCell", mCell);
+        in.loadColor("mTint", mTint);
+        in.loadWString("mTitle", mTitle);
+        in.loadBoolArray("mBits", mBits, 3);
+        in.loadUnsignedVector("mIndices", mIndices);
+        in.loadIntArray("mTypes", mTypes, 4);
+        in.loadObject("mInner", mInner);
+        in.loadVector("mList", mList);
+        in.loadVector("mOwned", mOwned);
+        in.loadMap("mByName", mByName);
+        return 0;
+    }
+};
+
+AllKinds sampleRecord()
+{
+    AllKinds r;
+    r.mName = "Level <7> & \"more\"";
+    r.mCount = 4000000000u;
+    r.mOffset = -42;
+    r.mByte = 200;
+    r.mChar = u'\u00e9';
+    r.mFlag = true;
+    r.mScale = 0.123456789f;
+    r.mPoints = 0x100000002ull;
+    r.mPosition = {1.5f, -2.25f};
+    r.mCell = {-3, 7};
+    r.mTint = VX::Color::fromBytes(255, 3, 0, 128);
+    r.mTitle = u"AB";
+    r.mBits[1] = true;
+    r.mIndices = {5, 9};
+    r.mTypes[0] = 27;
+    r.mTypes[1] = -1;
+    r.mInner.mValue = 11;
+    r.mList = {Inner{1}, Inner{2}};
+    r.mOwned.push_back(std::make_unique<Inner>(Inner{3}));
+    r.mOwned.push_back(nullptr);
+    r.mByName["zeta"] = std::make_unique<Inner>(Inner{26});
+    r.mByName["alpha"] = std::make_unique<Inner>(Inner{1});
+    return r;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string kGoldenDir = VX_TEST_DATA_DIR "/save_game/";
+
+SaveGameOutputSerializer& writeRecord(SaveGameOutputSerializer& out, AllKinds& record)
+{
+    out.appendRoot();
+    out.saveObject("record", record);
+    return out;
+}
+
+// Loads a hand-written text as if it were a save file's body; "root" is then current.
+int loadText(SaveGameInputSerializer& in, const std::string& text)
+{
+    return in.loadFromBytes(encodeSaveGameContainer(text), "test.dat");
+}
+
+std::string document(const std::string& body)
+{
+    return "<?xml version=\"1.0\"?>\n<root>" + body + "</root>\n";
+}
+
+class SaveGameArchive : public ::testing::Test {
+protected:
+    game_test::ScopedUserFolder mFolder;
+    VX::test::ScopedLogCapture mLog;
+};
+
+// The whole writer output, byte for byte: the XML text and the container around it.
+TEST_F(SaveGameArchive, WritesTheGoldenTextAndContainer)
+{
+    AllKinds record = sampleRecord();
+    SaveGameOutputSerializer out;
+    writeRecord(out, record);
+    EXPECT_EQ(out.printText(), readFile(kGoldenDir + "all_kinds.xml"));
+
+    ASSERT_EQ(out.save("all_kinds.dat"), 0);
+    EXPECT_EQ(mFolder.readBytes("all_kinds.dat"), readFile(kGoldenDir + "all_kinds.dat"));
+    EXPECT_EQ(mFolder.files(), std::vector<std::string>{"all_kinds.dat"}) << "no temporary file stays behind";
+}
+
+TEST_F(SaveGameArchive, GoldenFileReadsBackEveryMember)
+{
+    mFolder.writeBytes("all_kinds.dat", readFile(kGoldenDir + "all_kinds.dat"));
+    SaveGameInputSerializer in;
+    ASSERT_EQ(in.load("all_kinds.dat"), 0);
+    AllKinds r;
+    ASSERT_EQ(in.loadObject("record", r), 0);
+
+    const AllKinds expected = sampleRecord();
+    EXPECT_EQ(r.mName, expected.mName);
+    EXPECT_EQ(r.mCount, expected.mCount);
+    EXPECT_EQ(r.mOffset, expected.mOffset);
+    EXPECT_EQ(r.mByte, expected.mByte);
+    EXPECT_EQ(r.mChar, expected.mChar);
+    EXPECT_EQ(r.mFlag, expected.mFlag);
+    EXPECT_FLOAT_EQ(r.mScale, 0.123457f) << "six significant digits survive";
+    EXPECT_EQ(r.mPoints, expected.mPoints);
+    EXPECT_EQ(r.mPosition, expected.mPosition);
+    EXPECT_EQ(r.mCell, expected.mCell);
+    EXPECT_EQ(r.mTint, VX::Color::fromBytes(255, 2, 0, 128)) << "a channel of 3 reads back as 2";
+    EXPECT_EQ(r.mTitle, expected.mTitle);
+    EXPECT_FALSE(r.mBits[0]);
+    EXPECT_TRUE(r.mBits[1]);
+    EXPECT_EQ(r.mIndices, expected.mIndices);
+    EXPECT_EQ(r.mTypes[0], 27);
+    EXPECT_EQ(r.mTypes[1], -1);
+    EXPECT_EQ(r.mInner, expected.mInner);
+    EXPECT_EQ(r.mList, expected.mList);
+    ASSERT_EQ(r.mOwned.size(), 2u);
+    EXPECT_EQ(r.mOwned[0]->mValue, 3);
+    ASSERT_NE(r.mOwned[1], nullptr) << "a null slot is filled with a new record";
+    EXPECT_EQ(r.mOwned[1]->mValue, 0);
+    ASSERT_EQ(r.mByName.size(), 2u);
+    EXPECT_EQ(r.mByName["alpha"]->mValue, 1);
+    EXPECT_EQ(r.mByName["zeta"]->mValue, 26);
+}
+
+TEST_F(SaveGameArchive, ContainerHeaderChecksumAndSubstitution)
+{
+    struct Case {
+        std::string text;
+        std::uint64_t sum;
+    };
+    // Bytes above 127 count negative; the sum wraps.
+    for (const Case& c : {Case{"", 0}, Case{"AB", 131}, Case{"\xC3", 0xFFFFFFFFFFFFFFC3ull}, Case{"A\xFF", 64}}) {
+        const std::string bytes = encodeSaveGameContainer(c.text);
+        ASSERT_EQ(bytes.size(), 16 + c.text.size());
+        EXPECT_EQ(bytes.substr(0, 8), std::string("\x3C\0\0\0\0\0\0\0", 8));
+        std::uint64_t stored = 0;
+        for (int i = 7; i >= 0; --i)
+            stored = stored << 8 | static_cast<std::uint8_t>(bytes[8 + i]);
+        EXPECT_EQ(stored, c.sum) << c.text;
+        for (std::size_t i = 0; i < c.text.size(); ++i)
+            EXPECT_EQ(static_cast<std::uint8_t>(bytes[16 + i]),
+                      static_cast<std::uint8_t>(kSaveGameKey - static_cast<std::uint8_t>(c.text[i])));
+        std::string decoded;
+        EXPECT_EQ(decodeSaveGameContainer(bytes, decoded), SaveGameContainerStatus::Ok);
+        EXPECT_EQ(decoded, c.text);
+    }
+}
+
+TEST_F(SaveGameArchive, RejectedFilesAnswerOneOrTwoWithTheirMessage)
+{
+    const std::string good = encodeSaveGameContainer(document("<a v=\"1\"/>"));
+    std::string changed = good;
+    changed[20] = static_cast<char>(changed[20] + 1);
+    std::string version61 = good;
+    version61[0] = 61;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int result;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"changed", changed, 1, "[SAVEGAME ERROR] Wrong checksumm "},
+        {"short", good.substr(0, 10), 1, "[SAVEGAME ERROR] Wrong file size "},
+        {"newer", version61, 1, "[SAVEGAME ERROR] Wrong file version "},
+        {"broken_xml", encodeSaveGameContainer("<root><a></root>"), 1,
+         "[SAVEGAME ERROR] Failed to parse xml data: Start-end tags mismatch \n"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = std::string(c.name) + ".dat";
+        mFolder.writeBytes(file, c.bytes);
+        SaveGameInputSerializer in;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(in.load(file), c.result) << c.name;
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed.rfind(c.message, 0), 0u) << printed;
+        if (c.message.back() == ' ') {
+            EXPECT_EQ(printed, c.message + mFolder.path(file) + " \n");
+        }
+        EXPECT_FALSE(in.getCurrentNode()) << c.name;
+    }
+
+    SaveGameInputSerializer in;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(in.load("absent.dat"), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[SAVEGAME ERROR] Failed to open file " + mFolder.path("absent.dat") + " \n");
+}
+
+TEST_F(SaveGameArchive, EmptyTextIsAnEmptyDocument)
+{
+    SaveGameInputSerializer in;
+    ASSERT_EQ(in.loadFromBytes(std::string("\x3C\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16), "empty.dat"), 0);
+    Inner inner{5};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(in.loadObject("record", inner), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[SAVEGAME ERROR] Failed to open node record \n");
+    EXPECT_EQ(inner.mValue, 5);
+}
+
+// Texts as a file may hold them, and the value each kind makes of them.
+TEST_F(SaveGameArchive, ReadsValueTextsAsTheWriterPrintsThem)
+{
+    SaveGameInputSerializer in;
+    ASSERT_EQ(loadText(in, document(R"(<f v="1.23457e+06"/><mColor v0="0.0117647" v1="1" v2="0" v3="0.5"/>
+        <t1 v="yes"/><t2 v="True"/><t3 v="1"/><t4 v="no"/><t5 v="2"/><t6 v=""/><t7 v="Y"/>
+        <u v="-1"/><i v="4294967295"/><b v="300"/><w v="65601"/><g v=" +2.5junk"/>
+        <s size="2"><s_0 v="65"/><s_1 v="66"/></s><e size="0"/>)")),
+              0);
+    float f = 0;
+    in.loadFloat("f", f);
+    EXPECT_EQ(f, 1234570.0f);
+    VX::Color color;
+    in.loadColor("ignored", color);
+    EXPECT_EQ(color, VX::Color::fromBytes(2, 255, 0, 127));
+    const std::vector<std::pair<const char*, bool>> bools = {{"t1", true}, {"t2", true},  {"t3", true}, {"t4", false},
+                                                             {"t5", false}, {"t6", false}, {"t7", true}};
+    for (const auto& [name, expected] : bools) {
+        bool value = !expected;
+        in.loadBool(name, value);
+        EXPECT_EQ(value, expected) << name;
+    }
+    std::uint32_t u = 0;
+    in.loadUnsigned("u", u);
+    EXPECT_EQ(u, 0xFFFFFFFFu);
+    std::int32_t i = 0;
+    in.loadInt("i", i);
+    EXPECT_EQ(i, -1);
+    std::uint8_t b = 0;
+    in.loadByte("b", b);
+    EXPECT_EQ(b, 44) << "low 8 bits";
+    char16_t w = 0;
+    in.loadWChar("w", w);
+    EXPECT_EQ(w, u'A') << "low 16 bits";
+    float g = 0;
+    in.loadFloat("g", g);
+    EXPECT_EQ(g, 2.5f) << "leading blanks and a plus sign, trailing text ignored";
+    VX::WString s = u"old text";
+    in.loadWString("s", s);
+    EXPECT_EQ(s, u"AB");
+    VX::WString e = u"x";
+    in.loadWString("e", e);
+    EXPECT_EQ(e, u"");
+}
+
+TEST_F(SaveGameArchive, WideTextAndEmptyContainersAreWrittenAsSizedElements)
+{
+    AllKinds record;
+    record.mTitle = u"AB";
+    SaveGameOutputSerializer out;
+    writeRecord(out, record);
+    const std::string text = out.printText();
+    EXPECT_NE(text.find("\t\t<mTitle size=\"2\">\n\t\t\t<mTitle_0 v=\"65\" />\n\t\t\t<mTitle_1 v=\"66\" />\n\t\t</mTitle>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<mIndices size=\"0\" />"), std::string::npos);
+    EXPECT_NE(text.find("<mByName size=\"0\" />"), std::string::npos);
+}
+
+TEST_F(SaveGameArchive, MissingElementsKeepValuesAndOnlySomeKindsSaySo)
+{
+    SaveGameInputSerializer in;
+    ASSERT_EQ(loadText(in, document("")), 0);
+    AllKinds r = sampleRecord();
+    testing::internal::CaptureStdout();
+    in.loadObject("absent", r);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[SAVEGAME ERROR] Failed to open node absent \n");
+
+    // Load the members straight from "root", where none of them is.
+    testing::internal::CaptureStdout();
+    r.load(in);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[SAVEGAME ERROR] Failed to open node mCount \n"
+              "[SAVEGAME ERROR] Failed to open node mOffset \n"
+              "[SAVEGAME ERROR] Failed to open node mByte \n"
+              "[SAVEGAME ERROR] Failed to open node mChar \n"
+              "[SAVEGAME ERROR] Failed to open node mFlag \n"
+              "[SAVEGAME ERROR] Failed to open node mScale \n"
+              "[SAVEGAME ERROR] Failed to open node mInner \n");
+    const AllKinds untouched = sampleRecord();
+    EXPECT_EQ(r.mName, untouched.mName);
+    EXPECT_EQ(r.mCount, untouched.mCount);
+    EXPECT_EQ(r.mTint, untouched.mTint);
+    EXPECT_EQ(r.mTitle, untouched.mTitle);
+    EXPECT_EQ(r.mList, untouched.mList);
+    EXPECT_EQ(r.mByName.size(), 2u);
+
+    std::string text;
+    float f = 0;
+    VX::Color c;
+    bool bits[2] = {};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(in.loadString("x", text), 1);
+    EXPECT_EQ(in.loadFloat("x", f), 1);
+    EXPECT_EQ(in.loadColor("x", c), 1);
+    EXPECT_EQ(in.loadBoolArray("x", bits, 2), 1);
+    EXPECT_EQ(in.loadVector("x", r.mList), 1);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(SaveGameArchive, ElementsWithoutTheirAttributeReadAsZero)
+{
+    SaveGameInputSerializer in;
+    ASSERT_EQ(loadText(in, document(R"(<record><mName/><mCount/><mFlag/><mScale/><mPoints v1="7"/><mColor/>
+        <mTitle/><mBits/><mList/></record>)")),
+              0);
+    AllKinds r = sampleRecord();
+    testing::internal::CaptureStdout();
+    in.loadObject("record", r);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.mName, "");
+    EXPECT_EQ(r.mCount, 0u);
+    EXPECT_FALSE(r.mFlag);
+    EXPECT_EQ(r.mScale, 0.0f);
+    EXPECT_EQ(r.mPoints, 7u) << "the missing high word is 0";
+    EXPECT_EQ(r.mTint, VX::Color());
+    EXPECT_EQ(r.mTitle, u"");
+    EXPECT_TRUE(r.mList.empty());
+    bool bits[2] = {true, true};
+    EXPECT_EQ(in.loadBoolArray("mBits", bits, 2), 1) << "an array without a size";
+}
+
+TEST_F(SaveGameArchive, VectorsTakeTheSavedLength)
+{
+    std::vector<Inner> three = {Inner{1}, Inner{2}, Inner{3}};
+    SaveGameOutputSerializer out;
+    out.appendRoot();
+    out.saveVector("mList", three);
+    SaveGameInputSerializer in;
+    ASSERT_EQ(loadText(in, out.printText()), 0);
+
+    std::vector<Inner> five(5, Inner{9});
+    EXPECT_EQ(in.loadVector("mList", five), 0);
+    EXPECT_EQ(five, three);
+    std::vector<Inner> none;
+    EXPECT_EQ(in.loadVector("mList", none), 0);
+    EXPECT_EQ(none, three);
+}
+
+// Counts in a damaged or edited file never make the reader go beyond what the file holds.
+TEST_F(SaveGameArchive, ContainerSizesAreCutToWhatTheFileHolds)
+{
+    SaveGameInputSerializer in;
+    ASSERT_EQ(loadText(in, document(R"(<big size="2147483647"><big_0 mValue="1"><mValue v="4"/></big_0></big>
+        <negative size="-1"><negative_0 v="65"/></negative><text size="99999999"><text_0 v="67"/></text>
+        <pointers size="4000000000"/><map size="3"><map_0><first v="k"/></map_0></map>
+        <bits size="9"><bits_0 v="true"/><bits_1 v="true"/><bits_2 v="true"/></bits>)")),
+              0);
+    std::vector<Inner> big;
+    std::vector<std::uint32_t> negative;
+    VX::WString text;
+    std::vector<std::unique_ptr<Inner>> pointers;
+    std::map<std::string, std::unique_ptr<Inner>> map;
+    bool bits[2] = {};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(in.loadVector("big", big), 0);
+    EXPECT_EQ(in.loadUnsignedVector("negative", negative), 0);
+    EXPECT_EQ(in.loadWString("text", text), 0);
+    EXPECT_EQ(in.loadVector("pointers", pointers), 0);
+    EXPECT_EQ(in.loadMap("map", map), 0);
+    EXPECT_EQ(in.loadBoolArray("bits", bits, 2), 0);
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(big.size(), 1u);
+    EXPECT_EQ(big[0].mValue, 4);
+    EXPECT_EQ(negative, std::vector<std::uint32_t>{65});
+    EXPECT_EQ(text, u"C");
+    EXPECT_EQ(pointers.size(), kMaxSaveGamePointerSlots);
+    EXPECT_EQ(map.size(), 1u);
+    EXPECT_TRUE(bits[0] && bits[1]) << "no more entries than the array holds";
+    EXPECT_TRUE(mLog.contains("big claims 2147483647 entries", "ERROR:"));
+    EXPECT_TRUE(mLog.contains("negative claims -1 entries", "ERROR:"));
+    EXPECT_TRUE(mLog.contains("pointers claims 4000000000 entries", "ERROR:"));
+}
+
+TEST_F(SaveGameArchive, AFailedWriteKeepsTheOldFile)
+{
+    AllKinds record = sampleRecord();
+    SaveGameOutputSerializer first;
+    ASSERT_EQ(writeRecord(first, record).save("kept.dat"), 0);
+    const std::string before = mFolder.readBytes("kept.dat");
+
+    // A file the process may not grow past: the write of the new text fails half way.
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        AllKinds changed = sampleRecord();
+        changed.mName.assign(5000, 'x');
+        SaveGameOutputSerializer out;
+        _exit(writeRecord(out, changed).save("kept.dat") == 1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write answers 1";
+    EXPECT_EQ(mFolder.readBytes("kept.dat"), before);
+
+    // The place of the file is taken by a folder: the rename fails.
+    std::filesystem::create_directories(mFolder.path("blocked.dat/inside"));
+    SaveGameOutputSerializer out;
+    EXPECT_EQ(writeRecord(out, record).save("blocked.dat"), 1);
+    EXPECT_TRUE(mLog.contains("blocked.dat: renaming failed", "ERROR:"));
+    EXPECT_EQ(mFolder.files(), (std::vector<std::string>{"blocked.dat", "kept.dat"})) << "no temporary file stays";
+}
+
+TEST_F(SaveGameArchive, NothingIsReadOrWrittenWithoutAPerUserFolder)
+{
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::string scratch = mFolder.home() + "/cwd";
+    std::filesystem::create_directories(scratch);
+    ASSERT_EQ(chdir(scratch.c_str()), 0);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+
+    AllKinds record = sampleRecord();
+    SaveGameOutputSerializer out;
+    const int written = writeRecord(out, record).save("homeless.dat");
+    SaveGameInputSerializer in;
+    testing::internal::CaptureStdout();
+    const int read = in.load("homeless.dat");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const bool removed = removeSaveGameFile("homeless.dat");
+
+    if (home)
+        setenv("HOME", savedHome.c_str(), 1);
+    setenv("XDG_DATA_HOME", mFolder.home().c_str(), 1);
+    ASSERT_EQ(chdir(cwd), 0);
+
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(printed, "[SAVEGAME ERROR] Failed to open file homeless.dat \n");
+    EXPECT_FALSE(removed);
+    EXPECT_TRUE(mLog.contains("No per-user data folder", "ERROR:"));
+    EXPECT_TRUE(std::filesystem::is_empty(scratch)) << "nothing lands in the working folder";
+}
+
+} // namespace
