@@ -4,6 +4,7 @@
 #include "core/config_manager.h"
 #include "core/data_root.h"
 #include "game/profiles_system/game_properties.h"
+#include "support/scoped_user_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,10 @@ protected:
     GameApplicationTest()
     {
         gFullscreen = false;
-        mProfiles.load();
+        mProfiles.load(false);
     }
     ~GameApplicationTest() override { gFullscreen = false; }
+    game_test::ScopedUserFolder mFolder;
     GameProperties mProfiles;
 };
 
@@ -40,15 +42,13 @@ TEST_F(GameApplicationTest, NamesTheWindowFromTheLocalizedTitle)
 
 TEST_F(GameApplicationTest, ProfileCarriesTheDisplayModeAndTheCursor)
 {
-    mProfiles.getCurrentProfile().fullscreen = 1;
-    mProfiles.load();
-    EXPECT_TRUE(gFullscreen) << "loading the profiles sets the wanted mode";
+    EXPECT_TRUE(gFullscreen) << "a first start's profile asks for full screen";
 
     Game game;
     game.storeFullscreenSetting(false);
-    EXPECT_EQ(mProfiles.getCurrentProfile().fullscreen, 0);
+    EXPECT_EQ(mProfiles.getSettings().mData.mFullscreen, 0u);
 
-    mProfiles.getCurrentProfile().customCursor = 1;
+    mProfiles.getSettings().mData.mCustomCursor = 1;
     game.update();
     EXPECT_EQ(game.getWindowInfo().customCursor, 1);
 }

@@ -34,7 +34,9 @@ protected:
         ASSERT_NE(mkdtemp(dir), nullptr);
         mRuntime = dir;
         mEnv = {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "VX_MESSAGEBOX=stderr",
-                "XDG_RUNTIME_DIR=" + mRuntime};
+                "XDG_RUNTIME_DIR=" + mRuntime,
+                // The program saves the profiles when it ends: never into a real player's folder.
+                "XDG_DATA_HOME=" + mRuntime};
         if (const char* home = std::getenv("HOME"))
             mEnv.push_back(std::string("HOME=") + home);
     }
@@ -95,6 +97,9 @@ TEST_F(ProgramEntry, SecondStartLeavesWithOneAndTheFirstEndsCleanly)
     // SDL turns the termination request into a quit event, the same path as closing the window.
     kill(first, SIGTERM);
     EXPECT_EQ(waitStatus(first), 0);
+    struct stat saved{};
+    EXPECT_EQ(stat((mRuntime + "/CorvennaEntertainment/Vexmoor/Tarnhex/profiles.dat").c_str(), &saved), 0)
+        << "leaving saves the profiles";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The program in a real X11 window on a private X server: the window shows the loading screen, a
 // second start brings it above another window and leaves with 1, and closing the window ends the
 // first cleanly with 0.
+#include "game/profiles_system/game_properties.h"
 #include "xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
             const std::string entry = *e;
             const std::string key = entry.substr(0, entry.find('='));
             if (key != "DISPLAY" && key != "WAYLAND_DISPLAY" && key != "XAUTHORITY" && key != "SDL_VIDEODRIVER" &&
-                key != "XDG_RUNTIME_DIR" && key != "ASAN_OPTIONS")
+                key != "XDG_RUNTIME_DIR" && key != "XDG_DATA_HOME" && key != "ASAN_OPTIONS")
                 mEnv.push_back(entry);
         }
         // The X11 driver's system libraries (message bus, X and GL) keep blocks past their unloading
@@ -67,6 +68,9 @@ protected:
         mEnv.push_back("DISPLAY=" + mServer.display());
         mEnv.push_back("SDL_VIDEODRIVER=x11");
         mEnv.push_back("XDG_RUNTIME_DIR=" + mRuntime);
+        // The program saves the profiles when it ends: never into a real player's folder.
+        mEnv.push_back("XDG_DATA_HOME=" + mRuntime);
+        saveWindowedPlayer();
         mEnv.push_back("ALSOFT_DRIVERS=null");
         mEnv.push_back("VX_MESSAGEBOX=stderr");
     }
@@ -95,6 +99,24 @@ protected:
             return -1;
         mChildren.push_back(pid);
         return pid;
+    }
+
+    // A player who plays in a window (a first start asks for full screen), in the program's folder.
+    void saveWindowedPlayer()
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        const std::string saved = old ? old : "";
+        setenv("XDG_DATA_HOME", mRuntime.c_str(), 1);
+        {
+            GameProperties profiles;
+            profiles.load(false);
+            profiles.getSettings().mData.mFullscreen = 0;
+            profiles.saveAll();
+        }
+        if (old)
+            setenv("XDG_DATA_HOME", saved.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
     }
 
     // The exit status, or 1000 + the signal; -1 when the process is still running after the wait.

@@ -15,7 +15,7 @@ GameApplication::GameApplication()
 void GameApplication::update()
 {
     if (auto* props = GameProperties::getSingletonPtr())
-        getWindowInfo().customCursor = props->getCurrentProfile().customCursor;
+        getWindowInfo().customCursor = props->getSettings().mData.mCustomCursor;
 }
 
 void GameApplication::render()
@@ -26,11 +26,11 @@ void GameApplication::render()
 void GameApplication::onApplicationQuit()
 {
     if (auto* props = GameProperties::getSingletonPtr())
-        props->save();
+        props->saveAll();
 }
 
 void GameApplication::storeFullscreenSetting(bool fullscreen)
 {
     if (auto* props = GameProperties::getSingletonPtr())
-        props->getCurrentProfile().fullscreen = fullscreen ? 1 : 0;
+        props->getSettings().mData.mFullscreen = fullscreen ? 1 : 0;
 }

@@ -42,7 +42,7 @@ int main()
     // Every data file is found below the executable's own folder.
     gDataRoot = VX::computeDataRoot();
 
-    (new GameProperties())->load();
+    (new GameProperties())->load(false);
 
     auto* app = new GameApplication();
     gApplication = app;

@@ -1,10 +1,252 @@
 #include "game/profiles_system/game_properties.h"
 
 #include "application/main_window.h"
+#include "core/log_system.h"
+#include "core/string_utils.h"
+#include "game/save_game/save_game_files.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
-void GameProperties::load()
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kProfileListFile = "profiles.dat";
+
+} // namespace
+
+int ProfileDesc::save(SaveGameOutputSerializer& archive)
 {
-    gFullscreen = mCurrent.fullscreen != 0;
+    archive.saveWString("mProfileName", mProfileName);
+    archive.saveUnsigned("mId", mId);
+    return 0;
 }
 
-void GameProperties::save() {}
+int ProfileDesc::load(SaveGameInputSerializer& archive)
+{
+    archive.loadWString("mProfileName", mProfileName);
+    archive.loadUnsigned("mId", mId);
+    return 0;
+}
+
+class GameProperties::ProfileListSerializer
+{
+public:
+    explicit ProfileListSerializer(GameProperties& properties) : mProperties(properties) {}
+    int save(SaveGameOutputSerializer& archive)
+    {
+        archive.saveVector("mGameProperties_mProfiles", mProperties.mProfiles);
+        archive.saveUnsigned("mGameProperties_mCurrentProfileId", mProperties.mCurrentProfileId);
+        archive.saveUnsigned("mGameProperties_mLastCreatedProfileId", mProperties.mNextProfileId);
+        return 0;
+    }
+    int load(SaveGameInputSerializer& archive)
+    {
+        archive.loadVector("mGameProperties_mProfiles", mProperties.mProfiles);
+        archive.loadUnsigned("mGameProperties_mCurrentProfileId", mProperties.mCurrentProfileId);
+        archive.loadUnsigned("mGameProperties_mLastCreatedProfileId", mProperties.mNextProfileId);
+        return 0;
+    }
+
+private:
+    GameProperties& mProperties;
+};
+
+class GameProperties::ProfileDataSerializer
+{
+public:
+    explicit ProfileDataSerializer(GameProperties& properties) : mProperties(properties) {}
+    int save(SaveGameOutputSerializer& archive)
+    {
+        archive.saveObject("mGameProperties_mProfileSettings", mProperties.mSettings);
+        archive.saveObject("mGameProperties_mProfileStats", mProperties.mStats);
+        return 0;
+    }
+    int load(SaveGameInputSerializer& archive)
+    {
+        archive.loadObject("mGameProperties_mProfileSettings", mProperties.mSettings);
+        archive.loadObject("mGameProperties_mProfileStats", mProperties.mStats);
+        return 0;
+    }
+
+private:
+    GameProperties& mProperties;
+};
+
+GameProperties::GameProperties() = default;
+GameProperties::~GameProperties() = default;
+
+std::string GameProperties::profileDataFileName(std::uint32_t id)
+{
+    return VX::formatString("profile%u.dat", id);
+}
+
+std::vector<std::string> GameProperties::profileFileNames(std::uint32_t id)
+{
+    return {
+        profileDataFileName(id),
+        VX::formatString("relax_progress%u.dat", id),
+        VX::formatString("quest_progress%u.dat", id),
+        VX::formatString("unlim_frf_progress_%u.dat", id),
+        VX::formatString("unlim_que_progress_%u.dat", id),
+        VX::formatString("unlim_lin_progress_%u.dat", id),
+        VX::formatString("unlim_tet_progress_%u.dat", id),
+    };
+}
+
+void GameProperties::requestFullscreen() const
+{
+    gFullscreen = mSettings.mData.mFullscreen != 0;
+}
+
+bool GameProperties::isInList(std::uint32_t id) const
+{
+    return std::any_of(mProfiles.begin(), mProfiles.end(), [&](const ProfileDesc& p) { return p.mId == id; });
+}
+
+void GameProperties::load(bool reset)
+{
+    // An empty saved list (the last profile removed before a new name was given) starts like a
+    // first start, so the program never runs without a profile.
+    if (loadProfileList(reset) == 0 && !mProfiles.empty()) {
+        loadProfileData();
+        return;
+    }
+    addProfileNarrow("Player");
+    requestFullscreen();
+}
+
+int GameProperties::loadProfileList(bool reset)
+{
+    if (reset) {
+        mProfiles.clear();
+        mSettings.setDefaults();
+        mStats.reset();
+    }
+    SaveGameInputSerializer archive;
+    const int result = archive.load(kProfileListFile);
+    if (result == 1)
+        mProfileListBroken = true;
+    if (result != 0)
+        return 1;
+    ProfileListSerializer list(*this);
+    archive.loadObject("profileListSerializer", list);
+    // An edited or damaged list must not make the next profile reuse an id.
+    for (const ProfileDesc& profile : mProfiles) {
+        if (profile.mId >= mNextProfileId) {
+            VX::logMessage("ERROR: %s lists profile id %u, not below the next id %u", kProfileListFile, profile.mId,
+                           mNextProfileId);
+            mNextProfileId = profile.mId + 1;
+        }
+    }
+    return 0;
+}
+
+int GameProperties::loadProfileData()
+{
+    SaveGameInputSerializer archive;
+    const int result = archive.load(profileDataFileName(mCurrentProfileId));
+    if (result == 1)
+        mProfileDataBroken = true;
+    if (result != 0)
+        return 1;
+    ProfileDataSerializer data(*this);
+    archive.loadObject("profileDataSerializer", data);
+    requestFullscreen();
+    return 0;
+}
+
+int GameProperties::saveProfileList()
+{
+    SaveGameOutputSerializer archive;
+    archive.appendRoot();
+    ProfileListSerializer list(*this);
+    archive.saveObject("profileListSerializer", list);
+    return archive.save(kProfileListFile);
+}
+
+int GameProperties::saveProfileData()
+{
+    // Also covers the empty list: a removed profile's file must not come back.
+    if (!isInList(mCurrentProfileId))
+        return 0;
+    SaveGameOutputSerializer archive;
+    archive.appendRoot();
+    ProfileDataSerializer data(*this);
+    archive.saveObject("profileDataSerializer", data);
+    return archive.save(profileDataFileName(mCurrentProfileId));
+}
+
+int GameProperties::saveAll()
+{
+    const int list = saveProfileList();
+    const int data = saveProfileData();
+    return list != 0 || data != 0 ? 1 : 0;
+}
+
+void GameProperties::addProfile(const VX::WString& name, bool userCreated)
+{
+    if (name.empty())
+        return;
+    mSettings.setDefaults();
+    mStats.reset();
+    ProfileDesc profile;
+    profile.mProfileName = name;
+    profile.mId = mNextProfileId;
+    mProfiles.push_back(profile);
+    mCurrentProfileId = mNextProfileId;
+    mSettings.mData.mUserCreated = userCreated ? 1 : 0;
+    ++mNextProfileId;
+}
+
+void GameProperties::addProfileNarrow(const std::string& name)
+{
+    addProfile(VX::toWide(name), false);
+}
+
+void GameProperties::removeProfile(const VX::WString& name)
+{
+    const auto it = std::find_if(mProfiles.begin(), mProfiles.end(),
+                                 [&](const ProfileDesc& p) { return p.mProfileName == name; });
+    if (it == mProfiles.end())
+        return;
+    const std::uint32_t id = it->mId;
+    const bool wasCurrent = id == mCurrentProfileId;
+    for (const std::string& file : profileFileNames(id))
+        removeSaveGameFile(file);
+    mProfiles.erase(it);
+    if (wasCurrent && isInList(0))
+        switchTo(0);
+}
+
+void GameProperties::selectProfile(const VX::WString& name)
+{
+    const auto it = std::find_if(mProfiles.begin(), mProfiles.end(),
+                                 [&](const ProfileDesc& p) { return p.mProfileName == name; });
+    if (it == mProfiles.end())
+        return;
+    switchTo(it->mId);
+}
+
+void GameProperties::switchTo(std::uint32_t id)
+{
+    // A profile whose file is missing or damaged starts as a new player instead of inheriting
+    // the progress of the profile that was current before.
+    mSettings.setDefaults();
+    mStats.reset();
+    mCurrentProfileId = id;
+    loadProfileData();
+}
+
+VX::WString GameProperties::getCurrentProfileName() const
+{
+    for (const ProfileDesc& profile : mProfiles)
+        if (profile.mId == mCurrentProfileId)
+            return profile.mProfileName;
+    return mProfiles.empty() ? VX::WString() : mProfiles.front().mProfileName;
+}
+
+void GameProperties::createAchievements()
+{
+    mStats.createAchievements();
+}

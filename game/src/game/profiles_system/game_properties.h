@@ -1,32 +1,110 @@
 #pragma once
-// The player profiles. For now only the current profile's settings that the engine reads and
-// writes (full screen, custom cursor) live here; profiles are kept in memory.
+// The player profiles: the list of profiles by name and id, which one is current, and the current
+// profile's settings and progress. Only the current profile is held in memory; selecting another
+// rereads its file into the same objects.
+//
+// Files (save archive, per-user folder): "profiles.dat" holds the list, "profile<id>.dat" one
+// profile's settings and progress. Nothing is written until a caller saves: after every change it
+// wants kept it calls saveAll (the list, then the current profile). Each file is replaced
+// atomically, so a crash between the two leaves the list pointing at a profile whose previous (or
+// no) data file is there; a profile without a data file loads as a new player.
+//
+// Ids only grow, so they are never reused. The list may be empty (after the only profile was
+// removed and before a new one is added); every operation accepts that, and saving then writes an
+// empty list and no profile file.
+// The data file of a profile that is no longer in the list is never written: removing the current
+// profile can't bring its file back before the caller selects another one.
+// The broken flags are raised when a file exists but is rejected; the main menu reports and clears
+// them.
 // Thread: main thread.
 #include "core/singleton.h"
+#include "core/string_utils.h"
+#include "game/profiles_system/profile_settings.h"
+#include "game/profiles_system/profile_stats.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class ProfileDesc
+{
+public:
+    virtual ~ProfileDesc() = default;
+    virtual int save(SaveGameOutputSerializer& archive);
+    virtual int load(SaveGameInputSerializer& archive);
+
+    VX::WString mProfileName;
+    std::uint32_t mId = 0;
+};
 
 class GameProperties : public VX::Singleton<GameProperties>
 {
 public:
-    struct Profile
-    {
-        std::string name = "Player";
-        std::int32_t fullscreen = 0;   // nonzero: full screen
-        std::int32_t customCursor = 0; // nonzero: the game draws its own cursor
-    };
+    GameProperties();
+    ~GameProperties() override;
 
-    GameProperties() = default;
+    // Start-up: the list (emptied first when reset is true, with the settings and stats of a new
+    // player), then the current profile's data; with no readable list, the profile "Player".
+    void load(bool reset);
+    // 0 when "profiles.dat" was read, 1 otherwise.
+    int loadProfileList(bool reset);
+    // 0 when the current profile's file was read, 1 otherwise (the settings and stats stay).
+    int loadProfileData();
+    // 0 when the file is on disk, 1 when writing failed (the old file stays).
+    int saveProfileList();
+    // Writes the current profile's file; nothing while the current id is not in the list.
+    int saveProfileData();
+    // saveProfileList, then saveProfileData: the one save every caller (and every way out of the
+    // program) uses. 0 when both were written.
+    int saveAll();
 
-    // Takes the current profile (a first start gets "Player") and sets the wanted display mode
-    // from its full-screen setting.
-    void load();
-    // Writes the profile list and the current profile; nothing is stored on disk yet.
-    void save();
+    // Adds a profile with the next id and makes it current, with new-player settings and stats;
+    // an empty name does nothing. Nothing is saved.
+    void addProfile(const VX::WString& name, bool userCreated);
+    void addProfileNarrow(const std::string& name);
+    // Removes the first profile of that exact name and its files (the shared statistics files
+    // stay). When it was current and a profile with id 0 exists, that one becomes current;
+    // otherwise the caller selects another.
+    void removeProfile(const VX::WString& name);
+    // Makes the profile of that exact name current and reads its file; without a readable file
+    // it has a new player's settings and progress.
+    void selectProfile(const VX::WString& name);
+    // The current profile's name; the first profile's when the current id matches none; empty
+    // for an empty list.
+    VX::WString getCurrentProfileName() const;
 
-    Profile& getCurrentProfile() { return mCurrent; }
+    // Fills the achievement list from "achievements_lua" and builds GameAchievements.
+    void createAchievements();
+
+    ProfileSettings& getSettings() { return mSettings; }
+    ProfileStats& getStats() { return mStats; }
+    const std::vector<ProfileDesc>& getProfiles() const { return mProfiles; }
+    std::uint32_t getCurrentProfileId() const { return mCurrentProfileId; }
+    std::uint32_t getNextProfileId() const { return mNextProfileId; }
+
+    bool isProfileDataBroken() const { return mProfileDataBroken; }
+    bool isProfileListBroken() const { return mProfileListBroken; }
+    void clearProfileDataBroken() { mProfileDataBroken = false; }
+    void clearProfileListBroken() { mProfileListBroken = false; }
+
+    // The per-user file names of a profile's own files.
+    static std::string profileDataFileName(std::uint32_t id);
+    static std::vector<std::string> profileFileNames(std::uint32_t id);
 
 private:
-    Profile mCurrent;
+    class ProfileListSerializer;
+    class ProfileDataSerializer;
+
+    bool isInList(std::uint32_t id) const;
+    void switchTo(std::uint32_t id);
+    // Applies the full-screen setting to the window's wanted mode.
+    void requestFullscreen() const;
+
+    ProfileSettings mSettings;
+    ProfileStats mStats;
+    std::vector<ProfileDesc> mProfiles;
+    std::uint32_t mCurrentProfileId = 0;
+    std::uint32_t mNextProfileId = 0;
+    bool mProfileDataBroken = false;
+    bool mProfileListBroken = false;
 };

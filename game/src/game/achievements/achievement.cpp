@@ -1,0 +1,105 @@
+#include "game/achievements/achievement.h"
+
+#include "game/achievements/game_achievements.h"
+#include "game/achievements/popup_achievements.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+#include "render/sprite_manager.h"
+#include "text/text_manager.h"
+
+#include <algorithm>
+
+Achievement::~Achievement()
+{
+    if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr()) {
+        if (mActiveImage)
+            sprites->destroySprite(mActiveImage);
+        if (mInactiveImage)
+            sprites->destroySprite(mInactiveImage);
+    }
+}
+
+int Achievement::save(SaveGameOutputSerializer& archive)
+{
+    archive.saveUnsigned("mCounter", mCounter);
+    archive.saveUnsigned("mLevel", mLevel);
+    archive.saveUnsigned("mLastCounter", mLastCounter);
+    return 0;
+}
+
+int Achievement::load(SaveGameInputSerializer& archive)
+{
+    archive.loadUnsigned("mCounter", mCounter);
+    archive.loadUnsigned("mLevel", mLevel);
+    archive.loadUnsigned("mLastCounter", mLastCounter);
+    return 0;
+}
+
+std::uint32_t Achievement::getLevel()
+{
+    std::uint32_t reached = 0;
+    for (std::uint32_t level = 3; level >= 1; --level) {
+        const std::uint32_t needed = mThresholds[level - 1];
+        if (needed >= 1 && mCounter >= needed) {
+            reached = level;
+            break;
+        }
+    }
+    mLevel = std::max(mLevel, reached);
+    return mLevel;
+}
+
+template <class Change>
+bool Achievement::changeCounter(Change&& change)
+{
+    const std::uint32_t before = getLevel();
+    change();
+    const std::uint32_t after = getLevel();
+    if (mCounter > mLastCounter)
+        mLastCounter = mCounter;
+    if (after == before)
+        return false;
+    if (auto* popup = PopupAchievements::getSingletonPtr())
+        popup->addAchievement(*this);
+    if (auto* events = GameAchievements::getSingletonPtr())
+        events->checkAllGoldAwards();
+    return true;
+}
+
+bool Achievement::addProgress(std::uint32_t amount)
+{
+    return changeCounter([&] { mCounter += amount; });
+}
+
+bool Achievement::setCounter(std::uint32_t value)
+{
+    return changeCounter([&] { mCounter = value; });
+}
+
+std::uint32_t Achievement::threshold(std::uint32_t level) const
+{
+    return level >= 1 && level <= 3 ? mThresholds[level - 1] : 0;
+}
+
+VX::WString Achievement::withFraction(std::uint32_t done, std::uint32_t next) const
+{
+    char doneText[16];
+    char nextText[16];
+    VX::formatNumber(doneText, static_cast<std::int32_t>(done));
+    VX::formatNumber(nextText, static_cast<std::int32_t>(next));
+    return mDescription + VX::toWide(VX::formatString("\n%s/%s", doneText, nextText));
+}
+
+VX::WString Achievement::getProgressText() const
+{
+    if (mLevel == 3)
+        return mDescription;
+    return withFraction(mLastCounter, threshold(mLevel + 1));
+}
+
+VX::WString Achievement::getLevelUpText() const
+{
+    if (mLevel == 3)
+        return mDescription;
+    return withFraction(threshold(mLevel), threshold(mLevel + 1));
+}

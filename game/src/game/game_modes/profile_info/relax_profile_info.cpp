@@ -1,0 +1,30 @@
+#include "game/game_modes/profile_info/relax_profile_info.h"
+
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+void RelaxProfileInfo::resetProgress()
+{
+    mPlayedGameState = false;
+    mScoresCount = 0;
+    mLevel = 0;
+    mCollectedChipCount = 0;
+}
+
+void RelaxProfileInfo::saveProgress(SaveGameOutputSerializer& archive)
+{
+    if (mHolder)
+        mHolder->captureRelaxProgress(*this);
+    archive.saveUnsigned("mScoresCount", mScoresCount);
+    archive.saveUnsigned("mLevel", mLevel);
+    archive.saveUnsigned("mCollectedChipCount", mCollectedChipCount);
+    archive.saveBool("mPlayedGameState", mPlayedGameState);
+}
+
+void RelaxProfileInfo::loadProgress(SaveGameInputSerializer& archive)
+{
+    archive.loadUnsigned("mScoresCount", mScoresCount);
+    archive.loadUnsigned("mLevel", mLevel);
+    archive.loadUnsigned("mCollectedChipCount", mCollectedChipCount);
+    archive.loadBool("mPlayedGameState", mPlayedGameState);
+}

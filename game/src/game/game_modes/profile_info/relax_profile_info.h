@@ -1,0 +1,40 @@
+#pragma once
+// The relax game a profile left unfinished: its points, level, chips collected in that level and
+// whether there is a game to continue. The members are read and written whether or not the relax
+// mode state exists; before a save they are refreshed from the running relax game when its state
+// has registered itself (setProgressHolder) and is neither busy nor loading.
+// Thread: main thread.
+#include "game/game_modes/profile_info/game_mode_profile_info_interface.h"
+
+#include <cstdint>
+
+class RelaxProfileInfo;
+
+// Implemented by the relax mode state.
+class RelaxProgressHolder
+{
+public:
+    virtual ~RelaxProgressHolder() = default;
+    // Writes the running game into the record's game members and sets mPlayedGameState; answers
+    // false and changes nothing while the state is busy (its mutex taken by a job) or not ready.
+    virtual bool captureRelaxProgress(RelaxProfileInfo& record) = 0;
+};
+
+class RelaxProfileInfo : public GameModeProfileInfoInterface
+{
+public:
+    std::string getName() const override { return "RelaxProfileInfo"; }
+    void resetProgress() override;
+    void saveProgress(SaveGameOutputSerializer& archive) override;
+    void loadProgress(SaveGameInputSerializer& archive) override;
+
+    void setProgressHolder(RelaxProgressHolder* holder) { mHolder = holder; }
+
+    std::uint32_t mScoresCount = 0;
+    std::uint32_t mLevel = 0;
+    std::uint32_t mCollectedChipCount = 0;
+    bool mPlayedGameState = false;
+
+private:
+    RelaxProgressHolder* mHolder = nullptr;
+};

@@ -1,0 +1,291 @@
+// Player profiles with their files on disk in a private per-user folder: the start-up double
+// load, ids that are never reused, adding, selecting and removing profiles, the exact files
+// written, and what damaged or missing files do.
+#include "game/profiles_system/game_properties.h"
+
+#include "application/main_window.h"
+#include "game/save_game/save_game_container.h"
+#include "core_capture.h"
+#include "support/scoped_user_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const std::string kGoldenDir = VX_TEST_DATA_DIR "/save_game/";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Profiles : public ::testing::Test {
+protected:
+    // Both start-up loads, as the program entry and the application's create step run them.
+    void startUp()
+    {
+        mProperties.load(false);
+        mProperties.load(true);
+    }
+    std::string plainText(const std::string& file)
+    {
+        std::string text;
+        EXPECT_EQ(decodeSaveGameContainer(mFolder.readBytes(file), text), SaveGameContainerStatus::Ok) << file;
+        return text;
+    }
+
+    game_test::ScopedUserFolder mFolder;
+    VX::test::ScopedLogCapture mLog;
+    GameProperties mProperties;
+};
+
+TEST_F(Profiles, FirstStartMakesPlayerOneAndWritesNothing)
+{
+    gFullscreen = false;
+    startUp();
+    ASSERT_EQ(mProperties.getProfiles().size(), 1u);
+    EXPECT_EQ(mProperties.getProfiles()[0].mProfileName, u"Player");
+    EXPECT_EQ(mProperties.getProfiles()[0].mId, 1u);
+    EXPECT_EQ(mProperties.getSettings().mData.mUserCreated, 0u);
+    EXPECT_EQ(mProperties.getCurrentProfileId(), 1u);
+    EXPECT_EQ(mProperties.getNextProfileId(), 2u);
+    EXPECT_EQ(mProperties.getCurrentProfileName(), u"Player");
+    EXPECT_TRUE(gFullscreen) << "a new profile asks for full screen";
+    EXPECT_FALSE(mProperties.isProfileListBroken() || mProperties.isProfileDataBroken());
+    EXPECT_TRUE(mFolder.files().empty());
+    gFullscreen = false;
+}
+
+TEST_F(Profiles, IdsOnlyGrowAndAnEmptyNameAddsNothing)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    mProperties.addProfile(u"Bob", true);
+    EXPECT_EQ(mProperties.getProfiles()[1].mId, 2u);
+    EXPECT_EQ(mProperties.getProfiles()[2].mId, 3u);
+    EXPECT_EQ(mProperties.getSettings().mData.mUserCreated, 1u);
+    mProperties.removeProfile(u"Ann");
+    mProperties.addProfile(u"Cid", true);
+    EXPECT_EQ(mProperties.getProfiles().back().mId, 4u);
+
+    mProperties.getSettings().mData.mMusicVolume = 0.25f;
+    mProperties.getStats().mData.mAvailableFire = true;
+    mProperties.addProfile(u"", true);
+    EXPECT_EQ(mProperties.getProfiles().size(), 3u);
+    EXPECT_EQ(mProperties.getNextProfileId(), 5u);
+    EXPECT_EQ(mProperties.getSettings().mData.mMusicVolume, 0.25f) << "no reset either";
+    EXPECT_TRUE(mProperties.getStats().mData.mAvailableFire);
+}
+
+TEST_F(Profiles, SavedProfilesComeBackAfterARestart)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    mProperties.getSettings().mData.mSoundVolume = 0.3f;
+    mProperties.getStats().mData.mTotalStats.mTotalPoints = 5000000000ull;
+    mProperties.getStats().mData.mStartedQueueMode = true;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    mProperties.selectProfile(u"Player");
+    EXPECT_EQ(mProperties.getStats().mData.mTotalStats.mTotalPoints, 0u)
+        << "a profile without a file never inherits the previous profile's progress";
+    EXPECT_EQ(mProperties.getSettings().mData.mSoundVolume, 0.8f);
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    EXPECT_EQ(mFolder.files(), (std::vector<std::string>{"profile1.dat", "profile2.dat", "profiles.dat"}));
+
+    GameProperties restarted;
+    restarted.load(false);
+    restarted.load(true);
+    EXPECT_EQ(restarted.getCurrentProfileName(), u"Player");
+    EXPECT_EQ(restarted.getNextProfileId(), 3u);
+    restarted.selectProfile(u"Ann");
+    EXPECT_EQ(restarted.getCurrentProfileId(), 2u);
+    EXPECT_EQ(restarted.getSettings().mData.mSoundVolume, 0.3f);
+    EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalPoints, 5000000000ull);
+    EXPECT_TRUE(restarted.getStats().mData.mStartedQueueMode);
+    restarted.selectProfile(u"Player");
+    EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalPoints, 0u) << "stats are per profile";
+    EXPECT_FALSE(restarted.getStats().mData.mStartedQueueMode);
+}
+
+// The exact element trees of both files.
+TEST_F(Profiles, WritesTheGoldenProfileFiles)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    ProfileStats::Data& stats = mProperties.getStats().mData;
+    stats.mAvailableFire = true;
+    stats.mMaxBonusTypeAvailable = 2;
+    stats.mTotalStats.mTotalPoints = 0x100000003ull;
+    stats.mTotalStats.mRankID = 4;
+    stats.mTotalStats.mTotalGameTime = 61.5f;
+    stats.mTotalStats.mTotalChips = 77;
+    stats.mAvailableFireFliesMode = true;
+    stats.mStartedFirefliesMode = true;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    EXPECT_EQ(plainText("profiles.dat"), readFile(kGoldenDir + "profiles.xml"));
+    EXPECT_EQ(plainText("profile2.dat"), readFile(kGoldenDir + "profile2.xml"));
+}
+
+TEST_F(Profiles, RemovingTheCurrentProfileFallsBackToIdZeroOnly)
+{
+    // Profile 0 exists only when a list was made by the first load alone.
+    mProperties.load(false);
+    ASSERT_EQ(mProperties.getCurrentProfileId(), 0u);
+    mProperties.getSettings().mData.mMusicVolume = 0.1f;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    mProperties.addProfile(u"Ann", true);
+    ASSERT_EQ(mProperties.saveAll(), 0);
+
+    mProperties.removeProfile(u"Ann");
+    EXPECT_EQ(mProperties.getCurrentProfileId(), 0u);
+    EXPECT_EQ(mProperties.getSettings().mData.mMusicVolume, 0.1f) << "profile0.dat was read";
+    EXPECT_FALSE(mFolder.exists("profile1.dat"));
+}
+
+TEST_F(Profiles, ARemovedCurrentProfileIsNeverWrittenBack)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    mProperties.getStats().mData.mTotalStats.mTotalChips = 10;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    ASSERT_TRUE(mFolder.exists("profile2.dat"));
+
+    mProperties.removeProfile(u"Ann");
+    EXPECT_EQ(mProperties.getCurrentProfileId(), 2u) << "the caller selects another profile";
+    EXPECT_EQ(mProperties.getCurrentProfileName(), u"Player") << "meanwhile the first profile's name";
+    // The profiles window saves everything before it selects the next profile.
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    EXPECT_FALSE(mFolder.exists("profile2.dat"));
+    mProperties.selectProfile(u"Player");
+    EXPECT_EQ(mProperties.getCurrentProfileId(), 1u);
+}
+
+TEST_F(Profiles, RemovalTakesTheProfilesOwnFilesOnly)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    const std::vector<std::string> own = {"profile2.dat",          "relax_progress2.dat",
+                                          "quest_progress2.dat",   "unlim_frf_progress_2.dat",
+                                          "unlim_que_progress_2.dat", "unlim_lin_progress_2.dat",
+                                          "unlim_tet_progress_2.dat"};
+    const std::vector<std::string> kept = {"profile1.dat", "quest_levels_stats.bin", "puzzle_levels_stats.bin",
+                                           "relax_progress1.dat", "unlim_frf_progress_1.dat", "profile22.dat"};
+    for (const std::string& file : own)
+        mFolder.writeBytes(file, "x");
+    for (const std::string& file : kept)
+        mFolder.writeBytes(file, "x");
+
+    mProperties.removeProfile(u"Ann");
+    for (const std::string& file : own)
+        EXPECT_FALSE(mFolder.exists(file)) << file;
+    for (const std::string& file : kept)
+        EXPECT_TRUE(mFolder.exists(file)) << file;
+
+    mProperties.removeProfile(u"Nobody");
+    mProperties.removeProfile(u"player") ;
+    EXPECT_EQ(mProperties.getProfiles().size(), 1u) << "names compare exactly";
+    mProperties.removeProfile(u"Player");
+    EXPECT_TRUE(mProperties.getProfiles().empty()) << "removing a profile without files succeeds";
+}
+
+TEST_F(Profiles, AnEmptyListIsSavedAndStartsLikeAFirstStart)
+{
+    startUp();
+    mProperties.removeProfile(u"Player");
+    EXPECT_EQ(mProperties.getCurrentProfileName(), u"");
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    EXPECT_EQ(mFolder.files(), std::vector<std::string>{"profiles.dat"});
+
+    GameProperties restarted;
+    restarted.load(false);
+    restarted.load(true);
+    ASSERT_EQ(restarted.getProfiles().size(), 1u);
+    EXPECT_EQ(restarted.getProfiles()[0].mId, 2u) << "ids go on from the saved next id";
+    EXPECT_FALSE(restarted.isProfileListBroken());
+}
+
+TEST_F(Profiles, AMissingProfileFileLoadsANewPlayerWithoutComplaint)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    ASSERT_EQ(mProperties.saveProfileList(), 0);
+
+    GameProperties restarted;
+    restarted.getSettings().mData.mMusicVolume = 0.9f;
+    restarted.load(false);
+    EXPECT_EQ(restarted.getCurrentProfileName(), u"Ann");
+    EXPECT_EQ(restarted.getSettings().mData.mMusicVolume, 0.9f) << "kept as it was";
+    restarted.load(true);
+    EXPECT_EQ(restarted.getSettings().mData.mMusicVolume, 0.5f) << "defaults after the resetting load";
+    EXPECT_FALSE(restarted.isProfileDataBroken());
+}
+
+// A damaged file is rejected, raises its flag, and never replaces what was good.
+TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    mProperties.getStats().mData.mTotalStats.mTotalChips = 123;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    const std::string goodList = mFolder.readBytes("profiles.dat");
+    const std::string goodData = mFolder.readBytes("profile2.dat");
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string flipped = goodData;
+    flipped[40] = static_cast<char>(flipped[40] ^ 0x20);
+    const std::vector<Case> damage = {{"truncated", goodData.substr(0, goodData.size() / 2)},
+                                      {"flipped", flipped},
+                                      {"too short", goodData.substr(0, 9)}};
+    for (const Case& c : damage) {
+        mFolder.writeBytes("profile2.dat", c.bytes);
+        GameProperties restarted;
+        testing::internal::CaptureStdout();
+        restarted.load(false);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(restarted.isProfileDataBroken()) << c.name;
+        EXPECT_FALSE(restarted.isProfileListBroken()) << c.name;
+        EXPECT_NE(printed.find("[SAVEGAME ERROR]"), std::string::npos) << c.name;
+        EXPECT_EQ(restarted.getCurrentProfileName(), u"Ann") << "the list is kept: " << c.name;
+        EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalChips, 0u);
+        EXPECT_EQ(mFolder.readBytes("profile2.dat"), c.bytes) << "nothing is written by loading";
+    }
+
+    mFolder.writeBytes("profile2.dat", goodData);
+    mFolder.writeBytes("profiles.dat", goodList.substr(0, goodList.size() - 3));
+    GameProperties restarted;
+    testing::internal::CaptureStdout();
+    restarted.load(false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(restarted.isProfileListBroken());
+    EXPECT_EQ(restarted.getCurrentProfileName(), u"Player");
+    EXPECT_EQ(mFolder.readBytes("profile2.dat"), goodData) << "the good profile file is untouched";
+}
+
+TEST_F(Profiles, AnEditedListCannotMakeIdsCollide)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    mProperties.saveProfileList();
+    std::string text;
+    decodeSaveGameContainer(mFolder.readBytes("profiles.dat"), text);
+    const std::string from = "<mGameProperties_mLastCreatedProfileId v=\"3\" />";
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), "<mGameProperties_mLastCreatedProfileId v=\"1\" />");
+    mFolder.writeBytes("profiles.dat", encodeSaveGameContainer(text));
+
+    GameProperties restarted;
+    restarted.load(false);
+    restarted.addProfile(u"Bob", true);
+    EXPECT_EQ(restarted.getProfiles().back().mId, 3u);
+    EXPECT_TRUE(mLog.contains("lists profile id 2", "ERROR:"));
+}
+
+} // namespace
