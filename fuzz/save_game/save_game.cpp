@@ -2,8 +2,10 @@
 // container with a correct checksum itself, so that mutations reach the parser and the records
 // instead of dying at the checksum. The raw input also goes through the container check.
 // Every count read must stay bounded by the input.
+#include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
+#include "game/top_system/top_system.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,5 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const Entry& e : record.mEntries)
         if (e.mName.size() > size)
             std::abort();
+
+    // The game's own records, as the profile and top files hold them.
+    std::vector<ProfileDesc> profiles;
+    in.loadVector("mGameProperties_mProfiles", profiles);
+    ProfileSettings settings;
+    in.loadObject("mGameProperties_mProfileSettings", settings);
+    ProfileStats stats;
+    in.loadObject("mGameProperties_mProfileStats", stats);
+    std::vector<std::unique_ptr<Top>> tops;
+    in.loadVector("mTopsList", tops);
+    if (profiles.size() > size || stats.mData.mAchievements.mAchievementList.size() > size ||
+        stats.mData.mGameModesInfoManager.mGameModesProfileInfo.size() > size + 3)
+        std::abort();
     return 0;
 }

@@ -1,0 +1,89 @@
+#include "game/rank_system/rank_system.h"
+
+#include "core/log_system.h"
+#include "game/xml_config_document.h"
+#include "render/sprite_manager.h"
+#include "text/text_manager.h"
+
+#include <cmath>
+#include <limits>
+
+RankInfo::~RankInfo()
+{
+    if (image)
+        if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
+            sprites->destroySprite(image);
+}
+
+RankSystem::~RankSystem() = default;
+
+std::uint64_t RankSystem::getRankThreshold(std::uint64_t k)
+{
+    const float q = static_cast<float>(static_cast<double>(k) / 122.0);
+    const float p = static_cast<float>(std::pow(static_cast<double>(q), 1.4285714626312256));
+    const double points = static_cast<double>(p) * 3000000.0;
+    // Beyond the 64-bit range every total is reached.
+    if (points >= 18446744073709551616.0)
+        return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(points);
+}
+
+std::int32_t RankSystem::getRankIndex(std::uint64_t points)
+{
+    if (points == 0)
+        return 0;
+    // T only grows: find a j that is enough, then the smallest one by halving.
+    std::uint64_t high = 1;
+    while (getRankThreshold(high + 1) < points)
+        high *= 2;
+    std::uint64_t low = 0;
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        if (getRankThreshold(middle + 1) >= points)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(low, std::numeric_limits<std::int32_t>::max()));
+}
+
+void RankSystem::loadConfig()
+{
+    mRanks.clear();
+    pugi::xml_document document;
+    if (!loadXmlConfigDocument("rank_config_xml", document))
+        return;
+    auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr();
+    forEachElementFrom(document.child("root"), "rank", [&](pugi::xml_node rank) {
+        const std::string name = rank.attribute("name").value();
+        auto info = std::make_unique<RankInfo>();
+        info->title = VX::localizedText(name);
+        info->minimumPoints = getRankThreshold(mRanks.size());
+        if (sprites)
+            info->image = sprites->loadSprite("shared_ui_sprites", "s_" + name + "_ranks_psd", "default");
+        if (!info->image)
+            VX::logMessage("WARNING: Can't load image for rank %s", name.c_str());
+        mRanks.push_back(std::move(info));
+    });
+}
+
+const RankInfo* RankSystem::find(std::int32_t index) const
+{
+    if (mRanks.empty())
+        return nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= mRanks.size())
+        return mRanks.back().get();
+    return mRanks[static_cast<std::size_t>(index)].get();
+}
+
+VX::WString RankSystem::getRankName(std::int32_t index) const
+{
+    const RankInfo* rank = find(index);
+    return rank ? rank->title : VX::WString();
+}
+
+VX::Sprite* RankSystem::getRankSprite(std::int32_t index) const
+{
+    const RankInfo* rank = find(index);
+    return rank ? rank->image : nullptr;
+}
