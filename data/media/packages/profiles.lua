@@ -1,4 +1,14 @@
 -- The package "default", part: What the game keeps for a player: achievements, ranks, top tables.
 name = "default"
 filelist = {
+	-- Achievements (data/media/profiles/achievements.lua) and their badges (art/profiles/achievement_badges.lua).
+	{ name = "achievements_lua", filename = "/profiles/achievements.lua" },
+	{ name = "achievement_sprites_lua", filename = "/profiles/achievement_sprites.lua" },
+	{ name = "achievement_badges_image", filename = "/profiles/achievement_badges.png" },
+
+	-- Ranks with their badges (art/profiles/rank_badges.lua, cut in shared_ui_sprites), top tables.
+	{ name = "rank_config_xml", filename = "/profiles/rank_config.xml" },
+	{ name = "shared_ui_sprites", filename = "/profiles/shared_ui_sprites.lua" },
+	{ name = "rank_badges_image", filename = "/profiles/rank_badges.png" },
+	{ name = "top_config_xml", filename = "/profiles/top_config.xml" },
 }

@@ -187,7 +187,8 @@ TEST_F(ShippedContent, EveryListedResourceLoadsThroughItsReader) {
     ASSERT_FALSE(bytes.empty());
     // The archive serves the same bytes as the loose file under the same (case-exact) path.
     EXPECT_EQ(bytes, readLoose(kMedia + r.path.substr(1)));
-    if (endsWith(r.name, "_lua") || endsWith(r.name, "_fnt") || endsWith(r.name, ".lua")) {
+    if (endsWith(r.name, "_lua") || endsWith(r.name, "_fnt") || endsWith(r.name, ".lua") ||
+        endsWith(r.name, "_sprites")) {
       LuaScript script;
       EXPECT_TRUE(script.loadScript(r.name, r.package));
     } else if (endsWith(r.name, "_xml") || endsWith(r.name, "_sxml")) {

@@ -1,0 +1,122 @@
+// The shipped achievements, ranks and top tables, read from the built media the way the game reads
+// them: every achievement the events name exists with its texts and badges, every rank has its
+// title and badge, the four top tables are full, and nothing logs an error or a warning.
+#include "core/config_manager.h"
+#include "core/data_root.h"
+#include "core/file_system.h"
+#include "game/achievements/game_achievements.h"
+#include "game/profiles_system/profile_stats.h"
+#include "game/rank_system/rank_system.h"
+#include "game/top_system/top_system.h"
+#include "render/sprite_manager.h"
+#include "render/texture_manager.h"
+#include "text/text_manager.h"
+
+#include "core_capture.h"
+#include "support/scoped_user_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+const std::string kMedia = VX_BINARY_DIR "/bin/media/";
+
+class ShippedProfiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kMedia + "config.lua"))
+            GTEST_FAIL() << "no content in " << kMedia << " (build the content target)";
+        mOldRoot = gDataRoot;
+        gDataRoot = kMedia;
+        mFiles = std::make_unique<VX::FileSystem>();
+        mConfig = std::make_unique<VX::ConfigManager>();
+        mTexts = std::make_unique<VX::TextManager>();
+        mTextures = std::make_unique<VX::TextureManager>();
+        mSprites = std::make_unique<VX::SpriteManager<VX::Sprite>>();
+        mConfig->load();
+        mFiles->loadFileLocations();
+        mTexts->loadLocalization();
+    }
+    void TearDown() override
+    {
+        for (const std::string& line : mLog.lines()) {
+            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
+            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
+        }
+        mSprites.reset();
+        mTextures.reset();
+        mTexts.reset();
+        mConfig.reset();
+        mFiles.reset();
+        gDataRoot = mOldRoot;
+    }
+
+    VX::test::ScopedLogCapture mLog;
+    VX::test::ScopedFatalCapture mFatal;
+    game_test::ScopedUserFolder mFolder;
+    std::string mOldRoot;
+    std::unique_ptr<VX::FileSystem> mFiles;
+    std::unique_ptr<VX::ConfigManager> mConfig;
+    std::unique_ptr<VX::TextManager> mTexts;
+    std::unique_ptr<VX::TextureManager> mTextures;
+    std::unique_ptr<VX::SpriteManager<VX::Sprite>> mSprites;
+};
+
+TEST_F(ShippedProfiles, EveryAchievementTheGameReportsIsConfigured)
+{
+    ProfileStats stats;
+    stats.createAchievements();
+    EXPECT_EQ(stats.mData.mAchievements.mAchievementList.size(), std::size_t(GameAchievements::kCount));
+    std::set<std::int32_t> slots;
+    for (int id = 0; id < GameAchievements::kCount; ++id) {
+        const Achievement* a = stats.getGameAchievements()->get(GameAchievements::Id(id));
+        ASSERT_NE(a, nullptr) << GameAchievements::kNames[id];
+        SCOPED_TRACE(GameAchievements::kNames[id]);
+        EXPECT_FALSE(a->mTitle.empty());
+        EXPECT_NE(a->mTitle, u"!ERROR!");
+        EXPECT_NE(a->mDescription, u"!ERROR!");
+        if (a->mType == Achievement::kModeUnlock) {
+            EXPECT_EQ(a->mSlotIndex, -1);
+            continue;
+        }
+        EXPECT_NE(a->mActiveImage, nullptr);
+        EXPECT_NE(a->mInactiveImage, nullptr);
+        EXPECT_TRUE(slots.insert(a->mSlotIndex).second) << "slot " << a->mSlotIndex << " taken twice";
+        if (a->mType == Achievement::kLevelled || a->mType == Achievement::kLevelledPerLevel) {
+            EXPECT_LT(a->mThresholds[0], a->mThresholds[1]);
+            EXPECT_LT(a->mThresholds[1], a->mThresholds[2]);
+        }
+    }
+    EXPECT_EQ(*slots.begin(), 0);
+    EXPECT_EQ(*slots.rbegin(), std::int32_t(slots.size()) - 1) << "the slots leave no gaps";
+    EXPECT_NE(VX::localizedText("CONGRATULATIONS"), u"!ERROR!");
+}
+
+TEST_F(ShippedProfiles, RanksHaveTitlesAndBadgesAndTheTopTablesAreFull)
+{
+    RankSystem ranks;
+    ranks.loadConfig();
+    ASSERT_GE(ranks.getRankCount(), 10u);
+    for (std::size_t i = 0; i < ranks.getRankCount(); ++i) {
+        EXPECT_NE(ranks.getRankName(std::int32_t(i)), u"!ERROR!") << i;
+        EXPECT_NE(ranks.getRankSprite(std::int32_t(i)), nullptr) << i;
+    }
+
+    TopSystem tops;
+    ASSERT_EQ(tops.mTopsList.size(), 4u);
+    for (const auto& top : tops.mTopsList) {
+        EXPECT_FALSE(top->mName.empty());
+        ASSERT_EQ(top->mRecordsList.size(), 5u);
+        for (std::size_t i = 0; i < top->mRecordsList.size(); ++i) {
+            EXPECT_NE(top->mRecordsList[i].mProfileName, u"!ERROR!");
+            if (i > 0)
+                EXPECT_GE(top->mRecordsList[i - 1].mPoints, top->mRecordsList[i].mPoints);
+        }
+    }
+}
+
+} // namespace
