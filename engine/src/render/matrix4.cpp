@@ -36,18 +36,6 @@ gfx::Matrix rotationZ(float radians)
     return m;
 }
 
-gfx::Matrix multiply(const gfx::Matrix& a, const gfx::Matrix& b)
-{
-    gfx::Matrix r{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
-            r.m[i][j] = s;
-        }
-    return r;
-}
-
 gfx::Matrix transpose(const gfx::Matrix& m)
 {
     gfx::Matrix r{};

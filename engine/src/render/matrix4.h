@@ -9,8 +9,8 @@ gfx::Matrix identity();
 gfx::Matrix scaling(float sx, float sy, float sz);
 gfx::Matrix translation(float tx, float ty, float tz);
 gfx::Matrix rotationZ(float radians);
-// a x b: a's transform first.
-gfx::Matrix multiply(const gfx::Matrix& a, const gfx::Matrix& b);
+// a x b: a's transform first; the device's own product.
+using gfx::multiply;
 gfx::Matrix transpose(const gfx::Matrix& m);
 // Left-handed off-centre orthographic projection (z from zn..zf to 0..1).
 gfx::Matrix orthoOffCenterLH(float l, float r, float b, float t, float zn, float zf);

@@ -56,6 +56,17 @@ uint32_t declTypeSize(DeclType t) {
   return 0;
 }
 
+Matrix multiply(const Matrix& a, const Matrix& b) {
+  Matrix r{};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      float s = 0.0f;
+      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+      r.m[i][j] = s;
+    }
+  return r;
+}
+
 Matrix identityMatrix() {
   Matrix m{};
   for (int i = 0; i < 4; ++i) m.m[i][i] = 1.0f;

@@ -189,6 +189,9 @@ struct Matrix {
   float m[4][4];
 };
 
+// a x b: a's transform first. The one product of the device and the renderer.
+Matrix multiply(const Matrix& a, const Matrix& b);
+
 struct DisplayMode {
   uint32_t width = 0, height = 0, refreshRate = 0;
   Format format = Format::Unknown;

@@ -244,17 +244,6 @@ GLuint compile(GLenum kind, const std::string& src, std::string* log) {
   return s;
 }
 
-Matrix multiply(const Matrix& a, const Matrix& b) {
-  Matrix r{};
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      float s = 0.0f;
-      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
-      r.m[i][j] = s;
-    }
-  return r;
-}
-
 // Cached GL state so that each draw only issues what changed.
 struct AppliedState {
   bool valid = false;
