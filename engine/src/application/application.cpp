@@ -18,6 +18,7 @@
 #include "core/xml_cached_files_manager.h"
 #include "particles/particle_system.h"
 #include "platform/crash_handler.h"
+#include "render/distortion_shader.h"
 #include "render/render_system.h"
 #include "render/sprite_manager.h"
 #include "render/texture_manager.h"
@@ -94,7 +95,7 @@ Application::Application()
     sActiveFlag.store(&mActive, std::memory_order_release);
     startEngine();
     TextManager::getSingleton()->loadLocalization();
-    mConfig->mVertexFormat = 21;
+    mConfig->mVertexFormat = kEngineVertexFormat;
     mLoadingFont = new Font();
     mLoadingFont->load("system_font_fnt");
 }
@@ -128,7 +129,7 @@ void Application::startEngine()
     new TextManager();
     logMessage("Init ConfigManager...");
     mConfig = new ConfigManager();
-    mConfig->mVertexFormat = 21;
+    mConfig->mVertexFormat = kEngineVertexFormat;
     mConfig->load();
     logMessage("Init RenderSystem...");
     mRender = new RenderSystem(this);
@@ -184,25 +185,6 @@ void Application::getWindowConfig(IntPair& renderSize, std::int32_t& fitType, fl
     fitType = static_cast<std::int32_t>(platform->fullscreenFitType);
     minimalAspect = platform->fullscreenMinimalAspect;
 }
-
-namespace {
-
-// The distortion pass: the map's red and green, recentred and scaled, shift where the scene is
-// sampled.
-const char* const kDistortionShader =
-    "ps.1.4;\n"
-    "def c0, 0.15f, 0.15f, 1.0f, 1.0f;\n"
-    "def c1, 0.498039f, 0.498039f, 0.0f, 0.0f;\n"
-    "texcrd r2.xyz, t0;\n"
-    "texld r1, t0;\n"
-    "mov r2.w, r2.x;\n"
-    "sub r1, r1, c1;\n"
-    "mul r1, r1, c0;\n"
-    "add r1, r1, r2;\n"
-    "phase\n"
-    "texld r0, r1;\n";
-
-} // namespace
 
 void Application::createDevice()
 {

@@ -10,6 +10,7 @@
 
 #include "core/singleton.h"
 #include "core/vector2.h"
+#include "core/vertex_format.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,7 +46,7 @@ public:
     // The directories of the first platform named as the current one, or null.
     const std::vector<std::string>* getCurrentPlatformDirectories() const;
 
-    std::uint32_t mVertexFormat = 0x15;
+    std::uint32_t mVertexFormat = kEngineVertexFormat;
     std::vector<std::unique_ptr<PlatformConfig>> mPlatforms;  // script order
     std::string mCurrentPlatformName;
     PlatformConfig* mCurrentPlatform = nullptr;

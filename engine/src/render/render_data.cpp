@@ -83,11 +83,11 @@ uint32_t vertexFormatToFVF() { return vertexFormatToFVF(getConfiguredVertexForma
 bool vertexShaderDeclaration(uint32_t word, std::vector<gfx::DeclElement>* out)
 {
     using gfx::DeclType;
-    if (word == 21) {
+    if (word == kEngineVertexFormat) {
         *out = {{0, DeclType::Float3}, {1, DeclType::Color}, {2, DeclType::Float2}};
         return true;
     }
-    if (word == 23) {
+    if (word == kGameVertexFormat) {
         *out = {{0, DeclType::Float3}, {1, DeclType::Float3}, {2, DeclType::Color}, {3, DeclType::Float2}};
         return true;
     }

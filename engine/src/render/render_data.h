@@ -11,20 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/vertex_format.h"
 #include "platform/device/device_types.h"
 
 namespace VX {
 
 class Texture;
-
-// Vertex-format word bits, in the order their attributes are laid out.
-enum VertexFormatBit : uint32_t {
-    VF_POSITION = 0x1,  // three floats
-    VF_NORMAL = 0x2,    // three floats
-    VF_DIFFUSE = 0x4,   // packed Color
-    VF_SPECULAR = 0x8,  // packed Color
-    VF_TEXCOORD0 = 0x10, // two floats each, sets 0 to 7 up to 0x800
-};
 
 // The vertices of a render data: count x stride bytes, with the stride at allocation time.
 struct VertexArray {
@@ -73,9 +65,10 @@ void setVertexAttributeOffset(uint32_t bit, uint32_t offset);
 // The device vertex-format code of the configured word.
 uint32_t vertexFormatToFVF();
 uint32_t vertexFormatToFVF(uint32_t word);
-// The vertex-shader input declaration of a word; false for words other than 21 and 23.
+// The vertex-shader input declaration of a word; false for words other than the engine's and
+// the game's.
 bool vertexShaderDeclaration(uint32_t word, std::vector<gfx::DeclElement>* out);
-// The configured word (the configuration's, or the engine default 21 without one).
+// The configured word (the configuration's, or kEngineVertexFormat without one).
 uint32_t getConfiguredVertexFormat();
 
 } // namespace VX

@@ -22,7 +22,7 @@ struct LoadingApp : MediaRoot, VX::Application
     // As the game does after the engine start-up: a wider vertex, so a longer stride.
     explicit LoadingApp(std::uint32_t vertexFormat)
     {
-        if (vertexFormat != 21)
+        if (vertexFormat != VX::kEngineVertexFormat)
             setVertexFormat(vertexFormat);
     }
 };
@@ -72,7 +72,7 @@ TEST_P(LoadingScreen, DrawsTheFrameRateCappedAtATenthOfASecond)
     gApplication = nullptr;
 }
 
-// 21 is the engine's own vertex format, 23 the game's, set after the loading font exists.
-INSTANTIATE_TEST_SUITE_P(VertexFormats, LoadingScreen, ::testing::Values(21u, 23u));
+// The game's format is set after the loading font exists.
+INSTANTIATE_TEST_SUITE_P(VertexFormats, LoadingScreen, ::testing::Values(VX::kEngineVertexFormat, VX::kGameVertexFormat));
 
 } // namespace

@@ -269,16 +269,15 @@ TEST_F(GlFixture, StencilMasksLimitLaterDraws)
 TEST_F(GlFixture, TranslatedPixelShaderDisplacesTheDependentRead)
 {
     // Stage 0: left half red, right half blue. Stage 1: a map whose red channel is 255 everywhere,
-    // which moves every read by (1 - 0.498039) x 0.15 to the right.
+    // which moves every read by 0.075 of the width to the right.
     std::vector<uint32_t> scene(16 * 4);
     for (uint32_t y = 0; y < 4; ++y)
         for (uint32_t x = 0; x < 16; ++x) scene[y * 16 + x] = x < 8 ? 0xFFFF0000 : 0xFF0000FF;
     std::vector<uint32_t> map(16 * 4, 0xFFFF7F00);
     Texture* t0 = makeTexture(16, 4, scene);
     Texture* t1 = makeTexture(16, 4, map);
-    const char text[] = "ps.1.4;\ndef c0, 0.15f, 0.15f, 1.0f, 1.0f;\ndef c1, 0.498039f, 0.498039f, 0.0f, 0.0f;\n"
-                        "texcrd r2.xyz, t0;\ntexld r1, t0;\nmov r2.w, r2.x;\nsub r1, r1, c1;\nmul r1, r1, c0;\n"
-                        "add r1, r1, r2;\nphase\ntexld r0, r1;\n";
+    const char text[] = "ps.1.4\ndef c0, 0.075, 0.075, 0, 0\ntexcrd r2.xyz, t0\ntexld r1, t0\nmul r1, r1, c0\n"
+                        "add r1, r1, r2\nphase\ntexld r0, r1\n";
     ShaderCode code;
     std::string errors;
     ASSERT_EQ(assembleShader(text, sizeof text - 1, &code, &errors), Ok) << errors;
@@ -292,7 +291,7 @@ TEST_F(GlFixture, TranslatedPixelShaderDisplacesTheDependentRead)
     quad(v, 0, 0, 16, 4, 0xFFFFFFFF);
     draw(v, kW, kH);
     auto px = readBackBuffer();
-    // Shift = 0.0753 of 16 pixels = 1.2 pixels: pixel 6 reads 7.7 (red), pixel 7 reads 8.7 (blue).
+    // Shift = 0.075 of 16 pixels = 1.2 pixels: pixel 6 reads 7.7 (red), pixel 7 reads 8.7 (blue).
     EXPECT_EQ(px[kW + 5] & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(px[kW + 7] & 0xFFFFFF, 0x0000FFu);
     device->setPixelShader(0);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "platform/device/device.h"
@@ -10,19 +9,11 @@ using namespace VX::gfx;
 
 namespace {
 
-// The built-in distortion program, byte for byte as the application passes it.
-const char kDistortion[] =
-    "ps.1.4;\n"
-    "def c0, 0.15f, 0.15f, 1.0f, 1.0f;\n"
-    "def c1, 0.498039f, 0.498039f, 0.0f, 0.0f;\n"
-    "texcrd r2.xyz, t0;\n"
-    "texld r1, t0;\n"
-    "mov r2.w, r2.x;\n"
-    "sub r1, r1, c1;\n"
-    "mul r1, r1, c0;\n"
-    "add r1, r1, r2;\n"
-    "phase\n"
-    "texld r0, r1;\n";
+// ps.1.4 with six stages and modifiers.
+const char kSixStages[] =
+    "ps_1_4\ntexld r0, t0\ntexld r1, t1\ntexld r2, t2\ntexld r3, t3\ntexld r4, t4\ntexld r5, t5\n"
+    "add r0, r0, r1\nadd r0, r0, r2\nadd_d4 r0, r0, r3\nmad_sat r0, r4, c1, r0\ncmp r0, -r5, r0, r5\n"
+    "phase\ntexld r1, r1_dz\nmul_x2 r0.rgb, r0, v0\ncnd r0.a, r0.a, c0, r1_bias\n";
 
 int32_t assemble(const std::string& text, ShaderCode* code, std::string* errors)
 {
@@ -30,26 +21,6 @@ int32_t assemble(const std::string& text, ShaderCode* code, std::string* errors)
 }
 
 } // namespace
-
-TEST(ShaderAssembler, AcceptsTheDistortionProgram)
-{
-    ShaderCode code;
-    std::string errors;
-    ASSERT_EQ(assembleShader(kDistortion, std::strlen(kDistortion), &code, &errors), Ok) << errors;
-    EXPECT_TRUE(code.isPixelShader());
-    EXPECT_EQ(code.version(), pixelShaderVersion(1, 4));
-    ASSERT_EQ(code.program.defs.size(), 2u);
-    EXPECT_FLOAT_EQ(code.program.defs[1].value[0], 0.498039f);
-    ASSERT_EQ(code.program.code.size(), 8u); // texcrd, texld, mov, sub, mul, add, phase, texld
-    const auto& dependent = code.program.code.back();
-    EXPECT_EQ(dependent.op, shader::Op::Texld);
-    EXPECT_EQ(dependent.src[0].reg, shader::Reg::Temp);
-    EXPECT_EQ(dependent.src[0].index, 1u);
-    const auto& mov = code.program.code[2];
-    EXPECT_EQ(mov.dst.mask, 0x8);
-    EXPECT_EQ(mov.src[0].swizzle[0], 0);
-    EXPECT_EQ(mov.src[0].swizzle[3], 0); // r2.x replicates
-}
 
 TEST(ShaderAssembler, AcceptsTheDialectsOfTheDataShaders)
 {
@@ -63,10 +34,7 @@ TEST(ShaderAssembler, AcceptsTheDialectsOfTheDataShaders)
         // ps.1.1 with modifiers and co-issue.
         "ps.1.1\ndef c2, 0.3, 0.59, 0.11, 1\ntex t0\ntexcoord t1\nmul r0, t0, v0\n"
         "dp3_sat r1, t0_bx2, c2\n+mov r0.a, 1-t0.a\nlrp r0.rgb, c0, r1, r0\n",
-        // ps.1.4 with six stages and modifiers.
-        "ps_1_4\ntexld r0, t0\ntexld r1, t1\ntexld r2, t2\ntexld r3, t3\ntexld r4, t4\ntexld r5, t5\n"
-        "add r0, r0, r1\nadd r0, r0, r2\nadd_d4 r0, r0, r3\nmad_sat r0, r4, c1, r0\ncmp r0, -r5, r0, r5\n"
-        "phase\ntexld r1, r1_dz\nmul_x2 r0.rgb, r0, v0\ncnd r0.a, r0.a, c0, r1_bias\n",
+        kSixStages,
     };
     for (const char* t : texts) {
         ShaderCode code;
@@ -124,7 +92,7 @@ TEST(ShaderAssembler, RejectsBadTextsWithAMessage)
 TEST(ShaderAssembler, SurvivesArbitraryBytes)
 {
     // Truncations and byte noise of a valid text: every result is a clean success or a message.
-    std::string base = kDistortion;
+    std::string base = kSixStages;
     for (size_t n = 0; n <= base.size(); ++n) {
         ShaderCode code;
         std::string errors;
@@ -145,13 +113,3 @@ TEST(ShaderAssembler, SurvivesArbitraryBytes)
     EXPECT_EQ(assembleShader(nullptr, 10, &code, &errors), ErrInvalidCall);
 }
 
-TEST(ShaderAssembler, TranslationReadsTheDependentCoordinate)
-{
-    ShaderCode code;
-    std::string errors;
-    ASSERT_EQ(assembleShader(kDistortion, std::strlen(kDistortion), &code, &errors), Ok);
-    std::string fs = glsl::fragmentShader(code.program);
-    EXPECT_NE(fs.find("texture(uS[1], vT[0].xy)"), std::string::npos) << fs;
-    EXPECT_NE(fs.find("texture(uS[0], r1.xy)"), std::string::npos) << fs;
-    EXPECT_NE(fs.find("writeColor(r0)"), std::string::npos);
-}

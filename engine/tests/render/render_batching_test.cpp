@@ -95,8 +95,8 @@ TEST_F(Batching, DataLargerThanTheBufferIsDrawnInWholeQuadBatches)
                                                  "drawIndexedPrimitive(TriangleList, 0, 2000, 0, 1000) = Ok"}));
     // The last batch holds the last quads of the data, unshifted.
     const auto& last = device()->draws().back();
-    const auto* v = reinterpret_cast<const test::Vertex21*>(last.bytes.data());
-    const auto* src = reinterpret_cast<const test::Vertex21*>(huge.mVertexArray->bytes.data()) + 8000;
+    const auto* v = reinterpret_cast<const test::EngineVertex*>(last.bytes.data());
+    const auto* src = reinterpret_cast<const test::EngineVertex*>(huge.mVertexArray->bytes.data()) + 8000;
     EXPECT_EQ(v[0].x, src[0].x);
     EXPECT_EQ(v[1999].y, src[1999].y);
 }

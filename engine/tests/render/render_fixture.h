@@ -45,7 +45,7 @@ struct NotificationRecorder : NotificationListenerInterface {
 class RenderEnvironment {
 public:
     // A virtual screen of vw x vh in a window of ww x wh, vertex format `word`.
-    RenderEnvironment(int vw = 1024, int vh = 768, int ww = 1024, int wh = 768, uint32_t word = 21,
+    RenderEnvironment(int vw = 1024, int vh = 768, int ww = 1024, int wh = 768, uint32_t word = kEngineVertexFormat,
                       void* sdlWindow = nullptr)
     {
         if (!sdlWindow) setenv("VX_GFX", "recording", 1);
@@ -104,8 +104,8 @@ public:
     std::unique_ptr<RenderSystem> render;
 };
 
-// Vertices of the configured format (21: position, diffuse, uv).
-struct Vertex21 {
+// Vertices of the engine's format (position, diffuse, uv).
+struct EngineVertex {
     float x, y, z;
     uint32_t color;
     float u, v;
@@ -116,7 +116,7 @@ inline RenderData makeQuads(uint32_t quads, uint32_t color = 0xFFFFFFFF, Texture
 {
     RenderData data;
     data.allocateVertices(quads * 4);
-    auto* v = reinterpret_cast<Vertex21*>(data.mVertexArray->bytes.data());
+    auto* v = reinterpret_cast<EngineVertex*>(data.mVertexArray->bytes.data());
     for (uint32_t q = 0; q < quads; ++q) {
         const float x = float(q % 32) * 4.0f, y = float(q / 32) * 4.0f;
         v[q * 4 + 0] = {x, y, 0, color, 0, 0};

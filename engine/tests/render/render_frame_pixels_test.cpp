@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "offscreen_gl.h"
+#include "render/distortion_shader.h"
 #include "reference_image.h"
 #include "render_fixture.h"
 
@@ -39,7 +40,7 @@ struct FramePixels : ::testing::Test {
             for (int band = 0; band < 2; ++band) {
                 RenderData d;
                 d.allocateVertices(4);
-                auto* v = reinterpret_cast<test::Vertex21*>(d.mVertexArray->bytes.data());
+                auto* v = reinterpret_cast<test::EngineVertex*>(d.mVertexArray->bytes.data());
                 const float l = float(x), r = float(x + 1), t = band ? 24.0f : 0.0f, b = band ? 48.0f : 24.0f;
                 const uint32_t c = sceneColour(x, band * 24);
                 v[0] = {l, t, 0, c, 0, 0};
@@ -131,10 +132,7 @@ TEST_F(FramePixels, DistortionShiftsTheSceneWhereTheMapSaysSo)
 {
     open(kVW, kVH);
     ShaderProgram* program = env->render->mDistortionProgram;
-    const char text[] = "ps.1.4;\ndef c0, 0.15f, 0.15f, 1.0f, 1.0f;\ndef c1, 0.498039f, 0.498039f, 0.0f, 0.0f;\n"
-                        "texcrd r2.xyz, t0;\ntexld r1, t0;\nmov r2.w, r2.x;\nsub r1, r1, c1;\nmul r1, r1, c0;\n"
-                        "add r1, r1, r2;\nphase\ntexld r0, r1;\n";
-    ASSERT_EQ(env->render->createPixelShader(program, text), 0);
+    ASSERT_EQ(env->render->createPixelShader(program, kDistortionShader), 0);
 
     // A map of 127/127 everywhere copies the scene unchanged.
     env->render->beginFrame();
@@ -152,7 +150,7 @@ TEST_F(FramePixels, DistortionShiftsTheSceneWhereTheMapSaysSo)
     env->render->beginDistortion();
     RenderData stripe;
     stripe.allocateVertices(4);
-    auto* v = reinterpret_cast<test::Vertex21*>(stripe.mVertexArray->bytes.data());
+    auto* v = reinterpret_cast<test::EngineVertex*>(stripe.mVertexArray->bytes.data());
     const uint32_t red = 0xFFFF7F7F;
     v[0] = {0, 8, 0, red, 0, 0};
     v[1] = {64, 8, 0, red, 1, 0};

@@ -51,7 +51,7 @@ struct Pixels : ::testing::Test {
     {
         RenderData d;
         d.allocateVertices(4);
-        auto* v = reinterpret_cast<test::Vertex21*>(d.mVertexArray->bytes.data());
+        auto* v = reinterpret_cast<test::EngineVertex*>(d.mVertexArray->bytes.data());
         v[0] = {l, t, 0, color, 0, 0};
         v[1] = {r, t, 0, color, u1, 0};
         v[2] = {r, b, 0, color, u1, v1};

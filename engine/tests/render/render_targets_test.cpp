@@ -3,16 +3,12 @@
 
 #include <cstring>
 
+#include "render/distortion_shader.h"
 #include "render_fixture.h"
 
 using namespace VX;
 
 namespace {
-
-const char kDistortion[] =
-    "ps.1.4;\ndef c0, 0.15f, 0.15f, 1.0f, 1.0f;\ndef c1, 0.498039f, 0.498039f, 0.0f, 0.0f;\n"
-    "texcrd r2.xyz, t0;\ntexld r1, t0;\nmov r2.w, r2.x;\nsub r1, r1, c1;\nmul r1, r1, c0;\n"
-    "add r1, r1, r2;\nphase\ntexld r0, r1;\n";
 
 const char kVertex[] = "vs.1.1\ndp4 oPos.x, v0, c0\ndp4 oPos.y, v0, c1\ndp4 oPos.z, v0, c2\ndp4 oPos.w, v0, c3\n"
                        "mov oD0, v1\nmov oT0, v2\n";
@@ -74,7 +70,7 @@ TEST(ShaderPrograms, TheDistortionProgramAssemblesAndReleases)
     env.render->init();
     ShaderProgram* program = env.render->mDistortionProgram;
     EXPECT_EQ(env.render->releaseShaderProgram(program), 1); // nothing created yet
-    ASSERT_EQ(env.render->createPixelShader(program, kDistortion), 0);
+    ASSERT_EQ(env.render->createPixelShader(program, kDistortionShader), 0);
     EXPECT_TRUE(program->mPixelShaderCreated);
     program->mReady = true;
     // Only a pixel part: the release reports 1 although the pixel shader went.
@@ -84,7 +80,7 @@ TEST(ShaderPrograms, TheDistortionProgramAssemblesAndReleases)
     EXPECT_EQ(env.recording()->callsStartingWith("deletePixelShader"), std::vector<std::string>{"deletePixelShader() = Ok"});
 
     ShaderProgram both;
-    ASSERT_EQ(env.render->createPixelShader(&both, kDistortion), 0);
+    ASSERT_EQ(env.render->createPixelShader(&both, kDistortionShader), 0);
     ASSERT_EQ(env.render->createVertexShader(&both.mVertexShader, kVertex), 0);
     env.recording()->clearCalls();
     EXPECT_EQ(env.render->setShaderProgram(&both), 0);
@@ -107,7 +103,7 @@ TEST(ShaderPrograms, FailuresAreReportedNotFatal)
     EXPECT_EQ(env.render->createVertexShader(&program.mVertexShader, "vs.1.1\nfoo oPos, v0\n"), 1);
     EXPECT_TRUE(env.log.contains("unknown", "ERROR: Failed to create vertex shader: "));
     EXPECT_EQ(env.render->createPixelShader(&program, nullptr), 1);
-    EXPECT_EQ(env.render->createPixelShader(nullptr, kDistortion), 1);
+    EXPECT_EQ(env.render->createPixelShader(nullptr, kDistortionShader), 1);
     EXPECT_EQ(env.render->loadPixelShader(&program, "blur_ps"), 1);
     EXPECT_TRUE(env.log.contains("ERROR. Failed to shader file blur_ps"));
     EXPECT_FALSE(program.mPixelShaderCreated);
@@ -135,7 +131,7 @@ TEST(ShaderPrograms, WithoutShaderSupportNothingIsAssembled)
     env.render->init();
     EXPECT_TRUE(env.log.contains("WARNING! Pixel Shader 1.4 is not supported"));
     EXPECT_TRUE(env.log.contains("  Vertex Shader 1.1: NOT SUPPORTED"));
-    EXPECT_EQ(env.render->createPixelShader(env.render->mDistortionProgram, kDistortion), 1);
+    EXPECT_EQ(env.render->createPixelShader(env.render->mDistortionProgram, kDistortionShader), 1);
     // Distortion geometry then lands in the scene, and the blit is plain.
     env.render->beginFrame();
     env.recording()->clearCalls();
@@ -150,7 +146,7 @@ TEST(Distortion, TheMapIsClearedOncePerFrameAndBlittedThroughTheProgram)
 {
     test::RenderEnvironment env;
     env.render->init();
-    ASSERT_EQ(env.render->createPixelShader(env.render->mDistortionProgram, kDistortion), 0);
+    ASSERT_EQ(env.render->createPixelShader(env.render->mDistortionProgram, kDistortionShader), 0);
     env.render->beginFrame();
     env.recording()->clearCalls();
     env.render->beginDistortion();

@@ -1,6 +1,6 @@
 #pragma once
 // The engine pieces a movie plays on, over a window the test made: the file system on the built
-// media, the render system (the shipped virtual screen, vertex format 23), fast sprites, texts, UI fonts,
+// media, the render system (the shipped virtual screen, the game's vertex format), fast sprites, texts, UI fonts,
 // sound, the streamer and the player. The test moves the video time itself, and the player's
 // pointer is MovieStage::pointer. Build it in SetUp with start(), which asserts as it goes.
 #include "core/data_root.h"
@@ -36,9 +36,9 @@ struct MovieStage {
         gDataRoot = VX_BINARY_DIR "/bin/media/";
         allocators.init();
         files = std::make_unique<FileSystem>();
-        env = std::make_unique<RenderEnvironment>(int(kVirtualW), int(kVirtualH), windowW, windowH, 23, window);
+        env = std::make_unique<RenderEnvironment>(int(kVirtualW), int(kVirtualH), windowW, windowH, kGameVertexFormat, window);
         env->config->load();
-        env->config->mVertexFormat = 23;
+        env->config->mVertexFormat = kGameVertexFormat;
         files->loadFileLocations();
         env->render->init();
         ASSERT_NE(env->render->getDevice(), nullptr);

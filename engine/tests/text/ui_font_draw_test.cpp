@@ -63,8 +63,8 @@ protected:
         std::vector<Quad> out;
         const auto& draws = mEnv->recording()->draws();
         for (std::size_t d = before; d < draws.size(); ++d) {
-            const auto* v = reinterpret_cast<const Vertex21*>(draws[d].bytes.data());
-            for (std::size_t q = 0; q + 4 <= draws[d].bytes.size() / sizeof(Vertex21); q += 4)
+            const auto* v = reinterpret_cast<const EngineVertex*>(draws[d].bytes.data());
+            for (std::size_t q = 0; q + 4 <= draws[d].bytes.size() / sizeof(EngineVertex); q += 4)
                 out.push_back({v[q].x, v[q].y, v[q + 2].x - v[q].x, v[q + 2].y - v[q].y, v[q].color});
         }
         mEnv->render->renderFrame();

@@ -2,6 +2,7 @@
 
 #include "core/config_manager.h"
 #include "core/log_system.h"
+#include "core/vertex_format.h"
 #include "text/text_manager.h"
 #include "game/profiles_system/game_properties.h"
 
@@ -9,7 +10,7 @@ GameApplication::GameApplication()
 {
     VX::logMessage("Application started");
     setTitle(VX::toNarrow(VX::TextManager::getSingleton()->getText("GAME_TITLE")));
-    setVertexFormat(23);
+    setVertexFormat(VX::kGameVertexFormat);
 }
 
 void GameApplication::update()
