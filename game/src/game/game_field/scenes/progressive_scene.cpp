@@ -1,0 +1,124 @@
+#include "game/game_field/scenes/progressive_scene.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
+#include "core/log_system.h"
+#include "game/game_field/scenes/scenenode_save_data.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include <algorithm>
+#include <cmath>
+
+ProgressiveScene::~ProgressiveScene()
+{
+    if (mOwnScene)
+        delete mScene;
+}
+
+void ProgressiveScene::setParametres(AE::ISceneNode* scene, const char* markerName, bool ownScene, int offsetX,
+                                     int offsetY, float value)
+{
+    if (!scene) {
+        VX::logMessage("ERROR: NULL scene in ProgressiveScene::setParametres");
+        return;
+    }
+    mScene = scene;
+    mOwnScene = ownScene;
+    const VX::Vector2<float> position = scene->getPosition();
+    scene->setPosition(VX::Vector2<float>(position.x + float(offsetX), position.y + float(offsetY)));
+    mValue = value;
+    mTargetValue = value;
+    findMarkers(markerName);
+}
+
+void ProgressiveScene::findMarkers(const char* markerName)
+{
+    mMarker = nullptr;
+    if (!mScene)
+        return;
+    mScene->play(true);
+    // An owned scene is a loaded file whose root is a plain holder of the authored top node.
+    AE::ISceneNode* owner = mScene;
+    if (mOwnScene)
+        owner = mScene->getChildren().empty() ? nullptr : mScene->getChildren().front();
+    if (owner)
+        mMarker = owner->getMarker(markerName);
+    if (mMarker) {
+        mMarker->stop(true);
+        mAnimationDuration = mMarker->getDuration();
+        return;
+    }
+    VX::logMessage("ERROR: ProgressiveScene Can't find marker '%s' in scene '%s' node '%s'", markerName,
+                   mScene->getFileName().c_str(), mScene->getName().c_str());
+}
+
+void ProgressiveScene::update(float dt)
+{
+    const float difference = mTargetValue - mValue;
+    const float distance = std::fabs(difference);
+    float slowdown = 1.0f;
+    if (mKinetic)
+        slowdown = std::min(distance, mMaxKineticDifferenceCoef) / mMaxKineticDifferenceCoef;
+    float step = mProgressSpeed * dt * slowdown;
+    step = std::max(step, mMinDeltaStep);
+    step = std::min(step, distance);
+    mValue += difference >= 0.0f ? step : -step;
+
+    if (mMarker && mScene) {
+        const auto& entries = mMarker->getEntries();
+        const float start = entries.empty() ? 0.0f : float(entries.front().from) * mScene->getAnimation().mFrameTime;
+        mMarker->setTime(std::clamp(mValue, 0.0f, 1.0f) * mAnimationDuration + start);
+    }
+}
+
+int ProgressiveScene::save(SaveGameOutputSerializer& out)
+{
+    out.saveFloat("mValue", mValue);
+    out.saveFloat("mTargetValue", mTargetValue);
+    out.saveFloat("mDelta", mDelta);
+    out.saveFloat("mAnimationDuration", mAnimationDuration);
+    out.saveFloat("mProgressSpeed", mProgressSpeed);
+    out.saveFloat("mMaxKineticDifferenceCoef", mMaxKineticDifferenceCoef);
+    out.saveFloat("mMinDeltaStep", mMinDeltaStep);
+    out.saveBool("mKinetic", mKinetic);
+    out.saveBool("mOwnScene", mOwnScene);
+    out.saveUnsigned("mMaxTextValue", mMaxTextValue);
+    if (mOwnScene) {
+        ScenenodeSaveData state(mScene);
+        out.saveObject("sceneSaveData", state);
+    }
+    return 0;
+}
+
+int ProgressiveScene::load(SaveGameInputSerializer& in)
+{
+    in.loadFloat("mValue", mValue);
+    in.loadFloat("mTargetValue", mTargetValue);
+    in.loadFloat("mDelta", mDelta);
+    in.loadFloat("mAnimationDuration", mAnimationDuration);
+    in.loadFloat("mProgressSpeed", mProgressSpeed);
+    in.loadFloat("mMaxKineticDifferenceCoef", mMaxKineticDifferenceCoef);
+    in.loadFloat("mMinDeltaStep", mMinDeltaStep);
+    in.loadBool("mKinetic", mKinetic);
+    bool savedOwnScene = mOwnScene;
+    in.loadBool("mOwnScene", savedOwnScene);
+    in.loadUnsigned("mMaxTextValue", mMaxTextValue);
+    // A bound scene keeps the ownership its owner gave it: a file must not make this object delete
+    // a scene that belongs to someone else.
+    if (!mScene)
+        mOwnScene = savedOwnScene;
+    if (savedOwnScene) {
+        ScenenodeSaveData state;
+        if (in.loadObject("sceneSaveData", state) == 0 && mOwnScene)
+            state.restore(mScene);
+    }
+    return 0;
+}
+
+int loadProgressiveScene(SaveGameInputSerializer& in, const char* name, std::unique_ptr<ProgressiveScene>& scene)
+{
+    if (!scene)
+        scene = std::make_unique<ProgressiveScene>();
+    return in.loadObject(name, *scene);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// A progress value shown with an animated scene: the shown value eases toward a target, a marker
+// of the scene is scrubbed to the point of the value (a bar fills, a figure grows), and an
+// optional text node shows the count as "n/max". Game elements and modes feed the target, call
+// update every frame and draw the scene themselves; they save and load it with their save games.
+//
+// Ownership: the scene is owned (deleted, saved with its play state, and its marker looked up in
+// its first child) only when mOwnScene is set; the text node and the marker belong to the scene.
+// Threads: main thread; a level-loading job may build and parameterize it before the main thread
+// uses it.
+// Errors: a null scene or a missing marker is logged; the value still eases, nothing is scrubbed.
+#include <cstdint>
+#include <memory>
+
+namespace AE {
+class ISceneNode;
+class Marker;
+}
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
+
+class ProgressiveScene
+{
+public:
+    ProgressiveScene() = default;
+    virtual ~ProgressiveScene();
+    ProgressiveScene(const ProgressiveScene&) = delete;
+    ProgressiveScene& operator=(const ProgressiveScene&) = delete;
+
+    virtual int save(SaveGameOutputSerializer& out);
+    // An owned scene must exist already (built by the owner's own loading) to take the saved play
+    // state.
+    virtual int load(SaveGameInputSerializer& in);
+
+    // Binds the scene (moved by the offset), starts the value and the target at `value` and finds
+    // the marker. A null scene is logged and changes nothing.
+    void setParametres(AE::ISceneNode* scene, const char* markerName, bool ownScene, int offsetX, int offsetY,
+                       float value);
+    // Plays the scene and looks the marker up (stopped, its duration kept).
+    void findMarkers(const char* markerName);
+    void update(float dt);
+
+    AE::ISceneNode* getScene() const { return mScene; }
+    AE::Marker* getMarker() const { return mMarker; }
+
+    float mValue = 0.0f;
+    float mTargetValue = 0.0f;
+    float mDelta = 0.0f; // kept in saves only
+    float mAnimationDuration = 0.0f;
+    float mProgressSpeed = 0.2f;
+    float mMaxKineticDifferenceCoef = 0.1f;
+    float mMinDeltaStep = 0.0001f;
+    bool mKinetic = true;
+    bool mOwnScene = false;
+    std::uint32_t mMaxTextValue = 0;
+
+private:
+    AE::ISceneNode* mScene = nullptr;
+    AE::Marker* mMarker = nullptr;
+};
+
+// Loads the named record into `scene`, first creating one with the defaults when it is null.
+// 1 when the element is missing.
+int loadProgressiveScene(SaveGameInputSerializer& in, const char* name, std::unique_ptr<ProgressiveScene>& scene);
