@@ -6,12 +6,17 @@
 // Every effect is one point emitter drawing the content's "glow" sprite additively: particles
 // live 1 to 2 s, colour and scale follow curves over their life, one gravity affector pulls them
 // down. The simulation steps 1/60 s per frame, whatever the frame really took.
-// Prints, per scene, the mean update time per live particle (ns) and the mean frame time (update,
-// draw, frame end and present; ms).
+// The floor beside it is a bare update loop over plain records doing the same work (see
+// bare_particles.h), one loop per effect. Engine and floor alternate in R rounds of F frames, so
+// that load on the machine falls on both alike; each figure is the median of its rounds.
+// Prints, per scene, the mean live count, the engine's and the floor's update time per live
+// particle (ns), their ratio, and the engine's mean frame time (update, draw, frame end and
+// present; ms).
 //
-//   particles_bench [--frames F] [--warmup W] [--offscreen]
+//   particles_bench [--frames F] [--warmup W] [--rounds R] [--offscreen]
 #include <SDL.h>
 
+#include "bare_particles.h"
 #include "bench_renderer.h"
 #include "core/data_root.h"
 #include "core/file_system.h"
@@ -73,11 +78,11 @@ VX::ParticleFX* makeEffect(int live, VX::Vector2<float> position)
     return fx;
 }
 
-struct Result {
-    double nsPerParticle = 0.0;
-    double frameMs = 0.0;
-    double meanLive = 0.0;
-};
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 } // namespace
 
@@ -85,16 +90,19 @@ int main(int argc, char** argv)
 {
     int frames = 600;
     int warmup = 180;
+    int rounds = 5;
     bool offscreen = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--warmup") && i + 1 < argc)
             warmup = std::max(0, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--offscreen"))
             offscreen = true;
         else {
-            std::fprintf(stderr, "usage: %s [--frames F] [--warmup W] [--offscreen]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames F] [--warmup W] [--rounds R] [--offscreen]\n", argv[0]);
             return 2;
         }
     }
@@ -119,13 +127,16 @@ int main(int argc, char** argv)
         int effects;
         int live;
     };
-    std::printf("%-8s %8s %12s %12s %14s\n", "scene", "frames", "mean live", "ns/particle", "frame ms");
+    std::printf("%-8s %8s %10s %14s %12s %7s %10s\n", "scene", "frames", "mean live", "engine ns/p", "bare ns/p",
+                "ratio", "frame ms");
     for (const Scene& scene : {Scene{"20x250", 20, 250}, Scene{"1x10000", 1, 10000}}) {
         std::vector<VX::ParticleFX*> effects;
+        std::vector<bare::ParticleLoop> loops;
         for (int i = 0; i < scene.effects; ++i) {
             const float x = scene.effects == 1 ? 512.0f : 112.0f + 200.0f * float(i % 5);
             const float y = scene.effects == 1 ? 300.0f : 120.0f + 160.0f * float(i / 5);
             effects.push_back(makeEffect(scene.live, VX::Vector2<float>(x, y)));
+            loops.emplace_back(scene.live);
         }
         if (effects[0]->mParticleEmitters[0]->getSprite() == nullptr) {
             std::fprintf(stderr, "no particle sprite under %s (build the content target)\n", gDataRoot.c_str());
@@ -150,14 +161,35 @@ int main(int argc, char** argv)
                         particleSteps += e->getLiveCount();
             }
         };
-        for (int i = 0; i < warmup; ++i)
+        auto bareFrame = [&](double* ns, double* steps) {
+            const auto start = Clock::now();
+            for (bare::ParticleLoop& loop : loops)
+                loop.update(1.0f / 60.0f);
+            const auto end = Clock::now();
+            *ns += std::chrono::duration<double, std::nano>(end - start).count();
+            for (const bare::ParticleLoop& loop : loops)
+                *steps += loop.live();
+        };
+        double ignoredNs = 0.0, ignoredSteps = 0.0;
+        for (int i = 0; i < warmup; ++i) {
             frame(false);
-        const double frameMs = env->meanFrameMs(frames, [&] { frame(true); });
-        Result r;
-        r.nsPerParticle = particleSteps > 0 ? updateNs / particleSteps : 0.0;
-        r.frameMs = frameMs;
-        r.meanLive = particleSteps / frames;
-        std::printf("%-8s %8d %12.0f %12.2f %14.3f\n", scene.name, frames, r.meanLive, r.nsPerParticle, r.frameMs);
+            bareFrame(&ignoredNs, &ignoredSteps);
+        }
+        std::vector<double> engineNs, bareNs, frameMs, live;
+        for (int r = 0; r < rounds; ++r) {
+            updateNs = particleSteps = 0.0;
+            frameMs.push_back(env->meanFrameMs(frames, [&] { frame(true); }));
+            engineNs.push_back(particleSteps > 0 ? updateNs / particleSteps : 0.0);
+            live.push_back(particleSteps / frames);
+            double ns = 0.0, steps = 0.0;
+            for (int i = 0; i < frames; ++i)
+                bareFrame(&ns, &steps);
+            bareNs.push_back(steps > 0 ? ns / steps : 0.0);
+        }
+        const double e = median(engineNs), b = median(bareNs);
+        std::printf("%-8s %8d %10.0f %14.2f %12.2f %7.2f %10.3f\n", scene.name, frames, median(live), e, b,
+                    b > 0 ? e / b : 0.0, median(frameMs));
+        std::fflush(stdout);
         for (VX::ParticleFX* fx : effects)
             delete fx;
     }

@@ -1,19 +1,24 @@
-// Sprite throughput of the renderer, comparable with other 2D engines' equivalents on one machine:
-// a 1024 x 768 window (or an off-screen target of that size with --offscreen), N alpha-blended
-// 32 x 32 textured sprites at fixed pseudo-random positions drawn through Sprite and the batch each
-// frame, 20 warm-up frames, then F measured frames with vertical sync off. Prints one line:
-//   sprites N=<n> frames=<f> textures=<1|2> mean_frame_ms=<t>
-// Usage: sprite_frames_bench [N] [F] [--offscreen] [--two-textures]
-//   --two-textures takes every second sprite from a second texture (a texture switch per sprite).
+// The engine's frame cost against its floor, on one machine in one run: a 1024 x 768 window (or
+// an off-screen one with --offscreen), N alpha-blended 32 x 32 textured sprites at fixed
+// pseudo-random positions, vertical sync off. For each N the same sprites are drawn two ways into
+// the same window: by the engine (Sprite, the batch, the frame end and present) and by a few lines
+// of bare OpenGL (bare_sprites.h). The two alternate in R rounds of F frames after 20 warm-up
+// frames each, so that load on the machine falls on both alike; each side's time is the median of
+// its rounds. Prints one line per N:
+//   sprites N=<n> frames=<f> rounds=<r> textures=<1|2> bare_ms=<t> engine_ms=<t> ratio=<engine/bare>
+// Usage: sprite_frames_bench [--frames F] [--rounds R] [--offscreen] [--two-textures] [N...]
+//   N defaults to 0 1000 10000; --two-textures takes every second sprite from a second texture
+//   (a texture switch per sprite for the engine; the floor draws each texture's sprites at once).
 #include <SDL.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bare_sprites.h"
 #include "bench_renderer.h"
 #include "core/random.h"
 #include "render/texture.h"
@@ -46,26 +51,48 @@ std::vector<uint8_t> spriteImage(uint8_t r, uint8_t g, uint8_t b)
 
 int main(int argc, char** argv)
 {
-    int count = 2000, frames = 200;
+    int frames = 150, rounds = 5;
     bool offscreen = false, twoTextures = false;
-    int positional = 0;
+    std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--offscreen") == 0)
             offscreen = true;
         else if (std::strcmp(argv[i], "--two-textures") == 0)
             twoTextures = true;
-        else if (positional == 0 && std::atoi(argv[i]) > 0)
-            count = std::atoi(argv[i]), ++positional;
-        else if (positional == 1 && std::atoi(argv[i]) > 0)
-            frames = std::atoi(argv[i]), ++positional;
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+            frames = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+            rounds = std::atoi(argv[++i]);
+        else if (argv[i][0] >= '0' && argv[i][0] <= '9')
+            counts.push_back(std::atoi(argv[i]));
         else {
-            std::fprintf(stderr, "usage: %s [N] [F] [--offscreen] [--two-textures]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames F] [--rounds R] [--offscreen] [--two-textures] [N...]\n",
+                         argv[0]);
             return 2;
         }
     }
+    if (counts.empty())
+        counts = {0, 1000, 10000};
+    const int most = *std::max_element(counts.begin(), counts.end());
+
     SDL_Window* window = VX::bench::openWindow("sprite_frames_bench", offscreen);
     if (!window)
         return 1;
+    // The floor's context first: the engine's device keeps its own context current from here on.
+    const std::vector<uint8_t> images[2] = {spriteImage(255, 200, 80), spriteImage(80, 160, 255)};
+    VX::seedRand15(12345);
+    std::vector<bare::Placement> placements;
+    placements.reserve(size_t(most));
+    for (int i = 0; i < most; ++i) {
+        const float x = float(VX::rand15() % (kWidth - 32)), y = float(VX::rand15() % (kHeight - 32));
+        placements.push_back({x, y, twoTextures ? i % 2 : 0});
+    }
+    auto floor = std::make_unique<bare::SpriteFrames>();
+    if (!floor->start(window, kWidth, kHeight, images, placements)) {
+        std::fprintf(stderr, "bare OpenGL set-up failed\n");
+        return 1;
+    }
+
     auto env = std::make_unique<VX::bench::Renderer>();
     if (!env->start(window))
         return 1;
@@ -76,32 +103,46 @@ int main(int argc, char** argv)
     VX::Texture* texture[2] = {textures->createEmptyTexture(32, 32, 1), textures->createEmptyTexture(32, 32, 1)};
     render->beginFrame();
     render->renderFrame();  // creates the device textures
-    const auto imageA = spriteImage(255, 200, 80), imageB = spriteImage(80, 160, 255);
-    texture[0]->copyPixels(imageA.data(), 0, 32, 32);
-    texture[1]->copyPixels(imageB.data(), 0, 32, 32);
+    texture[0]->copyPixels(images[0].data(), 0, 32, 32);
+    texture[1]->copyPixels(images[1].data(), 0, 32, 32);
 
-    VX::seedRand15(12345);
     std::vector<VX::Sprite*> list;
-    list.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        VX::Sprite* s = sprites->createSpriteFromTexture(texture[twoTextures ? i % 2 : 0]);
-        const float x = float(VX::rand15() % (kWidth - 32)), y = float(VX::rand15() % (kHeight - 32));
-        s->setPositionXY(x, y);
+    list.reserve(size_t(most));
+    for (const bare::Placement& p : placements) {
+        VX::Sprite* s = sprites->createSpriteFromTexture(texture[p.texture]);
+        s->setPositionXY(p.x, p.y);
         s->updateVertices();
         list.push_back(s);
     }
 
-    auto frame = [&] {
-        render->beginFrame();
-        for (VX::Sprite* s : list) s->draw();
-        render->renderFrame();
-        render->present();
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
     };
-    for (int i = 0; i < kWarmUp; ++i) frame();
-    const double ms = env->meanFrameMs(frames, frame);
-    std::printf("sprites N=%d frames=%d textures=%d mean_frame_ms=%.3f\n", count, frames, twoTextures ? 2 : 1, ms);
+    for (const int count : counts) {
+        auto frame = [&] {
+            render->beginFrame();
+            for (int i = 0; i < count; ++i) list[size_t(i)]->draw();
+            render->renderFrame();
+            render->present();
+        };
+        floor->makeCurrent();
+        for (int i = 0; i < kWarmUp; ++i) floor->frame(count);
+        env->makeCurrent();
+        for (int i = 0; i < kWarmUp; ++i) frame();
+        std::vector<double> bareMs, engineMs;
+        for (int r = 0; r < rounds; ++r) {
+            bareMs.push_back(floor->meanFrameMs(count, frames));
+            engineMs.push_back(env->meanFrameMs(frames, frame));
+        }
+        const double b = median(bareMs), e = median(engineMs);
+        std::printf("sprites N=%d frames=%d rounds=%d textures=%d bare_ms=%.3f engine_ms=%.3f ratio=%.3f\n", count,
+                    frames, rounds, twoTextures ? 2 : 1, b, e, e / b);
+        std::fflush(stdout);
+    }
 
     env.reset();
+    floor.reset();
     VX::bench::closeWindow(window);
     return 0;
 }

@@ -4,6 +4,9 @@
 // GPU pipeline drained before and after, so only the measured frames are timed.
 #include <SDL.h>
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,8 +92,13 @@ public:
             return false;
         }
         mRender->getDevice()->setVerticalSync(false);
+        mWindow = window;
+        mContext = SDL_GL_GetCurrentContext();
         return true;
     }
+
+    // Makes the device's GL context current again after another context drew into the window.
+    void makeCurrent() { SDL_GL_MakeCurrent(mWindow, mContext); }
 
     RenderSystem& render() { return *mRender; }
     TextureManager& textures() { return *mTextures; }
@@ -100,16 +108,13 @@ public:
     template <class Frame>
     double meanFrameMs(int frames, Frame&& frame)
     {
-        std::vector<uint32_t> pixels;
-        gfx::Surface* backBuffer = nullptr;
-        mRender->getDevice()->getBackBuffer(0, &backBuffer);
-        mRender->getDevice()->readPixels(backBuffer, &pixels, nullptr, nullptr);
+        makeCurrent();
+        glFinish();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i)
             frame();
-        mRender->getDevice()->readPixels(backBuffer, &pixels, nullptr, nullptr);
+        glFinish();
         const auto end = std::chrono::steady_clock::now();
-        backBuffer->release();
         return std::chrono::duration<double, std::milli>(end - start).count() / frames;
     }
 
@@ -123,6 +128,8 @@ private:
 
     ConfigManager mConfig;
     Host mHost;
+    SDL_Window* mWindow = nullptr;
+    SDL_GLContext mContext = nullptr;
     std::unique_ptr<TextureManager> mTextures;
     std::unique_ptr<SpriteManager<Sprite>> mSprites;
     std::unique_ptr<RenderSystem> mRender;
