@@ -142,6 +142,10 @@ class Device {
   // 0xAARRGGBB words, top row first (pixel tests and screenshots).
   virtual int32_t readPixels(Surface* surface, std::vector<uint32_t>* argb, uint32_t* width,
                              uint32_t* height) = 0;
+  // Not part of the classic set. Copies the whole of one colour surface (the back buffer or a
+  // render texture's level) into another of the same size, pixel for pixel, whatever the write
+  // masks say. ErrInvalidCall for depth surfaces and differing sizes.
+  virtual int32_t copySurface(Surface* source, Surface* dest) = 0;
   // Swap interval for present: true waits for the vertical retrace where the display offers it.
   virtual void setVerticalSync(bool on) = 0;
 

@@ -697,6 +697,14 @@ int32_t DeviceCommon::drawPrimitive(Primitive type, uint32_t startVertex, uint32
   return validateDraw(type, startVertex + primCount * perPrim, false, 0);
 }
 
+int32_t DeviceCommon::copySurface(Surface* source, Surface* dest) {
+  if (!mLink->onOwnerThread("copySurface") || !source || !dest || source == dest) return ErrInvalidCall;
+  const SurfaceDesc s = source->getDesc(), d = dest->getDesc();
+  if (!(s.usage & Usage::RenderTarget) || !(d.usage & Usage::RenderTarget)) return ErrInvalidCall;
+  if (s.width != d.width || s.height != d.height) return ErrInvalidCall;
+  return Ok;
+}
+
 int32_t DeviceCommon::readPixels(Surface*, std::vector<uint32_t>*, uint32_t*, uint32_t*) {
   return ErrNotAvailable;
 }

@@ -160,6 +160,7 @@ class DeviceCommon : public Device {
   int32_t drawPrimitive(Primitive type, uint32_t startVertex, uint32_t primCount) override;
   int32_t readPixels(Surface* surface, std::vector<uint32_t>* argb, uint32_t* width,
                      uint32_t* height) override;
+  int32_t copySurface(Surface* source, Surface* dest) override;
   void setVerticalSync(bool on) override { mVSync = on; }
   void simulateDeviceLoss(int lostChecks) override;
 

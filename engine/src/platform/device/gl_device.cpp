@@ -5,6 +5,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -104,6 +105,15 @@ class GlTexture final : public CommonTexture {
   bool mOk = false;
 };
 
+// What a depth-stencil buffer is known to hold everywhere since its last clear, so that a clear
+// to the same values can be left out.
+struct DepthContents {
+  bool depthKnown = false;
+  float depth = 0.0f;
+  bool stencilKnown = false;
+  uint32_t stencil = 0;
+};
+
 class GlDepthSurface final : public CommonSurface {
  public:
   GlDepthSurface(std::shared_ptr<DeviceLink> link, const SurfaceDesc& desc)
@@ -118,6 +128,7 @@ class GlDepthSurface final : public CommonSurface {
     if (mLink->alive && mLink->onOwnerThread("release")) glDeleteRenderbuffers(1, &mName);
   }
   GLuint name() const { return mName; }
+  DepthContents contents;
 
  private:
   GLuint mName = 0;
@@ -133,20 +144,47 @@ class GlVertexBuffer final : public CommonVertexBuffer {
     // Off the device thread a GL name is leaked rather than freed in the wrong context.
     if (mLink->alive && mLink->onOwnerThread("release")) glDeleteBuffers(1, &mName);
   }
-  // Sends the bytes a draw reads from the CPU copy: new storage each time, so the driver never
-  // waits for draws still reading the old contents. A lock makes the copy new again.
-  void sync(uint32_t required) {
+  // Sends the bytes a draw reads from the CPU copy and returns the vertex they start at. The GL
+  // buffer is a ring of several copies, written behind the draws still reading it without waiting
+  // for them; only a full ring is orphaned (the driver keeps the old storage for those draws),
+  // so storage is never reallocated per draw. A lock makes the copy new again.
+  uint32_t sync(uint32_t required, uint32_t stride) {
     glBindBuffer(GL_ARRAY_BUFFER, mName);
     if (required > size()) required = size();
-    if (dirtyEnd() == 0 && mGlSize >= required) return;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(required), data(), GL_STREAM_DRAW);
-    mGlSize = required;
+    if (stride == 0 || required == 0) return 0;
+    if (dirtyEnd() == 0 && mSent >= required && mSentStride == stride) return mSentAt / stride;
+    const uint32_t ring = size() * kCopies;
+    if (mRing != ring) {
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ring), nullptr, GL_STREAM_DRAW);
+      mRing = ring;
+      mNext = 0;
+    }
+    uint32_t at = (mNext + stride - 1) / stride * stride;
+    if (at + required > mRing) {
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mRing), nullptr, GL_STREAM_DRAW);
+      at = 0;
+    }
+    void* out = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(required),
+                                 GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (out) {
+      std::memcpy(out, data(), required);
+      glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(required), data());
+    }
+    mSentAt = at;
+    mSent = required;
+    mSentStride = stride;
+    mNext = at + required;
     clearDirty();
+    return at / stride;
   }
 
  private:
+  static constexpr uint32_t kCopies = 4;
   GLuint mName = 0;
-  uint32_t mGlSize = 0;
+  uint32_t mRing = 0, mNext = 0;
+  uint32_t mSentAt = 0, mSent = 0, mSentStride = 0;
 };
 
 class GlIndexBuffer final : public CommonIndexBuffer {
@@ -223,9 +261,23 @@ GLint glFilter(uint32_t f) { return f == TexFilter::Linear ? GL_LINEAR : GL_NEAR
 struct GlProgram {
   GLuint name = 0;
   bool ok = false;
-  GLint targetFix = -1, matrix = -1, vc = -1, pc = -1, alphaFunc = -1, alphaRef = -1, colorStage = -1,
-        alphaStage = -1;
+  GLint targetFix = -1, matrix = -1, vc = -1, pc = -1, alphaRef = -1;
+  // What this program's uniforms hold, so that a draw sends only what changed. Versions count the
+  // device's changes of the matrices and constants; 0 was never sent.
+  float sentTargetFix[4] = {};
+  bool targetFixSent = false;
+  uint64_t sentMatrix = 0, sentVC = 0, sentPC = 0;
+  float sentAlphaRef = -1.0f;
 };
+
+// A program per shader pair and fragment state (see glsl::FragmentState).
+struct ProgramKey {
+  uint32_t vertex = 0, pixel = 0;
+  uint32_t alphaFunc = 0;
+  uint32_t colorStage[3] = {}, alphaStage[3] = {};
+  auto operator<=>(const ProgramKey&) const = default;
+};
+
 
 GLuint compile(GLenum kind, const std::string& src, std::string* log) {
   GLuint s = glCreateShader(kind);
@@ -281,6 +333,9 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     glBindVertexArray(mVao);
     glGenFramebuffers(1, &mFbo);
     glGenFramebuffers(1, &mReadFbo);
+    glGenFramebuffers(1, &mCopyFbo);
+    if (SDL_GL_ExtensionSupported("GL_ARB_clip_control"))
+      mClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl"));
     glGenSamplers(kStageCount, mSamplers);
     for (uint32_t i = 0; i < kStageCount; ++i) glBindSampler(i, mSamplers[i]);
     glGenTextures(1, &mWhite);
@@ -302,6 +357,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     glDeleteVertexArrays(1, &mVao);
     glDeleteFramebuffers(1, &mFbo);
     glDeleteFramebuffers(1, &mReadFbo);
+    glDeleteFramebuffers(1, &mCopyFbo);
     glDeleteSamplers(kStageCount, mSamplers);
     glDeleteTextures(1, &mWhite);
   }
@@ -321,7 +377,26 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
 
   int32_t reset(PresentParameters* params) override {
     mAttributesValid = false;
-    return DeviceCommon::reset(params);
+    int32_t r = DeviceCommon::reset(params);
+    // The defaults are back and the window's buffers may be new.
+    ++mMatrixVersion;
+    ++mVCVersion;
+    ++mPCVersion;
+    mWindowDepth = DepthContents{};
+    return r;
+  }
+
+  int32_t setTransform(TransformKind kind, const Matrix& m) override {
+    ++mMatrixVersion;
+    return DeviceCommon::setTransform(kind, m);
+  }
+  int32_t setVertexShaderConstant(uint32_t reg, const float* data, uint32_t count) override {
+    ++mVCVersion;
+    return DeviceCommon::setVertexShaderConstant(reg, data, count);
+  }
+  int32_t setPixelShaderConstant(uint32_t reg, const float* data, uint32_t count) override {
+    ++mPCVersion;
+    return DeviceCommon::setPixelShaderConstant(reg, data, count);
   }
 
   int32_t setRenderTarget(Surface* color, Surface* depth) override {
@@ -333,6 +408,20 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   int32_t clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override {
     int32_t r = DeviceCommon::clear(flags, argb, z, stencil);
     if (r != Ok) return r;
+    // Depth and stencil that already hold the values everywhere need no pass over them.
+    if (DepthContents* held = depthContents()) {
+      const bool hasStencil = mDepthTarget->getDesc().format == Format::D24S8;
+      if ((flags & ClearFlag::ZBuffer) && held->depthKnown && held->depth == z) flags &= ~ClearFlag::ZBuffer;
+      if ((flags & ClearFlag::Stencil) && held->stencilKnown && held->stencil == (stencil & 0xFF))
+        flags &= ~ClearFlag::Stencil;
+      if (flags & ClearFlag::ZBuffer) *held = DepthContents{true, z, held->stencilKnown, held->stencil};
+      if (flags & ClearFlag::Stencil) {
+        held->stencilKnown = true;
+        held->stencil = stencil & 0xFF;
+      }
+      if (!hasStencil) held->stencilKnown = false;
+    }
+    if (flags == 0) return Ok;
     GLbitfield bits = 0;
     // A clear is not limited by the write masks, unlike glClear: open them, then re-apply.
     glDisable(GL_SCISSOR_TEST);
@@ -361,12 +450,13 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
                                uint32_t primCount) override {
     int32_t r = DeviceCommon::drawIndexedPrimitive(type, minIndex, numVertices, startIndex, primCount);
     if (r != Ok) return r;
-    if (!prepareDraw(mBaseVertex + minIndex + numVertices)) return ErrInvalidCall;
+    uint32_t streamed = 0;
+    if (!prepareDraw(mBaseVertex + minIndex + numVertices, &streamed)) return ErrInvalidCall;
     static_cast<GlIndexBuffer*>(mIndices)->sync();
     uint32_t count = primCount * (type == Primitive::TriangleList ? 3 : 2);
     glDrawElementsBaseVertex(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLsizei(count),
                              GL_UNSIGNED_SHORT, reinterpret_cast<void*>(uintptr_t(startIndex) * 2),
-                             GLint(mBaseVertex));
+                             GLint(mBaseVertex + streamed));
     return Ok;
   }
 
@@ -374,8 +464,10 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     int32_t r = DeviceCommon::drawPrimitive(type, startVertex, primCount);
     if (r != Ok) return r;
     uint32_t count = primCount * (type == Primitive::TriangleList ? 3 : 2);
-    if (!prepareDraw(startVertex + count)) return ErrInvalidCall;
-    glDrawArrays(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLint(startVertex), GLsizei(count));
+    uint32_t streamed = 0;
+    if (!prepareDraw(startVertex + count, &streamed)) return ErrInvalidCall;
+    glDrawArrays(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLint(startVertex + streamed),
+                 GLsizei(count));
     return Ok;
   }
 
@@ -406,6 +498,34 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       return ErrInvalidCall;
     }
     return r;
+  }
+
+  int32_t copySurface(Surface* source, Surface* dest) override {
+    int32_t r = DeviceCommon::copySurface(source, dest);
+    if (r != Ok) return r;
+    auto* s = static_cast<CommonSurface*>(source);
+    auto* d = static_cast<CommonSurface*>(dest);
+    const GLint w = GLint(s->getDesc().width), h = GLint(s->getDesc().height);
+    // Render textures hold the top row first, the window the bottom row: a copy between the two flips.
+    const bool flip = !s->texture() != !d->texture();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s->texture() ? mReadFbo : 0);
+    if (s->texture())
+      glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             static_cast<GlTexture*>(s->texture())->name(), 0);
+    else
+      glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->texture() ? mCopyFbo : 0);
+    if (d->texture())
+      glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                             static_cast<GlTexture*>(d->texture())->name(), 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(0, 0, w, h, 0, flip ? h : 0, w, flip ? 0 : h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Attachments would keep a texture's storage after the texture is released.
+    if (s->texture()) glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (d->texture()) glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, mCurrentFbo);
+    mApplied.valid = false;
+    return Ok;
   }
 
   int32_t readPixels(Surface* surface, std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height) override {
@@ -474,12 +594,16 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   void bindTarget() {
     if (!mColorTarget) return;
     SurfaceDesc d = mColorTarget->getDesc();
-    if (!mColorTarget->texture()) {
+    // Render textures hold the top row first. Drawn with the upper-left origin, they rasterise
+    // like the window, down to which pixel an edge through its centre belongs to, so a scene
+    // drawn into either is the same; without clip control the vertex shader flips them instead.
+    const bool texture = mColorTarget->texture() != nullptr;
+    if (mClipControl) mClipControl(texture ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    mFlip = texture && !mClipControl;
+    if (!texture) {
       mCurrentFbo = 0;
-      mFlip = false;
     } else {
       mCurrentFbo = mFbo;
-      mFlip = true;
       glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
       auto* t = static_cast<GlTexture*>(mColorTarget->texture());
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name(), 0);
@@ -510,7 +634,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
 
   void dropPrograms(uint32_t handle) {
     for (auto it = mPrograms.begin(); it != mPrograms.end();) {
-      if (it->first.first == handle || it->first.second == handle) {
+      if (it->first.vertex == handle || it->first.pixel == handle) {
         if (it->second.name) glDeleteProgram(it->second.name);
         if (mCurrentProgram == it->second.name) mCurrentProgram = 0;
         it = mPrograms.erase(it);
@@ -521,7 +645,19 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   }
 
   GlProgram* program() {
-    auto key = std::make_pair(mVertexShader, mPixelShader);
+    ProgramKey key;
+    key.vertex = mVertexShader;
+    key.pixel = mPixelShader;
+    key.alphaFunc = renderState(RenderState::AlphaTestEnable) != 0 ? renderState(RenderState::AlphaFunc) : 0;
+    if (!mPixelShader) {
+      // Only the fixed path reads the stage states.
+      const StageState stages[2][3] = {{StageState::ColorOp, StageState::ColorArg1, StageState::ColorArg2},
+                                       {StageState::AlphaOp, StageState::AlphaArg1, StageState::AlphaArg2}};
+      for (int i = 0; i < 3; ++i) {
+        key.colorStage[i] = stageState(0, stages[0][i]);
+        key.alphaStage[i] = stageState(0, stages[1][i]);
+      }
+    }
     auto it = mPrograms.find(key);
     if (it != mPrograms.end()) return it->second.ok ? &it->second : nullptr;
     GlProgram p;
@@ -530,10 +666,15 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       vs = glsl::vertexShader(findShader(mVertexShader, false)->code.program);
     else
       vs = glsl::fixedVertexShader(mVertexShader);
-    if (mPixelShader)
-      fs = glsl::fragmentShader(findShader(mPixelShader, true)->code.program);
-    else
-      fs = glsl::fixedFragmentShader();
+    if (mPixelShader) {
+      fs = glsl::fragmentShader(findShader(mPixelShader, true)->code.program, key.alphaFunc);
+    } else {
+      glsl::FragmentState state;
+      state.alphaFunc = key.alphaFunc;
+      std::copy(std::begin(key.colorStage), std::end(key.colorStage), state.colorStage);
+      std::copy(std::begin(key.alphaStage), std::end(key.alphaStage), state.alphaStage);
+      fs = glsl::fixedFragmentShader(state);
+    }
     GLuint v = compile(GL_VERTEX_SHADER, vs, &log);
     GLuint f = compile(GL_FRAGMENT_SHADER, fs, &log);
     if (v && f) {
@@ -561,10 +702,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       p.matrix = glGetUniformLocation(p.name, "uMatrix");
       p.vc = glGetUniformLocation(p.name, "uVC");
       p.pc = glGetUniformLocation(p.name, "uPC");
-      p.alphaFunc = glGetUniformLocation(p.name, "uAlphaFunc");
       p.alphaRef = glGetUniformLocation(p.name, "uAlphaRef");
-      p.colorStage = glGetUniformLocation(p.name, "uColorStage");
-      p.alphaStage = glGetUniformLocation(p.name, "uAlphaStage");
       GLint units[kStageCount];
       for (uint32_t i = 0; i < kStageCount; ++i) units[i] = GLint(i);
       GLint s = glGetUniformLocation(p.name, "uS");
@@ -712,61 +850,94 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     }
   }
 
-  bool prepareDraw(uint32_t vertexEnd) {
+  // Where the bound depth-stencil buffer's contents are tracked; null without one.
+  DepthContents* depthContents() {
+    if (!mDepthTarget) return nullptr;
+    if (mDepthTarget->getDesc().pool == Pool::Default) return &static_cast<GlDepthSurface*>(mDepthTarget)->contents;
+    return mColorTarget && !mColorTarget->texture() ? &mWindowDepth : nullptr;
+  }
+
+  // Uniforms go only where the program does not already hold the value.
+  void sendUniforms(GlProgram& p) {
+    // Half a pixel right and down in the engine's pixel convention, expressed in clip units.
+    float fx = mTargetW ? 1.0f / float(mTargetW) : 0.0f;
+    float fy = mTargetH ? 1.0f / float(mTargetH) : 0.0f;
+    const float fix[4] = {fx, mFlip ? -1.0f : 1.0f, mFlip ? fy : -fy, 0.0f};
+    if (!p.targetFixSent || std::memcmp(fix, p.sentTargetFix, sizeof fix) != 0) {
+      glUniform4fv(p.targetFix, 1, fix);
+      std::memcpy(p.sentTargetFix, fix, sizeof fix);
+      p.targetFixSent = true;
+    }
+    if (p.matrix >= 0 && p.sentMatrix != mMatrixVersion) {
+      if (mProductVersion != mMatrixVersion) {
+        mProduct = multiply(multiply(mWorld, mView), mProjection);
+        mProductVersion = mMatrixVersion;
+      }
+      glUniformMatrix4fv(p.matrix, 1, GL_FALSE, &mProduct.m[0][0]);
+      p.sentMatrix = mMatrixVersion;
+    }
+    if (p.vc >= 0 && p.sentVC != mVCVersion) {
+      glUniform4fv(p.vc, 96, &mVSConst[0][0]);
+      p.sentVC = mVCVersion;
+    }
+    if (p.pc >= 0 && p.sentPC != mPCVersion) {
+      float c[8][4];
+      // Pixel-shader constants hold -1..1.
+      for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 4; ++j) c[i][j] = mPSConst[i][j] < -1.0f ? -1.0f : (mPSConst[i][j] > 1.0f ? 1.0f : mPSConst[i][j]);
+      glUniform4fv(p.pc, 8, &c[0][0]);
+      p.sentPC = mPCVersion;
+    }
+    const float alphaRef = float(renderState(RenderState::AlphaRef) & 0xFF);
+    if (p.alphaRef >= 0 && p.sentAlphaRef != alphaRef) {
+      glUniform1f(p.alphaRef, alphaRef);
+      p.sentAlphaRef = alphaRef;
+    }
+  }
+
+  // Sets up a draw reading vertices up to vertexEnd; *streamed receives the vertex the stream's
+  // bytes start at in the GL buffer.
+  bool prepareDraw(uint32_t vertexEnd, uint32_t* streamed) {
     GlProgram* p = program();
     if (!p) return false;
     if (mCurrentProgram != p->name) {
       glUseProgram(p->name);
       mCurrentProgram = p->name;
     }
-    // Half a pixel right and down in the engine's pixel convention, expressed in clip units.
-    float fx = mTargetW ? 1.0f / float(mTargetW) : 0.0f;
-    float fy = mTargetH ? 1.0f / float(mTargetH) : 0.0f;
-    if (mFlip)
-      glUniform4f(p->targetFix, fx, -1.0f, fy, 0.0f);
-    else
-      glUniform4f(p->targetFix, fx, 1.0f, -fy, 0.0f);
-    if (p->matrix >= 0) {
-      Matrix m = multiply(multiply(mWorld, mView), mProjection);
-      glUniformMatrix4fv(p->matrix, 1, GL_FALSE, &m.m[0][0]);
-    }
-    if (p->vc >= 0) glUniform4fv(p->vc, 96, &mVSConst[0][0]);
-    if (p->pc >= 0) {
-      float c[8][4];
-      // Pixel-shader constants hold -1..1.
-      for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 4; ++j) c[i][j] = mPSConst[i][j] < -1.0f ? -1.0f : (mPSConst[i][j] > 1.0f ? 1.0f : mPSConst[i][j]);
-      glUniform4fv(p->pc, 8, &c[0][0]);
-    }
-    bool alphaTest = renderState(RenderState::AlphaTestEnable) != 0;
-    glUniform1i(p->alphaFunc, alphaTest ? GLint(renderState(RenderState::AlphaFunc)) : 0);
-    glUniform1f(p->alphaRef, float(renderState(RenderState::AlphaRef) & 0xFF));
-    if (p->colorStage >= 0) {
-      glUniform4i(p->colorStage, GLint(stageState(0, StageState::ColorOp)), GLint(stageState(0, StageState::ColorArg1)),
-                  GLint(stageState(0, StageState::ColorArg2)), 0);
-      glUniform4i(p->alphaStage, GLint(stageState(0, StageState::AlphaOp)), GLint(stageState(0, StageState::AlphaArg1)),
-                  GLint(stageState(0, StageState::AlphaArg2)), 0);
-    }
+    sendUniforms(*p);
     applyRenderStates();
+    // A draw that may write depth or stencil makes their contents unknown.
+    if (DepthContents* held = depthContents()) {
+      if (mApplied.depthTest && mApplied.depthWrite) held->depthKnown = false;
+      const bool keepsStencil = mApplied.sFail == GL_KEEP && mApplied.sZFail == GL_KEEP && mApplied.sPass == GL_KEEP;
+      if (mApplied.stencil && (mApplied.stencilWriteMask & 0xFF) != 0 && !keepsStencil) held->stencilKnown = false;
+    }
     bindTextures();
-    static_cast<GlVertexBuffer*>(mStream)->sync(vertexEnd * mStride);
+    *streamed = static_cast<GlVertexBuffer*>(mStream)->sync(vertexEnd * mStride, mStride);
     setupAttributes();
     return true;
   }
 
-  GLuint mVao = 0, mFbo = 0, mReadFbo = 0, mWhite = 0;
+  GLuint mVao = 0, mFbo = 0, mReadFbo = 0, mCopyFbo = 0, mWhite = 0;
   GLuint mCurrentFbo = 0;
   GLuint mSamplers[kStageCount] = {};
   std::array<GLint, 5> mSamplerState[kStageCount] = {};
   GLuint mBoundNames[kStageCount] = {};
   GLuint mCurrentProgram = 0;
+  // Render textures are drawn upside down in GL's terms (without clip control).
   bool mFlip = false;
+  PFNGLCLIPCONTROLPROC mClipControl = nullptr;
   bool mAppliedVSync = false;
   uint32_t mTargetW = 0, mTargetH = 0;
   AppliedState mApplied;
   std::tuple<uint32_t, uint32_t, const void*> mAttributeKey{};
   bool mAttributesValid = false;
-  std::map<std::pair<uint32_t, uint32_t>, GlProgram> mPrograms;
+  std::map<ProgramKey, GlProgram> mPrograms;
+  // Counted changes of the matrices and shader constants; programs remember the count they hold.
+  uint64_t mMatrixVersion = 1, mVCVersion = 1, mPCVersion = 1;
+  Matrix mProduct{};
+  uint64_t mProductVersion = 0;
+  DepthContents mWindowDepth;
 };
 
 class GlDriver final : public Driver {

@@ -288,6 +288,12 @@ int32_t RecordingDevice::clear(uint32_t flags, uint32_t argb, float z, uint32_t 
   return r;
 }
 
+int32_t RecordingDevice::copySurface(Surface* source, Surface* dest) {
+  int32_t r = DeviceCommon::copySurface(source, dest);
+  log(fmt("copySurface(%s, %s) = %s", surfaceName(source).c_str(), surfaceName(dest).c_str(), resultName(r)));
+  return r;
+}
+
 int32_t RecordingDevice::beginScene() {
   int32_t r = DeviceCommon::beginScene();
   log(fmt("beginScene() = %s", resultName(r)));

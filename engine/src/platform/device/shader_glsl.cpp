@@ -23,12 +23,12 @@ vec4 fixPosition(vec4 p) {
 }
 )";
 
-const char* kFragmentCommon = R"(#version 330 core
+// Preceded by the alpha test's comparison: "const int uAlphaFunc = N;" (0: no test).
+const char* kFragmentCommon = R"(
 in vec4 vD0;
 in vec4 vD1;
 in vec4 vT[8];
 uniform sampler2D uS[8];
-uniform int uAlphaFunc;   // 0: no alpha test, else the comparison function
 uniform float uAlphaRef;  // 0..255
 out vec4 fragColor;
 void writeColor(vec4 c) {
@@ -58,6 +58,10 @@ std::string fmt(const char* f, ...) {
   vsnprintf(buf, sizeof buf, f, ap);
   va_end(ap);
   return buf;
+}
+
+std::string fragmentCommon(uint32_t alphaFunc) {
+  return fmt("#version 330 core\nconst int uAlphaFunc = %u;\n", alphaFunc) + kFragmentCommon;
 }
 
 const char kComp[] = "xyzw";
@@ -266,12 +270,14 @@ std::string fixedVertexShader(uint32_t fvf) {
   return s;
 }
 
-std::string fixedFragmentShader() {
-  std::string s = kFragmentCommon;
-  s += R"(// Stage 0 of the fixed texture stages: colour and alpha operations on texture and diffuse.
-uniform ivec4 uColorStage;  // op, arg1, arg2
-uniform ivec4 uAlphaStage;
-vec4 stageArg(int a, vec4 tex) { return a == 2 ? tex : vD0; }
+std::string fixedFragmentShader(const FragmentState& state) {
+  std::string s = fragmentCommon(state.alphaFunc);
+  // Stage 0 of the fixed texture stages: colour and alpha operations on texture and diffuse.
+  s += fmt("const ivec4 uColorStage = ivec4(%u, %u, %u, 0);\n", state.colorStage[0], state.colorStage[1],
+           state.colorStage[2]);
+  s += fmt("const ivec4 uAlphaStage = ivec4(%u, %u, %u, 0);\n", state.alphaStage[0], state.alphaStage[1],
+           state.alphaStage[2]);
+  s += R"(vec4 stageArg(int a, vec4 tex) { return a == 2 ? tex : vD0; }
 vec4 stageOp(ivec4 st, vec4 tex) {
   vec4 a1 = stageArg(st.y, tex);
   vec4 a2 = stageArg(st.z, tex);
@@ -314,9 +320,9 @@ std::string vertexShader(const Program& p) {
   return s;
 }
 
-std::string fragmentShader(const Program& p) {
+std::string fragmentShader(const Program& p, uint32_t alphaFunc) {
   Writer w(p);
-  std::string s = kFragmentCommon;
+  std::string s = fragmentCommon(alphaFunc);
   s += "uniform vec4 uPC[8];\n";
   s += "void main() {\n";
   for (int i = 0; i < 6; ++i) s += fmt("  vec4 r%d = vec4(0.0);\n", i);

@@ -16,10 +16,19 @@ constexpr int kLocPosition = 0, kLocDiffuse = 1, kLocTex0 = 2, kLocNormal = 3, k
 // Texture set n > 0 uses kLocTex0 + 3 + n (5..11).
 constexpr int texLocation(int set) { return set == 0 ? kLocTex0 : kLocTex0 + 3 + set; }
 
+// The draw state a fragment program is built for. It becomes constants of the text, so the
+// rasteriser branches on none of it per fragment; a program exists per state in use.
+struct FragmentState {
+  uint32_t alphaFunc = 0;  // the alpha test's comparison, 0 without a test
+  // Texture stage 0 of the fixed path: operation, argument 1, argument 2.
+  uint32_t colorStage[3] = {};
+  uint32_t alphaStage[3] = {};
+};
+
 std::string fixedVertexShader(uint32_t fvf);
-std::string fixedFragmentShader();
+std::string fixedFragmentShader(const FragmentState& state);
 // Vertex shaders read their inputs at the location of their declared register.
 std::string vertexShader(const shader::Program& program);
-std::string fragmentShader(const shader::Program& program);
+std::string fragmentShader(const shader::Program& program, uint32_t alphaFunc = 0);
 
 }  // namespace VX::gfx::glsl
