@@ -98,6 +98,10 @@ void RenderSystem::reset()
     mTriangles = 0;
     mDrawCalls = 0;
     st.deviceLost = false;
+    st.sceneInBackBuffer = false;
+    st.sceneTextureWanted = false;
+    st.onMainTarget = true;
+    st.stencilOn = false;
     mBatchVertices = 0;
     mBatchQuads = 0;
     // The device holds its defaults now, whatever the batch state remembers.
@@ -130,17 +134,27 @@ void RenderSystem::renderFrame()
         Vector2<float> size, offset;
         float scale = 1.0f;
         getScreenViewport(size, offset, scale);
-        flush();
+        mHost->adjustSceneBlit(size, offset);
+        // A scene drawn into the back buffer is already where the blit would copy it; a blit
+        // that moves or scales it copies from the texture.
+        if (st.sceneInBackBuffer && !sceneBlitIsCopy(size, offset)) moveSceneToTexture();
+        const bool blit = !st.sceneInBackBuffer;
         device->setRenderTarget(st.savedBackBuffer, st.savedDepthSurface);
-        device->clear(gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
+        st.onMainTarget = false;
+        const bool distort = blit && mPixelShader14Supported && mDistortionDrawn && mMainTargetActive;
+        // The scene has no alpha: it covers what it overlaps whatever was there (a shader may
+        // leave holes), so a window it covers whole needs no clear.
+        const WindowInfo& window = mHost->getWindowInfo();
+        const bool covered = !distort && st.sceneSprite && st.sceneTexture && st.sceneTexture->getHandle() &&
+                             st.sceneTexture->getHandle()->getLevelDesc(0).format == gfx::Format::X8R8G8B8 &&
+                             offset.x <= 0.0f && offset.y <= 0.0f &&
+                             offset.x + size.x >= float(window.width) && offset.y + size.y >= float(window.height);
+        if (blit && !(mFrameShortcuts && covered)) device->clear(gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
         const RenderView remembered = mView;
         mView = RenderView{};
-        WindowInfo& window = mHost->getWindowInfo();
         setProjection(int32_t(window.width), int32_t(window.height));
-        mHost->adjustSceneBlit(size, offset);
-        const bool distort = mPixelShader14Supported && mDistortionDrawn && mMainTargetActive;
         if (distort) applyDistortionShader();
-        if (st.sceneSprite) {
+        if (blit && st.sceneSprite) {
             renderSprites::setSize(st.sceneSprite, size);
             renderSprites::draw(st.sceneSprite, offset);
         }

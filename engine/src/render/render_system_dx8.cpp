@@ -228,12 +228,12 @@ void RenderSystemDX8::beginFrame()
     }
     if (!st.savedBackBuffer) device->getRenderTarget(&st.savedBackBuffer);
     if (!st.savedDepthSurface) device->getDepthStencilSurface(&st.savedDepthSurface);
-    if (st.sceneTexture && st.sceneTexture->getHandle()) {
-        gfx::Surface* level = nullptr;
-        st.sceneTexture->getHandle()->getSurfaceLevel(0, &level);
-        device->setRenderTarget(level, st.sceneDepthStencil);
-        if (level) level->release();
-    }
+    Vector2<float> size, offset;
+    float scale = 1.0f;
+    getScreenViewport(size, offset, scale);
+    st.sceneInBackBuffer = mFrameShortcuts && !st.sceneTextureWanted && sceneBlitIsCopy(size, offset);
+    st.sceneTextureWanted = false;
+    bindMainTarget();
     device->clear(gfx::ClearFlag::Target | gfx::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
     int32_t vw, vh;
     getVirtualSize(vw, vh);
@@ -249,6 +249,20 @@ void RenderSystemDX8::beginFrame()
     mDistortionDrawn = false;
     device->setRenderState(gfx::RenderState::FillMode, gfx::Fill::Solid);
     mFrameOpen = true;
+}
+
+bool RenderSystemDX8::sceneBlitIsCopy(const Vector2<float>& size, const Vector2<float>& offset) const
+{
+    const RenderDeviceState& st = *mState;
+    if (!st.sceneTexture || !st.sceneTexture->getHandle() || !st.savedBackBuffer) return false;
+    const gfx::SurfaceDesc window = st.savedBackBuffer->getDesc();
+    const WindowInfo& info = mHost->getWindowInfo();
+    const uint32_t w = st.sceneTexture->getWidth(), h = st.sceneTexture->getHeight();
+    int32_t vw, vh;
+    getVirtualSize(vw, vh);
+    return offset.x == 0.0f && offset.y == 0.0f && size.x == float(w) && size.y == float(h) && window.width == w &&
+           window.height == h && uint32_t(vw) == w && uint32_t(vh) == h && uint32_t(info.width) == w &&
+           uint32_t(info.height) == h;
 }
 
 void RenderSystemDX8::setView(const RenderView& view)
@@ -291,6 +305,9 @@ void RenderSystemDX8::beginStencilWrite()
     if (!getDevice()) return;  // init found no display mode
     using namespace gfx;
     flush();
+    // The back buffer has no stencil: the scene moves to its texture, whose depth-stencil has one.
+    if (mState->onMainTarget) moveSceneToTexture();
+    mState->stencilOn = true;
     Device* d = getDevice();
     d->setRenderState(RenderState::StencilEnable, 1);
     d->setRenderState(RenderState::StencilFunc, Cmp::Always);
@@ -312,6 +329,8 @@ void RenderSystemDX8::beginStencilTest()
 {
     if (!getDevice()) return;  // init found no display mode
     flush();
+    if (mState->onMainTarget) moveSceneToTexture();
+    mState->stencilOn = true;
     getDevice()->setRenderState(gfx::RenderState::StencilEnable, 1);
     getDevice()->setRenderState(gfx::RenderState::StencilFunc, gfx::Cmp::Equal);
 }
@@ -320,6 +339,7 @@ void RenderSystemDX8::disableStencil()
 {
     if (!getDevice()) return;  // init found no display mode
     flush();
+    mState->stencilOn = false;
     getDevice()->setRenderState(gfx::RenderState::StencilEnable, 0);
 }
 
@@ -327,6 +347,7 @@ void RenderSystemDX8::clearStencil()
 {
     if (!getDevice()) return;  // init found no display mode
     // Without a flush: geometry still in the batch is drawn after the clear.
+    if (mState->onMainTarget) moveSceneToTexture();
     getDevice()->clear(gfx::ClearFlag::Stencil, 0, 1.0f, 0);
 }
 

@@ -29,6 +29,15 @@ struct RenderDeviceState {
     gfx::Surface* savedDepthSurface = nullptr;
     gfx::Surface* sceneDepthStencil = nullptr;
     uint32_t vertexShaderUsage = 0;
+    // This frame's scene is drawn straight into the back buffer: the blit would copy the scene
+    // texture 1:1 onto the whole window, so the texture and the blit are left out.
+    bool sceneInBackBuffer = false;
+    // The last frame had to move its scene into the scene texture: the next one starts there.
+    bool sceneTextureWanted = false;
+    // The main target (scene texture or back buffer) is bound, not an off-screen target.
+    bool onMainTarget = true;
+    // Stencil writes or tests are on (the back buffer has no stencil).
+    bool stencilOn = false;
 };
 
 class RenderSystemDX8 : public RenderSystemBase {
@@ -50,7 +59,10 @@ public:
     // ---- Frame
     // Handles a lost device, makes the scene texture the target, clears it, sets the projection,
     // begins the scene and locks the vertex buffer. Returns without preparing the frame while the
-    // device stays lost.
+    // device stays lost. With frame shortcuts on and a scene that the frame end would copy 1:1
+    // onto the whole window, the back buffer takes the scene texture's place; anything that needs
+    // the texture later in the frame (stencil, distortion, a moved or scaled blit) moves the
+    // scene there first, so the pixels are those of the full path either way.
     void beginFrame();
 
     // ---- Batching (main thread)
@@ -95,7 +107,17 @@ public:
     // The virtual screen size (the current platform's resolution).
     static void getVirtualSize(int32_t& width, int32_t& height);
 
+    // Off: every frame goes through the scene texture and a cleared window (pixel comparisons).
+    bool mFrameShortcuts = true;
+
 protected:
+    // True when a blit of the scene at this size and offset is an exact copy onto the whole window.
+    bool sceneBlitIsCopy(const Vector2<float>& size, const Vector2<float>& offset) const;
+    // Binds the scene texture or, while the scene is drawn there, the back buffer. 0 on success.
+    int bindMainTarget();
+    // Copies what the back buffer holds of the scene into the scene texture and draws there from
+    // now on (rebinding it when the main target is bound). Nothing when already there.
+    void moveSceneToTexture();
     // Creates the scene depth-stencil, vertex and index buffers and sets the default states
     // (reset steps 11 to 18).
     void createDeviceObjects();

@@ -55,17 +55,43 @@ int RenderSystemDX8::setRenderTarget(RenderTarget* target)
     gfx::Surface* level = levelOf(target->mTexture);
     const int32_t r = getDevice()->setRenderTarget(level, target->mDepth ? mState->sceneDepthStencil : nullptr);
     if (level) level->release();
+    mState->onMainTarget = false;
     return gfx::failed(r) ? 1 : 0;
 }
 
 int RenderSystemDX8::restoreMainRenderTarget()
 {
     flush();
-    gfx::Surface* level = levelOf(mState->sceneTexture);
+    // Stencil left on for the scene needs the scene texture's stencil.
+    if (mState->stencilOn) moveSceneToTexture();
+    return bindMainTarget();
+}
+
+int RenderSystemDX8::bindMainTarget()
+{
+    RenderDeviceState& st = *mState;
+    gfx::Device* device = getDevice();
+    if (!device) return 1;
+    st.onMainTarget = true;
+    if (st.sceneInBackBuffer) return gfx::failed(device->setRenderTarget(st.savedBackBuffer, st.savedDepthSurface));
+    gfx::Surface* level = levelOf(st.sceneTexture);
     if (!level) return 1;
-    const int32_t r = getDevice()->setRenderTarget(level, mState->sceneDepthStencil);
+    const int32_t r = device->setRenderTarget(level, st.sceneDepthStencil);
     level->release();
     return gfx::failed(r) ? 1 : 0;
+}
+
+void RenderSystemDX8::moveSceneToTexture()
+{
+    RenderDeviceState& st = *mState;
+    if (!st.sceneInBackBuffer) return;
+    // Geometry still in the batch is not flushed: it lands in the scene texture, as it would have.
+    gfx::Surface* level = levelOf(st.sceneTexture);
+    getDevice()->copySurface(st.savedBackBuffer, level);
+    if (level) level->release();
+    st.sceneInBackBuffer = false;
+    st.sceneTextureWanted = true;
+    if (st.onMainTarget) bindMainTarget();
 }
 
 int RenderSystemDX8::createPixelShader(ShaderProgram* program, const char* source)
@@ -150,6 +176,9 @@ void RenderSystemDX8::beginDistortion()
 {
     if (!mPixelShader14Supported || !mVertexShader11Supported || !mMainTargetActive) return;
     flush();
+    // The distortion pass reads the scene from its texture (bound again by endDistortion).
+    mState->onMainTarget = false;
+    moveSceneToTexture();
     gfx::Surface* level = levelOf(mDistortionTexture);
     getDevice()->setRenderTarget(level, nullptr);
     if (level) level->release();
@@ -164,9 +193,7 @@ void RenderSystemDX8::endDistortion()
 {
     if (!mPixelShader14Supported || !mVertexShader11Supported || !mMainTargetActive) return;
     flush();
-    gfx::Surface* level = levelOf(mState->sceneTexture);
-    getDevice()->setRenderTarget(level, mState->sceneDepthStencil);
-    if (level) level->release();
+    bindMainTarget();
     int32_t vw, vh;
     getVirtualSize(vw, vh);
     setProjection(vw, vh);

@@ -183,8 +183,8 @@ TEST(RenderSystemFrame, ALostDeviceSkipsFramesAndRecoversThroughAReset)
     EXPECT_FALSE(env.render->mState->deviceLost);
     env.render->drawRenderData(&quad);
     env.render->renderFrame();
-    // The quad, then the scene blit.
-    EXPECT_EQ(count(d->calls(), "drawIndexedPrimitive(TriangleList, 0, 4, 0, 2) = Ok"), 2u);
+    // The quad; the scene of a window its size went straight into the back buffer, with no blit.
+    EXPECT_EQ(count(d->calls(), "drawIndexedPrimitive(TriangleList, 0, 4, 0, 2) = Ok"), 1u);
     EXPECT_EQ(env.render->present(), gfx::Ok);
 }
 
@@ -272,7 +272,9 @@ TEST(RenderSystemTargets, StencilAndColourWriteSequences)
     RecordingDevice* d = env.recording();
     d->clearCalls();
     env.render->beginStencilWrite();
+    // The scene moves from the back buffer, which has no stencil, to its texture.
     EXPECT_EQ(d->calls(), (std::vector<std::string>{
+        "copySurface(color1024x768, color1024x768) = Ok", "setRenderTarget(color1024x768, depth1024x768)",
         "setRenderState(StencilEnable, 1)", "setRenderState(StencilFunc, 8)", "setRenderState(StencilRef, 1)",
         "setRenderState(StencilMask, 4294967295)", "setRenderState(StencilWriteMask, 4294967295)",
         "setRenderState(StencilZFail, 1)", "setRenderState(StencilFail, 1)", "setRenderState(StencilPass, 3)",

@@ -41,6 +41,8 @@ struct MovieStage {
         env->config->mVertexFormat = kGameVertexFormat;
         files->loadFileLocations();
         env->render->init();
+        // The movie tests read the scene texture once the frame has ended: it must hold the scene.
+        env->render->mFrameShortcuts = false;
         ASSERT_NE(env->render->getDevice(), nullptr);
         fastSprites = std::make_unique<SpriteManager<FastSprite>>();
         texts = std::make_unique<TextManager>();

@@ -1,6 +1,7 @@
 #pragma once
-// Reading the render system's scene back in pixel tests. A frame draws into the scene texture and
-// the frame end scales it onto the back buffer, so the scene is read between flush and frame end.
+// Reading the render system's scene back in pixel tests. A frame draws into the scene texture (or
+// straight into the back buffer) and the frame end scales it onto the back buffer and draws the
+// cursor over it, so the scene is read between flush and frame end.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,12 +12,16 @@
 
 namespace VX::test {
 
-// The scene texture as 0xAARRGGBB words, top row first; its size goes to *width and *height
-// when they are given. A failed read is a test failure and returns what the device left.
+// The scene as 0xAARRGGBB words, top row first: the scene texture, or the back buffer while the
+// frame draws its scene there. Its size goes to *width and *height when they are given. A failed
+// read is a test failure and returns what the device left.
 inline std::vector<uint32_t> readScene(RenderSystem& render, uint32_t* width = nullptr, uint32_t* height = nullptr)
 {
     gfx::Surface* level = nullptr;
-    render.mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
+    if (render.mState->sceneInBackBuffer)
+        render.getDevice()->getBackBuffer(0, &level);
+    else
+        render.mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
     std::vector<uint32_t> px;
     uint32_t w = 0, h = 0;
     EXPECT_EQ(render.getDevice()->readPixels(level, &px, &w, &h), gfx::Ok);

@@ -1,0 +1,229 @@
+// The frame's shortcuts (the scene straight into the back buffer, the window clear left out under a
+// scene that covers it) against the full path: the same frames drawn both ways through the GL
+// device must leave the same window, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "offscreen_gl.h"
+#include "render/distortion_shader.h"
+#include "render/render_sprites.h"
+#include "render_fixture.h"
+
+using namespace VX;
+
+namespace {
+
+constexpr int kVW = 64, kVH = 48;
+
+enum Extra { None, Brightness, Distortion, Stencil, OffscreenTarget };
+
+struct Case {
+    const char* name;
+    int windowW, windowH;
+    Extra extra;
+    bool startsInBackBuffer;
+};
+
+const Case kCases[] = {
+    {"one to one", kVW, kVH, None, true},
+    {"brightness", kVW, kVH, Brightness, true},
+    {"distortion", kVW, kVH, Distortion, true},
+    {"stencil", kVW, kVH, Stencil, true},
+    {"off-screen target", kVW, kVH, OffscreenTarget, true},
+    {"letterboxed", 2 * kVW, kVH, None, false},
+    {"scaled to cover", 2 * kVW, 2 * kVH, None, false},
+    {"scaled with distortion", 2 * kVW, 2 * kVH, Distortion, false},
+};
+
+RenderData quad(const float (&corners)[4][2], uint32_t color, Texture* texture, int32_t blend = RenderData::BlendAlpha)
+{
+    RenderData d;
+    d.allocateVertices(4);
+    auto* v = reinterpret_cast<test::EngineVertex*>(d.mVertexArray->bytes.data());
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) v[i] = {corners[i][0], corners[i][1], 0, color, uv[i][0], uv[i][1]};
+    if (texture) {
+        d.mTextures.push_back(texture);
+        texture->addRef();
+    }
+    d.mBlendMode = blend;
+    return d;
+}
+
+RenderData rect(float l, float t, float r, float b, uint32_t color, Texture* texture,
+                int32_t blend = RenderData::BlendAlpha)
+{
+    return quad({{l, t}, {r, t}, {r, b}, {l, b}}, color, texture, blend);
+}
+
+struct FrameShortcuts : ::testing::Test {
+    void open(int ww, int wh)
+    {
+        env.reset();
+        if (window) SDL_DestroyWindow(window);
+        window = test::OffscreenWindow::create(ww, wh);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        env = std::make_unique<test::RenderEnvironment>(kVW, kVH, ww, wh, kEngineVertexFormat, window);
+        env->render->init();
+        ASSERT_NE(env->render->getDevice(), nullptr);
+        ASSERT_EQ(env->render->createPixelShader(env->render->mDistortionProgram, kDistortionShader), 0);
+        // An 8 x 8 texture of soft translucent texels, uploaded at the end of one empty frame.
+        texture = env->textures->createEmptyTexture(8, 8, 1);
+        texture->addRef();  // the fixture's: the frames' render data give theirs back
+        env->render->beginFrame();
+        env->render->renderFrame();
+        std::vector<uint8_t> rgba(8 * 8 * 4);
+        for (int i = 0; i < 64; ++i) {
+            const uint8_t texel[4] = {uint8_t(i * 4), uint8_t(255 - i * 3), uint8_t(i * 37), uint8_t(40 + i * 3)};
+            std::memcpy(&rgba[size_t(i) * 4], texel, 4);
+        }
+        ASSERT_EQ(texture->copyPixels(rgba.data(), 0, 8, 8), 0);
+        target = env->render->acquireRenderTarget(32, 24, false);
+        ASSERT_NE(target, nullptr);
+    }
+    void TearDown() override
+    {
+        env.reset();
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    // Sprites on whole, half and quarter pixels, turned, additive and colour-blended, and a line.
+    void drawContent()
+    {
+        RenderSystem& r = *env->render;
+        RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr);
+        RenderData whole = rect(4, 4, 20, 20, 0xFFFFFFFF, texture);
+        RenderData half = rect(10.5f, 6.5f, 30.5f, 22.5f, 0xC0FFFFFF, texture);
+        RenderData quarter = rect(33.25f, 2.75f, 41.25f, 30.75f, 0xFFFFFFFF, texture);
+        RenderData turned = quad({{48, 4}, {60, 16}, {48, 28}, {36, 16}}, 0xFFFFA040, texture);
+        RenderData added = rect(20, 26, 52, 44, 0x80FFFFFF, texture, RenderData::BlendAdd);
+        RenderData coloured = rect(2, 30, 18, 46, 0xFF80FF80, texture, RenderData::BlendColor);
+        for (RenderData* d : {&ground, &whole, &half, &quarter, &turned, &added, &coloured}) r.drawRenderData(d);
+        r.drawColoredLine({1, 47}, {63, 25}, Color::fromBytes(255, 255, 0, 255));
+    }
+
+    void drawExtra(Extra extra)
+    {
+        RenderSystem& r = *env->render;
+        switch (extra) {
+            case None:
+                break;
+            case Brightness:
+                r.mBrightness = 0.4f;
+                break;
+            case Distortion: {
+                r.beginDistortion();
+                RenderData stripe = rect(0, 8, kVW, 20, 0xFFFF7F7F, nullptr);
+                r.drawRenderData(&stripe);
+                r.endDistortion();
+                RenderData over = rect(30, 30, 40, 40, 0xFF00FF00, nullptr);
+                r.drawRenderData(&over);
+                break;
+            }
+            case Stencil: {
+                r.clearStencil();
+                r.beginStencilWrite();
+                RenderData mask = rect(8, 8, 40, 36, 0xFFFFFFFF, nullptr);
+                r.drawRenderData(&mask);
+                r.setColorWriteMask(true, true, true, true);
+                r.beginStencilTest();
+                RenderData masked = rect(0, 0, kVW, kVH, 0x80FF0000, texture);
+                r.drawRenderData(&masked);
+                r.disableStencil();
+                break;
+            }
+            case OffscreenTarget: {
+                ASSERT_EQ(r.setRenderTarget(target), 0);
+                RenderData back = rect(0, 0, kVW, kVH, 0xFF000080, nullptr);
+                RenderData sprite = rect(8, 8, 40, 40, 0xFFFFFFFF, texture);
+                r.drawRenderData(&back);
+                r.drawRenderData(&sprite);
+                ASSERT_EQ(r.restoreMainRenderTarget(), 0);
+                renderSprites::setSize(target->mSprite, Vector2<float>(24.0f, 18.0f));
+                renderSprites::draw(target->mSprite, Vector2<float>(30.5f, 20.0f));
+                break;
+            }
+        }
+    }
+
+    // One frame; the window as the frame end leaves it, and whether the scene began in the back buffer.
+    std::vector<uint32_t> frame(bool shortcuts, Extra extra, bool* startedInBackBuffer = nullptr)
+    {
+        RenderSystem& r = *env->render;
+        r.mFrameShortcuts = shortcuts;
+        r.mBrightness = 1.0f;
+        r.beginFrame();
+        if (startedInBackBuffer) *startedInBackBuffer = r.mState->sceneInBackBuffer;
+        drawContent();
+        drawExtra(extra);
+        r.renderFrame();
+        gfx::Surface* bb = nullptr;
+        r.getDevice()->getBackBuffer(0, &bb);
+        std::vector<uint32_t> px;
+        EXPECT_EQ(r.getDevice()->readPixels(bb, &px, nullptr, nullptr), gfx::Ok);
+        bb->release();
+        EXPECT_EQ(r.present(), gfx::Ok);
+        return px;
+    }
+
+    // The first pixel where two windows differ, for the failure message.
+    static std::string firstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width)
+    {
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i] != b[i]) {
+                char text[96];
+                std::snprintf(text, sizeof text, "(%d, %d): %08X full, %08X shortcut", int(i) % width,
+                              int(i) / width, a[i], b[i]);
+                return text;
+            }
+        return a.size() == b.size() ? "none" : "sizes differ";
+    }
+
+    SDL_Window* window = nullptr;
+    std::unique_ptr<test::RenderEnvironment> env;
+    Texture* texture = nullptr;
+    RenderTarget* target = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrameShortcuts, DrawTheFullPathsPixels)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        open(c.windowW, c.windowH);
+        const auto full = frame(false, c.extra);
+        bool started = false;
+        const auto shortcut = frame(true, c.extra, &started);
+        EXPECT_EQ(started, c.startsInBackBuffer);
+        EXPECT_TRUE(full == shortcut) << firstDifference(full, shortcut, c.windowW);
+        // A frame that had to move its scene to the texture makes the next one start there, and
+        // the frame after a plain one starts in the back buffer again: the pixels stay the same.
+        const bool moved = c.startsInBackBuffer && (c.extra == Distortion || c.extra == Stencil);
+        const auto next = frame(true, c.extra, &started);
+        EXPECT_EQ(started, c.startsInBackBuffer && !moved);
+        EXPECT_TRUE(full == next) << firstDifference(full, next, c.windowW);
+        frame(true, None);
+        frame(true, None, &started);
+        EXPECT_EQ(started, c.startsInBackBuffer);
+    }
+}
+
+TEST_F(FrameShortcuts, DrawTheFullPathsPixelsAfterADeviceReset)
+{
+    open(kVW, kVH);
+    std::vector<uint32_t> windows[2];
+    for (bool shortcuts : {false, true}) {
+        frame(shortcuts, Stencil);
+        env->render->getDevice()->simulateDeviceLoss(0);
+        env->render->beginFrame();
+        env->render->renderFrame();
+        EXPECT_EQ(env->render->present(), gfx::ErrDeviceLost);
+        bool started = false;
+        windows[shortcuts] = frame(shortcuts, None, &started);  // the reset happens here
+        EXPECT_EQ(started, shortcuts);
+    }
+    EXPECT_EQ(env->notifications.codes.size(), 3u);  // init and two resets
+    EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1], kVW);
+}
