@@ -257,6 +257,9 @@ void ParticleEmitter::updateParticles(float dt)
     const bool scaleXCurve = mInitialScaleX.hasLines();
     const bool scaleYCurve = mInitialScaleY.hasLines();
     const Vector2<float> frameOffset = mPosition + ownerPosition();
+    mColorByPercent.follow(mParticleColor);
+    mScaleXByPercent.follow(mInitialScaleX);
+    mScaleYByPercent.follow(mInitialScaleY);
 
     mLiveCount = 0;
     for (Particle& p : mParticles) {
@@ -265,9 +268,9 @@ void ParticleEmitter::updateParticles(float dt)
         p.age += dt;
         p.remainingLife -= dt;
         const int32_t t = lifePercent(p);
-        p.color = colorCurve ? mParticleColor.getLineValue(0, t) : Color::fromBytes(255, 255, 255, 255);
-        p.scale.x = scaleXCurve ? mInitialScaleX.getLineValue(0, t) : 1.0f;
-        p.scale.y = scaleYCurve ? mInitialScaleY.getLineValue(0, t) : 1.0f;
+        p.color = colorCurve ? mColorByPercent.at(mParticleColor, t) : Color::fromBytes(255, 255, 255, 255);
+        p.scale.x = scaleXCurve ? mScaleXByPercent.at(mInitialScaleX, t) : 1.0f;
+        p.scale.y = scaleYCurve ? mScaleYByPercent.at(mInitialScaleY, t) : 1.0f;
         if (p.remainingLife <= 0.0f)
             p.dead = true;
         if (mUseTails && p.tail) {

@@ -15,6 +15,7 @@
 #include "core/color.h"
 #include "core/serializable.h"
 #include "core/vector2.h"
+#include "particles/line_percent_cache.h"
 #include "particles/particle.h"
 #include "particles/particle_tail.h"
 #include "particles/timed_value_interval.h"
@@ -147,6 +148,10 @@ protected:
     int32_t mAppliedMaxSegments = 0;
     float mAlpha = 1.0f;
     float mBirthAccumulator = 0.0f;
+    // The colour and scale curves at whole life percents (not copied: a copy works them out anew).
+    LinePercentCache<Color> mColorByPercent;
+    LinePercentCache<float> mScaleXByPercent;
+    LinePercentCache<float> mScaleYByPercent;
 };
 
 } // namespace VX

@@ -126,6 +126,14 @@ TEST(ParticleEmitter, ColourAndScaleFollowTheParticleLife)
     EXPECT_FLOAT_EQ(first.scale.x, 50.0f);
     EXPECT_FLOAT_EQ(first.scale.y, 3.0f);
     EXPECT_EQ(first.color.a(), 255);
+
+    // Curves changed between updates are read anew, at a percent read before too.
+    e.mInitialScaleX.mValues[0][1].value = 200.0f;
+    e.mParticleColor.mValues[0][0].value = Color::fromBytes(0, 0, 0, 128);
+    e.update(0.0f);
+    EXPECT_EQ(ParticleEmitter::lifePercent(first), 50);
+    EXPECT_FLOAT_EQ(first.scale.x, 100.0f);
+    EXPECT_EQ(first.color.a(), 128);
 }
 
 TEST(ParticleEmitter, CurvesWithoutLinesDrawOpaqueWhiteAtScaleOne)
