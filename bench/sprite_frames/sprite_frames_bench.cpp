@@ -6,9 +6,10 @@
 // frames each, so that load on the machine falls on both alike; each side's time is the median of
 // its rounds. Prints one line per N:
 //   sprites N=<n> frames=<f> rounds=<r> textures=<1|2> bare_ms=<t> engine_ms=<t> ratio=<engine/bare>
-// Usage: sprite_frames_bench [--frames F] [--rounds R] [--offscreen] [--two-textures] [N...]
+// Usage: sprite_frames_bench [--frames F] [--rounds R] [--offscreen] [--two-textures] [--full-frame] [N...]
 //   N defaults to 0 1000 10000; --two-textures takes every second sprite from a second texture
-//   (a texture switch per sprite for the engine; the floor draws each texture's sprites at once).
+//   (a texture switch per sprite for the engine; the floor draws each texture's sprites at once);
+//   --full-frame turns the render system's frame shortcuts off (scene texture, clear and blit).
 #include <SDL.h>
 
 #include <algorithm>
@@ -52,13 +53,15 @@ std::vector<uint8_t> spriteImage(uint8_t r, uint8_t g, uint8_t b)
 int main(int argc, char** argv)
 {
     int frames = 150, rounds = 5;
-    bool offscreen = false, twoTextures = false;
+    bool offscreen = false, twoTextures = false, fullFrame = false;
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--offscreen") == 0)
             offscreen = true;
         else if (std::strcmp(argv[i], "--two-textures") == 0)
             twoTextures = true;
+        else if (std::strcmp(argv[i], "--full-frame") == 0)
+            fullFrame = true;
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
             frames = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
@@ -66,7 +69,8 @@ int main(int argc, char** argv)
         else if (argv[i][0] >= '0' && argv[i][0] <= '9')
             counts.push_back(std::atoi(argv[i]));
         else {
-            std::fprintf(stderr, "usage: %s [--frames F] [--rounds R] [--offscreen] [--two-textures] [N...]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--frames F] [--rounds R] [--offscreen] [--two-textures] [--full-frame] [N...]\n",
                          argv[0]);
             return 2;
         }
@@ -97,6 +101,7 @@ int main(int argc, char** argv)
     if (!env->start(window))
         return 1;
     VX::RenderSystem* render = &env->render();
+    render->mFrameShortcuts = !fullFrame;
     VX::TextureManager* textures = &env->textures();
     VX::SpriteManager<VX::Sprite>* sprites = &env->sprites();
 
