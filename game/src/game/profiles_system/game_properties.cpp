@@ -99,6 +99,11 @@ void GameProperties::requestFullscreen() const
     gFullscreen = mSettings.mData.mFullscreen != 0;
 }
 
+std::vector<ProfileDesc>::iterator GameProperties::findProfile(const VX::WString& name)
+{
+    return std::find_if(mProfiles.begin(), mProfiles.end(), [&](const ProfileDesc& p) { return p.mProfileName == name; });
+}
+
 bool GameProperties::isInList(std::uint32_t id) const
 {
     return std::any_of(mProfiles.begin(), mProfiles.end(), [&](const ProfileDesc& p) { return p.mId == id; });
@@ -206,8 +211,7 @@ void GameProperties::addProfileNarrow(const std::string& name)
 
 void GameProperties::removeProfile(const VX::WString& name)
 {
-    const auto it = std::find_if(mProfiles.begin(), mProfiles.end(),
-                                 [&](const ProfileDesc& p) { return p.mProfileName == name; });
+    const auto it = findProfile(name);
     if (it == mProfiles.end())
         return;
     const std::uint32_t id = it->mId;
@@ -221,8 +225,7 @@ void GameProperties::removeProfile(const VX::WString& name)
 
 void GameProperties::selectProfile(const VX::WString& name)
 {
-    const auto it = std::find_if(mProfiles.begin(), mProfiles.end(),
-                                 [&](const ProfileDesc& p) { return p.mProfileName == name; });
+    const auto it = findProfile(name);
     if (it == mProfiles.end())
         return;
     switchTo(it->mId);

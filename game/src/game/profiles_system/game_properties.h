@@ -96,6 +96,8 @@ private:
     class ProfileDataSerializer;
 
     bool isInList(std::uint32_t id) const;
+    // The first profile of exactly that name, or the list's end.
+    std::vector<ProfileDesc>::iterator findProfile(const VX::WString& name);
     void switchTo(std::uint32_t id);
     // Applies the full-screen setting to the window's wanted mode.
     void requestFullscreen() const;

@@ -4,6 +4,7 @@
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_files.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -132,113 +133,87 @@ std::size_t SaveGameInputSerializer::checkedSize(pugi::xml_node element, const c
     return bound;
 }
 
-int SaveGameInputSerializer::loadString(const char* name, std::string& value)
+template <class Read>
+int SaveGameInputSerializer::loadValue(const char* name, bool reportMissing, Read&& read)
 {
     const pugi::xml_node element = findElement(name);
-    if (!element)
+    if (!element) {
+        if (reportMissing)
+            reportMissingNode(name);
         return 1;
-    value = element.attribute("v").value();
+    }
+    read(element);
     return 0;
+}
+
+int SaveGameInputSerializer::loadString(const char* name, std::string& value)
+{
+    return loadValue(name, false, [&](pugi::xml_node e) { value = e.attribute("v").value(); });
 }
 
 int SaveGameInputSerializer::loadUnsigned(const char* name, std::uint32_t& value)
 {
-    const pugi::xml_node element = findElement(name);
-    if (!element) {
-        reportMissingNode(name);
-        return 1;
-    }
-    value = unsignedAttribute(element, "v");
-    return 0;
+    return loadValue(name, true, [&](pugi::xml_node e) { value = unsignedAttribute(e, "v"); });
 }
 
 int SaveGameInputSerializer::loadInt(const char* name, std::int32_t& value)
 {
-    const pugi::xml_node element = findElement(name);
-    if (!element) {
-        reportMissingNode(name);
-        return 1;
-    }
-    value = intAttribute(element, "v");
-    return 0;
+    return loadValue(name, true, [&](pugi::xml_node e) { value = intAttribute(e, "v"); });
 }
 
 int SaveGameInputSerializer::loadByte(const char* name, std::uint8_t& value)
 {
-    std::uint32_t wide = 0;
-    if (loadUnsigned(name, wide) != 0)
-        return 1;
-    value = static_cast<std::uint8_t>(wide);
-    return 0;
+    return loadValue(name, true,
+                     [&](pugi::xml_node e) { value = static_cast<std::uint8_t>(unsignedAttribute(e, "v")); });
 }
 
 int SaveGameInputSerializer::loadWChar(const char* name, char16_t& value)
 {
-    std::uint32_t wide = 0;
-    if (loadUnsigned(name, wide) != 0)
-        return 1;
-    value = static_cast<char16_t>(wide);
-    return 0;
+    return loadValue(name, true,
+                     [&](pugi::xml_node e) { value = static_cast<char16_t>(unsignedAttribute(e, "v")); });
 }
 
 int SaveGameInputSerializer::loadBool(const char* name, bool& value)
 {
-    const pugi::xml_node element = findElement(name);
-    if (!element) {
-        reportMissingNode(name);
-        return 1;
-    }
-    const char first = element.attribute("v").value()[0];
-    value = first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
-    return 0;
+    return loadValue(name, true, [&](pugi::xml_node e) {
+        const char first = e.attribute("v").value()[0];
+        value = first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
+    });
 }
 
 int SaveGameInputSerializer::loadFloat(const char* name, float& value)
 {
-    const pugi::xml_node element = findElement(name);
-    if (!element) {
-        reportMissingNode(name);
-        return 1;
-    }
-    value = floatAttribute(element, "v");
-    return 0;
+    return loadValue(name, true, [&](pugi::xml_node e) { value = floatAttribute(e, "v"); });
 }
 
 int SaveGameInputSerializer::loadInt64(const char* name, std::uint64_t& value)
 {
-    const pugi::xml_node element = findElement(name);
-    if (!element)
-        return 1;
-    value = static_cast<std::uint64_t>(unsignedAttribute(element, "v0")) << 32 | unsignedAttribute(element, "v1");
-    return 0;
+    return loadValue(name, false, [&](pugi::xml_node e) {
+        value = static_cast<std::uint64_t>(unsignedAttribute(e, "v0")) << 32 | unsignedAttribute(e, "v1");
+    });
 }
 
 int SaveGameInputSerializer::loadVector2(const char* name, VX::Vector2<float>& value)
 {
-    const pugi::xml_node element = findElement(name);
-    if (!element)
-        return 1;
-    value = VX::Vector2<float>(floatAttribute(element, "v0"), floatAttribute(element, "v1"));
-    return 0;
+    return loadValue(name, false, [&](pugi::xml_node e) {
+        value = VX::Vector2<float>(floatAttribute(e, "v0"), floatAttribute(e, "v1"));
+    });
 }
 
 int SaveGameInputSerializer::loadVector2Int(const char* name, VX::Vector2<int>& value)
 {
-    const pugi::xml_node element = findElement(name);
-    if (!element)
-        return 1;
-    value = VX::Vector2<int>(intAttribute(element, "v0"), intAttribute(element, "v1"));
-    return 0;
+    return loadValue(name, false, [&](pugi::xml_node e) {
+        value = VX::Vector2<int>(intAttribute(e, "v0"), intAttribute(e, "v1"));
+    });
 }
 
 int SaveGameInputSerializer::loadColor(const char* /*name*/, VX::Color& value)
 {
-    const pugi::xml_node element = findElement("mColor");
-    if (!element)
-        return 1;
-    value = VX::Color(floatAttribute(element, "v0"), floatAttribute(element, "v1"), floatAttribute(element, "v2"),
-                      floatAttribute(element, "v3"));
-    return 0;
+    // The element name is fixed, whatever the member is called.
+    return loadValue("mColor", false, [&](pugi::xml_node e) {
+        value = VX::Color(floatAttribute(e, "v0"), floatAttribute(e, "v1"), floatAttribute(e, "v2"),
+                          floatAttribute(e, "v3"));
+    });
 }
 
 int SaveGameInputSerializer::loadWString(const char* name, VX::WString& value)
@@ -248,16 +223,22 @@ int SaveGameInputSerializer::loadWString(const char* name, VX::WString& value)
         [&](std::size_t i, const std::string& entry) { loadWChar(entry.c_str(), value[i]); });
 }
 
-int SaveGameInputSerializer::loadBoolArray(const char* name, bool* values, int count)
+template <class Read>
+int SaveGameInputSerializer::loadArray(const char* name, int capacity, Read&& read)
 {
     std::size_t size = 0;
     const int result = loadEntries(
         name, kEntriesHeld, [&](std::size_t held) { size = held; },
         [&](std::size_t i, const std::string& entry) {
-            if (i < static_cast<std::size_t>(count))
-                loadBool(entry.c_str(), values[i]);
+            if (i < static_cast<std::size_t>(std::max(capacity, 0)))
+                read(i, entry.c_str());
         });
     return result != 0 || size < 1 ? 1 : 0;
+}
+
+int SaveGameInputSerializer::loadBoolArray(const char* name, bool* values, int count)
+{
+    return loadArray(name, count, [&](std::size_t i, const char* entry) { loadBool(entry, values[i]); });
 }
 
 int SaveGameInputSerializer::loadUnsignedVector(const char* name, std::vector<std::uint32_t>& values)
@@ -269,13 +250,9 @@ int SaveGameInputSerializer::loadUnsignedVector(const char* name, std::vector<st
 
 int SaveGameInputSerializer::loadIntArray(const char* name, std::int32_t* values, int capacity)
 {
-    std::size_t size = 0;
-    const int result = loadEntries(
-        name, kEntriesHeld, [&](std::size_t held) { size = held; },
-        [&](std::size_t i, const std::string& entry) {
-            std::uint32_t value = 0;
-            if (i < static_cast<std::size_t>(capacity) && loadUnsigned(entry.c_str(), value) == 0)
-                values[i] = static_cast<std::int32_t>(value);
-        });
-    return result != 0 || size < 1 ? 1 : 0;
+    return loadArray(name, capacity, [&](std::size_t i, const char* entry) {
+        std::uint32_t value = 0;
+        if (loadUnsigned(entry, value) == 0)
+            values[i] = static_cast<std::int32_t>(value);
+    });
 }

@@ -148,4 +148,11 @@ public:
 private:
     // "size" as strtol reads it, cut to limit (logged).
     static std::size_t checkedSize(pugi::xml_node element, const char* name, std::size_t limit);
+    // read(element) on the named child; 1 when it is missing (printed when reportMissing).
+    template <class Read>
+    int loadValue(const char* name, bool reportMissing, Read&& read);
+    // read(index, entryName) for the entries below the checked "size" and capacity; 1 when the
+    // element is missing or holds no entries.
+    template <class Read>
+    int loadArray(const char* name, int capacity, Read&& read);
 };

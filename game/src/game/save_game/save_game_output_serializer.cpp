@@ -150,15 +150,21 @@ int SaveGameOutputSerializer::saveWString(const char* name, const VX::WString& v
                        [&](std::size_t i, const std::string& entry) { saveWChar(entry.c_str(), value[i]); });
 }
 
-int SaveGameOutputSerializer::saveBoolArray(const char* name, const bool* values, int count)
+template <class Save>
+int SaveGameOutputSerializer::saveArray(const char* name, int count, Save&& save)
 {
     pugi::xml_node element = appendElement(name);
     setIntAttribute(element, "size", count);
     within(element, [&] {
         for (int i = 0; i < count; ++i)
-            saveBool(entryName(name, static_cast<std::size_t>(i)).c_str(), values[i]);
+            save(i, entryName(name, static_cast<std::size_t>(i)).c_str());
     });
     return 0;
+}
+
+int SaveGameOutputSerializer::saveBoolArray(const char* name, const bool* values, int count)
+{
+    return saveArray(name, count, [&](int i, const char* entry) { saveBool(entry, values[i]); });
 }
 
 int SaveGameOutputSerializer::saveUnsignedVector(const char* name, const std::vector<std::uint32_t>& values)
@@ -169,11 +175,6 @@ int SaveGameOutputSerializer::saveUnsignedVector(const char* name, const std::ve
 
 int SaveGameOutputSerializer::saveIntArray(const char* name, const std::int32_t* values, int count)
 {
-    pugi::xml_node element = appendElement(name);
-    setIntAttribute(element, "size", count);
-    within(element, [&] {
-        for (int i = 0; i < count; ++i)
-            saveUnsigned(entryName(name, static_cast<std::size_t>(i)).c_str(), static_cast<std::uint32_t>(values[i]));
-    });
-    return 0;
+    return saveArray(name, count,
+                     [&](int i, const char* entry) { saveUnsigned(entry, static_cast<std::uint32_t>(values[i])); });
 }

@@ -123,6 +123,9 @@ public:
     pugi::xml_node appendElement(const char* name);
 
 private:
+    // A container element with "size" = count ("%d"); save(index, entryName) writes each entry.
+    template <class Save>
+    int saveArray(const char* name, int count, Save&& save);
     static void setUnsignedAttribute(pugi::xml_node element, const char* attribute, std::uint32_t value);
     static void setIntAttribute(pugi::xml_node element, const char* attribute, std::int32_t value);
     static void setFloatAttribute(pugi::xml_node element, const char* attribute, float value);
