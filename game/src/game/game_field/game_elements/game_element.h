@@ -1,0 +1,94 @@
+#pragma once
+// A game element of a level: a goal, counter, obstacle or mini-game built from the level file's
+// "GameElement" block. Every element class derives from IGameElement; the level's
+// GameElementsManager owns the elements, builds them (construct, initFromXml, append), activates,
+// updates and deactivates them, and saves and loads their state.
+//
+// Level-file block: "GameElement"@type@name, holding "Parameter"@name -> "Value"@v and
+// "Zone"@name -> "Cell"@x@y. Keys compare exactly; the first of two alike wins. Missing keys are not
+// errors: they read as 0, 0.0, empty text or a null node, and each element says what that means.
+//
+// Saves: an element writes the bool "mActive" and then its own members, in its class's order;
+// loading restores that state into an element built from the same level file and never creates
+// elements. A trigger member is a record (saveObject/loadObject); a progress scene member is saved
+// with saveObject when it exists and loaded with loadProgressiveScene (progressive_scene.h), which
+// first creates a missing one; cell lists have the helpers below.
+// Thread: built while a level loads (a mode's job thread, under the extension's mutex); from then on
+// updated, drawn and queried on the main thread.
+#include "core/color.h"
+#include "core/vector2.h"
+
+#include <string>
+#include <vector>
+
+namespace pugi {
+class xml_node;
+}
+namespace AE {
+class ISceneNode;
+}
+
+class BasicGameFieldExtension;
+class GameElementsManager;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
+
+class IGameElement
+{
+public:
+    IGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner) : owner(owner), manager(manager) {}
+    virtual ~IGameElement() = default;
+    IGameElement(const IGameElement&) = delete;
+    IGameElement& operator=(const IGameElement&) = delete;
+
+    // Draw passes of the field: every element, in list order, active or not.
+    virtual void drawTopLayers() {}
+    virtual void drawBottomLayers() {}
+    virtual void drawMiddleLayers() {}
+    // Every frame of play, active or not, so that a switched-off element can finish its animations.
+    virtual void update(float) {}
+    // Called after mActive has been set (cleared).
+    virtual void activate() {}
+    virtual void deactivate() {}
+    virtual void finish() {}
+    // 1.0 for an element without a goal, so that it never holds a level back.
+    virtual float getProgress() { return 1.0f; }
+    virtual int getStars() { return 3; }
+    // Every concrete class answers its class name; queries by type compare it.
+    virtual std::string getTypeName() const { return "none"; }
+    virtual int save(SaveGameOutputSerializer& out);
+    virtual int load(SaveGameInputSerializer& in);
+    virtual void loadParameters(const pugi::xml_node&) {}
+
+    // The name from the block's "name" (empty when missing), then loadParameters on the same block.
+    void initFromXml(const pugi::xml_node& node);
+
+    // The first child "Parameter" (or "Zone") whose "name" equals the key; a null node when none.
+    static pugi::xml_node findParameter(const pugi::xml_node& node, const char* key);
+    static pugi::xml_node findZone(const pugi::xml_node& node, const char* key);
+    // "Value"@v of the parameter: the leading base-10 integer (strtol), the leading number (strtod,
+    // narrowed), or the text as it stands; 0, 0.0 or empty text when anything on the way is missing.
+    static int getIntParameter(const pugi::xml_node& node, const char* key);
+    static float getFloatParameter(const pugi::xml_node& node, const char* key);
+    static std::string getStringParameter(const pugi::xml_node& node, const char* key);
+
+    // A scene by reference. Without "@back" the path names a scene resource, loaded for the caller
+    // (owned = true; null when it does not load). "@back" names the back scene itself, "@back<path>"
+    // a node below it (owned = false; null when the path finds nothing). With "@back" and no back
+    // scene the result is null and `owned` keeps the caller's value.
+    static AE::ISceneNode* resolveSceneNode(const std::string& path, bool& owned, AE::ISceneNode* backScene);
+
+    // The tint of chip colour group index + 1 (index 0..7; outside that, white).
+    static VX::Color getChipGroupColor(int index);
+
+    // A list of cells: NAME@size with one entry "NAME_i"@v0@v1 per cell. Loading a missing NAME
+    // answers 1 and keeps the list; otherwise the list takes "size" entries (a missing "size" is 0),
+    // new ones (0, 0).
+    static int saveCells(SaveGameOutputSerializer& out, const char* name, const std::vector<VX::Vector2<int>>& cells);
+    static int loadCells(SaveGameInputSerializer& in, const char* name, std::vector<VX::Vector2<int>>& cells);
+
+    BasicGameFieldExtension* owner;
+    GameElementsManager* manager;
+    bool mActive = false;
+    std::string name;
+};
