@@ -35,8 +35,9 @@ foreach(r ${recipes})
   run_tool(${FONTBAKE} ${r} ${DATA_DIR} ${FACE_DIR} ${stage})
 endforeach()
 
-# Art: art/<path>.lua becomes <path>.png.
+# Art: art/<path>.lua becomes <path>.png; files named "_*.lua" are pieces that recipes include.
 file(GLOB_RECURSE drawings RELATIVE ${DATA_DIR}/art ${DATA_DIR}/art/*.lua)
+list(FILTER drawings EXCLUDE REGEX "(^|/)_[^/]*$")
 list(SORT drawings)
 foreach(d ${drawings})
   string(REGEX REPLACE "\\.lua$" ".png" out ${d})

@@ -8,6 +8,19 @@ namespace {
 // How list entry i stands in an error's key path.
 std::string indexKey(int i) { return "[" + std::to_string(i) + "]"; }
 
+// include(name): runs the recipe piece `name`, a path beside the including recipe, in the same
+// state (its functions and globals stay) and returns what it returns. Pieces shared by several
+// recipes, such as the window panel, live in files of their own.
+int includePiece(lua_State* L) {
+  const char* name = luaL_checkstring(L, 1);
+  if (name[0] == '/') return luaL_error(L, "include: %s: name a piece beside the recipe", name);
+  const std::string path = std::string(lua_tostring(L, lua_upvalueindex(1))) + "/" + name;
+  lua_settop(L, 0);
+  if (luaL_loadfile(L, path.c_str()) != 0) return lua_error(L);
+  lua_call(L, 0, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
 }  // namespace
 
 Recipe::Recipe(const std::string& path) : path_(path) {
@@ -21,6 +34,10 @@ Recipe::Recipe(const std::string& path) : path_(path) {
   lua_pushcfunction(L_, luaopen_string);
   lua_call(L_, 0, 0);
   lua_settop(L_, 0);
+  const std::string::size_type slash = path.find_last_of('/');
+  lua_pushstring(L_, slash == std::string::npos ? "." : path.substr(0, slash).c_str());
+  lua_pushcclosure(L_, includePiece, 1);
+  lua_setglobal(L_, "include");
   if (luaL_loadfile(L_, path.c_str()) != 0 || lua_pcall(L_, 0, 0, 0) != 0) {
     std::string msg = lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "cannot run";
     lua_close(L_);

@@ -1,5 +1,7 @@
 #pragma once
 // A recipe is a Lua file of plain data (tables, numbers, texts) that a content tool reads.
+// include("piece.lua") runs a shared piece of recipe (a path beside the recipe) in the recipe's
+// state first, so that several recipes draw with one set of functions.
 // Errors (a missing required key, a wrong type) throw RecipeError naming the key, so the
 // content build stops with a message instead of writing a half-made file.
 #include <stdexcept>

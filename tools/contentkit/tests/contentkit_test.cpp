@@ -91,6 +91,18 @@ TEST_F(RecipeTest, BrokenOrReachingScriptsAreRefused) {
   EXPECT_EQ(errorOf([&] { contentkit::Recipe(file("f.lua", "x = math.floor(string.len('abc') / 2)")); }), "");
 }
 
+TEST_F(RecipeTest, IncludeSharesPiecesBesideTheRecipe) {
+  fs::create_directories(dir / "shared");
+  file("shared/_piece.lua", "function doubled(x) return 2 * x end\nreturn 'piece'");
+  fs::create_directories(dir / "area");
+  contentkit::Recipe r(file("area/a.lua", "kind = include('../shared/_piece.lua')\nsize = doubled(21)"));
+  EXPECT_EQ(r.number("size"), 42);
+  EXPECT_EQ(r.text("kind"), "piece");
+  EXPECT_NE(errorOf([&] { contentkit::Recipe(file("b.lua", "include('missing.lua')")); }).find("missing.lua"),
+            std::string::npos);
+  EXPECT_NE(errorOf([&] { contentkit::Recipe(file("c.lua", "include('/etc/hostname')")); }), "");
+}
+
 TEST_F(PngWriterTest, PixelsReadBackAndOnlyImageChunksAreWritten) {
   const int w = 3, h = 2;
   std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,
