@@ -1,0 +1,125 @@
+#include "ui/ui_pc_controller.h"
+
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+#include <vector>
+
+namespace VX {
+
+void UIPCController::update()
+{
+    // No device is reachable from this layer yet: a frame without input keeps the hover current.
+    dispatchMessage(kNone);
+}
+
+void UIPCController::step(const Frame& frame)
+{
+    const Vector2<float> position(float(frame.x), float(frame.y));
+    mCursor = position;
+    mLeftDown = frame.left;
+    if ((frame.left && !frame.previousLeft) || (frame.right && !frame.previousRight))
+        mPressPosition = position;
+    dispatchMessage(buildMessage(frame));
+}
+
+std::uint32_t UIPCController::buildMessage(const Frame& frame)
+{
+    if (frame.left && !frame.previousLeft)
+        return kLeftDown;
+    if (frame.left && frame.previousLeft)
+        return kLeftHeld;
+    if (!frame.left && frame.previousLeft)
+        return kLeftUp;
+    std::uint32_t pressed = 0, released = 0, held = 0;
+    if (frame.keys && frame.previousKeys) {
+        for (std::uint32_t code = 255; code >= 1; --code) {
+            const bool now = (frame.keys[code] & 0x80) != 0;
+            const bool before = (frame.previousKeys[code] & 0x80) != 0;
+            if (now && !before)
+                pressed = code;
+            if (!now && before)
+                released = code;
+            if (now)
+                held = code;
+        }
+    }
+    if (pressed)
+        return pressed << 16 | kKeyDown;
+    if (released)
+        return released << 16 | kKeyUp;
+    if (held)
+        return held << 16 | kKeyHeld;
+    if (frame.wheel > 0)
+        return kWheelForward;
+    if (frame.wheel < 0)
+        return kWheelBack;
+    return kNone;
+}
+
+void UIPCController::dispatchMessage(std::uint32_t message)
+{
+    UIManager* manager = UIManager::getSingleton();
+    std::int32_t result = 0;
+    if (UIWidget* captured = manager->getCapturedWidget()) {
+        result = sendMessage(message, captured);
+    } else {
+        // A handler may not run yet, but a widget may capture during delivery: take a snapshot.
+        const std::vector<UIWidget*> roots = manager->getRoots();
+        for (UIWidget* root : roots) {
+            if (root->mShown)
+                result |= sendMessage(message, root);
+        }
+    }
+    manager->flushEvents();
+    mDeliveryResult = result;
+}
+
+std::int32_t UIPCController::sendMessage(std::uint32_t message, UIWidget* widget)
+{
+    UIManager* manager = UIManager::getSingleton();
+    const std::uint32_t kind = message & 0xFFFF;
+    const bool captured = widget == manager->getCapturedWidget();
+    const bool accessible = manager->isWidgetAccessible(widget);
+    std::int32_t result = 0;
+    const bool keyKind = kind == kKeyDown || kind == kKeyHeld || kind == kKeyUp;
+    if (keyKind && (captured || (accessible && !widget->isClippedOut())))
+        result = widget->processMessage(message);
+    if (!widget->mEnabled || !widget->mVisible)
+        return result;
+    const bool keyPress = kind == kKeyDown || kind == kKeyHeld;
+    bool enter = false;
+    bool skipChildren = false;
+    if (captured) {
+        enter = true;
+        skipChildren = manager->isCaptureExclusive();
+    } else if (!accessible) {
+        enter = false;
+    } else if (keyPress) {
+        enter = true;
+    } else {
+        enter = widget->hitTest(mCursor);
+    }
+    if (!enter) {
+        if (widget->mSelected) {
+            widget->setState("onIdle");
+            widget->mSelected = false;
+        }
+        return result;
+    }
+    if (!skipChildren) {
+        // Handlers run only after delivery, but a copy keeps the walk safe whatever a class does.
+        const std::vector<UIWidget*> children = widget->getChildren();
+        for (UIWidget* child : children)
+            result |= sendMessage(message, child);
+    }
+    if (!keyPress && !widget->mSelected) {
+        widget->setState("onSelect");
+        widget->mSelected = true;
+    }
+    if (kind == kLeftDown || kind == kLeftHeld || kind == kLeftUp || kind == kWheelForward || kind == kWheelBack)
+        result |= widget->processMessage(message);
+    return result;
+}
+
+} // namespace VX

@@ -1,0 +1,71 @@
+#pragma once
+// The mouse-and-keyboard input controller. Each frame it condenses the input devices' state into
+// exactly one UI message, delivers it through the widget trees (hover with "onSelect"/"onIdle",
+// capture, modality and clipping) and then runs the event handlers the widgets queued.
+//
+// A message is the kind in the low 16 bits and a key code (1..255, the keyboard table's index) in
+// the high 16 bits:
+//   0 no input (still delivered: it drives hover)   1 left button down   2 left button held
+//   3 left button up   4 key down   5 key held   6 key up   7 wheel forward   8 wheel back
+// The first rule that applies wins: mouse button, key down, key up, key held, wheel.
+//
+// Widgets read the cursor, the press position and the left button from here.
+// Ownership: created and owned by the UI manager. Threads: main thread, inside UIManager::update.
+#include "core/vector2.h"
+#include "ui/ui_controller.h"
+
+#include <cstdint>
+
+namespace VX {
+
+class UIPCController : public UIController
+{
+public:
+    enum Kind : std::uint32_t {
+        kNone = 0,
+        kLeftDown = 1,
+        kLeftHeld = 2,
+        kLeftUp = 3,
+        kKeyDown = 4,
+        kKeyHeld = 5,
+        kKeyUp = 6,
+        kWheelForward = 7,
+        kWheelBack = 8,
+    };
+
+    // One frame of input as the devices hold it.
+    struct Frame
+    {
+        // Mouse position in virtual-screen coordinates.
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        bool left = false;
+        bool previousLeft = false;
+        bool right = false;
+        bool previousRight = false;
+        std::int32_t wheel = 0;
+        // Key tables indexed by key code, bit 0x80 set while down; null for no keyboard.
+        const std::uint8_t* keys = nullptr;
+        const std::uint8_t* previousKeys = nullptr;
+    };
+
+    // Reads the input manager's devices (no input without them) and runs step.
+    void update() override;
+    void setActiveWidget(UIWidget*) override {}
+
+    // The frame's step: cursor, button and press position, then the message delivered.
+    void step(const Frame& frame);
+    // The message a frame makes.
+    static std::uint32_t buildMessage(const Frame& frame);
+    // Delivers to the captured widget or to the shown roots, then runs the queued handlers.
+    void dispatchMessage(std::uint32_t message);
+    // Delivers to one widget and, where the rules allow, its subtree; the OR of the results.
+    std::int32_t sendMessage(std::uint32_t message, UIWidget* widget);
+
+    Vector2<float> mCursor;
+    Vector2<float> mPressPosition;
+    bool mLeftDown = false;
+    std::int32_t mDeliveryResult = 0;
+};
+
+} // namespace VX

@@ -1,0 +1,37 @@
+#include "ui/ui_widget_registry.h"
+
+#include "ui/ui_button.h"
+#include "ui/ui_label.h"
+#include "ui/ui_sprite.h"
+#include "ui/ui_widget.h"
+
+#include <cstring>
+
+namespace VX {
+
+namespace {
+
+UIWidget* createPlain(LuaScript&, const std::string& id, UIWidget* parent)
+{
+    return new UIWidget(id, parent);
+}
+
+const UIWidgetClass kClasses[] = {
+    {"UIWidget", &createPlain, nullptr},
+    {"UISprite", &UISprite::create, nullptr},
+    {"UIButton", &UIButton::create, &UILabel::createCaption},
+    {"UILabel", &UILabel::create, nullptr},
+};
+
+} // namespace
+
+const UIWidgetClass* findWidgetClass(const std::string& name)
+{
+    for (const UIWidgetClass& type : kClasses) {
+        if (name == type.name)
+            return &type;
+    }
+    return nullptr;
+}
+
+} // namespace VX

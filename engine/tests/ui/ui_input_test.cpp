@@ -1,0 +1,255 @@
+// Input dispatch from scripted frames of mouse and keyboard state: the one message per frame,
+// hover, capture, modality, clipping, and commands run after delivery.
+#include "ui/lex_binded_function.h"
+#include "ui/ui_button.h"
+#include "ui/ui_pc_controller.h"
+
+#include "ui_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace VX::test {
+namespace {
+
+using Frame = UIPCController::Frame;
+
+// Key tables for one frame: the codes down now and the codes down before.
+struct Keys
+{
+    std::array<std::uint8_t, 256> now{};
+    std::array<std::uint8_t, 256> before{};
+    Keys(std::initializer_list<int> down, std::initializer_list<int> wasDown)
+    {
+        for (int k : down)
+            now[std::size_t(k)] = 0x80;
+        for (int k : wasDown)
+            before[std::size_t(k)] = 0x80;
+    }
+    Frame frame(Frame f = {}) const
+    {
+        f.keys = now.data();
+        f.previousKeys = before.data();
+        return f;
+    }
+};
+
+constexpr std::uint32_t key(std::uint32_t code, std::uint32_t kind) { return code << 16 | kind; }
+
+TEST(UIMessage, OneMessagePerFrameByTheFirstRuleThatApplies)
+{
+    Frame leftHeld;
+    leftHeld.left = leftHeld.previousLeft = true;
+    Frame leftDown;
+    leftDown.left = true;
+    Frame leftUp;
+    leftUp.previousLeft = true;
+    Frame wheelBack;
+    wheelBack.wheel = -120;
+    Frame wheelForward;
+    wheelForward.wheel = 1;
+
+    const std::vector<std::tuple<const char*, Frame, std::uint32_t>> cases = {
+        {"nothing", Frame{}, 0},
+        {"left held and a key pressed", Keys({65}, {}).frame(leftHeld), 2},
+        {"left down", Keys({65}, {}).frame(leftDown), 1},
+        {"left up", leftUp, 3},
+        {"two keys down: the lower", Keys({66, 65}, {}).frame(), key(65, 4)},
+        {"key down beats key up", Keys({70}, {65}).frame(), key(70, 4)},
+        {"key up beats key held", Keys({70}, {70, 65}).frame(), key(65, 6)},
+        {"lowest held key", Keys({90, 66}, {90, 66}).frame(), key(66, 5)},
+        {"code 0 is never a key", Keys({0}, {}).frame(), 0},
+        {"key beats wheel", Keys({13}, {}).frame(wheelBack), key(13, 4)},
+        {"wheel back", wheelBack, 8},
+        {"wheel forward", wheelForward, 7},
+        {"right button makes no message", [] { Frame f; f.right = true; return f; }(), 0},
+    };
+    for (const auto& [what, frame, message] : cases)
+        EXPECT_EQ(UIPCController::buildMessage(frame), message) << what;
+}
+
+class UIInputTest : public UIFixture
+{
+protected:
+    void SetUp() override
+    {
+        UIFixture::SetUp();
+        startUI();
+    }
+
+    // A shown window of the given box with onIdle, onSelect and onHide states.
+    ProbeWidget* window(const std::string& name, Rect box, UIWidget* parent = nullptr, bool modal = true)
+    {
+        ProbeWidget* w = parent ? new ProbeWidget(name, parent, &mLog) : addRoot(name);
+        w->mPosition = Vector2<float>(box.left, box.top);
+        w->mSize = Vector2<float>(box.right - box.left, box.bottom - box.top);
+        w->mModal = modal;
+        withStates(*w);
+        if (!parent)
+            w->showForcibly();
+        return w;
+    }
+    static void withStates(UIWidget& w)
+    {
+        w.addState("onSelect", fadeState(w, "onSelect", 0.9f));
+        w.addState("onIdle", fadeState(w, "onIdle", 1.0f));
+        w.createHideState();
+        w.setStateForcibly("onIdle");
+    }
+    // One frame with the mouse at (x, y).
+    void frame(float x, float y, bool left = false, bool previousLeft = false, const Keys* keys = nullptr)
+    {
+        Frame f = keys ? keys->frame() : Frame{};
+        f.x = std::int32_t(x);
+        f.y = std::int32_t(y);
+        f.left = left;
+        f.previousLeft = previousLeft;
+        controller().step(f);
+    }
+};
+
+TEST_F(UIInputTest, PointerMessagesReachWidgetsUnderTheCursorChildrenFirst)
+{
+    auto* root = window("root", {0, 0, 200, 200});
+    auto* inside = window("inside", {10, 10, 50, 50}, root);
+    auto* beside = window("beside", {100, 100, 150, 150}, root);
+    mLog.clear();
+    frame(20, 20, true);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"inside <- 1", "root <- 1"}));
+    EXPECT_TRUE(beside->mMessages.empty());
+    EXPECT_EQ(controller().mPressPosition, Vector2<float>(20, 20));
+
+    mLog.clear();
+    const Keys enter({13}, {});
+    frame(20, 20, false, false, &enter);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"root <- " + std::to_string(key(13, 4)), "inside <- " +
+                                              std::to_string(key(13, 4)), "beside <- " + std::to_string(key(13, 4))}))
+        << "keys reach every accessible widget, parents first, wherever the pointer is";
+    EXPECT_EQ(inside->getStateName(), "onSelect");
+}
+
+TEST_F(UIInputTest, HoverEntersSelectOnceAndLeavingReturnsToIdle)
+{
+    auto* root = window("root", {0, 0, 100, 100});
+    auto* child = window("child", {10, 10, 20, 20}, root);
+    frame(15, 15);
+    EXPECT_TRUE(child->mSelected);
+    EXPECT_EQ(child->getStateName(), "onSelect");
+    child->mTransparency = 0.5f;
+    frame(16, 16);
+    EXPECT_FLOAT_EQ(child->mTransparency, 0.5f) << "onSelect is entered once, not every frame";
+    frame(50, 50);
+    EXPECT_FALSE(child->mSelected);
+    EXPECT_EQ(child->getStateName(), "onIdle");
+    EXPECT_TRUE(root->mSelected);
+    frame(500, 500);
+    EXPECT_EQ(root->getStateName(), "onIdle");
+    EXPECT_TRUE(root->mMessages.empty()) << "message 0 drives hover only";
+}
+
+TEST_F(UIInputTest, DisabledWidgetNeitherHoversNorPassesPointerMessagesOn)
+{
+    auto* root = window("root", {0, 0, 100, 100});
+    auto* button = window("button", {10, 10, 60, 60}, root);
+    auto* icon = window("icon", {10, 10, 20, 20}, button);
+    button->addState("onDisable", fadeState(*button, "onDisable", 0.3f));
+    button->disable();
+    frame(25, 25, true);
+    EXPECT_FALSE(button->mSelected);
+    EXPECT_EQ(button->getStateName(), "onDisable");
+    EXPECT_TRUE(button->mMessages.empty());
+    EXPECT_TRUE(icon->mMessages.empty());
+    EXPECT_EQ(root->mMessages, (std::vector<std::uint32_t>{1}));
+
+    const Keys enter({13}, {});
+    frame(25, 25, false, false, &enter);
+    EXPECT_EQ(button->mMessages.size(), 1u) << "a disabled widget itself still gets keys";
+    EXPECT_TRUE(icon->mMessages.empty()) << "its subtree does not";
+}
+
+TEST_F(UIInputTest, ClippedOutWidgetGetsNoKeys)
+{
+    auto* root = window("root", {0, 0, 100, 100});
+    auto* row = window("row", {0, 300, 100, 330}, root);
+    auto* visibleRow = window("visibleRow", {0, 10, 100, 40}, root);
+    root->setClipRect(Rect(0, 0, 100, 100));
+    const Keys down({40}, {});
+    frame(500, 500, false, false, &down);
+    EXPECT_TRUE(row->mMessages.empty());
+    EXPECT_EQ(visibleRow->mMessages, (std::vector<std::uint32_t>{key(40, 4)}));
+}
+
+TEST_F(UIInputTest, ModalWindowKeepsInputFromTheWindowsBelow)
+{
+    auto* lower = window("lower", {0, 0, 100, 100}, nullptr, false);
+    auto* lowerButton = window("lowerButton", {10, 10, 20, 20}, lower);
+    frame(15, 15);
+    ASSERT_TRUE(lowerButton->mSelected);
+    auto* dialog = window("dialog", {200, 200, 300, 300});
+    frame(15, 15, true);
+    EXPECT_FALSE(lowerButton->mSelected) << "back to onIdle on the next delivery";
+    EXPECT_EQ(lowerButton->getStateName(), "onIdle");
+    EXPECT_TRUE(lowerButton->mMessages.empty());
+    EXPECT_TRUE(lower->mMessages.empty());
+    frame(250, 250, false, true);
+    EXPECT_EQ(dialog->mMessages, (std::vector<std::uint32_t>{3}));
+
+    dialog->hideForcibly();
+    frame(15, 15, true);
+    EXPECT_EQ(lowerButton->mMessages, (std::vector<std::uint32_t>{1}));
+}
+
+TEST_F(UIInputTest, CaptureTakesEveryMessageWithoutHitTest)
+{
+    auto* root = window("root", {0, 0, 100, 100});
+    auto* slider = window("slider", {10, 10, 50, 20}, root);
+    auto* thumb = window("thumb", {0, 0, 10, 10}, slider);
+    auto* other = window("other", {600, 600, 700, 700}, nullptr, false);
+
+    mUI->setCapturedWidget(slider);
+    mUI->setCaptureExclusive(true);
+    frame(650, 650, true, true);
+    EXPECT_EQ(slider->mMessages, (std::vector<std::uint32_t>{2}));
+    EXPECT_TRUE(thumb->mMessages.empty()) << "an exclusive capture keeps the children out";
+    EXPECT_TRUE(other->mMessages.empty());
+    EXPECT_TRUE(root->mMessages.empty());
+
+    mUI->setCaptureExclusive(false);
+    frame(15, 15, true, true);
+    EXPECT_EQ(thumb->mMessages, (std::vector<std::uint32_t>{2})) << "children by the normal rules";
+    frame(650, 650, true, true);
+    EXPECT_EQ(thumb->mMessages.size(), 1u) << "not under the cursor";
+    EXPECT_EQ(slider->mMessages.size(), 3u);
+}
+
+TEST_F(UIInputTest, ClickRunsItsCommandAfterTheWholeMessageWasDelivered)
+{
+    RecordingBinder::Record record;
+    auto* root = window("root", {0, 0, 200, 200});
+    auto* button = new UIButton("ok", root);
+    root->addChild(button, 0);
+    button->mPosition = Vector2<float>(10, 10);
+    button->mSize = Vector2<float>(50, 20);
+    withStates(*button);
+    RecordingBinder prototype(&record);
+    button->connect("clicked", new LexBindedFunction(prototype.bind({"ok"})));
+    std::size_t rootMessagesAtCall = 0;
+    record.onCall = [&] { rootMessagesAtCall = root->mMessages.size(); };
+
+    frame(20, 20, true);
+    frame(22, 22, false, true);
+    ASSERT_EQ(record.calls.size(), 1u) << "in the frame of the release";
+    EXPECT_EQ(rootMessagesAtCall, 2u) << "the root had its message 3 before the command ran";
+    EXPECT_EQ(controller().mDeliveryResult, 1);
+
+    frame(20, 20, true);
+    frame(21, 21, true, true);
+    EXPECT_EQ(mUI->getCapturedWidget(), button) << "held on the button";
+    frame(22, 22, false, true);
+    EXPECT_EQ(record.calls.size(), 2u);
+    EXPECT_EQ(mUI->getCapturedWidget(), nullptr);
+}
+
+} // namespace
+} // namespace VX::test

@@ -1,0 +1,1 @@
+ui = { id = "x", class = "UIButton", instance = "#config" }

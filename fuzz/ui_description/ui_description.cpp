@@ -1,0 +1,174 @@
+// UI descriptions of arbitrary bytes: the script "config" is the input, its table `ui` is built
+// into a widget tree, then a few frames of scripted input are delivered. Description faults are
+// (caught) fatal errors; nothing may crash, leak or read freed memory, however the tables nest.
+//
+// The loader runs each script in a Lua state of its own, so the fuzzer fences the input in with
+// a prefix: an instruction budget, and no way out to files, processes or the hook itself.
+#include "core/config_manager.h"
+#include "core/data_root.h"
+#include "core/engine_allocators.h"
+#include "core/file.h"
+#include "core/file_system.h"
+#include "core/lex_binded_function_manager.h"
+#include "core/raise_error.h"
+#include "text/text_manager.h"
+#include "text/ui_font_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_pc_controller.h"
+#include "ui/ui_widget.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+struct FatalError
+{
+};
+
+// A budget of instructions and of memory checked at every instruction; the libraries that could
+// build a large value in one call (string, table) go, and the input cannot reach the hook.
+const char* kFence =
+    "local hook, count, fail, n = debug.sethook, collectgarbage, error, 0; "
+    "hook(function() n = n + 1; if n > 200000 or count('count') > 1024 then fail('budget') end end, '', 1); "
+    "getmetatable('').__index = {}; "
+    "debug, io, os, package, require, dofile, loadfile, module, string, table, print, coroutine, "
+    "collectgarbage, newproxy = nil;\n";
+
+const char* kFileList = R"(name = "default"
+filelist = {
+    { name = "base_ui", filename = "/base.lua" },
+    { name = "system_font_fnt", filename = "/font.fnt" },
+    { name = "big_fnt", filename = "/font.fnt" },
+})";
+
+const char* kBase = R"(
+Base = { id = "base", class = "UIWidget", modal = 0, initialState = "onIdle",
+    childs = { { id = "ok", class = "UIButton", text = "#OK", size = { 40, 20 } },
+               { id = "title", class = "UILabel", text = "Base", font = "big_fnt" } },
+    states = { { id = "onIdle", propertyChanges = { { target = "base", property = "transparency", value = 1 } } } },
+    events = { { element = "ok", slot = "clicked", command = "hide:base" } } }
+)";
+
+const char* kFont = R"(
+Image = "font_image"
+CharList = { {97, 0, 0, 10, 20}, {66, 10, 0, 12, 20}, {32, 22, 0, 4, 20} }
+)";
+
+class MemoryFile : public VX::File
+{
+public:
+    explicit MemoryFile(std::string bytes) : mBytes(std::move(bytes)) {}
+    std::int32_t read(void* buffer, std::int32_t count) override
+    {
+        const std::int32_t n = std::max(0, std::min(count, size() - mPosition));
+        std::memcpy(buffer, mBytes.data() + mPosition, std::size_t(n));
+        mPosition += n;
+        return n;
+    }
+    void close() override {}
+    std::int32_t size() const override { return std::int32_t(mBytes.size()); }
+    std::int32_t tell() const override { return mPosition; }
+    bool open(const std::string&) override { return true; }
+
+private:
+    std::string mBytes;
+    std::int32_t mPosition = 0;
+};
+
+// The input is served once per run, so that descriptions loading themselves stay bounded;
+// later loads of it get the fence alone.
+class Reader : public VX::FileReader
+{
+public:
+    VX::File* open(const std::string& path) override
+    {
+        if (path == "/config.lua") {
+            std::string text = kFence + mInput;
+            mInput.clear();
+            return new MemoryFile(std::move(text));
+        }
+        const auto it = mFixed.find(path);
+        return it == mFixed.end() ? nullptr : new MemoryFile(it->second);
+    }
+    std::string mInput;
+    std::map<std::string, std::string> mFixed = {
+        {"/filelist.lua", kFileList}, {"/base.lua", kBase}, {"/font.fnt", kFont}};
+};
+
+Reader& environment()
+{
+    static Reader* reader = [] {
+        gDataRoot = "/nonexistent-fuzz-data-root/";
+        VX::setErrorReporter([](const std::string&, const std::string&) -> VX::ErrorReply { throw FatalError(); });
+        auto* allocators = new VX::EngineAllocators;
+        allocators->init();
+        new VX::ConfigManager;
+        auto* files = new VX::FileSystem;
+        auto* memory = new Reader;
+        files->addReader(memory);
+        files->loadPackageList("filelist.lua");
+        new VX::LexBindedFunctionManager;
+        auto* texts = new VX::TextManager;
+        const std::string strings = "<root><s><text>OK</text><translate>Fine</translate></s></root>";
+        texts->loadStrings(strings.data(), strings.size());
+        new VX::UIFontManager;
+        return memory;
+    }();
+    return *reader;
+}
+
+void frames(VX::UIManager& ui)
+{
+    std::array<std::uint8_t, 256> none{}, enter{};
+    enter[13] = 0x80;
+    VX::UIPCController::Frame frame;
+    frame.keys = none.data();
+    frame.previousKeys = none.data();
+    const struct
+    {
+        int x, y;
+        bool left, previousLeft;
+        int wheel;
+        bool key;
+    } steps[] = {{5, 5, false, false, 0, false}, {10, 10, true, false, 0, false}, {12, 12, true, true, 0, false},
+                 {12, 12, false, true, 0, false}, {20, 20, false, false, -1, false}, {0, 0, false, false, 0, true}};
+    for (const auto& s : steps) {
+        frame.x = s.x;
+        frame.y = s.y;
+        frame.left = s.left;
+        frame.previousLeft = s.previousLeft;
+        frame.wheel = s.wheel;
+        frame.keys = s.key ? enter.data() : none.data();
+        ui.getController()->step(frame);
+        ui.update();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Reader& reader = environment();
+    reader.mInput.assign(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 1 << 16));
+    VX::UIManager ui;
+    try {
+        ui.loadUI("base_ui", "Base", nullptr, "default");
+        VX::UIWidget* widget = ui.loadUI("config", "ui", nullptr, "default");
+        widget->show();
+        frames(ui);
+        ui.show("ok");
+        // A child removed as a root would be: detached first, then deleted.
+        if (VX::UIWidget* ok = widget->findChild("ok"); ok && ok != widget)
+            ui.removeWidget(ok);
+        ui.removeWidget(widget);
+        ui.hideAll();
+        frames(ui);
+    } catch (const FatalError&) {
+    }
+    return 0;
+}
