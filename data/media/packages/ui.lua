@@ -1,4 +1,11 @@
 -- The package "default", part: User interfaces: _ui description tables, their scenes and art.
 name = "default"
 filelist = {
+	-- The toolkit's test window and its sprites.
+	{ name = "ui_test_ui", filename = "/ui/ui_test.lua" },
+	{ name = "ui_sprites_lua", filename = "/ui/ui_sprites.lua" },
+	-- The shared window panel as the test window draws it (art/ui/_panel.lua, art/ui/test_panel.lua).
+	{ name = "ui_test_panel_image", filename = "/ui/test_panel.png" },
+	-- The widget sheet (art/ui/widgets.lua).
+	{ name = "ui_widgets_image", filename = "/ui/widgets.png" },
 }

@@ -19,6 +19,7 @@
 #include "video/video_surface.h"
 
 #include "core_capture.h"
+#include "ui_descriptions.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -191,6 +192,8 @@ TEST_F(ShippedContent, EveryListedResourceLoadsThroughItsReader) {
         endsWith(r.name, "_sprites")) {
       LuaScript script;
       EXPECT_TRUE(script.loadScript(r.name, r.package));
+    } else if (endsWith(r.name, "_ui")) {
+      tarnhex::test::buildEveryDescription(r.package, r.name);
     } else if (endsWith(r.name, "_xml") || endsWith(r.name, "_sxml")) {
       pugi::xml_document doc;
       EXPECT_TRUE(doc.load_buffer(bytes.data(), bytes.size()));
