@@ -14,9 +14,15 @@ std::string indexKey(int i) { return "[" + std::to_string(i) + "]"; }
 int includePiece(lua_State* L) {
   const char* name = luaL_checkstring(L, 1);
   if (name[0] == '/') return luaL_error(L, "include: %s: name a piece beside the recipe", name);
-  const std::string path = std::string(lua_tostring(L, lua_upvalueindex(1))) + "/" + name;
-  lua_settop(L, 0);
-  if (luaL_loadfile(L, path.c_str()) != 0) return lua_error(L);
+  lua_settop(L, 1);
+  int status;
+  {
+    // Lua errors jump past C++ destructors: the path must be gone before one can be raised.
+    const std::string path = std::string(lua_tostring(L, lua_upvalueindex(1))) + "/" + name;
+    status = luaL_loadfile(L, path.c_str());
+  }
+  if (status != 0) return lua_error(L);
+  lua_remove(L, 1);
   lua_call(L, 0, LUA_MULTRET);
   return lua_gettop(L);
 }

@@ -50,17 +50,19 @@ TEST(UIMessage, OneMessagePerFrameByTheFirstRuleThatApplies)
     Frame wheelForward;
     wheelForward.wheel = 1;
 
+    const Keys a({65}, {}), ab({66, 65}, {}), fUpA({70}, {65}), aUp({70}, {70, 65}), heldBZ({90, 66}, {90, 66}),
+        zero({0}, {}), enter({13}, {});
     const std::vector<std::tuple<const char*, Frame, std::uint32_t>> cases = {
         {"nothing", Frame{}, 0},
-        {"left held and a key pressed", Keys({65}, {}).frame(leftHeld), 2},
-        {"left down", Keys({65}, {}).frame(leftDown), 1},
+        {"left held and a key pressed", a.frame(leftHeld), 2},
+        {"left down", a.frame(leftDown), 1},
         {"left up", leftUp, 3},
-        {"two keys down: the lower", Keys({66, 65}, {}).frame(), key(65, 4)},
-        {"key down beats key up", Keys({70}, {65}).frame(), key(70, 4)},
-        {"key up beats key held", Keys({70}, {70, 65}).frame(), key(65, 6)},
-        {"lowest held key", Keys({90, 66}, {90, 66}).frame(), key(66, 5)},
-        {"code 0 is never a key", Keys({0}, {}).frame(), 0},
-        {"key beats wheel", Keys({13}, {}).frame(wheelBack), key(13, 4)},
+        {"two keys down: the lower", ab.frame(), key(65, 4)},
+        {"key down beats key up", fUpA.frame(), key(70, 4)},
+        {"key up beats key held", aUp.frame(), key(65, 6)},
+        {"lowest held key", heldBZ.frame(), key(66, 5)},
+        {"code 0 is never a key", zero.frame(), 0},
+        {"key beats wheel", enter.frame(wheelBack), key(13, 4)},
         {"wheel back", wheelBack, 8},
         {"wheel forward", wheelForward, 7},
         {"right button makes no message", [] { Frame f; f.right = true; return f; }(), 0},
