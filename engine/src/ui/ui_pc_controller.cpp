@@ -1,5 +1,7 @@
 #include "ui/ui_pc_controller.h"
 
+#include "input/input_manager.h"
+
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -9,8 +11,26 @@ namespace VX {
 
 void UIPCController::update()
 {
-    // No device is reachable from this layer yet: a frame without input keeps the hover current.
-    dispatchMessage(kNone);
+    InputManager* input = InputManager::getSingletonPtr();
+    MouseDevice* mouse = input ? input->getMouse() : nullptr;
+    const KeyboardDevice* keyboard = input ? input->getKeyboard() : nullptr;
+    Frame frame;
+    frame.x = std::int32_t(mCursor.x);
+    frame.y = std::int32_t(mCursor.y);
+    if (mouse) {
+        // Also stores the virtual position on the mouse, where game code reads it.
+        mouse->getVirtualPosition(frame.x, frame.y);
+        frame.left = mouse->isLeftDown();
+        frame.previousLeft = mouse->wasLeftDown();
+        frame.right = mouse->isRightDown();
+        frame.previousRight = mouse->wasRightDown();
+        frame.wheel = mouse->getWheel();
+    }
+    if (keyboard) {
+        frame.keys = keyboard->getKeys();
+        frame.previousKeys = keyboard->getPreviousKeys();
+    }
+    step(frame);
 }
 
 void UIPCController::step(const Frame& frame)

@@ -49,7 +49,8 @@ public:
         const std::uint8_t* previousKeys = nullptr;
     };
 
-    // Reads the input manager's devices (no input without them) and runs step.
+    // Reads the input manager's devices (a frame without input and with the cursor where it was,
+    // without them) and runs step.
     void update() override;
     void setActiveWidget(UIWidget*) override {}
 

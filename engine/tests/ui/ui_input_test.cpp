@@ -1,5 +1,6 @@
 // Input dispatch from scripted frames of mouse and keyboard state: the one message per frame,
 // hover, capture, modality, clipping, and commands run after delivery.
+#include "input/input_manager.h"
 #include "ui/lex_binded_function.h"
 #include "ui/ui_button.h"
 #include "ui/ui_pc_controller.h"
@@ -251,6 +252,48 @@ TEST_F(UIInputTest, ClickRunsItsCommandAfterTheWholeMessageWasDelivered)
     frame(22, 22, false, true);
     EXPECT_EQ(record.calls.size(), 2u);
     EXPECT_EQ(mUI->getCapturedWidget(), nullptr);
+}
+
+// The frame tick's path: devices read, window pixels to the virtual screen, one UI update.
+TEST_F(UIInputTest, TheUpdateReadsTheInputDevices)
+{
+    setWindowSize(2048, 1536);
+    InputManager input(nullptr);
+    input.createDevices();
+    RecordingBinder::Record record;
+    mCommands->addBinder("record", new RecordingBinder(&record));
+    addFile("test_ui", R"(
+        Window = { id = "w", class = "UIWidget", initialState = "onIdle",
+            states = { { id = "onIdle", propertyChanges = { { target = "w", property = "transparency", value = 1 } } } },
+            childs = { { id = "ok", class = "UIButton", position = { 100, 100 }, initialState = "onIdle",
+                         childs = { { id = "face", class = "UILabel", size = { 50, 20 } } } } },
+            events = { { element = "ok", slot = "clicked", command = "record:ok" } } }
+    )");
+    startUI();
+    UIWidget* window = mUI->loadUI("test_ui", "Window", nullptr, "default");
+    auto mouseAt = [&](int x, int y, bool left) {
+        RawMouseState state;
+        state.x = x;
+        state.y = y;
+        state.left = left;
+        state.valid = true;
+        input.getMouse()->update(state);
+        mUI->update();
+    };
+    mouseAt(240, 220, true);
+    EXPECT_EQ(controller().mCursor, Vector2<float>(120, 110)) << "half the window's pixels";
+    EXPECT_EQ(input.getMouse()->getVirtualX(), 120);
+    EXPECT_EQ(controller().mPressPosition, Vector2<float>(120, 110));
+    EXPECT_TRUE(window->findChild("ok")->mSelected);
+    mouseAt(242, 222, false);
+    EXPECT_EQ(record.calls, (std::vector<std::vector<std::string>>{{"ok"}}));
+
+    std::uint8_t keys[256] = {};
+    keys[13] = 0x80;
+    input.getKeyboard()->update(keys);
+    mouseAt(500, 500, false);
+    EXPECT_EQ(controller().mDeliveryResult, 0);
+    EXPECT_TRUE(window->findChild("ok")->mSelected) << "a key frame leaves the hover as it was";
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "particles/particle_system.h"
 #include "render/sprite_manager.h"
 #include "render/texture_manager.h"
-#include "ui/ui_font_manager.h"
+#include "text/ui_font_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
