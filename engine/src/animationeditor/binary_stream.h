@@ -46,6 +46,29 @@ private:
     std::size_t mReadPosition = 0;
 };
 
+// A list as its 32-bit count and its values.
+template <class T>
+void writeList(IBinaryStream& stream, const std::vector<T>& list)
+{
+    stream.writeValue(std::uint32_t(list.size()));
+    for (const T& value : list)
+        stream.writeValue(value);
+}
+// Replaces the list; a short stream ends it instead of asking for the announced count at once.
+template <class T>
+void readList(IBinaryStream& stream, std::vector<T>& list)
+{
+    list.clear();
+    std::uint32_t count = 0;
+    stream.readValue(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        T value{};
+        if (!stream.readValue(value))
+            break;
+        list.push_back(value);
+    }
+}
+
 // The text's bytes, then one zero byte.
 void writeStreamString(IBinaryStream& stream, const std::string& text);
 // Bytes up to a zero byte (or the end of the stream) replace the text.

@@ -148,16 +148,8 @@ MovieCamera* MovieCamera::treeActiveCamera() const { return getActiveCamera(); }
 void MovieCamera::writeCameraKeyFrame(float rotation, int frame, float posX, float posY, float scaleX, float scaleY)
 {
     const int k = keyIndexAdding(frame);
-    SceneNodeAnimation& a = *mAnimation;
-    a.getKeyValue<float>("posX", k) = posX;
-    a.getKeyValue<float>("posY", k) = posY;
-    a.getKeyValue<float>("rotation", k) = rotation;
-    a.getKeyValue<float>("scaleX", k) = scaleX;
-    a.getKeyValue<float>("scaleY", k) = scaleY;
-    a.getKeyValue<float>("shear00", k) = mShear.m00;
-    a.getKeyValue<float>("shear01", k) = mShear.m01;
-    a.getKeyValue<float>("shear10", k) = mShear.m10;
-    a.getKeyValue<float>("shear11", k) = mShear.m11;
+    writeTransformKeys(k, posX, posY, rotation, scaleX, scaleY);
+    writeShearKeys(k, mShear);
     if (treeActiveCamera() == this)
         addActivationFrame(frame);
 }
@@ -206,9 +198,7 @@ bool MovieCamera::moveKeyFrame(int from, int to)
 
 ISceneNodeData* MovieCamera::createNodeData(bool world) const
 {
-    auto* data = new CameraData();
-    fillNodeData(data, world);
-    return data;
+    return makeNodeData<CameraData>(*this, world);
 }
 
 void MovieCamera::fillNodeData(ISceneNodeData* data, bool world) const
@@ -249,9 +239,7 @@ void MovieCamera::save(IBinaryStream& stream, bool world) const
     stream.writeValue(mNextActivationTime);
     stream.writeValue(mNextActivationIndex);
     stream.writeValue(mLastActivationTime);
-    stream.writeValue(std::uint32_t(mActivationFrames.size()));
-    for (std::int32_t frame : mActivationFrames)
-        stream.writeValue(frame);
+    writeList(stream, mActivationFrames);
     stream.writeValue(mParallaxCoef);
     stream.writeValue(std::uint8_t(mParallaxEnable));
 }
@@ -266,15 +254,7 @@ void MovieCamera::load(IBinaryStream& stream)
     stream.readValue(mNextActivationTime);
     stream.readValue(mNextActivationIndex);
     stream.readValue(mLastActivationTime);
-    std::uint32_t count = 0;
-    stream.readValue(count);
-    mActivationFrames.clear();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::int32_t frame = 0;
-        if (!stream.readValue(frame))
-            break;
-        mActivationFrames.push_back(frame);
-    }
+    readList(stream, mActivationFrames);
     stream.readValue(mParallaxCoef);
     std::uint8_t enabled = 0;
     stream.readValue(enabled);

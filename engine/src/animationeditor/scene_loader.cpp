@@ -3,14 +3,18 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/movie_camera.h"
+#include "animationeditor/particle_scene_node.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/scene_node_data.h"
 #include "animationeditor/scene_xml_values.h"
+#include "animationeditor/sound_scene_node.h"
 #include "animationeditor/sprite_scene_node.h"
+#include "animationeditor/text_scene_node.h"
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/log_system.h"
 #include "core/mutex.h"
+#include "core/string_utils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -173,8 +177,14 @@ ISceneNode* loadObjectAt(SceneLoader& loader, ISceneNode* parent, pugi::xml_node
     ISceneNode* node = nullptr;
     if (type == "Sprite")
         node = SceneLoader::loadSpriteNode(object);
+    else if (type == "ParticleFX")
+        node = SceneLoader::loadParticleNode(loader, object);
+    else if (type == "Sound")
+        node = SceneLoader::loadSoundNode(object);
     else if (type == "MovieCamera")
         node = SceneLoader::loadCameraNode(object);
+    else if (type == "Text")
+        node = SceneLoader::loadTextNode(object);
     else
         node = SceneLoader::loadPlainNode(object);
     if (!node)
@@ -303,6 +313,119 @@ ISceneNode* SceneLoader::loadCameraNode(pugi::xml_node object)
     });
     for (pugi::xml_node a = object.child("Activationframes").child("Attribute"); a; a = a.next_sibling("Attribute"))
         node->addActivationFrame(readInt(a, "startFrame"));
+    return node.release();
+}
+
+ISceneNode* SceneLoader::loadTextNode(pugi::xml_node object)
+{
+    auto node = std::make_unique<TextSceneNode>(readText(object, "filename"), VX::WString());
+    node->setName(readText(object, "name"));
+    const pugi::xml_node params = object.child("Parameters");
+    applyParameters(*node, params, ParameterSet());
+    // Scene texts are UTF-8.
+    node->setWideText(VX::toWide(readText(params, "Text")));
+    node->setWordWrap(readBool(params, "WordWrap"));
+    node->setClipping(readBool(params, "Clipping"));
+    node->setXCoeff(readFloat(params, "XCoeff"));
+    node->setYCoeff(readFloat(params, "YCoeff"));
+    node->setVAlign(std::int32_t(readUnsigned(params, "VAlign")));
+    node->setHAlign(std::int32_t(readUnsigned(params, "HAlign")));
+    node->setSize(VX::Vector2<float>(readFloat(params, "TextAreaX"), readFloat(params, "TextAreaY")));
+    node->setClipLT(VX::Vector2<float>(readFloat(params, "ClipRect0"), readFloat(params, "ClipRect1")));
+    node->setClipRB(VX::Vector2<float>(readFloat(params, "ClipRect2"), readFloat(params, "ClipRect3")));
+    node->setPixelPrec(readBool(params, "PixelPrec"));
+    node->setMaxChar(readInt(params, "MaxChar"));
+    node->setLocaleEnable(readBool(params, "LocaleEnable"));
+    node->setPresetName(readText(params, "Preset"));
+    node->setUsePreset(readBool(params, "UsePreset"));
+    node->setStencil(readBool(params, "Stencil"));
+    node->setDistortion(readBool(params, "Distortion"));
+    // One record for every frame: values a frame leaves out keep the previous frame's shear.
+    TextFrameData record;
+    const bool shear = has(params, "shear00");
+    loadFrames(*node, object, [&](pugi::xml_node a, int frame) {
+        record.position = VX::Vector2<float>(readFloat(a, "X"), readFloat(a, "Y"));
+        record.positionBezier = VX::Vector2<float>(readFloat(a, "bezierX"), readFloat(a, "bezierY"));
+        record.positionBezierCoeff = VX::Vector2<float>(readFloat(a, "bezierCoeffX"), readFloat(a, "bezierCoeffY"));
+        record.positionBezierEnabled = readBool(a, "bezierPosEnabled");
+        record.rotation = readFloat(a, "angle");
+        record.rotationBezier = readFloat(a, "bezierAngle");
+        record.rotationBezierCoeff = readFloat(a, "bezierCoeffAngle");
+        record.rotationBezierEnabled = readBool(a, "bezierAngleEnabled");
+        record.scale = VX::Vector2<float>(readFloat(a, "scaleX"), readFloat(a, "scaleY"));
+        record.scaleBezier = VX::Vector2<float>(readFloat(a, "bezierScaleX"), readFloat(a, "bezierScaleY"));
+        record.scaleBezierCoeff =
+            VX::Vector2<float>(readFloat(a, "bezierCoeffScaleX"), readFloat(a, "bezierCoeffScaleY"));
+        record.scaleBezierEnabled = readBool(a, "bezierScaleEnabled");
+        record.color = readColor(a);
+        record.pivot = VX::Vector2<float>(readFloat(a, "PivotPointX"), readFloat(a, "PivotPointY"));
+        record.posZ = readFloat(a, "Z");
+        if (shear)
+            record.shear = readShear(a);
+        record.xcoeff = readFloat(a, "XCoeff");
+        record.ycoeff = readFloat(a, "YCoeff");
+        record.valign = std::int32_t(readUnsigned(a, "VAlign"));
+        record.halign = std::int32_t(readUnsigned(a, "HAlign"));
+        record.maxChar = readInt(a, "MaxChar");
+        record.textArea = VX::Vector2<float>(readFloat(a, "TextAreaX"), readFloat(a, "TextAreaY"));
+        record.clipLT = VX::Vector2<float>(readFloat(a, "ClipRect0"), readFloat(a, "ClipRect1"));
+        record.clipRB = VX::Vector2<float>(readFloat(a, "ClipRect2"), readFloat(a, "ClipRect3"));
+        node->setKeyFrameData(frame, record);
+    });
+    return node.release();
+}
+
+ISceneNode* SceneLoader::loadParticleNode(SceneLoader& loader, pugi::xml_node object)
+{
+    auto node = std::make_unique<ParticleSceneNode>();
+    node->setName(readText(object, "name"));
+    const std::string effect = readText(object, "filename");
+    if (!node->setEffect(effect))
+        loader.tellEffectFailed(effect);
+    const pugi::xml_node params = object.child("Parameters");
+    node->setWorldX(readFloat(params, "X"));
+    node->setWorldY(readFloat(params, "Y"));
+    node->setPosZ(readFloat(params, "Z"));
+    node->setEmitCoef(readFloat(params, "emitCoef"));
+    node->setEnabled(readBool(params, "Enable"));
+    node->setStencil(readBool(params, "Stencil"));
+    node->setDistortion(readBool(params, "Distortion"));
+    node->setPivot(VX::Vector2<float>(0.0f, 0.0f));
+    loadFrames(*node, object, [&](pugi::xml_node a, int frame) {
+        loadFrameAttributes(a, node.get(), frame);
+        node->writeKeyFrameValues(readFloat(a, "X"), readFloat(a, "Y"), readFloat(a, "Z"), readFloat(a, "emitCoef"),
+                                  readFloat(a, "PivotPointX"), readFloat(a, "PivotPointY"),
+                                  readInt(a, "play") != 0 ? 1 : 0, frame);
+    });
+    // The grey level's low byte in every channel, alpha included.
+    const std::uint32_t grey = std::uint32_t(readInt(params, "color")) & 0xFFu;
+    node->setColor(has(params, "color") ? VX::Color(grey << 24 | grey << 16 | grey << 8 | grey)
+                                        : VX::Color(0xFFFFFFFFu));
+    return node.release();
+}
+
+ISceneNode* SceneLoader::loadSoundNode(pugi::xml_node object)
+{
+    auto node = std::make_unique<SoundSceneNode>();
+    node->setName(readText(object, "name"));
+    const pugi::xml_node params = object.child("Parameters");
+    node->setSound(readText(object, "filename"), readInt(params, "SoundGroup"));
+    node->setVolume(readFloat(params, "Volume"));
+    node->setPlay(readBool(params, "Playing") ? 1 : 0);
+    node->setEnabled(readBool(params, "Enable"));
+    node->setWorldX(readFloat(params, "X"));
+    node->setWorldY(readFloat(params, "Y"));
+    node->setPosZ(readFloat(params, "Z"));
+    node->setRotation(readFloat(params, "Angle"));
+    node->setPivot(VX::Vector2<float>(readFloat(params, "PivotPointX"), readFloat(params, "PivotPoint.y")));
+    node->setFading(readBool(params, "fading"));
+    node->setPriority(readInt(params, "priority"));
+    loadFrames(*node, object, [&](pugi::xml_node a, int frame) {
+        loadFrameAttributes(a, node.get(), frame);
+        node->setColor(readColor(a));
+        node->writeSoundKeyFrame(frame, readInt(a, "playSound") != 0 ? 1 : 0, readFloat(a, "Volume"));
+    });
+    node->setColor(readColor(params));
     return node.release();
 }
 

@@ -44,6 +44,10 @@ public:
     static ISceneNode* loadPlainNode(pugi::xml_node object);
     static ISceneNode* loadSpriteNode(pugi::xml_node object);
     static ISceneNode* loadCameraNode(pugi::xml_node object);
+    static ISceneNode* loadTextNode(pugi::xml_node object);
+    // Tells the loader's listeners when the effect cannot be made; the node stays.
+    static ISceneNode* loadParticleNode(SceneLoader& loader, pugi::xml_node object);
+    static ISceneNode* loadSoundNode(pugi::xml_node object);
     // The common values of a frame's "Attributes" stored as key frame `frame`.
     static void loadFrameAttributes(pugi::xml_node attributes, ISceneNode* node, int frame);
     static void loadMarkers(pugi::xml_node element, ISceneNode* owner);

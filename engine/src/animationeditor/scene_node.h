@@ -16,6 +16,7 @@
 // Errors: lookups answer null; the key accessors end the process on a missing track or key
 // (scene_node_animation.h); everything else on a node out of place does nothing.
 #include "animationeditor/scene_node_animation.h"
+#include "animationeditor/scene_node_data.h"
 #include "core/color.h"
 #include "core/matrix3.h"
 #include "core/vector2.h"
@@ -202,15 +203,24 @@ public:
     // The stored value of a track at the current key index (before the first key: the first).
     template <class T> T getCurrentKeyValue(const std::string& name)
     {
-        const int index = mAnimation->findKeyIndex();
-        return mAnimation->getKeyValue<T>(name, index < 0 ? 0 : index);
+        return mAnimation->getKeyValue<T>(name, currentKeyIndex());
     }
+    // The key index of the current key frame (the first before it).
+    int currentKeyIndex() const;
+    // The four animated shear entries of key k (the rest those of the identity), and back.
+    VX::Matrix3 readShearKeys(int k);
+    void writeShearKeys(int k, const VX::Matrix3& shear);
+    void writeTransformKeys(int k, float posX, float posY, float rotation, float scaleX, float scaleY);
 
 protected:
+    // Runs instead of updateDerived on a disabled node (nothing on most kinds).
+    virtual void updateDisabled() {}
     // Binds the twelve transform and colour fields to their tracks.
     void bindBaseParameters();
     // The key index of a key frame, adding the frame first when missing.
     int keyIndexAdding(int frame);
+    // Key k's twelve common values written into key frame `frame`.
+    void writeKeyFrameFrom(int k, int frame);
     // Position, rotation, scale and shear of this node relative to its parent, as decomposed from
     // the matrices (the node's own values on a root).
     struct LocalParts {
@@ -268,5 +278,40 @@ private:
 
 // Breadth-first from root (root first): the first node with exactly that name, or null.
 ISceneNode* findNode(ISceneNode* root, const char* name);
+
+// A new record of the node kind's type, filled from the node; the caller owns it. A frame record is
+// owned until filled: capture ends the program (or, in tests, throws) on a missing key.
+template <class Record>
+Record* makeFrameData(ISceneNode& node, int frame, bool world)
+{
+    auto data = std::make_unique<Record>();
+    data->capture(node, frame, world);
+    return data.release();
+}
+template <class Record>
+Record* makeNodeData(const ISceneNode& node, bool world)
+{
+    auto* data = new Record();
+    node.fillNodeData(data, world);
+    return data;
+}
+
+// After the common values of a record went into key frame `frame`, the kind's own values: those of
+// a record of the kind, else those of the key frame before, else (the first key frame) `current`.
+// write(k, values) stores them into key k.
+template <class Record, class Write>
+void storeKindValues(ISceneNode& node, int frame, const IFrameData& data, const Record& current, Write&& write)
+{
+    const int k = node.getAnimation().findKeyFrame(std::uint32_t(frame));
+    if (const auto* own = dynamic_cast<const Record*>(&data)) {
+        write(k, *own);
+    } else if (k > 0) {
+        Record previous;
+        previous.capture(node, int(node.getAnimation().getKeyFrames()[std::size_t(k - 1)]), false);
+        write(k, previous);
+    } else {
+        write(k, current);
+    }
+}
 
 } // namespace AE

@@ -190,9 +190,7 @@ void SceneNodeAnimation::writeBlock(IBinaryStream& stream) const
 {
     for (const auto& track : mTracks)
         track->write(stream);
-    stream.writeValue(std::uint32_t(mKeyFrames.size()));
-    for (std::uint32_t frame : mKeyFrames)
-        stream.writeValue(frame);
+    writeList(stream, mKeyFrames);
     stream.writeValue(std::uint8_t(mLoop));
     stream.writeValue(std::uint8_t(mRunning));
     stream.writeValue(mFrameRate);
@@ -211,15 +209,7 @@ void SceneNodeAnimation::readBlock(IBinaryStream& stream)
 {
     for (const auto& track : mTracks)
         track->read(stream);
-    mKeyFrames.clear();
-    std::uint32_t count = 0;
-    stream.readValue(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t frame = 0;
-        if (!stream.readValue(frame))
-            break;
-        mKeyFrames.push_back(frame);
-    }
+    readList(stream, mKeyFrames);
     std::uint8_t flag = 0;
     stream.readValue(flag);
     mLoop = flag != 0;

@@ -29,23 +29,46 @@ int ISceneNode::keyIndexAdding(int frame)
     return mAnimation->findKeyFrame(std::uint32_t(frame));
 }
 
-void ISceneNode::writeKeyFrame(int frame, float posX, float posY, float posZ, float rotation, float scaleX,
-                               float scaleY, VX::Color color, const VX::Matrix3& shear, float pivotX, float pivotY)
+void ISceneNode::writeShearKeys(int k, const VX::Matrix3& shear)
 {
-    const int k = keyIndexAdding(frame);
+    SceneNodeAnimation& a = *mAnimation;
+    a.getKeyValue<float>("shear00", k) = shear.m00;
+    a.getKeyValue<float>("shear01", k) = shear.m01;
+    a.getKeyValue<float>("shear10", k) = shear.m10;
+    a.getKeyValue<float>("shear11", k) = shear.m11;
+}
+
+VX::Matrix3 ISceneNode::readShearKeys(int k)
+{
+    SceneNodeAnimation& a = *mAnimation;
+    VX::Matrix3 shear;
+    shear.m00 = a.getKeyValue<float>("shear00", k);
+    shear.m01 = a.getKeyValue<float>("shear01", k);
+    shear.m10 = a.getKeyValue<float>("shear10", k);
+    shear.m11 = a.getKeyValue<float>("shear11", k);
+    return shear;
+}
+
+void ISceneNode::writeTransformKeys(int k, float posX, float posY, float rotation, float scaleX, float scaleY)
+{
     SceneNodeAnimation& a = *mAnimation;
     a.getKeyValue<float>("posX", k) = posX;
     a.getKeyValue<float>("posY", k) = posY;
     a.getKeyValue<float>("rotation", k) = rotation;
     a.getKeyValue<float>("scaleX", k) = scaleX;
     a.getKeyValue<float>("scaleY", k) = scaleY;
+}
+
+void ISceneNode::writeKeyFrame(int frame, float posX, float posY, float posZ, float rotation, float scaleX,
+                               float scaleY, VX::Color color, const VX::Matrix3& shear, float pivotX, float pivotY)
+{
+    const int k = keyIndexAdding(frame);
+    writeTransformKeys(k, posX, posY, rotation, scaleX, scaleY);
+    SceneNodeAnimation& a = *mAnimation;
     a.getKeyValue<VX::Vector2<float>>("pivotPoint", k) = VX::Vector2<float>(pivotX, pivotY);
     a.getKeyValue<float>("posZ", k) = posZ;
     a.getKeyValue<VX::Color>("color", k) = color;
-    a.getKeyValue<float>("shear00", k) = shear.m00;
-    a.getKeyValue<float>("shear01", k) = shear.m01;
-    a.getKeyValue<float>("shear10", k) = shear.m10;
-    a.getKeyValue<float>("shear11", k) = shear.m11;
+    writeShearKeys(k, shear);
 }
 
 void ISceneNode::setKeyFrame(int frame)
@@ -53,38 +76,32 @@ void ISceneNode::setKeyFrame(int frame)
     writeKeyFrame(frame, mPosX, mPosY, mPosZ, mRotation, mScaleX, mScaleY, mColor, mShear, mPivot.x, mPivot.y);
 }
 
+void ISceneNode::writeKeyFrameFrom(int k, int frame)
+{
+    SceneNodeAnimation& a = *mAnimation;
+    const VX::Vector2<float> pivot = a.getKeyValue<VX::Vector2<float>>("pivotPoint", k);
+    writeKeyFrame(frame, a.getKeyValue<float>("posX", k), a.getKeyValue<float>("posY", k),
+                  a.getKeyValue<float>("posZ", k), a.getKeyValue<float>("rotation", k),
+                  a.getKeyValue<float>("scaleX", k), a.getKeyValue<float>("scaleY", k),
+                  a.getKeyValue<VX::Color>("color", k), readShearKeys(k), pivot.x, pivot.y);
+}
+
+int ISceneNode::currentKeyIndex() const
+{
+    const int index = mAnimation->findKeyIndex();
+    return index < 0 ? 0 : index;
+}
+
 void ISceneNode::insertKeyFrame(int frame)
 {
-    if (isKeyFrame(frame))
-        return;
-    VX::Matrix3 shear;
-    shear.m00 = getCurrentKeyValue<float>("shear00");
-    shear.m01 = getCurrentKeyValue<float>("shear01");
-    shear.m10 = getCurrentKeyValue<float>("shear10");
-    shear.m11 = getCurrentKeyValue<float>("shear11");
-    const VX::Vector2<float> pivot = getCurrentKeyValue<VX::Vector2<float>>("pivotPoint");
-    writeKeyFrame(frame, getCurrentKeyValue<float>("posX"), getCurrentKeyValue<float>("posY"),
-                  getCurrentKeyValue<float>("posZ"), getCurrentKeyValue<float>("rotation"),
-                  getCurrentKeyValue<float>("scaleX"), getCurrentKeyValue<float>("scaleY"),
-                  getCurrentKeyValue<VX::Color>("color"), shear, pivot.x, pivot.y);
+    if (!isKeyFrame(frame))
+        writeKeyFrameFrom(currentKeyIndex(), frame);
 }
 
 void ISceneNode::copyKeyFrame(int from, int to)
 {
-    if (isKeyFrame(to) || !isKeyFrame(from))
-        return;
-    const int k = mAnimation->findKeyFrame(std::uint32_t(from));
-    SceneNodeAnimation& a = *mAnimation;
-    VX::Matrix3 shear;
-    shear.m00 = a.getKeyValue<float>("shear00", k);
-    shear.m01 = a.getKeyValue<float>("shear01", k);
-    shear.m10 = a.getKeyValue<float>("shear10", k);
-    shear.m11 = a.getKeyValue<float>("shear11", k);
-    const VX::Vector2<float> pivot = a.getKeyValue<VX::Vector2<float>>("pivotPoint", k);
-    writeKeyFrame(to, a.getKeyValue<float>("posX", k), a.getKeyValue<float>("posY", k),
-                  a.getKeyValue<float>("posZ", k), a.getKeyValue<float>("rotation", k),
-                  a.getKeyValue<float>("scaleX", k), a.getKeyValue<float>("scaleY", k),
-                  a.getKeyValue<VX::Color>("color", k), shear, pivot.x, pivot.y);
+    if (!isKeyFrame(to) && isKeyFrame(from))
+        writeKeyFrameFrom(mAnimation->findKeyFrame(std::uint32_t(from)), to);
 }
 
 void ISceneNode::removeKeyFrame(int frame)
@@ -124,10 +141,7 @@ void ISceneNode::setKeyFrameData(int frame, const IFrameData& data)
 
 IFrameData* ISceneNode::createFrameData(int frame, bool world)
 {
-    // Owned until filled: capture ends the program (or, in tests, throws) on a missing key.
-    auto data = std::make_unique<IFrameData>();
-    data->capture(*this, frame, world);
-    return data.release();
+    return makeFrameData<IFrameData>(*this, frame, world);
 }
 
 void IFrameData::capture(ISceneNode& node, int frame, bool world)
@@ -150,11 +164,7 @@ void IFrameData::capture(ISceneNode& node, int frame, bool world)
     pivot = a.getKeyValue<VX::Vector2<float>>("pivotPoint", k);
     posZ = a.getKeyValue<float>("posZ", k);
     color = a.getKeyValue<VX::Color>("color", k);
-    shear = VX::Matrix3::identity();
-    shear.m00 = a.getKeyValue<float>("shear00", k);
-    shear.m01 = a.getKeyValue<float>("shear01", k);
-    shear.m10 = a.getKeyValue<float>("shear10", k);
-    shear.m11 = a.getKeyValue<float>("shear11", k);
+    shear = node.readShearKeys(k);
     if (!world)
         return;
     VX::Matrix3 m = buildTransformMatrix(shear, scale, pivot, position, rotation);
@@ -169,9 +179,7 @@ void IFrameData::capture(ISceneNode& node, int frame, bool world)
 
 ISceneNodeData* ISceneNode::createNodeData(bool world) const
 {
-    auto* data = new ISceneNodeData();
-    fillNodeData(data, world);
-    return data;
+    return makeNodeData<ISceneNodeData>(*this, world);
 }
 
 void ISceneNode::fillNodeData(ISceneNodeData* data, bool world) const

@@ -273,6 +273,8 @@ void ISceneNode::updateDerivedTree(float dt)
 {
     if (mEnabled)
         updateDerived(dt);
+    else
+        updateDisabled();
     // By index: a marker listener may add children while the walk runs.
     for (std::size_t i = 0; i < mChildren.size(); ++i)
         mChildren[i]->updateDerivedTree(dt);
@@ -280,8 +282,12 @@ void ISceneNode::updateDerivedTree(float dt)
 
 void ISceneNode::updateDerivedInRange(float dt, float zMin, float zMax)
 {
-    if (mEnabled && zMin <= mPosZ && mPosZ < zMax)
-        updateDerived(dt);
+    if (zMin <= mPosZ && mPosZ < zMax) {
+        if (mEnabled)
+            updateDerived(dt);
+        else
+            updateDisabled();
+    }
     for (ISceneNode* child : mChildren)
         child->updateDerivedInRange(dt, zMin, zMax);
 }

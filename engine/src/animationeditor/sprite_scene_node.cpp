@@ -163,6 +163,25 @@ void SpriteSceneNode::drawStencilMask(SpriteSceneNode* mask)
     render->setColorWriteMask(previous[0], previous[1], previous[2], previous[3]);
 }
 
+void SpriteSceneNode::beginAncestorMasks(ISceneNode& node)
+{
+    VX::RenderSystem* render = VX::RenderSystem::getSingleton();
+    render->clearStencil();
+    // Every mask among the ancestors adds to the stencil.
+    for (ISceneNode* up = node.getParent(); up; up = up->getParent())
+        if (up->getType() == kSprite)
+            drawStencilMask(static_cast<SpriteSceneNode*>(up));
+    render->beginStencilTest();
+}
+
+void SpriteSceneNode::endAncestorMasks()
+{
+    VX::RenderSystem* render = VX::RenderSystem::getSingleton();
+    // Switching the test off flushes what was drawn under it first.
+    render->disableStencil();
+    render->clearStencil();
+}
+
 void SpriteSceneNode::draw()
 {
     const std::uint8_t alpha = mWorldColor.a();
@@ -232,12 +251,8 @@ void SpriteSceneNode::writeKeyFrameValues(float posX, float posY, float posZ, fl
                                           const VX::Matrix3& shear, bool animFrameIndex, int frame)
 {
     const int k = keyIndexAdding(frame);
+    writeTransformKeys(k, posX, posY, rotation, scaleX, scaleY);
     SceneNodeAnimation& a = *mAnimation;
-    a.getKeyValue<float>("posX", k) = posX;
-    a.getKeyValue<float>("posY", k) = posY;
-    a.getKeyValue<float>("rotation", k) = rotation;
-    a.getKeyValue<float>("scaleX", k) = scaleX;
-    a.getKeyValue<float>("scaleY", k) = scaleY;
     a.getKeyValue<VX::Color>("color", k) = color;
     a.getKeyValue<std::int32_t>("blendMode", k) = blendMode;
     a.getKeyValue<VX::Vector2<float>>("pivotPoint", k) = VX::Vector2<float>(pivotX, pivotY);
@@ -245,10 +260,7 @@ void SpriteSceneNode::writeKeyFrameValues(float posX, float posY, float posZ, fl
     a.getKeyValue<std::int32_t>("frameIndex", k) = frameIndex;
     a.getKeyValue<VX::Vector2<float>>("texPos", k) = VX::Vector2<float>(texX, texY);
     a.getKeyValue<bool>("animFrameIndex", k) = animFrameIndex;
-    a.getKeyValue<float>("shear00", k) = shear.m00;
-    a.getKeyValue<float>("shear01", k) = shear.m01;
-    a.getKeyValue<float>("shear10", k) = shear.m10;
-    a.getKeyValue<float>("shear11", k) = shear.m11;
+    writeShearKeys(k, shear);
 }
 
 void SpriteSceneNode::setKeyFrame(int frame)
@@ -260,24 +272,16 @@ void SpriteSceneNode::setKeyFrame(int frame)
 void SpriteSceneNode::setKeyFrameData(int frame, const IFrameData& data)
 {
     ISceneNode::setKeyFrameData(frame, data);
-    const int k = mAnimation->findKeyFrame(std::uint32_t(frame));
-    SceneNodeAnimation& a = *mAnimation;
-    std::int32_t& blendMode = a.getKeyValue<std::int32_t>("blendMode", k);
-    std::int32_t& frameIndex = a.getKeyValue<std::int32_t>("frameIndex", k);
-    VX::Vector2<float>& texPos = a.getKeyValue<VX::Vector2<float>>("texPos", k);
-    if (const auto* sprite = dynamic_cast<const SpriteFrameData*>(&data)) {
-        blendMode = sprite->blendMode;
-        frameIndex = sprite->frameIndex;
-        texPos = sprite->texPos;
-    } else if (k > 0) {
-        blendMode = a.getKeyValue<std::int32_t>("blendMode", k - 1);
-        frameIndex = a.getKeyValue<std::int32_t>("frameIndex", k - 1);
-        texPos = a.getKeyValue<VX::Vector2<float>>("texPos", k - 1);
-    } else {
-        blendMode = mBlendMode;
-        frameIndex = mFrameIndex;
-        texPos = mTexPos;
-    }
+    SpriteFrameData current;
+    current.blendMode = mBlendMode;
+    current.frameIndex = mFrameIndex;
+    current.texPos = mTexPos;
+    // The record's animFrameIndex is not taken.
+    storeKindValues(*this, frame, data, current, [this](int k, const SpriteFrameData& v) {
+        mAnimation->getKeyValue<std::int32_t>("blendMode", k) = v.blendMode;
+        mAnimation->getKeyValue<std::int32_t>("frameIndex", k) = v.frameIndex;
+        mAnimation->getKeyValue<VX::Vector2<float>>("texPos", k) = v.texPos;
+    });
 }
 
 void SpriteSceneNode::copyKeyFrame(int from, int to)
@@ -308,10 +312,7 @@ void SpriteSceneNode::insertKeyFrame(int frame)
 
 IFrameData* SpriteSceneNode::createFrameData(int frame, bool world)
 {
-    // Owned until filled: capture ends the program (or, in tests, throws) on a missing key.
-    auto data = std::make_unique<SpriteFrameData>();
-    data->capture(*this, frame, world);
-    return data.release();
+    return makeFrameData<SpriteFrameData>(*this, frame, world);
 }
 
 void SpriteFrameData::capture(ISceneNode& node, int frame, bool world)
@@ -329,9 +330,7 @@ void SpriteFrameData::capture(ISceneNode& node, int frame, bool world)
 
 ISceneNodeData* SpriteSceneNode::createNodeData(bool world) const
 {
-    auto* data = new SpriteSceneNodeData();
-    fillNodeData(data, world);
-    return data;
+    return makeNodeData<SpriteSceneNodeData>(*this, world);
 }
 
 void SpriteSceneNode::fillNodeData(ISceneNodeData* data, bool world) const
@@ -386,9 +385,7 @@ void SpriteSceneNode::save(IBinaryStream& stream, bool world) const
     stream.writeValue(mTexPos);
     stream.writeValue(mSrcRect);
     stream.writeValue(mShownRect);
-    stream.writeValue(std::uint32_t(mFrameList.size()));
-    for (std::int32_t number : mFrameList)
-        stream.writeValue(number);
+    writeList(stream, mFrameList);
     stream.writeValue(mStencilMode);
     stream.writeValue(std::uint8_t(mAnimFrameIndex));
 }
@@ -414,14 +411,7 @@ void SpriteSceneNode::load(IBinaryStream& stream)
     stream.readValue(mTexPos);
     stream.readValue(mSrcRect);
     stream.readValue(mShownRect);
-    stream.readValue(count);
-    mFrameList.clear();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::int32_t number = 0;
-        if (!stream.readValue(number))
-            break;
-        mFrameList.push_back(number);
-    }
+    readList(stream, mFrameList);
     stream.readValue(mStencilMode);
     stream.readValue(flag);
     mAnimFrameIndex = flag != 0;

@@ -110,6 +110,10 @@ public:
     static void drawStencilMask(SpriteSceneNode* mask);
     // The scene drawing forgets the mask it drew last at the start of every scene.
     static void forgetStencilMask();
+    // For text and particle nodes drawn masked: a cleared stencil holding the masks of every sprite
+    // ancestor (those in mask mode), and the test switched on; the end clears it again.
+    static void beginAncestorMasks(ISceneNode& node);
+    static void endAncestorMasks();
 
     VX::Sprite* getSprite() const { return mSprite; }
     std::int32_t getBlendMode() const { return mBlendMode; }

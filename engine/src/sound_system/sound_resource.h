@@ -36,6 +36,8 @@ public:
     int32_t getGroup() const { return mGroup; }
     float getVolume() const { return mVolume; }
     bool isLooped() const { return mLooped; }
+    // Scene sound nodes loop their resource as their timeline loops (under the manager's lock).
+    void setLooped(bool looped) { mLooped = looped; }
     uint32_t getPriority() const { return mPriority; }
     int32_t getUsers() const { return mUsers; }
     void addUser() { ++mUsers; }

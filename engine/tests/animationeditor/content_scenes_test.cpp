@@ -9,9 +9,16 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/sprite_scene_node.h"
 #include "animationeditor/sprite_xml_cache.h"
-#include "core/data_root.h"
-#include "core/engine_allocators.h"
-#include "core/file_system.h"
+#include "animationeditor/particle_scene_node.h"
+#include "animationeditor/text_scene_node.h"
+#include "core/object_factory.h"
+#include "core/random.h"
+#include "particles/particle_system.h"
+#include "render/fast_sprite.h"
+#include "render/sprite_manager.h"
+#include "scene_fixture.h"
+#include "text/text_manager.h"
+#include "text/ui_font_manager.h"
 #include "offscreen_gl.h"
 #include "scene_pixels.h"
 #include "scene_test_helpers.h"
@@ -32,24 +39,28 @@ protected:
     // window: the GL device's window, or null for the recording device.
     void start(void* window = nullptr, int windowW = 1280, int windowH = 960)
     {
-        ASSERT_TRUE(std::filesystem::exists(std::string(VX_BINARY_DIR) + "/bin/media/config.lua"))
-            << "build the content target";
-        mOldRoot = gDataRoot;
-        gDataRoot = std::string(VX_BINARY_DIR) + "/bin/media/";
-        allocators = std::make_unique<VX::EngineAllocators>();
-        allocators->init();
-        files = std::make_unique<VX::FileSystem>();
-        files->loadDirectory("common");
+        ASSERT_TRUE(test::MediaRoot::built()) << "build the content target";
+        media = std::make_unique<test::MediaRoot>();
         render = std::make_unique<VX::test::RenderEnvironment>(1280, 960, windowW, windowH, 21, window);
+        render->config->mCurrentLanguage = "en";
+        fastSprites = std::make_unique<VX::SpriteManager<VX::FastSprite>>();
+        factory = std::make_unique<VX::ObjectFactory>();
+        particles = std::make_unique<VX::ParticleSystem>();
+        fonts = std::make_unique<VX::UIFontManager>();
+        texts = std::make_unique<VX::TextManager>();
+        texts->loadLocalization();
+        VX::seedRand15(7);
     }
     void TearDown() override
     {
         clearSpriteXmlCache();
+        texts.reset();
+        fonts.reset();
+        particles.reset();
+        factory.reset();
+        fastSprites.reset();
         render.reset();
-        files.reset();
-        allocators.reset();
-        if (!mOldRoot.empty())
-            gDataRoot = mOldRoot;
+        media.reset();
         for (const std::string& line : log.lines()) {
             EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
             EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
@@ -59,12 +70,13 @@ protected:
 
     VX::test::ScopedLogCapture log;
     test::ScopedSceneFormat format{1};
-    std::unique_ptr<VX::EngineAllocators> allocators;
-    std::unique_ptr<VX::FileSystem> files;
+    std::unique_ptr<test::MediaRoot> media;
     std::unique_ptr<VX::test::RenderEnvironment> render;
-
-private:
-    std::string mOldRoot;
+    std::unique_ptr<VX::SpriteManager<VX::FastSprite>> fastSprites;
+    std::unique_ptr<VX::ObjectFactory> factory;
+    std::unique_ptr<VX::ParticleSystem> particles;
+    std::unique_ptr<VX::UIFontManager> fonts;
+    std::unique_ptr<VX::TextManager> texts;
 };
 
 TEST_F(ContentScenes, EverySceneLoadsWithAllItsSprites)
@@ -78,6 +90,12 @@ TEST_F(ContentScenes, EverySceneLoadsWithAllItsSprites)
         root->collectNodes(nodes);
         int sprites = 0;
         for (ISceneNode* node : nodes) {
+            if (auto* text = dynamic_cast<TextSceneNode*>(node)) {
+                EXPECT_NE(text->getFont(), nullptr) << node->getName();
+            }
+            if (auto* effect = dynamic_cast<ParticleSceneNode*>(node)) {
+                EXPECT_NE(effect->getEffect(), nullptr) << node->getName();
+            }
             if (node->getType() != ISceneNode::kSprite)
                 continue;
             ++sprites;
@@ -122,6 +140,10 @@ TEST_F(ContentScenes, TheLoadingSceneLoopsFromItsDirectChildren)
     EXPECT_GT(largest, 1.06f);
     for (ISceneNode* child : root->getChildren())
         EXPECT_TRUE(child->getKeyFrameNumbers().empty() || child->isPlaying()) << child->getName();
+    auto* caption = dynamic_cast<TextSceneNode*>(root->findChild("caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->getUsePreset());
+    EXPECT_EQ(caption->getHAlign(), 1);
 }
 
 TEST_F(ContentScenes, TheShowcasesCamerasTakeTurnsWhileItsMarkerPlays)

@@ -102,4 +102,31 @@ private:
     std::map<std::string, std::string> mListed;
 };
 
+// The built media folder as the data root, its package lists read as the game reads them.
+class MediaRoot {
+public:
+    MediaRoot()
+    {
+        mOldRoot = gDataRoot;
+        gDataRoot = std::string(VX_BINARY_DIR) + "/bin/media/";
+        allocators = std::make_unique<VX::EngineAllocators>();
+        allocators->init();
+        files = std::make_unique<VX::FileSystem>();
+        files->loadDirectory("common");
+    }
+    ~MediaRoot()
+    {
+        files.reset();
+        allocators.reset();
+        gDataRoot = mOldRoot;
+    }
+    static bool built() { return std::filesystem::exists(std::string(VX_BINARY_DIR) + "/bin/media/config.lua"); }
+
+    std::unique_ptr<VX::EngineAllocators> allocators;
+    std::unique_ptr<VX::FileSystem> files;
+
+private:
+    std::string mOldRoot;
+};
+
 } // namespace AE::test
