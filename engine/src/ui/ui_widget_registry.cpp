@@ -1,7 +1,9 @@
 #include "ui/ui_widget_registry.h"
 
 #include "ui/ui_button.h"
+#include "ui/ui_check_box.h"
 #include "ui/ui_label.h"
+#include "ui/ui_particle_fx.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
 
@@ -20,7 +22,9 @@ const UIWidgetClass kClasses[] = {
     {"UIWidget", &createPlain, nullptr},
     {"UISprite", &UISprite::create, nullptr},
     {"UIButton", &UIButton::create, &UILabel::createCaption},
+    {"UIParticleFX", &UIParticleFX::create, nullptr},
     {"UILabel", &UILabel::create, nullptr},
+    {"UICheckBox", &UICheckBox::create, &UILabel::createCaption},
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "font_fixture.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,6 +141,67 @@ protected:
     std::unique_ptr<TextManager> mTexts;
     std::unique_ptr<UIManager> mUI;
     std::vector<std::string> mLog;
+};
+
+// Key tables for one frame: the codes down now and the codes down before.
+struct Keys
+{
+    std::array<std::uint8_t, 256> now{};
+    std::array<std::uint8_t, 256> before{};
+    Keys(std::initializer_list<int> down, std::initializer_list<int> wasDown)
+    {
+        for (int k : down)
+            now[std::size_t(k)] = 0x80;
+        for (int k : wasDown)
+            before[std::size_t(k)] = 0x80;
+    }
+    UIPCController::Frame frame(UIPCController::Frame f = {}) const
+    {
+        f.keys = now.data();
+        f.previousKeys = before.data();
+        return f;
+    }
+};
+
+// A started UI manager, windows with hover states, and frames of scripted input.
+class UIInputFixture : public UIFixture
+{
+protected:
+    void SetUp() override
+    {
+        UIFixture::SetUp();
+        startUI();
+    }
+
+    // A shown window of the given box with onIdle, onSelect and onHide states.
+    ProbeWidget* window(const std::string& name, Rect box, UIWidget* parent = nullptr, bool modal = true)
+    {
+        ProbeWidget* w = parent ? new ProbeWidget(name, parent, &mLog) : addRoot(name);
+        w->mPosition = Vector2<float>(box.left, box.top);
+        w->mSize = Vector2<float>(box.right - box.left, box.bottom - box.top);
+        w->mModal = modal;
+        withStates(*w);
+        if (!parent)
+            w->showForcibly();
+        return w;
+    }
+    static void withStates(UIWidget& w)
+    {
+        w.addState("onSelect", fadeState(w, "onSelect", 0.9f));
+        w.addState("onIdle", fadeState(w, "onIdle", 1.0f));
+        w.createHideState();
+        w.setStateForcibly("onIdle");
+    }
+    // One frame with the mouse at (x, y).
+    void frame(float x, float y, bool left = false, bool previousLeft = false, const Keys* keys = nullptr)
+    {
+        UIPCController::Frame f = keys ? keys->frame() : UIPCController::Frame{};
+        f.x = std::int32_t(x);
+        f.y = std::int32_t(y);
+        f.left = left;
+        f.previousLeft = previousLeft;
+        controller().step(f);
+    }
 };
 
 } // namespace VX::test

@@ -9,32 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 namespace VX::test {
 namespace {
 
 using Frame = UIPCController::Frame;
-
-// Key tables for one frame: the codes down now and the codes down before.
-struct Keys
-{
-    std::array<std::uint8_t, 256> now{};
-    std::array<std::uint8_t, 256> before{};
-    Keys(std::initializer_list<int> down, std::initializer_list<int> wasDown)
-    {
-        for (int k : down)
-            now[std::size_t(k)] = 0x80;
-        for (int k : wasDown)
-            before[std::size_t(k)] = 0x80;
-    }
-    Frame frame(Frame f = {}) const
-    {
-        f.keys = now.data();
-        f.previousKeys = before.data();
-        return f;
-    }
-};
 
 constexpr std::uint32_t key(std::uint32_t code, std::uint32_t kind) { return code << 16 | kind; }
 
@@ -72,44 +50,8 @@ TEST(UIMessage, OneMessagePerFrameByTheFirstRuleThatApplies)
         EXPECT_EQ(UIPCController::buildMessage(frame), message) << what;
 }
 
-class UIInputTest : public UIFixture
+class UIInputTest : public UIInputFixture
 {
-protected:
-    void SetUp() override
-    {
-        UIFixture::SetUp();
-        startUI();
-    }
-
-    // A shown window of the given box with onIdle, onSelect and onHide states.
-    ProbeWidget* window(const std::string& name, Rect box, UIWidget* parent = nullptr, bool modal = true)
-    {
-        ProbeWidget* w = parent ? new ProbeWidget(name, parent, &mLog) : addRoot(name);
-        w->mPosition = Vector2<float>(box.left, box.top);
-        w->mSize = Vector2<float>(box.right - box.left, box.bottom - box.top);
-        w->mModal = modal;
-        withStates(*w);
-        if (!parent)
-            w->showForcibly();
-        return w;
-    }
-    static void withStates(UIWidget& w)
-    {
-        w.addState("onSelect", fadeState(w, "onSelect", 0.9f));
-        w.addState("onIdle", fadeState(w, "onIdle", 1.0f));
-        w.createHideState();
-        w.setStateForcibly("onIdle");
-    }
-    // One frame with the mouse at (x, y).
-    void frame(float x, float y, bool left = false, bool previousLeft = false, const Keys* keys = nullptr)
-    {
-        Frame f = keys ? keys->frame() : Frame{};
-        f.x = std::int32_t(x);
-        f.y = std::int32_t(y);
-        f.left = left;
-        f.previousLeft = previousLeft;
-        controller().step(f);
-    }
 };
 
 TEST_F(UIInputTest, PointerMessagesReachWidgetsUnderTheCursorChildrenFirst)

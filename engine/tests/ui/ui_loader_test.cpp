@@ -100,6 +100,7 @@ TEST_F(UILoaderTest, FatalErrorsNameTheirCause)
         EmptyScript = { id = "x", class = "UIWidget", instance = "#:Base" }
         EmptyTable = { id = "x", class = "UIWidget", instance = "#base_ui:" }
         Unknown = { id = "x", class = "UIWobble" }
+        NoFile = { id = "x", class = "UIParticleFX" }
         Loop = { id = "loop", class = "UIWidget" }
         Loop.childs = { Loop }
         Related = { id = "r", class = "UIWidget", related = { { filename = "test_ui", id = "Related" } } }
@@ -113,6 +114,7 @@ TEST_F(UILoaderTest, FatalErrorsNameTheirCause)
         {"EmptyScript", "Bad url specified in UI", "172"},
         {"EmptyTable", "Bad url specified in UI", "173"},
         {"Unknown", "Unknown UI class UIWobble in x", ""},
+        {"NoFile", "Failed to read filename for UIParticleFX", "386"},
         {"Loop", "UI description loop nests too deeply", ""},
         {"Related", "UI description r nests too deeply", ""},
     };
