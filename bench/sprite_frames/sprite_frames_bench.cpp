@@ -6,6 +6,8 @@
 // frames each, so that load on the machine falls on both alike; each side's time is the median of
 // its rounds. Prints one line per N:
 //   sprites N=<n> frames=<f> rounds=<r> textures=<1|2> bare_ms=<t> engine_ms=<t> ratio=<engine/bare>
+//           bare_range=<fastest>..<slowest> engine_range=<fastest>..<slowest>
+// The ranges are the rounds' spread: on a loaded machine they say how far one figure can be trusted.
 // Usage: sprite_frames_bench [--frames F] [--rounds R] [--offscreen] [--two-textures] [--full-frame] [N...]
 //   N defaults to 0 1000 10000; --two-textures takes every second sprite from a second texture
 //   (a texture switch per sprite for the engine; the floor draws each texture's sprites at once);
@@ -141,8 +143,12 @@ int main(int argc, char** argv)
             engineMs.push_back(env->meanFrameMs(frames, frame));
         }
         const double b = median(bareMs), e = median(engineMs);
-        std::printf("sprites N=%d frames=%d rounds=%d textures=%d bare_ms=%.3f engine_ms=%.3f ratio=%.3f\n", count,
-                    frames, rounds, twoTextures ? 2 : 1, b, e, e / b);
+        const auto [bareLow, bareHigh] = std::minmax_element(bareMs.begin(), bareMs.end());
+        const auto [engineLow, engineHigh] = std::minmax_element(engineMs.begin(), engineMs.end());
+        std::printf("sprites N=%d frames=%d rounds=%d textures=%d bare_ms=%.3f engine_ms=%.3f ratio=%.3f "
+                    "bare_range=%.3f..%.3f engine_range=%.3f..%.3f\n",
+                    count, frames, rounds, twoTextures ? 2 : 1, b, e, e / b, *bareLow, *bareHigh, *engineLow,
+                    *engineHigh);
         std::fflush(stdout);
     }
 
