@@ -4,6 +4,8 @@
 #include "ui/ui_check_box.h"
 #include "ui/ui_label.h"
 #include "ui/ui_particle_fx.h"
+#include "ui/ui_progress_bar.h"
+#include "ui/ui_scroll_area.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
 
@@ -24,6 +26,8 @@ const UIWidgetClass kClasses[] = {
     {"UIButton", &UIButton::create, &UILabel::createCaption},
     {"UIParticleFX", &UIParticleFX::create, nullptr},
     {"UILabel", &UILabel::create, nullptr},
+    {"UIProgressBar", &UIProgressBar::create, nullptr},
+    {"UIScrollArea", &UIScrollArea::create, nullptr},
     {"UICheckBox", &UICheckBox::create, &UILabel::createCaption},
 };
 

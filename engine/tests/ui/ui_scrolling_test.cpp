@@ -1,0 +1,267 @@
+// Progress bars and scroll areas: values and kinetic easing, dragging, following the bar, springing
+// back, snapping, item paging and the wheel.
+#include "ui/ui_progress_bar.h"
+#include "ui/ui_scroll_area.h"
+#include "ui/ui_sprite.h"
+
+#include "ui_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace VX::test {
+namespace {
+
+class UIScrollingTest : public UIInputFixture
+{
+protected:
+    // A shown, non-modal root holding a horizontal bar at (100, 50): a 200 x 20 track sprite and a
+    // 20 x 20 thumb sprite.
+    UIProgressBar* bar(bool kinetic = false)
+    {
+        auto* root = window("root", {0, 0, 1000, 1000}, nullptr, false);
+        auto* made = new UIProgressBar("bar", root);
+        root->addChild(made, 0);
+        made->mPosition = Vector2<float>(100, 50);
+        made->mKinetic = kinetic;
+        made->mBarName = "track";
+        made->mThumbName = "thumb";
+        for (const char* name : {"track", "thumb"}) {
+            auto* sprite = new UISprite(name, made, nullptr);
+            sprite->mSize = Vector2<float>(std::string(name) == "track" ? 200.0f : 20.0f, 20.0f);
+            made->addChild(sprite, 9);
+        }
+        return made;
+    }
+
+    // A vertical area with a view of 100 x 100 at (0, 0) under a root, holding `rows` rows of 100 x 50
+    // one under the other, and optionally a non-kinetic scroll bar named "sb" beside it.
+    UIScrollArea* area(int rows, bool withBar, bool kinetic = false)
+    {
+        auto* root = window("root", {0, 0, 1000, 1000}, nullptr, false);
+        auto* made = new UIScrollArea("area", root);
+        root->addChild(made, 0);
+        made->mViewSize = Vector2<float>(100, 100);
+        made->mKinetic = kinetic;
+        made->mKineticSpeed = 1000.0f;
+        for (int i = 0; i < rows; ++i) {
+            auto* row = new ProbeWidget("row" + std::to_string(i), made);
+            row->mPosition = Vector2<float>(0, 50.0f * i);
+            row->mSize = Vector2<float>(100, 50);
+        }
+        if (withBar) {
+            auto* scroll = new UIProgressBar("sb", root);
+            root->addChild(scroll, 9);
+            scroll->mPosition = Vector2<float>(200, 0);
+            made->mScrollBarName = "sb";
+        }
+        return made;
+    }
+};
+
+TEST_F(UIScrollingTest, ValuesAreClampedAndAKineticBarEasesTowardItsTarget)
+{
+    UIProgressBar* plain = bar();
+    plain->setValue(1.5f);
+    EXPECT_EQ(plain->mValue, 1.0f);
+    plain->setValue(-0.2f);
+    EXPECT_EQ(plain->mValue, 0.0f);
+
+    UIProgressBar* kinetic = bar(true);
+    kinetic->setValue(1.5f);
+    EXPECT_EQ(kinetic->mTarget, 1.0f);
+    EXPECT_EQ(kinetic->mValue, 0.0f) << "no jump";
+    float previous = 0.0f;
+    for (float dt : {0.001f, 0.001f, 0.1f}) {
+        kinetic->update(dt);
+        EXPECT_GT(kinetic->mValue, previous);
+        EXPECT_LE(kinetic->mValue, 1.0f) << "never past the target, even in a long frame";
+        previous = kinetic->mValue;
+    }
+    EXPECT_EQ(kinetic->mValue, 1.0f);
+    kinetic->update(0.1f);
+    EXPECT_EQ(kinetic->mValue, 1.0f) << "stays at the target";
+    kinetic->setValueImmediately(0.25f);
+    EXPECT_EQ(kinetic->mValue, 0.25f);
+    EXPECT_EQ(kinetic->mTarget, 0.25f);
+}
+
+TEST_F(UIScrollingTest, DraggingSetsTheValueFromTheCursorAndPlacesTheThumb)
+{
+    UIProgressBar* made = bar();
+    made->update(0.0f);  // finds the sprites
+    made->update(0.0f);  // measures the track
+    ASSERT_EQ(made->mTrackLength, 200.0f);
+
+    frame(150, 60, true);
+    frame(150, 60, true, true);
+    EXPECT_TRUE(made->mDragging);
+    EXPECT_EQ(mUI->getCapturedWidget(), made);
+    frame(250, 400, true, true);  // off the bar: captured, the drag goes on
+    mUI->update();
+    EXPECT_FLOAT_EQ(made->mValue, 0.75f);
+    EXPECT_FLOAT_EQ(made->findChild("thumb")->mPosition.x, 0.75f * 200 - 10);
+    frame(0, 60, true, true);
+    made->update(0.0f);
+    EXPECT_EQ(made->mValue, 0.0f);
+    EXPECT_EQ(made->findChild("thumb")->mPosition.x, 0.0f) << "kept inside the track";
+    frame(0, 60, false, true);
+    EXPECT_FALSE(made->mDragging);
+    EXPECT_EQ(mUI->getCapturedWidget(), nullptr);
+
+    made->mLocked = true;
+    frame(150, 60, true);
+    frame(150, 60, true, true);
+    EXPECT_FALSE(made->mDragging) << "a locked bar ignores dragging";
+    EXPECT_EQ(mUI->getCapturedWidget(), nullptr);
+}
+
+TEST_F(UIScrollingTest, AnAreaFollowsItsBarAndMovesItsChildren)
+{
+    UIScrollArea* made = area(4, true);  // content 200, view 100: range 100
+    made->update(0.0f);
+    ASSERT_NE(made->mScrollBar, nullptr);
+    EXPECT_EQ(made->getRange(), 100.0f);
+    EXPECT_TRUE(made->findChild("row0")->mClipping) << "the view clips the rows";
+    EXPECT_EQ(made->findChild("row3")->mClipRect.bottom, 100.0f);
+
+    made->mScrollBar->setValue(0.6f);
+    made->update(0.0f);
+    EXPECT_FLOAT_EQ(made->getScrollPosition(), 60.0f);
+    EXPECT_FLOAT_EQ(made->findChild("row1")->mPosition.y, -10.0f);
+    EXPECT_TRUE(made->findChild("row0")->isClippedOut());
+}
+
+TEST_F(UIScrollingTest, ContentSmallerThanTheViewKeepsTheBarAtZero)
+{
+    UIScrollArea* made = area(1, true);
+    made->update(0.0f);
+    made->mScrollBar->setValue(0.6f);
+    made->update(0.0f);
+    EXPECT_EQ(made->mScrollBar->mValue, 0.0f);
+    EXPECT_EQ(made->getScrollPosition(), 0.0f);
+    EXPECT_EQ(made->findChild("row0")->mPosition.y, 0.0f);
+}
+
+TEST_F(UIScrollingTest, ItemsArePagedByTheStep)
+{
+    UIScrollArea* made = area(10, false);  // content 500, view 100: range 400
+    made->update(0.0f);
+    made->mContentExtent.y = 490.0f;  // range 390
+    made->mItemStep = 100.0f;
+    EXPECT_EQ(made->getItemCount(), 4);
+    made->setScrollPosition(95.0f);
+    EXPECT_EQ(made->getCurrentItem(), 1);
+
+    made->mItemStep = 120.0f;
+    made->scrollToItem(2);
+    EXPECT_EQ(made->getScrollPosition(), 240.0f);
+    made->scrollToItem(9);
+    EXPECT_EQ(made->getScrollPosition(), 490.0f) << "clamped to the content extent";
+
+    UIScrollArea* kinetic = area(10, false, true);
+    kinetic->update(0.0f);
+    kinetic->mItemStep = 120.0f;
+    kinetic->scrollToItem(2);
+    EXPECT_EQ(kinetic->mScrollTarget, 240.0f);
+    EXPECT_EQ(kinetic->getScrollPosition(), 0.0f);
+    float previous = 0.0f;
+    for (int i = 0; i < 100 && kinetic->getScrollPosition() < 240.0f; ++i) {
+        kinetic->update(0.05f);
+        EXPECT_GT(kinetic->getScrollPosition(), previous);
+        EXPECT_LE(kinetic->getScrollPosition(), 240.0f);
+        previous = kinetic->getScrollPosition();
+    }
+    EXPECT_EQ(kinetic->getScrollPosition(), 240.0f);
+    EXPECT_FLOAT_EQ(kinetic->findChild("row0")->mPosition.y, -240.0f);
+}
+
+TEST_F(UIScrollingTest, AnAreaScrolledPastItsContentSpringsBack)
+{
+    UIScrollArea* made = area(4, false);
+    made->update(0.0f);
+    const float extent = made->mContentExtent.y;
+    for (float start : {-40.0f, extent + 40.0f}) {
+        made->mScrollPosition = start;
+        float distance = 40.0f;
+        for (int i = 0; i < 5; ++i) {
+            made->update(0.02f);
+            const float now = start < 0 ? -made->getScrollPosition() : made->getScrollPosition() - extent;
+            EXPECT_LT(now, distance) << start;
+            distance = now;
+        }
+        EXPECT_LT(distance, 40.0f * 0.2f) << start;
+    }
+}
+
+TEST_F(UIScrollingTest, LettingGoOfTheBarSnapsToTheNearerItem)
+{
+    const std::vector<std::tuple<float, float>> cases = {{0.44f, 0.0f}, {0.5f, 100.0f}, {0.56f, 100.0f}};
+    for (const auto& [value, snapped] : cases) {
+        UIScrollArea* made = area(8, true);  // content 400, view 100: range 300
+        made->mItemStep = 100.0f;
+        made->update(0.0f);
+        UIProgressBar* scroll = made->mScrollBar;
+        scroll->mDragging = true;
+        scroll->setValue(value * 100.0f / 300.0f);  // half an item is value 0.5 here
+        made->update(0.0f);
+        scroll->mDragging = false;
+        made->update(0.0f);  // snaps
+        made->update(0.0f);  // follows
+        EXPECT_FLOAT_EQ(made->getScrollPosition(), snapped) << value;
+        mUI->removeWidget(made->getParent());
+    }
+}
+
+TEST_F(UIScrollingTest, TheWheelMovesTheBarByItsStepUnlessTurnedOff)
+{
+    UIScrollArea* made = area(8, true);
+    made->update(0.0f);
+    frame(50, 50);
+    controller().step([] { UIPCController::Frame f; f.x = 50; f.y = 50; f.wheel = -1; return f; }());
+    EXPECT_FLOAT_EQ(made->mScrollBar->mValue, 0.15f);
+    made->processMessage(UIPCController::kWheelForward);
+    EXPECT_FLOAT_EQ(made->mScrollBar->mValue, 0.0f);
+
+    made->mWheelEnabled = false;
+    made->processMessage(UIPCController::kWheelBack);
+    EXPECT_EQ(made->mScrollBar->mValue, 0.0f);
+
+    UIScrollArea* bare = area(8, false);
+    bare->update(0.0f);
+    bare->processMessage(UIPCController::kWheelBack);
+    EXPECT_EQ(bare->getScrollPosition(), 0.0f) << "no bar, no wheel";
+}
+
+TEST_F(UIScrollingTest, DescriptionsSetTheKeys)
+{
+    addFile("test_ui", R"(
+        Window = { id = "w", class = "UIWidget", initialState = "onIdle",
+            states = { { id = "onIdle", propertyChanges = { { target = "w", property = "transparency", value = 1 } } } },
+            childs = {
+                { id = "area", class = "UIScrollArea", progressBar = "sb", size = { 300, 200 }, orientation = "hor",
+                  kinetic = 1, kineticSpeed = 40 },
+                { id = "sb", class = "UIProgressBar", bar = "track", thumb = "knob", lrOffsets = { 4, 6 },
+                  orientation = 1, kinetic = 1, kineticSpeed = 3, step = 0.25, locked = 1 } } }
+    )");
+    startUI();
+    UIWidget* window = mUI->loadUI("test_ui", "Window", nullptr, "default");
+    auto* scroll = dynamic_cast<UIProgressBar*>(window->findChild("sb"));
+    auto* made = dynamic_cast<UIScrollArea*>(window->findChild("area"));
+    ASSERT_TRUE(scroll && made);
+    EXPECT_EQ(scroll->mBarName, "track");
+    EXPECT_EQ(scroll->mThumbName, "knob");
+    EXPECT_EQ(scroll->mOffsets, Vector2<float>(4, 6));
+    EXPECT_TRUE(scroll->isVertical());
+    EXPECT_TRUE(scroll->mKinetic && scroll->mLocked);
+    EXPECT_EQ(scroll->mKineticSpeed, 3.0f);
+    EXPECT_EQ(scroll->mStep, 0.25f);
+    EXPECT_EQ(made->mViewSize, Vector2<float>(300, 200));
+    EXPECT_TRUE(made->mHorizontal);
+    EXPECT_TRUE(made->mKinetic);
+    EXPECT_EQ(made->mKineticSpeed, 40.0f);
+    window->update(0.0f);
+    EXPECT_EQ(made->mScrollBar, scroll) << "found in the parent's subtree";
+}
+
+} // namespace
+} // namespace VX::test
