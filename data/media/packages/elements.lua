@@ -1,4 +1,21 @@
 -- The package "default", part: Level goals: goal displays, their scenes, sprites and sounds.
 name = "default"
 filelist = {
+	-- The goal displays' sprite sheet (art/elements/goal_sheet.lua) and how its sprites are cut.
+	{ name = "goal_sheet_image", filename = "/elements/goal_sheet.png" },
+	{ name = "goal_sxml", filename = "/elements/goal_sprites.xml" },
+
+	-- Displays: the move limit's, the level timer's, the timer's start of a level, a chip counter's.
+	{ name = "step_progress_xml", filename = "/elements/step_progress.xml" },
+	{ name = "progress_timer_xml", filename = "/elements/progress_timer.xml" },
+	{ name = "start_level_xml", filename = "/elements/start_level.xml" },
+	{ name = "chip_counter_xml", filename = "/elements/chip_counter.xml" },
+	-- The level timer's bonus seconds per destroyed chip of a colour group ("configName").
+	{ name = "time_bonus_xml", filename = "/elements/time_bonus.xml" },
+
+	-- Comets and ribbons: the burst where a ribbon lands, a comet's head, their sounds.
+	{ name = "queue_effect_fx", filename = "/elements/queue_effect.xml" },
+	{ name = "kometa_golova_fx", filename = "/elements/kometa_golova.xml" },
+	{ name = "ribbon_flying_sound", filename = "/sounds/ribbon_flying.ogg" },
+	{ name = "ribbon_finished_sound", filename = "/sounds/ribbon_finished.ogg" },
 }

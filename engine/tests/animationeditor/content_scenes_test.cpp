@@ -221,5 +221,116 @@ TEST_F(ContentScenes, TheShowcaseDrawsItsKeyFramesMaskAndCameras)
     }
 }
 
+
+// The level goals' displays. Their elements find these nodes by name and drive them: a missing or
+// misnamed node silently switches a feature off in the game, so the names are checked here.
+struct GoalDisplay {
+    const char* scene;
+    const char* markerOwner; // node holding the marker "progress" (the display's bound node)
+    std::vector<const char*> texts;
+    std::vector<const char*> nodes;
+};
+
+const GoalDisplay kGoalDisplays[] = {
+    {"step_progress_xml", "root_group", {"counter"}, {"warning", "s_hodi_step_progress_psd"}},
+    {"progress_timer_xml", "root_group", {"counter"}, {"warning", "s_time_shkala_psd"}},
+    // An owned display: its marker lives on the loaded root's first child.
+    {"chip_counter_xml", "chip_counter", {"text"}, {}},
+};
+
+TEST_F(ContentScenes, TheGoalDisplaysHoldTheNodesTheirElementsDrive)
+{
+    start();
+    for (const GoalDisplay& display : kGoalDisplays) {
+        SCOPED_TRACE(display.scene);
+        std::unique_ptr<ISceneNode> root(loadScene(display.scene));
+        ASSERT_TRUE(root);
+        ISceneNode* bound = findNode(root.get(), display.markerOwner);
+        ASSERT_NE(bound, nullptr);
+        Marker* progress = bound->getMarker("progress");
+        ASSERT_NE(progress, nullptr);
+        EXPECT_GT(progress->getDuration(), 0.0f);
+        for (const char* name : display.texts) {
+            auto* text = dynamic_cast<TextSceneNode*>(findNode(root.get(), name));
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_NE(text->getFont(), nullptr) << name;
+        }
+        for (const char* name : display.nodes)
+            EXPECT_NE(findNode(root.get(), name), nullptr) << name;
+        if (ISceneNode* warning = findNode(root.get(), "warning")) {
+            Marker* pulse = warning->getMarker("warning");
+            ASSERT_NE(pulse, nullptr);
+            EXPECT_TRUE(pulse->getEntries().front().looped) << "the warning pulses until it is stopped";
+        }
+    }
+    // The move limit tints twenty step dots, one per move of a full bar.
+    std::unique_ptr<ISceneNode> moves(loadScene("step_progress_xml"));
+    ISceneNode* dots = findNode(moves.get(), "s_hodi_step_progress_psd");
+    ASSERT_NE(dots, nullptr);
+    EXPECT_EQ(dots->getChildren().size(), 20u);
+    // The timer's start scene ends within the two seconds the level is held back.
+    std::unique_ptr<ISceneNode> opening(loadScene("start_level_xml"));
+    ASSERT_TRUE(opening);
+    ISceneNode* banner = opening->getChildren().front();
+    opening->play(true);
+    for (int i = 0; i < 48; ++i)
+        opening->update(1.0f / 24.0f);
+    EXPECT_EQ(banner->getWorldColor().a(), 0);
+}
+
+TEST_F(ContentScenes, TheGoalDisplaysDrawAtTheirProgress)
+{
+    SDL_Window* window = VX::test::OffscreenWindow::create(1280, 960);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    start(window);
+    render->render->init();
+    ASSERT_NE(render->render->getDevice(), nullptr);
+    // Moves at 0.4 with its warning lit, the timer at a quarter, a counter at 12 of 30, and the
+    // start banner a second in.
+    struct Shown {
+        const char* scene;
+        const char* markerOwner;
+        float progress;
+        const char* textNode;
+        const char* text;
+    };
+    const Shown shown[] = {{"step_progress_xml", "root_group", 0.4f, "counter", "3"},
+                           {"progress_timer_xml", "root_group", 0.25f, "counter", "00:30"},
+                           {"chip_counter_xml", "chip_counter", 0.4f, "text", "12/30"}};
+    std::vector<std::unique_ptr<ISceneNode>> roots;
+    for (const Shown& s : shown) {
+        roots.emplace_back(loadScene(s.scene));
+        ISceneNode* root = roots.back().get();
+        ASSERT_TRUE(root);
+        ISceneNode* bound = findNode(root, s.markerOwner);
+        root->play(true);
+        Marker* progress = bound->getMarker("progress");
+        progress->stop(true);
+        progress->setTime(s.progress * progress->getDuration());
+        static_cast<TextSceneNode*>(findNode(root, s.textNode))->setText(s.text);
+        if (ISceneNode* warning = findNode(root, "warning"))
+            warning->getMarker("warning")->play(true);
+        root->update(0.25f);
+    }
+    roots.emplace_back(loadScene("start_level_xml"));
+    roots.back()->play(true);
+    roots.back()->update(1.0f);
+    uint32_t w = 0, h = 0;
+    std::vector<uint32_t> px;
+    VX::test::drawFrame(*render->render, [&] {
+        for (auto& root : roots)
+            drawScene(root.get());
+    }); // uploads the sheets
+    render->render->beginFrame();
+    for (auto& root : roots)
+        drawScene(root.get());
+    render->render->flush();
+    px = VX::test::readScene(*render->render, &w, &h);
+    render->render->renderFrame();
+    ASSERT_EQ(w, 1280u);
+    ASSERT_EQ(h, 960u);
+    EXPECT_TRUE(VX::test::matchesReference("goal_displays", quarter(px, w, h), w / 4, h / 4, 3));
+}
+
 } // namespace
 } // namespace AE

@@ -1,0 +1,58 @@
+-- The goal displays' sprite sheet (cut by media/elements/goal_sprites.xml):
+--   row 0: panel 0..256 x 0..96 (the counters' backing), bar back 256..512 x 0..32,
+--          bar fill 256..512 x 32..64, time scale 256..512 x 64..96 (ticks laid over the bar)
+--   row 1 (y 96..224): step dot 0..32, warning glow 32..160, start banner glow 160..416,
+--          comet ribbon 416..512 (a soft horizontal streak the ribbons are textured with)
+width = 512
+height = 256
+
+local shapes = {}
+local function add(s) shapes[#shapes + 1] = s end
+
+local rim = { 159, 216, 224, 255 }
+local gold = { 242, 193, 78, 255 }
+
+-- Panel: the dark translucent backing every window shares, with its light rim and a soft shadow.
+add { kind = "rect", x = 10, y = 12, w = 240, h = 80, radius = 14, fill = { 0, 0, 0, 70 } }
+add { kind = "rect", x = 6, y = 6, w = 240, h = 80, radius = 14, fill = { 16, 32, 42, 204 }, stroke = rim, lineWidth = 2 }
+-- a hexagon mark in the corner, the game's motif
+add { kind = "hexagon", center = { 26, 26 }, radius = 10, fill = { 242, 193, 78, 200 } }
+
+-- Bar back: the empty groove of a progress bar.
+add { kind = "rect", x = 264, y = 6, w = 240, h = 20, radius = 10, fill = { 6, 18, 26, 230 },
+      stroke = { 159, 216, 224, 140 }, lineWidth = 1.5 }
+
+-- Bar fill: a warm gold bar, lighter on top.
+add { kind = "rect", x = 264, y = 38, w = 240, h = 20, radius = 10,
+      fill = { linear = { 0, 38, 0, 58 },
+               stops = { { 0, 255, 226, 150, 255 }, { 0.5, 242, 193, 78, 255 }, { 1, 190, 130, 40, 255 } } } }
+
+-- Time scale: thin ticks every 24 units, taller at the quarters.
+for i = 0, 10 do
+	local x = 264 + i * 24
+	local h = (i % 5 == 0) and 14 or 8
+	add { kind = "rect", x = x - 1, y = 80 - h / 2, w = 2, h = h, fill = { 255, 255, 255, 150 } }
+end
+
+-- Step dot: a light grey hexagon the move limit tints by tier.
+add { kind = "hexagon", center = { 16, 112 }, radius = 11, fill = { 235, 240, 242, 255 },
+      stroke = { 255, 255, 255, 255 }, lineWidth = 1 }
+add { kind = "hexagon", center = { 16, 110 }, radius = 5, fill = { 255, 255, 255, 180 } }
+
+-- Warning glow: a coral light spot pulsed behind a counter that runs low.
+add { kind = "circle", center = { 96, 160 }, radius = 62,
+      fill = { radial = { 96, 160, 0, 96, 160, 62 },
+               stops = { { 0, 240, 106, 90, 230 }, { 0.5, 240, 106, 90, 110 }, { 1, 240, 106, 90, 0 } } } }
+
+-- Start banner glow: a wide gold light behind the start text.
+add { kind = "rect", x = 160, y = 96, w = 256, h = 128,
+      fill = { radial = { 288, 160, 0, 288, 160, 128 },
+               stops = { { 0, 242, 193, 78, 220 }, { 0.45, 242, 193, 78, 90 }, { 1, 242, 193, 78, 0 } } } }
+add { kind = "hexagon", center = { 288, 160 }, radius = 56, stroke = { 255, 244, 214, 120 }, lineWidth = 3 }
+
+-- Comet ribbon: bright in the middle line, fading to both edges.
+add { kind = "rect", x = 416, y = 96, w = 96, h = 32,
+      fill = { linear = { 0, 96, 0, 128 },
+               stops = { { 0, 255, 255, 255, 0 }, { 0.5, 255, 255, 255, 255 }, { 1, 255, 255, 255, 0 } } } }
+
+_G.shapes = shapes
