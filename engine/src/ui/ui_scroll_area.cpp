@@ -29,6 +29,11 @@ UIWidget* UIScrollArea::create(LuaScript&, const std::string& id, UIWidget* pare
 void UIScrollArea::load(LuaScript& script)
 {
     loadCommonProperties(script);
+    loadAreaKeys(script);
+}
+
+void UIScrollArea::loadAreaKeys(LuaScript& script)
+{
     readKey(script, "progressBar", mScrollBarName);
     readKey(script, "size", mViewSize);
     mHorizontal = readText(script, "orientation") == "hor";

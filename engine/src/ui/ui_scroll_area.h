@@ -35,6 +35,8 @@ public:
     void drawAfterChildren() override;
     void onUpdate(float dt) override;
     void load(LuaScript& script) override;
+    // The area keys alone (a list view's built-in area reads them from the list's table).
+    void loadAreaKeys(LuaScript& script);
 
     // The first widget of the bar's name in the parent's subtree, else the grandparent's, else (no
     // parent) the UI manager's roots; then updateContentSize.

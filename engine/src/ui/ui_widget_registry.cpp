@@ -3,6 +3,7 @@
 #include "ui/ui_button.h"
 #include "ui/ui_check_box.h"
 #include "ui/ui_label.h"
+#include "ui/ui_list_view.h"
 #include "ui/ui_particle_fx.h"
 #include "ui/ui_progress_bar.h"
 #include "ui/ui_scroll_area.h"
@@ -29,6 +30,7 @@ const UIWidgetClass kClasses[] = {
     {"UIProgressBar", &UIProgressBar::create, nullptr},
     {"UIScrollArea", &UIScrollArea::create, nullptr},
     {"UICheckBox", &UICheckBox::create, &UILabel::createCaption},
+    {"UIListView", &UIListView::create, &UIListView::createScrollArea},
 };
 
 } // namespace

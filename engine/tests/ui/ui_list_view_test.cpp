@@ -1,0 +1,86 @@
+// List views: rows added by game code, their names and places, selection by the pointer and after
+// deletions, and the built-in scroll area.
+#include "ui/ui_label.h"
+#include "ui/ui_list_view.h"
+#include "ui/ui_scroll_area.h"
+
+#include "ui_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace VX::test {
+namespace {
+
+class UIListViewTest : public UIInputFixture
+{
+protected:
+    UIListView* loadList()
+    {
+        addFile("test_ui", R"(
+            List = { id = "list", class = "UIListView", position = { 100, 100 }, size = { 200, 100 }, lineHeight = 30,
+                     modal = 0, initialState = "onIdle",
+                     states = { { id = "onIdle", propertyChanges = { { target = "list", property = "transparency", value = 1 } } } } }
+        )");
+        startUI();
+        return dynamic_cast<UIListView*>(mUI->loadUI("test_ui", "List", nullptr, "default"));
+    }
+    void click(float x, float y)
+    {
+        frame(x, y, true);
+        frame(x, y, true, true);
+        frame(x, y, false, true);
+    }
+};
+
+TEST_F(UIListViewTest, RowsAreNamedPlacedAndSelectedAsTheyAreAdded)
+{
+    UIListView* list = loadList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->getScrollArea(), nullptr);
+    EXPECT_EQ(list->getChildren().back(), list->getScrollArea()) << "the built-in area is the last child";
+    EXPECT_EQ(list->getScrollArea()->mViewSize, Vector2<float>(200, 100)) << "read from the list's table";
+    EXPECT_EQ(list->getSelectedItem(), nullptr);
+
+    for (int i = 0; i < 3; ++i) {
+        UILabel* row = list->addItem();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getName(), "label_0" + std::to_string(i + 1));
+        EXPECT_EQ(row->mPosition, Vector2<float>(0, 30.0f * i));
+        EXPECT_EQ(row->mSize, Vector2<float>(200, 30));
+        EXPECT_NE(row->getFont(), nullptr) << "the default row style";
+        EXPECT_EQ(list->getSelectedItem(), row);
+    }
+    UIWidget* last = list->getScrollArea()->getChildren().back();
+    list->getScrollArea()->deleteChild(last);
+    ASSERT_NE(list->getSelectedItem(), nullptr);
+    EXPECT_EQ(list->getSelectedItem()->getName(), "label_02") << "the new last row";
+    EXPECT_EQ(list->mSelectedIndex, 1);
+
+    list->getScrollArea()->deleteChild(list->getScrollArea()->getChildren().front());
+    list->layoutItems();
+    EXPECT_EQ(list->getSelectedItem()->mPosition.y, 0.0f);
+    EXPECT_EQ(list->addItem()->getName(), "label_04") << "the counter counts every row ever added";
+}
+
+TEST_F(UIListViewTest, ReleasingOverARowSelectsItAndBetweenRowsKeepsTheSelection)
+{
+    UIListView* list = loadList();
+    for (int i = 0; i < 3; ++i)
+        list->addItem();
+    mUI->update();
+    ASSERT_EQ(list->mSize, Vector2<float>(200, 100)) << "the list takes its area's view size";
+
+    click(150, 135);
+    EXPECT_EQ(list->mSelectedIndex, 1);
+    EXPECT_EQ(controller().mDeliveryResult, 1);
+    EXPECT_EQ(mUI->getCapturedWidget(), nullptr);
+    click(150, 105);
+    EXPECT_EQ(list->mSelectedIndex, 0);
+    click(150, 195);  // inside the list, below the last row
+    EXPECT_EQ(list->mSelectedIndex, 0);
+    click(150, 400);  // outside
+    EXPECT_EQ(list->mSelectedIndex, 0);
+}
+
+} // namespace
+} // namespace VX::test
