@@ -5,6 +5,8 @@ filelist = {
 	{ name = "achievements_lua", filename = "/profiles/achievements.lua" },
 	{ name = "achievement_sprites_lua", filename = "/profiles/achievement_sprites.lua" },
 	{ name = "achievement_badges_image", filename = "/profiles/achievement_badges.png" },
+	-- The pop-up announcing a new achievement level (on the scene sheet "scene_sprites").
+	{ name = "popup_achievement_ui_scene_xml", filename = "/profiles/popup_achievement.xml" },
 
 	-- Ranks with their badges (art/profiles/rank_badges.lua, cut in shared_ui_sprites), top tables.
 	{ name = "rank_config_xml", filename = "/profiles/rank_config.xml" },

@@ -32,7 +32,7 @@
 namespace AE {
 namespace {
 
-const char* const kScenes[] = {"loading_xml", "scene_showcase_xml"};
+const char* const kScenes[] = {"loading_xml", "scene_showcase_xml", "popup_achievement_ui_scene_xml"};
 
 class ContentScenes : public ::testing::Test {
 protected:
