@@ -36,6 +36,37 @@ local function button(id, x, y, text, command)
 	}
 end
 
+-- A check box: its plate, and the tick shown while it is checked.
+local function checkBox(id, x, y)
+	return shown {
+		id = id, class = "UICheckBox", position = { x, y }, thumb = id .. "_tick",
+		childs = {
+			shown { id = id .. "_face", class = "UISprite", imagename = "ui_sprites_lua", tablename = "CheckBox" },
+			shown { id = id .. "_tick", class = "UISprite", imagename = "ui_sprites_lua", tablename = "CheckMark" },
+		},
+	}
+end
+
+-- A progress bar: the fill cropped over its track, and a thumb that can be dragged.
+local function progressBar(id, x, y)
+	return shown {
+		id = id, class = "UIProgressBar", position = { x, y }, bar = id .. "_fill", thumb = id .. "_thumb",
+		lrOffsets = { 6, 6 },
+		childs = {
+			shown { id = id .. "_track", class = "UISprite", imagename = "ui_sprites_lua", tablename = "BarTrack" },
+			shown { id = id .. "_fill", class = "UISprite", imagename = "ui_sprites_lua", tablename = "BarFill" },
+			shown { id = id .. "_thumb", class = "UISprite", imagename = "ui_sprites_lua", tablename = "BarThumb",
+			        position = { 0, -4 } },
+		},
+	}
+end
+
+-- A label left of a widget row.
+local function rowLabel(id, y, text)
+	return shown { id = id, class = "UILabel", text = text, font = "font2_fnt", position = { 60, y },
+	               size = { 200, 44 }, valign = 1, color = { 220, 236, 240, 255 } }
+end
+
 TestWindow = {
 	id = "ui_test_window", class = "UIWidget", position = { 260, 160 }, hideStateDuration = 0.2,
 	childs = {
@@ -45,6 +76,10 @@ TestWindow = {
 		shown { id = "ui_test_note", class = "UILabel", text = "#UI_TEST_NOTE", font = "font2_fnt", wordWrap = 1,
 		        position = { 60, 110 }, size = { 640, 80 }, xcoeff = 0.1, ycoeff = 0.3,
 		        color = { 220, 236, 240, 255 } },
+		rowLabel("ui_test_check_label", 250, "#UI_TEST_CHECK"),
+		checkBox("ui_test_check", 300, 250),
+		rowLabel("ui_test_progress_label", 350, "#UI_TEST_PROGRESS"),
+		progressBar("ui_test_progress", 300, 360),
 		button("ui_test_close", 280, 552, "#UI_TEST_CLOSE", "hide:ui_test_window"),
 	},
 	states = {

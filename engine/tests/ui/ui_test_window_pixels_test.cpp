@@ -7,8 +7,10 @@
 #include "render/sprite_manager.h"
 #include "text/text_manager.h"
 #include "text/ui_font_manager.h"
+#include "ui/ui_check_box.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_pc_controller.h"
+#include "ui/ui_progress_bar.h"
 #include "ui/ui_widget.h"
 
 #include "render/texture.h"
@@ -87,11 +89,33 @@ TEST_F(UITestWindowPixels, TheTestWindowMatchesItsReference)
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->mShown) << "a window starts hidden";
     window->showForcibly();
+    auto* progress = dynamic_cast<UIProgressBar*>(window->findChild("ui_test_progress"));
+    ASSERT_NE(progress, nullptr);
+    window->update(0.0f);  // finds the bar's sprites, the check box's tick
+    window->update(0.0f);  // measures the track
+    progress->setValue(0.6f);
+    window->update(0.0f);
     frame();  // textures reach the device at the end of a frame
     std::uint32_t w = 0, h = 0;
     readScene(*mEnv->render, &w, &h);
     const auto px = frame();
     EXPECT_TRUE(matchesReference("ui_test_window", px, w, h, 3));
+
+    // The check box toggles under a click.
+    auto* check = dynamic_cast<UICheckBox*>(window->findChild("ui_test_check"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(window->findChild("ui_test_check_tick")->mVisible);
+    for (bool left : {true, false}) {
+        UIPCController::Frame click;
+        click.x = 260 + 300 + 20;
+        click.y = 160 + 250 + 20;
+        click.left = left;
+        click.previousLeft = !left;
+        mUI->getController()->step(click);
+    }
+    window->update(0.0f);
+    EXPECT_TRUE(check->mChecked);
+    EXPECT_TRUE(window->findChild("ui_test_check_tick")->mVisible);
 
     // Close: pressed and released on the button, the command hides the window by name.
     UIPCController::Frame press;
