@@ -1,0 +1,33 @@
+#pragma once
+// A snapshot of one chip for a save game: its motion, name, group, points and the type ids of its
+// behaviours (innermost first, the rest 0). A plain value.
+#include "core/vector2.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class Chip;
+
+struct ChipDef
+{
+    static constexpr std::size_t kMaxBehaviorTypes = 9;
+
+    ChipDef() = default;
+    // The snapshot of a chip; more than 8 behaviours is the fatal "Limit of behaviors was exceeded".
+    explicit ChipDef(const Chip& chip);
+
+    VX::Vector2<float> mPosition;
+    std::int32_t mState = 0;
+    VX::Vector2<float> mStartingMovingPoint;
+    VX::Vector2<float> mTarget;
+    VX::Vector2<float> mShaking;
+    VX::Vector2<float> mInterpolatedOffset;
+    float mSpeed = 0.0f;
+    std::string mPrototype;
+    std::uint8_t mGroup = 0;
+    std::int32_t mRadius = 0;
+    std::uint32_t mGamePoints = 0;
+    std::uint32_t mTotalBehaviors = 0;
+    std::array<std::int32_t, kMaxBehaviorTypes> mBehaviorTypes{};
+};

@@ -1,0 +1,308 @@
+// Level loading: "gamefield_lua" and the level XML file into the level grid.
+#include "game/game_field/game_field.h"
+
+#include "core/file.h"
+#include "core/file_system.h"
+#include "core/log_system.h"
+#include "core/lua_script.h"
+#include "core/raise_error.h"
+#include "core/string_utils.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/chip_appearence.h"
+#include "game/game_field/field_numbers.h"
+#include "game/game_field/field_profile_link.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_field_renderer.h"
+#include "game/game_field/swap_field_controller.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+
+#include <cmath>
+#include <memory>
+
+#include <pugixml.hpp>
+
+using FieldNumbers::cellOf;
+
+namespace {
+
+// The largest grid the line search's lists hold: a line is at most width + height - 1 chips.
+constexpr int kMaxGridWidthPlusHeight = 33;
+
+std::int32_t intAttribute(const pugi::xml_node& node, const char* name)
+{
+    return FieldNumbers::parseInt(node.attribute(name).as_string());
+}
+
+// Reads a value of the `Parameters` table; a missing or unreadable key keeps the default.
+template <class T, class Getter>
+void readParameter(LuaScript& script, const char* key, T& value, Getter getter)
+{
+    T read{};
+    if ((script.*getter)(key, &read))
+        value = read;
+}
+
+} // namespace
+
+bool GameField::loadLevel(const std::string& name)
+{
+    releaseGrid(mOtherProperties);
+    releaseGrid(mGameFieldProperties);
+    mChipManager->mChipPool = nullptr;
+    mOtherProperties = std::make_unique<GameFieldProperties>();
+    VX::logMessage("Loading level...");
+
+    mOtherProperties->mGameElementsManager = std::make_unique<GameElementsManager>(mOwner);
+    mOtherProperties->mGameElementsManager->getTriggerManager()->setField(this);
+
+    mFieldController->reset(true);
+    clearLevel();
+    mOtherProperties->mGameElementsManager->setActive(false);
+    mGameFieldRenderer->clearDrawList();
+    clearFieldEffects();
+
+    loadConfig();
+    VX::logMessage("Grid size is %d x %d\n", int(gridWidth), int(gridHeight));
+
+    std::unique_ptr<VX::File> file(VX::FileSystem::getSingleton()->openFile("default", name));
+    if (!file)
+    {
+        VX::logMessage("ERROR: Can't find XML level file %s", name.c_str());
+        return false;
+    }
+    std::string bytes(std::size_t(std::max(file->size(), 0)), '\0');
+    const std::int32_t read = bytes.empty() ? 0 : VX::readFully(*file, bytes.data(), std::int32_t(bytes.size()));
+    bytes.resize(std::size_t(std::max(read, 0)));
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.data(), bytes.size()))
+    {
+        VX::logMessage("ERROR: Can't load XML file %s", name.c_str());
+        return false;
+    }
+
+    mGameFieldRenderer->computeAppearanceCentre(*mOtherProperties);
+    const pugi::xml_node root = document.child("GameField");
+    loadLevelBody(root);
+
+    // The fall constants give the shake coefficient: t is the larger root of (A/2)t^2 - vt - h = 0.
+    const float a = Chip::sMotion.acceleration;
+    const float v = Chip::sMotion.initialMovingSpeed;
+    const float h = float(gridHeight);
+    const float t = (v + std::sqrt(v * v + 2.0f * a * h)) / a;
+    mShakeCoeff = mMaxChipOffset / (v + a * t);
+
+    levelName = name;
+    FieldProfileLink::resetLevelCounters();
+    mShakingTimer = 0.0f;
+    mClickCounter = 0;
+    mElapsedLevelTime = 0.0f;
+    mClickMissCounter = 0;
+    mPenalizedForClickMisses = false;
+    mTimeAddedOnUnlimitedGameLevel = false;
+    mGamePoints = 0;
+    mOtherProperties->mGameElementsManager->getTriggerManager()->activateTriggers();
+    mPlay = true;
+    VX::logMessage("Loading done.");
+
+    if (!root.child("Field"))
+    {
+        VX::logMessage("ERROR: Level %s has no Field: it cannot be played", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+void GameField::loadConfig()
+{
+    if (!mOtherProperties)
+        return;
+    LuaScript script;
+    if (!script.loadScript("gamefield_lua", "default"))
+        VX::raiseError("VX", "Failed to load config file gamefield_lua", __FILE__, __LINE__);
+    if (!script.openTable("Parameters"))
+        VX::raiseError("VX", "", __FILE__, __LINE__);
+
+    GameFieldProperties& grid = *mOtherProperties;
+    std::uint8_t width = 9;
+    std::uint8_t height = 9;
+    float cellWidth = 90.0f;
+    float cellHeight = 90.0f;
+    float initialSpeed = 7.5f;
+    float suspendTime = 0.0f;
+    float shakingAttenuation = 1.75f;
+    float acceleration = 20.0f;
+    std::int32_t offsetX = 734;
+    std::int32_t offsetY = 70;
+    ChipMotion motion;
+    float maxChipOffset = 0.5f;
+    float chipHotspotPeriod = 5.0f;
+    float chipHotspotSpeed = 1.0f;
+    float cellHotspotPeriod = 5.0f;
+    float hintPeriod = 5.0f;
+    float chipHotspotDelay = 1.0f;
+
+    readParameter(script, "gridWidth", width, &LuaScript::getByte);
+    readParameter(script, "gridHeight", height, &LuaScript::getByte);
+    readParameter(script, "cellWidth", cellWidth, &LuaScript::getFloat);
+    readParameter(script, "cellHeight", cellHeight, &LuaScript::getFloat);
+    readParameter(script, "chipInitialMovingSpeed", initialSpeed, &LuaScript::getFloat);
+    readParameter(script, "estimateSuspendTime", suspendTime, &LuaScript::getFloat);
+    readParameter(script, "shakingAttenuation", shakingAttenuation, &LuaScript::getFloat);
+    readParameter(script, "chipAcceleration", acceleration, &LuaScript::getFloat);
+    readParameter(script, "chipSpeedDamping", motion.speedDamping, &LuaScript::getFloat);
+    readParameter(script, "chipBeforeCheckingDestroyingTime", motion.beforeCheckingDestroyingTime, &LuaScript::getFloat);
+    readParameter(script, "chipBeforeFallingDelay", motion.beforeFallingDelay, &LuaScript::getFloat);
+    readParameter(script, "gridOffsetX", offsetX, &LuaScript::getInt);
+    readParameter(script, "gridOffsetY", offsetY, &LuaScript::getInt);
+    readParameter(script, "maxChipOffset", maxChipOffset, &LuaScript::getFloat);
+    readParameter(script, "chipHotspotPeriod", chipHotspotPeriod, &LuaScript::getFloat);
+    readParameter(script, "chipHotspotAnimationSpeed", chipHotspotSpeed, &LuaScript::getFloat);
+    readParameter(script, "cellHotspotPeriod", cellHotspotPeriod, &LuaScript::getFloat);
+    readParameter(script, "hintPeriod", hintPeriod, &LuaScript::getFloat);
+    readParameter(script, "chipHotspotDelayCoeff", chipHotspotDelay, &LuaScript::getFloat);
+    readParameter(script, "chipShakeBackCoef", motion.shakeBackCoef, &LuaScript::getFloat);
+    readParameter(script, "chipShakeDamp", motion.shakeDamp, &LuaScript::getFloat);
+    readParameter(script, "chipBounce", motion.bounce, &LuaScript::getFloat);
+    script.closeTable();
+
+    // The line search holds at most width + height - 1 chips; an empty grid cannot play.
+    if (width == 0 || height == 0 || int(width) + int(height) > kMaxGridWidthPlusHeight)
+        VX::raiseError("VX",
+                       VX::formatString("gamefield_lua: a grid of %d x %d cells is not supported (each side at least 1, "
+                                        "width + height at most %d)",
+                                        int(width), int(height), kMaxGridWidthPlusHeight),
+                       __FILE__, __LINE__);
+
+    gridWidth = width;
+    gridHeight = height;
+    mEstimateSuspendTime = suspendTime;
+    mShakingAttenuation = shakingAttenuation;
+    motion.initialMovingSpeed = initialSpeed;
+    motion.acceleration = acceleration;
+    Chip::sMotion = motion;
+    grid.mChipInitialMovingSpeed = initialSpeed;
+    grid.mChipAcceleration = acceleration;
+    grid.mGridOffsetX = offsetX;
+    grid.mGridOffsetY = offsetY;
+    mMaxChipOffset = maxChipOffset;
+    mChipHotspotPeriod = chipHotspotPeriod;
+    mChipHotspotAnimationSpeed = chipHotspotSpeed;
+    mCellHotspotPeriod = cellHotspotPeriod;
+    mHintPeriod = hintPeriod;
+    mChipHotspotDelayCoeff = chipHotspotDelay;
+
+    // Sprites are authored for 90 x 90 cells: the configured size becomes a scale.
+    mCellScaleX = cellWidth / 90.0f;
+    mCellScaleY = cellHeight / 90.0f;
+    mCellWidth = 90.0f;
+    mCellHeight = 90.0f;
+    grid.mCellWidth = 90.0f;
+    grid.mCellHeight = 90.0f;
+    grid.mGridOffsetY -= std::int32_t(mCellHeight);
+    grid.mInitialGridOffsetX = grid.mBasigGridOffsetX = grid.mGridOffsetX;
+    grid.mInitialGridOffsetY = grid.mBasigGridOffsetY = grid.mGridOffsetY;
+    mGameFieldRenderer->mSceneOffset = VX::Vector2<float>(float(grid.mGridOffsetX), float(grid.mGridOffsetY));
+    if (grid.mGameElementsManager)
+        grid.mGameElementsManager->getTriggerManager()->init();
+}
+
+void GameField::loadLevelBody(const pugi::xml_node& root)
+{
+    if (const pugi::xml_node time = root.child("LevelTime"))
+        mTotalLevelTime = FieldNumbers::parseFloat(time.attribute("value").as_string());
+    if (const pugi::xml_node hint = root.child("hintScene"); hint && mOwner)
+        mOwner->mHintSceneName = hint.attribute("filename").as_string();
+    if (const pugi::xml_node stars = root.child("stars"); stars && mOwner && mOwner->mScoresPanel)
+        mOwner->mScoresPanel->setStarsTargetScores(intAttribute(stars, "bronze"), intAttribute(stars, "silver"),
+                                                   intAttribute(stars, "gold"));
+    if (const pugi::xml_node available = root.child("AvailableChips"))
+        loadAvailableChips(available);
+    if (const pugi::xml_node offset = root.child("Offset"))
+    {
+        GameFieldProperties& grid = *mOtherProperties;
+        grid.mInitialGridOffsetX += intAttribute(offset, "x");
+        grid.mInitialGridOffsetY += intAttribute(offset, "y");
+        grid.mGridOffsetX = grid.mInitialGridOffsetX;
+        grid.mGridOffsetY = grid.mInitialGridOffsetY;
+    }
+    if (const pugi::xml_node field = root.child("Field"))
+    {
+        createLevelGrid();
+        loadCells(field);
+    }
+    const pugi::xml_node track = root.child("PlayingTrack");
+    playingTrackId = track ? track.attribute("id").as_string() : "";
+    mChipManager->collectSimplePrototypes();
+    if (const pugi::xml_node chips = root.child("Chips"))
+        loadChips(chips);
+    if (const pugi::xml_node elements = root.child("GameElements"); elements && mOtherProperties)
+        mOtherProperties->mGameElementsManager->createElements(elements);
+}
+
+void GameField::createLevelGrid()
+{
+    mOtherProperties->deleteCells();
+    mOtherProperties->createCells(gridWidth, gridHeight);
+}
+
+void GameField::loadCells(const pugi::xml_node& field)
+{
+    for (pugi::xml_node node = field.child("Cell"); node; node = node.next_sibling("Cell"))
+    {
+        const int x = intAttribute(node, "x");
+        const int y = intAttribute(node, "y");
+        if (x < 0 || x >= gridWidth || y < 1 || y > gridHeight)
+            continue;
+        mOtherProperties->getCell(x, y)->solidity = intAttribute(node, "solidity");
+    }
+    resetRespawnRow();
+}
+
+void GameField::loadChips(const pugi::xml_node& chips)
+{
+    mChipAppearenceManager->clear();
+    mChipManager->deleteAllChips();
+    // Without a pool (the level grid is not the working grid yet) each chip is new and the level
+    // grid takes it. Random chips are chosen after every fixed chip exists, so that the limiters
+    // count the fixed ones.
+    for (int mode = 1; mode <= 2; ++mode)
+        for (pugi::xml_node node = chips.child("Chip"); node; node = node.next_sibling("Chip"))
+        {
+            Chip* chip = mChipManager->createChipFromXml(mode, node);
+            if (!chip)
+                continue;
+            mOtherProperties->mChips.emplace_back(chip);
+            if (Cell* cell = mOtherProperties->getCell(cellOf(chip->mPosition.x), cellOf(chip->mPosition.y)))
+                cell->chip = chip;
+        }
+}
+
+void GameField::loadAvailableChips(const pugi::xml_node& available)
+{
+    mChipManager->mLimiters.clear();
+    for (pugi::xml_node node = available.child("chip"); node; node = node.next_sibling("chip"))
+    {
+        const std::string name = node.attribute("prototype").as_string();
+        if (name.empty())
+            continue;
+        ChipPrototype* prototype = mChipManager->findPrototype(name);
+        if (!prototype)
+        {
+            VX::logMessage("WARNING: Can't find prototype '%s'!", name.c_str());
+            continue;
+        }
+        mChipManager->mAvailablePrototypes.emplace(name, prototype);
+        const std::uint32_t minimum = FieldNumbers::parseUnsigned(node.attribute("min").as_string());
+        const std::uint32_t maximum = FieldNumbers::parseUnsigned(node.attribute("max").as_string());
+        if (minimum != 0 || maximum != 0)
+        {
+            ChipPrototypeLimiter limiter;
+            limiter.prototypes.push_back(prototype);
+            limiter.minimum = minimum;
+            limiter.maximum = maximum;
+            limiter.name = name;
+            mChipManager->mLimiters.push_back(std::move(limiter));
+        }
+    }
+}

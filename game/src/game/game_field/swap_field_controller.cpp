@@ -1,0 +1,425 @@
+#include "game/game_field/swap_field_controller.h"
+
+#include "core/log_system.h"
+#include "core/vtimer.h"
+#include "core/xml_data_reader.h"
+#include "game/game_field/bonus_group.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/combo_system.h"
+#include "game/game_field/field_numbers.h"
+#include "game/game_field/game_elements/trigger_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_renderer.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+
+#include <algorithm>
+#include <cmath>
+
+using FieldNumbers::cellOf;
+
+namespace {
+
+constexpr float kPi = 3.1415925f;
+
+// Eases from 0 to 1 as t goes from 0 to 1.
+float swapEase(float t) { return std::min(0.5f * std::sin(-kPi * (t + 0.5f)) + 0.5f, 1.0f); }
+
+void clearShake(Chip* chip)
+{
+    chip->mInterpolatedOffset = VX::Vector2<float>();
+    chip->mShakeVelocity = VX::Vector2<float>();
+}
+
+} // namespace
+
+// ---- ChipSwap ----
+
+ChipSwap::ChipSwap(SwapFieldController* controller, Chip* first, Chip* second)
+    : mFirst(first), mSecond(second), mController(controller)
+{
+    for (Chip* chip : {first, second})
+    {
+        chip->mState = ANIM;
+        clearShake(chip);
+    }
+    controller->mLastSwapFirst = first;
+    controller->mLastSwapSecond = second;
+    controller->mHintTimer = 0.0f;
+    const bool hinted = first == controller->mHintFirst || first == controller->mHintSecond ||
+                        second == controller->mHintFirst || second == controller->mHintSecond;
+    if (hinted)
+    {
+        controller->dropHint();
+        controller->mHintAnimationTime = 0.0f;
+    }
+    if (controller->mField->mOwner)
+        controller->mField->mOwner->hideHint();
+}
+
+void ChipSwap::update(float h)
+{
+    mElapsed += h;
+    if (mState == Done)
+        return;
+    const bool forward = mState == Forward;
+    const float delay = forward ? SwapFieldController::sChipSwappingForwardDelay : SwapFieldController::sChipSwappingBackDelay;
+    const float k = swapEase(forward ? mElapsed / delay : 1.0f - mElapsed / delay);
+    mFirst->mInterpolatedOffset = (mSecond->mPosition - mFirst->mPosition) * k;
+    mSecond->mInterpolatedOffset = (mFirst->mPosition - mSecond->mPosition) * k;
+    if (mElapsed <= delay)
+        return;
+
+    mFirst->mState = STND;
+    mSecond->mState = STND;
+    if (!forward)
+    {
+        mState = Done;
+        return;
+    }
+    mController->exchangeChips(mFirst, mSecond);
+    const int found = mController->checkLineAt(mFirst, true) + mController->checkLineAt(mSecond, true);
+    if (found > 0)
+    {
+        mState = Done;
+        clearShake(mFirst);
+        clearShake(mSecond);
+        if (TriggerManager* triggers = mController->mField->triggerManager())
+        {
+            triggers->chipMoved(mFirst);
+            triggers->chipMoved(mSecond);
+        }
+        mController->mComboSystem->raiseComboLevel(mFirst, mSecond);
+        mController->mMoveCounter += 1;
+        return;
+    }
+    mController->exchangeChips(mFirst, mSecond);
+    mFirst->mState = ANIM;
+    mSecond->mState = ANIM;
+    mElapsed = 0.0f;
+    mState = Back;
+}
+
+// ---- SwapFieldController ----
+
+SwapFieldController::SwapFieldController(GameField* field) : mField(field)
+{
+    VX::VTimer timer;
+    readConfig();
+    mComboSystem = std::make_unique<ComboSystem>(this);
+    mInputEnabled = true;
+    VX::VTimer resetTimer;
+    reset(true);
+    VX::logMessage("@@@ SwapFieldController::reset loading %f", resetTimer.getElapsedSeconds());
+    VX::logMessage("@@@ SwapFieldController::SwapFieldController loading %f", timer.getElapsedSeconds());
+}
+
+SwapFieldController::~SwapFieldController() = default;
+
+void SwapFieldController::readConfig()
+{
+    VX::XmlDataReader reader;
+    if (!reader.load("default", "swap_controller_config_xml"))
+        return;
+    reader.getFloat("ChipSwappingForwardDelay", &sChipSwappingForwardDelay);
+    reader.getFloat("ChipSwappingBackDelay", &sChipSwappingBackDelay);
+    reader.getFloat("ChipDestroyingDelay", &mChipDestroyingDelay);
+    reader.getFloat("BonusDelay", &sBonusDelay);
+    reader.getFloat("HintDelay", &mHintDelay);
+}
+
+void SwapFieldController::reset(bool resetCombo)
+{
+    mComboSystem->reset(resetCombo);
+    mHintAnimationTime = 0.0f;
+    mHintTimer = 0.0f;
+    mSelectedCell = nullptr;
+    mButtonHeld = false;
+    mHintFirst = nullptr;
+    mHintSecond = nullptr;
+    mLastSwapFirst = nullptr;
+    mLastSwapSecond = nullptr;
+    mMarkerCell = nullptr;
+    mInputEnabled = true;
+    mSwaps.clear();
+    // A level start, a load or a save: no bonus chip from before lands afterwards.
+    if (resetCombo)
+        mBonusGroups.clear();
+    hideSelection();
+    mNoMovesVisible = false;
+}
+
+void SwapFieldController::hideSelection()
+{
+    mSelectionVisible = false;
+    mSelectionPosition = VX::Vector2<float>(-1000.0f, 0.0f);
+}
+
+void SwapFieldController::dropHint()
+{
+    for (Chip* chip : {mHintFirst, mHintSecond})
+        if (chip)
+            chip->mInterpolatedOffset = VX::Vector2<float>();
+    mHintFirst = nullptr;
+    mHintSecond = nullptr;
+}
+
+void SwapFieldController::onPress(VX::Vector2<float> point)
+{
+    mDragPoint = point;
+    mPressPoint = point;
+    mButtonHeld = true;
+    Cell* pressed = mField->getCellAtScreenPoint(point.x, point.y);
+    const bool movable = pressed && pressed->chip && pressed->chip->mBehaviors.canFall() && pressed->mClickable;
+    if (!mSelectedCell)
+    {
+        mSelectedCell = movable ? pressed : nullptr;
+        return;
+    }
+    if (!movable || pressed == mSelectedCell)
+        return;
+    const int dx = std::abs(int(pressed->x) - int(mSelectedCell->x));
+    const int dy = std::abs(int(pressed->y) - int(mSelectedCell->y));
+    if (dx + dy != 1 || !canSwap(pressed, mSelectedCell))
+    {
+        mSelectedCell = pressed;
+        return;
+    }
+    startSwap(mSelectedCell->chip, pressed->chip);
+}
+
+void SwapFieldController::onRelease()
+{
+    mButtonHeld = false;
+    if (mSelectedCell)
+        updateSelectionMarker();
+    else
+        mMarkerCell = nullptr;
+}
+
+void SwapFieldController::updateSelectionMarker()
+{
+    if (mSelectedCell == mMarkerCell)
+        return;
+    mSelectionPosition = mField->cellTopLeft(float(mSelectedCell->x), float(mSelectedCell->y));
+    mSelectionVisible = true;
+    mCycleStarted = false;
+    mMarkerCell = mSelectedCell;
+}
+
+void SwapFieldController::startSwap(Chip* first, Chip* second)
+{
+    mSwaps.push_back(std::make_unique<ChipSwap>(this, first, second));
+    mSelectedCell = nullptr;
+    hideSelection();
+}
+
+void SwapFieldController::updateDrag()
+{
+    if (!mSelectedCell || !mButtonHeld)
+        return;
+    const VX::Vector2<float> d = mDragPoint - mPressPoint;
+    if (std::fabs(d.x) < mField->mCellWidth * 0.5f && std::fabs(d.y) < mField->mCellHeight * 0.5f)
+        return;
+    int column = mSelectedCell->x;
+    int row = mSelectedCell->y;
+    if (std::fabs(d.y) < std::fabs(d.x))
+        column += d.x >= 0.0f ? 1 : -1;
+    else
+        row += d.y >= 0.0f ? 1 : -1;
+    Cell* target = mField->getCell(column, row);
+    if (target && isCellSwappable(target) && canSwap(target, mSelectedCell))
+        startSwap(mSelectedCell->chip, target->chip);
+}
+
+bool SwapFieldController::canSwap(const Cell* a, const Cell* b) const
+{
+    if (!a || !b || !a->chip || !b->chip || !a->mClickable || !b->mClickable)
+        return false;
+    for (const Chip* chip : {a->chip, b->chip})
+        if (chip->mPosition.y < 1.0f || !chip->mBehaviors.canFall() || chip->mState != STND)
+            return false;
+    return true;
+}
+
+bool SwapFieldController::isCellSwappable(const Cell* cell) const
+{
+    return cell && cell->chip && cell->chip->mBehaviors.canFall() && cell->mClickable;
+}
+
+float SwapFieldController::getSwapRemainingTime() const
+{
+    float remaining = 0.0f;
+    for (const auto& swap : mSwaps)
+        if (swap->mState == ChipSwap::Forward)
+            remaining = std::max(remaining, sChipSwappingForwardDelay - swap->mElapsed);
+    return remaining;
+}
+
+void SwapFieldController::onChipDestroyed(Chip* chip)
+{
+    mComboSystem->onChipDestroyed(chip);
+    if (mSelectedCell)
+    {
+        const VX::Vector2<float> centre(float(mSelectedCell->x) + 0.5f, float(mSelectedCell->y) + 0.5f);
+        const VX::Vector2<float> d = chip->mPosition - centre;
+        if (d.x * d.x + d.y * d.y <= 0.4f * 0.4f)
+        {
+            mSelectedCell = nullptr;
+            hideSelection();
+        }
+    }
+    dropHint();
+    mHintTimer = 0.0f;
+}
+
+bool SwapFieldController::isRushActive() const { return mComboSystem->isRushMode(); }
+
+void SwapFieldController::draw()
+{
+    for (const auto& group : mBonusGroups)
+        if (!group->isFinished())
+            group->draw();
+}
+
+void SwapFieldController::updateNoMovesScene(float dt)
+{
+    if (mNoMovesVisible)
+        mNoMovesTime += dt;
+}
+
+void SwapFieldController::exchangeChips(Chip* a, Chip* b)
+{
+    Cell* cellOfA = mField->getCellAt(a->mPosition.x, a->mPosition.y);
+    Cell* cellOfB = mField->getCellAt(b->mPosition.x, b->mPosition.y);
+    if (!cellOfA || !cellOfB)
+        return;
+    cellOfA->chip = b;
+    cellOfB->chip = a;
+    a->mPosition = VX::Vector2<float>(float(cellOfB->x) + 0.5f, float(cellOfB->y) + 0.5f);
+    b->mPosition = VX::Vector2<float>(float(cellOfA->x) + 0.5f, float(cellOfA->y) + 0.5f);
+}
+
+void SwapFieldController::update(float dt)
+{
+    mInputEnabled = !mField->isLevelCompleted();
+    updateDrag();
+    updateSelectionScene(dt);
+
+    mHintTimer += dt;
+    if (!mHintFirst && mHintTimer > 3.5f && (!mField->mIsChipsMoving || !mField->reservedAfterDestroyingCells.empty()))
+        findHint();
+    updateHint(dt);
+
+    const float swapStep = dt * mComboSystem->mComboCoefficient;
+    for (std::size_t i = 0; i < mSwaps.size();)
+    {
+        mSwaps[i]->update(swapStep);
+        if (i < mSwaps.size() && mSwaps[i]->mState == ChipSwap::Done)
+            mSwaps.erase(mSwaps.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+
+    const float speed = mField->ownerAnimationSpeed();
+    const float groupStep = speed != 0.0f ? dt / speed : dt;
+    for (std::size_t i = 0; i < mBonusGroups.size();)
+    {
+        mBonusGroups[i]->update(groupStep);
+        if (i < mBonusGroups.size() && mBonusGroups[i]->isFinished())
+            mBonusGroups.erase(mBonusGroups.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+
+    if (mSelectedCell)
+    {
+        const Chip* chip = mSelectedCell->chip;
+        if (!chip || !mSelectedCell->mClickable || mSelectedCell->mLocked || chip->mState == FALL)
+        {
+            mSelectedCell = nullptr;
+            hideSelection();
+        }
+    }
+}
+
+void SwapFieldController::updateSelectionScene(float)
+{
+    if (!mInputEnabled)
+        hideSelection();
+}
+
+void SwapFieldController::findHint()
+{
+    if (mField->isLevelCompleted())
+        return;
+    int bestScore = 0;
+    Chip* bestFirst = nullptr;
+    Chip* bestSecond = nullptr;
+    for (int column = 0; column < mField->gridWidth; ++column)
+        for (int row = 1; row <= mField->gridHeight; ++row)
+        {
+            Cell* cell = mField->getCell(column, row);
+            if (!cell || !cell->chip)
+                continue;
+            for (Cell* other : {mField->getCell(column + 1, row), mField->getCell(column, row + 1)})
+            {
+                if (!hintPairQualifies(cell, other))
+                    continue;
+                Chip* a = cell->chip;
+                Chip* b = other->chip;
+                exchangeChips(a, b);
+                const int score = checkLineAt(a, false) + checkLineAt(b, false);
+                exchangeChips(a, b);
+                if (score > bestScore)
+                {
+                    bestScore = score;
+                    bestFirst = cell->chip;
+                    bestSecond = other->chip;
+                }
+            }
+        }
+    mHintAnimationTime = 0.0f;
+    if (bestScore > 0)
+    {
+        mHintFirst = bestFirst;
+        mHintSecond = bestSecond;
+        return;
+    }
+    mField->startChipMixing();
+    mNoMovesTime = 0.0f;
+    mNoMovesVisible = true;
+}
+
+bool SwapFieldController::hintPairQualifies(const Cell* a, const Cell* b) const
+{
+    if (!a || !b)
+        return false;
+    return canSwap(a, b);
+}
+
+void SwapFieldController::updateHint(float dt)
+{
+    if (!mHintFirst || !mHintSecond)
+        return;
+    const Cell* cellA = mField->getCellAt(mHintFirst->mPosition.x, mHintFirst->mPosition.y);
+    const Cell* cellB = mField->getCellAt(mHintSecond->mPosition.x, mHintSecond->mPosition.y);
+    const bool valid = mHintFirst->mState == STND && mHintSecond->mState == STND && cellA && cellA->chip == mHintFirst &&
+                       cellB && cellB->chip == mHintSecond && canSwap(cellA, cellB);
+    if (!valid)
+    {
+        dropHint();
+        mHintTimer = 0.0f;
+        return;
+    }
+    mHintAnimationTime += dt;
+    if (mHintAnimationTime < mHintDelay)
+        return;
+    if (mHintAnimationTime - mHintDelay > 3.0f)
+        mHintAnimationTime -= 3.0f;
+    const float d = std::min(2.0f * (mHintAnimationTime - mHintDelay), 1.0f);
+    const float a = 0.1f * (std::cos(4.0f * kPi * (d - 0.17f)) - std::cos(-2.1362829f));
+    mHintFirst->mInterpolatedOffset = (mHintSecond->mPosition - mHintFirst->mPosition) * a;
+    mHintSecond->mInterpolatedOffset = (mHintFirst->mPosition - mHintSecond->mPosition) * a;
+    mHintFirst->mShakeVelocity = VX::Vector2<float>();
+    mHintSecond->mShakeVelocity = VX::Vector2<float>();
+}
