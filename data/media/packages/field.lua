@@ -1,4 +1,24 @@
 -- The package "default", part: The game field: field and chip data, chip art, levels, field scenes and effects.
 name = "default"
 filelist = {
+	-- The field's parameters, its chip prototypes and the swap controller's timing.
+	{ name = "gamefield_lua", filename = "/field/gamefield.lua" },
+	{ name = "chip_prototypes_lua", filename = "/field/chip_prototypes.lua" },
+	{ name = "swap_controller_config_xml", filename = "/field/swap_controller_config.xml" },
+
+	-- The chip sheet (drawn from art/field/chips.lua) and the sprites cut from it.
+	{ name = "chips_image", filename = "/field/chips.png" },
+	{ name = "chip_sprites_lua", filename = "/field/chip_sprites.lua" },
+
+	-- The field's sounds (synthesised from sounds/field/*.lua).
+	{ name = "simple_chip_destroyed_sound", filename = "/sounds/field/simple_chip_destroyed.ogg" },
+	{ name = "rush_chips_destroying_sound", filename = "/sounds/field/rush_chips_destroying.ogg" },
+	{ name = "bonus_group_sound", filename = "/sounds/field/bonus_group.ogg" },
+	{ name = "bomb_destroyed_sound", filename = "/sounds/field/bomb_destroyed.ogg" },
+	{ name = "bomb_destroyed2_sound", filename = "/sounds/field/bomb_destroyed2.ogg" },
+	{ name = "bomb_destroyed3_sound", filename = "/sounds/field/bomb_destroyed3.ogg" },
+	{ name = "field_solidity_reduced_sound", filename = "/sounds/field/field_solidity_reduced.ogg" },
+
+	-- Levels.
+	{ name = "level_puzzle_1_1_xml", filename = "/levels/puzzle/level_1_1.xml" },
 }

@@ -194,7 +194,7 @@ TEST_F(ChipActionsTest, AScoreBonusAddsItsPointsInTicks)
         field->destroyChip(coin, false, false);
         EXPECT_TRUE(coin->mDestroyed);
         EXPECT_EQ(field->mGamePoints, before + 10) << "the chip's own points at once";
-        const std::size_t queued = tasks.mTasks.size();
+        const std::size_t queued = tasks.getCount();
         EXPECT_GT(queued, 5u);
         tasks.update(2.5f);
         EXPECT_EQ(field->mGamePoints, before + 10 + points);

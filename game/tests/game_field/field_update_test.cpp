@@ -9,7 +9,7 @@ namespace {
 
 using fieldtest::FieldTest;
 
-// No line, one move (swapping (2, 3) and (2, 4) makes a column of threes).
+// No line; one move: swapping (2, 4) and (3, 4) lines up three 6s in column 2.
 const std::vector<std::string> kBoard = {"152311", "341462", "453535", "232624", "216146", "516331"};
 
 // An element that counts its updates (a goal never reached).

@@ -1,0 +1,108 @@
+-- The chip sheet: slots of 96 x 96, each chip drawn for a 90 x 90 cell at the slot's centre.
+-- Row 0: the six plain chips of colour groups 1 to 6, one recipe with six parameter sets (each
+-- colour its own silhouette, so the field reads without colour too). Row 1: the bonus marks that
+-- lie over a chip (bomb ring, cross, star burst) and the burning mark.
+width = 576
+height = 192
+
+local shapes = {}
+local function add(s) shapes[#shapes + 1] = s end
+
+local function lighter(c, amount) return math.min(255, c + amount) end
+
+-- Points of a regular polygon (or a star when `inner` is given) around (cx, cy).
+local function polygon(cx, cy, radius, corners, rotation, inner)
+	local points = {}
+	local count = inner and corners * 2 or corners
+	for i = 0, count - 1 do
+		local r = (inner and i % 2 == 1) and inner or radius
+		local a = math.rad(rotation + i * 360 / count)
+		points[#points + 1] = cx + r * math.cos(a)
+		points[#points + 1] = cy + r * math.sin(a)
+	end
+	return points
+end
+
+-- One plain chip: its silhouette filled from a light upper-left facet to a dark rim, the rim
+-- itself, an inner outline and a gleam.
+local function chip(slot, p)
+	local cx, cy = slot * 96 + 48, 48
+	local r, g, b = p.color[1], p.color[2], p.color[3]
+	local fill = { radial = { cx - 14, cy - 18, 4, cx, cy, 46 },
+	               stops = { { 0, lighter(r, 110), lighter(g, 110), lighter(b, 110), 255 },
+	                         { 0.55, r, g, b, 255 },
+	                         { 1, r * 0.5, g * 0.5, b * 0.5, 255 } } }
+	local rim = { r * 0.35, g * 0.35, b * 0.35, 255 }
+	local function outline(scale, paint)
+		local s = { fill = paint.fill, stroke = paint.stroke, lineWidth = paint.lineWidth }
+		if p.shape == "round" then
+			s.kind = "circle"; s.center = { cx, cy + paint.dy }; s.radius = 38 * scale
+		elseif p.shape == "hexagon" then
+			s.kind = "hexagon"; s.center = { cx, cy + paint.dy }; s.radius = 41 * scale
+		elseif p.shape == "square" then
+			s.kind = "rect"; s.x = cx - 35 * scale; s.y = cy - 35 * scale + paint.dy
+			s.w = 70 * scale; s.h = 70 * scale; s.radius = 10 * scale
+		else
+			s.kind = "polygon"
+			s.points = polygon(cx, cy + paint.dy + (p.shape == "triangle" and 6 or 0),
+			                   p.size * scale, p.corners, p.rotation, p.inner and p.inner * scale)
+		end
+		add(s)
+	end
+	outline(1.0, { fill = { 0, 0, 0, 80 }, dy = 4 })
+	outline(1.0, { fill = fill, stroke = rim, lineWidth = 3, dy = 0 })
+	outline(0.68, { stroke = { 255, 255, 255, 70 }, lineWidth = 2, dy = 0 })
+	add { kind = "circle", center = { cx - 13, cy - 15 }, radius = 7, fill = { 255, 255, 255, 150 } }
+end
+
+local plain = {
+	{ color = { 214, 52, 58 }, shape = "round" },                                        -- 1 red gem
+	{ color = { 64, 176, 84 }, shape = "hexagon" },                                      -- 2 green hexagon
+	{ color = { 52, 118, 218 }, shape = "diamond", size = 44, corners = 4, rotation = -90 }, -- 3 blue diamond
+	{ color = { 236, 204, 52 }, shape = "triangle", size = 46, corners = 3, rotation = -90 }, -- 4 yellow triangle
+	{ color = { 240, 140, 40 }, shape = "square" },                                      -- 5 orange square
+	{ color = { 150, 78, 206 }, shape = "star", size = 44, corners = 5, rotation = -90, inner = 22 }, -- 6 purple star
+}
+for i, p in ipairs(plain) do chip(i - 1, p) end
+
+local gold = { 242, 193, 78, 255 }
+local dark = { 40, 24, 8, 200 }
+
+-- Bomb ring (a line of four): a gold ring with four studs.
+do
+	local cx, cy = 48, 144
+	add { kind = "circle", center = { cx, cy }, radius = 30, stroke = dark, lineWidth = 9 }
+	add { kind = "circle", center = { cx, cy }, radius = 30, stroke = gold, lineWidth = 5 }
+	for i = 0, 3 do
+		local a = math.rad(45 + 90 * i)
+		add { kind = "circle", center = { cx + 30 * math.cos(a), cy + 30 * math.sin(a) }, radius = 5,
+		      fill = gold, stroke = dark, lineWidth = 2 }
+	end
+end
+
+-- Cross (a line of five): two gold bars through the chip.
+do
+	local cx, cy = 144, 144
+	for _, bar in ipairs({ { cx - 34, cy - 5, 68, 10 }, { cx - 5, cy - 34, 10, 68 } }) do
+		add { kind = "rect", x = bar[1], y = bar[2], w = bar[3], h = bar[4], radius = 4, fill = gold,
+		      stroke = dark, lineWidth = 2 }
+	end
+end
+
+-- Star burst (six and more): a light star over the chip.
+do
+	local cx, cy = 240, 144
+	add { kind = "polygon", points = polygon(cx, cy, 40, 8, -90, 15),
+	      fill = { radial = { cx, cy, 2, cx, cy, 40 }, stops = { { 0, 255, 255, 255, 255 }, { 1, 242, 193, 78, 220 } } },
+	      stroke = dark, lineWidth = 2 }
+end
+
+-- The burning mark: a coral glow with a gold heart.
+do
+	local cx, cy = 336, 144
+	add { kind = "circle", center = { cx, cy }, radius = 42,
+	      fill = { radial = { cx, cy, 4, cx, cy, 42 },
+	               stops = { { 0, 255, 230, 150, 230 }, { 0.45, 240, 106, 90, 170 }, { 1, 240, 106, 90, 0 } } } }
+end
+
+_G.shapes = shapes

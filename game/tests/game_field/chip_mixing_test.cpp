@@ -1,0 +1,106 @@
+// The shuffle when no move is left: plain chips swap cells in pairs along a loop, other chips
+// loop back into their own cells.
+#include "field_fixture.h"
+
+#include "game/game_field/chip_appearence.h"
+
+namespace {
+
+using fieldtest::FieldTest;
+
+class ChipMixingTest : public FieldTest
+{
+protected:
+    // A board of stones (special chips) with plain chips where the text has digits.
+    void board(const std::vector<std::string>& rows)
+    {
+        play(rows, {{'S', "Stone_1"}});
+        field->mRespawnChips = false;
+    }
+    ChipMixing* mix()
+    {
+        auto* mixing = new ChipMixing(0.85f);
+        field->mChipAppearenceManager->add(mixing);
+        mixing->start(field);
+        return mixing;
+    }
+    void advance(ChipAppearence* appearance, float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.01f)
+            appearance->update(0.01f);
+    }
+};
+
+TEST_F(ChipMixingTest, ASinglePlainChipLoopsBackIntoItsOwnCell)
+{
+    board({"SSSSSS", "SS1SSS", "SSSSSS", "SSSSSS", "SSSSSS", "SSSSSS"});
+    Chip* plain = chipAt(2, 2);
+    ChipMixing* mixing = mix();
+    advance(mixing, 3.5f);
+    EXPECT_NE(plain->mPosition, VX::Vector2<float>(2.5f, 2.5f)) << "on its loop";
+    advance(mixing, 1.5f);
+    EXPECT_TRUE(mixing->isFinished());
+    EXPECT_TRUE(mixing->mEntries.empty());
+    EXPECT_EQ(chipAt(2, 2), plain);
+    EXPECT_EQ(plain->mPosition, VX::Vector2<float>(2.5f, 2.5f));
+}
+
+TEST_F(ChipMixingTest, TwoPlainChipsSwapWhileSpecialChipsComeHome)
+{
+    board({"SSSSSS", "S1SSSS", "SSSSSS", "SSSS2S", "SSSSSS", "SSSSSS"});
+    Chip* first = chipAt(1, 2);
+    Chip* second = chipAt(4, 4);
+    Chip* stone = chipAt(0, 0 + 1);
+    ChipMixing* mixing = mix();
+    // The cells change hands at once; the chips get there along their loops.
+    EXPECT_EQ(chipAt(1, 2), second);
+    EXPECT_EQ(chipAt(4, 4), first);
+    EXPECT_EQ(first->mPosition, VX::Vector2<float>(1.5f, 2.5f));
+    // During the three seconds of waiting the chips are clipped to the field but stay put.
+    advance(mixing, 2.9f);
+    EXPECT_EQ(first->mPosition, VX::Vector2<float>(1.5f, 2.5f));
+    EXPECT_TRUE(first->mClipEnabled);
+    EXPECT_EQ(first->mClipRect, VX::Rect(100.0f, 190.0f, 100.0f + 6 * 90.0f, 100.0f + 7 * 90.0f));
+    advance(mixing, 2.0f);
+    EXPECT_TRUE(mixing->isFinished());
+    EXPECT_EQ(first->mPosition, VX::Vector2<float>(4.5f, 4.5f));
+    EXPECT_EQ(second->mPosition, VX::Vector2<float>(1.5f, 2.5f));
+    EXPECT_EQ(stone->mPosition, VX::Vector2<float>(0.5f, 1.5f));
+    EXPECT_EQ(chipAt(0, 1), stone);
+}
+
+TEST_F(ChipMixingTest, ClearingMidShuffleSnapsEveryChipIntoItsNewCell)
+{
+    board({"123451", "234512", "345123", "451234", "512345", "123451"});
+    ChipMixing* mixing = mix();
+    advance(mixing, 3.6f);
+    field->mChipAppearenceManager->clear();
+    for (int column = 0; column < 6; ++column)
+        for (int row = 1; row <= 6; ++row)
+        {
+            const Chip* chip = chipAt(column, row);
+            ASSERT_NE(chip, nullptr);
+            EXPECT_EQ(chip->mPosition, VX::Vector2<float>(float(column) + 0.5f, float(row) + 0.5f));
+        }
+    EXPECT_TRUE(field->mChipAppearenceManager->isFinished());
+}
+
+TEST_F(ChipMixingTest, TheManagerChoosesAmongItsAppearances)
+{
+    board({"1"});
+    ChipAppearenceManager& manager = *field->mChipAppearenceManager;
+    manager.clear();
+    EXPECT_TRUE(manager.isFinished());
+    manager.chooseRandom();
+    EXPECT_EQ(manager.chosen(), nullptr) << "an empty manager has no valid choice";
+    for (int i = 0; i < 3; ++i)
+        manager.add(new ChipMixing(0.85f));
+    for (int i = 0; i < 50; ++i)
+    {
+        manager.chooseRandom();
+        EXPECT_LT(manager.mChosen, 3u);
+    }
+    EXPECT_TRUE(manager.isFinished()) << "appearances without moves have finished";
+}
+
+} // namespace

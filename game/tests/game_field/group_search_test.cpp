@@ -1,0 +1,258 @@
+// The group search: which chips make a line, in what order, and how a line is destroyed or
+// becomes a bonus chip; the level-start recolouring.
+#include "field_fixture.h"
+
+#include "game/game_field/bonus_group.h"
+#include "game/game_field/combo_system.h"
+
+namespace {
+
+using fieldtest::FieldTest;
+
+// Five colours without a line; 6 and above are free for the lines the tests paint.
+const std::vector<std::string> kBoard = {"123451", "234512", "345123", "451234", "512345", "123451"};
+
+class GroupSearchTest : public FieldTest
+{
+protected:
+    void SetUp() override
+    {
+        play(kBoard, {{'S', "Stone_1"}});
+        field->mRespawnChips = false;
+        controller = field->mFieldController.get();
+    }
+    // Gives the chips the colour groups of the text ('.' leaves a chip as it is).
+    void paint(const std::vector<std::string>& rows)
+    {
+        for (int row = 0; row < int(rows.size()); ++row)
+            for (int column = 0; column < int(rows[row].size()); ++column)
+                if (rows[row][column] != '.')
+                    chipAt(column, row + 1)->mGroup = std::uint8_t(rows[row][column] - '0');
+    }
+    std::vector<std::pair<int, int>> lineCells() const
+    {
+        std::vector<std::pair<int, int>> cells;
+        for (const Chip* chip : controller->mLine)
+            cells.emplace_back(int(chip->mPosition.x), int(chip->mPosition.y));
+        return cells;
+    }
+
+    SwapFieldController* controller = nullptr;
+};
+
+TEST_F(GroupSearchTest, LinesRunBothWaysAndListTheirChipsFromTheFarEndsIn)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> rows;
+        int column, row;
+        std::vector<std::pair<int, int>> line; // empty: no line
+    } cases[] = {
+        {"a pair", {"77...."}, 0, 1, {}},
+        {"three in a row", {".777.."}, 2, 1, {{2, 1}, {1, 1}, {3, 1}}},
+        {"from the end", {".777.."}, 1, 1, {{1, 1}, {3, 1}, {2, 1}}},
+        {"three across and two down", {"777...", ".7....", "......"}, 1, 1, {{1, 1}, {0, 1}, {2, 1}}},
+        {"a plus", {"..7...", ".777..", "..7..."}, 2, 2, {{2, 2}, {1, 2}, {3, 2}, {2, 1}, {2, 3}}},
+        {"an L", {"7.....", "7.....", "777..."}, 0, 3, {{0, 3}, {2, 3}, {0, 1}, {1, 3}, {0, 2}}},
+        {"five", {"77777."}, 2, 1, {{2, 1}, {0, 1}, {4, 1}, {1, 1}, {3, 1}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        play(kBoard);
+        field->mRespawnChips = false;
+        controller = field->mFieldController.get();
+        paint(c.rows);
+        const int count = controller->checkLineAt(chipAt(c.column, c.row), false);
+        EXPECT_EQ(count, int(c.line.size()));
+        if (!c.line.empty())
+            EXPECT_EQ(lineCells(), c.line);
+    }
+}
+
+TEST_F(GroupSearchTest, RowZeroAndChipsThatDoNotMatchStayOutOfLines)
+{
+    // A chip above the field never counts, nor does the searched chip there.
+    Chip* top = field->createChipInCell({0.5f, 0.5f}, "Simple_1");
+    paint({"7.....", "7....."});
+    top->mGroup = 7;
+    EXPECT_EQ(controller->checkLineAt(chipAt(0, 1), false), 0);
+    EXPECT_EQ(controller->checkLineAt(top, false), 0);
+
+    // Not standing, not iterating, other colours: no match.
+    paint({"......", "..777.", "......"});
+    EXPECT_EQ(controller->checkLineAt(chipAt(3, 2), false), 3);
+    chipAt(4, 2)->mState = FALL;
+    EXPECT_EQ(controller->checkLineAt(chipAt(3, 2), false), 0);
+    chipAt(4, 2)->mState = STND;
+    chipAt(4, 2)->mBehaviors.at(0)->mCanIterateWithGroup = false;
+    EXPECT_EQ(controller->checkLineAt(chipAt(3, 2), false), 0);
+}
+
+TEST_F(GroupSearchTest, DestroyOnlyInGroupMatchesChipsCarryingItsOuterLayer)
+{
+    paint({"......", "..777.", "......"});
+    auto* only = Behavior::create(BehaviorBonusMark, 0);
+    only->mDestroyOnlyInGroup = true;
+    chipAt(2, 2)->mBehaviors.add(only);
+    EXPECT_EQ(controller->checkLineAt(chipAt(3, 2), false), 0);
+    chipAt(3, 2)->mBehaviors.add(Behavior::create(BehaviorBonusMark, 0));
+    chipAt(4, 2)->mBehaviors.add(Behavior::create(BehaviorBonusMark, 0));
+    EXPECT_EQ(controller->checkLineAt(chipAt(3, 2), false), 3);
+}
+
+TEST_F(GroupSearchTest, APlainLineGoesInPlaceWithOneScoreAtItsMiddle)
+{
+    paint({"......", ".777..", "......"});
+    const int count = controller->checkLineAt(chipAt(2, 2), true);
+    EXPECT_EQ(count, 3);
+    for (int column = 1; column <= 3; ++column)
+        EXPECT_EQ(chipAt(column, 2), nullptr);
+    EXPECT_EQ(field->mGamePoints, 30u);
+    ASSERT_EQ(field->mGameFieldRenderer->mScoreTexts.size(), 1u);
+    const auto& text = field->mGameFieldRenderer->mScoreTexts[0];
+    EXPECT_EQ(text.x, 100.0f + 2.5f * 90.0f);
+    EXPECT_EQ(text.y, 100.0f + 2.5f * 90.0f);
+    EXPECT_EQ(text.points, 30u);
+    EXPECT_EQ(text.group, 7);
+
+    // In the rush the points and the text double.
+    field->mFieldController->mComboSystem->mRushTimer = 1.0f;
+    paint({"......", "......", "......", "......", "888...", "......"});
+    controller->checkLineAt(chipAt(0, 5), true);
+    EXPECT_EQ(field->mGamePoints, 90u);
+    EXPECT_EQ(field->mGameFieldRenderer->mScoreTexts.back().points, 60u);
+}
+
+TEST_F(GroupSearchTest, LongLinesOfPlainChipsBecomeBonusChipsUpToTheBonusLevel)
+{
+    const struct
+    {
+        const char* what;
+        int bonusLevel;
+        std::vector<std::string> rows;
+        int column, row;          // the searched chip
+        int targetColumn, targetRow;
+        int bonusType; // 0: destroyed in place
+    } cases[] = {
+        // Of two chips equally near the centre, the earlier in the line's order.
+        {"four, level 3", 3, {"......", ".6666."}, 1, 2, 3, 2, 1},
+        {"plus of five", 3, {"..6...", ".666..", "..6..."}, 2, 2, 2, 2, 2},
+        {"plus of five, level 1", 1, {"..6...", ".666..", "..6..."}, 2, 2, 2, 2, 1},
+        {"six, level 3", 3, {"666666"}, 0, 1, 3, 1, 3},
+        {"six, level 1", 1, {"666666"}, 0, 1, 3, 1, 1},
+        {"four, level 0", 0, {"......", ".6666."}, 1, 2, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        play(kBoard);
+        field->mRespawnChips = false;
+        controller = field->mFieldController.get();
+        FieldProfileLink::values().bonusLevel = c.bonusLevel;
+        paint(c.rows);
+        const int count = controller->checkLineAt(chipAt(c.column, c.row), true);
+        if (c.bonusType == 0)
+        {
+            EXPECT_TRUE(controller->mBonusGroups.empty());
+            EXPECT_EQ(field->mGameFieldRenderer->mScoreTexts.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(controller->mBonusGroups.size(), 1u);
+        const BonusGroup& group = *controller->mBonusGroups[0];
+        EXPECT_EQ(group.mCount, count);
+        EXPECT_EQ(group.mTarget, VX::Vector2<float>(float(c.targetColumn) + 0.5f, float(c.targetRow) + 0.5f));
+        EXPECT_EQ(group.mGroup, 6);
+        EXPECT_EQ(chipAt(c.targetColumn, c.targetRow), nullptr) << "its chips are gone at once";
+        EXPECT_TRUE(field->mFieldEffects.empty()) << "plain chips leave no destroy drawables: their sprites fly";
+        ASSERT_NE(group.mFlyingSprites.at(0).drawable, nullptr);
+        // The sprites fly for the bonus delay, then the bonus chip stands at the target.
+        float flight = 0.0f;
+        while (!controller->mBonusGroups.empty() && flight < 1.0f)
+        {
+            frame_(1.0f / 60.0f);
+            flight += 1.0f / 60.0f;
+        }
+        EXPECT_NEAR(flight, SwapFieldController::sBonusDelay, 2.0f / 60.0f);
+        ASSERT_EQ(field->mGameFieldRenderer->mScoreTexts.size(), 1u);
+        EXPECT_EQ(field->mGameFieldRenderer->mScoreTexts[0].points, std::uint32_t(10 * count));
+        Chip* bonus = chipAt(c.targetColumn, c.targetRow);
+        ASSERT_NE(bonus, nullptr);
+        EXPECT_EQ(bonus->mPrototypeName, "Simple_6");
+        EXPECT_EQ(bonus->mBehaviors.getCount(), 2u);
+        EXPECT_EQ(bonus->mBehaviors.last()->mTypeId, c.bonusType);
+    }
+}
+
+TEST_F(GroupSearchTest, LinesWithAnUnusualChipGoInPlace)
+{
+    FieldProfileLink::values().bonusLevel = 3;
+    const struct
+    {
+        const char* what;
+        void (*change)(Chip*);
+    } cases[] = {
+        {"special", [](Chip* c) { c->mBehaviors.at(0)->mIsSpecial = true; }},
+        {"fixed", [](Chip* c) { c->mBehaviors.at(0)->mCanFalling = false; }},
+        {"no plain layer", [](Chip* c) { c->mBehaviors.at(0)->mTypeId = 9; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        play(kBoard);
+        field->mRespawnChips = false;
+        controller = field->mFieldController.get();
+        paint({"......", ".6666."});
+        c.change(chipAt(3, 2));
+        EXPECT_EQ(controller->checkLineAt(chipAt(1, 2), true), 4);
+        EXPECT_TRUE(controller->mBonusGroups.empty());
+        EXPECT_EQ(chipAt(2, 2), nullptr);
+    }
+}
+
+TEST_F(GroupSearchTest, TheLevelStartBreaksReadyLinesWithTheLevelsColours)
+{
+    // A level full of lines, two colours available: after the recolouring no line is left and
+    // every chip has one of the two colours.
+    data.add("test_level_xml", fieldtest::levelXml({"111222", "111222", "111222", "222111", "222111", "222111"}, {},
+                                                     {"Simple_1", "Simple_2"}));
+    VX::test::ScopedLogCapture watch;
+    extension->loadLevel("test_level_xml");
+    extension->activate();
+    EXPECT_TRUE(watch.contains("checkChipsGriops Finished with"));
+    for (int column = 0; column < 6; ++column)
+        for (int row = 1; row <= 6; ++row)
+        {
+            Chip* chip = chipAt(column, row);
+            EXPECT_TRUE(chip->mGroup == 1 || chip->mGroup == 2);
+            EXPECT_EQ(controller->checkLineAt(chip, false), 0) << column << ", " << row;
+            // The new colour's plain layer is the innermost.
+            EXPECT_EQ(chip->mBehaviors.at(0)->mTypeId, BehaviorPlain);
+        }
+}
+
+// Colours that cannot break every line, or none of the six, must not hang the level start.
+TEST_F(GroupSearchTest, TheRecolouringEndsWhateverTheColours)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> available;
+        const char* line;
+    } cases[] = {
+        {"one colour", {"Simple_4"}, "WARNING: checkChipsGriops left lines after 100 iterations"},
+        {"no colour available", {}, "checkChipsGriops skipped"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        data.add("test_level_xml", fieldtest::levelXml({"444", "444", "444"}, {}, c.available));
+        VX::test::ScopedLogCapture watch;
+        extension->loadLevel("test_level_xml");
+        extension->activate();
+        EXPECT_TRUE(watch.contains(c.line));
+    }
+}
+
+} // namespace
