@@ -1,55 +1,16 @@
-// Lua data scripts of arbitrary bytes, then every getter over their globals and tables.
-//
-// Data scripts are trusted game data with every standard library, so the fuzzer itself fences
-// the script in: no os or io, a memory budget, an instruction budget, and no precompiled chunks
-// (Lua 5.1 does not verify bytecode; the game accepts them only as its own installed data).
+// Lua data scripts of arbitrary bytes, fenced in (data_support/lua_sandbox.h), then every getter
+// over their globals and tables.
 #include "../data_support/fuzz_data_environment.h"
+#include "../data_support/lua_sandbox.h"
 
 #include "core/lua_script.h"
 
 #include <cstdlib>
 
-extern "C" {
-#include <lauxlib.h>
-}
-
 namespace {
 
-struct Budget
-{
-    long used = 0;
-};
-constexpr long kMemoryBudget = 64L << 20;
-
-void* limitedAlloc(void* ud, void* ptr, size_t osize, size_t nsize)
-{
-    auto* budget = static_cast<Budget*>(ud);
-    if (nsize == 0)
-    {
-        budget->used -= static_cast<long>(osize);
-        std::free(ptr);
-        return nullptr;
-    }
-    const long grow = static_cast<long>(nsize) - static_cast<long>(ptr ? osize : 0);
-    if (budget->used + grow > kMemoryBudget)
-        return nullptr;
-    void* block = std::realloc(ptr, nsize);
-    if (block)
-        budget->used += grow;
-    return block;
-}
-
-// Every run gets a fixed number of Lua instructions and of table entries to visit in total.
-long gInstructionsLeft = 0;
+// Table entries to visit in total per run.
 int gVisitsLeft = 0;
-constexpr int kHookEvery = 1000;
-
-void stopRunaway(lua_State* state, lua_Debug*)
-{
-    gInstructionsLeft -= kHookEvery;
-    if (gInstructionsLeft <= 0)
-        luaL_error(state, "instruction budget spent");
-}
 
 void readValue(LuaScript& script, const std::string& key)
 {
@@ -123,24 +84,16 @@ void walk(LuaScript& script, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 0 && data[0] == 0x1b)
+    if (!fuzzdata::LuaSandbox::acceptable(data, size))
         return 0;
     fuzzdata::MemoryReader& memory = fuzzdata::environment();
     memory.setInput(data, size);
-    gInstructionsLeft = 2000000;
     gVisitsLeft = 4000;
-    Budget budget;  // outlives the script, whose state allocates through it
     try
     {
         LuaScript script;
         lua_State* state = script.getState();
-        lua_setallocf(state, limitedAlloc, &budget);
-        lua_sethook(state, stopRunaway, LUA_MASKCOUNT, kHookEvery);
-        for (const char* library : {"os", "io", "debug", "package", "require", "dofile", "loadfile"})
-        {
-            lua_pushnil(state);
-            lua_setglobal(state, library);
-        }
+        fuzzdata::LuaSandbox sandbox(script, 2000000);
         script.loadScript("config", "default");
         lua_settop(state, 0);
         for (const char* key : {"config", "name", "filelist", "directories", "CharList", "a", "b", "r"})
@@ -154,14 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (script.getDepth() != 0)
             std::abort();
-        lua_setallocf(state, [](void*, void* ptr, size_t, size_t nsize) -> void* {
-            if (nsize == 0)
-            {
-                std::free(ptr);
-                return nullptr;
-            }
-            return std::realloc(ptr, nsize);
-        }, nullptr);
     }
     catch (const fuzzdata::FatalError&)
     {

@@ -28,7 +28,7 @@ TEST_F(GameTasksTest, ADestroyTaskTakesTheChipThatIsInTheCellWhenItRuns)
     field->scheduleDestroyChipInCell(-1, 2, 0.0f);
     field->getCell(1, 1)->chip = nullptr;
     field->scheduleDestroyChipInCell(1, 1, 0.0f);
-    EXPECT_TRUE((tasks.getCount() == 0));
+    EXPECT_EQ(tasks.getCount(), 0u);
 
     // The chip that stands there when the task runs is the one destroyed.
     field->scheduleDestroyChipInCell(4, 2, 0.3f);
@@ -62,7 +62,7 @@ TEST_F(GameTasksTest, ASolidityTaskOnlyRaisesTheSolidity)
     EXPECT_LT(cell->mColor.a(), 155);
     field->scheduleSetCellSolidity(2, 0, 9, 0.0f);
     field->scheduleSetCellSolidity(2, 7, 9, 0.0f);
-    EXPECT_TRUE((tasks.getCount() == 0));
+    EXPECT_EQ(tasks.getCount(), 0u);
 }
 
 TEST_F(GameTasksTest, AShakeTaskAddsItsOffsetToTheChipThere)
@@ -82,9 +82,9 @@ TEST_F(GameTasksTest, LoadingAnotherLevelDropsTheFieldsTasks)
 {
     field->scheduleDestroyChipInCell(4, 2, 1.0f);
     field->shakeChipsInRadius(2.0f, 1.0f, 2.5f, 2.5f);
-    ASSERT_FALSE((tasks.getCount() == 0));
+    ASSERT_GT(tasks.getCount(), 0u);
     ASSERT_TRUE(loadLevel(fieldtest::levelXml(kBoard)));
-    EXPECT_TRUE((tasks.getCount() == 0));
+    EXPECT_EQ(tasks.getCount(), 0u);
 }
 
 } // namespace

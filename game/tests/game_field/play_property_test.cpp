@@ -40,7 +40,7 @@ protected:
     {
         const SwapFieldController& controller = *field->mFieldController;
         if (!controller.mSwaps.empty() || !controller.mBonusGroups.empty() || !field->reservedAfterDestroyingCells.empty() ||
-            !field->mChipAppearenceManager->isFinished() || field->mEstimateSuspendTime > 0.0f || !(tasks.getCount() == 0))
+            !field->mChipAppearenceManager->isFinished() || field->mEstimateSuspendTime > 0.0f || tasks.getCount() != 0)
             return false;
         for (const auto& chip : field->workingGrid()->mChips)
             if (!chip->mDestroyed && (chip->mState != STND || !chip->mSecondCheck))

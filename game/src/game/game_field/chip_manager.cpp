@@ -59,6 +59,8 @@ void ChipPrototype::loadFromLua(LuaScript& script, int colourIndex)
 
 ChipManager::ChipManager() { loadPrototypes("chip_prototypes_lua"); }
 
+ChipManager::ChipManager(LuaScript& prototypes) { readPrototypes(prototypes); }
+
 ChipManager::~ChipManager()
 {
     mAvailablePrototypes.clear();
@@ -73,6 +75,11 @@ void ChipManager::loadPrototypes(const std::string& name)
     LuaScript script;
     if (!script.loadScript(name, "default"))
         raiseLoadError("Failed to load chip prototypes file");
+    readPrototypes(script);
+}
+
+void ChipManager::readPrototypes(LuaScript& script)
+{
     if (!script.openTable("ChipPrototypes"))
         raiseLoadError("");
     forEachListElement(script, [this](LuaScript& s) {

@@ -35,9 +35,13 @@ class ChipManager : public VX::Singleton<ChipManager>
 public:
     // Loads "chip_prototypes_lua".
     ChipManager();
+    // Reads the prototypes of a script that has already run.
+    explicit ChipManager(LuaScript& prototypes);
     ~ChipManager() override;
 
     void loadPrototypes(const std::string& name);
+    // The global `ChipPrototypes` of a script that has run.
+    void readPrototypes(LuaScript& script);
 
     // "Random" (exactly) hands over to createRandomChip; a known name makes, counts and places a
     // chip; an unknown name gives a blank chip.

@@ -22,7 +22,7 @@ Values& values();
 
 std::int32_t bonusLevel();
 bool fireRushAvailable();
-// One destroyed chip; `bonus`: it carried a bonus behaviour of type 1, 2 or 3.
+// A destroyed chip that carried a bonus behaviour of type 1, 2 or 3; a chip that left the field.
 void countDestroyedBonus();
 void countDestroyedChip();
 // Achievement events.

@@ -38,6 +38,7 @@ class ChipManager;
 class Drawable;
 class FireLineEffect;
 class GameFieldRenderer;
+class LuaScript;
 class SwapFieldController;
 class Task;
 class TaskManager;
@@ -67,6 +68,8 @@ public:
     bool loadLevel(const std::string& name);
     // Reads "gamefield_lua" into the field, the level grid and the shared chip constants.
     void loadConfig();
+    // The same from the `Parameters` table of a script that has run.
+    void readConfig(LuaScript& script);
     // Ends the level: drops the queued tasks except channel 2 and empties the level grid.
     void clearLevel();
     // What a mode's activation does to the field: the level grid becomes the working grid and the

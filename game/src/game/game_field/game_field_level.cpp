@@ -17,6 +17,7 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -33,6 +34,11 @@ std::int32_t intAttribute(const pugi::xml_node& node, const char* name)
 {
     return FieldNumbers::parseInt(node.attribute(name).as_string());
 }
+
+// Grid offsets are screen points: far beyond any screen they only overflow the sums made of them.
+constexpr std::int32_t kMaxOffset = 100000;
+
+std::int32_t clampOffset(std::int32_t offset) { return std::clamp(offset, -kMaxOffset, kMaxOffset); }
 
 // Reads a value of the `Parameters` table; a missing or unreadable key keeps the default.
 template <class T, class Getter>
@@ -120,6 +126,13 @@ void GameField::loadConfig()
     LuaScript script;
     if (!script.loadScript("gamefield_lua", "default"))
         VX::raiseError("VX", "Failed to load config file gamefield_lua", __FILE__, __LINE__);
+    readConfig(script);
+}
+
+void GameField::readConfig(LuaScript& script)
+{
+    if (!mOtherProperties)
+        return;
     if (!script.openTable("Parameters"))
         VX::raiseError("VX", "", __FILE__, __LINE__);
 
@@ -176,6 +189,8 @@ void GameField::loadConfig()
 
     gridWidth = width;
     gridHeight = height;
+    offsetX = clampOffset(offsetX);
+    offsetY = clampOffset(offsetY);
     mEstimateSuspendTime = suspendTime;
     mShakingAttenuation = shakingAttenuation;
     motion.initialMovingSpeed = initialSpeed;
@@ -221,8 +236,8 @@ void GameField::loadLevelBody(const pugi::xml_node& root)
     if (const pugi::xml_node offset = root.child("Offset"))
     {
         GameFieldProperties& grid = *mOtherProperties;
-        grid.mInitialGridOffsetX += intAttribute(offset, "x");
-        grid.mInitialGridOffsetY += intAttribute(offset, "y");
+        grid.mInitialGridOffsetX += clampOffset(intAttribute(offset, "x"));
+        grid.mInitialGridOffsetY += clampOffset(intAttribute(offset, "y"));
         grid.mGridOffsetX = grid.mInitialGridOffsetX;
         grid.mGridOffsetY = grid.mInitialGridOffsetY;
     }
