@@ -289,12 +289,12 @@ TEST_F(ChipActionsTest, DestroyTwiceTakesTwoLayersAndCountsThePointsOnce)
 {
     Chip* twice = put(2, 4, "Double_3");
     const std::uint32_t points = field->mGamePoints;
-    const std::uint64_t chips = FieldProfileLink::values().totalChips;
+    const std::uint64_t chips = profileData().mTotalStats.mTotalChips;
     field->destroyChip(twice, false, false);
     EXPECT_TRUE(twice->mDestroyed);
     EXPECT_TRUE(twice->mBehaviors.isEmpty());
     EXPECT_EQ(field->mGamePoints, points + 10);
-    EXPECT_EQ(FieldProfileLink::values().totalChips, chips + 1);
+    EXPECT_EQ(profileData().mTotalStats.mTotalChips, chips + 1);
     EXPECT_EQ(field->mGameFieldRenderer->mScoreTexts.size(), 1u) << "the inner destruction shows the score";
     EXPECT_EQ(chipAt(2, 4), nullptr);
     EXPECT_EQ(field->reservedAfterDestroyingCells.size(), 1u);

@@ -7,12 +7,12 @@
 #include "core/data_root.h"
 #include "core/file_system.h"
 #include "game/game_field/chip.h"
-#include "game/game_field/field_profile_link.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/profiles_system/game_properties.h"
 
 #include "core_capture.h"
 
@@ -171,17 +171,14 @@ private:
 class FieldTest : public ::testing::Test
 {
 protected:
-    FieldTest()
-    {
-        FieldRandom::useFixedSeed(1234u);
-        FieldProfileLink::values() = {};
-    }
+    FieldTest() { FieldRandom::useFixedSeed(1234u); }
     ~FieldTest() override
     {
         extension.reset();
         FieldRandom::useFixedSeed(std::nullopt);
-        FieldProfileLink::values() = {};
     }
+    // The current player's profile values the field reads and counts.
+    ProfileStats::Data& profileData() { return profile.getStats().mData; }
 
     // Starts the data root and builds the field.
     void makeField()
@@ -250,6 +247,7 @@ protected:
 
     VX::test::ScopedLogCapture log;
     VX::test::ScopedFatalCapture fatal;
+    GameProperties profile;
     FieldData data;
     TaskManager tasks;
     std::unique_ptr<BasicGameFieldExtension> extension;

@@ -121,7 +121,7 @@ TEST_F(FieldUpdateTest, DestructionCountsScoresAndLeavesItsDrawables)
     ASSERT_EQ(field->mFieldEffects.size(), 1u);
     EXPECT_EQ(field->mFieldEffects[0].x, 100.0f + 2.0f * 90.0f) << "destroy drawables sit at the cell's corner";
     EXPECT_EQ(field->mFieldEffects[0].layer, 3);
-    EXPECT_EQ(FieldProfileLink::values().totalChips, 1u);
+    EXPECT_EQ(profileData().mTotalStats.mTotalChips, 1u);
 
     // Silent: no drawables. During the rush: double points.
     field->mFieldController->mComboSystem->mRushTimer = 1.0f;
@@ -166,11 +166,11 @@ TEST_F(FieldUpdateTest, EachDestructionRaisesOneCounterByItsHighestBonus)
         }
         std::uint32_t before[GameField::DestroyedCounterCount];
         std::copy(std::begin(field->mDestroyedChips), std::end(field->mDestroyedChips), before);
-        const std::uint64_t bonuses = FieldProfileLink::values().totalBonuses;
+        const std::uint64_t bonuses = profileData().mTotalStats.mTotalBonuses;
         field->destroyChip(chip, false, true);
         for (int counter = 0; counter < GameField::DestroyedCounterCount; ++counter)
             EXPECT_EQ(field->mDestroyedChips[counter] - before[counter], counter == c.counter ? 1u : 0u) << counter;
-        EXPECT_EQ(FieldProfileLink::values().totalBonuses - bonuses, c.bonus ? 1u : 0u);
+        EXPECT_EQ(profileData().mTotalStats.mTotalBonuses - bonuses, c.bonus ? 1u : 0u);
     }
 }
 

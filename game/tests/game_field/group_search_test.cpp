@@ -150,7 +150,7 @@ TEST_F(GroupSearchTest, LongLinesOfPlainChipsBecomeBonusChipsUpToTheBonusLevel)
         play(kBoard);
         field->mRespawnChips = false;
         controller = field->mFieldController.get();
-        FieldProfileLink::values().bonusLevel = c.bonusLevel;
+        profileData().mMaxBonusTypeAvailable = c.bonusLevel;
         paint(c.rows);
         const int count = controller->checkLineAt(chipAt(c.column, c.row), true);
         if (c.bonusType == 0)
@@ -187,7 +187,7 @@ TEST_F(GroupSearchTest, LongLinesOfPlainChipsBecomeBonusChipsUpToTheBonusLevel)
 
 TEST_F(GroupSearchTest, LinesWithAnUnusualChipGoInPlace)
 {
-    FieldProfileLink::values().bonusLevel = 3;
+    profileData().mMaxBonusTypeAvailable = 3;
     const struct
     {
         const char* what;

@@ -28,7 +28,7 @@ protected:
     void start(std::uint32_t seed, int bonusLevel)
     {
         FieldRandom::useFixedSeed(seed);
-        FieldProfileLink::values().bonusLevel = bonusLevel;
+        profileData().mMaxBonusTypeAvailable = bonusLevel;
         data.add("gamefield_lua", fieldtest::gamefieldScript(9, 9));
         std::vector<std::string> rows(9, std::string(9, '?'));
         if (!field)

@@ -7,7 +7,6 @@
 #include "core/file_system.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_hash.h"
-#include "game/game_field/field_profile_link.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_renderer.h"
@@ -49,7 +48,6 @@ protected:
     void TearDown() override
     {
         FieldRandom::useFixedSeed(std::nullopt);
-        FieldProfileLink::values() = {};
         mConfig.reset();
         mFileSystem.reset();
         gDataRoot = mOldRoot;

@@ -1,19 +1,70 @@
 #include "game/game_field/field_profile_link.h"
 
-namespace FieldProfileLink {
+#include "game/achievements/achievement.h"
+#include "game/achievements/game_achievements.h"
+#include "game/profiles_system/game_properties.h"
 
-Values& values()
+#include <cstring>
+
+namespace FieldProfileLink {
+namespace {
+
+ProfileStats::Data* profile()
 {
-    static Values current;
-    return current;
+    GameProperties* properties = GameProperties::getSingletonPtr();
+    return properties ? &properties->getStats().mData : nullptr;
 }
 
-std::int32_t bonusLevel() { return values().bonusLevel; }
-bool fireRushAvailable() { return values().fireRushAvailable; }
-void countDestroyedBonus() { values().totalBonuses += 1; }
-void countDestroyedChip() { values().totalChips += 1; }
-void chipGathered() { values().gatheredChips += 1; }
-void addAchievementProgress(const char*, int) {}
-void resetLevelCounters() {}
+} // namespace
+
+std::int32_t bonusLevel()
+{
+    const ProfileStats::Data* data = profile();
+    return data ? data->mMaxBonusTypeAvailable : 0;
+}
+
+bool fireRushAvailable()
+{
+    const ProfileStats::Data* data = profile();
+    return data && data->mAvailableFire;
+}
+
+void countDestroyedBonus()
+{
+    if (ProfileStats::Data* data = profile())
+        data->mTotalStats.mTotalBonuses += 1;
+}
+
+void countDestroyedChip()
+{
+    if (ProfileStats::Data* data = profile())
+        data->mTotalStats.mTotalChips += 1;
+}
+
+void chipGathered()
+{
+    if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
+        achievements->onChipGathered();
+}
+
+void addAchievementProgress(const char* name, std::uint32_t amount)
+{
+    GameAchievements* achievements = GameAchievements::getSingletonPtr();
+    if (!achievements)
+        return;
+    for (int id = 0; id < GameAchievements::kCount; ++id)
+        if (std::strcmp(GameAchievements::kNames[id], name) == 0)
+        {
+            if (Achievement* record = achievements->get(GameAchievements::Id(id)))
+                record->addProgress(amount);
+            return;
+        }
+}
+
+void resetLevelCounters()
+{
+    if (ProfileStats::Data* data = profile())
+        data->mAchievements.resetLevelCounters();
+}
 
 } // namespace FieldProfileLink

@@ -1,33 +1,24 @@
 #pragma once
 // What the field reads and counts in the current player's profile and achievements: the bonus
 // level that limits bonus groups, whether the fire rush is available, the counters of destroyed
-// chips, destroyed bonus chips and started rushes, and the achievement events of chips.
-// Everything goes through here so that the field names the profile in one place.
-// Thread: main thread (level loads reset the level counters on the loading thread).
+// chips and destroyed bonus chips, and the achievement events of chips. Everything goes through
+// here so that the field names the profile in one place. Without a profile (GameProperties not
+// built) the bonus level is 0, the fire rush unavailable and nothing is counted; without the
+// achievements no event is counted.
+// Thread: main thread (a level load resets the level counters on the loading thread).
 #include <cstdint>
 
 namespace FieldProfileLink {
-
-// The values the field keeps for the profile until the profile record carries them.
-struct Values
-{
-    std::int32_t bonusLevel = 0; // 0 to 3: the highest bonus type a line may make
-    bool fireRushAvailable = false;
-    std::uint64_t totalChips = 0;
-    std::uint64_t totalBonuses = 0;
-    std::uint64_t totalCombos = 0;
-    std::uint64_t gatheredChips = 0;
-};
-Values& values();
 
 std::int32_t bonusLevel();
 bool fireRushAvailable();
 // A destroyed chip that carried a bonus behaviour of type 1, 2 or 3; a chip that left the field.
 void countDestroyedBonus();
 void countDestroyedChip();
-// Achievement events.
+// Achievement events: a gathered chip, progress of a record named in the achievement list.
 void chipGathered();
-void addAchievementProgress(const char* name, int amount);
+void addAchievementProgress(const char* name, std::uint32_t amount);
+// The per-level counters of the achievements, at each level load.
 void resetLevelCounters();
 
 } // namespace FieldProfileLink
