@@ -1,21 +1,52 @@
 #include "game/game_field/game_elements/game_elements_manager.h"
 
 #include "core/log_system.h"
+#include "game/game_field/game_elements/time_counter_game_element.h"
+#include "game/game_field/game_field.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include <pugixml.hpp>
+
+namespace {
+
+// What a level without elements reports as its time and steps.
+constexpr float kEmptyLevelTime = 3.0f;
+constexpr int kEmptyLevelSteps = 3;
+
+} // namespace
 
 GameElementsManager::GameElementsManager(BasicGameFieldExtension* owner)
     : mOwner(owner), mTriggerManager(std::make_unique<TriggerManager>())
 {
+    mTriggerManager->setField(owner ? owner->mGameField : nullptr);
 }
 
-GameElementsManager::~GameElementsManager() { clear(); }
-
-void GameElementsManager::createElements(const pugi::xml_node& node)
+GameElementsManager::~GameElementsManager()
 {
     clear();
-    for (pugi::xml_node element = node.child("GameElement"); element; element = element.next_sibling("GameElement"))
-        VX::logMessage("ERROR: Bad game element type specified - %s", element.attribute("type").as_string());
+}
+
+void GameElementsManager::createElements(const pugi::xml_node& node, std::span<const GameElementType> types)
+{
+    clear();
+    for (pugi::xml_node block : node.children("GameElement")) {
+        const std::string type = block.attribute("type").value();
+        IGameElement* element = nullptr;
+        for (const GameElementType& entry : types) {
+            if (type == entry.type) {
+                element = entry.create ? entry.create(this, mOwner) : nullptr;
+                break;
+            }
+        }
+        if (!element) {
+            VX::logMessage("ERROR: Bad game element type specified - %s", type.c_str());
+            continue;
+        }
+        element->initFromXml(block);
+        mElements.emplace_back(element);
+    }
 }
 
 void GameElementsManager::setActive(bool active)
@@ -23,8 +54,7 @@ void GameElementsManager::setActive(bool active)
     if (active == mActivated)
         return;
     mActivated = active;
-    for (const auto& element : mElements)
-    {
+    for (const auto& element : mElements) {
         if (element->mActive == active)
             continue;
         element->mActive = active;
@@ -37,33 +67,68 @@ void GameElementsManager::setActive(bool active)
 
 void GameElementsManager::update(float dt)
 {
-    for (const auto& trigger : mTriggerManager->triggers())
-        if (trigger->mActive)
-            trigger->update(dt);
+    // By index: a trigger's handler may register a new trigger.
+    const auto& triggers = mTriggerManager->triggers();
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        if (triggers[i]->mActive)
+            triggers[i]->update(dt);
+    }
     for (std::size_t i = 0; i < mElements.size(); ++i)
         mElements[i]->update(dt);
 }
 
 float GameElementsManager::getProgress() const
 {
+    // An activated level without elements would divide 0 by 0; 0 keeps it from ending by itself.
     if (!mActivated || mElements.empty())
         return 0.0f;
     float sum = 0.0f;
     for (const auto& element : mElements)
         sum += element->getProgress();
-    return sum / float(mElements.size());
+    return sum / static_cast<float>(mElements.size());
+}
+
+float GameElementsManager::getTimeCounterValue() const
+{
+    if (mElements.empty())
+        return kEmptyLevelTime;
+    for (const auto& element : mElements) {
+        if (element->getTypeName() == "TimeCounterGameElement")
+            return static_cast<const TimeCounterGameElement*>(element.get())->mTime;
+    }
+    return 0.0f;
+}
+
+int GameElementsManager::getActionsCount() const
+{
+    // No move-limit element can stand in the list before its class exists; it answers here then.
+    return mElements.empty() ? kEmptyLevelSteps : 0;
+}
+
+LevelStats GameElementsManager::getLevelStats() const
+{
+    LevelStats stats;
+    const GameField* field = mOwner ? mOwner->mGameField : nullptr;
+    stats.mPointsCount = field ? static_cast<std::int32_t>(field->mGamePoints) : 0;
+    stats.mTimeCount = getTimeCounterValue();
+    stats.mStepsCount = getActionsCount();
+    return stats;
 }
 
 IGameElement* GameElementsManager::findElement(const std::string& name) const
 {
-    for (const auto& element : mElements)
+    for (const auto& element : mElements) {
         if (element->name == name)
             return element.get();
+    }
     return nullptr;
 }
 
 void GameElementsManager::clear()
 {
+    // In list order, as the level built them.
+    for (auto& element : mElements)
+        element.reset();
     mElements.clear();
     mTriggerManager->clear();
 }
@@ -72,4 +137,28 @@ void GameElementsManager::addElement(IGameElement* element)
 {
     if (element)
         mElements.emplace_back(element);
+}
+
+int GameElementsManager::save(SaveGameOutputSerializer& out)
+{
+    out.saveVector("mGameElements", mElements);
+    return out.saveBool("mActivated", mActivated);
+}
+
+int GameElementsManager::load(SaveGameInputSerializer& in)
+{
+    const int result = in.loadEntries(
+        "mGameElements", kMaxSaveGamePointerSlots,
+        [&](std::size_t size) {
+            if (size != mElements.size())
+                VX::logMessage("ERROR: The save holds %zu game elements, the level %zu; only the first %zu are "
+                               "restored",
+                               size, mElements.size(), std::min(size, mElements.size()));
+        },
+        [&](std::size_t i, const std::string& entry) {
+            if (i < mElements.size() && mElements[i])
+                in.loadObject(entry.c_str(), *mElements[i]);
+        });
+    in.loadBool("mActivated", mActivated);
+    return result;
 }

@@ -1,15 +1,22 @@
 #pragma once
-// The game elements of one level and their TriggerManager. The level loader builds it with the
-// level grid; the field activates it once the level plays, updates it every frame and draws its
-// elements in its three passes.
+// The game elements of one level and their TriggerManager. The field's level loader builds it,
+// sizes the trigger grid, lets it build the elements from the level's "GameElements" block and
+// switches on the triggers that start active; the field activates it once the level plays,
+// updates it every frame and draws its elements in its three passes; the modes ask it for the
+// level's mean progress (above 0.999 ends the level) and its result record.
 //
-// For now no element class exists: every "GameElement" of a level is logged as an unknown type
-// and skipped; code may still put elements into the list.
-// Thread: built while a level loads; used on the main thread.
+// Saves "mGameElements" (each element's own state, in list order) and "mActivated". Loading never
+// creates elements: a save is read into the elements the same level file built.
+// Ownership: owns the elements and the trigger manager.
+// Thread: createElements runs inside the level loading (a mode's job thread, under the extension's
+// mutex); everything else on the main thread. No lock of its own.
 #include "game/game_field/game_elements/game_element.h"
+#include "game/game_field/game_elements/game_element_factory.h"
+#include "game/game_field/game_elements/level_stats.h"
 #include "game/game_field/game_elements/trigger_manager.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,23 +30,39 @@ class GameElementsManager
 {
 public:
     explicit GameElementsManager(BasicGameFieldExtension* owner);
-    ~GameElementsManager();
+    virtual ~GameElementsManager();
     GameElementsManager(const GameElementsManager&) = delete;
     GameElementsManager& operator=(const GameElementsManager&) = delete;
 
-    // Builds the elements of the "GameElement" children of the level's "GameElements" element.
-    void createElements(const pugi::xml_node& node);
-    // Switches the elements on or off; an element already in that state is left alone.
+    // Clears, then builds one element per child "GameElement" in document order: the class of its
+    // "type" in `types`, named and given its parameters before it joins the list. An unknown type,
+    // or one without a class yet, is logged ("ERROR: Bad game element type specified - <type>")
+    // and skipped.
+    void createElements(const pugi::xml_node& node, std::span<const GameElementType> types = gameElementTypes());
+    // When the flag changes: every element whose mActive differs gets it, then activate/deactivate.
     void setActive(bool active);
-    // The active triggers, then every element, active or not.
+    // The active triggers hand on their chips, then every element is updated, active or not.
     void update(float dt);
-    // The mean progress of the elements; 0 while not activated and for a level without elements.
+    // The mean of the elements' progress while activated; 0 while not, and for a level without
+    // elements (so that it cannot end by itself).
     float getProgress() const;
+    // The first level timer's seconds left / move limit's moves left; 3.0 / 3 for a level without
+    // elements, 0 without such an element.
+    float getTimeCounterValue() const;
+    int getActionsCount() const;
+    // Points from the field's score, time and steps from the two queries above; the rest zero.
+    LevelStats getLevelStats() const;
+    // The first element of that name, or null.
     IGameElement* findElement(const std::string& name) const;
-    // Deletes the elements, then the triggers.
+    // Deletes the elements in list order, then the triggers.
     void clear();
     // Takes ownership; appended after the level's elements.
     void addElement(IGameElement* element);
+
+    virtual int save(SaveGameOutputSerializer& out);
+    // A save holding another number of elements than the list is read into the common prefix,
+    // the difference logged; 1 (list untouched) when the save has no "mGameElements".
+    virtual int load(SaveGameInputSerializer& in);
 
     TriggerManager* getTriggerManager() { return mTriggerManager.get(); }
     const std::vector<std::unique_ptr<IGameElement>>& elements() const { return mElements; }

@@ -1,0 +1,84 @@
+#include "game/game_field/game_elements/game_element_factory.h"
+
+#include <array>
+
+namespace {
+
+// In the order the level format lists them; the first twelve differ from their class names.
+constexpr std::array<GameElementType, 68> kTypes = {{
+    {"Scene Progressive Chip Counter", nullptr},
+    {"Pick Object", nullptr},
+    {"Chip freezer", nullptr},
+    {"Put Chip Counter", nullptr},
+    {"Fire on Chip", nullptr},
+    {"HiddenObject", nullptr},
+    {"Fire on Chip Countdown", nullptr},
+    {"Laser", nullptr},
+    {"HitElemets1", nullptr},
+    {"HitElemets2", nullptr},
+    {"HitElemets3", nullptr},
+    {"CirclePuzzle", nullptr},
+    {"SpiderGameElement", nullptr},
+    {"PuzzleGameElement", nullptr},
+    {"MovingChipGameElement", nullptr},
+    {"CarsGameElement", nullptr},
+    {"ColorPuzzleGameElement", nullptr},
+    {"PathGameElement", nullptr},
+    {"ActionsCounterGameElement", nullptr},
+    {"TimeCounterGameElement", nullptr},
+    {"AnimChipCounter", nullptr},
+    {"RisingFlurnGameElement", nullptr},
+    {"ChipsQueueProgress", nullptr},
+    {"AmuletProgressBarGameElement", nullptr},
+    {"SmallHiddenObject", nullptr},
+    {"FlurnBankGameElement", nullptr},
+    {"ClosingWindowGameElement", nullptr},
+    {"ChipsZumaQueue", nullptr},
+    {"ElementsProgress", nullptr},
+    {"RowGameElement", nullptr},
+    {"DestroyableZone", nullptr},
+    {"GamefieldFiller", nullptr},
+    {"BoltGameElement", nullptr},
+    {"PairesGameElement", nullptr},
+    {"BehaviorCounter", nullptr},
+    {"CellReserver", nullptr},
+    {"DarknessGameElement", nullptr},
+    {"BurningChipsTrainingGameElement", nullptr},
+    {"ChipFireArray", nullptr},
+    {"ClearingPageGameElement", nullptr},
+    {"LockedRopeGameElement", nullptr},
+    {"DestroyableZoneTwo", nullptr},
+    {"DingDongGameElement", nullptr},
+    {"TetrisGameElement", nullptr},
+    {"ChipPairProgressGameElement", nullptr},
+    {"SpecClusterArcheologyGameElement", nullptr},
+    {"RotorGameElement", nullptr},
+    {"PathTwoGameElement", nullptr},
+    {"ChangeZoneProgressiveSceneGameElement", nullptr},
+    {"AdditionProgressiveSceneGameElement", nullptr},
+    {"BossCrystalGameElement", nullptr},
+    {"TetrisTwoGameElement", nullptr},
+    {"ScriptRunnerGameElement", nullptr},
+    {"CrossGameElement", nullptr},
+    {"VataGameElement", nullptr},
+    {"BombGameElement", nullptr},
+    {"RotationGameElement", nullptr},
+    {"UnlimitedFireArray", nullptr},
+    {"UnlimitedZumaQueue", nullptr},
+    {"UnlimitedTetris", nullptr},
+    {"ChipDestroyerGameElement", nullptr},
+    {"ZoneCircleGameElement", nullptr},
+    {"PuzzleChipPaires", nullptr},
+    {"PuzzleSvetlyak", nullptr},
+    {"Boss2GameElement", nullptr},
+    {"PuzzleTwoGameElement", nullptr},
+    {"UnlimitedTetrisTwo", nullptr},
+    {"CircleImages", nullptr},
+}};
+
+} // namespace
+
+std::span<const GameElementType> gameElementTypes()
+{
+    return kTypes;
+}
