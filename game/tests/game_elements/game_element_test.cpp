@@ -3,9 +3,7 @@
 #include "game/game_field/game_elements/game_element.h"
 
 #include "animationeditor/scene_node.h"
-#include "game/save_game/save_game_container.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game_field/scenes/scene_archive_support.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -15,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+using scene_test::loadSavedText;
+using scene_test::savedText;
 
 pugi::xml_document parse(const char* text)
 {
@@ -177,31 +178,16 @@ public:
     std::vector<VX::Vector2<int>> cells;
 };
 
-template <class Element> std::string savedText(Element& element)
-{
-    SaveGameOutputSerializer out;
-    out.appendRoot();
-    out.saveObject("element", element);
-    return out.printText();
-}
-
-template <class Element> void loadText(const std::string& text, Element& element)
-{
-    SaveGameInputSerializer in;
-    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(text), "element.dat"), 0);
-    ASSERT_EQ(in.loadObject("element", element), 0);
-}
-
 TEST(GameElementSaves, AnElementWithoutMembersOfItsOwnKeepsOnlyItsActiveFlag)
 {
     ReadingElement saved;
     saved.mActive = true;
     saved.name = "kept out of saves";
     const std::string text = savedText(saved);
-    EXPECT_NE(text.find("<element>\n\t\t<mActive v=\"true\" />\n\t</element>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<state>\n\t\t<mActive v=\"true\" />\n\t</state>"), std::string::npos) << text;
 
     ReadingElement loaded;
-    loadText(text, loaded);
+    loadSavedText(text, loaded);
     EXPECT_TRUE(loaded.mActive);
     EXPECT_EQ(loaded.name, "");
 }
@@ -216,7 +202,7 @@ TEST(GameElementSaves, CellListsComeBackAndTakeTheSavedSize)
 
     CellsElement loaded;
     loaded.cells = {{5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}};
-    loadText(text, loaded);
+    loadSavedText(text, loaded);
     EXPECT_EQ(loaded.cells, saved.cells);
 
     struct Case {
@@ -234,11 +220,11 @@ TEST(GameElementSaves, CellListsComeBackAndTakeTheSavedSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cellsElement);
         const std::string document =
-            std::string("<?xml version=\"1.0\"?>\n<root><element><mActive v=\"false\" />") + c.cellsElement +
-            "</element></root>\n";
+            std::string("<?xml version=\"1.0\"?>\n<root><state><mActive v=\"false\" />") + c.cellsElement +
+            "</state></root>\n";
         SaveGameInputSerializer in;
         ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(document), "element.dat"), 0);
-        in.setCurrentNode(in.findElement("element"));
+        in.setCurrentNode(in.findElement("state"));
         std::vector<VX::Vector2<int>> cells = {{5, 5}};
         EXPECT_EQ(IGameElement::loadCells(in, "mCells", cells), c.result);
         EXPECT_EQ(cells, c.expected);
