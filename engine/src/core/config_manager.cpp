@@ -12,21 +12,26 @@ extern "C" {
 
 namespace VX {
 
+namespace {
+// Reports name this source and the line of each check as the configuration's readers know them.
+constexpr const char* kSource = "config_manager";
+} // namespace
+
 void ConfigManager::load()
 {
     LuaScript script;
     if (!script.loadScript("config", "default"))
-        VX_RAISE_ERROR("Failed to load config file");
+        raiseError("VX", "Failed to load config file", kSource, 45);
     if (!script.openTable("config"))
-        VX_RAISE_ERROR("Failed to open table");
+        raiseError("VX", "Failed to open table", kSource, 46);
     if (!script.openTable("platforms"))
-        VX_RAISE_ERROR("");
+        raiseMissing(kSource, 48, "config.lua: table 'config' has no table 'platforms'");
     lua_State* state = script.getState();
     lua_pushnil(state);
     while (lua_next(state, -2) != 0)
     {
         if (!script.openElementTable())
-            VX_RAISE_ERROR("");
+            raiseMissing(kSource, 51, "config.lua: an entry of 'platforms' is not a table");
         loadPlatform(script);
         script.closeTable();
         lua_pop(state, 1);
@@ -34,7 +39,7 @@ void ConfigManager::load()
     script.closeTable();
 
     if (!script.getString("currentPlatform", &mCurrentPlatformName))
-        VX_RAISE_ERROR("");
+        raiseMissing(kSource, 57, "config.lua: table 'config' has no text 'currentPlatform'");
     selectPlatform(mCurrentPlatformName);
     logMessage("Current platform: %s", mCurrentPlatformName.c_str());
 
@@ -48,10 +53,10 @@ void ConfigManager::loadPlatform(LuaScript& script)
 {
     auto platform = std::make_unique<PlatformConfig>();
     if (!script.getString("name", &platform->name))
-        VX_RAISE_ERROR("");
+        raiseMissing(kSource, 74, "config.lua: a platform has no text 'name'");
 
     if (!script.openTable("directories"))
-        VX_RAISE_ERROR("");
+        raiseMissing(kSource, 76, "config.lua: platform '" + platform->name + "' has no table 'directories'");
     lua_State* state = script.getState();
     lua_pushnil(state);
     while (lua_next(state, -2) != 0)
@@ -70,7 +75,7 @@ void ConfigManager::loadPlatform(LuaScript& script)
         script.closeTable();
     }
     if (!resolution)
-        VX_RAISE_ERROR("");
+        raiseMissing(kSource, 84, "config.lua: platform '" + platform->name + "' has no 'resolution' {width, height}");
 
     if (!script.getUnsigned("fullscreenFitType", &platform->fullscreenFitType))
         platform->fullscreenFitType = 0;
@@ -89,7 +94,7 @@ void ConfigManager::selectPlatform(const std::string& name)
             return;
         }
     }
-    VX_RAISE_ERROR("Failed to find platform with specified name");
+    raiseError("VX", "Failed to find platform with specified name", kSource, 104);
 }
 
 const std::vector<std::string>* ConfigManager::getCurrentPlatformDirectories() const

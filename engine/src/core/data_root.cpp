@@ -15,7 +15,7 @@ std::string computeDataRoot()
     ssize_t length = ::readlink("/proc/self/exe", path, PATH_MAX);
     // A path that fills the buffer may have been cut: the folder could not be named reliably.
     if (length >= PATH_MAX)
-        VX_RAISE_ERROR("");
+        raiseMissing(__FILE__, __LINE__, "the program's folder has a path too long to name");
     std::string folder;
     if (length > 0)
     {

@@ -54,7 +54,7 @@ void BuddyAllocator::dealloc(void* pointer, uint32_t size)
 {
     uint8_t* p = static_cast<uint8_t*>(pointer);
     if (p < mArena || p >= mArena + kArenaSize)
-        VX_RAISE_ERROR("BuddyAllocator::dealloc(), Bad pointer specified");
+        raiseError("VX", "BuddyAllocator::dealloc(), Bad pointer specified", "engine_allocators", 174);
     const uint32_t offset = uint32_t(p - mArena);
     const uint32_t first = offset / kGranule;
     ScopedLock lock(mMutex);

@@ -138,26 +138,31 @@ void FileSystem::loadFileLocations()
     logMessage("Filesystem:: load files location info in %.2f msec", ms);
 }
 
+namespace {
+// Reports name this source and the line of each check as the package readers know them.
+constexpr const char* kSource = "file_system";
+} // namespace
+
 void FileSystem::loadDirectory(const std::string& directory)
 {
     ScopedLock lock(mMutex);
     LuaScript script;
     if (!script.loadScript("filelist.lua", "default"))
-        VX_RAISE_ERROR("Failed to load filelist.lua");
+        raiseError("VX", "Failed to load filelist.lua", kSource, 115);
     if (!script.openTable("directories"))
-        VX_RAISE_ERROR("");
+        raiseMissing(kSource, 116, "filelist.lua: no table 'directories'");
     if (!script.openTable(directory))
-        VX_RAISE_ERROR(formatString("Can't find package %s", directory.c_str()));
+        raiseError("VX", formatString("Can't find package %s", directory.c_str()), kSource, 117);
 
     lua_State* state = script.getState();
     lua_pushnil(state);
     while (lua_next(state, -2) != 0)
     {
         if (!script.openElementTable())
-            VX_RAISE_ERROR("");
+            raiseMissing(kSource, 121, "filelist.lua: an entry of '" + directory + "' is not a table");
         std::string path;
         if (!script.getStringAt(1, &path))
-            VX_RAISE_ERROR("");
+            raiseMissing(kSource, 123, "filelist.lua: an entry of '" + directory + "' has no package list path");
         script.closeTable();
         mPackages["default"][path] = path;
         // The list runs in a state of its own, so this traversal is not disturbed.
@@ -182,21 +187,21 @@ void FileSystem::loadPackageList(const std::string& path)
     }
     std::string package;
     if (!script.getString("name", &package))
-        VX_RAISE_ERROR("");
+        raiseMissing(kSource, 145, path + ": no text 'name'");
     if (!script.openTable("filelist"))
-        VX_RAISE_ERROR("");
+        raiseMissing(kSource, 146, path + ": no table 'filelist'");
     lua_State* state = script.getState();
     lua_pushnil(state);
     while (lua_next(state, -2) != 0)
     {
         if (!script.openElementTable())
-            VX_RAISE_ERROR("");
+            raiseMissing(kSource, 152, path + ": an entry of 'filelist' is not a table");
         std::string name;
         std::string filename;
         if (!script.getString("name", &name))
-            VX_RAISE_ERROR("");
+            raiseMissing(kSource, 153, path + ": an entry of 'filelist' has no text 'name'");
         if (!script.getString("filename", &filename))
-            VX_RAISE_ERROR("");
+            raiseMissing(kSource, 154, path + ": entry '" + name + "' of 'filelist' has no text 'filename'");
         script.closeTable();
         lua_pop(state, 1);
         mPackages[package][name] = filename;

@@ -155,7 +155,7 @@ bool LuaScript::openTable(const std::string& key)
 bool LuaScript::openElementTable()
 {
     if (mDepth == 0)
-        VX_RAISE_ERROR("Невозможно читать текущую таблицу из глобального пространства.");
+        VX::raiseError("VX", "Невозможно читать текущую таблицу из глобального пространства.", "lua_script_2", 144);
     if (!lua_istable(mState, -1))
         return false;
     lua_pushvalue(mState, -1);
@@ -166,7 +166,7 @@ bool LuaScript::openElementTable()
 void LuaScript::closeTable()
 {
     if (mDepth - 1 < 0)
-        VX_RAISE_ERROR("LuaScript::closeTable() вызван излишнее кол-во раз");
+        VX::raiseError("VX", "LuaScript::closeTable() вызван излишнее кол-во раз", "lua_script_2", 163);
     --mDepth;
     lua_pop(mState, 1);
 }

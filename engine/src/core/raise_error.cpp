@@ -63,6 +63,12 @@ std::string buildErrorReport(const char* category, const char* description, cons
     return text;
 }
 
+void raiseMissing(const char* source, int line, const std::string& missing)
+{
+    logMessage("ERROR: %s", missing.c_str());
+    raiseError("VX", "", source, line);
+}
+
 ErrorReporter setErrorReporter(ErrorReporter reporter)
 {
     std::lock_guard<std::mutex> lock(reporterMutex());

@@ -31,6 +31,11 @@ std::string buildErrorReport(const char* category, const char* description, cons
 [[noreturn]] void raiseError(const char* category, const char* description, const char* file, int line);
 [[noreturn]] void raiseError(const char* category, const std::string& description, const char* file, int line);
 
+// The fatal error of a required entry that a data file lacks: one "ERROR:" line first says which
+// file misses what (the report itself has an empty description, so it would not), then the report
+// with category "VX", an empty description and the given source name and line.
+[[noreturn]] void raiseMissing(const char* source, int line, const std::string& missing);
+
 // Returns the previous reporter; an empty function restores the platform's box.
 ErrorReporter setErrorReporter(ErrorReporter reporter);
 
@@ -38,3 +43,5 @@ ErrorReporter setErrorReporter(ErrorReporter reporter);
 
 // The usual call site: category "VX", this source file and line.
 #define VX_RAISE_ERROR(description) ::VX::raiseError("VX", (description), __FILE__, __LINE__)
+// A module whose reports carry a fixed source name (its base name) with the line of the check.
+#define VX_RAISE_ERROR_IN(source, description) ::VX::raiseError("VX", (description), (source), __LINE__)

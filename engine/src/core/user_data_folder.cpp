@@ -38,7 +38,7 @@ int getUserDataFolder(const std::string& subFolder, std::string& out)
     if (base.empty())
         return 1;
     if (base.size() > 4095)
-        VX_RAISE_ERROR("");
+        raiseMissing("file_system_win", 65, "the per-user data folder's path is longer than 4095 bytes: " + base.substr(0, 64) + "...");
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     createFolders(base);

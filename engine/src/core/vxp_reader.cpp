@@ -54,7 +54,7 @@ void VXPReader::initHashTable()
     mStream.seek(static_cast<std::int32_t>(kVxpHeaderSize));
     mTable.reset();
     if (mEntryCount == 0)
-        VX_RAISE_ERROR("VXP must contain at least one file");
+        raiseError("VX", "VXP must contain at least one file", "vxp_reader", 54);
 
     // The table must lie inside the file: a damaged count would otherwise ask for gigabytes.
     const std::uint64_t fileSize = static_cast<std::uint64_t>(std::max(mStream.size(), 0));

@@ -5,6 +5,7 @@
 #include "core/file_system.h"
 #include "core/log_system.h"
 #include "core/raise_error.h"
+#include "core/string_utils.h"
 #include "core/xml_values.h"
 
 #include <memory>
@@ -38,7 +39,7 @@ bool XmlDataReader::load(const std::string& package, const std::string& name)
     BuddyAllocator* buddy = EngineAllocators::getSingleton()->getBuddyAllocator();
     void* block = buddy->alloc(static_cast<std::uint32_t>(size));
     if (block == nullptr)
-        VX_RAISE_ERROR("");
+        raiseMissing("xml_data_reader", 152, formatString("%s: %i bytes do not fit the XML allocator", name.c_str(), size));
     mBlock = static_cast<char*>(block);
     mBlockSize = size;
 
@@ -53,7 +54,7 @@ bool XmlDataReader::load(const std::string& package, const std::string& name)
     {
         logMessage("Failed to parse XML file: %s", name.c_str());
         logMessage("Error description: %s", result.status >= 15 ? "Unknown error" : result.description());
-        VX_RAISE_ERROR("");
+        raiseError("VX", "", "xml_data_reader", 161);
     }
     mCurrent = mDocument.child("root");
     return true;

@@ -22,7 +22,7 @@ XmlIArchive::XmlIArchive(const std::string& package, const std::string& name, bo
         const std::string message = formatString("Failed to open file to load xml_iarchive: %s", name.c_str());
         logText(message);
         if (fatalIfMissing)
-            VX_RAISE_ERROR(message);
+            raiseError("VX", message, "xml_iarchive", 21);
         mNodes.push_back(pugi::xml_node());
         return;
     }
@@ -34,7 +34,7 @@ XmlIArchive::XmlIArchive(const std::string& package, const std::string& name, bo
     const pugi::xml_parse_result result = mDocument.load_buffer(buffer.data(), static_cast<std::size_t>(done));
     // A document without any element reads as an empty root.
     if (!result && result.status != pugi::status_no_document_element)
-        VX_RAISE_ERROR("Failed to parse xml");
+        raiseError("VX", "Failed to parse xml", "xml_iarchive", 34);
     mNodes.push_back(mDocument.child("root"));
 }
 

@@ -14,6 +14,7 @@
 #include "core/raise_error.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace VX {
@@ -81,6 +82,10 @@ public:
     // Replaces the lines and bounds with the curve stored under the archive's current element.
     void load(XmlIArchive& archive);
     void save(XmlOArchive& archive);
+
+private:
+    // The fatal error of a line index outside 0..mLinesCount-1, said in the log first.
+    [[noreturn]] void raiseLineError(int32_t line) const;
 };
 
 using FloatInterval = TimedValueInterval<float>;
@@ -160,10 +165,17 @@ inline Color flatLineValue(Color minValue, Color maxValue, int32_t i, int32_t co
 } // namespace detail
 
 template <class T>
+void TimedValueInterval<T>::raiseLineError(int32_t line) const
+{
+    raiseMissing("timed_value_interval", __LINE__,
+                 "a value curve of " + std::to_string(mLinesCount) + " lines has no line " + std::to_string(line));
+}
+
+template <class T>
 T TimedValueInterval<T>::getLineValue(int32_t line, int32_t t) const
 {
     if (line < 0 || line >= mLinesCount)
-        VX_RAISE_ERROR("");
+        raiseLineError(line);
     if (line >= static_cast<int32_t>(mValues.size()))
         return T{};
     const Line& keys = mValues[static_cast<size_t>(line)];
@@ -212,7 +224,7 @@ template <class T>
 void TimedValueInterval<T>::addKey(int32_t line, int32_t time, T value)
 {
     if (line < 0 || line >= mLinesCount)
-        VX_RAISE_ERROR("");
+        raiseLineError(line);
     while (static_cast<int32_t>(mValues.size()) <= line)
         mValues.emplace_back();
     mValues[static_cast<size_t>(line)].push_back(timevalue{time, value});

@@ -18,12 +18,12 @@ uint32_t readLe32(const uint8_t* p) {
 }  // namespace
 
 bool DDSImage::isDdsFile(const std::string& name, const std::string& package) {
-    return probePackagedFile(name, package, kMagic, sizeof(kMagic), __FILE__, __LINE__);
+    return probePackagedFile(name, package, kMagic, sizeof(kMagic), "dds_image", __LINE__);
 }
 
 int DDSImage::load(const std::string& name, const std::string& package) {
     std::vector<uint8_t> bytes;
-    readPackagedFile(name, package, bytes, __FILE__, __LINE__);
+    readPackagedFile(name, package, bytes, "dds_image", __LINE__);
     std::string error;
     const Result result = decode(bytes.data(), bytes.size(), &error);
     if (result == DDS_MALFORMED) {

@@ -45,7 +45,7 @@ void FastSprite::finishRenderData(const Color& color) {
 void FastSprite::loadTexture(const std::string& name, const std::string& package) {
     Texture* texture = TextureManager::getSingleton()->getTexture(name, package);
     if (!texture) {
-        VX_RAISE_ERROR("Failed to load texture");
+        VX_RAISE_ERROR_IN("fast_sprite", "Failed to load texture");
     }
     initWithTexture(texture);
     TextureManager::getSingleton()->releaseTexture(texture);

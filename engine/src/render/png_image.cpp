@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/raise_error.h"
+#include "core/string_utils.h"
 
 namespace VX {
 namespace {
@@ -164,14 +165,14 @@ bool PngImage::decode(const uint8_t* data, size_t size, std::string* error, uint
 
 bool PngImage::isPngFile(const std::string& name, const std::string& package) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return probePackagedFile(name, package, kSignature, sizeof(kSignature), __FILE__, __LINE__);
+    return probePackagedFile(name, package, kSignature, sizeof(kSignature), "png_image", __LINE__);
 }
 
 int PngImage::load(const std::string& name, const std::string& package) {
     std::vector<uint8_t> bytes;
-    readPackagedFile(name, package, bytes, __FILE__, __LINE__);
+    readPackagedFile(name, package, bytes, "png_image", __LINE__);
     if (!decode(bytes.data(), bytes.size())) {
-        VX_RAISE_ERROR("");
+        raiseMissing("png_image", __LINE__, formatString("%s: not a readable PNG image", name.c_str()));
     }
     return 0;
 }

@@ -97,7 +97,7 @@ void Sprite::finishRenderData() {
 void Sprite::loadTexture(const std::string& name, const std::string& package) {
     Texture* texture = TextureManager::getSingleton()->getTexture(name, package);
     if (!texture) {
-        VX_RAISE_ERROR("Failed to load texture");
+        VX_RAISE_ERROR_IN("sprite", "Failed to load texture");
     }
     initWithTexture(texture);
     // initWithTexture took its own reference for the render data.
@@ -135,7 +135,7 @@ void Sprite::initWithTexture(Texture* texture) {
 int Sprite::vertexIndex(int col, int row) const {
     const int64_t index = int64_t(row) * (int64_t(mSizeX) + 1) + col;
     if (index < 0 || index >= int64_t(getVertexCount()) || index >= int64_t(mUVs.size())) {
-        VX_RAISE_ERROR("Bad coordinates specified");
+        VX_RAISE_ERROR_IN("sprite", "Bad coordinates specified");
     }
     return int(index);
 }
@@ -179,7 +179,7 @@ void Sprite::updateUVs() {
         for (uint32_t col = 0; col <= mSizeX; ++col) {
             const uint64_t i = uint64_t(row) * (mSizeX + 1) + col;
             if (i >= mUVs.size()) {
-                VX_RAISE_ERROR("Bad index specified");
+                VX_RAISE_ERROR_IN("sprite", "Bad index specified");
             }
             mUVs[i] = Vector2<float>(f.left + float(col) * (f.right - f.left) / float(mSizeX),
                                      f.top + float(row) * (f.bottom - f.top) / float(mSizeY));
@@ -231,7 +231,7 @@ void Sprite::transformVertices(const Matrix3& m) {
 void Sprite::cellVertices(uint32_t col, uint32_t row, DrawnVertex out[4]) const {
     if (col >= mSizeX || row >= mSizeY || mPositionPtrs.size() < getVertexCount() ||
         mUVs.size() < getVertexCount()) {
-        VX_RAISE_ERROR("Bad coordinates specified");
+        VX_RAISE_ERROR_IN("sprite", "Bad coordinates specified");
     }
     const float invSx = std::fabs(mScale.x) > kScaleEpsilon ? 1.0f / mScale.x : 0.0f;
     const float invSy = std::fabs(mScale.y) > kScaleEpsilon ? 1.0f / mScale.y : 0.0f;

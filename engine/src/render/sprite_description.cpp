@@ -41,12 +41,16 @@ int32_t blendModeFromText(const std::string& text) {
     return 0;
 }
 
+// Fatal reports name the kind's own source.
+constexpr const char* errorSource(const Sprite&) { return "sprite"; }
+constexpr const char* errorSource(const FastSprite&) { return "fast_sprite"; }
+
 // The numbered frame keys, shared by both sprite kinds and both forms. `read` fetches a text key,
 // `readRect` a rectangle key; each frame's texture is appended to `target` with the reference the
-// texture manager took for it.
+// texture manager took for it. `source` names the kind in fatal reports.
 template <class ReadText, class ReadRect>
-void readFrames(RenderData& target, std::vector<Rect>& frames, ReadText&& read, ReadRect&& readRect,
-                const std::function<void()>& afterFrame) {
+void readFrames(const char* source, RenderData& target, std::vector<Rect>& frames, ReadText&& read,
+                ReadRect&& readRect, const std::function<void()>& afterFrame) {
     for (unsigned i = 0;; ++i) {
         std::string name;
         if (!read(formatString("Image%u", i), name)) {
@@ -58,7 +62,7 @@ void readFrames(RenderData& target, std::vector<Rect>& frames, ReadText&& read, 
         }
         Texture* texture = TextureManager::getSingleton()->getTexture(name, package);
         if (!texture) {
-            VX_RAISE_ERROR("Failed to load texture");
+            VX_RAISE_ERROR_IN(source, "Failed to load texture");
         }
         textures(target).push_back(texture);
         Rect rect;
@@ -122,10 +126,11 @@ void loadDescription(SpriteKind& sprite, const std::string& name, const std::str
                      const std::string& table) {
     LuaScript script;
     if (!script.loadScript(name, package)) {
-        VX_RAISE_ERROR(formatString("Failed to load script '%s' from package '%s' ", name.c_str(), package.c_str()));
+        VX_RAISE_ERROR_IN(errorSource(sprite),
+                          formatString("Failed to load script '%s' from package '%s' ", name.c_str(), package.c_str()));
     }
     if (!script.openTable(table)) {
-        VX_RAISE_ERROR(formatString("Failed to open table '%s' in script '%s' from package '%s' ", table.c_str(),
+        VX_RAISE_ERROR_IN(errorSource(sprite), formatString("Failed to open table '%s' in script '%s' from package '%s' ", table.c_str(),
                                     name.c_str(), package.c_str()));
     }
     sprite.readDescription(script);
@@ -176,7 +181,7 @@ void Sprite::readDescription(LuaScript& script) {
 
 void Sprite::readImage(LuaScript& script) {
     readFrames(
-        *mQuad, mFrames, [&](const std::string& key, std::string& out) { return script.getString(key, &out); },
+        errorSource(*this), *mQuad, mFrames, [&](const std::string& key, std::string& out) { return script.getString(key, &out); },
         [&](const std::string& key, Rect& out) { return script.getRect(key, &out); }, nullptr);
 }
 
@@ -195,7 +200,7 @@ void Sprite::readMesh(LuaScript& script) {
         script.getInt("sizeX", &sizeX);
         script.getInt("sizeY", &sizeY);
         if (badMeshSize(sizeX, sizeY)) {
-            VX_RAISE_ERROR("Bad mesh size specified");
+            VX_RAISE_ERROR_IN("sprite", "Bad mesh size specified");
         }
         resizeGrid(uint32_t(sizeX), uint32_t(sizeY));
         vertexColors.assign(getVertexCount(), color);
@@ -248,7 +253,7 @@ void Sprite::readDescriptionFromXml(XmlDataReader& reader) {
 
 void Sprite::readImageFromXml(XmlDataReader& reader) {
     readFrames(
-        *mQuad, mFrames, [&](const std::string& key, std::string& out) { return reader.getString(key, &out); },
+        errorSource(*this), *mQuad, mFrames, [&](const std::string& key, std::string& out) { return reader.getString(key, &out); },
         [&](const std::string& key, Rect& out) { return reader.getRect(key, &out); }, nullptr);
 }
 
@@ -266,7 +271,7 @@ void Sprite::readMeshFromXml(XmlDataReader& reader) {
         reader.getUnsigned("sizeX", &sizeX);
         reader.getUnsigned("sizeY", &sizeY);
         if (badMeshSize(int32_t(sizeX), int32_t(sizeY))) {
-            VX_RAISE_ERROR("Bad mesh size specified");
+            VX_RAISE_ERROR_IN("sprite", "Bad mesh size specified");
         }
         resizeGrid(sizeX, sizeY);
         vertexColors.assign(getVertexCount(), color);
@@ -289,7 +294,7 @@ void Sprite::setMeshVertex(int32_t x, int32_t y, const Vector2<float>& pos, cons
                            const Vector2<float>& uv, std::vector<Color>& vertexColors) {
     const int64_t index = int64_t(y) * (int64_t(mSizeX) + 1) + x;
     if (index < 0 || uint64_t(index) >= getVertexCount()) {
-        VX_RAISE_ERROR("Bad index specified");
+        VX_RAISE_ERROR_IN("sprite", "Bad index specified");
     }
     mLocalPositions[index] = pos;
     vertexColors[index] = color;
@@ -328,7 +333,7 @@ void FastSprite::readDescription(LuaScript& script) {
 
 void FastSprite::readImage(LuaScript& script) {
     readFrames(
-        *mRenderData, mFrames, [&](const std::string& key, std::string& out) { return script.getString(key, &out); },
+        errorSource(*this), *mRenderData, mFrames, [&](const std::string& key, std::string& out) { return script.getString(key, &out); },
         [&](const std::string& key, Rect& out) { return script.getRect(key, &out); }, [this] { updateUVs(); });
 }
 

@@ -88,7 +88,7 @@ void Texture::loadFromFile(const std::string& name, const std::string& package) 
     } else if (VXTImage::isVxtFile(name, package)) {
         image = std::make_unique<VXTImage>();
     } else {
-        VX_RAISE_ERROR("Failed to load image");
+        VX_RAISE_ERROR_IN("texture_dx8", "Failed to load image");
     }
     image->load(name, package);
     initFromImage(std::move(image));
@@ -173,7 +173,7 @@ uint32_t Texture::upload() {
     if (pixels) {
         gfx::LockedRect locked;
         if (gfx::failed(mHandle->lockRect(0, &locked, gfx::LockFlag::Discard)) || !locked.bits) {
-            VX_RAISE_ERROR("Failed to lock dx8 teture");
+            VX_RAISE_ERROR_IN("texture_dx8", "Failed to lock dx8 teture");
         }
         auto* dst = static_cast<uint8_t*>(locked.bits);
         const uint32_t rows = gfx::rowCount(format, mHeight);
@@ -253,7 +253,7 @@ void Texture::reset() {
     }
     mByteSize = mWidth * mHeight * 4;
     if (mTextureUsage != TU_RENDER_TEXTURE) {
-        VX_RAISE_ERROR("ERROR: There is no implementation for creating texture with specified usage type");
+        VX_RAISE_ERROR_IN("texture_dx8", "ERROR: There is no implementation for creating texture with specified usage type");
     }
     logMessage("Create texture TU_RENDER_TEXTURE size (%i, %i)", int(mWidth), int(mHeight));
     if (dev) {
@@ -276,7 +276,7 @@ gfx::Format Texture::getDeviceFormat(int32_t formatCode) {
         gfx::Device* dev = device();
         gfx::Surface* backBuffer = nullptr;
         if (!dev || gfx::failed(dev->getBackBuffer(0, &backBuffer)) || !backBuffer) {
-            VX_RAISE_ERROR("Failed to get back buffer");
+            VX_RAISE_ERROR_IN("texture_dx8", "Failed to get back buffer");
         }
         const gfx::Format format = backBuffer->getDesc().format;
         backBuffer->release();
@@ -291,7 +291,7 @@ gfx::Format Texture::getDeviceFormat(int32_t formatCode) {
     case TF_L8:
         return gfx::Format::L8;
     default:
-        VX_RAISE_ERROR("Unknow texture format");
+        VX_RAISE_ERROR_IN("texture_dx8", "Unknow texture format");
     }
 }
 

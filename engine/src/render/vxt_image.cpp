@@ -4,6 +4,7 @@
 
 #include "core/log_system.h"
 #include "core/raise_error.h"
+#include "core/string_utils.h"
 
 namespace VX {
 namespace {
@@ -50,17 +51,17 @@ void unblock(const uint8_t* src, uint8_t* dst, uint32_t width, uint32_t height) 
 }  // namespace
 
 bool VXTImage::isVxtFile(const std::string& name, const std::string& package) {
-    return probePackagedFile(name, package, kMagic, sizeof(kMagic), __FILE__, __LINE__);
+    return probePackagedFile(name, package, kMagic, sizeof(kMagic), "vxt_image", __LINE__);
 }
 
 int VXTImage::load(const std::string& name, const std::string& package) {
     std::vector<uint8_t> bytes;
-    readPackagedFile(name, package, bytes, __FILE__, __LINE__);
+    readPackagedFile(name, package, bytes, "vxt_image", __LINE__);
     // The file is read whole onto the heap: the engine's block allocator has no lock and only
     // 512 KB, while several loading threads decode at once and images run to megabytes.
     const Result result = decode(bytes.data(), bytes.size());
     if (result == VXT_UNKNOWN_TYPE) {
-        VX_RAISE_ERROR("");
+        raiseMissing("vxt_image", __LINE__, formatString("%s: unknown VXT image type", name.c_str()));
     }
     if (result != VXT_OK) {
         logMessage("Failed to load VXT image %s", name.c_str());

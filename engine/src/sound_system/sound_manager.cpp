@@ -110,7 +110,7 @@ int32_t SoundManager::createSound(SoundResource* resource) {
         return 0;
     }
     if (mPoolHead < 0) {
-        VX_RAISE_ERROR("Failed to allocate Sound object on pool");
+        raiseError("VX", "Failed to allocate Sound object on pool", "sound_manager", 155);
     }
     Record& record = mPool[mPoolHead];
     mPoolHead = record.link;

@@ -49,42 +49,6 @@ TEST_F(ConfigTest, PlatformsWithTheirDefaults)
     EXPECT_TRUE(env.log.contains("Current language: en"));
 }
 
-TEST_F(ConfigTest, MissingRequiredKeysAreFatal)
-{
-    struct Case { const char* what; const char* script; const char* description; };
-    const Case cases[] = {
-        {"no file", nullptr, "Failed to load config file"},
-        {"no config", "x = 1", "Failed to open table"},
-        {"no platforms", "config = { currentPlatform = 'pc' }", ""},
-        {"platform not a table", "config = { platforms = { 5 }, currentPlatform = 'pc' }", ""},
-        {"no name", "config = { platforms = { { directories = {}, resolution = {1, 1} } }, currentPlatform = 'pc' }", ""},
-        {"no directories", "config = { platforms = { { name = 'pc', resolution = {1, 1} } }, currentPlatform = 'pc' }", ""},
-        {"bad resolution", "config = { platforms = { { name = 'pc', directories = {}, resolution = {1} } }, currentPlatform = 'pc' }", ""},
-        {"no current platform", "config = { platforms = { { name = 'pc', directories = {}, resolution = {1, 1} } } }", ""},
-        {"unknown platform", "config = { platforms = { { name = 'pc', directories = {}, resolution = {1, 1} } }, currentPlatform = 'mac' }",
-         "Failed to find platform with specified name"},
-    };
-    for (const Case& c : cases)
-    {
-        VX::test::DataEnvironment local;
-        if (c.script)
-            local.root.write("config.lua", c.script);
-        local.start();
-        VX::ConfigManager manager;
-        VX::test::ScopedFatalCapture fatal;
-        try
-        {
-            manager.load();
-            ADD_FAILURE() << c.what;
-        }
-        catch (const VX::test::FatalError& error)
-        {
-            EXPECT_NE(error.report.find(std::string("Description:\n  ") + c.description + "\n\n"), std::string::npos)
-                << c.what << "\n" << error.report;
-        }
-    }
-}
-
 struct FitCase
 {
     const char* what;

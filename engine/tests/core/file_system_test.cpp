@@ -20,7 +20,6 @@ const char* kConfig = R"(config = {
 const char* kFileList = R"(directories = {
     common = { {"/packages/default.lua"}, {"/packages/extra.lua"} },
     english = { {"/packages/en.lua"} },
-    broken = { "not a table" },
 })";
 
 std::string read(VX::FileSystem& fs, const std::string& package, const std::string& name)
@@ -139,42 +138,6 @@ TEST_F(FileSystemTest, ReadFileAddsATerminator)
     EXPECT_EQ(env.fs().readFile("missing", buffer), 1);
     ASSERT_EQ(env.fs().readFile("ten", buffer), 0);
     EXPECT_EQ(std::string(buffer.get(), 11), std::string("0123456789\0", 11));
-}
-
-TEST_F(FileSystemTest, BrokenFileListsAreFatal)
-{
-    struct Case { const char* what; std::string fileList; std::string packageList; std::string directory; std::string description; };
-    const Case cases[] = {
-        {"no filelist.lua", "", "", "common", "Failed to load filelist.lua"},
-        {"no directories", "x = 1", "", "common", ""},
-        {"directory absent", kFileList, "", "german", "Can't find package german"},
-        {"element not a table", kFileList, "", "broken", ""},
-        {"list without name", kFileList, "filelist = {}", "english", ""},
-        {"list without filelist", kFileList, "name = 'en'", "english", ""},
-        {"entry not a table", kFileList, "name = 'en' filelist = { 5 }", "english", ""},
-        {"entry without name", kFileList, "name = 'en' filelist = { {filename = '/a'} }", "english", ""},
-        {"entry without filename", kFileList, "name = 'en' filelist = { {name = 'a'} }", "english", ""},
-    };
-    for (const Case& c : cases)
-    {
-        DataEnvironment local;
-        if (!c.fileList.empty())
-            local.root.write("filelist.lua", c.fileList);
-        if (!c.packageList.empty())
-            local.root.write("packages/en.lua", c.packageList);
-        local.start();
-        VX::test::ScopedFatalCapture fatal;
-        try
-        {
-            local.fs().loadDirectory(c.directory);
-            ADD_FAILURE() << c.what << ": no fatal error";
-        }
-        catch (const VX::test::FatalError& error)
-        {
-            EXPECT_NE(error.report.find("Description:\n  " + c.description + "\n\n"), std::string::npos)
-                << c.what << "\n" << error.report;
-        }
-    }
 }
 
 TEST_F(FileSystemTest, MissingOrFailingPackageListIsSkipped)

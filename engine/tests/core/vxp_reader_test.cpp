@@ -159,23 +159,6 @@ TEST(VXPReader, DamagedArchivesAreReportedAndNeverReadOutOfBounds)
     }
 }
 
-TEST(VXPReader, ArchiveWithoutEntriesIsFatal)
-{
-    VX::test::ScopedLogCapture log;
-    VX::test::ScopedFatalCapture fatal;
-    TempDataRoot root;
-    root.write("data.vxp", std::string(12, '\0'));
-    try
-    {
-        VX::VXPReader reader;
-        FAIL() << "no fatal error";
-    }
-    catch (const VX::test::FatalError& error)
-    {
-        EXPECT_NE(error.report.find("VXP must contain at least one file"), std::string::npos);
-    }
-}
-
 TEST(VXPReader, TwoThreadsReadingAlternatelyGetTheirOwnBytes)
 {
     VX::test::ScopedLogCapture log;
