@@ -28,6 +28,8 @@ set(VX_GAME_SRC ${CMAKE_SOURCE_DIR}/game/src)
 function(vx_layer target dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  set_property(GLOBAL APPEND PROPERTY VX_LAYERS ${target})
+  set_property(GLOBAL PROPERTY VX_LAYER_DIR_${target} ${dir})
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${VX_ENGINE_SRC})
@@ -47,6 +49,9 @@ function(vx_test target dir)
     return()
   endif()
   add_executable(${target} ${srcs} ${CMAKE_SOURCE_DIR}/engine/tests/support/test_environment.cpp)
+  set_property(GLOBAL APPEND PROPERTY VX_LAYER_USERS ${dir})
+  set_property(GLOBAL APPEND PROPERTY VX_TEST_TARGETS ${target})
+  set_property(GLOBAL PROPERTY VX_LAYER_USER_LIBS_${dir} ${ARG_LIBS})
   target_include_directories(${target} PRIVATE ${dir} ${CMAKE_SOURCE_DIR}/engine/tests/support)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
@@ -54,4 +59,105 @@ function(vx_test target dir)
   # Mesa's software rasteriser draws on the calling thread: its worker threads coming and going
   # made LeakSanitizer's stop-the-world tracer crash now and then.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The engine layers a target reaches through its links (itself included), as layer folder names.
+function(vx_reached_layers out)
+  set(seen)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(links ${t} LINK_LIBRARIES)
+    endif()
+    if(links)
+      list(APPEND todo ${links})
+    endif()
+  endwhile()
+  set(dirs)
+  foreach(t ${seen})
+    get_property(dir GLOBAL PROPERTY VX_LAYER_DIR_${t})
+    if(dir)
+      get_filename_component(name ${dir} NAME)
+      list(APPEND dirs ${name})
+    endif()
+  endforeach()
+  set(${out} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# vx_layer_include_check(): after every target exists, writes the layer graph that the link
+# graph gives and adds the test that fails when a layer (or a test folder, or the game) includes a
+# header of a layer it does not link, when program code includes the window system or GL outside
+# the platform, or when another target links them; and a test of the check on a faulty tree.
+function(vx_layer_include_check)
+  get_property(layers GLOBAL PROPERTY VX_LAYERS)
+  get_property(users GLOBAL PROPERTY VX_LAYER_USERS)
+  # The game sits on top: it may include any layer its library reaches, never the window system.
+  list(APPEND users ${VX_GAME_SRC})
+  set_property(GLOBAL PROPERTY VX_LAYER_USER_LIBS_${VX_GAME_SRC} tarnhex_game)
+  set(names)
+  foreach(t ${layers})
+    get_property(dir GLOBAL PROPERTY VX_LAYER_DIR_${t})
+    get_filename_component(name ${dir} NAME)
+    list(APPEND names ${name})
+  endforeach()
+  # Program code is sealed from the window system; tests may read pixels back with GL.
+  set(text "set(VX_LAYER_NAMES ${names})\nset(VX_PLATFORM_DIR \"${VX_ENGINE_SRC}/platform\")\n")
+  string(APPEND text "set(VX_SEALED_DIRS \"${VX_ENGINE_SRC}\" \"${VX_GAME_SRC}\")\n")
+  set(n 0)
+  foreach(t ${layers} ${users})
+    if(TARGET ${t})
+      get_property(dir GLOBAL PROPERTY VX_LAYER_DIR_${t})
+      vx_reached_layers(allowed ${t})
+    else()
+      set(dir ${t})
+      get_property(libs GLOBAL PROPERTY VX_LAYER_USER_LIBS_${dir})
+      vx_reached_layers(allowed ${libs})
+    endif()
+    string(APPEND text "set(VX_FOLDER_${n} \"${dir}\")\nset(VX_ALLOWED_${n} ${allowed})\n")
+    math(EXPR n "${n} + 1")
+  endforeach()
+  string(APPEND text "set(VX_FOLDER_COUNT ${n})\n")
+  # Only the platform links the window system and GL: any other target naming them directly is
+  # reported with the includes.
+  get_property(tests GLOBAL PROPERTY VX_TEST_TARGETS)
+  set(linkers)
+  foreach(t ${layers} ${tests} tarnhex_game tarnhex)
+    if(NOT TARGET ${t} OR t STREQUAL "vx_platform")
+      continue()
+    endif()
+    get_target_property(links ${t} LINK_LIBRARIES)
+    get_target_property(ilinks ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(l ${links} ${ilinks})
+      if(l MATCHES "^PkgConfig::(SDL2|GL|EGL)$" OR l MATCHES "^(SDL2|GL|EGL|OpenGL)::")
+        list(APPEND linkers "${t}=${l}")
+      endif()
+    endforeach()
+  endforeach()
+  string(APPEND text "set(VX_PLATFORM_LINKERS ${linkers})\n")
+  file(WRITE ${CMAKE_BINARY_DIR}/layer_graph.cmake "${text}")
+  add_test(NAME layer_includes
+    COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/layer_graph.cmake
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake)
+  # The check itself on a small tree with one fault of each kind: it must name all three.
+  set(fixture ${CMAKE_SOURCE_DIR}/engine/tests/layer_check)
+  file(WRITE ${CMAKE_BINARY_DIR}/layer_graph_fixture.cmake
+    "set(VX_LAYER_NAMES core render)\nset(VX_PLATFORM_DIR \"${fixture}/platform\")\n"
+    "set(VX_SEALED_DIRS \"${fixture}\")\n"
+    "set(VX_FOLDER_0 \"${fixture}/core\")\nset(VX_ALLOWED_0 core)\n"
+    "set(VX_FOLDER_1 \"${fixture}/render\")\nset(VX_ALLOWED_1 render core)\n"
+    "set(VX_FOLDER_COUNT 2)\nset(VX_PLATFORM_LINKERS vx_render=PkgConfig::GL)\n")
+  add_test(NAME layer_includes_finds_faults
+    COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/layer_graph_fixture.cmake
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake)
+  set_tests_properties(layer_includes_finds_faults PROPERTIES PASS_REGULAR_EXPRESSION
+    "core/upward.h: \"render/sprite.h\" is a header of layer render.*core/window.cpp: <SDL.h> belongs to the platform layer.*vx_render links PkgConfig::GL"
+    FAIL_REGULAR_EXPRESSION "allowed.cpp|platform/window.cpp|every include follows")
 endfunction()
