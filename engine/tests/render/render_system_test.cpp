@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "render/matrix4.h"
 #include "render_fixture.h"
@@ -21,6 +23,23 @@ namespace {
         at = size_t(it - calls.begin()) + 1;
     }
     return ::testing::AssertionSuccess();
+}
+
+// The names of the textures the manager said it created with `what` ("render", "empty"), in
+// order. Their numbers count on across the whole process, so tests read them from the log.
+std::vector<std::string> createdTextures(const test::ScopedLogCapture& log, const std::string& what)
+{
+    const std::string head = "Creating " + what + " texture... (";
+    std::vector<std::string> names;
+    for (const std::string& line : log.lines())
+        if (line.rfind(head, 0) == 0 && line.back() == ')')
+            names.push_back(line.substr(head.size(), line.size() - head.size() - 1));
+    return names;
+}
+
+int textureNumber(const std::string& name)
+{
+    return std::atoi(name.c_str() + name.find_first_of("0123456789"));
 }
 
 size_t count(const std::vector<std::string>& calls, const std::string& prefix)
@@ -78,15 +97,24 @@ TEST(RenderSystemReset, RenderTextureNamesKeepCountingAndTheSceneFollowsTheWindo
 {
     test::RenderEnvironment env(1024, 768, 1280, 600);
     env.render->init();
-    EXPECT_NE(env.textures->findTexture("rendertexture0", "default"), nullptr);
-    EXPECT_NE(env.textures->findTexture("rendertexture1", "default"), nullptr);
+    const std::vector<std::string> first = createdTextures(env.log, "render");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(textureNumber(first[1]), textureNumber(first[0]) + 1);
+    EXPECT_NE(env.textures->findTexture(first[0], "default"), nullptr);
+    EXPECT_NE(env.textures->findTexture(first[1], "default"), nullptr);
     EXPECT_EQ(env.render->mState->sceneTexture->getWidth(), 1024u);
     EXPECT_EQ(env.render->mState->sceneTexture->getHeight(), 600u);
     env.resize(640, 480);
     env.render->reset();
-    EXPECT_EQ(env.textures->findTexture("rendertexture0", "default"), nullptr);
-    EXPECT_NE(env.textures->findTexture("rendertexture2", "default"), nullptr);
-    EXPECT_NE(env.textures->findTexture("rendertexture3", "default"), nullptr);
+    const std::vector<std::string> all = createdTextures(env.log, "render");
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(env.textures->findTexture(first[0], "default"), nullptr);
+    EXPECT_EQ(env.textures->findTexture(first[1], "default"), nullptr);
+    // The names go on counting past the released ones instead of reusing them.
+    EXPECT_EQ(all[2], "rendertexture" + std::to_string(textureNumber(first[0]) + 2));
+    EXPECT_EQ(all[3], "rendertexture" + std::to_string(textureNumber(first[0]) + 3));
+    EXPECT_NE(env.textures->findTexture(all[2], "default"), nullptr);
+    EXPECT_NE(env.textures->findTexture(all[3], "default"), nullptr);
     EXPECT_EQ(env.render->mState->sceneTexture->getWidth(), 640u);
     EXPECT_EQ(env.notifications.codes, (std::vector<int32_t>{1, 1}));
     // The device took nothing of the old default pool along: the reset succeeded again.
@@ -331,7 +359,9 @@ TEST(RenderSystemFrame, TheBatchStateHoldsNoTextureReference)
     env.render->renderFrame();
     env.render->releaseBatches();
     EXPECT_EQ(t->getRefCount(), 1);
-    EXPECT_NE(env.textures->findTexture("emptytexture0", "default"), nullptr);
+    const std::vector<std::string> empty = createdTextures(env.log, "empty");
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_EQ(env.textures->findTexture(empty[0], "default"), t);
     env.textures->releaseTexture(t);
 }
 
