@@ -122,6 +122,12 @@ int FileSystem::readFile(const std::string& name, std::unique_ptr<char[]>& buffe
     return 0;
 }
 
+void FileSystem::mapFile(const std::string& package, const std::string& name, const std::string& path)
+{
+    ScopedLock lock(mMutex);
+    mPackages[package][name] = path;
+}
+
 void FileSystem::loadFileLocations()
 {
     ScopedLock lock(mMutex);

@@ -46,6 +46,10 @@ public:
     // buffer empty, when the file is missing or empty. A buffer already held is freed first.
     int readFile(const std::string& name, std::unique_ptr<char[]>& buffer);
 
+    // Enters (package, name) -> path into the package map, replacing an entry of that name; for
+    // files that are named at run time rather than listed.
+    void mapFile(const std::string& package, const std::string& name, const std::string& path);
+
     // Rebuilds the package map from filelist.lua for the current platform's directories.
     void loadFileLocations();
     void loadDirectory(const std::string& directory);

@@ -67,6 +67,12 @@ TEST_F(FileSystemTest, PackageListsMapNamesToPaths)
     EXPECT_TRUE(fs.hasFile("en", "strings_xml"));
     EXPECT_FALSE(fs.hasFile("localization", "strings_xml"));  // no substitution here
     EXPECT_FALSE(env.log.hasWarning());
+
+    // A name entered at run time reaches its file, and replaces a listed name's path.
+    fs.mapFile("default", "named_later", "/extra.xml");
+    fs.mapFile("default", "twice", "/first.txt");
+    EXPECT_EQ(read(fs, "default", "named_later"), "extra");
+    EXPECT_EQ(read(fs, "default", "twice"), "first");
 }
 
 TEST_F(FileSystemTest, LocalizationMeansTheCurrentLanguageAndDefaultIsTheFallback)
