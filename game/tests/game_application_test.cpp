@@ -2,23 +2,15 @@
 
 #include "application/main_window.h"
 #include "core/config_manager.h"
-#include "core/data_root.h"
 #include "game/profiles_system/game_properties.h"
 #include "support/scoped_user_folder.h"
+#include "test_game.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct MediaRoot
-{
-    MediaRoot() { gDataRoot = VX_TEST_DATA_DIR "/media/"; }
-};
-
-struct Game : MediaRoot, GameApplication
-{
-    ~Game() override { shutdownEngine(); }
-};
+using Game = test::TestGame;
 
 class GameApplicationTest : public ::testing::Test
 {
