@@ -1,6 +1,6 @@
-// The program in a real X11 window on a private X server: the window shows the loading screen, a
-// second start brings it above another window and leaves with 1, and closing the window ends the
-// first cleanly with 0.
+// The program in a real X11 window on a private X server: the window shows the logo, then the main
+// menu; a second start brings it above another window and leaves with 1, and closing the window
+// ends the first cleanly with 0.
 #include "game/profiles_system/game_properties.h"
 #include "xvfb_server.h"
 
@@ -173,28 +173,31 @@ protected:
         return 0;
     }
 
-    // Near-white pixels of the window inside and outside its top-left corner, where the loading
-    // screen writes its two lines.
-    struct TextPixels {
-        int corner = 0, elsewhere = 0;
+    // What the window shows, by the share of its pixels: the logo's warm chips and golden name
+    // (red well above blue), and the main menu's dark teal-to-indigo backdrop.
+    struct Look {
+        double warm = 0, backdrop = 0;
     };
-    TextPixels readText(Window w)
+    Look readLook(Window w)
     {
         XWindowAttributes attributes{};
         XGetWindowAttributes(mDisplay, w, &attributes);
         XImage* image = XGetImage(mDisplay, w, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        TextPixels out;
+        Look out;
         if (!image)
             return out;
-        // Two lines of text at the virtual screen's top, scaled to the window.
-        const int cornerW = attributes.width / 2, cornerH = attributes.height / 8;
+        int warm = 0, backdrop = 0;
         for (int y = 0; y < attributes.height; ++y)
             for (int x = 0; x < attributes.width; ++x) {
                 const unsigned long p = XGetPixel(image, x, y);
-                const bool white = (p >> 16 & 255) > 200 && (p >> 8 & 255) > 200 && (p & 255) > 200;
-                (x < cornerW && y < cornerH ? out.corner : out.elsewhere) += white;
+                const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
+                warm += r > 150 && r > b + 80;
+                backdrop += r < 50 && g > 20 && g < 110 && b > 40 && b < 130;
             }
         XDestroyImage(image);
+        const double all = double(attributes.width) * attributes.height;
+        out.warm = warm / all;
+        out.backdrop = backdrop / all;
         return out;
     }
 
@@ -205,7 +208,7 @@ protected:
     std::vector<pid_t> mChildren;
 };
 
-TEST_F(ProgramWindow, ShowsTheLoadingScreenAndASecondStartRaisesItAndLeavesWithOne)
+TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWithOne)
 {
     const pid_t first = start();
     ASSERT_GT(first, 0);
@@ -218,11 +221,13 @@ TEST_F(ProgramWindow, ShowsTheLoadingScreenAndASecondStartRaisesItAndLeavesWithO
     EXPECT_GE(attributes.width, 480);
     EXPECT_GE(attributes.height, 320);
 
-    // "FPS ..." and "Loading..." in white on black, nothing white below them.
-    TextPixels text;
-    EXPECT_TRUE(waitFor([&] { return (text = readText(window)).corner > 50; }))
-        << text.corner << " white pixels in the text corner";
-    EXPECT_EQ(text.elsewhere, 0);
+    // The logo fades in, then gives way to the main menu's backdrop.
+    Look look;
+    EXPECT_TRUE(waitFor([&] { return (look = readLook(window)).warm > 0.02; })) << look.warm << " of the logo";
+    EXPECT_TRUE(waitFor([&] {
+        look = readLook(window);
+        return look.warm == 0.0 && look.backdrop > 0.5;
+    })) << look.warm << " of the logo, " << look.backdrop << " of the menu";
 
     // A window of ours over a corner of the program's, where the pointer is not.
     const Window cover = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), attributes.x, attributes.y, 32,

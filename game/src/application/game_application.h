@@ -1,19 +1,80 @@
 #pragma once
-// The game's application. For now it starts the engine, names the window, keeps the current
-// profile's cursor setting in the window record, saves the profiles when the program leaves, and,
-// having no game state to draw yet, shows the engine's loading screen.
-// Thread: main thread.
+// The game's application. It starts the engine and names the window; create builds the game
+// side (post-processing, the game states, the cursor) once the window and render device exist;
+// every frame it fades the music and ambient levels, runs the state manager and draws the frame,
+// blurred behind open windows; destroy releases the game side inside the engine shut-down.
+// It listens to engine notifications: a device reset makes the current state redraw its render
+// targets, a deactivation pauses a running game mode.
+//
+// Volumes: the fade factors multiply the current profile's music and sound volumes. A state's
+// load may set the fades from the switch job's thread while the main thread advances them, so
+// the fade members and updateVolumes share one lock.
+// Thread: main thread, but for the fade operations.
 #include "application/application.h"
+#include "core/mutex.h"
+#include "core/notification.h"
 
-class GameApplication : public VX::Application
+class GameStateManager;
+
+namespace VX {
+class Sprite;
+}
+
+class GameApplication : public VX::Application, public VX::NotificationListenerInterface
 {
 public:
+    // Frames longer than this advance the game by this much only.
+    static constexpr float kMaxFrameTime = 0.1f;
+
     GameApplication();
+    ~GameApplication() override;
 
     void update() override;
     void render() override;
+    void create() override;
+    void destroy() override;
     void updateLoading() override { update(); }
     void renderLoading() override { render(); }
+    void drawCursor(float scale) override;
     void onApplicationQuit() override;
     void storeFullscreenSetting(bool fullscreen) override;
+    void onNotification(const VX::NotificationEvent& event) override;
+
+    // The one game application, or null (no application, or another kind).
+    static GameApplication* get();
+    // Fade the music or ambient factor to `target` over `seconds`; below one float epsilon the
+    // factor jumps there at once and the volumes are applied in the same call. Nothing without
+    // an application.
+    static void setMusicVolume(float target, float seconds);
+    static void setAmbientVolume(float target, float seconds);
+    // Advances both fades by the frame time and hands factor x profile volume to the sound
+    // manager: music, ambient (with the sound volume), then sounds.
+    void updateVolumes();
+    // Opens a running game mode's in-game menu; nothing for the logo, the main menu or a state
+    // that is loading.
+    void pauseRunningMode();
+
+    float getMusicVolume() const;
+    float getAmbientVolume() const;
+    GameStateManager* getStateManager() const { return mStateManager; }
+
+private:
+    struct Fade
+    {
+        float volume;
+        float target;
+        float speed = 0.0f;
+        void set(float newTarget, float seconds);
+        void advance(float dt);
+    };
+    void fade(Fade GameApplication::*which, float target, float seconds);
+    // Under the fade lock.
+    void applyVolumes();
+    static float frameTime();
+
+    GameStateManager* mStateManager = nullptr;
+    VX::Sprite* mCursor = nullptr;
+    mutable VX::Mutex mFadeMutex;
+    Fade mMusic{1.0f, 1.0f};
+    Fade mAmbient{0.0f, 0.0f};
 };

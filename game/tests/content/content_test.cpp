@@ -239,6 +239,15 @@ TEST_F(ShippedContent, EveryListedResourceLoadsThroughItsReader) {
     if (!entry.is_regular_file()) continue;
     const std::string path = "/" + fs::relative(entry.path(), kMedia).generic_string();
     if (path == "/data.vxp" || path == "/config.lua" || path == "/filelist.lua") continue;
+    if (path == "/pc_logo/logo.xml") {
+      // The logo list names images beside it, each of which must exist.
+      pugi::xml_document list;
+      ASSERT_TRUE(list.load_file(entry.path().c_str()));
+      for (pugi::xml_node logo : list.child("root").children("logo"))
+        EXPECT_TRUE(fs::exists(kMedia + "pc_logo/" + logo.attribute("name").as_string()))
+            << logo.attribute("name").as_string();
+      continue;
+    }
     if (path.rfind("/pc_logo/", 0) == 0) {
       VX::PngImage logo;
       const std::string bytes = readLoose(entry.path());

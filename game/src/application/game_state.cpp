@@ -1,0 +1,9 @@
+#include "application/game_state.h"
+
+bool IGameState::isAvailable()
+{
+    if (!mMutex.tryLock())
+        return false;
+    mMutex.unlock();
+    return isReady();
+}

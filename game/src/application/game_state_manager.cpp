@@ -1,0 +1,280 @@
+#include "application/game_state_manager.h"
+
+#include "application/game_application.h"
+#include "application/game_state.h"
+#include "core/job_manager.h"
+#include "core/lex_binded_function_manager.h"
+#include "core/log_system.h"
+#include "game/game_modes/stand_in_mode_state.h"
+#include "game/main_menu/main_menu.h"
+#include "input/input_manager.h"
+#include "logo/logo_game_state.h"
+#include "particles/particle_system.h"
+#include "render/render_target.h"
+#include "render/sprite_manager.h"
+#include "render/texture_manager.h"
+#include "sound_system/sound_desc.h"
+#include "sound_system/sound_manager.h"
+
+namespace {
+
+constexpr const char* kThemeSound = "main_menu_sound";
+constexpr float kThemeFade = 1.0f;
+constexpr int kThemeChannel = 2;
+
+} // namespace
+
+GameStateManager::GameStateManager()
+{
+    mTasks = std::make_unique<TaskManager>();
+    mLoadingScene.create();
+    mShade = std::make_unique<ShadowEffect>();
+    mShade->loadConfig("game_modes_shade_config_xml");
+    mSwitching = false;
+
+    VX::LexBindedFunctionManager::getSingleton()->addBinder(
+        "setState", new VX::LexBinder1<std::string, GameStateManager>(this, &GameStateManager::setState));
+
+    auto* menu = new MainMenu();
+    auto* logo = new LogoGameState();
+    auto* quest = new StandInModeState("QuestGameMode");
+    auto* relax = new StandInModeState("RelaxGameMode");
+    auto* puzzle = new StandInModeState("PuzzleGameModeState");
+    auto* unlimited = new StandInModeState("UnlimitedGameMode");
+    for (IGameState* state : {static_cast<IGameState*>(logo), static_cast<IGameState*>(menu),
+                              static_cast<IGameState*>(quest), static_cast<IGameState*>(relax),
+                              static_cast<IGameState*>(puzzle), static_cast<IGameState*>(unlimited)})
+        registerState(state);
+
+    mShadedTransitions = false;
+    setState("LogoGameState");
+}
+
+GameStateManager::~GameStateManager()
+{
+    VX::logMessage("GameStateManager::~GameStateManager()");
+    // The command would call into a deleted manager.
+    if (auto* commands = VX::LexBindedFunctionManager::getSingletonPtr())
+        commands->removeBinder("setState", this);
+    for (auto& [name, state] : mStates)
+        delete state;
+    mStates.clear();
+    mTasks.reset();
+    mShade.reset();
+    unloadTheme();
+    releaseRenderTargets();
+}
+
+void GameStateManager::setState(std::string name)
+{
+    const auto it = mStates.find(name);
+    if (it == mStates.end() || !it->second)
+        return;
+    mRequested = it->second;
+    mPhase = kFadingOut;
+    if (mShadedTransitions && mCurrent)
+        mShade->startCovering();
+}
+
+bool GameStateManager::registerState(IGameState* state)
+{
+    return state && mStates.emplace(state->getName(), state).second;
+}
+
+IGameState* GameStateManager::getState(const std::string& name) const
+{
+    const auto it = mStates.find(name);
+    return it == mStates.end() ? nullptr : it->second;
+}
+
+void GameStateManager::update(float dt)
+{
+    // A switch job still running (a request during a switch) holds the next one back.
+    if (mPhase == kFadingOut && shadeDone() && mSwitchJobs.load() == 0) {
+        if (mRequested) {
+            mPrevious = mCurrent;
+            mCurrent = mRequested;
+            mRequested = nullptr;
+            ++mSwitchJobs;
+            VX::JobManager::getSingleton()
+                ->createJob(new VX::Function<GameStateManager>(this, &GameStateManager::switchStates))
+                ->start();
+        }
+        mSwitching = true;
+        if (mShadedTransitions) {
+            mPhase = kRevealingLoading;
+            mShade->startUncovering();
+        } else {
+            mPhase = kWaiting;
+        }
+    }
+    if (mPhase == kRevealingLoading && shadeDone())
+        mPhase = kWaiting;
+
+    mShade->update(dt);
+
+    if (mPhase == kWaiting && mSwitchJobs.load() == 0 && mCurrent && mCurrent->isAvailable()) {
+        if (mShadedTransitions) {
+            mShade->startCovering();
+            mPhase = kCoveringLoading;
+        } else {
+            mPhase = kRunning;
+            mSwitching = false;
+        }
+    }
+    if (mPhase == kCoveringLoading && shadeDone()) {
+        mSwitching = false;
+        mShade->startUncovering();
+        mPhase = kRevealingState;
+    }
+    if (mPhase == kRevealingState && shadeDone())
+        mPhase = kRunning;
+
+    if (mSwitching) {
+        if (mShadedTransitions)
+            mLoadingScene.update(dt);
+    } else if (mCurrent) {
+        mCurrent->update(dt);
+        if (mPhase == kRunning && !mCurrent->isAvailable()) {
+            mPhase = kFadingOut;
+            mShade->startCovering();
+        }
+        if (mPhase == kRunning)
+            dispatchInput();
+    }
+
+    if (!mTasks->isUpdating())
+        mTasks->update(dt);
+    mTasks->setUpdating(false);
+}
+
+void GameStateManager::dispatchInput()
+{
+    auto* input = VX::InputManager::getSingletonPtr();
+    if (input && input->getKeyboard() && input->getMouse())
+        mInput = InputSnapshot::capture(*input->getKeyboard(), *input->getMouse(), mInput);
+    if (mCurrent && mCurrent->isAvailable())
+        mCurrent->handleInput(mInput);
+}
+
+void GameStateManager::switchStates()
+{
+    if (mPrevious)
+        mPrevious->unload();
+    if (auto* particles = VX::ParticleSystem::getSingletonPtr()) {
+        particles->clearPool();
+        particles->clearPrototypes();
+    }
+    mCurrent->load();
+    --mSwitchJobs;
+}
+
+void GameStateManager::render()
+{
+    if (mSwitching) {
+        if (mShadedTransitions)
+            mLoadingScene.draw();
+    } else if (mCurrent) {
+        mCurrent->render();
+    }
+    mShade->draw();
+    releaseRenderTargets();
+}
+
+void GameStateManager::playMainTheme()
+{
+    VX::ScopedLock lock(mThemeMutex);
+    if (mThemeRequested)
+        return;
+    if (auto* sounds = VX::SoundManager::getSingletonPtr()) {
+        mThemeSound = sounds->getSoundIndex(kThemeSound);
+        if (mThemeSound == 0) {
+            VX::SoundDesc desc;
+            desc.fileName = kThemeSound;
+            desc.group = VX::kSoundGroupMusic;
+            desc.volume = 1.0f;
+            desc.looped = true;
+            desc.priority = 0;
+            mThemeSound = sounds->loadSound(desc);
+        }
+    }
+    GameApplication::setMusicVolume(0.0f, kThemeFade);
+    GameApplication::setAmbientVolume(0.0f, kThemeFade);
+    mTasks->addTask(new Param1Task<GameStateManager*, &GameStateManager::playMainThemeRes>(kThemeFade, kThemeChannel, this));
+    mThemeRequested = true;
+}
+
+void GameStateManager::playMainThemeRes(GameStateManager* manager)
+{
+    VX::ScopedLock lock(manager->mThemeMutex);
+    if (manager->mThemePlaying)
+        return;
+    if (auto* sounds = VX::SoundManager::getSingletonPtr())
+        sounds->playSoundByIndex(manager->mThemeSound);
+    GameApplication::setMusicVolume(1.0f, kThemeFade);
+    GameApplication::setAmbientVolume(1.0f, kThemeFade);
+    manager->mThemePlaying = true;
+}
+
+void GameStateManager::stopMainTheme()
+{
+    VX::ScopedLock lock(mThemeMutex);
+    if (!mThemeRequested)
+        return;
+    GameApplication::setMusicVolume(0.0f, kThemeFade);
+    GameApplication::setAmbientVolume(0.0f, kThemeFade);
+    mTasks->addTask(
+        new Param1Task<GameStateManager*, &GameStateManager::removeMainThemeRes>(kThemeFade, kThemeChannel, this));
+    mThemeRequested = false;
+}
+
+void GameStateManager::removeMainThemeRes(GameStateManager* manager)
+{
+    VX::ScopedLock lock(manager->mThemeMutex);
+    if (manager->mThemePlaying)
+        manager->unloadTheme();
+}
+
+void GameStateManager::unloadTheme()
+{
+    VX::ScopedLock lock(mThemeMutex);
+    if (!mThemePlaying)
+        return;
+    if (auto* sounds = VX::SoundManager::getSingletonPtr())
+        sounds->unloadSound(mThemeSound);
+    // Music comes back at once; the ambient level stays where its fade left it.
+    GameApplication::setMusicVolume(1.0f, 0.0f);
+    mThemePlaying = false;
+}
+
+bool GameStateManager::isThemeRequested() const
+{
+    VX::ScopedLock lock(mThemeMutex);
+    return mThemeRequested;
+}
+
+bool GameStateManager::isThemePlaying() const
+{
+    VX::ScopedLock lock(mThemeMutex);
+    return mThemePlaying;
+}
+
+void GameStateManager::queueRenderTargetRelease(VX::RenderTarget* target)
+{
+    if (target)
+        mReleasedTargets.push_back(target);
+}
+
+void GameStateManager::releaseRenderTargets()
+{
+    auto* textures = VX::TextureManager::getSingletonPtr();
+    auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr();
+    for (VX::RenderTarget* target : mReleasedTargets) {
+        if (target->mTexture && textures)
+            textures->destroyTexture(target->mTexture);
+        if (target->mSprite && sprites)
+            sprites->destroySprite(target->mSprite);
+        delete target;
+    }
+    mReleasedTargets.clear();
+}

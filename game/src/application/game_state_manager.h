@@ -1,0 +1,126 @@
+#pragma once
+// The machine of game states. It owns every state, runs one (the current state) and switches
+// between them: the shade covers the screen while the old state keeps updating without input, a
+// job thread unloads the old state and loads the new one while the loading scene shows, and the
+// shade uncovers the new state, which gets input again once the sequence has ended.
+//
+// Phases: 0 running (the only phase in which a state gets input), 6 fading out, 1 revealing the
+// loading scene, 2 waiting until the state is loaded, 3 covering the loading scene, 4 revealing
+// the state. Until the logo sequence turns shaded transitions on, a switch shows neither shade
+// nor loading scene (6 -> 2 -> 0). A running state that turns unready (its mutex held or its
+// ready flag clear) goes through the loading scene again until it is ready.
+//
+// The manager also owns the delayed-task queue, the shade, the main-menu theme and a queue of
+// render targets released after each frame's drawing.
+//
+// Threads: everything runs on the main thread except switchStates (the switch job) and the main
+// theme's start and stop, which a state's load may call from the job thread (the theme members
+// have their own lock; the task queue and the application's fades lock themselves). A new switch
+// job starts only after the previous one has returned, and a switch counts as done only once its
+// job has returned, so a state is never unloaded and loaded by two jobs at once.
+// Errors: an unknown state name is ignored; a missing shade configuration or loading scene
+// leaves that part undrawn.
+#include "application/input_snapshot.h"
+#include "application/loading_scene.h"
+#include "application/shadow_effect.h"
+#include "application/task_manager.h"
+#include "core/mutex.h"
+#include "core/singleton.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IGameState;
+
+namespace VX {
+class RenderTarget;
+}
+
+class GameStateManager : public VX::Singleton<GameStateManager>
+{
+public:
+    enum Phase
+    {
+        kRunning = 0,
+        kRevealingLoading = 1,
+        kWaiting = 2,
+        kCoveringLoading = 3,
+        kRevealingState = 4,
+        kFadingOut = 6,
+    };
+
+    // Builds the task queue, the loading scene, the shade, the "setState" command and the six
+    // states, and requests the logo state.
+    GameStateManager();
+    // Deletes every state, the queue, the shade and the loading scene; stops a playing theme.
+    ~GameStateManager() override;
+    GameStateManager(const GameStateManager&) = delete;
+    GameStateManager& operator=(const GameStateManager&) = delete;
+
+    // Requests a switch to the state registered under the name; unknown names are ignored. A
+    // second request before the switch starts replaces the first; the current state's own name
+    // reloads it.
+    void setState(std::string name);
+    // Takes ownership and answers true, unless the state's name is taken: the caller keeps it.
+    bool registerState(IGameState* state);
+    void update(float dt);
+    // The loading scene while switching, else the current state and the UI; then the shade,
+    // then the release of the queued render targets.
+    void render();
+    // Hands the frame's input to the current state when it is available.
+    void dispatchInput();
+
+    // The main-menu theme: music and ambient fade out for a second, then the loop starts and
+    // they fade back in. Twice is once; stopping without a start does nothing.
+    void playMainTheme();
+    void stopMainTheme();
+
+    // Targets no longer needed; destroyed after this frame's drawing.
+    void queueRenderTargetRelease(VX::RenderTarget* target);
+    void releaseRenderTargets();
+
+    IGameState* getCurrentState() const { return mCurrent; }
+    IGameState* getRequestedState() const { return mRequested; }
+    IGameState* getState(const std::string& name) const;
+    TaskManager* getTaskManager() const { return mTasks.get(); }
+    ShadowEffect* getShade() const { return mShade.get(); }
+    int getPhase() const { return mPhase; }
+    bool isSwitching() const { return mSwitching; }
+    bool hasShadedTransitions() const { return mShadedTransitions; }
+    void setShadedTransitions(bool on) { mShadedTransitions = on; }
+    const InputSnapshot& getInputSnapshot() const { return mInput; }
+    bool isThemeRequested() const;
+    bool isThemePlaying() const;
+
+private:
+    // The switch job: the old state's unload, the particle caches, the new state's load.
+    void switchStates();
+    bool shadeDone() const { return !mShade->isRunning(); }
+    static void playMainThemeRes(GameStateManager* manager);
+    static void removeMainThemeRes(GameStateManager* manager);
+    void unloadTheme();
+
+    std::unique_ptr<TaskManager> mTasks;
+    LoadingScene mLoadingScene;
+    std::unique_ptr<ShadowEffect> mShade;
+    InputSnapshot mInput;
+    std::map<std::string, IGameState*> mStates;
+    IGameState* mRequested = nullptr;
+    IGameState* mCurrent = nullptr;
+    IGameState* mPrevious = nullptr;
+    bool mSwitching = false;
+    int mPhase = kRunning;
+    // Switch jobs started and not yet returned.
+    std::atomic<int> mSwitchJobs{0};
+    bool mShadedTransitions = false;
+
+    mutable VX::Mutex mThemeMutex;
+    int mThemeSound = 0;
+    bool mThemePlaying = false;
+    bool mThemeRequested = false;
+
+    std::vector<VX::RenderTarget*> mReleasedTargets;
+};
