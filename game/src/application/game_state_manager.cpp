@@ -1,5 +1,6 @@
 #include "application/game_state_manager.h"
 
+#include "animationeditor/sprite_xml_cache.h"
 #include "application/game_application.h"
 #include "application/game_state.h"
 #include "core/job_manager.h"
@@ -166,6 +167,7 @@ void GameStateManager::switchStates()
         particles->clearPrototypes();
     }
     mCurrent->load();
+    AE::clearSpriteXmlCache();
     --mSwitchJobs;
 }
 
