@@ -221,13 +221,15 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     EXPECT_GE(attributes.width, 480);
     EXPECT_GE(attributes.height, 320);
 
-    // The logo fades in, then gives way to the main menu's backdrop.
+    // The logo fades in, then gives way to the main menu's backdrop (under the game's small gold
+    // cursor). Frames longer than 0.1 s advance the game by 0.1 s, so a loaded machine shows the
+    // logo's four seconds in slow motion.
     Look look;
     EXPECT_TRUE(waitFor([&] { return (look = readLook(window)).warm > 0.02; })) << look.warm << " of the logo";
     EXPECT_TRUE(waitFor([&] {
         look = readLook(window);
-        return look.warm == 0.0 && look.backdrop > 0.5;
-    })) << look.warm << " of the logo, " << look.backdrop << " of the menu";
+        return look.warm < 0.002 && look.backdrop > 0.5;
+    }, 180)) << look.warm << " of the logo, " << look.backdrop << " of the menu";
 
     // A window of ours over a corner of the program's, where the pointer is not.
     const Window cover = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), attributes.x, attributes.y, 32,

@@ -1,6 +1,7 @@
 #include "application/game_application.h"
 
 #include "animationeditor/scene_format.h"
+#include "animationeditor/sprite_xml_cache.h"
 #include "application/game_state.h"
 #include "application/game_state_manager.h"
 #include "application/post_processing/game_post_processing_renderer.h"
@@ -36,10 +37,14 @@ struct ProfileVolumes
     float sound = 1.0f;
 };
 
-// The current profile's volume settings; full volume until profiles keep them.
+// The current profile's volume settings; full volume without profiles.
 ProfileVolumes profileVolumes()
 {
-    return ProfileVolumes{};
+    auto* props = GameProperties::getSingletonPtr();
+    if (!props)
+        return ProfileVolumes{};
+    const auto& settings = props->getSettings().mData;
+    return ProfileVolumes{settings.mMusicVolume, settings.mSoundVolume};
 }
 
 } // namespace
@@ -87,6 +92,8 @@ void GameApplication::destroy()
         mCursor = nullptr;
     }
     VX::releaseObject(mStateManager);
+    // The states' scenes are gone; their parsed sheets go while the engine still stands.
+    AE::clearSpriteXmlCache();
     if (auto* renderer = GamePostProcessingRenderer::getSingletonPtr()) {
         renderer->releaseShaders();
         delete renderer;

@@ -76,6 +76,8 @@ int main()
     window.reset();
     delete app;
     gApplication = nullptr;
+    // Saved by the quit above; the entry made the profiles, so it deletes them.
+    delete GameProperties::getSingletonPtr();
     delete VX::MemoryManager::getSingletonPtr();
     return result;
 }
