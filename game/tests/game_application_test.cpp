@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using Game = test::TestGame;
@@ -43,6 +45,19 @@ TEST_F(GameApplicationTest, ProfileCarriesTheDisplayModeAndTheCursor)
     mProfiles.getSettings().mData.mCustomCursor = 1;
     game.update();
     EXPECT_EQ(game.getWindowInfo().customCursor, 1);
+}
+
+TEST_F(GameApplicationTest, LeavingSavesTheProfilesOnceWhicheverWayOutComesFirst)
+{
+    Game game;
+    game.quitApplication();
+    ASSERT_TRUE(mFolder.exists("profiles.dat"));
+    ASSERT_TRUE(mFolder.exists(GameProperties::profileDataFileName(mProfiles.getCurrentProfileId())));
+
+    // A second way out (the window closing after a termination request) writes nothing again.
+    std::filesystem::remove(mFolder.path("profiles.dat"));
+    game.quitApplication();
+    EXPECT_FALSE(mFolder.exists("profiles.dat"));
 }
 
 } // namespace

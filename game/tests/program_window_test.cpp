@@ -242,7 +242,9 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     EXPECT_TRUE(waitFor([&] { return stackIndex(window) > stackIndex(cover); })) << "the first window was not raised";
     ASSERT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first instance keeps running";
 
-    // Closing the window as a window manager does.
+    // Closing the window as a window manager does; it saves the profiles on the way out.
+    const std::string profileList = mRuntime + "/CorvennaEntertainment/Vexmoor/Tarnhex/profiles.dat";
+    ASSERT_EQ(unlink(profileList.c_str()), 0);
     XEvent close{};
     close.xclient.type = ClientMessage;
     close.xclient.window = window;
@@ -253,6 +255,7 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     XSendEvent(mDisplay, window, False, NoEventMask, &close);
     XFlush(mDisplay);
     EXPECT_EQ(waitStatus(first), 0);
+    EXPECT_EQ(access(profileList.c_str(), F_OK), 0) << "closing the window did not save the profiles";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/release_object.h"
 #include "core/timer_manager.h"
 #include "core/vertex_format.h"
+#include "game/achievements/popup_achievements.h"
 #include "game/game_modes/stand_in_mode_state.h"
 #include "game/profiles_system/game_properties.h"
 #include "input/input_manager.h"
@@ -79,6 +80,15 @@ void GameApplication::create()
 
     mStateManager = new GameStateManager();
 
+    // The achievements exist before the profiles are reread, so the current profile's file
+    // fills them; the entry's first load knew none.
+    if (auto* props = GameProperties::getSingletonPtr()) {
+        props->createAchievements();
+        props->load(true);
+    }
+    if (!PopupAchievements::getSingletonPtr())
+        new PopupAchievements();
+
     mCursor = mSprites->createSprite("cursor_sprites", "cursor", "default");
 
     VX::EngineNotificationDispatcher::getSingleton()->registerListener(this);
@@ -91,6 +101,7 @@ void GameApplication::destroy()
         mSprites->destroySprite(mCursor);
         mCursor = nullptr;
     }
+    delete PopupAchievements::getSingletonPtr();
     VX::releaseObject(mStateManager);
     // The states' scenes are gone; their parsed sheets go while the engine still stands.
     AE::clearSpriteXmlCache();
