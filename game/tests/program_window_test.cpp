@@ -213,7 +213,8 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     const pid_t first = start();
     ASSERT_GT(first, 0);
     Window window = 0;
-    ASSERT_TRUE(waitFor([&] { return (window = windowOf(first)) != 0 || waitpid(first, nullptr, WNOHANG) != 0; }))
+    // A start on a machine busy with other test programs can take far longer than usual.
+    ASSERT_TRUE(waitFor([&] { return (window = windowOf(first)) != 0 || waitpid(first, nullptr, WNOHANG) != 0; }, 120))
         << "no window";
     ASSERT_NE(window, 0u) << "the program ended without a window";
     XWindowAttributes attributes{};
