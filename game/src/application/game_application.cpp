@@ -77,6 +77,7 @@ void GameApplication::create()
     GamePostProcessingRenderer::getSingleton()->loadShaders();
     if (!WidgetBlurPostProcessRenderer::getSingletonPtr())
         new WidgetBlurPostProcessRenderer();
+    mUIManager->addEventListener(WidgetBlurPostProcessRenderer::getSingletonPtr());
 
     mStateManager = new GameStateManager();
 
@@ -109,7 +110,11 @@ void GameApplication::destroy()
         renderer->releaseShaders();
         delete renderer;
     }
-    delete WidgetBlurPostProcessRenderer::getSingletonPtr();
+    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr()) {
+        if (mUIManager)
+            mUIManager->removeEventListener(blur);
+        delete blur;
+    }
 }
 
 float GameApplication::frameTime()

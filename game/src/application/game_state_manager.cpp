@@ -6,6 +6,7 @@
 #include "core/job_manager.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/log_system.h"
+#include "game/achievements/popup_achievements.h"
 #include "game/game_modes/stand_in_mode_state.h"
 #include "game/main_menu/main_menu.h"
 #include "input/input_manager.h"
@@ -16,6 +17,7 @@
 #include "render/texture_manager.h"
 #include "sound_system/sound_desc.h"
 #include "sound_system/sound_manager.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -147,6 +149,9 @@ void GameStateManager::update(float dt)
     if (!mTasks->isUpdating())
         mTasks->update(dt);
     mTasks->setUpdating(false);
+
+    if (auto* popup = PopupAchievements::getSingletonPtr())
+        popup->update(dt);
 }
 
 void GameStateManager::dispatchInput()
@@ -178,6 +183,8 @@ void GameStateManager::render()
             mLoadingScene.draw();
     } else if (mCurrent) {
         mCurrent->render();
+        if (auto* ui = VX::UIManager::getSingletonPtr())
+            ui->render();
     }
     mShade->draw();
     releaseRenderTargets();

@@ -1,7 +1,9 @@
 #include "application/game_application.h"
 
 #include "core/timer_manager.h"
+#include "game/profiles_system/game_properties.h"
 #include "sound_system/sound_manager.h"
+#include "support/scoped_user_folder.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,22 @@ TEST_F(VolumeFadeTest, LongFramesAdvanceAFadeByATenthOfASecondOnly)
     EXPECT_FLOAT_EQ(mGame.getMusicVolume(), 0.9f);
     frames(1, std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(mGame.getMusicVolume(), 0.8f) << "a frame time that is not a number counts as 0.1 s";
+}
+
+TEST_F(VolumeFadeTest, TheProfileVolumesScaleTheFadesAndSoundsFollowTheProfileAlone)
+{
+    game_test::ScopedUserFolder folder;
+    GameProperties profiles;
+    profiles.load(false);
+    profiles.getSettings().mData.mMusicVolume = 0.5f;
+    profiles.getSettings().mData.mSoundVolume = 0.8f;
+
+    GameApplication::setMusicVolume(0.5f, 0.0f);
+    GameApplication::setAmbientVolume(0.25f, 0.0f);
+    auto* sounds = VX::SoundManager::getSingleton();
+    EXPECT_FLOAT_EQ(musicGroup(), 0.25f);
+    EXPECT_FLOAT_EQ(sounds->getGroupVolume(VX::kSoundGroupAmbient), 0.2f);
+    EXPECT_FLOAT_EQ(sounds->getGroupVolume(VX::kSoundGroupEffects), 0.8f);
 }
 
 } // namespace

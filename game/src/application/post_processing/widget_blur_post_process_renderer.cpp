@@ -3,11 +3,25 @@
 #include "application/game_state.h"
 #include "application/game_state_manager.h"
 #include "application/post_processing/game_post_processing_renderer.h"
+#include "core/function.h"
+#include "game/achievements/popup_achievements.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
+#include "ui/ui_widget.h"
 
 #include <algorithm>
 #include <limits>
+
+namespace {
+
+constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
+
+bool isShown(const VX::UIWidget& widget)
+{
+    return widget.getStateName() != "onHide";
+}
+
+} // namespace
 
 WidgetBlurPostProcessRenderer::WidgetBlurPostProcessRenderer()
 {
@@ -15,9 +29,73 @@ WidgetBlurPostProcessRenderer::WidgetBlurPostProcessRenderer()
     mSupported = render->mPixelShader14Supported && render->mVertexShader11Supported;
 }
 
+WidgetBlurPostProcessRenderer::~WidgetBlurPostProcessRenderer() = default;
+
+void WidgetBlurPostProcessRenderer::pushWidget(VX::UIWidget* widget)
+{
+    mWatched.erase(std::remove(mWatched.begin(), mWatched.end(), widget), mWatched.end());
+    mWatched.push_back(widget);
+}
+
+void WidgetBlurPostProcessRenderer::addWidgetListener(VX::UIWidget* widget, VX::IFunction* callback, bool after)
+{
+    std::unique_ptr<VX::IFunction> owned(callback);
+    // A window has one entry at most: showing it again replaces its entry.
+    for (auto& entry : mShownStack) {
+        if (entry->widget != widget || !owned)
+            continue;
+        (after ? entry->after : entry->before).push_back(std::move(owned));
+    }
+}
+
+bool WidgetBlurPostProcessRenderer::isWatched(const VX::UIWidget* widget) const
+{
+    return std::find(mWatched.begin(), mWatched.end(), widget) != mWatched.end();
+}
+
+void WidgetBlurPostProcessRenderer::eraseEntries(const VX::UIWidget* widget)
+{
+    mShownStack.erase(std::remove_if(mShownStack.begin(), mShownStack.end(),
+                                     [&](const std::unique_ptr<Entry>& e) { return e->widget == widget; }),
+                      mShownStack.end());
+}
+
+void WidgetBlurPostProcessRenderer::onWidgetShown(VX::UIWidget* widget)
+{
+    if (!isWatched(widget))
+        return;
+    eraseEntries(widget);
+    // Drawn in the blurred picture already this frame, they may be drawn sharp again.
+    for (auto& entry : mShownStack)
+        entry->widget->clearRenderedTree();
+    auto entry = std::make_unique<Entry>();
+    entry->widget = widget;
+    mShownStack.push_back(std::move(entry));
+}
+
+void WidgetBlurPostProcessRenderer::onWidgetRemoved(VX::UIWidget* widget)
+{
+    eraseEntries(widget);
+    if (isWatched(widget))
+        widget->clearRenderedTree();
+    mWatched.erase(std::remove(mWatched.begin(), mWatched.end(), widget), mWatched.end());
+}
+
 void WidgetBlurPostProcessRenderer::update(float dt)
 {
-    const bool anyShown = false;
+    bool anyShown = false;
+    for (auto it = mShownStack.begin(); it != mShownStack.end();) {
+        VX::UIWidget* widget = (*it)->widget;
+        if (isShown(*widget)) {
+            anyShown = true;
+        } else if (widget->mTransparency < kEpsilon) {
+            if (isWatched(widget))
+                widget->clearRenderedTree();
+            it = mShownStack.erase(it);
+            continue;
+        }
+        ++it;
+    }
     const float direction = anyShown ? 1.0f : -1.0f;
     mStrength = std::clamp(mStrength + dt * kStrengthPerSecond * direction, 0.0f, 1.0f);
 }
@@ -31,10 +109,28 @@ void WidgetBlurPostProcessRenderer::renderScene()
             current->onDeviceReset();
         mDeviceReset = false;
     }
-    if (mSupported && mStrength > std::numeric_limits<float>::epsilon())
+    if (mSupported && mStrength > kEpsilon)
         renderBlurred();
     else if (states)
         states->render();
+    // Never blurred: it announces itself over any window.
+    if (auto* popup = PopupAchievements::getSingletonPtr())
+        popup->draw();
+}
+
+std::vector<WidgetBlurPostProcessRenderer::Entry*> WidgetBlurPostProcessRenderer::sharpEntries() const
+{
+    std::size_t first = 0;
+    for (std::size_t i = mShownStack.size(); i-- > 0;) {
+        if (isShown(*mShownStack[i]->widget)) {
+            first = i;
+            break;
+        }
+    }
+    std::vector<Entry*> out;
+    for (std::size_t i = first; i < mShownStack.size(); ++i)
+        out.push_back(mShownStack[i].get());
+    return out;
 }
 
 void WidgetBlurPostProcessRenderer::renderBlurred()
@@ -51,4 +147,12 @@ void WidgetBlurPostProcessRenderer::renderBlurred()
     post->endBlur(destination);
     drawTargetFullScreen(destination);
     destination->mInUse = false;
+
+    for (Entry* entry : sharpEntries()) {
+        for (auto& callback : entry->before)
+            callback->call();
+        entry->widget->render(true);
+        for (auto& callback : entry->after)
+            callback->call();
+    }
 }

@@ -5,31 +5,72 @@
 // second, so it takes 0.2 s to appear and to vanish. Without pixel and vertex shader support the
 // frame is always drawn plain.
 //
+// Watched windows are registered with pushWidget by whoever builds them. The UI manager tells the
+// renderer (a UI listener, added by the application) when a widget is shown or removed; a shown
+// watched window gets an entry on the shown stack, which stays until the window has faded out
+// after hiding, or is removed. Callbacks added to an entry run before or after its sharp drawing.
+//
 // It also carries the device-reset flag: after a render-device reset the current state redraws
 // its render targets once, in the next rendered frame.
+// Ownership: entries and their callbacks are owned; widgets are not (a removed widget's entry
+// goes when the UI manager reports the removal).
 // Thread: main thread.
 #include "core/singleton.h"
+#include "ui/ui_manager.h"
 
-class WidgetBlurPostProcessRenderer : public VX::Singleton<WidgetBlurPostProcessRenderer>
+#include <memory>
+#include <vector>
+
+namespace VX {
+class IFunction;
+class UIWidget;
+}
+
+class WidgetBlurPostProcessRenderer : public VX::UIEventListenerInterface, public VX::Singleton<WidgetBlurPostProcessRenderer>
 {
 public:
     static constexpr float kStrengthPerSecond = 5.0f;
 
+    struct Entry
+    {
+        VX::UIWidget* widget = nullptr;
+        std::vector<std::unique_ptr<VX::IFunction>> after;
+        std::vector<std::unique_ptr<VX::IFunction>> before;
+    };
+
     // Takes the post-processing renderer, which must exist, and reads the shader support.
     WidgetBlurPostProcessRenderer();
+    ~WidgetBlurPostProcessRenderer() override;
+
+    // Watches the window; one already watched moves to the end.
+    void pushWidget(VX::UIWidget* widget);
+    // Takes `callback` (owned) for every stack entry of the window; deleted at once when the
+    // window has none.
+    void addWidgetListener(VX::UIWidget* widget, VX::IFunction* callback, bool after);
+
+    void onWidgetShown(VX::UIWidget* widget) override;
+    void onWidgetRemoved(VX::UIWidget* widget) override;
 
     void update(float dt);
-    // The whole frame's content: the states (blurred when needed), the UI and the shade.
+    // The whole frame's content: the states (blurred when needed), the UI, the shade and, on top,
+    // the achievement pop-up.
     void renderScene();
     void raiseDeviceReset() { mDeviceReset = true; }
 
     float getStrength() const { return mStrength; }
     bool isSupported() const { return mSupported; }
+    const std::vector<std::unique_ptr<Entry>>& getShownStack() const { return mShownStack; }
+    // The entries drawn sharp over the blurred frame: the topmost shown one and all above it.
+    std::vector<Entry*> sharpEntries() const;
 
 private:
     void renderBlurred();
+    bool isWatched(const VX::UIWidget* widget) const;
+    void eraseEntries(const VX::UIWidget* widget);
 
     bool mSupported = false;
     float mStrength = 0.0f;
     bool mDeviceReset = false;
+    std::vector<VX::UIWidget*> mWatched;
+    std::vector<std::unique_ptr<Entry>> mShownStack;
 };

@@ -1,0 +1,183 @@
+// The shipped blur and grayscale shaders drawn for real, off screen: the blur spreads a hard edge
+// over several pixels and keeps flat areas as they were; the grayscale program turns a texture's
+// colour grey only as far as asked.
+#include "application/post_processing/game_post_processing_renderer.h"
+
+#include "offscreen_gl.h"
+#include "render/render_system.h"
+#include "render/render_target.h"
+#include "render/texture.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
+#include "scene_pixels.h"
+#include "test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+int red(std::uint32_t c) { return int(c >> 16 & 255); }
+int green(std::uint32_t c) { return int(c >> 8 & 255); }
+int blue(std::uint32_t c) { return int(c & 255); }
+
+class PostProcessingPixels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        SDL_Window* window = VX::test::OffscreenWindow::create(kWidth, kHeight);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        mGame->getWindowInfo().window = window;
+        mGame->getWindowInfo().width = kWidth;
+        mGame->getWindowInfo().height = kHeight;
+        mGame->createDevice();
+        mRender = mGame->getRenderSystem();
+        ASSERT_TRUE(mRender->mPixelShader14Supported && mRender->mVertexShader11Supported);
+        mPost = new GamePostProcessingRenderer();
+        mPost->loadShaders();
+        mQuad = VX::SpriteManager<VX::Sprite>::getSingleton()->createSpriteFromTexture(nullptr);
+    }
+    void TearDown() override
+    {
+        if (mQuad)
+            VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(mQuad);
+        if (mPost) {
+            mPost->releaseShaders();
+            delete mPost;
+        }
+        mGame.reset();
+    }
+
+    // An untextured quad of one colour over part of the virtual screen.
+    void drawQuad(float x, float y, float w, float h, const VX::Color& colour)
+    {
+        mQuad->setPositionXY(x, y);
+        mQuad->setSize(VX::Vector2<float>(w, h));
+        for (std::uint32_t i = 0; i < mQuad->getVertexCount(); ++i)
+            mQuad->setVertexColor(i, colour);
+        mQuad->updateVertices();
+        mQuad->draw();
+    }
+    // White on the left half of the screen, black on the right.
+    void drawEdge() { drawQuad(0.0f, 0.0f, 640.0f, 960.0f, VX::Color(1.0f, 1.0f, 1.0f, 1.0f)); }
+
+    // The scene's middle row as `draw` leaves it in a second frame (the first one creates the targets).
+    template <class Draw>
+    std::vector<std::uint32_t> middleRow(Draw&& draw)
+    {
+        std::vector<std::uint32_t> px;
+        std::uint32_t w = 0, h = 0;
+        for (int frame = 0; frame < 2; ++frame) {
+            mRender->beginFrame();
+            draw();
+            mRender->flush();
+            px = VX::test::readScene(*mRender, &w, &h);
+            mRender->renderFrame();
+        }
+        mSceneWidth = int(w);
+        return std::vector<std::uint32_t>(px.begin() + std::ptrdiff_t(h / 2) * w, px.begin() + std::ptrdiff_t(h / 2 + 1) * w);
+    }
+
+    std::vector<std::uint32_t> blurredEdge(float strength)
+    {
+        return middleRow([&] {
+            VX::RenderTarget* destination = acquireHalfScreenTarget(false);
+            ASSERT_NE(destination, nullptr);
+            ASSERT_EQ(mPost->beginBlur(destination, strength), 0);
+            drawEdge();
+            mPost->endBlur(destination);
+            drawTargetFullScreen(destination);
+            destination->mInUse = false;
+        });
+    }
+
+    // Pixels of the row that are neither near black nor near white.
+    static int greys(const std::vector<std::uint32_t>& row)
+    {
+        int n = 0;
+        for (std::uint32_t c : row)
+            n += red(c) > 24 && red(c) < 232;
+        return n;
+    }
+
+    std::unique_ptr<test::TestGame> mGame;
+    VX::RenderSystem* mRender = nullptr;
+    GamePostProcessingRenderer* mPost = nullptr;
+    VX::Sprite* mQuad = nullptr;
+    int mSceneWidth = 0;
+};
+
+TEST_F(PostProcessingPixels, TheBlurSpreadsAnEdgeWithItsStrengthAndKeepsFlatAreas)
+{
+    ASSERT_TRUE(mPost->getBlur().isReady()) << "the shipped blur shaders did not build";
+
+    const std::vector<std::uint32_t> sharp = middleRow([&] { drawEdge(); });
+    ASSERT_EQ(int(sharp.size()), mSceneWidth);
+    EXPECT_LE(greys(sharp), 1);
+
+    const std::vector<std::uint32_t> weak = blurredEdge(0.25f);
+    const std::vector<std::uint32_t> strong = blurredEdge(1.0f);
+    EXPECT_GT(greys(strong), greys(weak));
+    EXPECT_GE(greys(strong), 6) << "a full-strength blur spreads the edge over a few pixels";
+
+    // Away from the edge the picture is unchanged, and the fall from white to black is steady.
+    const int w = int(strong.size());
+    for (int x : {2, w / 4, 3 * w / 4, w - 3}) {
+        EXPECT_EQ(red(strong[size_t(x)]) > 127, x < w / 2) << x;
+        EXPECT_TRUE(red(strong[size_t(x)]) > 240 || red(strong[size_t(x)]) < 16) << x << ": " << red(strong[size_t(x)]);
+    }
+    for (int x = 1; x < w; ++x)
+        ASSERT_LE(red(strong[size_t(x)]), red(strong[size_t(x - 1)]) + 2) << "at " << x;
+}
+
+TEST_F(PostProcessingPixels, GrayscaleMovesAColourTowardItsGreyAsFarAsAsked)
+{
+    ASSERT_TRUE(mPost->isGrayscaleReady()) << "the shipped grayscale shader did not build";
+    struct Case
+    {
+        float grey;
+        float brightness;
+        int r, g, b; // expected, within 6
+    };
+    // Pure red's grey is 0.299 * 255 = 76; brightness 0.5 keeps the level, 0.25 halves it.
+    const Case cases[] = {
+        {0.0f, 0.5f, 255, 0, 0},
+        {1.0f, 0.5f, 76, 76, 76},
+        {0.5f, 0.5f, 166, 38, 38},
+        {1.0f, 0.25f, 38, 38, 38},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint32_t> row = middleRow([&] {
+            // The program greys the texture, so the red comes from a target's texture.
+            VX::RenderTarget* picture = acquireHalfScreenTarget(false);
+            ASSERT_NE(picture, nullptr);
+            mRender->flush();
+            mRender->setRenderTarget(picture);
+            mRender->getDevice()->clear(VX::gfx::ClearFlag::Target, 0xFFFF0000u, 1.0f, 0);
+            mRender->restoreMainRenderTarget();
+            mPost->beginGrayscale(c.grey, c.brightness);
+            drawTargetFullScreen(picture);
+            mRender->flush();
+            mRender->resetShaderProgram();
+            picture->mInUse = false;
+        });
+        const std::uint32_t px = row[row.size() / 2];
+        EXPECT_NEAR(red(px), c.r, 6) << c.grey << " / " << c.brightness;
+        EXPECT_NEAR(green(px), c.g, 6) << c.grey << " / " << c.brightness;
+        EXPECT_NEAR(blue(px), c.b, 6) << c.grey << " / " << c.brightness;
+    }
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// The message window on the shipped content, without a window: its text, its button and the
+// continuation that closing it runs.
+#include "game/main_menu/message_wnd.h"
+
+#include "core/function.h"
+#include "core/lex_binded_function_manager.h"
+#include "core/timer_manager.h"
+#include "test_game.h"
+#include "text/text_manager.h"
+#include "ui/ui_button.h"
+#include "ui/ui_label.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+struct Counter
+{
+    int calls = 0;
+    void count() { ++calls; }
+};
+
+class MessageWndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        mWindow = std::make_unique<MessageWnd>();
+    }
+    void TearDown() override
+    {
+        mWindow.reset();
+        mGame.reset();
+    }
+
+    // The player presses the window's button.
+    void pressButton()
+    {
+        auto* button = dynamic_cast<VX::UIButton*>(mWindow->getWidget()->findChild("message_ok"));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        VX::UIManager::getSingleton()->flushEvents();
+    }
+    VX::WString messageText() const
+    {
+        auto* label = dynamic_cast<VX::UILabel*>(mWindow->getWidget()->findChild("message"));
+        return label ? label->getText() : VX::WString();
+    }
+
+    std::unique_ptr<test::TestGame> mGame;
+    std::unique_ptr<MessageWnd> mWindow;
+};
+
+TEST_F(MessageWndTest, ShowsTheLocalizedTextOfAKeyHiddenUntilShown)
+{
+    EXPECT_EQ(mWindow->getWidget()->getStateName(), "onHide");
+    mWindow->showMessage("profile_broken");
+    EXPECT_EQ(messageText(), VX::TextManager::getSingleton()->getText("profile_broken"));
+    EXPECT_NE(messageText().find(L'!'), 0u) << "the key has a text";
+    EXPECT_EQ(mWindow->getWidget()->getStateName(), "onHide") << "setting the text does not show it";
+
+    mWindow->show("profiles_list_broken");
+    EXPECT_EQ(messageText(), VX::TextManager::getSingleton()->getText("profiles_list_broken"));
+    EXPECT_NE(mWindow->getWidget()->getStateName(), "onHide");
+    EXPECT_EQ(VX::UIManager::getSingleton()->getTopWidget(), mWindow->getWidget());
+}
+
+TEST_F(MessageWndTest, TheButtonClosesItAfterItsCommandNameIsFreedAndRunsOnlyThisShowingsContinuation)
+{
+    EXPECT_EQ(VX::LexBindedFunctionManager::getSingleton()->findBinder("hideMessageWnd"), nullptr);
+
+    Counter counter;
+    mWindow->show("profile_broken", new VX::Function<Counter>(&counter, &Counter::count));
+    pressButton();
+    EXPECT_EQ(mWindow->getWidget()->getStateName(), "onHide");
+    EXPECT_EQ(counter.calls, 1);
+
+    // A later showing without a continuation closes without the earlier one.
+    mWindow->show("profile_broken");
+    pressButton();
+    EXPECT_EQ(mWindow->getWidget()->getStateName(), "onHide");
+    EXPECT_EQ(counter.calls, 1);
+}
+
+TEST_F(MessageWndTest, TwoWindowsEachCloseThemselves)
+{
+    MessageWnd second;
+    Counter first, other;
+    mWindow->show("profile_broken", new VX::Function<Counter>(&first, &Counter::count));
+    second.show("profile_broken", new VX::Function<Counter>(&other, &Counter::count));
+    auto* button = dynamic_cast<VX::UIButton*>(second.getWidget()->findChild("message_ok"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    VX::UIManager::getSingleton()->flushEvents();
+    EXPECT_EQ(other.calls, 1);
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_NE(mWindow->getWidget()->getStateName(), "onHide");
+}
+
+} // namespace
