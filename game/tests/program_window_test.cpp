@@ -25,6 +25,13 @@
 
 namespace {
 
+// A window can vanish between listing the stack and asking about it; Xlib's default handler would
+// end the test process there and leave the program and its X server running.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 const std::string kProgram = VX_BINARY_DIR "/bin/tarnhex";
 
 // Polls `done` for up to `seconds`; the machine may be slow, so the wait is generous.
@@ -47,6 +54,7 @@ protected:
         if (stat((VX_BINARY_DIR "/bin/media/config.lua"), &st) != 0)
             GTEST_SKIP() << "the content is not built";
         ASSERT_FALSE(mServer.display().empty()) << "Xvfb did not start";
+        XSetErrorHandler(ignoreXError);
         mDisplay = XOpenDisplay(mServer.display().c_str());
         ASSERT_NE(mDisplay, nullptr);
         char dir[] = "/tmp/vx_window_XXXXXX";
