@@ -69,7 +69,9 @@ TEST(ProfileSaveCrash, EveryFileLoadsAfterAKillAtAnyMoment)
     int interruptedWrites = 0;
     std::mt19937 random(20261214);
     std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
-    for (int attempt = 0; attempt < 40; ++attempt) {
+    // A loaded machine may let a child barely run before its kill: go on past 40 tries until a kill
+    // has landed mid-write.
+    for (int attempt = 0; attempt < 40 || (interruptedWrites == 0 && attempt < 400); ++attempt) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
