@@ -182,8 +182,10 @@ TEST(TaskManagerTest, LoadingThreadAndMainThreadShareTheQueue)
     std::thread loader([&] {
         for (int i = 0; i < kTasks; ++i) {
             tasks.addTask(new Param1Task<std::atomic<int>*, &countRun>(0.0f, 2, &runs));
-            // A level's task, cleared with the level before it is due.
-            tasks.addTask(new Param1Task<std::atomic<int>*, &countRun>(1000.0f, 0, &runs));
+            // A level's task, cleared with the level before it is due. The main thread may spin
+            // through any number of updates while this thread waits for a core, so no finite
+            // wait is safe; 1e9 s minus a frame stays 1e9 in a float.
+            tasks.addTask(new Param1Task<std::atomic<int>*, &countRun>(1.0e9f, 0, &runs));
             if (i % 100 == 0)
                 tasks.removeTasks(false);
         }
