@@ -336,20 +336,30 @@ TEST_F(VideoStreamerTest, TheClockPausesWhileInactiveAndContinuesAfterwards)
     ASSERT_FALSE(surface->isRunning());
     const float pausedAt = surface->getTime();
     const std::uint32_t framesAtPause = surface->getFramesDecoded();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(surface->getTime(), pausedAt);
     EXPECT_EQ(surface->getFramesDecoded(), framesAtPause);
 
+    const auto resumed = std::chrono::steady_clock::now();
     gActive = true;
     for (int i = 0; i < 200 && surface->getFramesDecoded() == framesAtPause; ++i) {
         surface->takePlane(VideoPlaneKind::Rgba);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     gActive = false;
-    // The time went on from the pause instead of jumping by the 0.4 s spent inactive.
-    EXPECT_GT(surface->getTime(), pausedAt);
-    EXPECT_LT(surface->getTime(), pausedAt + 0.3f);
-    EXPECT_LE(surface->getFramesDecoded(), framesAtPause + 8);
+    for (int i = 0; i < 200 && surface->isRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(surface->isRunning());
+    // Bounded by the wall time it was active, which a busy machine may stretch, plus the half
+    // second a descheduled streamer may leave between its last step and the pause: the second
+    // spent inactive must not be on top of it.
+    const float activeFor =
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - resumed).count();
+    const float ranFor = surface->getTime() - pausedAt;
+    EXPECT_GT(ranFor, 0.0f) << "the time went on from the pause";
+    EXPECT_LT(ranFor, activeFor + 0.5f) << "the time jumped by the pause";
+    EXPECT_LE(surface->getFramesDecoded(), static_cast<std::uint32_t>(surface->getTime() * 25.0f) + 1)
+        << "no frame ahead of the clock";
 }
 
 } // namespace
