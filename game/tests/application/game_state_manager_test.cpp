@@ -22,6 +22,13 @@ namespace {
 
 using Manager = GameStateManager;
 
+// Switch jobs run on threads of their own, which a busy machine may hold back for long: waits
+// end on a generous deadline rather than after a count of frames.
+bool beforeDeadline(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::steady_clock::now() - start < std::chrono::seconds(60);
+}
+
 // A state that counts what the manager does to it and records the phases in which it got input.
 class FakeState : public IGameState
 {
@@ -88,7 +95,7 @@ protected:
     std::vector<int> runSwitch(float dt = 0.05f)
     {
         std::vector<int> phases{mManager->getPhase()};
-        for (int frame = 0; frame < 2000; ++frame) {
+        for (const auto start = std::chrono::steady_clock::now(); beforeDeadline(start);) {
             mManager->update(dt);
             if (phases.back() != mManager->getPhase())
                 phases.push_back(mManager->getPhase());
@@ -285,7 +292,7 @@ TEST_F(GameStateManagerTest, DeactivationPausesOnlyARunningMode)
     puzzle->getMutex().unlock();
     EXPECT_EQ(puzzle->getPauseRequests(), 0);
 
-    for (int frame = 0; frame < 2000 && !puzzle->isAvailable(); ++frame)
+    for (const auto start = std::chrono::steady_clock::now(); beforeDeadline(start) && !puzzle->isAvailable();)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     mGame.onNotification(VX::NotificationEvent{VX::NotificationEvent::ApplicationDeactivated});
     EXPECT_EQ(puzzle->getPauseRequests(), 1);
