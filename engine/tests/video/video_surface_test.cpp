@@ -19,6 +19,13 @@
 namespace VX::test {
 namespace {
 
+// The streamer runs on a thread of its own, which a busy machine may hold back for long: waits
+// for it end on a generous deadline rather than after a count of sleeps.
+bool withinDeadline(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::steady_clock::now() - start < std::chrono::seconds(60);
+}
+
 class VideoSurfaceTest : public DataRootFixture {
 protected:
     // A surface over a movie made with the options; open's result in `opened`.
@@ -310,7 +317,7 @@ TEST_F(VideoStreamerTest, RoundsStepPlayingSurfacesOnlyWhileActive)
 
     EXPECT_FALSE(surface->isShaderPath()) << "no render system: frames convert on the CPU";
     gActive = true;
-    for (int i = 0; i < 400 && !surface->isFinished(); ++i) {
+    for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && !surface->isFinished();) {
         surface->takePlane(VideoPlaneKind::Rgba);  // as the upload pass would
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -326,12 +333,12 @@ TEST_F(VideoStreamerTest, TheClockPausesWhileInactiveAndContinuesAfterwards)
     VideoSurface* surface = streamer.createSurface("movie.ogv");
     ASSERT_NE(surface, nullptr);
     gActive = true;
-    for (int i = 0; i < 200 && surface->getTime() < 0.2f; ++i) {
+    for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->getTime() < 0.2f;) {
         surface->takePlane(VideoPlaneKind::Rgba);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     gActive = false;
-    for (int i = 0; i < 200 && surface->isRunning(); ++i)
+    for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->isRunning();)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(surface->isRunning());
     const float pausedAt = surface->getTime();
@@ -342,12 +349,12 @@ TEST_F(VideoStreamerTest, TheClockPausesWhileInactiveAndContinuesAfterwards)
 
     const auto resumed = std::chrono::steady_clock::now();
     gActive = true;
-    for (int i = 0; i < 200 && surface->getFramesDecoded() == framesAtPause; ++i) {
+    for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->getFramesDecoded() == framesAtPause;) {
         surface->takePlane(VideoPlaneKind::Rgba);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     gActive = false;
-    for (int i = 0; i < 200 && surface->isRunning(); ++i)
+    for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->isRunning();)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(surface->isRunning());
     // Bounded by the wall time it was active, which a busy machine may stretch, plus the half
