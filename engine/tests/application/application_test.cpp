@@ -176,6 +176,9 @@ TEST_F(ApplicationTest, GameSavesOnceWhateverWayTheProgramLeaves)
 
 TEST_F(ApplicationTest, ShutdownCommandSavesAndEndsTheProcessWithZero)
 {
+    // The application runs job and sound threads: a forked child would wait forever to join
+    // threads it does not have, so the child starts the test over in a fresh process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(app.shutdown(), ::testing::ExitedWithCode(0), "game saved");
 }
 
