@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace AE {
@@ -51,6 +52,8 @@ protected:
         texts->loadLocalization();
         VX::seedRand15(7);
     }
+    void startDrawing();
+    std::vector<uint32_t> drawnQuarter(const std::function<void()>& draw);
     void TearDown() override
     {
         clearSpriteXmlCache();
@@ -194,30 +197,41 @@ std::vector<uint32_t> quarter(const std::vector<uint32_t>& px, uint32_t w, uint3
     return out;
 }
 
-TEST_F(ContentScenes, TheShowcaseDrawsItsKeyFramesMaskAndCameras)
+// Off-screen drawing for the reference images: a 1280 x 960 GL window under the fixture's engine.
+void ContentScenes::startDrawing()
 {
     SDL_Window* window = VX::test::OffscreenWindow::create(1280, 960);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     start(window);
     render->render->init();
     ASSERT_NE(render->render->getDevice(), nullptr);
+}
+
+// One frame of `draw`, read back from the scene texture and reduced by quarter().
+std::vector<uint32_t> ContentScenes::drawnQuarter(const std::function<void()>& draw)
+{
+    uint32_t w = 0, h = 0;
+    render->render->beginFrame();
+    draw();
+    render->render->flush();
+    const std::vector<uint32_t> px = VX::test::readScene(*render->render, &w, &h);
+    render->render->renderFrame();
+    EXPECT_EQ(w, 1280u);
+    EXPECT_EQ(h, 960u);
+    return w == 1280u && h == 960u ? quarter(px, w, h) : std::vector<uint32_t>();
+}
+
+TEST_F(ContentScenes, TheShowcaseDrawsItsKeyFramesMaskAndCameras)
+{
+    ASSERT_NO_FATAL_FAILURE(startDrawing());
     std::unique_ptr<ISceneNode> root(loadScene("scene_showcase_xml"));
     ASSERT_TRUE(root);
     VX::test::drawFrame(*render->render, [&] { drawScene(root.get()); });  // uploads the sheet
     for (const float t : {0.0f, 0.5f, 1.5f}) {
         root->setTime(t, true);
-        uint32_t w = 0, h = 0;
-        std::vector<uint32_t> px;
-        render->render->beginFrame();
-        drawScene(root.get());
-        render->render->flush();
-        px = VX::test::readScene(*render->render, &w, &h);
-        render->render->renderFrame();
-        ASSERT_EQ(w, 1280u);
-        ASSERT_EQ(h, 960u);
         char name[32];
         std::snprintf(name, sizeof name, "showcase_%.1fs", double(t));
-        EXPECT_TRUE(VX::test::matchesReference(name, quarter(px, w, h), w / 4, h / 4, 3));
+        EXPECT_TRUE(VX::test::matchesReference(name, drawnQuarter([&] { drawScene(root.get()); }), 320, 240, 3));
     }
 }
 
@@ -280,11 +294,7 @@ TEST_F(ContentScenes, TheGoalDisplaysHoldTheNodesTheirElementsDrive)
 
 TEST_F(ContentScenes, TheGoalDisplaysDrawAtTheirProgress)
 {
-    SDL_Window* window = VX::test::OffscreenWindow::create(1280, 960);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    start(window);
-    render->render->init();
-    ASSERT_NE(render->render->getDevice(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startDrawing());
     // Moves at 0.4 with its warning lit, the timer at a quarter, a counter at 12 of 30, and the
     // start banner a second in.
     struct Shown {
@@ -315,21 +325,12 @@ TEST_F(ContentScenes, TheGoalDisplaysDrawAtTheirProgress)
     roots.emplace_back(loadScene("start_level_xml"));
     roots.back()->play(true);
     roots.back()->update(1.0f);
-    uint32_t w = 0, h = 0;
-    std::vector<uint32_t> px;
-    VX::test::drawFrame(*render->render, [&] {
+    const auto drawAll = [&] {
         for (auto& root : roots)
             drawScene(root.get());
-    }); // uploads the sheets
-    render->render->beginFrame();
-    for (auto& root : roots)
-        drawScene(root.get());
-    render->render->flush();
-    px = VX::test::readScene(*render->render, &w, &h);
-    render->render->renderFrame();
-    ASSERT_EQ(w, 1280u);
-    ASSERT_EQ(h, 960u);
-    EXPECT_TRUE(VX::test::matchesReference("goal_displays", quarter(px, w, h), w / 4, h / 4, 3));
+    };
+    VX::test::drawFrame(*render->render, drawAll); // uploads the sheets
+    EXPECT_TRUE(VX::test::matchesReference("goal_displays", drawnQuarter(drawAll), 320, 240, 3));
 }
 
 } // namespace
