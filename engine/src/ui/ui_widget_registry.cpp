@@ -6,6 +6,7 @@
 #include "ui/ui_list_view.h"
 #include "ui/ui_particle_fx.h"
 #include "ui/ui_progress_bar.h"
+#include "ui/ui_scene_node.h"
 #include "ui/ui_scroll_area.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
@@ -24,6 +25,7 @@ UIWidget* createPlain(LuaScript&, const std::string& id, UIWidget* parent)
 const UIWidgetClass kClasses[] = {
     {"UIWidget", &createPlain, nullptr},
     {"UISprite", &UISprite::create, nullptr},
+    {"UISceneNode", &UISceneNode::create, nullptr},
     {"UIButton", &UIButton::create, &UILabel::createCaption},
     {"UIParticleFX", &UIParticleFX::create, nullptr},
     {"UILabel", &UILabel::create, nullptr},
