@@ -4,6 +4,7 @@
 //
 // The loader runs each script in a Lua state of its own, so the fuzzer fences the input in with
 // a prefix: an instruction budget, and no way out to files, processes or the hook itself.
+#include "../data_support/fuzz_data_environment.h"
 #include "core/config_manager.h"
 #include "core/data_root.h"
 #include "core/engine_allocators.h"
@@ -20,15 +21,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
-struct FatalError
+using fuzzdata::FatalError;
+
+fuzzdata::MemoryFile* memoryFile(const std::string& text)
 {
-};
+    return new fuzzdata::MemoryFile(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
 
 // A budget of instructions and of memory checked at every instruction; the libraries that could
 // build a large value in one call (string, table) go, and the input cannot reach the hook.
@@ -59,27 +63,6 @@ Image = "font_image"
 CharList = { {97, 0, 0, 10, 20}, {66, 10, 0, 12, 20}, {32, 22, 0, 4, 20} }
 )";
 
-class MemoryFile : public VX::File
-{
-public:
-    explicit MemoryFile(std::string bytes) : mBytes(std::move(bytes)) {}
-    std::int32_t read(void* buffer, std::int32_t count) override
-    {
-        const std::int32_t n = std::max(0, std::min(count, size() - mPosition));
-        std::memcpy(buffer, mBytes.data() + mPosition, std::size_t(n));
-        mPosition += n;
-        return n;
-    }
-    void close() override {}
-    std::int32_t size() const override { return std::int32_t(mBytes.size()); }
-    std::int32_t tell() const override { return mPosition; }
-    bool open(const std::string&) override { return true; }
-
-private:
-    std::string mBytes;
-    std::int32_t mPosition = 0;
-};
-
 // The input is served once per run, so that descriptions loading themselves stay bounded;
 // later loads of it get the fence alone.
 class Reader : public VX::FileReader
@@ -88,15 +71,25 @@ public:
     VX::File* open(const std::string& path) override
     {
         if (path == "/config.lua") {
-            std::string text = kFence + mInput;
-            mInput.clear();
-            return new MemoryFile(std::move(text));
+            const bool fresh = std::exchange(mFresh, false);
+            return memoryFile(fresh ? mInput : mFence);
         }
         const auto it = mFixed.find(path);
-        return it == mFixed.end() ? nullptr : new MemoryFile(it->second);
+        return it == mFixed.end() ? nullptr : memoryFile(it->second);
     }
+    // Files read these texts in place: they change only between runs.
+    void setInput(const std::uint8_t* data, std::size_t size)
+    {
+        mInput = mFence;
+        mInput.append(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 1 << 16));
+        mFresh = true;
+    }
+
+private:
+    const std::string mFence = kFence;
     std::string mInput;
-    std::map<std::string, std::string> mFixed = {
+    bool mFresh = false;
+    const std::map<std::string, std::string> mFixed = {
         {"/filelist.lua", kFileList}, {"/base.lua", kBase}, {"/font.fnt", kFont}};
 };
 
@@ -154,7 +147,7 @@ void frames(VX::UIManager& ui)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Reader& reader = environment();
-    reader.mInput.assign(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 1 << 16));
+    reader.setInput(data, size);
     VX::UIManager ui;
     try {
         ui.loadUI("base_ui", "Base", nullptr, "default");
