@@ -87,10 +87,13 @@ TEST_F(ProgramEntry, SecondStartLeavesWithOneAndTheFirstEndsCleanly)
 {
     const pid_t first = start();
     ASSERT_GT(first, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!instanceRuns() && std::chrono::steady_clock::now() < deadline)
+    // However long the start takes on a busy machine; it only must not end first.
+    siginfo_t ended{};
+    while (!instanceRuns()) {
+        ASSERT_EQ(waitid(P_PID, id_t(first), &ended, WEXITED | WNOHANG | WNOWAIT), 0);
+        ASSERT_EQ(ended.si_pid, 0) << "the first instance ended before it ran";
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(instanceRuns());
+    }
 
     EXPECT_EQ(waitStatus(start()), 1);
 

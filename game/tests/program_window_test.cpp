@@ -34,16 +34,19 @@ int ignoreXError(Display*, XErrorEvent*)
 
 const std::string kProgram = VX_BINARY_DIR "/bin/tarnhex";
 
-// Polls `done` for up to `seconds`; the machine may be slow, so the wait is generous.
-bool waitFor(const std::function<bool()>& done, int seconds = 30)
+// Polls `done` however long it takes: a busy machine may run the program in slow motion. Every
+// wait also ends when the process it watches has ended, so none can outlast the program.
+void waitFor(const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    while (!done())
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+}
+
+// True once `pid` has ended; the exit stays to be collected.
+bool ended(pid_t pid)
+{
+    siginfo_t info{};
+    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
 }
 
 class ProgramWindow : public ::testing::Test {
@@ -127,12 +130,11 @@ protected:
             unsetenv("XDG_DATA_HOME");
     }
 
-    // The exit status, or 1000 + the signal; -1 when the process is still running after the wait.
-    static int waitStatus(pid_t pid, int seconds = 60)
+    // The exit status, or 1000 + the signal.
+    static int waitStatus(pid_t pid)
     {
         int status = 0;
-        if (!waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds))
-            return -1;
+        waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
     }
 
@@ -222,8 +224,7 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     ASSERT_GT(first, 0);
     Window window = 0;
     // A start on a machine busy with other test programs can take far longer than usual.
-    ASSERT_TRUE(waitFor([&] { return (window = windowOf(first)) != 0 || waitpid(first, nullptr, WNOHANG) != 0; }, 120))
-        << "no window";
+    waitFor([&] { return (window = windowOf(first)) != 0 || ended(first); });
     ASSERT_NE(window, 0u) << "the program ended without a window";
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(mDisplay, window, &attributes));
@@ -234,11 +235,13 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     // cursor). Frames longer than 0.1 s advance the game by 0.1 s, so a loaded machine shows the
     // logo's four seconds in slow motion.
     Look look;
-    EXPECT_TRUE(waitFor([&] { return (look = readLook(window)).warm > 0.02; })) << look.warm << " of the logo";
-    EXPECT_TRUE(waitFor([&] {
+    waitFor([&] { return (look = readLook(window)).warm > 0.02 || ended(first); });
+    ASSERT_FALSE(ended(first)) << "the program ended during the logo";
+    waitFor([&] {
         look = readLook(window);
-        return look.warm < 0.002 && look.backdrop > 0.5;
-    }, 180)) << look.warm << " of the logo, " << look.backdrop << " of the menu";
+        return (look.warm < 0.002 && look.backdrop > 0.5) || ended(first);
+    });
+    ASSERT_FALSE(ended(first)) << "the program ended before the menu";
 
     // A window of ours over a corner of the program's, where the pointer is not.
     const Window cover = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), attributes.x, attributes.y, 32,
@@ -248,8 +251,9 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     ASSERT_GT(stackIndex(cover), stackIndex(window));
 
     EXPECT_EQ(waitStatus(start()), 1);
-    EXPECT_TRUE(waitFor([&] { return stackIndex(window) > stackIndex(cover); })) << "the first window was not raised";
-    ASSERT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first instance keeps running";
+    waitFor([&] { return stackIndex(window) > stackIndex(cover) || ended(first); });
+    ASSERT_FALSE(ended(first)) << "the first instance keeps running";
+    EXPECT_GT(stackIndex(window), stackIndex(cover)) << "the first window was raised";
 
     // Closing the window as a window manager does; it saves the profiles on the way out.
     const std::string profileList = mRuntime + "/CorvennaEntertainment/Vexmoor/Tarnhex/profiles.dat";

@@ -1,0 +1,194 @@
+// A whole frame through the blur behind windows, off screen: a state draws hard stripes, the
+// shipped message window is shown over it, and once the blur has ramped in the frame holds the
+// stripes blurred and the window sharp on top (compared with a reference image).
+#include "application/game_state.h"
+#include "application/game_state_manager.h"
+#include "application/post_processing/game_post_processing_renderer.h"
+#include "application/post_processing/widget_blur_post_process_renderer.h"
+#include "game/main_menu/message_wnd.h"
+
+#include "offscreen_gl.h"
+#include "render/render_system.h"
+#include "render/render_target.h"
+#include "render/texture.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
+#include "scene_pixels.h"
+#include "test_game.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+#include "../../../engine/tests/render/reference_image.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr float kFrame = 0.05f;
+
+// Black and white stripes 64 units wide over the whole virtual screen.
+class StripesState : public IGameState
+{
+public:
+    void load() override { setReady(true); }
+    void unload() override { setReady(false); }
+    void update(float) override {}
+    void render() override
+    {
+        if (!mQuad)
+            mQuad = VX::SpriteManager<VX::Sprite>::getSingleton()->createSpriteFromTexture(nullptr);
+        for (int i = 0; i < 20; ++i) {
+            const float level = i % 2 ? 1.0f : 0.0f;
+            mQuad->setPositionXY(64.0f * float(i), 0.0f);
+            mQuad->setSize(VX::Vector2<float>(64.0f, 960.0f));
+            for (std::uint32_t v = 0; v < mQuad->getVertexCount(); ++v)
+                mQuad->setVertexColor(v, VX::Color(level, level, level, 1.0f));
+            mQuad->updateVertices();
+            mQuad->draw();
+        }
+    }
+    std::string getName() const override { return "Stripes"; }
+    void release()
+    {
+        if (mQuad)
+            VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(mQuad);
+        mQuad = nullptr;
+    }
+
+private:
+    VX::Sprite* mQuad = nullptr;
+};
+
+int red(std::uint32_t c) { return int(c >> 16 & 255); }
+
+class BlurredFramePixels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        SDL_Window* window = VX::test::OffscreenWindow::create(kWidth, kHeight);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        mGame->getWindowInfo().window = window;
+        mGame->getWindowInfo().width = kWidth;
+        mGame->getWindowInfo().height = kHeight;
+        mGame->createDevice();
+        mRender = mGame->getRenderSystem();
+        ASSERT_TRUE(mRender->mPixelShader14Supported && mRender->mVertexShader11Supported);
+        (new GamePostProcessingRenderer())->loadShaders();
+        ASSERT_TRUE(GamePostProcessingRenderer::getSingleton()->getBlur().isReady());
+        mBlur = new WidgetBlurPostProcessRenderer();
+        VX::UIManager::getSingleton()->addEventListener(mBlur);
+        mStates = std::make_unique<GameStateManager>();
+        mStripes = new StripesState();
+        ASSERT_TRUE(mStates->registerState(mStripes));
+        mStates->setState("Stripes");
+        // The switch job runs on a worker: wait for it however long it takes.
+        while (mStates->getCurrentState() != mStripes || mStates->isSwitching()) {
+            mStates->update(kFrame);
+            std::this_thread::yield();
+        }
+        mMessage = std::make_unique<MessageWnd>();
+    }
+    void TearDown() override
+    {
+        mMessage.reset();
+        if (mStripes)
+            mStripes->release();
+        mStates.reset();
+        if (mBlur) {
+            VX::UIManager::getSingleton()->removeEventListener(mBlur);
+            delete mBlur;
+        }
+        if (auto* post = GamePostProcessingRenderer::getSingletonPtr()) {
+            post->releaseShaders();
+            delete post;
+        }
+        mGame.reset();
+    }
+
+    // Frames of the window's fade and the blur's ramp.
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            mMessage->getWidget()->update(kFrame);
+            mBlur->update(kFrame);
+        }
+    }
+    // The frame as renderScene draws it; the first frame after a change creates the targets.
+    std::vector<std::uint32_t> frame()
+    {
+        std::vector<std::uint32_t> px;
+        for (int i = 0; i < 2; ++i)
+            px = VX::test::drawFrame(*mRender, [&] { mBlur->renderScene(); });
+        VX::test::readScene(*mRender, &mSceneWidth, &mSceneHeight);
+        return px;
+    }
+    // Pixels of scene row y that are neither near black nor near white.
+    int greys(const std::vector<std::uint32_t>& px, std::uint32_t y) const
+    {
+        int n = 0;
+        for (std::uint32_t x = 0; x < mSceneWidth; ++x) {
+            const int r = red(px[size_t(y) * mSceneWidth + x]);
+            n += r > 24 && r < 232;
+        }
+        return n;
+    }
+
+    std::unique_ptr<test::TestGame> mGame;
+    VX::RenderSystem* mRender = nullptr;
+    WidgetBlurPostProcessRenderer* mBlur = nullptr;
+    std::unique_ptr<GameStateManager> mStates;
+    StripesState* mStripes = nullptr;
+    std::unique_ptr<MessageWnd> mMessage;
+    std::uint32_t mSceneWidth = 0;
+    std::uint32_t mSceneHeight = 0;
+};
+
+TEST_F(BlurredFramePixels, AShownWindowBlursTheFrameBehindItAndStaysSharp)
+{
+    const std::vector<std::uint32_t> plain = frame();
+    ASSERT_EQ(plain.size(), size_t(mSceneWidth) * mSceneHeight);
+    const std::uint32_t top = mSceneHeight / 16; // above the window
+    EXPECT_LE(greys(plain, top), 2) << "hard stripes without a window";
+
+    mMessage->show("MESSAGE_OK");
+    frames(2);
+    EXPECT_FLOAT_EQ(mBlur->getStrength(), 0.5f);
+    frames(4);
+    ASSERT_FLOAT_EQ(mBlur->getStrength(), 1.0f);
+    const std::vector<std::uint32_t> blurred = frame();
+    EXPECT_GE(greys(blurred, top), 19 * 4) << "every stripe edge spread over a few pixels";
+    EXPECT_TRUE(VX::test::matchesReference("blurred_frame_behind_window", blurred, mSceneWidth, mSceneHeight, 4));
+
+    // The window is drawn sharp over the blurred stripes: its opaque button face is the one drawn
+    // over the plain stripes.
+    // (The frame after a blurred one skips the window once: it was drawn sharp already.)
+    std::vector<std::uint32_t> sharp;
+    for (int i = 0; i < 2; ++i)
+        sharp = VX::test::drawFrame(*mRender, [&] { mStates->render(); });
+    for (std::uint32_t y = mSceneHeight * 266 / 480; y < mSceneHeight * 288 / 480; ++y)
+        for (std::uint32_t x = mSceneWidth * 280 / 640; x < mSceneWidth * 360 / 640; ++x) {
+            const size_t i = size_t(y) * mSceneWidth + x;
+            ASSERT_NEAR(red(blurred[i]), red(sharp[i]), 4) << "at (" << x << ", " << y << ")";
+        }
+
+    // Hidden, the window fades and the blur goes with it.
+    mMessage->hideMessageWnd();
+    frames(6);
+    EXPECT_EQ(mBlur->getStrength(), 0.0f);
+    EXPECT_LE(greys(frame(), top), 2);
+}
+
+} // namespace
