@@ -20,5 +20,17 @@ filelist = {
 
 	-- The main menu: its backdrop (art/shell/main_menu_backdrop.lua) and its theme (sounds/main_menu.lua).
 	{ name = "main_menu_backdrop_image", filename = "/shell/main_menu_backdrop.png" },
+	-- Its pages and windows, all tables of one description (shell/main_menu.lua), and their art.
+	{ name = "main_menu_ui", filename = "/shell/main_menu.lua" },
+	{ name = "game_modes_menu_ui", filename = "/shell/main_menu.lua" },
+	{ name = "ask_for_exiting_window_ui", filename = "/shell/main_menu.lua" },
+	{ name = "authors_widget_ui", filename = "/shell/main_menu.lua" },
+	{ name = "confirm_continue_wnd_ui", filename = "/shell/main_menu.lua" },
+	{ name = "question_panel_image", filename = "/shell/question_panel.png" },
+	{ name = "authors_panel_image", filename = "/shell/authors_panel.png" },
+	{ name = "mode_tile_image", filename = "/shell/mode_tile.png" },
+	{ name = "mode_ice_image", filename = "/shell/mode_ice.png" },
+	{ name = "mode_gold_image", filename = "/shell/mode_gold.png" },
+	{ name = "hint_bubble_image", filename = "/shell/hint_bubble.png" },
 	{ name = "main_menu_sound", filename = "/sounds/main_menu.ogg" },
 }

@@ -2,28 +2,220 @@
 
 #include "application/game_application.h"
 #include "application/game_state_manager.h"
+#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "application/virtual_screen.h"
+#include "core/function.h"
+#include "core/lex_binded_function_manager.h"
+#include "core/lex_binder.h"
+#include "core/log_system.h"
+#include "core/rect.h"
+#include "game/main_menu/message_wnd.h"
+#include "game/profiles_system/game_properties.h"
+#include "input/input_manager.h"
+#include "input/mouse_device.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
+#include "sound_system/sound_manager.h"
+#include "text/text_manager.h"
+#include "ui/ui_label.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Commands bound to the menu itself; "shutdown" and "unlimitedBtnPressed" are registered apart.
+using Command = void (MainMenu::*)();
+struct NamedCommand
+{
+    const char* name;
+    Command method;
+};
+constexpr NamedCommand kCommands[] = {
+    {"campaignBtnPressed", &MainMenu::campaignBtnPressed},
+    {"testsBtnPressed", &MainMenu::testsBtnPressed},
+    {"relaxBtnPressed", &MainMenu::relaxBtnPressed},
+    {"btnOptionsPressed", &MainMenu::btnOptionsPressed},
+    {"playBtnPressed", &MainMenu::playBtnPressed},
+    {"exitBtnPressed", &MainMenu::exitBtnPressed},
+    {"MainMenuBtnPressed", &MainMenu::mainMenuBtnPressed},
+    {"btnAuthorsPressed", &MainMenu::btnAuthorsPressed},
+    {"btnStatsAndAchievPressed", &MainMenu::btnStatsAndAchievPressed},
+    {"btnSelectPlayerPressed", &MainMenu::btnSelectPlayerPressed},
+    {"puzzleBtnPressed", &MainMenu::puzzleBtnPressed},
+    {"btnOkAskExitingPressed", &MainMenu::btnOkAskExitingPressed},
+    {"btnCancelAskExitingPressed", &MainMenu::btnCancelAskExitingPressed},
+    {"btnBackFromAuthorsPressed", &MainMenu::btnBackFromAuthorsPressed},
+    {"continueGameBtnPressed", &MainMenu::continueGameBtnPressed},
+    {"restartGameBtnPressed", &MainMenu::restartGameBtnPressed},
+    {"cancelGameBtnPressed", &MainMenu::cancelGameBtnPressed},
+};
+constexpr const char* kShutdown = "shutdown";
+constexpr const char* kUnlimited = "unlimitedBtnPressed";
+
+constexpr const char* kHintButtons[] = {"button_campaign",         "button_puzzle",          "button_relax",
+                                        "button_unlimited_svetlyaki", "button_unlimited_queue", "button_unlimited_lines",
+                                        "button_unlimited_timer"};
+constexpr float kHintFadePerSecond = 4.0f;
+
+// The unlimited variants by the command's argument 1..4.
+struct Variant
+{
+    bool ProfileStats::Data::*available;
+    bool ProfileStats::Data::*started;
+};
+constexpr Variant kVariants[] = {
+    {&ProfileStats::Data::mAvailableFireFliesMode, &ProfileStats::Data::mStartedFirefliesMode},
+    {&ProfileStats::Data::mAvailableQueueMode, &ProfileStats::Data::mStartedQueueMode},
+    {&ProfileStats::Data::mAvailableLinesMode, &ProfileStats::Data::mStartedLinesMode},
+    {&ProfileStats::Data::mAvailableTetrisMode, &ProfileStats::Data::mStartedTetrisMode},
+};
+
+VX::UIWidget* loadWindow(const char* script, const char* table)
+{
+    return VX::UIManager::getSingleton()->loadUI(script, table, nullptr, "default");
+}
+
+void watchForBlur(VX::UIWidget* widget)
+{
+    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+        blur->pushWidget(widget);
+}
+
+void setState(const char* name)
+{
+    GameStateManager::getSingleton()->setState(name);
+}
+
+ProfileStats::Data* profileData()
+{
+    auto* properties = GameProperties::getSingletonPtr();
+    return properties ? &properties->getStats().mData : nullptr;
+}
+
+// Finished when the progress is within a ten-thousandth of the whole.
+bool finished(float progress)
+{
+    return std::fabs(progress - 1.0f) < 0.0001f;
+}
+
+void setTreeTransparency(VX::UIWidget* widget, float transparency)
+{
+    widget->mTransparency = transparency;
+    for (VX::UIWidget* child : widget->getChildren())
+        setTreeTransparency(child, transparency);
+}
+
+void renderForced(VX::UIWidget* widget)
+{
+    if (widget)
+        widget->render(true);
+}
+
+} // namespace
+
+MainMenu::MainMenu() = default;
+
+MainMenu::~MainMenu()
+{
+    unload();
+}
+
+void MainMenu::registerLuaFunctions()
+{
+    auto* commands = VX::LexBindedFunctionManager::getSingleton();
+    commands->addBinder(kShutdown, new VX::LexBinder<VX::Application>(gApplication, &VX::Application::shutdown));
+    for (const NamedCommand& command : kCommands)
+        commands->addBinder(command.name, new VX::LexBinder<MainMenu>(this, command.method));
+    commands->addBinder(kUnlimited, new VX::LexBinder1<int, MainMenu>(this, &MainMenu::unlimitedBtnPressed));
+}
+
+void MainMenu::unregisterLuaFunctions()
+{
+    auto* commands = VX::LexBindedFunctionManager::getSingleton();
+    commands->removeBinder(kShutdown, gApplication);
+    for (const NamedCommand& command : kCommands)
+        commands->removeBinder(command.name, this);
+    commands->removeBinder(kUnlimited, this);
+}
 
 void MainMenu::load()
 {
     getMutex().lock();
+    registerLuaFunctions();
+    mMainMenuWidget = loadWindow("main_menu_ui", "MainMenu");
+    mGameModesWidget = loadWindow("game_modes_menu_ui", "GameModesMenu");
+    // Both pages stay shown; which one takes input and is drawn is the page's business.
+    mMainMenuWidget->showForcibly();
+    mGameModesWidget->showForcibly();
+    mAskForExiting = loadWindow("ask_for_exiting_window_ui", "AskForExitingWindow");
+    watchForBlur(mAskForExiting);
+    mAskForExiting->hideForcibly();
+    if (auto* properties = GameProperties::getSingletonPtr())
+        setPlayerName(properties->getCurrentProfileName());
+
     mBackdrop = VX::SpriteManager<VX::Sprite>::getSingleton()->createSpriteWithTexture("main_menu_backdrop_image",
                                                                                          "default");
-    // Stretched over the whole screen.
     mBackdrop->setSize(virtualScreenSize());
+    if (auto* sounds = VX::SoundManager::getSingletonPtr())
+        sounds->loadSoundResources("sound_resources_lua", "default");
+
+    mAuthorsWidget = loadWindow("authors_widget_ui", "AuthorsWidget");
+    watchForBlur(mAuthorsWidget);
+    mAuthorsWidget->hideForcibly();
+    mConfirmContinue = loadWindow("confirm_continue_wnd_ui", "ConfirmContinueWindow");
+    watchForBlur(mConfirmContinue);
+    mConfirmContinue->hideForcibly();
+    unregisterLuaFunctions();
+
+    // MessageWnd hides itself at once.
+    mMessageWnd = std::make_unique<MessageWnd>();
     onActivate();
-    // The menu plays at full levels; the theme's own fade-in starts when its task runs.
+    // Full levels at once: a theme start in onActivate may have begun a fade to silence.
     GameApplication::setMusicVolume(1.0f, 0.0f);
     GameApplication::setAmbientVolume(1.0f, 0.0f);
+    if (auto* application = GameApplication::get())
+        application->updateVolumes();
     getMutex().unlock();
     setReady(true);
 }
 
 void MainMenu::onActivate()
 {
+    if (mPage == kModesPage) {
+        setPageActive(mMainMenuWidget, false);
+        setPageActive(mGameModesWidget, true);
+    } else {
+        mPage = kTitlePage;
+        setPageActive(mMainMenuWidget, true);
+        setPageActive(mGameModesWidget, false);
+    }
+    updateGameModeButtons();
     GameStateManager::getSingleton()->playMainTheme();
+
+    auto* properties = GameProperties::getSingletonPtr();
+    if (!mMessageWnd || !properties)
+        return;
+    if (properties->isProfileListBroken()) {
+        mMessageWnd->show("profiles_list_broken");
+        properties->clearProfileListBroken();
+    } else if (properties->isProfileDataBroken()) {
+        mMessageWnd->show("profile_broken");
+        properties->clearProfileDataBroken();
+    }
+}
+
+void MainMenu::removeWidgets()
+{
+    auto* ui = VX::UIManager::getSingletonPtr();
+    for (VX::UIWidget** widget : {&mMainMenuWidget, &mGameModesWidget, &mAskForExiting, &mConfirmContinue,
+                                  &mAuthorsWidget}) {
+        if (ui && *widget)
+            ui->removeWidget(*widget);
+        *widget = nullptr;
+    }
 }
 
 void MainMenu::unload()
@@ -31,19 +223,263 @@ void MainMenu::unload()
     if (!isReady())
         return;
     getMutex().lock();
+    removeWidgets();
     if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
         sprites->destroySprite(mBackdrop);
     mBackdrop = nullptr;
+    mMessageWnd.reset();
     getMutex().unlock();
     setReady(false);
 }
 
-void MainMenu::update(float) {}
+void MainMenu::update(float dt)
+{
+    if (!isAvailable())
+        return;
+    // The UI manager advances every window's own animation; the hints are the menu's.
+    updateHints(dt);
+}
 
 void MainMenu::render()
 {
-    if (!isAvailable() || !mBackdrop)
+    if (!isAvailable())
         return;
-    mBackdrop->updateVertices();
-    mBackdrop->draw();
+    if (mBackdrop) {
+        mBackdrop->updateVertices();
+        mBackdrop->draw();
+    }
+    renderForced(mAuthorsWidget);
+    renderForced(mMainMenuWidget);
+    renderForced(mConfirmContinue);
+    if (mMessageWnd)
+        renderForced(mMessageWnd->getWidget());
+}
+
+void MainMenu::setPageActive(VX::UIWidget* page, bool active)
+{
+    if (!page)
+        return;
+    if (active)
+        page->enable();
+    else
+        page->disable();
+    page->setVisible(active);
+}
+
+void MainMenu::setPlayerName(const std::u16string& name)
+{
+    if (!mMainMenuWidget)
+        return;
+    if (auto* label = dynamic_cast<VX::UILabel*>(mMainMenuWidget->findChild("player_name_value")))
+        label->setText(name);
+}
+
+bool MainMenu::isIdle()
+{
+    return GameStateManager::getSingleton()->getPhase() == GameStateManager::kRunning;
+}
+
+void MainMenu::updateGameModeButtons()
+{
+    ProfileStats::Data* data = profileData();
+    if (!data)
+        return;
+    const TotalStats& totals = data->mTotalStats;
+    struct Row
+    {
+        const char* button;
+        const char* hint;
+        bool available;
+        bool gold;
+    };
+    const Row rows[] = {
+        {"button_campaign", "campaign", true, finished(totals.mQuestProgress)},
+        {"button_relax", "relax", data->mAvailableRelaxMode, false},
+        {"button_puzzle", "puzzle", data->mAvailablePuzzleMode, finished(totals.mPuzzleProgress)},
+        {"button_unlimited_svetlyaki", "svet", data->mAvailableFireFliesMode, false},
+        {"button_unlimited_queue", "queue", data->mAvailableQueueMode, false},
+        {"button_unlimited_lines", "lines", data->mAvailableLinesMode, false},
+        {"button_unlimited_timer", "timer", data->mAvailableTetrisMode, false},
+    };
+    for (const Row& row : rows) {
+        const std::string hint = std::string(row.hint) + (row.available ? "_hint_enable" : "_hint_disable");
+        updateGameModeBtnState(hint, row.button, row.available, row.gold);
+    }
+}
+
+void MainMenu::updateGameModeBtnState(const std::string& hintKey, const std::string& buttonName, bool available,
+                                      bool gold)
+{
+    VX::UIWidget* button = mGameModesWidget ? mGameModesWidget->findChild(buttonName) : nullptr;
+    if (!button) {
+        VX::logMessage("WARNING: Can't find button %s in updateGameModeBtnState", buttonName.c_str());
+        return;
+    }
+    if (VX::UIWidget* btn = button->findChild("btn")) {
+        if (btn->mEnabled && !available)
+            btn->disable();
+        else if (!btn->mEnabled && available)
+            btn->enable();
+    }
+    if (auto* text = dynamic_cast<VX::UILabel*>(button->findChild("text")))
+        text->setText(VX::localizedText(hintKey));
+    if (VX::UIWidget* ice = button->findChild("ice"))
+        ice->setVisible(!available);
+    if (VX::UIWidget* frame = button->findChild("gold_ramka"))
+        frame->setVisible(gold);
+}
+
+void MainMenu::updateHints(float dt)
+{
+    if (!mGameModesWidget)
+        return;
+    for (const char* button : kHintButtons)
+        updateHint(button, dt);
+}
+
+void MainMenu::updateHint(const std::string& buttonName, float dt)
+{
+    auto* input = VX::InputManager::getSingletonPtr();
+    VX::MouseDevice* mouse = input ? input->getMouse() : nullptr;
+    VX::UIWidget* button = mGameModesWidget->findChild(buttonName);
+    VX::UIWidget* frame = button ? button->findChild("ramka") : nullptr;
+    VX::UIWidget* btn = button ? button->findChild("btn") : nullptr;
+    VX::UIWidget* hint = button ? button->findChild("hint") : nullptr;
+    if (!mouse || !frame || !btn || !hint)
+        return;
+    std::int32_t x = 0, y = 0;
+    mouse->getVirtualPosition(x, y);
+    const VX::Vector2<float> corner = frame->getAbsolutePosition();
+    const VX::Vector2<float> extent = btn->getContentSize();
+    const VX::Rect area(corner.x, corner.y, corner.x + extent.x, corner.y + extent.y);
+    float alpha = hint->mTransparency;
+    // Only the page the player is on shows hints.
+    if (mGameModesWidget->mVisible && area.containsPoint(VX::Vector2<float>(float(x), float(y)))) {
+        if (alpha < 1.0f)
+            alpha += kHintFadePerSecond * dt;
+    } else if (alpha > 0.0f) {
+        alpha -= kHintFadePerSecond * dt;
+    }
+    setTreeTransparency(hint, std::clamp(alpha, 0.0f, 1.0f));
+}
+
+void MainMenu::campaignBtnPressed()
+{
+    if (isIdleOn(kModesPage))
+        setState("QuestGameMode");
+}
+
+void MainMenu::testsBtnPressed()
+{
+    if (isIdleOn(kModesPage))
+        setState("UnlimitedGameMode");
+}
+
+void MainMenu::relaxBtnPressed()
+{
+    ProfileStats::Data* data = profileData();
+    if (isIdleOn(kModesPage) && data && data->mAvailableRelaxMode)
+        startRelaxMode();
+}
+
+void MainMenu::startRelaxMode()
+{
+    setState("RelaxGameMode");
+}
+
+void MainMenu::btnOptionsPressed() {}
+
+void MainMenu::playBtnPressed()
+{
+    if (!isIdleOn(kTitlePage))
+        return;
+    mPage = kModesPage;
+    VX::logMessage("PLAY BTN PRTESSED");
+    setPageActive(mMainMenuWidget, false);
+    setPageActive(mGameModesWidget, true);
+}
+
+void MainMenu::exitBtnPressed()
+{
+    if (mAskForExiting)
+        mAskForExiting->show();
+}
+
+void MainMenu::mainMenuBtnPressed()
+{
+    if (!isIdleOn(kModesPage))
+        return;
+    mPage = kTitlePage;
+    setPageActive(mMainMenuWidget, true);
+    setPageActive(mGameModesWidget, false);
+}
+
+void MainMenu::btnAuthorsPressed()
+{
+    if (!isIdleOn(kTitlePage) || !mAuthorsWidget)
+        return;
+    mAuthorsWidget->show();
+    mPage = kAuthorsPage;
+}
+
+void MainMenu::btnBackFromAuthorsPressed()
+{
+    if (!isIdleOn(kAuthorsPage) || !mAuthorsWidget)
+        return;
+    mAuthorsWidget->hide();
+    mPage = kTitlePage;
+}
+
+void MainMenu::btnStatsAndAchievPressed() {}
+
+void MainMenu::btnSelectPlayerPressed() {}
+
+void MainMenu::puzzleBtnPressed()
+{
+    ProfileStats::Data* data = profileData();
+    if (isIdleOn(kModesPage) && data && data->mAvailablePuzzleMode)
+        setState("PuzzleGameModeState");
+}
+
+void MainMenu::btnOkAskExitingPressed()
+{
+    if (gApplication)
+        gApplication->requestQuit();
+}
+
+void MainMenu::btnCancelAskExitingPressed()
+{
+    if (mAskForExiting)
+        mAskForExiting->hide();
+}
+
+void MainMenu::unlimitedBtnPressed(int variant)
+{
+    ProfileStats::Data* data = profileData();
+    if (!isIdleOn(kModesPage) || !data || variant < 1 || variant > 4)
+        return;
+    const Variant& chosen = kVariants[variant - 1];
+    if (!(data->*chosen.available))
+        return;
+    if (data->*chosen.started)
+        mConfirmContinue->show();
+    else
+        restartGameBtnPressed();
+}
+
+void MainMenu::continueGameBtnPressed()
+{
+    mConfirmContinue->hide();
+    setState("UnlimitedGameMode");
+}
+
+void MainMenu::restartGameBtnPressed()
+{
+    mConfirmContinue->hide();
+    setState("UnlimitedGameMode");
+}
+
+void MainMenu::cancelGameBtnPressed()
+{
+    mConfirmContinue->hide();
 }

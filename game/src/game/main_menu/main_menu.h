@@ -1,19 +1,42 @@
 #pragma once
-// The main menu's state, in its least form until the menu itself is built: it shows the menu's
-// backdrop and plays the main theme at full music and ambient levels.
-// Threads: load and unload on the switch job; update and render on the main thread, doing
-// nothing while the state is loading.
+// The main menu's state: the title page, the page of game-mode buttons and the authors page over
+// the menu's backdrop, with the exit question, the question whether to continue a saved game and
+// the message window. Its buttons are UI commands registered only while the menu loads (the
+// loaded widgets keep their own copies), so no command name outlives the load.
+//
+// The menu page (0 title, 1 game modes, 2 authors) survives unload and load: a player who left
+// from the mode page comes back to it. Page and mode commands act only while the state manager
+// runs a state (phase 0) and the menu is on the page they belong to.
+//
+// Every activation refreshes the mode buttons from the current profile (locked look, hint text,
+// gold frame of a finished mode) and reports a broken profile list or profile file once through
+// the message window.
+// Threads: load and unload on the switch job (under the state's mutex); the commands, update and
+// render on the main thread, doing nothing while the state is loading.
 #include "application/game_state.h"
+
+#include <memory>
+#include <string>
 
 namespace VX {
 class Sprite;
+class UIWidget;
 }
+
+class MessageWnd;
 
 class MainMenu : public IGameState
 {
 public:
-    MainMenu() = default;
-    ~MainMenu() override { unload(); }
+    enum Page
+    {
+        kTitlePage = 0,
+        kModesPage = 1,
+        kAuthorsPage = 2,
+    };
+
+    MainMenu();
+    ~MainMenu() override;
 
     void load() override;
     void unload() override;
@@ -21,9 +44,64 @@ public:
     void render() override;
     std::string getName() const override { return "MainMenu"; }
 
-    // The last step of every load: starts the main theme.
+    // The last step of every load: the page shown at once, the mode buttons, the theme, the
+    // report of a broken profile.
     void onActivate();
+    // The seven mode buttons from the current profile; also after a profile change.
+    void updateGameModeButtons();
+    void updateGameModeBtnState(const std::string& hintKey, const std::string& buttonName, bool available, bool gold);
+    // The hover hints: each fades in within a quarter second while the pointer rests on its button.
+    void updateHints(float dt);
+    void updateHint(const std::string& buttonName, float dt);
+
+    // The commands.
+    void campaignBtnPressed();
+    void testsBtnPressed();
+    void relaxBtnPressed();
+    void btnOptionsPressed();
+    void playBtnPressed();
+    void exitBtnPressed();
+    void mainMenuBtnPressed();
+    void btnAuthorsPressed();
+    void btnStatsAndAchievPressed();
+    void btnSelectPlayerPressed();
+    void puzzleBtnPressed();
+    void btnOkAskExitingPressed();
+    void btnCancelAskExitingPressed();
+    void unlimitedBtnPressed(int variant);
+    void btnBackFromAuthorsPressed();
+    void continueGameBtnPressed();
+    void restartGameBtnPressed();
+    void cancelGameBtnPressed();
+    void startRelaxMode();
+
+    int getPage() const { return mPage; }
+    VX::UIWidget* getMainMenuWidget() const { return mMainMenuWidget; }
+    VX::UIWidget* getGameModesWidget() const { return mGameModesWidget; }
+    VX::UIWidget* getExitQuestion() const { return mAskForExiting; }
+    VX::UIWidget* getAuthorsWidget() const { return mAuthorsWidget; }
+    VX::UIWidget* getContinueQuestion() const { return mConfirmContinue; }
+    MessageWnd* getMessageWnd() const { return mMessageWnd.get(); }
+    // Sets the text of the title page's player name.
+    void setPlayerName(const std::u16string& name);
 
 private:
+    void registerLuaFunctions();
+    void unregisterLuaFunctions();
+    // Phase 0 of the state manager: no switch under way.
+    static bool isIdle();
+    bool isIdleOn(int page) const { return mPage == page && isIdle(); }
+    // The page the player is on takes input and is drawn; the other neither.
+    static void setPageActive(VX::UIWidget* page, bool active);
+    void removeWidgets();
+
+    VX::UIWidget* mMainMenuWidget = nullptr;
+    VX::UIWidget* mGameModesWidget = nullptr;
+    VX::UIWidget* mAskForExiting = nullptr;
+    VX::UIWidget* mAuthorsWidget = nullptr;
+    VX::UIWidget* mConfirmContinue = nullptr;
+    int mPage = kTitlePage;
+    std::unique_ptr<MessageWnd> mMessageWnd;
+    // Drawn behind the pages until the animated background scene exists.
     VX::Sprite* mBackdrop = nullptr;
 };

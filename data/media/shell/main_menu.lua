@@ -1,0 +1,149 @@
+-- The main menu's interfaces on the 1280 x 960 screen: the title page ("MainMenu"), the game-mode
+-- page ("GameModesMenu"), the exit question ("AskForExitingWindow"), the authors page
+-- ("AuthorsWidget") and the question whether to continue a saved game ("ConfirmContinueWindow").
+-- Each is its own resource name over this one file, read by its table.
+--
+-- The two pages are shown together and never hidden: the menu enables and shows the page the
+-- player is on and disables and hides the other.
+-- A loaded widget starts hidden (transparency 0), so every widget here has an "onIdle" state.
+
+local function idle(id, ...)
+	return { id = "onIdle", propertyChanges = {
+		{ target = id, property = "transparency", value = 1, duration = 0.25 }, ... } }
+end
+
+local function shown(widget)
+	widget.states = widget.states or { idle(widget.id) }
+	return widget
+end
+
+local lightText = { 220, 236, 240, 255 }
+local gold = { 242, 193, 78, 255 }
+
+local function label(id, x, y, w, h, text, options)
+	options = options or {}
+	return shown { id = id, class = "UILabel", text = text, font = "font2_fnt", position = { x, y }, size = { w, h },
+	               halign = options.halign or 1, valign = 1, wordWrap = options.wordWrap,
+	               color = options.color or lightText }
+end
+
+-- A button on the shared plate, lit under the pointer, pressed down; `command` on a click.
+local function button(id, x, y, text, command)
+	local face = id .. "_face"
+	return {
+		id = id, class = "UIButton", position = { x, y }, text = text, font = "font2_fnt",
+		color = { 236, 246, 248, 255 },
+		childs = { shown { id = face, class = "UISprite", imagename = "ui_sprites_lua", tablename = "Button" } },
+		states = {
+			idle(id, { target = id, property = "offset", value = { 0, 0 }, duration = 0.1 },
+			         { target = face, property = "color", value = { 200, 214, 220, 255 }, duration = 0.15 }),
+			{ id = "onSelect", propertyChanges = {
+				{ target = face, property = "color", value = { 255, 255, 255, 255 }, duration = 0.15 } } },
+			{ id = "onPress", propertyChanges = {
+				{ target = id, property = "offset", value = { 0, 3 }, duration = 0.05 },
+				{ target = face, property = "color", value = { 170, 188, 196, 255 }, duration = 0.05 } } },
+			{ id = "onDisable", propertyChanges = {
+				{ target = face, property = "color", value = { 110, 120, 126, 255 }, duration = 0 } } },
+		},
+		events = { { element = id, slot = "clicked", command = command } },
+	}
+end
+
+-- A page of the menu: not modal, so the windows over it decide where input goes.
+local function page(id, childs)
+	return shown { id = id, class = "UIWidget", position = { 0, 0 }, modal = 0, childs = childs }
+end
+
+-- A modal window on a panel of the shell's sheet, centred on the screen.
+local function window(id, panel, w, h, childs)
+	table.insert(childs, 1, shown { id = id .. "_panel", class = "UISprite", imagename = "shell_sprites_lua",
+	                                tablename = panel })
+	return {
+		id = id, class = "UIWidget", position = { (1280 - w) / 2, (960 - h) / 2 }, modal = 1, hideStateDuration = 0.2,
+		childs = childs,
+		states = {
+			idle(id, { target = id, property = "offset", value = { 0, 0 }, duration = 0.25 }),
+			{ id = "onHide", propertyChanges = {
+				{ target = id, property = "transparency", value = 0, duration = 0.2 },
+				{ target = id, property = "offset", value = { 0, 24 }, duration = 0.2 } } },
+		},
+	}
+end
+
+-- The title page: the game's name, the current player and a column of buttons.
+MainMenu = page("main_menu", {
+	label("main_menu_title", 240, 90, 800, 110, "#GAME_TITLE", { color = gold }),
+	label("player_caption", 240, 220, 400, 48, "#MENU_PLAYER", { halign = 2 }),
+	label("player_name_value", 650, 220, 390, 48, "", { halign = 0, color = gold }),
+	button("menu_play", 540, 320, "#MENU_PLAY", "playBtnPressed"),
+	button("menu_players", 540, 400, "#MENU_PLAYERS", "btnSelectPlayerPressed"),
+	button("menu_options", 540, 480, "#MENU_OPTIONS", "btnOptionsPressed"),
+	button("menu_stats", 540, 560, "#MENU_STATS", "btnStatsAndAchievPressed"),
+	button("menu_authors", 540, 640, "#MENU_AUTHORS", "btnAuthorsPressed"),
+	button("menu_exit", 540, 760, "#MENU_EXIT", "exitBtnPressed"),
+})
+
+-- A game-mode tile: its frame, its name, the locked look ("ice"), the finished look ("gold_ramka"),
+-- the clickable part ("btn") and the hint under it ("hint", whose "text" the menu fills).
+local function modeTile(id, x, y, caption, command)
+	return shown {
+		id = id, class = "UIWidget", position = { x, y },
+		childs = {
+			{
+				id = "btn", class = "UIButton", position = { 0, 0 }, text = caption, font = "font2_fnt",
+				color = { 236, 246, 248, 255 },
+				childs = { shown { id = "ramka", class = "UISprite", imagename = "shell_sprites_lua", tablename = "ModeTile" } },
+				states = {
+					idle("btn", { target = "btn", property = "offset", value = { 0, 0 }, duration = 0.1 }),
+					{ id = "onPress", propertyChanges = {
+						{ target = "btn", property = "offset", value = { 0, 3 }, duration = 0.05 } } },
+					{ id = "onDisable", propertyChanges = {
+						{ target = "btn", property = "transparency", value = 0.6, duration = 0 } } },
+				},
+				events = { { element = "btn", slot = "clicked", command = command } },
+			},
+			shown { id = "ice", class = "UISprite", imagename = "shell_sprites_lua", tablename = "ModeIce" },
+			shown { id = "gold_ramka", class = "UISprite", imagename = "shell_sprites_lua", tablename = "ModeGold" },
+			{
+				id = "hint", class = "UIWidget", position = { -20, 150 },
+				childs = {
+					shown { id = "hint_window", class = "UISprite", imagename = "shell_sprites_lua", tablename = "HintBubble" },
+					label("text", 16, 8, 268, 80, "", { wordWrap = 1 }),
+				},
+				states = { { id = "onIdle", propertyChanges = {} } },
+			},
+		},
+	}
+end
+
+-- The mode page: seven tiles in three rows and the way back.
+GameModesMenu = page("game_modes_menu", {
+	label("modes_title", 240, 60, 800, 80, "#MENU_MODES", { color = gold }),
+	modeTile("button_campaign", 210, 170, "#MODE_CAMPAIGN", "campaignBtnPressed"),
+	modeTile("button_relax", 510, 170, "#MODE_RELAX", "relaxBtnPressed"),
+	modeTile("button_puzzle", 810, 170, "#MODE_PUZZLE", "puzzleBtnPressed"),
+	modeTile("button_unlimited_svetlyaki", 60, 420, "#MODE_FIREFLIES", "unlimitedBtnPressed:1"),
+	modeTile("button_unlimited_queue", 360, 420, "#MODE_QUEUE", "unlimitedBtnPressed:2"),
+	modeTile("button_unlimited_lines", 660, 420, "#MODE_LINES", "unlimitedBtnPressed:3"),
+	modeTile("button_unlimited_timer", 960, 420, "#MODE_TIMER", "unlimitedBtnPressed:4"),
+	button("modes_back", 540, 800, "#MENU_BACK", "MainMenuBtnPressed"),
+})
+
+AskForExitingWindow = window("ask_exit", "QuestionPanel", 600, 300, {
+	label("ask_exit_text", 50, 40, 500, 130, "#MENU_ASK_EXIT", { wordWrap = 1 }),
+	button("ask_exit_ok", 80, 200, "#MENU_YES", "btnOkAskExitingPressed"),
+	button("ask_exit_cancel", 320, 200, "#MENU_NO", "btnCancelAskExitingPressed"),
+})
+
+AuthorsWidget = window("authors", "AuthorsPanel", 640, 560, {
+	label("authors_title", 40, 24, 560, 64, "#MENU_AUTHORS", { color = gold }),
+	label("authors_text", 50, 110, 540, 320, "#AUTHORS_TEXT", { wordWrap = 1 }),
+	button("authors_back", 220, 470, "#MENU_BACK", "btnBackFromAuthorsPressed"),
+})
+
+ConfirmContinueWindow = window("confirm_continue", "QuestionPanel", 600, 300, {
+	label("confirm_continue_text", 50, 40, 500, 130, "#MENU_ASK_CONTINUE", { wordWrap = 1 }),
+	button("confirm_continue_go", 20, 200, "#MENU_CONTINUE", "continueGameBtnPressed"),
+	button("confirm_continue_restart", 200, 200, "#MENU_RESTART", "restartGameBtnPressed"),
+	button("confirm_continue_cancel", 380, 200, "#MENU_CANCEL", "cancelGameBtnPressed"),
+})
