@@ -23,10 +23,10 @@ endif()
 set(VX_ENGINE_SRC ${CMAKE_SOURCE_DIR}/engine/src)
 set(VX_GAME_SRC ${CMAKE_SOURCE_DIR}/game/src)
 
-# vx_layer(<target> <dir> [DEPS <targets...>])
+# vx_layer(<target> <dir> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 # A layer is every .cpp/.c below <dir>; headers are included as "<layer dir>/<file>.h" from engine/src.
 function(vx_layer target dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
   set_property(GLOBAL APPEND PROPERTY VX_LAYERS ${target})
   set_property(GLOBAL PROPERTY VX_LAYER_DIR_${target} ${dir})
@@ -34,6 +34,8 @@ function(vx_layer target dir)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${VX_ENGINE_SRC})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    # Linked into the program, but their headers stay out of the layers above.
+    target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${VX_ENGINE_SRC})
@@ -50,10 +52,11 @@ function(vx_test target dir)
   endif()
   add_executable(${target} ${srcs} ${CMAKE_SOURCE_DIR}/engine/tests/support/test_environment.cpp)
   set_property(GLOBAL APPEND PROPERTY VX_LAYER_USERS ${dir})
-  set_property(GLOBAL APPEND PROPERTY VX_TEST_TARGETS ${target})
   set_property(GLOBAL PROPERTY VX_LAYER_USER_LIBS_${dir} ${ARG_LIBS})
   target_include_directories(${target} PRIVATE ${dir} ${CMAKE_SOURCE_DIR}/engine/tests/support)
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests open off-screen windows and read pixels back, so they see SDL and GL themselves.
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} PkgConfig::SDL2 PkgConfig::GL PkgConfig::EGL
+    GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     VX_TEST_DATA_DIR="${dir}/data" VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Mesa's software rasteriser draws on the calling thread: its worker threads coming and going
@@ -125,11 +128,10 @@ function(vx_layer_include_check)
     math(EXPR n "${n} + 1")
   endforeach()
   string(APPEND text "set(VX_FOLDER_COUNT ${n})\n")
-  # Only the platform links the window system and GL: any other target naming them directly is
-  # reported with the includes.
-  get_property(tests GLOBAL PROPERTY VX_TEST_TARGETS)
+  # Only the platform links the window system and GL: any other layer or game target naming them
+  # is reported with the includes (tests and benchmarks open windows of their own).
   set(linkers)
-  foreach(t ${layers} ${tests} tarnhex_game tarnhex)
+  foreach(t ${layers} tarnhex_game tarnhex)
     if(NOT TARGET ${t} OR t STREQUAL "vx_platform")
       continue()
     endif()
@@ -158,6 +160,6 @@ function(vx_layer_include_check)
     COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/layer_graph_fixture.cmake
             -P ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake)
   set_tests_properties(layer_includes_finds_faults PROPERTIES PASS_REGULAR_EXPRESSION
-    "core/upward.h: \"render/sprite.h\" is a header of layer render.*core/window.cpp: <SDL.h> belongs to the platform layer.*vx_render links PkgConfig::GL"
+    "core/upward.h: \"render/sprite.h\" is a header of layer render.*core/window.cpp: names an SDL type.*core/window.cpp: <SDL.h> belongs to the platform layer.*vx_render links PkgConfig::GL"
     FAIL_REGULAR_EXPRESSION "allowed.cpp|platform/window.cpp|every include follows")
 endfunction()

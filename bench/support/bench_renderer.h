@@ -7,6 +7,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include "platform/sdl_window_handle.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -84,7 +86,7 @@ public:
         mSprites = std::make_unique<SpriteManager<Sprite>>();
         mHost.window.width = kWidth;
         mHost.window.height = kHeight;
-        mHost.window.window = window;
+        mHost.window.window = VX::toPlatformWindow(window);
         mRender = std::make_unique<RenderSystem>(&mHost);
         mRender->init();
         if (!mRender->getDevice()) {

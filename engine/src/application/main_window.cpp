@@ -2,6 +2,7 @@
 
 #include "core/log_system.h"
 #include "platform/event_translator.h"
+#include "platform/keyboard_table.h"
 #include "platform/mouse_state.h"
 #include "platform/single_instance.h"
 #include "platform/system_services.h"
@@ -25,7 +26,7 @@ MainWindow::MainWindow(WindowHost& host, std::unique_ptr<NativeWindow> window)
 
 MainWindow::~MainWindow()
 {
-    if (mHost.getWindowInfo().window == mWindow->sdlWindow())
+    if (mHost.getWindowInfo().window == mWindow->handle())
         mHost.getWindowInfo().window = nullptr;
 }
 
@@ -44,7 +45,7 @@ bool MainWindow::createMainWindow()
     const IntPair pos{(screen.x - render.x) / 2, (screen.y - render.y) / 2};
     if (!mWindow->create(mHost.getTitle(), pos, render))
         return false;
-    info.window = mWindow->sdlWindow();
+    info.window = mWindow->handle();
     mWindow->setMinimumSize(kMinimumWindowSize);
 
     resetWindow(true, true);
@@ -216,12 +217,12 @@ std::intptr_t MainWindow::mainWindowProc(const WindowMessage& m)
     return 0;
 }
 
-void MainWindow::dispatchEvent(const SDL_Event& event)
+void MainWindow::dispatchEvent(const TranslatedEvent& t)
 {
-    const IntPair size = mWindow->clientSize();
-    const TranslatedEvent t = translateEvent(event, size.x, size.y);
     if (t.wheel)
         addMouseWheel(t.wheel);
+    if (!t.text.empty())
+        addTypedText(t.text);
     for (const WindowMessage& m : t.messages)
         mainWindowProc(m);
 }
@@ -251,8 +252,9 @@ int MainWindow::runMessageLoop()
             mainWindowProc({WindowMessageType::Destroy, 0, 0});
             break;
         }
-        SDL_Event event;
-        if (pollPlatformEvent(event)) {
+        TranslatedEvent event;
+        const IntPair size = mWindow->clientSize();
+        if (pollPlatformEvent(event, size.x, size.y)) {
             dispatchEvent(event);
             if (mQuitPosted)
                 break;

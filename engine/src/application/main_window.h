@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <memory>
 
-union SDL_Event;
-
 // The wanted display mode; the game shell sets it from the profile, Alt+Enter toggles it, and the
 // message loop applies a change at its next pass.
 extern bool gFullscreen;
@@ -24,6 +22,7 @@ extern bool gFullscreen;
 namespace VX {
 
 class SingleInstance;
+struct TranslatedEvent;
 
 class MainWindow
 {
@@ -48,8 +47,8 @@ public:
     void onWindowSizeChanged(std::int32_t width, std::int32_t height);
     // One message; the result as the window procedure returns it.
     std::intptr_t mainWindowProc(const WindowMessage& message);
-    // Turns one SDL event into messages and runs them through the procedure.
-    void dispatchEvent(const SDL_Event& event);
+    // Runs one platform event's messages through the procedure.
+    void dispatchEvent(const TranslatedEvent& event);
 
     // Wake-up requests of later starts are polled once per loop pass.
     void setSingleInstance(SingleInstance* instance) { mSingleInstance = instance; }

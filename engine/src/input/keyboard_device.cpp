@@ -3,6 +3,7 @@
 #include "platform/keyboard_table.h"
 
 #include <cstring>
+#include <utility>
 
 namespace VX {
 
@@ -10,11 +11,12 @@ void KeyboardDevice::update()
 {
     std::uint8_t table[256];
     readKeyboardTable(table);
-    update(table);
+    update(table, takeTypedText());
 }
 
-void KeyboardDevice::update(const std::uint8_t table[256])
+void KeyboardDevice::update(const std::uint8_t table[256], std::u16string typed)
 {
+    mTypedText = std::move(typed);
     std::memcpy(mPreviousKeys, mKeys, sizeof(mKeys));
     std::memcpy(mKeys, table, sizeof(mKeys));
     mKeys[1] = mKeys[2] = mKeys[3] = 0;

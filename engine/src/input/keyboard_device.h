@@ -1,7 +1,9 @@
 #pragma once
 // The keyboard as the engine reads it: this frame's and the previous frame's key tables, indexed
-// by Windows virtual-key codes (bit 7 set while the key is down). Thread: main thread.
+// by Windows virtual-key codes (bit 7 set while the key is down), and the characters typed since
+// the previous frame. Thread: main thread.
 #include <cstdint>
+#include <string>
 
 namespace VX {
 
@@ -15,20 +17,25 @@ class KeyboardDevice : public KeyboardDeviceBase
 {
 public:
     // Copies the current table to the previous one, reads the keyboard into the current one and
-    // clears entries 1 to 3, so that mouse buttons never show up as keys.
+    // clears entries 1 to 3, so that mouse buttons never show up as keys; takes the characters
+    // typed since the previous update.
     void update();
-    // The same with a table already read (tests, or a caller that has the state).
-    void update(const std::uint8_t table[256]);
+    // The same with a table and typed text already read (tests, or a caller that has the state).
+    void update(const std::uint8_t table[256], std::u16string typed = {});
 
     const std::uint8_t* getKeys() const { return mKeys; }
     const std::uint8_t* getPreviousKeys() const { return mPreviousKeys; }
     bool isKeyDown(std::uint8_t vk) const { return (mKeys[vk] & 0x80) != 0; }
     bool wasKeyDown(std::uint8_t vk) const { return (mPreviousKeys[vk] & 0x80) != 0; }
     bool isKeyPressed(std::uint8_t vk) const { return isKeyDown(vk) && !wasKeyDown(vk); }
+    // This frame's characters (UTF-16, in typing order), as the keyboard layout and the
+    // modifiers made them; a key that makes no character adds none. Empty in the next frame.
+    const std::u16string& getTypedText() const { return mTypedText; }
 
 private:
     std::uint8_t mKeys[256] = {};
     std::uint8_t mPreviousKeys[256] = {};
+    std::u16string mTypedText;
 };
 
 } // namespace VX

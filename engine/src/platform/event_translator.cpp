@@ -1,6 +1,10 @@
-#include "platform/event_translator.h"
+#include "platform/sdl_event_translator.h"
+
+#include <utf8.h>
 
 #include <csignal>
+#include <iterator>
+#include <string>
 
 namespace VX {
 
@@ -26,6 +30,18 @@ void activity(TranslatedEvent& out, bool active)
         out.messages.push_back({WindowMessageType::Activate, a, 0});
         out.messages.push_back({WindowMessageType::ActivateApp, a, 0});
     }
+}
+
+std::u16string toUtf16(const char* text)
+{
+    std::string valid;
+    const std::string bytes(text);
+    utf8::replace_invalid(bytes.begin(), bytes.end(), std::back_inserter(valid), 0xFFFDu);
+    std::u16string out;
+    utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(out));
+    // A broken sequence is not a character the player typed.
+    std::erase(out, u'\xFFFD');
+    return out;
 }
 
 } // namespace
@@ -74,6 +90,9 @@ TranslatedEvent translateEvent(const SDL_Event& e, int windowWidth, int windowHe
         if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat)
             out.messages.push_back({WindowMessageType::SysCommand, SysCommandKeyMenu, kAltEnterParam});
         break;
+    case SDL_TEXTINPUT:
+        out.text = toUtf16(e.text.text);
+        break;
     case SDL_MOUSEMOTION:
         out.messages.push_back({WindowMessageType::SetCursor, 0, HitClient});
         break;
@@ -104,9 +123,13 @@ bool quitSignalReceived()
     return gQuitSignal != 0;
 }
 
-bool pollPlatformEvent(SDL_Event& event)
+bool pollPlatformEvent(TranslatedEvent& out, int windowWidth, int windowHeight)
 {
-    return SDL_WasInit(SDL_INIT_EVENTS) && SDL_PollEvent(&event) == 1;
+    SDL_Event event;
+    if (!SDL_WasInit(SDL_INIT_EVENTS) || SDL_PollEvent(&event) != 1)
+        return false;
+    out = translateEvent(event, windowWidth, windowHeight);
+    return true;
 }
 
 } // namespace VX

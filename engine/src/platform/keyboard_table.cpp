@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace VX {
 
@@ -115,6 +116,20 @@ void fillKeyboardTable(std::uint8_t table[256], const std::uint8_t* keys, int ke
         table[VK_NUMLOCK] |= 0x01;
     if (modState & KMOD_SCROLL)
         table[VK_SCROLL] |= 0x01;
+}
+
+namespace {
+std::u16string gTypedText;
+}
+
+void addTypedText(const std::u16string& text)
+{
+    gTypedText += text;
+}
+
+std::u16string takeTypedText()
+{
+    return std::exchange(gTypedText, {});
 }
 
 void readKeyboardTable(std::uint8_t table[256])

@@ -3,6 +3,7 @@
 // game's data and code are written in): bit 7 set while the key is down, bit 0 the toggle state of
 // Caps Lock, Num Lock and Scroll Lock. Thread: main thread.
 #include <cstdint>
+#include <string>
 
 namespace VX {
 
@@ -36,5 +37,10 @@ void fillKeyboardTable(std::uint8_t table[256], const std::uint8_t* keys, int ke
 // Reads SDL's current keyboard and modifier state into `table`. Needs SDL's video subsystem for
 // real keys; without it the table holds no key down.
 void readKeyboardTable(std::uint8_t table[256]);
+
+// Characters typed since the last take, gathered from the platform's events by the message loop.
+void addTypedText(const std::u16string& text);
+// Hands over the characters gathered so far, in typing order, and starts anew.
+std::u16string takeTypedText();
 
 } // namespace VX

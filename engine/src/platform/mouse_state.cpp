@@ -1,5 +1,7 @@
 #include "platform/mouse_state.h"
 
+#include "platform/sdl_window_handle.h"
+
 #include <SDL.h>
 
 namespace VX {
@@ -18,8 +20,9 @@ void addMouseWheel(std::int32_t amount)
     gWheel += amount;
 }
 
-RawMouseState readMouseState(SDL_Window* window)
+RawMouseState readMouseState(PlatformWindow* handle)
 {
+    SDL_Window* window = toSdlWindow(handle);
     RawMouseState s;
     const std::int32_t wheel = gWheel;
     gWheel = 0;

@@ -2,9 +2,9 @@
 // The pointer as the engine's mouse device reads it. Thread: main thread.
 #include <cstdint>
 
-struct SDL_Window;
-
 namespace VX {
+
+struct PlatformWindow;
 
 struct RawMouseState
 {
@@ -27,7 +27,7 @@ bool initInputSystem();
 void addMouseWheel(std::int32_t amount);
 
 // Reads the pointer over `window` and takes the accumulated wheel. Without a window (or without
-// SDL's video subsystem) the state is invalid and all zero.
-RawMouseState readMouseState(SDL_Window* window);
+// the platform's video subsystem) the state is invalid and all zero.
+RawMouseState readMouseState(PlatformWindow* window);
 
 } // namespace VX

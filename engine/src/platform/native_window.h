@@ -3,11 +3,10 @@
 // implementation. The window code is written against the interface so that tests can drive it
 // with a recording stand-in and no display. Thread: main thread only.
 #include "platform/window_geometry.h"
+#include "platform/window_info.h"
 
 #include <memory>
 #include <string>
-
-struct SDL_Window;
 
 namespace VX {
 
@@ -40,8 +39,8 @@ public:
     virtual void setScreenSaverAllowed(bool allowed) = 0;
     virtual void setSystemCursorVisible(bool visible) = 0;
 
-    // The SDL window for the render device; null when there is none (tests, before creation).
-    virtual SDL_Window* sdlWindow() { return nullptr; }
+    // The window for the render device; null when there is none (tests, before creation).
+    virtual PlatformWindow* handle() { return nullptr; }
 };
 
 // The SDL implementation. Initialises SDL's video subsystem on first use and quits it when

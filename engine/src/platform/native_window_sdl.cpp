@@ -1,4 +1,5 @@
 #include "platform/native_window.h"
+#include "platform/sdl_window_handle.h"
 
 #include "platform/device/device.h"
 
@@ -147,7 +148,7 @@ public:
             SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 
-    SDL_Window* sdlWindow() override { return mWindow; }
+    PlatformWindow* handle() override { return toPlatformWindow(mWindow); }
 
 private:
     bool video()

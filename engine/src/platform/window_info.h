@@ -1,13 +1,14 @@
 #pragma once
 // The main window's record, owned by the application (created empty with it, deleted with it).
-// The window code fills it; the render device reads the client size and the SDL window from it.
+// The window code fills it; the render device reads the client size and the window from it.
 // Thread: main thread.
 #include <atomic>
 #include <cstdint>
 
-struct SDL_Window;
-
 namespace VX {
+
+// The platform's window, opaque above the platform layer (platform/sdl_window_handle.h converts).
+struct PlatformWindow;
 
 struct WindowInfo
 {
@@ -18,7 +19,7 @@ struct WindowInfo
     // client area. Set by the game every frame.
     std::int32_t customCursor = 0;
     // The main window; owned by the window code, null until it exists.
-    SDL_Window* window = nullptr;
+    PlatformWindow* window = nullptr;
     // The render device's context on that window (an SDL_GLContext), owned by the render device.
     void* deviceContext = nullptr;
 };

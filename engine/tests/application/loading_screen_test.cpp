@@ -4,6 +4,7 @@
 #include "core/data_root.h"
 #include "core/timer_manager.h"
 #include "offscreen_gl.h"
+#include "platform/sdl_window_handle.h"
 #include "render/render_system.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST_P(LoadingScreen, DrawsTheFrameRateCappedAtATenthOfASecond)
     ASSERT_NE(window, nullptr) << SDL_GetError();
     LoadingApp app(GetParam());
     gApplication = &app;
-    app.getWindowInfo().window = window;
+    app.getWindowInfo().window = VX::toPlatformWindow(window);
     app.getWindowInfo().width = 800;
     app.getWindowInfo().height = 600;
     app.createDevice();

@@ -1,6 +1,8 @@
 #include "application/main_window.h"
 
 #include "fake_window.h"
+#include "input/keyboard_device.h"
+#include "platform/event_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,23 @@ TEST_F(MainWindowTest, ClosingTheWindowQuitsThroughTheApplication)
     EXPECT_TRUE(window->isQuitPosted());
     send(WindowMessageType::Paint);
     EXPECT_EQ(host.paints, 1);
+}
+
+TEST_F(MainWindowTest, TypedTextReachesTheKeyboardOnceInTypingOrder)
+{
+    VX::TranslatedEvent first, second, other;
+    first.text = u"G\u00e9";
+    second.text = u"o";
+    other.wheel = 120;
+    window->dispatchEvent(first);
+    window->dispatchEvent(other);
+    window->dispatchEvent(second);
+
+    VX::KeyboardDevice keyboard;
+    keyboard.update();
+    EXPECT_EQ(keyboard.getTypedText(), u"G\u00e9o");
+    keyboard.update();
+    EXPECT_TRUE(keyboard.getTypedText().empty()) << "a frame's characters are handed over once";
 }
 
 } // namespace

@@ -82,4 +82,14 @@ TEST(KeyboardDevice, KeepsThePreviousTableAndNeverShowsMouseButtons)
     EXPECT_TRUE(k.wasKeyDown(0x41));
 }
 
+TEST(KeyboardDevice, TypedTextLastsOneFrame)
+{
+    VX::KeyboardDevice k;
+    const std::uint8_t table[256] = {};
+    k.update(table, u"ab");
+    EXPECT_EQ(k.getTypedText(), u"ab");
+    k.update(table);
+    EXPECT_TRUE(k.getTypedText().empty());
+}
+
 } // namespace

@@ -1,6 +1,9 @@
-#include "platform/event_translator.h"
+#include "platform/sdl_event_translator.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -106,6 +109,30 @@ TEST(EventTranslator, PointerOverTheWindowAsksForTheCursor)
 {
     EXPECT_EQ(VX::translateEvent(windowEvent(SDL_WINDOWEVENT_ENTER)).messages.at(0).lParam, VX::HitClient);
     EXPECT_EQ(VX::translateEvent(windowEvent(SDL_WINDOWEVENT_LEAVE)).messages.at(0).lParam, VX::HitNowhere);
+}
+
+TEST(EventTranslator, TextInputBecomesUtf16AndDropsBrokenBytes)
+{
+    struct Case
+    {
+        const char* utf8;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"a", u"a"},
+        {"\xC3\xA9\xE2\x82\xAC", u"\u00e9\u20ac"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"}, // outside the basic plane: a surrogate pair
+        {"x\xC3", u"x"},                          // a sequence cut short
+        {"\xFF", u""},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof(e.text.text), "%s", c.utf8);
+        const auto t = VX::translateEvent(e);
+        EXPECT_EQ(t.text, c.expected) << c.utf8;
+        EXPECT_TRUE(t.messages.empty());
+    }
 }
 
 } // namespace

@@ -71,7 +71,7 @@ public:
         sprites = std::make_unique<SpriteManager<Sprite>>();
         host.window.width = ww;
         host.window.height = wh;
-        host.window.window = static_cast<SDL_Window*>(sdlWindow);
+        host.window.window = static_cast<PlatformWindow*>(sdlWindow);
         render = std::make_unique<RenderSystem>(&host);
     }
     ~RenderEnvironment()

@@ -17,6 +17,7 @@
 
 #include "../render/render_fixture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>

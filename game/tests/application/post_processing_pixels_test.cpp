@@ -4,6 +4,7 @@
 #include "application/post_processing/game_post_processing_renderer.h"
 
 #include "offscreen_gl.h"
+#include "platform/sdl_window_handle.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/texture.h"
@@ -39,7 +40,7 @@ protected:
         SDL_Window* window = VX::test::OffscreenWindow::create(kWidth, kHeight);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
-        mGame->getWindowInfo().window = window;
+        mGame->getWindowInfo().window = VX::toPlatformWindow(window);
         mGame->getWindowInfo().width = kWidth;
         mGame->getWindowInfo().height = kHeight;
         mGame->createDevice();
