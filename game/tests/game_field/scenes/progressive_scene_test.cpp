@@ -3,6 +3,7 @@
 #include "game/game_field/scenes/progressive_scene.h"
 
 #include "animationeditor/marker.h"
+#include "animationeditor/text_scene_node.h"
 #include "core_capture.h"
 #include "scene_archive_support.h"
 
@@ -103,6 +104,31 @@ TEST(ProgressiveScene, TheMarkerIsScrubbedToTheValueAndNoFurtherThanItsEnd)
         progress.mTargetValue = c.value;
         progress.update(0.0f);
         EXPECT_FLOAT_EQ(fill->getAnimation().mTime, c.time) << "value " << c.value;
+    }
+}
+
+TEST(ProgressiveScene, TheCountShowsTheTargetAtOnceRoundingANearlyFullCountUp)
+{
+    const struct
+    {
+        std::uint32_t max;
+        float target;
+        const char16_t* text;
+    } cases[] = {
+        {10, 0.5f, u"5/10"}, {10, 1.0f, u"10/10"}, {10, 0.96f, u"10/10"}, {10, 0.92f, u"9/10"},
+        {10, 0.0f, u"0/10"}, {10, 3.0f, u"10/10"}, {10, -2.0f, u"0/10"}, {10, NAN, u"0/10"},
+        {0, 0.5f, u"0/0"},   {4000000000u, 1.0f, u"4000000000/4000000000"},
+    };
+    for (const auto& c : cases) {
+        AE::TextSceneNode text("", u"");
+        ProgressiveScene progress;
+        progress.setTextNode(&text);
+        progress.mMaxTextValue = c.max;
+        progress.mTargetValue = c.target;
+        progress.update(0.1f);
+        EXPECT_EQ(text.getText(), c.text) << c.max << " " << c.target;
+        if (c.target >= 0.5f)
+            EXPECT_LT(progress.mValue, 0.5f) << "the scene still eases";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
 #include "core/log_system.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 ProgressiveScene::~ProgressiveScene()
 {
@@ -69,6 +71,18 @@ void ProgressiveScene::update(float dt)
         const auto& entries = mMarker->getEntries();
         const float start = entries.empty() ? 0.0f : float(entries.front().from) * mScene->getAnimation().mFrameTime;
         mMarker->setTime(std::clamp(mValue, 0.0f, 1.0f) * mAnimationDuration + start);
+    }
+
+    if (mText) {
+        // The count follows the target at once; 0.7 rounds a nearly full count up.
+        // Kept within 0..max so that a target out of range (or NaN from a damaged save) still
+        // converts safely.
+        const float max = float(mMaxTextValue);
+        const float count = mMaxTextValue ? std::trunc(max * (0.699999988f / max + mTargetValue)) : 0.0f;
+        const std::uint32_t shown = count >= 0.0f ? std::uint32_t(std::min(count, max)) : 0u;
+        char text[32];
+        std::snprintf(text, sizeof text, "%u/%u", shown, mMaxTextValue);
+        mText->setText(text);
     }
 }
 

@@ -15,6 +15,7 @@
 namespace AE {
 class ISceneNode;
 class Marker;
+class TextSceneNode;
 }
 class SaveGameInputSerializer;
 class SaveGameOutputSerializer;
@@ -40,6 +41,9 @@ public:
     void findMarkers(const char* markerName);
     void update(float dt);
 
+    // The node showing the count "n/max" (not owned; null: no count shown).
+    void setTextNode(AE::TextSceneNode* text) { mText = text; }
+    AE::TextSceneNode* getTextNode() const { return mText; }
     AE::ISceneNode* getScene() const { return mScene; }
     AE::Marker* getMarker() const { return mMarker; }
 
@@ -56,6 +60,7 @@ public:
 
 private:
     AE::ISceneNode* mScene = nullptr;
+    AE::TextSceneNode* mText = nullptr;
     AE::Marker* mMarker = nullptr;
 };
 
