@@ -6,6 +6,10 @@ filelist = {
 	{ name = "chip_prototypes_lua", filename = "/field/chip_prototypes.lua" },
 	{ name = "swap_controller_config_xml", filename = "/field/swap_controller_config.xml" },
 
+	-- The field renderer's configuration and the fire particles it places on cells.
+	{ name = "field_graphics_config_xml", filename = "/field/field_graphics_config.xml" },
+	{ name = "gamefield_fire_config_xml", filename = "/field/gamefield_fire_config.xml" },
+
 	-- The chip sheet (drawn from art/field/chips.lua) and the sprites cut from it.
 	{ name = "chips_image", filename = "/field/chips.png" },
 	{ name = "chip_sprites_lua", filename = "/field/chip_sprites.lua" },

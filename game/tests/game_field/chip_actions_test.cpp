@@ -7,6 +7,10 @@
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_elements/time_counter_game_element.h"
 
+#include "core/object_factory.h"
+#include "particles/particle_fx.h"
+#include "particles/particle_system.h"
+
 #include <cmath>
 #include <set>
 
@@ -20,8 +24,15 @@ constexpr float kTick = 0.01f;
 class ChipActionsTest : public FieldTest
 {
 protected:
+    ~ChipActionsTest() override { extension.reset(); }
     void SetUp() override
     {
+        // Fire particles on the cells the bombs' fire reaches off the field, and one elsewhere.
+        data.add("fire_fx", "<root><ParticleFX class_name=\"\"><mParticleEmitters sz=\"0\"/></ParticleFX></root>");
+        std::string fires = "<FireParticles>";
+        for (const auto [x, y] : {std::pair{-1, 3}, {6, 3}, {3, 0}, {0, 0}})
+            fires += "<particle x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" file=\"fire_fx\"/>";
+        data.add("gamefield_fire_config_xml", fires + "</FireParticles>");
         play(kBoard);
         field->mRespawnChips = false;
         field->mEstimateSuspendTime = 0.0f;
@@ -31,6 +42,18 @@ protected:
     {
         field->getCell(column, row)->chip = nullptr;
         return field->createChipInCell({float(column) + 0.5f, float(row) + 0.5f}, prototype);
+    }
+    VX::ObjectFactory factory;
+    VX::ParticleSystem particles;
+
+    // The cells whose fire particles were started.
+    std::set<std::pair<int, int>> firedCells() const
+    {
+        std::set<std::pair<int, int>> cells;
+        for (const GameFieldRenderer::FireParticle& fire : field->mGameFieldRenderer->mFireParticles)
+            if (fire.effect->mActive)
+                cells.emplace(fire.cellX, fire.cellY);
+        return cells;
     }
     // Runs the task queue in ticks and records when each of the chips was destroyed.
     std::map<const Chip*, float> destructionTimes(const std::vector<const Chip*>& chips, float seconds)
@@ -100,8 +123,7 @@ TEST_F(ChipActionsTest, ARangeOneBombAtTheEdgeFiresOffTheFieldAndTakesItsThreeNe
     const Chip* farther = chipAt(2, 3);
     field->destroyChip(bomb, false, false);
     EXPECT_TRUE(bomb->mDestroyed) << "its mark burns the chip at once";
-    ASSERT_EQ(field->mGameFieldRenderer->mFireParticleCells.size(), 1u);
-    EXPECT_EQ(field->mGameFieldRenderer->mFireParticleCells[0], VX::Vector2<int>(-1, 3));
+    EXPECT_EQ(firedCells(), (std::set<std::pair<int, int>>{{-1, 3}}));
     for (const Chip* chip : ring)
         EXPECT_EQ(chip->mBehaviors.last()->mTypeId, BehaviorBonusMark);
     const auto times = destructionTimes({ring[0], ring[1], ring[2], farther}, 0.3f);
@@ -127,10 +149,7 @@ TEST_F(ChipActionsTest, ARangeTwoBombReachesThreeCellsEachWay)
     for (const Chip* chip : arms)
         EXPECT_NEAR(times.at(chip), 0.18f, kTick * 1.5f);
     // (6, 3) and (3, 0) lie off the field proper: fire there instead.
-    std::set<std::pair<int, int>> fires;
-    for (const VX::Vector2<int>& cell : field->mGameFieldRenderer->mFireParticleCells)
-        fires.emplace(cell.x, cell.y);
-    EXPECT_EQ(fires, (std::set<std::pair<int, int>>{{6, 3}, {3, 0}}));
+    EXPECT_EQ(firedCells(), (std::set<std::pair<int, int>>{{6, 3}, {3, 0}}));
 }
 
 TEST_F(ChipActionsTest, RangesThreeAndFourOnlyShake)

@@ -9,7 +9,7 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/game_field_renderer.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/profiles_system/game_properties.h"
@@ -114,6 +114,7 @@ public:
         write("filelist.lua", R"(directories = { common = { { "/packages/default.lua" } } })");
         add("chip_prototypes_lua", kPrototypes);
         add("gamefield_lua", gamefieldScript(6, 6));
+        add("field_graphics_config_xml", "<FieldGraphics/>");
     }
     ~FieldData()
     {

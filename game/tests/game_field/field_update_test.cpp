@@ -114,10 +114,9 @@ TEST_F(FieldUpdateTest, DestructionCountsScoresAndLeavesItsDrawables)
     ASSERT_EQ(field->mGameFieldRenderer->mScoreTexts.size(), 1u);
     const GameFieldRenderer::ScoreText& text = field->mGameFieldRenderer->mScoreTexts[0];
     // At the chip's own point (not corrected by half a cell), with its points and colour.
-    EXPECT_EQ(text.x, 100.0f + 2.5f * 90.0f);
-    EXPECT_EQ(text.y, 100.0f + 4.5f * 90.0f);
-    EXPECT_EQ(text.points, 10u);
-    EXPECT_EQ(text.group, chip->mGroup);
+    EXPECT_EQ(text.position, VX::Vector2<float>(100.0f + 2.5f * 90.0f, 100.0f + 4.5f * 90.0f));
+    EXPECT_EQ(text.text, u"+10");
+    EXPECT_EQ(text.color.argb, GameFieldRenderer::groupColor(chip->mGroup).argb);
     ASSERT_EQ(field->mFieldEffects.size(), 1u);
     EXPECT_EQ(field->mFieldEffects[0].x, 100.0f + 2.0f * 90.0f) << "destroy drawables sit at the cell's corner";
     EXPECT_EQ(field->mFieldEffects[0].layer, 3);

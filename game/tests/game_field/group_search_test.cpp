@@ -112,17 +112,16 @@ TEST_F(GroupSearchTest, APlainLineGoesInPlaceWithOneScoreAtItsMiddle)
     EXPECT_EQ(field->mGamePoints, 30u);
     ASSERT_EQ(field->mGameFieldRenderer->mScoreTexts.size(), 1u);
     const auto& text = field->mGameFieldRenderer->mScoreTexts[0];
-    EXPECT_EQ(text.x, 100.0f + 2.5f * 90.0f);
-    EXPECT_EQ(text.y, 100.0f + 2.5f * 90.0f);
-    EXPECT_EQ(text.points, 30u);
-    EXPECT_EQ(text.group, 7);
+    EXPECT_EQ(text.position, VX::Vector2<float>(100.0f + 2.5f * 90.0f, 100.0f + 2.5f * 90.0f));
+    EXPECT_EQ(text.text, u"+30");
+    EXPECT_EQ(text.color.argb, GameFieldRenderer::groupColor(7).argb);
 
     // In the rush the points and the text double.
     field->mFieldController->mComboSystem->mRushTimer = 1.0f;
     paint({"......", "......", "......", "......", "888...", "......"});
     controller->checkLineAt(chipAt(0, 5), true);
     EXPECT_EQ(field->mGamePoints, 90u);
-    EXPECT_EQ(field->mGameFieldRenderer->mScoreTexts.back().points, 60u);
+    EXPECT_EQ(field->mGameFieldRenderer->mScoreTexts.back().text, u"+60");
 }
 
 TEST_F(GroupSearchTest, LongLinesOfPlainChipsBecomeBonusChipsUpToTheBonusLevel)
@@ -176,7 +175,7 @@ TEST_F(GroupSearchTest, LongLinesOfPlainChipsBecomeBonusChipsUpToTheBonusLevel)
         }
         EXPECT_NEAR(flight, SwapFieldController::sBonusDelay, 2.0f / 60.0f);
         ASSERT_EQ(field->mGameFieldRenderer->mScoreTexts.size(), 1u);
-        EXPECT_EQ(field->mGameFieldRenderer->mScoreTexts[0].points, std::uint32_t(10 * count));
+        EXPECT_EQ(field->mGameFieldRenderer->mScoreTexts[0].text, VX::toWide("+" + std::to_string(10 * count)));
         Chip* bonus = chipAt(c.targetColumn, c.targetRow);
         ASSERT_NE(bonus, nullptr);
         EXPECT_EQ(bonus->mPrototypeName, "Simple_6");

@@ -4,7 +4,7 @@
 #include "core/raise_error.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/game_field_renderer.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/lua_list.h"
 #include "sound_system/sound_manager.h"
 
@@ -112,7 +112,10 @@ void DrawablesGroup::draw(GameFieldRenderer* renderer, const Chip* chip, float x
         drawable->mClipEnabled = chip->mClipEnabled;
         drawable->mClipRect = chip->mClipRect;
         if (renderer)
+        {
+            drawable->mLightList = renderer->getLightList();
             renderer->addToDrawList(drawable.get(), x, y, drawable->mLayer);
+        }
     }
 }
 

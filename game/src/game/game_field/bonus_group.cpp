@@ -4,7 +4,7 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/game_field_renderer.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
 #include "sound_system/sound_manager.h"
 
@@ -137,7 +137,7 @@ void BonusGroup::draw()
         if (!flying.drawable)
             continue;
         flying.drawable->setCellSize(field->mCellWidth, field->mCellHeight);
-        flying.drawable->setAlpha(std::min(renderer->getEdgeFade(flying.x, flying.y) * field->ownerFieldAppearance(), 1.0f));
+        flying.drawable->setAlpha(std::min(renderer->fadeFactor(VX::Vector2<float>(flying.x, flying.y)) * field->ownerFieldAppearance(), 1.0f));
         flying.drawable->mLightList = renderer->getLightList();
         renderer->addToDrawList(flying.drawable.get(), flying.x, flying.y, flying.layer);
     }

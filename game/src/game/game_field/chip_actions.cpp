@@ -8,7 +8,7 @@
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_elements/time_counter_game_element.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/game_field_renderer.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/game_tasks.h"
 #include "sound_system/sound_manager.h"
 

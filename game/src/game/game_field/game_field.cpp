@@ -8,7 +8,7 @@
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/fire_line_effect.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
-#include "game/game_field/game_field_renderer.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/game_tasks.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
@@ -50,9 +50,10 @@ GameField::~GameField()
     releaseGrid(mOtherProperties);
     mFieldController.reset();
     mChipManager.reset();
+    // Field effects may hold lights of the renderer's list.
+    mFieldEffects.clear();
     mGameFieldRenderer.reset();
     mFireLineEffect.reset();
-    mFieldEffects.clear();
     if (mSolidityReducedSound != 0)
         if (auto* sounds = VX::SoundManager::getSingletonPtr())
             sounds->releaseSound(mSolidityReducedSound);

@@ -12,7 +12,7 @@
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
-#include "game/game_field/game_field_renderer.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
@@ -87,9 +87,9 @@ bool GameField::loadLevel(const std::string& name)
         return false;
     }
 
-    mGameFieldRenderer->computeAppearanceCentre(*mOtherProperties);
     const pugi::xml_node root = document.child("GameField");
     loadLevelBody(root);
+    mGameFieldRenderer->setupFade();
 
     // The fall constants give the shake coefficient: t is the larger root of (A/2)t^2 - vt - h = 0.
     const float a = Chip::sMotion.acceleration;
@@ -217,7 +217,6 @@ void GameField::readConfig(LuaScript& script)
     grid.mGridOffsetY -= std::int32_t(mCellHeight);
     grid.mInitialGridOffsetX = grid.mBasigGridOffsetX = grid.mGridOffsetX;
     grid.mInitialGridOffsetY = grid.mBasigGridOffsetY = grid.mGridOffsetY;
-    mGameFieldRenderer->mSceneOffset = VX::Vector2<float>(float(grid.mGridOffsetX), float(grid.mGridOffsetY));
     if (grid.mGameElementsManager)
         grid.mGameElementsManager->getTriggerManager()->init();
 }

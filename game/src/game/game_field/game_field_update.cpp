@@ -10,7 +10,7 @@
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/fire_line_effect.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
-#include "game/game_field/game_field_renderer.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/game_tasks.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"

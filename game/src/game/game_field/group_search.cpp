@@ -11,7 +11,7 @@
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/game_field_renderer.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "sound_system/sound_manager.h"
 
 #include <algorithm>

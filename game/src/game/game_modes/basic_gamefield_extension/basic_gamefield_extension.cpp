@@ -3,7 +3,7 @@
 #include "core/log_system.h"
 #include "core/vtimer.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/game_field_renderer.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
 
 BasicGameFieldExtension::BasicGameFieldExtension() = default;
