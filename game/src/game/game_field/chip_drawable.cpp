@@ -1,8 +1,13 @@
 #include "game/game_field/chip_drawable.h"
 
 #include "core/lua_script.h"
+#include "core/random.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/render/field_light.h"
+#include "game/game_field/render/field_light_list.h"
 #include "game/game_field/lua_list.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -45,6 +50,44 @@ ParticleFXDrawable::ParticleFXDrawable(std::string name, std::int32_t layer) : D
 LightSourceDrawable::LightSourceDrawable(VX::Color color, float pulsar, float range, std::int32_t layer)
     : Drawable(layer), mColor(color), mPulsar(pulsar), mRange(range)
 {
+}
+
+LightSourceDrawable::~LightSourceDrawable()
+{
+    if (mLight)
+        mLightList->remove(mLight);
+}
+
+Drawable* LightSourceDrawable::clone() const { return new LightSourceDrawable(mColor, mPulsar, mRange, mLayer); }
+
+void LightSourceDrawable::draw(float x, float y)
+{
+    if (!mLight)
+    {
+        if (!mLightList)
+            return;
+        mLight = new FieldPointColorLight(mRange, mColor);
+        mLightList->add(mLight);
+    }
+    const GameField* field = mLightList->getField();
+    mLight->mPosition = VX::Vector2<float>(x + field->mCellWidth / 2.0f, y + field->mCellHeight / 2.0f);
+}
+
+void LightSourceDrawable::update(float dt)
+{
+    if (!mLight)
+        return;
+    mFlickerTimer += dt;
+    if (mFlickerTimer > 0.1f)
+    {
+        mFlickerTarget = mPulsar > 0.0f ? mPulsar * float(VX::rand15()) / 32767.0f : 0.0f;
+        mFlickerTimer = 0.0f;
+    }
+    mFlickerValue += (mFlickerTarget - mFlickerValue) * 0.3f;
+    // Clamped: a flicker above the drawable's alpha would wrap into a bright light.
+    const float alpha = std::clamp(mAlpha - mFlickerValue, 0.0f, 1.0f);
+    mLight->mColor = mColor * VX::Color::fromFloats(1.0f, 1.0f, 1.0f, alpha);
+    mLight->setRadius((mFlickerValue + 1.0f - mPulsar / 2.0f) * mRange);
 }
 
 SceneNodeDrawable::SceneNodeDrawable(std::string file, std::int32_t layer) : Drawable(layer), mFile(std::move(file)) {}

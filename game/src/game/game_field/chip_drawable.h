@@ -15,6 +15,7 @@
 #include <string>
 
 class FieldLightList;
+class FieldPointColorLight;
 class LuaScript;
 
 class Drawable
@@ -128,20 +129,30 @@ public:
     std::string mName;
 };
 
-// "Light": a coloured point light that may flicker (pulsar) over its range in pixels.
+// "Light": a coloured point light of the field's light list, at the centre of its cell, that may
+// flicker (pulsar) over its range in pixels. The light is made at the first draw (a clone has
+// none) and taken out of the list with the drawable, so the list must outlive it.
 class LightSourceDrawable : public Drawable
 {
 public:
     LightSourceDrawable(VX::Color color, float pulsar, float range, std::int32_t layer);
-    void draw(float, float) override {}
-    Drawable* clone() const override { return new LightSourceDrawable(*this); }
+    ~LightSourceDrawable() override;
+    LightSourceDrawable(const LightSourceDrawable&) = delete;
+    LightSourceDrawable& operator=(const LightSourceDrawable&) = delete;
+    void draw(float x, float y) override;
+    Drawable* clone() const override;
     bool isPlaying() const override { return true; }
-    void update(float) override {}
+    // Flickers toward a random level every 0.1 s (none without pulsar: it fades in).
+    void update(float dt) override;
     int getKind() const override { return KindLight; }
 
+    FieldPointColorLight* mLight = nullptr; // owned by mLightList
     VX::Color mColor;
     float mPulsar;
     float mRange;
+    float mFlickerValue = 1.0f;
+    float mFlickerTarget = 1.0f;
+    float mFlickerTimer = 0.0f;
 };
 
 // "SceneNode": an animated scene that plays for its lifetime once loaded.
