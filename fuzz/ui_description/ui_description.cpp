@@ -117,26 +117,29 @@ Reader& environment()
 
 void frames(VX::UIManager& ui)
 {
-    std::array<std::uint8_t, 256> none{}, enter{};
-    enter[13] = 0x80;
+    std::array<std::uint8_t, 256> none{}, down{};
     VX::UIPCController::Frame frame;
-    frame.keys = none.data();
     frame.previousKeys = none.data();
     const struct
     {
         int x, y;
         bool left, previousLeft;
         int wheel;
-        bool key;
-    } steps[] = {{5, 5, false, false, 0, false}, {10, 10, true, false, 0, false}, {12, 12, true, true, 0, false},
-                 {12, 12, false, true, 0, false}, {20, 20, false, false, -1, false}, {0, 0, false, false, 0, true}};
+        std::uint8_t key;
+        const char16_t* typed;
+    } steps[] = {{5, 5, false, false, 0, 0, u""},    {10, 10, true, false, 0, 0, u""}, {12, 12, true, true, 0, 0, u""},
+                 {12, 12, false, true, 0, 0, u""},   {20, 20, false, false, -1, 0, u""}, {0, 0, false, false, 0, 'A', u"a."},
+                 {0, 0, false, false, 0, 8, u""},    {0, 0, false, false, 0, 13, u""}};
     for (const auto& s : steps) {
         frame.x = s.x;
         frame.y = s.y;
         frame.left = s.left;
         frame.previousLeft = s.previousLeft;
         frame.wheel = s.wheel;
-        frame.keys = s.key ? enter.data() : none.data();
+        down.fill(0);
+        down[s.key] = s.key ? 0x80 : 0;
+        frame.keys = down.data();
+        frame.typed = s.typed;
         ui.getController()->step(frame);
         ui.update();
     }

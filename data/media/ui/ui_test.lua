@@ -61,6 +61,14 @@ local function progressBar(id, x, y)
 	}
 end
 
+-- A text edit on its field: the edit centres itself on (x, y) once it measures its text.
+local function textEdit(id, x, y)
+	return shown {
+		id = id, class = "UITextEdit", position = { x, y }, maxLength = 12, filterSpecialCharacters = 1,
+		font = "font2_fnt", color = { 236, 246, 248, 255 },
+	}
+end
+
 -- A label left of a widget row.
 local function rowLabel(id, y, text)
 	return shown { id = id, class = "UILabel", text = text, font = "font2_fnt", position = { 60, y },
@@ -80,6 +88,10 @@ TestWindow = {
 		checkBox("ui_test_check", 300, 250),
 		rowLabel("ui_test_progress_label", 350, "#UI_TEST_PROGRESS"),
 		progressBar("ui_test_progress", 300, 360),
+		rowLabel("ui_test_name_label", 440, "#UI_TEST_NAME"),
+		shown { id = "ui_test_name_field", class = "UISprite", imagename = "ui_sprites_lua", tablename = "TextField",
+		        position = { 300, 438 } },
+		textEdit("ui_test_name", 460, 462),
 		button("ui_test_close", 280, 552, "#UI_TEST_CLOSE", "hide:ui_test_window"),
 	},
 	states = {

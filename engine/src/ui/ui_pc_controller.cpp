@@ -29,6 +29,7 @@ void UIPCController::update()
     if (keyboard) {
         frame.keys = keyboard->getKeys();
         frame.previousKeys = keyboard->getPreviousKeys();
+        frame.typed = keyboard->getTypedText();
     }
     step(frame);
 }
@@ -40,7 +41,18 @@ void UIPCController::step(const Frame& frame)
     mLeftDown = frame.left;
     if ((frame.left && !frame.previousLeft) || (frame.right && !frame.previousRight))
         mPressPosition = position;
-    dispatchMessage(buildMessage(frame));
+    const std::uint32_t message = buildMessage(frame);
+    mTyped = frame.typed;
+    mTypedTaken = 0;
+    mTypedKey = (message & 0xFFFF) == kKeyDown ? message >> 16 : 0;
+    dispatchMessage(message);
+}
+
+char16_t UIPCController::takeTypedCharacter(std::uint32_t key)
+{
+    if (key == 0 || key != mTypedKey || mTypedTaken >= mTyped.size())
+        return 0;
+    return mTyped[mTypedTaken++];
 }
 
 std::uint32_t UIPCController::buildMessage(const Frame& frame)

@@ -14,7 +14,9 @@
 #include "core/vector2.h"
 #include "ui/ui_controller.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace VX {
 
@@ -47,6 +49,8 @@ public:
         // Key tables indexed by key code, bit 0x80 set while down; null for no keyboard.
         const std::uint8_t* keys = nullptr;
         const std::uint8_t* previousKeys = nullptr;
+        // The characters the keyboard typed since the previous frame (UTF-16).
+        std::u16string typed;
     };
 
     // Reads the input manager's devices (a frame without input and with the cursor where it was,
@@ -62,11 +66,20 @@ public:
     void dispatchMessage(std::uint32_t message);
     // Delivers to one widget and, where the rules allow, its subtree; the OR of the results.
     std::int32_t sendMessage(std::uint32_t message, UIWidget* widget);
+    // The character that this frame's key press of `key` typed: each call takes the next one of
+    // the frame's characters, one per press; 0 when `key` is not the key of this frame's key-down
+    // message or nothing (more) was typed. What the key types follows the system's keyboard layout.
+    char16_t takeTypedCharacter(std::uint32_t key);
 
     Vector2<float> mCursor;
     Vector2<float> mPressPosition;
     bool mLeftDown = false;
     std::int32_t mDeliveryResult = 0;
+
+private:
+    std::u16string mTyped;
+    std::size_t mTypedTaken = 0;
+    std::uint32_t mTypedKey = 0;
 };
 
 } // namespace VX

@@ -9,6 +9,7 @@
 #include "ui/ui_scene_node.h"
 #include "ui/ui_scroll_area.h"
 #include "ui/ui_sprite.h"
+#include "ui/ui_text_edit.h"
 #include "ui/ui_widget.h"
 
 #include <cstring>
@@ -33,6 +34,7 @@ const UIWidgetClass kClasses[] = {
     {"UIScrollArea", &UIScrollArea::create, nullptr},
     {"UICheckBox", &UICheckBox::create, &UILabel::createCaption},
     {"UIListView", &UIListView::create, &UIListView::createScrollArea},
+    {"UITextEdit", &UITextEdit::create, &UILabel::createCaption},
 };
 
 } // namespace

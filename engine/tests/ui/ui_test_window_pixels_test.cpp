@@ -11,6 +11,7 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_pc_controller.h"
 #include "ui/ui_progress_bar.h"
+#include "ui/ui_text_edit.h"
 #include "ui/ui_widget.h"
 
 #include "render/texture.h"
@@ -20,7 +21,9 @@
 #include "../render/reference_image.h"
 #include "../render/render_fixture.h"
 
+#include <array>
 #include <filesystem>
+#include <utility>
 
 namespace VX::test {
 namespace {
@@ -95,6 +98,24 @@ TEST_F(UITestWindowPixels, TheTestWindowMatchesItsReference)
     window->update(0.0f);  // measures the track
     progress->setValue(0.6f);
     window->update(0.0f);
+    // A name typed into the text edit, a key press per frame.
+    auto* name = dynamic_cast<UITextEdit*>(window->findChild("ui_test_name"));
+    ASSERT_NE(name, nullptr);
+    for (const auto& [key, typed] : {std::pair{'T', u"T"}, {'A', u"a"}, {'R', u"r"}, {'N', u"n"}}) {
+        std::array<std::uint8_t, 256> down{}, up{};
+        down[std::size_t(key)] = 0x80;
+        UIPCController::Frame press;
+        press.keys = down.data();
+        press.previousKeys = up.data();
+        press.typed = typed;
+        mUI->getController()->step(press);
+        UIPCController::Frame release;
+        release.keys = up.data();
+        release.previousKeys = down.data();
+        mUI->getController()->step(release);
+    }
+    EXPECT_EQ(name->getText(), u"Tarn");
+    name->mBlinkTime = 1.0f;  // in the caret's shown half second
     frame();  // textures reach the device at the end of a frame
     std::uint32_t w = 0, h = 0;
     readScene(*mEnv->render, &w, &h);

@@ -1,0 +1,15 @@
+ui = { id = "widgets", class = "UIWidget", modal = 0, initialState = "onIdle",
+    childs = {
+        { id = "name", class = "UITextEdit", position = { 40, 40 }, maxLength = 3, filterSpecialCharacters = 1,
+          text = "ab", captionOrder = 0 },
+        { id = "box", class = "UICheckBox", thumb = "tick", childs = { { id = "tick", class = "UISprite" } } },
+        { id = "bar", class = "UIProgressBar", kinetic = 1, kineticSpeed = 0, step = 0.5, bar = "fill",
+          childs = { { id = "fill", class = "UISprite" } } },
+        { id = "area", class = "UIScrollArea", progressBar = "bar", size = { 0, 0 }, kinetic = 1 },
+        { id = "list", class = "UIListView", lineHeight = 0, size = { 10, 0 } },
+        { id = "node", class = "UISceneNode", scene = "@parent/glow" },
+        { id = "fx", class = "UIParticleFX" },
+    },
+    states = { { id = "onIdle", propertyChanges = { { target = "widgets", property = "transparency", value = 1 } } } },
+    events = { { element = "name", slot = "textEntered", command = "hide:widgets" } },
+}
