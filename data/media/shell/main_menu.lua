@@ -147,3 +147,67 @@ ConfirmContinueWindow = window("confirm_continue", "QuestionPanel", 600, 300, {
 	button("confirm_continue_restart", 200, 200, "#MENU_RESTART", "restartGameBtnPressed"),
 	button("confirm_continue_cancel", 380, 200, "#MENU_CANCEL", "cancelGameBtnPressed"),
 })
+
+-- The profiles window: the list of players with its scroll bar, and the buttons around it.
+ProfilesWindow = window("profiles", "ProfilesPanel", 600, 660, {
+	label("profiles_title", 40, 24, 520, 64, "#PROFILES_TITLE", { color = gold }),
+	shown {
+		id = "listview", class = "UIListView", position = { 70, 120 }, size = { 420, 320 }, modal = 0, lineHeight = 40,
+		fontPreset = "shell_font_presets_lua:profile_row", selectionImagename = "ui_sprites_lua",
+		selectionTablename = "Selection", progressBar = "scrollAreaProgressBar",
+	},
+	shown {
+		id = "scrollAreaProgressBar", class = "UIProgressBar", position = { 510, 160 }, orientation = 1,
+		bar = "profiles_scroll_track", thumb = "profiles_scroll_thumb", kinetic = 1,
+		childs = {
+			shown { id = "profiles_scroll_track", class = "UISprite", imagename = "ui_sprites_lua", tablename = "ScrollTrack" },
+			shown { id = "profiles_scroll_thumb", class = "UISprite", imagename = "ui_sprites_lua", tablename = "ScrollThumb" },
+		},
+	},
+	button("profiles_add", 80, 470, "#PROFILES_ADD", "btnAddPlayerPressed"),
+	button("profiles_remove", 320, 470, "#PROFILES_REMOVE", "btnRemovePlayerPressed"),
+	button("profiles_ok", 80, 560, "#MESSAGE_OK", "btnOkPressed"),
+	button("profiles_close", 320, 560, "#MENU_CANCEL", "btnClosePressed"),
+})
+
+-- A name editor: its question, the field (a caption the player types into) and two buttons.
+local function nameEditor(id, text, okCommand, cancelCommand)
+	local childs = {
+		label(id .. "_text", 50, 30, 500, 80, text, { wordWrap = 1 }),
+		shown {
+			id = "textedit", class = "UIWidget", position = { 140, 120 },
+			childs = {
+				shown { id = id .. "_field", class = "UISprite", imagename = "ui_sprites_lua", tablename = "TextField" },
+				label("caption", 0, 0, 320, 48, "", { color = gold }),
+			},
+		},
+	}
+	if cancelCommand then
+		table.insert(childs, button(id .. "_ok", 80, 200, "#MESSAGE_OK", okCommand))
+		table.insert(childs, button(id .. "_cancel", 320, 200, "#MENU_CANCEL", cancelCommand))
+	else
+		table.insert(childs, button(id .. "_ok", 200, 200, "#MESSAGE_OK", okCommand))
+	end
+	return window(id, "QuestionPanel", 600, 300, childs)
+end
+
+-- A notice: its text and one button that closes it.
+local function notice(id, text, command)
+	return window(id, "QuestionPanel", 600, 300, {
+		label(id .. "_text", 50, 40, 500, 130, text, { wordWrap = 1 }),
+		button(id .. "_ok", 200, 200, "#MESSAGE_OK", command),
+	})
+end
+
+ProfileNameEditWindow = nameEditor("name_edit", "#PROFILES_NEW_NAME", "btnCreatePlayer", "btnCancelCreatePlayer")
+FirstProfileNameEditWindow = nameEditor("first_name_edit", "#PROFILES_FIRST_NAME", "btnCreateFirstPlayer")
+ProfileNameConflictWindow = notice("name_conflict", "#PROFILES_NAME_TAKEN", "btnOkProfileConflictPressed")
+LastPlayerDeletionWarningWindow = notice("last_player", "#PROFILES_LAST", "btnOkLastPlayerWarningPressed")
+-- No command of the window closes this notice: the UI manager hides it by name.
+NoMoreProfilesWindow = notice("no_more_profiles", "#PROFILES_NO_MORE", "hide:no_more_profiles")
+EmptyProfileNameWindow = notice("empty_name", "#PROFILES_EMPTY_NAME", "btnOkEmptyProfileNameClick")
+AskForProfileDeletionWindow = window("ask_deletion", "QuestionPanel", 600, 300, {
+	label("ask_deletion_text", 50, 40, 500, 130, "#PROFILES_ASK_DELETE", { wordWrap = 1 }),
+	button("ask_deletion_ok", 80, 200, "#MENU_YES", "btnOkAskDeletionPressed"),
+	button("ask_deletion_cancel", 320, 200, "#MENU_NO", "btnCancelAskDeletionPressed"),
+})

@@ -8,3 +8,4 @@ ModeTile = { Image0 = "mode_tile_image" }
 ModeIce = { Image0 = "mode_ice_image" }
 ModeGold = { Image0 = "mode_gold_image" }
 HintBubble = { Image0 = "hint_bubble_image" }
+ProfilesPanel = { Image0 = "profiles_panel_image" }

@@ -10,6 +10,7 @@
 #include "core/log_system.h"
 #include "core/rect.h"
 #include "game/main_menu/message_wnd.h"
+#include "game/main_menu/profiles_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "input/input_manager.h"
 #include "input/mouse_device.h"
@@ -161,6 +162,7 @@ void MainMenu::load()
     mBackdrop->setSize(virtualScreenSize());
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->loadSoundResources("sound_resources_lua", "default");
+    mProfilesWindow = std::make_unique<ProfilesWindow>(this);
 
     mAuthorsWidget = loadWindow("authors_widget_ui", "AuthorsWidget");
     watchForBlur(mAuthorsWidget);
@@ -191,6 +193,12 @@ void MainMenu::onActivate()
         mPage = kTitlePage;
         setPageActive(mMainMenuWidget, true);
         setPageActive(mGameModesWidget, false);
+        // Until the player has named a profile of their own (the first start makes "Player").
+        auto* properties = GameProperties::getSingletonPtr();
+        if (mProfilesWindow && properties &&
+            (properties->getProfiles().empty() ||
+             (properties->getProfiles().size() == 1 && properties->getSettings().mData.mUserCreated == 0)))
+            mProfilesWindow->showFirstProfileNameEdit();
     }
     updateGameModeButtons();
     GameStateManager::getSingleton()->playMainTheme();
@@ -227,6 +235,7 @@ void MainMenu::unload()
     if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
         sprites->destroySprite(mBackdrop);
     mBackdrop = nullptr;
+    mProfilesWindow.reset();
     mMessageWnd.reset();
     getMutex().unlock();
     setReady(false);
@@ -250,6 +259,8 @@ void MainMenu::render()
     }
     renderForced(mAuthorsWidget);
     renderForced(mMainMenuWidget);
+    if (mProfilesWindow)
+        mProfilesWindow->render();
     renderForced(mConfirmContinue);
     if (mMessageWnd)
         renderForced(mMessageWnd->getWidget());
@@ -432,7 +443,11 @@ void MainMenu::btnBackFromAuthorsPressed()
 
 void MainMenu::btnStatsAndAchievPressed() {}
 
-void MainMenu::btnSelectPlayerPressed() {}
+void MainMenu::btnSelectPlayerPressed()
+{
+    if (mProfilesWindow)
+        mProfilesWindow->show();
+}
 
 void MainMenu::puzzleBtnPressed()
 {

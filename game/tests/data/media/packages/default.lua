@@ -10,4 +10,12 @@ filelist = {
 	{ name = "authors_widget_ui", filename = "/shell/menu_windows.lua" },
 	{ name = "confirm_continue_wnd_ui", filename = "/shell/menu_windows.lua" },
 	{ name = "message_wnd_ui", filename = "/shell/menu_windows.lua" },
+	{ name = "profiles_wnd_ui", filename = "/shell/menu_windows.lua" },
+	{ name = "profile_name_edit_wnd_ui", filename = "/shell/menu_windows.lua" },
+	{ name = "profile_names_conflict_wnd_ui", filename = "/shell/menu_windows.lua" },
+	{ name = "last_player_warning_wnd_ui", filename = "/shell/menu_windows.lua" },
+	{ name = "ask_for_profile_deletion_window_ui", filename = "/shell/menu_windows.lua" },
+	{ name = "no_more_profiles_wnd_ui", filename = "/shell/menu_windows.lua" },
+	{ name = "empty_profile_name_wnd_ui", filename = "/shell/menu_windows.lua" },
+	{ name = "first_profile_name_edit_wnd_ui", filename = "/shell/menu_windows.lua" },
 }

@@ -5,3 +5,11 @@ AskForExitingWindow = { id = "ask_exit", class = "UIWidget" }
 AuthorsWidget = { id = "authors", class = "UIWidget" }
 ConfirmContinueWindow = { id = "confirm_continue", class = "UIWidget" }
 MessageWnd = { id = "MessageWnd", class = "UIWidget" }
+ProfilesWindow = { id = "profiles", class = "UIWidget" }
+ProfileNameEditWindow = { id = "name_edit", class = "UIWidget" }
+ProfileNameConflictWindow = { id = "name_conflict", class = "UIWidget" }
+LastPlayerDeletionWarningWindow = { id = "last_player", class = "UIWidget" }
+AskForProfileDeletionWindow = { id = "ask_deletion", class = "UIWidget" }
+NoMoreProfilesWindow = { id = "no_more_profiles", class = "UIWidget" }
+EmptyProfileNameWindow = { id = "empty_name", class = "UIWidget" }
+FirstProfileNameEditWindow = { id = "first_name_edit", class = "UIWidget" }

@@ -1,0 +1,2 @@
+-- The shell's text styles (keys as in font_presets.lua): the rows of the profiles list.
+profile_row = { font = "font2_fnt", halign = 1, valign = 1, xcoeff = 0.1, color = { 220, 236, 240, 255 } }

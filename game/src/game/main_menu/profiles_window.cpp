@@ -1,0 +1,339 @@
+#include "game/main_menu/profiles_window.h"
+
+#include "application/game_state.h"
+#include "application/game_state_manager.h"
+#include "application/main_window.h"
+#include "application/post_processing/widget_blur_post_process_renderer.h"
+#include "core/lex_binded_function_manager.h"
+#include "core/lex_binder.h"
+#include "game/main_menu/main_menu.h"
+#include "game/main_menu/message_wnd.h"
+#include "game/profiles_system/game_properties.h"
+#include "ui/ui_label.h"
+#include "ui/ui_list_view.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_progress_bar.h"
+#include "ui/ui_scroll_area.h"
+#include "ui/ui_widget.h"
+
+#include <algorithm>
+
+namespace {
+
+using Command = void (ProfilesWindow::*)();
+struct NamedCommand
+{
+    const char* name;
+    Command method;
+};
+constexpr NamedCommand kCommands[] = {
+    {"btnOkPressed", &ProfilesWindow::btnOkPressed},
+    {"btnClosePressed", &ProfilesWindow::btnClosePressed},
+    {"btnAddPlayerPressed", &ProfilesWindow::btnAddPlayerPressed},
+    {"btnRemovePlayerPressed", &ProfilesWindow::btnRemovePlayerPressed},
+    {"btnCreatePlayer", &ProfilesWindow::btnCreatePlayer},
+    {"btnCancelCreatePlayer", &ProfilesWindow::btnCancelCreatePlayer},
+    {"btnOkProfileConflictPressed", &ProfilesWindow::btnOkProfileConflictPressed},
+    {"btnOkLastPlayerWarningPressed", &ProfilesWindow::btnOkLastPlayerWarningPressed},
+    {"btnOkAskDeletionPressed", &ProfilesWindow::btnOkAskDeletionPressed},
+    {"btnCancelAskDeletionPressed", &ProfilesWindow::btnCancelAskDeletionPressed},
+    {"btnOkEmptyProfileNameClick", &ProfilesWindow::btnOkEmptyProfileNameClick},
+    {"btnCreateFirstPlayer", &ProfilesWindow::btnCreateFirstPlayer},
+};
+
+constexpr char16_t kFirstProfileName[] = u"Player";
+
+VX::UIWidget* load(const char* script, const char* table)
+{
+    return VX::UIManager::getSingleton()->loadUI(script, table, nullptr, "default");
+}
+
+VX::UILabel* editorField(VX::UIWidget* editor)
+{
+    VX::UIWidget* edit = editor ? editor->findChild("textedit") : nullptr;
+    return edit ? dynamic_cast<VX::UILabel*>(edit->findChild("caption")) : nullptr;
+}
+
+int profileCount()
+{
+    auto* properties = GameProperties::getSingletonPtr();
+    return properties ? int(properties->getProfiles().size()) : 0;
+}
+
+// The new current profile's window mode becomes the one the window asks for.
+void requestProfileWindowMode()
+{
+    if (auto* properties = GameProperties::getSingletonPtr())
+        gFullscreen = properties->getSettings().mData.mFullscreen != 0;
+}
+
+} // namespace
+
+ProfilesWindow::ProfilesWindow(MainMenu* owner) : mOwner(owner)
+{
+    registerCommands();
+    mWindow = load("profiles_wnd_ui", "ProfilesWindow");
+    mScrollBar = dynamic_cast<VX::UIProgressBar*>(mWindow->findChild("scrollAreaProgressBar"));
+    mList = dynamic_cast<VX::UIListView*>(mWindow->findChild("listview"));
+    fillList();
+    mNameEditor = load("profile_name_edit_wnd_ui", "ProfileNameEditWindow");
+    mConflictNotice = load("profile_names_conflict_wnd_ui", "ProfileNameConflictWindow");
+    mLastProfileNotice = load("last_player_warning_wnd_ui", "LastPlayerDeletionWarningWindow");
+    mDeletionQuestion = load("ask_for_profile_deletion_window_ui", "AskForProfileDeletionWindow");
+    mNoMoreNotice = load("no_more_profiles_wnd_ui", "NoMoreProfilesWindow");
+    mEmptyNameNotice = load("empty_profile_name_wnd_ui", "EmptyProfileNameWindow");
+    mFirstNameEditor = load("first_profile_name_edit_wnd_ui", "FirstProfileNameEditWindow");
+    for (VX::UIWidget* widget : {mWindow, mNameEditor, mConflictNotice, mLastProfileNotice, mDeletionQuestion,
+                                 mNoMoreNotice, mEmptyNameNotice, mFirstNameEditor}) {
+        if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+            blur->pushWidget(widget);
+        widget->hideForcibly();
+    }
+    unregisterCommands();
+}
+
+ProfilesWindow::~ProfilesWindow()
+{
+    auto* ui = VX::UIManager::getSingletonPtr();
+    if (!ui)
+        return;
+    for (VX::UIWidget* widget : {mWindow, mNameEditor, mConflictNotice, mLastProfileNotice, mDeletionQuestion,
+                                 mNoMoreNotice, mEmptyNameNotice, mFirstNameEditor})
+        ui->removeWidget(widget);
+}
+
+void ProfilesWindow::registerCommands()
+{
+    auto* commands = VX::LexBindedFunctionManager::getSingleton();
+    for (const NamedCommand& command : kCommands)
+        commands->addBinder(command.name, new VX::LexBinder<ProfilesWindow>(this, command.method));
+}
+
+void ProfilesWindow::unregisterCommands()
+{
+    auto* commands = VX::LexBindedFunctionManager::getSingleton();
+    for (const NamedCommand& command : kCommands)
+        commands->removeBinder(command.name, this);
+}
+
+std::u16string ProfilesWindow::editorText(VX::UIWidget* editor)
+{
+    VX::UILabel* field = editorField(editor);
+    return field ? field->getText() : std::u16string();
+}
+
+void ProfilesWindow::setEditorText(VX::UIWidget* editor, const std::u16string& text)
+{
+    if (VX::UILabel* field = editorField(editor))
+        field->setText(text.substr(0, kMaxNameLength));
+}
+
+void ProfilesWindow::saveAll()
+{
+    if (auto* properties = GameProperties::getSingletonPtr()) {
+        properties->saveProfileList();
+        properties->saveProfileData();
+    }
+    auto* states = GameStateManager::getSingletonPtr();
+    if (states && states->getCurrentState())
+        states->getCurrentState()->onApplicationQuit();
+}
+
+void ProfilesWindow::show()
+{
+    mWindow->show();
+    auto* properties = GameProperties::getSingletonPtr();
+    if (!properties)
+        return;
+    // The last entry of the current profile's name: equal names can't be made, so it is that one.
+    const std::u16string current = properties->getCurrentProfileName();
+    const auto& profiles = properties->getProfiles();
+    int index = 0;
+    for (int i = 0; i < int(profiles.size()); ++i) {
+        if (profiles[std::size_t(i)].mProfileName == current)
+            index = i;
+    }
+    selectItem(index);
+}
+
+void ProfilesWindow::showFirstProfileNameEdit()
+{
+    mFirstNameEditor->show();
+    setEditorText(mFirstNameEditor, kFirstProfileName);
+}
+
+void ProfilesWindow::render()
+{
+    mWindow->render(true);
+    for (VX::UIWidget* dialog :
+         {mNameEditor, mConflictNotice, mLastProfileNotice, mDeletionQuestion, mEmptyNameNotice, mFirstNameEditor})
+        dialog->render(true);
+}
+
+void ProfilesWindow::selectItem(int index)
+{
+    if (!mList || !mList->getScrollArea())
+        return;
+    const int count = int(mList->getScrollArea()->getChildren().size());
+    mList->mSelectedIndex = std::min(index, count);
+    if (mScrollBar && count > 0)
+        mScrollBar->setValue(std::clamp(float(index + 1) / float(count), 0.0f, 1.0f));
+}
+
+void ProfilesWindow::fillList()
+{
+    if (!mList || !mList->getScrollArea())
+        return;
+    mList->getScrollArea()->deleteChildren();
+    mList->layoutItems();
+    mList->getScrollArea()->updateContentSize();
+    mList->mSelectedIndex = -1;
+    if (auto* properties = GameProperties::getSingletonPtr()) {
+        for (const ProfileDesc& profile : properties->getProfiles()) {
+            if (VX::UILabel* item = mList->addItem())
+                item->setText(profile.mProfileName);
+        }
+    }
+}
+
+void ProfilesWindow::applySelectedProfile()
+{
+    auto* properties = GameProperties::getSingletonPtr();
+    VX::UILabel* item = mList ? mList->getSelectedItem() : nullptr;
+    if (!properties)
+        return;
+    saveAll();
+    properties->getSettings().mData.mFullscreen = gFullscreen ? 1 : 0;
+    if (item) {
+        properties->selectProfile(item->getText());
+        mOwner->setPlayerName(item->getText());
+    }
+    mOwner->updateGameModeButtons();
+    requestProfileWindowMode();
+    saveAll();
+    if (properties->isProfileDataBroken()) {
+        if (MessageWnd* message = mOwner->getMessageWnd())
+            message->show("profile_broken");
+        properties->clearProfileDataBroken();
+    }
+}
+
+void ProfilesWindow::btnOkPressed()
+{
+    applySelectedProfile();
+    mWindow->hide();
+}
+
+void ProfilesWindow::btnClosePressed()
+{
+    mWindow->hide();
+}
+
+void ProfilesWindow::btnAddPlayerPressed()
+{
+    if (profileCount() < kMaxProfiles) {
+        mNameEditor->show();
+        setEditorText(mNameEditor, u"");
+    } else {
+        mNoMoreNotice->show();
+    }
+}
+
+void ProfilesWindow::btnRemovePlayerPressed()
+{
+    if (profileCount() >= 2)
+        mDeletionQuestion->show();
+    else
+        mLastProfileNotice->show();
+}
+
+void ProfilesWindow::btnCreatePlayer()
+{
+    auto* properties = GameProperties::getSingletonPtr();
+    if (!properties)
+        return;
+    const std::u16string name = editorText(mNameEditor);
+    for (const ProfileDesc& profile : properties->getProfiles()) {
+        if (profile.mProfileName == name) {
+            mConflictNotice->show();
+            return;
+        }
+    }
+    if (name.empty()) {
+        mEmptyNameNotice->show();
+        return;
+    }
+    saveAll();
+    properties->addProfile(name, true);
+    saveAll();
+    fillList();
+    selectItem(profileCount() - 1);
+    requestProfileWindowMode();
+    mNameEditor->hide();
+}
+
+void ProfilesWindow::btnCancelCreatePlayer()
+{
+    mNameEditor->hide();
+}
+
+void ProfilesWindow::btnOkProfileConflictPressed()
+{
+    mConflictNotice->hide();
+}
+
+void ProfilesWindow::btnOkLastPlayerWarningPressed()
+{
+    mLastProfileNotice->hide();
+}
+
+void ProfilesWindow::btnOkAskDeletionPressed()
+{
+    auto* properties = GameProperties::getSingletonPtr();
+    VX::UILabel* item = mList ? mList->getSelectedItem() : nullptr;
+    if (!properties || !item)
+        return;
+    properties->removeProfile(item->getText());
+    VX::UIScrollArea* area = mList->getScrollArea();
+    const int count = int(area->getChildren().size());
+    if (mList->mSelectedIndex < count) {
+        area->deleteChild(area->getChildren()[std::size_t(mList->mSelectedIndex)]);
+        mList->layoutItems();
+        area->updateContentSize();
+        mList->mSelectedIndex = int(area->getChildren().size()) - 1;
+    }
+    mDeletionQuestion->hide();
+    selectItem(int(area->getChildren().size()) - 1);
+    applySelectedProfile();
+}
+
+void ProfilesWindow::btnCancelAskDeletionPressed()
+{
+    mDeletionQuestion->hide();
+}
+
+void ProfilesWindow::btnOkEmptyProfileNameClick()
+{
+    mEmptyNameNotice->hide();
+}
+
+void ProfilesWindow::btnCreateFirstPlayer()
+{
+    auto* properties = GameProperties::getSingletonPtr();
+    if (!properties)
+        return;
+    properties->removeProfile(kFirstProfileName);
+    const std::u16string name = editorText(mFirstNameEditor);
+    if (name.empty()) {
+        mEmptyNameNotice->show();
+        return;
+    }
+    properties->addProfile(name, true);
+    saveAll();
+    fillList();
+    selectItem(profileCount() - 1);
+    requestProfileWindowMode();
+    mOwner->setPlayerName(name);
+    mFirstNameEditor->hide();
+    mWindow->hide();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The main menu's window of player profiles: the names in a list, and the dialogs around them (a
+// name editor for a new profile, one for the very first profile, and notices for a taken name, an
+// empty name, the last profile, a deletion to confirm and a full list). All data lives in
+// GameProperties; the window calls its operations and saves through it before and after every
+// change.
+//
+// Rules: at most 10 profiles; the last one can't be deleted; names are at most 7 characters, not
+// empty, and differ from every other name in some 16-bit unit (case counts). Deleting a profile
+// makes the last profile of the list current.
+//
+// The window's twelve commands are registered only while its descriptions load.
+// Ownership: the UI manager owns the widgets; the destructor removes them. The owner (the main
+// menu) outlives the window. Threads: built and deleted by the menu's load and unload on the
+// switch job; everything else on the main thread.
+#include <string>
+
+namespace VX {
+class UIListView;
+class UIProgressBar;
+class UIWidget;
+}
+
+class MainMenu;
+
+class ProfilesWindow
+{
+public:
+    static constexpr int kMaxProfiles = 10;
+    static constexpr int kMaxNameLength = 7;
+
+    explicit ProfilesWindow(MainMenu* owner);
+    ~ProfilesWindow();
+    ProfilesWindow(const ProfilesWindow&) = delete;
+    ProfilesWindow& operator=(const ProfilesWindow&) = delete;
+
+    // Shows the window with the current profile selected.
+    void show();
+    // The first-profile editor with "Player" in its field.
+    void showFirstProfileNameEdit();
+    // The window and the dialogs it draws itself, over the menu.
+    void render();
+
+    void selectItem(int index);
+    void fillList();
+    void applySelectedProfile();
+
+    // The commands.
+    void btnOkPressed();
+    void btnClosePressed();
+    void btnAddPlayerPressed();
+    void btnRemovePlayerPressed();
+    void btnCreatePlayer();
+    void btnCancelCreatePlayer();
+    void btnOkProfileConflictPressed();
+    void btnOkLastPlayerWarningPressed();
+    void btnOkAskDeletionPressed();
+    void btnCancelAskDeletionPressed();
+    void btnOkEmptyProfileNameClick();
+    void btnCreateFirstPlayer();
+
+    VX::UIWidget* getWidget() const { return mWindow; }
+    VX::UIListView* getList() const { return mList; }
+    VX::UIWidget* getNameEditor() const { return mNameEditor; }
+    VX::UIWidget* getConflictNotice() const { return mConflictNotice; }
+    VX::UIWidget* getLastProfileNotice() const { return mLastProfileNotice; }
+    VX::UIWidget* getDeletionQuestion() const { return mDeletionQuestion; }
+    VX::UIWidget* getNoMoreNotice() const { return mNoMoreNotice; }
+    VX::UIWidget* getEmptyNameNotice() const { return mEmptyNameNotice; }
+    VX::UIWidget* getFirstNameEditor() const { return mFirstNameEditor; }
+    // The name typed into an editor's field, and the field's text set (what typing would leave).
+    static std::u16string editorText(VX::UIWidget* editor);
+    static void setEditorText(VX::UIWidget* editor, const std::u16string& text);
+
+private:
+    void registerCommands();
+    void unregisterCommands();
+    // Profile list, current profile, then the running state's own progress.
+    static void saveAll();
+
+    VX::UIWidget* mWindow = nullptr;
+    VX::UIProgressBar* mScrollBar = nullptr;
+    VX::UIListView* mList = nullptr;
+    VX::UIWidget* mNameEditor = nullptr;
+    VX::UIWidget* mConflictNotice = nullptr;
+    VX::UIWidget* mLastProfileNotice = nullptr;
+    VX::UIWidget* mDeletionQuestion = nullptr;
+    VX::UIWidget* mNoMoreNotice = nullptr;
+    VX::UIWidget* mEmptyNameNotice = nullptr;
+    VX::UIWidget* mFirstNameEditor = nullptr;
+    MainMenu* mOwner;
+};

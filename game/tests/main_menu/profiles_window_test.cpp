@@ -1,0 +1,252 @@
+// The profiles window on the shipped content, inside the loaded main menu, without a window: the
+// limits on profiles and names, creating, choosing and deleting profiles and the first start's
+// own editor.
+#include "game/main_menu/profiles_window.h"
+
+#include "application/game_state_manager.h"
+#include "core/job_manager.h"
+#include "game/main_menu/main_menu.h"
+#include "game/profiles_system/game_properties.h"
+#include "support/scoped_user_folder.h"
+#include "test_game.h"
+#include "ui/ui_button.h"
+#include "ui/ui_label.h"
+#include "ui/ui_list_view.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_scroll_area.h"
+#include "ui/ui_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class ProfilesWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        mProperties = std::make_unique<GameProperties>();
+        mProperties->load(false);
+        mStates = std::make_unique<GameStateManager>();
+        mMenu = static_cast<MainMenu*>(mStates->getState("MainMenu"));
+    }
+    void TearDown() override
+    {
+        VX::JobManager::getSingleton()->destroyAllJobs();
+        mStates.reset();
+        mProperties.reset();
+        mGame.reset();
+    }
+
+    // The menu as the game switches to it, however long its load waits for a core.
+    void openMenu()
+    {
+        mStates->setState("MainMenu");
+        while (mStates->getPhase() != GameStateManager::kRunning || mStates->isSwitching() ||
+               mStates->getCurrentState() != mMenu) {
+            mStates->update(0.05f);
+            std::this_thread::yield();
+        }
+        mWindow = mMenu->getProfilesWindow();
+        ASSERT_NE(mWindow, nullptr);
+    }
+    // Profiles named by the player, the first of them current.
+    void makeProfiles(const std::vector<std::u16string>& names)
+    {
+        for (const std::u16string& name : names)
+            mProperties->addProfile(name, true);
+        mProperties->removeProfile(u"Player");
+        mProperties->selectProfile(names.front());
+        mProperties->saveAll();
+    }
+    void click(VX::UIWidget* window, const std::string& name)
+    {
+        auto* button = dynamic_cast<VX::UIButton*>(window->findChild(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        VX::UIManager::getSingleton()->flushEvents();
+    }
+    static bool shown(VX::UIWidget* widget) { return widget->getStateName() != "onHide"; }
+    std::vector<std::u16string> listed() const
+    {
+        std::vector<std::u16string> names;
+        for (VX::UIWidget* row : mWindow->getList()->getScrollArea()->getChildren())
+            if (auto* label = dynamic_cast<VX::UILabel*>(row))
+                names.push_back(label->getText());
+        return names;
+    }
+    std::vector<std::u16string> profiles() const
+    {
+        std::vector<std::u16string> names;
+        for (const ProfileDesc& profile : mProperties->getProfiles())
+            names.push_back(profile.mProfileName);
+        return names;
+    }
+    void typeNewName(const std::u16string& name)
+    {
+        click(mWindow->getWidget(), "profiles_add");
+        ASSERT_TRUE(shown(mWindow->getNameEditor()));
+        ProfilesWindow::setEditorText(mWindow->getNameEditor(), name);
+        click(mWindow->getNameEditor(), "name_edit_ok");
+    }
+
+    game_test::ScopedUserFolder mFolder;
+    std::unique_ptr<test::TestGame> mGame;
+    std::unique_ptr<GameProperties> mProperties;
+    std::unique_ptr<GameStateManager> mStates;
+    MainMenu* mMenu = nullptr;
+    ProfilesWindow* mWindow = nullptr;
+};
+
+TEST_F(ProfilesWindowTest, TheFirstStartAsksForANameUntilOneIsGiven)
+{
+    // "Player", made by the first start, is not the player's own: every activation asks.
+    openMenu();
+    VX::UIWidget* editor = mWindow->getFirstNameEditor();
+    EXPECT_TRUE(shown(editor));
+    EXPECT_EQ(ProfilesWindow::editorText(editor), u"Player");
+    openMenu();
+    editor = mWindow->getFirstNameEditor();
+    EXPECT_TRUE(shown(editor)) << "asked again at the next activation";
+
+    // An empty name removes "Player" and keeps the editor open.
+    ProfilesWindow::setEditorText(editor, u"");
+    click(editor, "first_name_edit_ok");
+    EXPECT_TRUE(mProperties->getProfiles().empty());
+    EXPECT_TRUE(shown(mWindow->getEmptyNameNotice()));
+    EXPECT_TRUE(shown(editor));
+    click(mWindow->getEmptyNameNotice(), "empty_name_ok");
+
+    ProfilesWindow::setEditorText(editor, u"Ann");
+    click(editor, "first_name_edit_ok");
+    EXPECT_EQ(profiles(), std::vector<std::u16string>{u"Ann"});
+    EXPECT_EQ(mProperties->getCurrentProfileName(), u"Ann");
+    EXPECT_FALSE(shown(editor));
+    auto* name = dynamic_cast<VX::UILabel*>(mMenu->getMainMenuWidget()->findChild("player_name_value"));
+    EXPECT_EQ(name->getText(), u"Ann") << "the title page names the new player";
+    openMenu();
+    EXPECT_FALSE(shown(mWindow->getFirstNameEditor())) << "a named player is not asked again";
+}
+
+TEST_F(ProfilesWindowTest, NamesMustBeNewNotEmptyAndCaseCounts)
+{
+    makeProfiles({u"Ann", u"Bob"});
+    openMenu();
+    click(mMenu->getMainMenuWidget(), "menu_players");
+    ASSERT_TRUE(shown(mWindow->getWidget()));
+    EXPECT_EQ(listed(), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+    EXPECT_EQ(mWindow->getList()->mSelectedIndex, 0) << "the current profile is selected";
+
+    typeNewName(u"Bob");
+    EXPECT_TRUE(shown(mWindow->getConflictNotice()));
+    EXPECT_TRUE(shown(mWindow->getNameEditor())) << "the editor stays open";
+    click(mWindow->getConflictNotice(), "name_conflict_ok");
+    EXPECT_FALSE(shown(mWindow->getConflictNotice()));
+
+    ProfilesWindow::setEditorText(mWindow->getNameEditor(), u"");
+    click(mWindow->getNameEditor(), "name_edit_ok");
+    EXPECT_TRUE(shown(mWindow->getEmptyNameNotice()));
+    click(mWindow->getEmptyNameNotice(), "empty_name_ok");
+    EXPECT_EQ(profiles().size(), 2u);
+
+    // Another case is another name; the new profile is the last, selected and current.
+    ProfilesWindow::setEditorText(mWindow->getNameEditor(), u"bob");
+    click(mWindow->getNameEditor(), "name_edit_ok");
+    EXPECT_FALSE(shown(mWindow->getNameEditor()));
+    EXPECT_EQ(listed(), (std::vector<std::u16string>{u"Ann", u"Bob", u"bob"}));
+    EXPECT_EQ(mWindow->getList()->mSelectedIndex, 2);
+    EXPECT_EQ(mProperties->getCurrentProfileName(), u"bob");
+
+    // Seven characters at most fit the field.
+    ProfilesWindow::setEditorText(mWindow->getNameEditor(), u"Annabelle");
+    EXPECT_EQ(ProfilesWindow::editorText(mWindow->getNameEditor()), u"Annabel");
+}
+
+TEST_F(ProfilesWindowTest, TenProfilesAreTheMostAndOneTheFewest)
+{
+    struct Case
+    {
+        int profiles;
+        bool editorOpens;
+    };
+    for (const Case& c : {Case{9, true}, Case{10, false}}) {
+        std::vector<std::u16string> names;
+        for (int i = 0; i < c.profiles; ++i)
+            names.push_back(u"P" + std::u16string(1, char16_t(u'0' + i)));
+        for (const std::u16string& name : profiles())
+            mProperties->removeProfile(name);
+        mProperties->addProfile(u"Player", false);
+        makeProfiles(names);
+        openMenu();
+        mWindow->show();
+        ProfilesWindow::setEditorText(mWindow->getNameEditor(), u"left");
+        click(mWindow->getWidget(), "profiles_add");
+        EXPECT_EQ(shown(mWindow->getNameEditor()), c.editorOpens) << c.profiles;
+        EXPECT_EQ(shown(mWindow->getNoMoreNotice()), !c.editorOpens) << c.profiles;
+        if (c.editorOpens)
+            EXPECT_EQ(ProfilesWindow::editorText(mWindow->getNameEditor()), u"") << "a fresh name";
+    }
+
+    for (const std::u16string& name : profiles())
+        mProperties->removeProfile(name);
+    mProperties->addProfile(u"Player", false);
+    makeProfiles({u"Solo"});
+    openMenu();
+    mWindow->show();
+    click(mWindow->getWidget(), "profiles_remove");
+    EXPECT_TRUE(shown(mWindow->getLastProfileNotice()));
+    EXPECT_FALSE(shown(mWindow->getDeletionQuestion()));
+}
+
+TEST_F(ProfilesWindowTest, ChoosingAndDeletingMakeAProfileCurrentAndADeletedOneStaysGone)
+{
+    makeProfiles({u"Ann", u"Bob", u"Cid"});
+    openMenu();
+    mWindow->show();
+    ProfileStats::Data& data = mProperties->getStats().mData;
+
+    // Choosing Bob: his own progress unlocks his buttons and the title page names him.
+    mWindow->getList()->mSelectedIndex = 1;
+    click(mWindow->getWidget(), "profiles_ok");
+    EXPECT_EQ(mProperties->getCurrentProfileName(), u"Bob");
+    EXPECT_FALSE(shown(mWindow->getWidget()));
+    data.mAvailableRelaxMode = true;
+    mProperties->saveAll();
+    auto* name = dynamic_cast<VX::UILabel*>(mMenu->getMainMenuWidget()->findChild("player_name_value"));
+    EXPECT_EQ(name->getText(), u"Bob");
+
+    // Deleting the current Bob: his file goes for good and the last profile, Cid, is current.
+    const std::string bobFile = mFolder.saveFolder() + GameProperties::profileDataFileName(mProperties->getCurrentProfileId());
+    ASSERT_TRUE(std::filesystem::exists(bobFile));
+    mWindow->show();
+    ASSERT_EQ(mWindow->getList()->mSelectedIndex, 1);
+    click(mWindow->getWidget(), "profiles_remove");
+    ASSERT_TRUE(shown(mWindow->getDeletionQuestion()));
+    click(mWindow->getDeletionQuestion(), "ask_deletion_ok");
+    EXPECT_EQ(profiles(), (std::vector<std::u16string>{u"Ann", u"Cid"}));
+    EXPECT_EQ(listed(), (std::vector<std::u16string>{u"Ann", u"Cid"}));
+    EXPECT_EQ(mProperties->getCurrentProfileName(), u"Cid");
+    EXPECT_EQ(name->getText(), u"Cid");
+    EXPECT_FALSE(data.mAvailableRelaxMode) << "Cid's own progress";
+    EXPECT_TRUE(mMenu->getGameModesWidget()->findChild("button_relax")->findChild("ice")->mVisible);
+    EXPECT_FALSE(std::filesystem::exists(bobFile)) << "no save brings the deleted profile back";
+
+    // Cancelling deletes nothing.
+    click(mWindow->getWidget(), "profiles_remove");
+    click(mWindow->getDeletionQuestion(), "ask_deletion_cancel");
+    EXPECT_EQ(profiles().size(), 2u);
+}
+
+} // namespace
