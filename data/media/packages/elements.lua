@@ -18,4 +18,9 @@ filelist = {
 	{ name = "kometa_golova_fx", filename = "/elements/kometa_golova.xml" },
 	{ name = "ribbon_flying_sound", filename = "/sounds/ribbon_flying.ogg" },
 	{ name = "ribbon_finished_sound", filename = "/sounds/ribbon_finished.ogg" },
+	-- The comets' ribbon streak, in the field's sprite table.
+	{ name = "GameField_chips_sprites", filename = "/elements/gamefield_chips_sprites.lua" },
+
+	-- Test levels of the goals.
+	{ name = "level_goal_moves_xml", filename = "/elements/level_goal_moves.xml" },
 }

@@ -3,6 +3,8 @@
 // name, cleared, saved and loaded into the elements of the same level.
 #include "game/game_field/game_elements/game_elements_manager.h"
 
+#include "game/game_field/game_elements/actions_counter_game_element.h"
+
 #include "game/game_field/game_elements/time_counter_game_element.h"
 #include "game_field/scenes/scene_archive_support.h"
 
@@ -180,6 +182,15 @@ TEST_F(ElementsManager, TimeAndStepsComeFromTheFirstTimerAndMoveLimit)
     manager.addElement(second);
     EXPECT_EQ(manager.getTimeCounterValue(), 42.5f);
     EXPECT_EQ(manager.getLevelStats().mTimeCount, 42.5f);
+
+    auto* moves = new ActionsCounterGameElement(&manager, nullptr);
+    moves->mActionsCount = 12;
+    auto* otherMoves = new ActionsCounterGameElement(&manager, nullptr);
+    otherMoves->mActionsCount = 4;
+    manager.addElement(moves);
+    manager.addElement(otherMoves);
+    EXPECT_EQ(manager.getActionsCount(), 12);
+    EXPECT_EQ(manager.getLevelStats().mStepsCount, 12);
 }
 
 // A trigger that journals its updates, to show they come before the elements'.

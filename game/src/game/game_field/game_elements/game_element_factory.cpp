@@ -1,8 +1,16 @@
 #include "game/game_field/game_elements/game_element_factory.h"
 
+#include "game/game_field/game_elements/actions_counter_game_element.h"
+
 #include <array>
 
 namespace {
+
+template <class T>
+IGameElement* create(GameElementsManager* manager, BasicGameFieldExtension* owner)
+{
+    return new T(manager, owner);
+}
 
 // In the order the level format lists them; the first twelve differ from their class names.
 constexpr std::array<GameElementType, 68> kTypes = {{
@@ -24,7 +32,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"CarsGameElement", nullptr},
     {"ColorPuzzleGameElement", nullptr},
     {"PathGameElement", nullptr},
-    {"ActionsCounterGameElement", nullptr},
+    {"ActionsCounterGameElement", &create<ActionsCounterGameElement>},
     {"TimeCounterGameElement", nullptr},
     {"AnimChipCounter", nullptr},
     {"RisingFlurnGameElement", nullptr},

@@ -1,6 +1,7 @@
 #include "game/game_field/game_elements/game_elements_manager.h"
 
 #include "core/log_system.h"
+#include "game/game_field/game_elements/actions_counter_game_element.h"
 #include "game/game_field/game_elements/time_counter_game_element.h"
 #include "game/game_field/game_field.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
@@ -101,8 +102,13 @@ float GameElementsManager::getTimeCounterValue() const
 
 int GameElementsManager::getActionsCount() const
 {
-    // No move-limit element can stand in the list before its class exists; it answers here then.
-    return mElements.empty() ? kEmptyLevelSteps : 0;
+    if (mElements.empty())
+        return kEmptyLevelSteps;
+    for (const auto& element : mElements) {
+        if (element->getTypeName() == "ActionsCounterGameElement")
+            return static_cast<const ActionsCounterGameElement*>(element.get())->mActionsCount;
+    }
+    return 0;
 }
 
 LevelStats GameElementsManager::getLevelStats() const

@@ -64,3 +64,5 @@ void BasicGameFieldExtension::update(float dt)
     mGameField->update(dt * mCurrentSpeed);
     mGameField->updateVisuals(dt * mCurrentSpeed);
 }
+
+bool BasicGameFieldExtension::isLevelGoalReached() const { return mGameField && mGameField->isLevelCompleted(); }

@@ -7,12 +7,15 @@
 //   field-appearance value and field alpha: mGamefieldAlpha (0..1; the field leaves its first
 //     appearance phase once it is within 0.001 of 1);
 //   animation-speed value: mCurrentSpeed (bonus groups advance by the frame time divided by it);
-//   forced-completion flag: mLevelFailed (a lost level counts as completed);
+//   forced-completion flag: mLevelFailed (a lost level counts as completed), with
+//     mLevelFailReason (0 level failed, 1 no more moves, 2 time up) saying which failure scene plays;
+//   play flags: mPlaying (no window covers the level), mPaused (a window opened; read by the modes);
 //   elements-active flag: mCanHideGamefield (the field sets it when it activates the elements);
 //   level-timer-running flag: mLevelTimerRunning (mElapsedLevelTime grows only while it is set);
 //   hint scene name: mHintSceneName (written by the level loader);
 //   scores panel: mScoresPanel (takes the level's star thresholds), may be null.
 // Thread: main thread; loadLevel may run on a mode's job thread, holding mMutex.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,12 +44,21 @@ public:
     void update(float dt);
     // Hides the mode's hint scene when it is shown (a swap started).
     void hideHint() {}
+    // The level is over, won or lost: while the elements run, their progress passed 0.999 or an
+    // element failed the level; before that, the field's own finished flag.
+    bool isLevelGoalReached() const;
+    // How long the mode's end sequence waits before it goes on (goal elements stretch it while
+    // their comets fly). Modes without such a delay ignore it.
+    virtual void setLevelEndDelay(float) {}
 
     GameField* mGameField = nullptr;
     bool mResourcesLoaded = false;
     float mGamefieldAlpha = 1.0f;
     float mCurrentSpeed = 0.0f;
     bool mLevelFailed = false;
+    std::int32_t mLevelFailReason = 0;
+    bool mPlaying = true;
+    bool mPaused = false;
     bool mCanHideGamefield = false;
     bool mLevelTimerRunning = true;
     std::string mHintSceneName;

@@ -1,0 +1,155 @@
+#pragma once
+// Goal elements played headless on the shipped content: a level of ours loaded into a mode's
+// extension, the field faded in, moves made where the field's hint points, frames run at 60 Hz.
+#include "animationeditor/scene_format.h"
+#include "animationeditor/sprite_xml_cache.h"
+#include "application/task_manager.h"
+#include "core/config_manager.h"
+#include "core/data_root.h"
+#include "core/engine_allocators.h"
+#include "core/file_system.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/field_random.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/swap_field_controller.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "render/sprite_manager.h"
+#include "render/texture_manager.h"
+#include "text/text_manager.h"
+
+#include "core_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace goal_test {
+
+inline const std::string kMedia = VX_BINARY_DIR "/bin/media/";
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A goal the test completes by hand, so that a level does not end by its limits' progress alone.
+class HeldGoal : public IGameElement
+{
+public:
+    HeldGoal() : IGameElement(nullptr, nullptr) {}
+    float getProgress() override { return progress; }
+    std::string getTypeName() const override { return "HeldGoal"; }
+    float progress = 0.0f;
+};
+
+class GoalLevel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kMedia + "config.lua"))
+            GTEST_FAIL() << "no content in " << kMedia << " (build the content target)";
+        mOldRoot = gDataRoot;
+        gDataRoot = kMedia;
+        mOldSceneFormat = AE::sceneFormatVersion;
+        AE::sceneFormatVersion = 1; // the game's scenes, as the game application sets it
+        mAllocators.init();
+        mFileSystem = std::make_unique<VX::FileSystem>();
+        mConfig = std::make_unique<VX::ConfigManager>();
+        mTexts = std::make_unique<VX::TextManager>();
+        mTextures = std::make_unique<VX::TextureManager>();
+        mSprites = std::make_unique<VX::SpriteManager<VX::Sprite>>();
+        mConfig->load();
+        mFileSystem->loadFileLocations();
+        mTexts->loadLocalization();
+        FieldRandom::useFixedSeed(20261214u);
+    }
+    void TearDown() override
+    {
+        mode.reset();
+        AE::clearSpriteXmlCache(); // while the allocators its readers came from stand
+        // Our levels and displays load and play without a complaint.
+        for (const std::string& line : log.lines())
+        {
+            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
+            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
+        }
+        FieldRandom::useFixedSeed(std::nullopt);
+        mSprites.reset();
+        mTextures.reset();
+        mTexts.reset();
+        mConfig.reset();
+        mFileSystem.reset();
+        gDataRoot = mOldRoot;
+        AE::sceneFormatVersion = mOldSceneFormat;
+    }
+
+    // Loads the level into a new mode, adds the held goal, fades the field in until it plays.
+    void start(const std::string& level)
+    {
+        mode.reset();
+        mode = std::make_unique<BasicGameFieldExtension>();
+        mode->loadResources(&tasks);
+        field = mode->mGameField;
+        ASSERT_TRUE(mode->loadLevel(level));
+        mode->activate();
+        goal = new HeldGoal();
+        elements()->addElement(goal);
+        for (int i = 0; i < 600 && field->mAppearancePhase != 3; ++i)
+        {
+            mode->mGamefieldAlpha = std::min(1.0f, mode->mGamefieldAlpha + 2.0f * kFrame);
+            frame();
+        }
+        ASSERT_EQ(field->mAppearancePhase, 3);
+        run(4.0f); // filled from above and settled
+        ASSERT_TRUE(elements()->mActivated);
+    }
+    GameElementsManager* elements() const { return field->elementsManager(); }
+    template <class T> T* element(const char* type) const
+    {
+        for (const auto& e : elements()->elements())
+            if (e->getTypeName() == type)
+                return static_cast<T*>(e.get());
+        return nullptr;
+    }
+    void frame()
+    {
+        mode->update(kFrame);
+        tasks.update(kFrame);
+    }
+    void run(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
+            frame();
+    }
+    // Swaps the pair the field's hint finds, then lets every chain reaction settle.
+    void move()
+    {
+        SwapFieldController& controller = *field->mFieldController;
+        controller.findHint();
+        ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
+        const VX::Vector2<float> second = field->toScreen(controller.mHintSecond->mPosition);
+        controller.onPress(field->toScreen(controller.mHintFirst->mPosition));
+        controller.onRelease();
+        controller.onPress(second);
+        controller.onRelease();
+        run(4.0f);
+    }
+
+    VX::test::ScopedLogCapture log;
+    VX::test::ScopedFatalCapture fatal;
+    std::string mOldRoot;
+    std::int32_t mOldSceneFormat = 0;
+    VX::EngineAllocators mAllocators;
+    std::unique_ptr<VX::FileSystem> mFileSystem;
+    std::unique_ptr<VX::ConfigManager> mConfig;
+    std::unique_ptr<VX::TextManager> mTexts;
+    std::unique_ptr<VX::TextureManager> mTextures;
+    std::unique_ptr<VX::SpriteManager<VX::Sprite>> mSprites;
+    TaskManager tasks;
+    std::unique_ptr<BasicGameFieldExtension> mode;
+    GameField* field = nullptr;
+    HeldGoal* goal = nullptr;
+};
+
+} // namespace goal_test
