@@ -23,4 +23,5 @@ filelist = {
 
 	-- Test levels of the goals.
 	{ name = "level_goal_moves_xml", filename = "/elements/level_goal_moves.xml" },
+	{ name = "level_goal_timer_xml", filename = "/elements/level_goal_timer.xml" },
 }

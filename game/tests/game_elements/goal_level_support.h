@@ -84,8 +84,9 @@ protected:
         AE::sceneFormatVersion = mOldSceneFormat;
     }
 
-    // Loads the level into a new mode, adds the held goal, fades the field in until it plays.
-    void start(const std::string& level)
+    // Loads the level into a new mode and adds the held goal; unless `play` is false, fades the field
+    // in until the elements are switched on, then runs `settle` seconds more.
+    void start(const std::string& level, bool play = true, float settle = 4.0f)
     {
         mode.reset();
         mode = std::make_unique<BasicGameFieldExtension>();
@@ -95,14 +96,15 @@ protected:
         mode->activate();
         goal = new HeldGoal();
         elements()->addElement(goal);
-        for (int i = 0; i < 600 && field->mAppearancePhase != 3; ++i)
+        if (!play)
+            return;
+        for (int i = 0; i < 600 && !elements()->mActivated; ++i)
         {
             mode->mGamefieldAlpha = std::min(1.0f, mode->mGamefieldAlpha + 2.0f * kFrame);
             frame();
         }
-        ASSERT_EQ(field->mAppearancePhase, 3);
-        run(4.0f); // filled from above and settled
         ASSERT_TRUE(elements()->mActivated);
+        run(settle); // filled from above and settled
     }
     GameElementsManager* elements() const { return field->elementsManager(); }
     template <class T> T* element(const char* type) const

@@ -1,6 +1,7 @@
 #include "game/game_field/game_elements/game_element_factory.h"
 
 #include "game/game_field/game_elements/actions_counter_game_element.h"
+#include "game/game_field/game_elements/time_counter_game_element.h"
 
 #include <array>
 
@@ -33,7 +34,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ColorPuzzleGameElement", nullptr},
     {"PathGameElement", nullptr},
     {"ActionsCounterGameElement", &create<ActionsCounterGameElement>},
-    {"TimeCounterGameElement", nullptr},
+    {"TimeCounterGameElement", &create<TimeCounterGameElement>},
     {"AnimChipCounter", nullptr},
     {"RisingFlurnGameElement", nullptr},
     {"ChipsQueueProgress", nullptr},

@@ -1,0 +1,219 @@
+// The level timer played on a level of ours: the start phase that holds everything back, the
+// countdown with its text and warning, bonus time, the failure at time up, the time left turned
+// into points, and a save mid-level.
+#include "game/game_field/game_elements/time_counter_game_element.h"
+
+#include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
+#include "game/game_field/game_elements/counter_ribbon_tails.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/save_game/save_game_container.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include "goal_level_support.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using goal_test::kFrame;
+
+class LevelTimer : public goal_test::GoalLevel
+{
+protected:
+    TimeCounterGameElement* timer() const { return element<TimeCounterGameElement>("TimeCounterGameElement"); }
+    std::u16string text() const
+    {
+        auto* counter = dynamic_cast<AE::TextSceneNode*>(AE::findNode(timer()->scene(), "counter"));
+        return counter ? std::u16string(counter->getText()) : u"(none)";
+    }
+    bool warningShown() const { return AE::findNode(timer()->scene(), "warning")->isEnabled(); }
+    // Sets the time left and holds the countdown for `settle` seconds (the bar eases at its own
+    // pace, a full bar's length in about eight).
+    void showTime(float seconds, float settle = kFrame)
+    {
+        timer()->mLocked = true;
+        timer()->mTime = seconds;
+        run(settle);
+        timer()->mLocked = false;
+    }
+};
+
+TEST_F(LevelTimer, TheStartPhaseHoldsTheOtherElementsAndThePlayerForTwoSeconds)
+{
+    start("level_goal_timer_xml", true, 0.0f);
+    TimeCounterGameElement* clock = timer();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->starting());
+    frame();
+    EXPECT_FALSE(goal->mActive);
+    EXPECT_FALSE(mode->mPlaying);
+    EXPECT_TRUE(mode->mPaused);
+    goal->mActive = true; // something switches it on: it goes off again
+    frame();
+    EXPECT_FALSE(goal->mActive);
+    EXPECT_EQ(clock->mTime, 120.0f) << "no time runs in the start phase";
+    EXPECT_EQ(text(), u"02:00");
+
+    run(2.0f);
+    EXPECT_FALSE(clock->starting());
+    EXPECT_TRUE(goal->mActive);
+    EXPECT_TRUE(mode->mPlaying);
+    EXPECT_FALSE(mode->mPaused);
+    EXPECT_GT(clock->mTime, 119.9f) << "counting began only now";
+    const float left = clock->mTime;
+    const float spent = clock->mTimeSpent;
+    run(1.0f);
+    EXPECT_NEAR(left - clock->mTime, 1.0f, 1e-3f);
+    EXPECT_NEAR(clock->mTimeSpent - spent, 1.0f, 1e-3f);
+    EXPECT_NEAR(elements()->getTimeCounterValue(), clock->mTime, 1e-6f);
+
+    clock->restartStartPhase(); // the game menu closed
+    const float held = clock->mTime;
+    frame();
+    EXPECT_FALSE(goal->mActive);
+    EXPECT_EQ(clock->mTime, held);
+}
+
+TEST_F(LevelTimer, TheTextShowsWholeSecondsAndTheWarningTheLastFifth)
+{
+    start("level_goal_timer_xml");
+    struct Case {
+        float seconds;
+        const char16_t* text;
+        bool warning;
+    };
+    for (const Case c : {Case{90.0f, u"01:30", false}, Case{24.5f, u"00:24", false}, Case{24.0f, u"00:24", true},
+                         Case{17.9f, u"00:17", true}, Case{65.0f, u"01:05", false}})
+    {
+        SCOPED_TRACE(c.seconds);
+        showTime(c.seconds);
+        EXPECT_EQ(text(), c.text);
+        EXPECT_EQ(warningShown(), c.warning);
+    }
+}
+
+TEST_F(LevelTimer, DestroyedChipsOfBonusGroupsAddTimeButNeverBeyondTheFullTime)
+{
+    start("level_goal_timer_xml");
+    TimeCounterGameElement* clock = timer();
+    EXPECT_EQ(clock->mBonusTimes, (std::map<int, float>{{1, 0.5f}, {4, 1.0f}}));
+    struct Case {
+        int group;
+        float before, after;
+    };
+    for (const Case c : {Case{1, 60.0f, 60.5f}, Case{4, 60.0f, 61.0f}, Case{2, 60.0f, 60.0f}, Case{4, 119.5f, 120.0f}})
+    {
+        SCOPED_TRACE(c.group);
+        Chip* chip = nullptr;
+        for (int column = 0; column < field->gridWidth && !chip; ++column)
+            for (int row = 1; row <= field->gridHeight && !chip; ++row)
+                if (Chip* candidate = field->getCell(column, row)->chip; candidate && candidate->mGroup == c.group)
+                    chip = candidate;
+        ASSERT_NE(chip, nullptr);
+        clock->mLocked = true;
+        clock->mTime = c.before;
+        field->destroyChip(chip, true, false);
+        frame();
+        EXPECT_FLOAT_EQ(clock->mTime, c.after);
+        clock->mLocked = false;
+        run(3.0f);
+    }
+}
+
+TEST(LevelTimerBonusFile, EntriesAfterTheFirstBonusAreReadAndALaterGroupReplacesAnEarlierOne)
+{
+    struct Case {
+        const char* document;
+        bool parses;
+        std::map<int, float> times;
+    };
+    const Case cases[] = {
+        {R"(<root><bonus group="2" time="5"/><bonus group="2" time="3"/><bonus group="6" time="0.25"/></root>)", true,
+         {{2, 3.0f}, {6, 0.25f}}},
+        {R"(<root><other group="1" time="9"/><bonus time="2"/><x group="3"/></root>)", true, {{0, 2.0f}, {3, 0.0f}}},
+        {R"(<root/>)", true, {}},
+        {R"(<root><bonus group="1" time="1"/>)", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.document);
+        std::map<int, float> times;
+        EXPECT_EQ(TimeCounterGameElement::readBonusTimes(c.document, times), c.parses);
+        EXPECT_EQ(times, c.times);
+    }
+}
+
+// Unlike the move limit's, the timer's failure comes at once when the bar has run out.
+TEST_F(LevelTimer, TimeUpFailsTheLevelAsSoonAsTheBarIsEmpty)
+{
+    start("level_goal_timer_xml");
+    showTime(0.5f, 8.0f);
+    int emptyAt = -1;
+    int failedAt = -1;
+    for (int i = 0; i < 300 && failedAt < 0; ++i)
+    {
+        frame();
+        if (emptyAt < 0 && timer()->progress()->mValue <= 0.0f)
+            emptyAt = i;
+        if (mode->mLevelFailed)
+            failedAt = i;
+    }
+    ASSERT_GE(emptyAt, 0);
+    ASSERT_GE(failedAt, 0);
+    EXPECT_LE(failedAt - emptyAt, 1) << "checked on the bar before it moves in a frame";
+    EXPECT_EQ(mode->mLevelFailReason, 2);
+    EXPECT_LE(timer()->mTime, 0.0f);
+    const std::uint32_t points = field->mGamePoints;
+    run(6.0f);
+    EXPECT_EQ(field->mGamePoints, points) << "no time left to turn into points";
+}
+
+// 30 s of 120 left (a quarter of the bar): 2 s after the end 5 comets leave, 0.5 s apart, each
+// adding truncate(0.05 x 2400) = 120 points.
+TEST_F(LevelTimer, WinningTurnsTheTimeLeftIntoComets)
+{
+    start("level_goal_timer_xml");
+    TimeCounterGameElement* clock = timer();
+    showTime(30.0f, 8.0f);
+    ASSERT_EQ(clock->progress()->mValue, 0.25f);
+    clock->mLocked = true;
+    goal->progress = 1.0f;
+    frame();
+    clock->mLocked = false;
+    const std::uint32_t before = field->mGamePoints;
+    run(1.9f);
+    EXPECT_FALSE(clock->converting());
+    run(0.2f);
+    ASSERT_TRUE(clock->converting());
+    EXPECT_EQ(clock->comets()->launched().size(), 5u);
+    EXPECT_FLOAT_EQ(clock->comets()->interval(), 0.5f);
+    run(4.0f);
+    EXPECT_EQ(field->mGamePoints - before, 600u);
+    EXPECT_LT(clock->mTime, 1.0f) << "the time runs down with the bar";
+    EXPECT_FALSE(mode->mLevelFailed);
+}
+
+TEST_F(LevelTimer, ASaveKeepsOnlyTheActiveFlagAndTheTimerStartsAgainFull)
+{
+    start("level_goal_timer_xml");
+    showTime(42.0f);
+    SaveGameOutputSerializer out;
+    out.appendRoot();
+    out.saveObject("elements", *elements());
+    const std::string saved = out.printText();
+    EXPECT_EQ(saved.find("mTime"), std::string::npos);
+
+    start("level_goal_timer_xml", false);
+    SaveGameInputSerializer in;
+    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
+    ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+    EXPECT_TRUE(timer()->mActive);
+    EXPECT_EQ(timer()->mTime, 120.0f);
+    EXPECT_FALSE(timer()->starting());
+}
+
+} // namespace
