@@ -33,7 +33,8 @@ struct Gated : VX::IFunction {
 template <class Pred>
 void waitFor(Pred pred)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Only a hung job ends the wait: a busy machine may keep the job thread waiting for a core.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!pred()) {
         ASSERT_LT(std::chrono::steady_clock::now(), end) << "timed out";
         std::this_thread::yield();

@@ -60,11 +60,14 @@ TEST(TimerManager, FrameTimeIsTheUncappedCounterDifference)
 
 TEST(TimerManager, RealTicksMoveForward)
 {
+    const auto before = std::chrono::steady_clock::now();
     VX::TimerManager timers;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const float first = timers.tick();
+    // A busy machine may stretch the sleep: the tick is bounded by the time that really passed.
+    const float passed = std::chrono::duration<float>(std::chrono::steady_clock::now() - before).count();
     EXPECT_GE(first, 0.019f);
-    EXPECT_LT(first, 5.0f);
+    EXPECT_LE(first, passed + 0.001f);
     EXPECT_GE(timers.tick(), 0.0f);
 }
 

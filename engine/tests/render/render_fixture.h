@@ -3,6 +3,8 @@
 // window), with the managers it works with: configuration, textures, notifications and the log.
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/config_manager.h"
@@ -48,6 +50,9 @@ public:
     RenderEnvironment(int vw = 1024, int vh = 768, int ww = 1024, int wh = 768, uint32_t word = kEngineVertexFormat,
                       void* sdlWindow = nullptr)
     {
+        // The device choice is process-wide: it goes back to what it was when this ends, so a
+        // later test in the same process still gets the device it asks for.
+        if (const char* old = getenv("VX_GFX")) oldGfx = old;
         if (!sdlWindow) setenv("VX_GFX", "recording", 1);
         else unsetenv("VX_GFX");
         config = std::make_unique<ConfigManager>();
@@ -82,6 +87,8 @@ public:
         render.reset();
         setClientSizeQuery(nullptr);
         gfx::recordingConfig() = gfx::RecordingConfig{};
+        if (oldGfx) setenv("VX_GFX", oldGfx->c_str(), 1);
+        else unsetenv("VX_GFX");
     }
 
     gfx::RecordingDevice* recording() { return static_cast<gfx::RecordingDevice*>(render->getDevice()); }
@@ -94,6 +101,7 @@ public:
     }
 
     static inline uint32_t sWindowW = 0, sWindowH = 0;
+    std::optional<std::string> oldGfx;
     ScopedLogCapture log;
     std::unique_ptr<ConfigManager> config;
     std::unique_ptr<EngineNotificationDispatcher> dispatcher;
