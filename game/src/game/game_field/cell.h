@@ -15,6 +15,8 @@ class Animation;
 
 class Chip;
 class GameField;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
 
 class Cell
 {
@@ -29,6 +31,11 @@ public:
     // The cell fades in over half a second at its top-left screen corner (the animation drives
     // mScreenCoords, mScale, mRotateAngle and mColor; the renderer advances it).
     void startAppearAnimation(GameField* field);
+
+    // Save-game record of the marks and drawn values; the chip and the animation are not saved.
+    // A loaded cell keeps its own column and row (they place it in its grid).
+    int save(SaveGameOutputSerializer& out);
+    int load(SaveGameInputSerializer& in);
 
     Chip* chip = nullptr;
     bool reserved = false;   // may not receive a falling chip

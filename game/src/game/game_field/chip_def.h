@@ -8,6 +8,8 @@
 #include <string>
 
 class Chip;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
 
 struct ChipDef
 {
@@ -16,6 +18,10 @@ struct ChipDef
     ChipDef() = default;
     // The snapshot of a chip; more than 8 behaviours is the fatal "Limit of behaviors was exceeded".
     explicit ChipDef(const Chip& chip);
+
+    // Save-game record; a loaded behaviour count above kMaxBehaviorTypes reads as that maximum.
+    int save(SaveGameOutputSerializer& out);
+    int load(SaveGameInputSerializer& in);
 
     VX::Vector2<float> mPosition;
     std::int32_t mState = 0;

@@ -14,6 +14,9 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "sound_system/sound_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 using FieldNumbers::cellOf;
 
 GameField::GameField(BasicGameFieldExtension* owner, TaskManager* tasks) : mOwner(owner), mTaskManager(tasks) { init(); }
@@ -261,8 +264,36 @@ void GameField::collectChipDefs(std::vector<ChipDef>& defs)
 
 void GameField::createChipsFromDefs(const std::vector<ChipDef>& defs)
 {
+    // Cells taken by an earlier snapshot: two chips in one cell would never separate.
+    std::vector<const Cell*> taken;
     for (const ChipDef& def : defs)
+    {
+        const char* fault = nullptr;
+        const Cell* cell = nullptr;
+        if (!mChipManager->findPrototype(def.mPrototype))
+            fault = "its prototype is unknown";
+        else if (def.mState < STND || def.mState > DSTR)
+            fault = "its state is unknown";
+        else if (!getCellAt(def.mPosition.x, std::max(def.mPosition.y, 0.0f)) ||
+                 def.mPosition.y < -float(gridHeight + 1) || !std::isfinite(def.mPosition.y))
+            fault = "it lies outside the field";
+        else
+        {
+            const VX::Vector2<float> at = def.mState == FALL ? def.mTarget : def.mPosition;
+            cell = getCellAt(at.x, at.y);
+            if (!cell)
+                fault = "its cell lies outside the field";
+            else if (std::find(taken.begin(), taken.end(), cell) != taken.end())
+                fault = "another chip stands in its cell";
+        }
+        if (fault)
+        {
+            VX::logMessage("WARNING: A saved chip '%s' is left out: %s", def.mPrototype.c_str(), fault);
+            continue;
+        }
+        taken.push_back(cell);
         mChipManager->createChipFromDef(def);
+    }
 }
 
 void GameField::addTask(Task* task)

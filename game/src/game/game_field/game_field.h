@@ -39,6 +39,8 @@ class Drawable;
 class FireLineEffect;
 class GameFieldRenderer;
 class LuaScript;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
 class SwapFieldController;
 class Task;
 class TaskManager;
@@ -104,8 +106,30 @@ public:
     // Row 1 of the level grid becomes the respawn row.
     void resetRespawnRow();
     void deleteAllChips();
+    // Snapshots of the working grid's live chips (not those being destroyed); a swapping chip is
+    // set standing first. More than 8 behaviours on a chip is fatal.
     void collectChipDefs(std::vector<ChipDef>& defs);
+    // A chip for every snapshot, in order. A snapshot that cannot stand on this field (unknown
+    // prototype, no cell of the working grid under it or its target, a cell another snapshot
+    // already took, an unknown state) is left out with a warning, as a save may be damaged.
     void createChipsFromDefs(const std::vector<ChipDef>& defs);
+
+    // ---- save games ----
+    // The live count of one prototype limiter.
+    struct ChipPrototypeLimiterDef
+    {
+        std::uint32_t mCurrentCount = 0;
+        int save(SaveGameOutputSerializer& out);
+        int load(SaveGameInputSerializer& in);
+    };
+    // The field as a save game holds it. Both first drop the controller's selection, hint, swaps
+    // and flying bonus groups and every appearance. Loading expects the saved level already
+    // loaded and activated; values that do not fit it are skipped (see the grid's load).
+    int save(SaveGameOutputSerializer& out);
+    int load(SaveGameInputSerializer& in);
+    void saveChipPrototypeLimiters(SaveGameOutputSerializer& out);
+    // The counts apply only when there is one per limiter of the chip manager.
+    void loadChipPrototypeLimiters(SaveGameInputSerializer& in);
     void startChipMixing();
     void scheduleDestroyChipInCell(int column, int row, float delay);
     void scheduleSetCellSolidity(int column, int row, int solidity, float delay);

@@ -11,6 +11,9 @@
 #include <memory>
 
 class GameElementsManager;
+class GameField;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
 
 class GameFieldProperties
 {
@@ -28,6 +31,13 @@ public:
     bool hasCells() const { return mCells != nullptr; }
     std::size_t getCellCount() const { return mCellCount; }
     Cell& cellAt(std::size_t index) const { return mCells[index]; }
+
+    // Save-game record of the working grid of `field`: sizes, offsets and speeds, the cells, the
+    // field's chip snapshots and the elements. Loading reads the cells only when the stored size
+    // is this grid's (another size keeps the grid and its cells as they are, logged), then
+    // replaces the field's chips by the stored ones and puts them back into their cells.
+    int save(SaveGameOutputSerializer& out, GameField& field);
+    int load(SaveGameInputSerializer& in, GameField& field);
 
     float mCellWidth = 90.0f;
     float mCellHeight = 90.0f;
