@@ -1,0 +1,489 @@
+// A running field written into a save game and read back onto a fresh field of the same level:
+// it plays on as the original does, a swap or a destruction in progress is never saved half
+// done, and a damaged save loads nothing that could not stand on the level.
+#include "field_fixture.h"
+
+#include "game/game_field/chip_def.h"
+#include "game/game_field/chip_manager.h"
+#include "game/game_field/field_hash.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/save_game/save_game_container.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace {
+
+using fieldtest::FieldTest;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+template <class Record>
+std::string saveText(Record& record)
+{
+    SaveGameOutputSerializer out;
+    out.appendRoot();
+    out.saveObject("field", record);
+    return out.printText();
+}
+
+template <class Record>
+void loadText(Record& record, const std::string& text)
+{
+    SaveGameInputSerializer in;
+    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(text), "field.dat"), 0);
+    in.loadObject("field", record);
+}
+
+// The printed subtree at a path of element names below "root".
+std::string subtree(const std::string& text, const std::vector<std::string>& path)
+{
+    pugi::xml_document document;
+    document.load_string(text.c_str());
+    pugi::xml_node node = document.child("root");
+    for (const std::string& name : path)
+        node = node.child(name.c_str());
+    std::ostringstream printed;
+    node.print(printed);
+    return printed.str();
+}
+
+class FieldSaveTest : public FieldTest
+{
+protected:
+    // The level every field of a test plays.
+    void start(const std::vector<std::string>& rows, const std::map<char, std::string>& kinds = {})
+    {
+        mLevel = fieldtest::levelXml(rows, kinds);
+        makeField();
+        ASSERT_TRUE(loadLevel(mLevel));
+        appear();
+    }
+    // A second field of the same level with its own task queue, restored from a save and
+    // played to its appearance's end; `resaved` takes its own save right after the load.
+    GameField& restore(const std::string& text, std::string* resaved = nullptr)
+    {
+        copy = std::make_unique<BasicGameFieldExtension>();
+        copy->loadResources(&copyTasks);
+        EXPECT_TRUE(copy->loadLevel("test_level_xml"));
+        copy->activate();
+        loadText(*copy->mGameField, text);
+        if (resaved)
+            *resaved = saveText(*copy->mGameField);
+        copy->mGamefieldAlpha = 1.0f;
+        for (int frame = 0; frame < 400 && copy->mGameField->mAppearancePhase != 3; ++frame)
+            copyFrame(kFrame);
+        EXPECT_EQ(copy->mGameField->mAppearancePhase, 3);
+        return *copy->mGameField;
+    }
+    void copyFrame(float dt)
+    {
+        copy->update(dt);
+        copyTasks.update(dt);
+    }
+    void swap(int column, int row, int toColumn, int toRow)
+    {
+        field->mFieldController->onPress(field->cellTopLeft(float(column) + 0.5f, float(row) + 0.5f));
+        field->mFieldController->onPress(field->cellTopLeft(float(toColumn) + 0.5f, float(toRow) + 0.5f));
+        field->mFieldController->onRelease();
+    }
+    static std::size_t fallingChips(const GameField& f)
+    {
+        std::size_t count = 0;
+        for (const auto& chip : f.workingGrid()->mChips)
+            count += !chip->mDestroyed && chip->mState == FALL;
+        return count;
+    }
+    // Every live chip in exactly one cell, at a finite place; the level's size kept.
+    static void expectWhole(const GameField& f, int width, int height)
+    {
+        ASSERT_EQ(f.gridWidth, width);
+        ASSERT_EQ(f.gridHeight, height);
+        std::set<const Chip*> inCells;
+        for (int column = 0; column < width; ++column)
+            for (int row = 0; row <= height; ++row)
+                if (const Chip* chip = f.getCell(column, row)->chip)
+                {
+                    EXPECT_TRUE(inCells.insert(chip).second) << "a chip in two cells";
+                    EXPECT_FALSE(chip->mDestroyed);
+                }
+        for (const auto& chip : f.workingGrid()->mChips)
+        {
+            if (chip->mDestroyed)
+                continue;
+            EXPECT_TRUE(std::isfinite(chip->mPosition.x) && std::isfinite(chip->mPosition.y));
+            EXPECT_EQ(inCells.count(chip.get()), 1u) << "a live chip outside every cell";
+        }
+    }
+
+    std::string mLevel;
+    TaskManager copyTasks;
+    std::unique_ptr<BasicGameFieldExtension> copy;
+};
+
+TEST_F(FieldSaveTest, AFieldSavedMidCascadePlaysOnAsTheOriginal)
+{
+    data.add("gamefield_lua", fieldtest::gamefieldScript(9, 9));
+    profileData().mMaxBonusTypeAvailable = 3;
+    FieldRandom::useFixedSeed(5u);
+    start(std::vector<std::string>(9, std::string(9, '?')));
+
+    // Play swaps that make lines until the cascade after one of them is seen falling with
+    // nothing queued (queued tasks belong to the mode's queue, not to the field's save).
+    bool midCascade = false;
+    for (int attempt = 0; attempt < 200 && !midCascade; ++attempt)
+    {
+        const int column = attempt % 8;
+        const int row = 1 + (attempt / 8) % 9;
+        if (!field->mFieldController->canSwap(field->getCell(column, row), field->getCell(column + 1, row)))
+            continue;
+        const std::uint32_t points = field->mGamePoints;
+        swap(column, row, column + 1, row);
+        for (int frame = 0; frame < 240 && !midCascade; ++frame)
+        {
+            frame_(kFrame);
+            midCascade = field->mGamePoints > points && fallingChips(*field) >= 3 && tasks.getCount() == 0 &&
+                         field->mFieldController->mBonusGroups.empty();
+        }
+        if (!midCascade)
+            run(3.0f);
+    }
+    ASSERT_TRUE(midCascade) << "no swap of the seeded board made a cascade";
+
+    const std::string text = saveText(*field);
+    std::string resaved;
+    GameField& restored = restore(text, &resaved);
+    EXPECT_EQ(subtree(resaved, {"field", "mGameFieldProperties"}), subtree(text, {"field", "mGameFieldProperties"}))
+        << "the grid, its cells and every chip come back as saved";
+
+    // Both play on from here with the same draws.
+    std::vector<std::uint64_t> hashes[2];
+    std::vector<std::string> boards[2];
+    std::uint32_t points[2];
+    FieldRandom::useFixedSeed(77u);
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        frame_(kFrame);
+        if (frame % 30 == 29)
+            hashes[0].push_back(hashBoard(*field));
+    }
+    boards[0] = board();
+    points[0] = field->mGamePoints;
+
+    FieldRandom::useFixedSeed(77u);
+    GameField* original = field;
+    field = &restored;
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        copyFrame(kFrame);
+        if (frame % 30 == 29)
+            hashes[1].push_back(hashBoard(restored));
+    }
+    boards[1] = board();
+    points[1] = restored.mGamePoints;
+    field = original;
+
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(boards[0], boards[1]);
+    EXPECT_EQ(points[0], points[1]);
+    EXPECT_EQ(fallingChips(restored), 0u) << "the cascade has run out";
+    expectWhole(restored, 9, 9);
+}
+
+// No line; swapping (2, 4) and (3, 4) lines up three 6s in column 2.
+const std::vector<std::string> kSwapBoard = {"152311", "341462", "453535", "232624", "216146", "516331"};
+
+TEST_F(FieldSaveTest, ASwapInProgressIsSavedAsBothChipsStandingInTheirOldCells)
+{
+    start(kSwapBoard);
+    const std::vector<std::string> before = board();
+    Chip* first = chipAt(2, 4);
+    Chip* second = chipAt(3, 4);
+    swap(2, 4, 3, 4);
+    frame_(0.05f);
+    ASSERT_EQ(field->mFieldController->mSwaps.size(), 1u);
+    ASSERT_EQ(first->mState, ANIM) << "the swap is under way";
+
+    const std::string text = saveText(*field);
+    EXPECT_TRUE(field->mFieldController->mSwaps.empty()) << "saving drops the swap";
+    EXPECT_EQ(board(), before);
+    for (const auto& [chip, column] : {std::pair{first, 2}, {second, 3}})
+    {
+        EXPECT_EQ(chip->mState, STND);
+        EXPECT_EQ(chip->mPosition, VX::Vector2<float>(float(column) + 0.5f, 4.5f));
+    }
+    EXPECT_EQ(subtree(text, {"field", "mGameFieldProperties", "chipdef"}).find("mState_"), std::string::npos);
+
+    GameField& restored = restore(text);
+    field = &restored;
+    EXPECT_EQ(board(), before) << "the restored field stands as before the swap";
+    for (const auto& chip : restored.workingGrid()->mChips)
+        if (!chip->mDestroyed)
+            EXPECT_EQ(chip->mState, STND);
+}
+
+TEST_F(FieldSaveTest, ChipsBeingDestroyedAreNotSavedAndAnEmptyReservedListIsEmpty)
+{
+    start(kSwapBoard);
+    const std::string calm = saveText(*field);
+    EXPECT_EQ(subtree(calm, {"field", "reservedAfterDestroyingCells"}), "<reservedAfterDestroyingCells size=\"0\" />\n");
+    pugi::xml_document document;
+    document.load_string(calm.c_str());
+    EXPECT_EQ(document.child("root").child("field").child("mGameFieldProperties").child("chipdef").attribute("size").as_uint(),
+              36u);
+
+    chipAt(1, 2)->mState = DSTR;
+    const std::string text = saveText(*field);
+    document.load_string(text.c_str());
+    const pugi::xml_node defs = document.child("root").child("field").child("mGameFieldProperties").child("chipdef");
+    EXPECT_EQ(defs.attribute("size").as_uint(), 35u);
+    EXPECT_EQ(std::distance(defs.children().begin(), defs.children().end()), 35);
+}
+
+TEST_F(FieldSaveTest, ReservedCellsComeBackInTheirOrder)
+{
+    start(kSwapBoard);
+    field->getCell(4, 5)->reserved = true;
+    field->reservedAfterDestroyingCells = {field->getCell(4, 5), field->getCell(0, 1)};
+    field->getCell(0, 1)->reserved = true;
+    const std::string text = saveText(*field);
+    EXPECT_EQ(subtree(text, {"field", "reservedAfterDestroyingCells"}),
+              "<reservedAfterDestroyingCells size=\"2\">\n\t<reservedAfterDestroyingCells_0 v=\"34\" />\n"
+              "\t<reservedAfterDestroyingCells_1 v=\"6\" />\n</reservedAfterDestroyingCells>\n");
+    GameField& restored = restore(text);
+    ASSERT_EQ(restored.reservedAfterDestroyingCells.size(), 2u);
+    EXPECT_EQ(restored.reservedAfterDestroyingCells[0], restored.getCell(4, 5));
+    EXPECT_EQ(restored.reservedAfterDestroyingCells[1], restored.getCell(0, 1));
+    EXPECT_TRUE(restored.getCell(0, 1)->reserved);
+}
+
+TEST_F(FieldSaveTest, LimiterCountsApplyOnlyWhenEveryLimiterHasOne)
+{
+    mLevel = fieldtest::levelXml(std::vector<std::string>(6, "??????"), {},
+                                 {"Simple_1:2:6", "Simple_2:0:6", "Simple_3", "Simple_4", "Simple_5", "Simple_6"});
+    makeField();
+    ASSERT_TRUE(loadLevel(mLevel));
+    appear();
+    const auto& limiters = field->chipManager()->mLimiters;
+    ASSERT_EQ(limiters.size(), 2u);
+    const std::string text = saveText(*field);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(pugi::xml_node)> edit;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"as saved", [](pugi::xml_node) {}, true},
+        {"one entry fewer", [](pugi::xml_node list) {
+             list.attribute("size").set_value(1);
+             list.remove_child("chipPrototypeLimiters_1");
+         }, false},
+        {"a count above the chips counted",
+         [](pugi::xml_node list) { list.child("chipPrototypeLimiters_0").child("mCurrentCount").attribute("v").set_value(4000000000u); },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document document;
+        document.load_string(text.c_str());
+        c.edit(document.child("root").child("field").child("chipPrototypeLimiters"));
+        std::ostringstream edited;
+        document.save(edited);
+        GameField& restored = restore(edited.str());
+        // The restored chips are counted on relinking; the loaded counts then replace those.
+        for (std::size_t i = 0; i < 2; ++i)
+        {
+            const auto& limiter = restored.chipManager()->mLimiters[i];
+            EXPECT_LE(limiter.count, limiter.countedChips.size());
+            if (c.applied)
+                EXPECT_EQ(limiter.count, std::min<std::size_t>(limiters[i].count, limiter.countedChips.size()));
+        }
+    }
+}
+
+// A save edited in one place: whatever cannot stand on the level is left out or cut down, the
+// rest loads, and the field plays on whole.
+TEST_F(FieldSaveTest, DamagedSavesLoadOnlyWhatFitsTheLevel)
+{
+    start(kSwapBoard);
+    field->reservedAfterDestroyingCells = {field->getCell(4, 5)};
+    field->getCell(4, 5)->reserved = true;
+    const std::string text = saveText(*field);
+
+    using Edit = std::function<void(pugi::xml_node field)>;
+    auto chip = [](pugi::xml_node field, int index) {
+        return field.child("mGameFieldProperties").child("chipdef").child(("chipdef_" + std::to_string(index)).c_str());
+    };
+    auto set = [](pugi::xml_node node, const char* value, const char* attribute = "v") {
+        node.attribute(attribute).set_value(value);
+    };
+    struct Case
+    {
+        const char* name;
+        Edit edit;
+        const char* logged; // a fragment of the line it logs, or null
+        std::size_t chips;  // live chips after the load
+    };
+    const Case cases[] = {
+        {"unknown prototype", [&](pugi::xml_node f) { set(chip(f, 3).child("mPrototype"), "Nothing_9"); },
+         "its prototype is unknown", 35},
+        {"unknown state", [&](pugi::xml_node f) { set(chip(f, 3).child("mState"), "77"); }, "its state is unknown", 35},
+        {"negative state", [&](pugi::xml_node f) { set(chip(f, 3).child("mState"), "-1"); }, "its state is unknown", 35},
+        {"far outside", [&](pugi::xml_node f) { set(chip(f, 3).child("mPosition"), "1e9", "v0"); },
+         "it lies outside the field", 35},
+        {"far above", [&](pugi::xml_node f) { set(chip(f, 3).child("mPosition"), "-1e9", "v1"); },
+         "it lies outside the field", 35},
+        // Read as column 0, where the row's first chip stands already.
+        {"not a number", [&](pugi::xml_node f) { set(chip(f, 3).child("mPosition"), "nan", "v0"); },
+         "another chip stands in its cell", 35},
+        {"falling to a target outside",
+         [&](pugi::xml_node f) {
+             set(chip(f, 3).child("mState"), "1");
+             set(chip(f, 3).child("mTarget"), "400", "v1");
+         },
+         "its cell lies outside the field", 35},
+        {"two chips in one cell",
+         [&](pugi::xml_node f) {
+             chip(f, 4).child("mPosition").attribute("v0").set_value(chip(f, 3).child("mPosition").attribute("v0").value());
+             chip(f, 4).child("mPosition").attribute("v1").set_value(chip(f, 3).child("mPosition").attribute("v1").value());
+         },
+         "another chip stands in its cell", 35},
+        {"non-finite motion",
+         [&](pugi::xml_node f) {
+             set(chip(f, 3).child("mSpeed"), "inf");
+             set(chip(f, 3).child("mShaking"), "nan", "v1");
+         },
+         nullptr, 36},
+        {"behaviour array longer than nine",
+         [&](pugi::xml_node f) {
+             pugi::xml_node types = chip(f, 3).child("mBehaviorTypes");
+             types.attribute("size").set_value(40);
+             for (int i = 9; i < 40; ++i)
+                 types.append_child(("mBehaviorTypes_" + std::to_string(i)).c_str()).append_attribute("v").set_value(i);
+             set(chip(f, 3).child("mTotalBehaviors"), "4000");
+         },
+         nullptr, 36},
+        {"reserved cell outside",
+         [&](pugi::xml_node f) { set(f.child("reservedAfterDestroyingCells").first_child(), "100000"); },
+         "outside the field", 36},
+        {"container size far above its entries",
+         [&](pugi::xml_node f) { set(f.child("mGameFieldProperties").child("chipdef"), "2000000000", "size"); },
+         "ERROR", 36},
+        {"grid of another size",
+         [&](pugi::xml_node f) {
+             set(f.child("mGameFieldProperties").child("mGridWidth"), "40");
+             set(f.child("mGameFieldProperties").child("mGrid"), "1640", "size");
+         },
+         "its cells are not read", 36},
+        {"far offsets",
+         [&](pugi::xml_node f) { set(f.child("mGameFieldProperties").child("mGridOffsetX"), "2000000000"); }, nullptr, 36},
+        {"no working grid", [&](pugi::xml_node f) { f.remove_child("mGameFieldProperties"); }, nullptr, 36},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(text.c_str()));
+        c.edit(document.child("root").child("field"));
+        std::ostringstream edited;
+        document.save(edited);
+        const std::size_t logged = log.lines().size();
+        GameField& restored = restore(edited.str());
+        if (c.logged)
+        {
+            const std::vector<std::string> lines = log.lines();
+            EXPECT_TRUE(std::any_of(lines.begin() + std::ptrdiff_t(logged), lines.end(),
+                                    [&](const std::string& line) { return line.find(c.logged) != std::string::npos; }));
+        }
+        std::size_t live = 0;
+        for (const auto& owned : restored.workingGrid()->mChips)
+            live += !owned->mDestroyed;
+        EXPECT_EQ(live, c.chips);
+        EXPECT_LE(std::abs(restored.workingGrid()->mGridOffsetX), 100000);
+        for (const auto& owned : restored.workingGrid()->mChips)
+        {
+            EXPECT_TRUE(std::isfinite(owned->mSpeed));
+            EXPECT_LE(owned->mBehaviors.getCount(), ChipDef::kMaxBehaviorTypes);
+        }
+        for (const Cell* cell : restored.reservedAfterDestroyingCells)
+            EXPECT_LT(std::size_t(cell - &restored.workingGrid()->cellAt(0)), restored.workingGrid()->getCellCount());
+        // Plays on whole: the hole of a left-out chip fills from above.
+        for (int frame = 0; frame < 180; ++frame)
+            copyFrame(kFrame);
+        expectWhole(restored, 6, 6);
+    }
+}
+
+TEST_F(FieldSaveTest, AChipSnapshotRoundTripsInItsSavedOrder)
+{
+    ChipDef def;
+    def.mPosition = {2.5f, 3.25f};
+    def.mState = FALL;
+    def.mStartingMovingPoint = {2.5f, -0.5f};
+    def.mTarget = {2.5f, 6.5f};
+    def.mShaking = {0.125f, -0.25f};
+    def.mInterpolatedOffset = {-0.0625f, 0.5f};
+    def.mSpeed = 7.75f;
+    def.mPrototype = "Bomb_4";
+    def.mGroup = 4;
+    def.mGamePoints = 20;
+    def.mTotalBehaviors = 2;
+    def.mBehaviorTypes = {3, 17, 0, 0, 0, 0, 0, 0, 0};
+
+    const std::string text = saveText(def);
+    ChipDef loaded;
+    loadText(loaded, text);
+    EXPECT_EQ(loaded.mPosition, def.mPosition);
+    EXPECT_EQ(loaded.mState, def.mState);
+    EXPECT_EQ(loaded.mStartingMovingPoint, def.mStartingMovingPoint);
+    EXPECT_EQ(loaded.mTarget, def.mTarget);
+    EXPECT_EQ(loaded.mShaking, def.mShaking);
+    EXPECT_EQ(loaded.mInterpolatedOffset, def.mInterpolatedOffset);
+    EXPECT_EQ(loaded.mSpeed, def.mSpeed);
+    EXPECT_EQ(loaded.mPrototype, def.mPrototype);
+    EXPECT_EQ(loaded.mGroup, def.mGroup);
+    EXPECT_EQ(loaded.mRadius, 0);
+    EXPECT_EQ(loaded.mGamePoints, def.mGamePoints);
+    EXPECT_EQ(loaded.mTotalBehaviors, def.mTotalBehaviors);
+    EXPECT_EQ(loaded.mBehaviorTypes, def.mBehaviorTypes);
+
+    // Other programs' saves read these by name and order.
+    pugi::xml_document document;
+    document.load_string(text.c_str());
+    std::vector<std::string> names;
+    for (pugi::xml_node child : document.child("root").child("field").children())
+        names.push_back(child.name());
+    EXPECT_EQ(names, (std::vector<std::string>{"mPosition", "mStartingMovingPoint", "mTarget", "mShaking",
+                                               "mInterpolatedOffset", "mSpeed", "mGroup", "mRadius", "mGamePoints",
+                                               "mTotalBehaviors", "mPrototype", "mBehaviorTypes", "mState"}));
+    EXPECT_EQ(document.child("root").child("field").child("mBehaviorTypes").attribute("size").as_int(), 9);
+
+    // A vector of snapshots, as the relax mode's profile record keeps them.
+    struct Holder
+    {
+        std::vector<ChipDef> defs;
+        int save(SaveGameOutputSerializer& out) { return out.saveVector("mChipDefs", defs); }
+        int load(SaveGameInputSerializer& in) { return in.loadVector("mChipDefs", defs); }
+    } holder{{def, ChipDef{}}}, back;
+    loadText(back, saveText(holder));
+    ASSERT_EQ(back.defs.size(), 2u);
+    EXPECT_EQ(back.defs[0].mPrototype, "Bomb_4");
+    EXPECT_EQ(back.defs[1].mPrototype, "");
+}
+
+TEST_F(FieldSaveTest, AChipWithMoreThanEightBehavioursCannotBeSaved)
+{
+    start(kSwapBoard);
+    Chip* chip = chipAt(0, 1);
+    while (chip->mBehaviors.getCount() < 9)
+        chip->mBehaviors.add(Behavior::create(0, chip->mGroup));
+    EXPECT_THROW(saveText(*field), VX::test::FatalError);
+}
+
+} // namespace
