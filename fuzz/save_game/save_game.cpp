@@ -2,6 +2,8 @@
 // container with a correct checksum itself, so that mutations reach the parser and the records
 // instead of dying at the checksum. The raw input also goes through the container check.
 // Every count read must stay bounded by the input.
+#include "game/game_modes/puzzle/puzzle_levels_stats.h"
+#include "game/game_modes/puzzle/puzzle_properties.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -101,5 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (profiles.size() > size || stats.mData.mAchievements.mAchievementList.size() > size ||
         stats.mData.mGameModesInfoManager.mGameModesProfileInfo.size() > size + 3)
         std::abort();
+
+    // The puzzle levels' best results, read onto two configured stages.
+    PuzzleProperties puzzle;
+    puzzle.mStages.resize(2);
+    for (PuzzleProperties::Stage& stage : puzzle.mStages)
+        stage.levels.resize(PuzzleProperties::kLevelsPerStage);
+    PuzzleLevelsStatsSerializationWrapper wrapper(puzzle);
+    in.loadObject("puzzleLevelsStatsSerializationWrapper", wrapper);
+    for (const PuzzleProperties::Stage& stage : puzzle.mStages)
+        for (const PuzzleProperties::Level& level : stage.levels)
+            if (level.stats.mBestPlayerName.size() > size)
+                std::abort();
     return 0;
 }
