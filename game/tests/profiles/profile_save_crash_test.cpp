@@ -1,6 +1,6 @@
-// A child process saves profiles and a mode file over and over and is killed at random moments:
-// afterwards every file still loads, each holding one complete save (old or new), never a mix and
-// never damaged.
+// A child process saves profiles and a mode file over and over and is killed, at random moments or
+// in the middle of a write: afterwards every file still loads, each holding one complete save (old
+// or new), never a mix and never damaged.
 #include "game/game_field/game_elements/level_stats.h"
 #include "game/game_modes/profile_info/relax_profile_info.h"
 #include "game/profiles_system/game_properties.h"
@@ -12,10 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -55,67 +60,124 @@ RelaxProfileInfo& relaxRecord(GameProperties& properties)
     }
 }
 
+void saveTwoProfiles()
+{
+    GameProperties properties;
+    properties.load(false);
+    properties.addProfile(u"Ann", true);
+    properties.addProfile(u"Bob", true);
+    ASSERT_EQ(properties.saveAll(), 0);
+}
+
+// Every profile and the mode file load undamaged, each holding one complete save.
+void expectEverySaveWhole(const std::string& context)
+{
+    testing::internal::CaptureStdout();
+    GameProperties loaded;
+    loaded.load(false);
+    EXPECT_FALSE(loaded.isProfileListBroken()) << context;
+    EXPECT_GE(loaded.getProfiles().size(), 3u) << context;
+    for (const ProfileDesc& profile : std::vector<ProfileDesc>(loaded.getProfiles())) {
+        loaded.selectProfile(profile.mProfileName);
+        EXPECT_FALSE(loaded.isProfileDataBroken()) << context;
+        // Both members come from the same save, or the profile never had one (a profile
+        // added just before the kill, whose data file was not written yet, is a new player).
+        EXPECT_EQ(loaded.getStats().mData.mTotalStats.mTotalChips, relaxRecord(loaded).mScoresCount) << context;
+    }
+    SaveGameInputSerializer archive;
+    const int result = archive.load("puzzle_levels_stats.bin");
+    EXPECT_NE(result, 1) << context;
+    LevelStats stats;
+    if (result == 0) {
+        EXPECT_EQ(archive.loadObject("mLevelStatsDef", stats), 0) << context;
+        EXPECT_EQ(stats.mPointsCount, stats.mBestPointsCount) << context;
+    }
+    testing::internal::GetCapturedStdout();
+}
+
+// Starts the saving child and answers its id once it has begun saving.
+pid_t startSavingChild(const std::function<void()>& prepare)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        // The child's load messages stay out of the report.
+        std::freopen("/dev/null", "w", stdout);
+        prepare();
+        saveForever(ready[1]);
+    }
+    close(ready[1]);
+    char started = 0;
+    (void)!read(ready[0], &started, 1);
+    close(ready[0]);
+    return child;
+}
+
 TEST(ProfileSaveCrash, EveryFileLoadsAfterAKillAtAnyMoment)
 {
     game_test::ScopedUserFolder folder;
-    {
-        GameProperties properties;
-        properties.load(false);
-        properties.addProfile(u"Ann", true);
-        properties.addProfile(u"Bob", true);
-        ASSERT_EQ(properties.saveAll(), 0);
-    }
+    saveTwoProfiles();
 
-    int interruptedWrites = 0;
     std::mt19937 random(20261214);
     std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
-    // A loaded machine may let a child barely run before its kill: go on past 40 tries until a kill
-    // has landed mid-write.
-    for (int attempt = 0; attempt < 40 || (interruptedWrites == 0 && attempt < 400); ++attempt) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The child's load messages stay out of the report.
-            std::freopen("/dev/null", "w", stdout);
-            saveForever(ready[1]);
-        }
-        close(ready[1]);
-        char started = 0;
-        (void)!read(ready[0], &started, 1);
-        close(ready[0]);
+    // Where each kill lands depends on the machine; whatever it hits, the saves must stay whole.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const pid_t child = startSavingChild([] {});
+        ASSERT_GT(child, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        for (const std::string& name : folder.files())
-            interruptedWrites += name.find(".dat.") != std::string::npos || name.find(".bin.") != std::string::npos;
-
-        testing::internal::CaptureStdout();
-        GameProperties loaded;
-        loaded.load(false);
-        ASSERT_FALSE(loaded.isProfileListBroken()) << "attempt " << attempt;
-        ASSERT_GE(loaded.getProfiles().size(), 3u);
-        for (const ProfileDesc& profile : std::vector<ProfileDesc>(loaded.getProfiles())) {
-            loaded.selectProfile(profile.mProfileName);
-            ASSERT_FALSE(loaded.isProfileDataBroken()) << "attempt " << attempt;
-            // Both members come from the same save, or the profile never had one (a profile
-            // added just before the kill, whose data file was not written yet, is a new player).
-            EXPECT_EQ(loaded.getStats().mData.mTotalStats.mTotalChips, relaxRecord(loaded).mScoresCount);
-        }
-        SaveGameInputSerializer archive;
-        const int result = archive.load("puzzle_levels_stats.bin");
-        ASSERT_NE(result, 1) << "attempt " << attempt;
-        LevelStats stats;
-        if (result == 0) {
-            ASSERT_EQ(archive.loadObject("mLevelStatsDef", stats), 0);
-            EXPECT_EQ(stats.mPointsCount, stats.mBestPointsCount);
-        }
-        testing::internal::GetCapturedStdout();
+        expectEverySaveWhole("attempt " + std::to_string(attempt));
+        if (HasFailure())
+            return;
     }
-    // Temporary files left by killed writers show that kills landed in the middle of a save.
-    EXPECT_GT(interruptedWrites, 0);
+}
+
+TEST(ProfileSaveCrash, AKillInTheMiddleOfAWriteKeepsThePreviousFile)
+{
+    // The child may not grow a file past the limit: the kernel kills it in the middle of the
+    // first write that tries, leaving that file's temporary copy half written.
+    enum class Limit { HalfTheSmallestFile, JustBelowTheLargestFile };
+    for (Limit which : {Limit::HalfTheSmallestFile, Limit::JustBelowTheLargestFile}) {
+        const std::string context = which == Limit::HalfTheSmallestFile ? "half the smallest" : "below the largest";
+        game_test::ScopedUserFolder folder;
+        saveTwoProfiles();
+        std::map<std::string, std::string> before;
+        std::uintmax_t smallest = UINTMAX_MAX, largest = 0;
+        for (const std::string& name : folder.files()) {
+            before[name] = folder.readBytes(name);
+            smallest = std::min<std::uintmax_t>(smallest, before[name].size());
+            largest = std::max<std::uintmax_t>(largest, before[name].size());
+        }
+        const rlim_t limit = which == Limit::HalfTheSmallestFile ? smallest / 2 : largest - 1;
+
+        const pid_t child = startSavingChild([limit] {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            const rlimit fileSize{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+        });
+        ASSERT_GT(child, 0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << context;
+        ASSERT_EQ(WTERMSIG(status), SIGXFSZ) << context;
+
+        std::vector<std::string> temporary;
+        for (const std::string& name : folder.files())
+            if (!before.count(name) && (name.find(".dat.") != std::string::npos || name.find(".bin.") != std::string::npos))
+                temporary.push_back(name);
+        ASSERT_EQ(temporary.size(), 1u) << context << ": one write was cut short";
+        const std::string target = temporary[0].substr(0, temporary[0].rfind('.'));
+        if (before.count(target))
+            EXPECT_EQ(folder.readBytes(target), before[target]) << context << ": " << target << " keeps its old bytes";
+        else
+            EXPECT_FALSE(folder.exists(target)) << context;
+        expectEverySaveWhole(context);
+    }
 }
 
 } // namespace
