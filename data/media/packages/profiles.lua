@@ -13,4 +13,10 @@ filelist = {
 	{ name = "shared_ui_sprites", filename = "/profiles/shared_ui_sprites.lua" },
 	{ name = "rank_badges_image", filename = "/profiles/rank_badges.png" },
 	{ name = "top_config_xml", filename = "/profiles/top_config.xml" },
+
+	-- The options window (scene on the sheet "scene_sprites", widgets on "ui_sprites_lua") and the
+	-- sample it plays at the new sound volume (sounds/right_pair.lua).
+	{ name = "options_wnd_ui", filename = "/profiles/options_wnd.lua" },
+	{ name = "options_wnd_scene_xml", filename = "/profiles/options_wnd.xml" },
+	{ name = "right_pair_sound", filename = "/sounds/right_pair.ogg" },
 }
