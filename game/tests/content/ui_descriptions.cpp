@@ -1,5 +1,8 @@
 #include "ui_descriptions.h"
 
+#include "animationeditor/scene_format.h"
+#include "animationeditor/sprite_xml_cache.h"
+#include "core/engine_allocators.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lua_script.h"
 #include "core/object_factory.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 extern "C" {
@@ -50,6 +54,11 @@ std::vector<std::string> descriptionTables(const std::string& package, const std
 
 void buildEveryDescription(const std::string& package, const std::string& script)
 {
+    std::unique_ptr<VX::EngineAllocators> allocators;
+    if (!VX::EngineAllocators::getSingletonPtr()) {
+        allocators = std::make_unique<VX::EngineAllocators>();
+        allocators->init();
+    }
     VX::LexBindedFunctionManager commands;
     VX::TextureManager textures;
     VX::SpriteManager<VX::Sprite> sprites;
@@ -58,6 +67,9 @@ void buildEveryDescription(const std::string& package, const std::string& script
     VX::ParticleSystem particles;
     VX::UIFontManager fonts;
     VX::UIManager ui;
+    // Scene widgets read their sprites from the scene sheets, as the game does.
+    const std::int32_t formatBefore = AE::sceneFormatVersion;
+    AE::sceneFormatVersion = 1;
     const std::vector<std::string> tables = descriptionTables(package, script);
     EXPECT_FALSE(tables.empty()) << script << " describes no widget";
     for (const std::string& table : tables) {
@@ -72,6 +84,8 @@ void buildEveryDescription(const std::string& package, const std::string& script
             ADD_FAILURE() << error.report;
         }
     }
+    AE::sceneFormatVersion = formatBefore;
+    AE::clearSpriteXmlCache();
 }
 
 } // namespace tarnhex::test
