@@ -12,14 +12,7 @@ namespace {
 using Sprouts = test::MeshStage;
 using V2 = VX::Vector2<float>;
 
-// Pivots as the tree lays them: equal frames over time 0..1, the last one of no length.
-void setPath(SproutMesh& sprout, const std::vector<V2>& pivots)
-{
-    for (size_t k = 0; k < pivots.size(); ++k)
-        sprout.path.addFrame(k + 1 < pivots.size() ? 1.0f / float(pivots.size() - 1) : 0.0f);
-    for (size_t k = 0; k < pivots.size(); ++k)
-        sprout.path.getKeyValue<V2>("position", unsigned(k)) = pivots[k];
-}
+void setPath(SproutMesh& sprout, const std::vector<V2>& pivots) { sprout.setPivots(pivots); }
 
 // Vertex of corner (j, edge) of the strip: edge 0 the top, 1 the spine, 2 the bottom.
 uint32_t stripVertex(const SproutMesh& sprout, uint32_t j, uint32_t edge)

@@ -46,6 +46,14 @@ SproutMesh::~SproutMesh()
         sprites->destroySprite(leaf);
 }
 
+void SproutMesh::setPivots(const std::vector<VX::Vector2<float>>& pivots)
+{
+    for (size_t k = 0; k < pivots.size(); ++k)
+        path.addFrame(k + 1 < pivots.size() ? 1.0f / float(pivots.size() - 1) : 0.0f);
+    for (size_t k = 0; k < pivots.size(); ++k)
+        path.getKeyValue<VX::Vector2<float>>("position", unsigned(k)) = pivots[k];
+}
+
 void SproutMesh::createMesh()
 {
     if (mesh)

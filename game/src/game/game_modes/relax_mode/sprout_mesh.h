@@ -47,6 +47,8 @@ public:
     SproutMesh(const SproutMesh&) = delete;
     SproutMesh& operator=(const SproutMesh&) = delete;
 
+    // The path through the pivots in order, its time running 0 to 1 over equal steps.
+    void setPivots(const std::vector<VX::Vector2<float>>& pivots);
     // Takes the leaf sprite (may be null: that kind draws nothing) with its attachment offset as a
     // fraction of the strip's half-width. Beyond kMaxLeafKinds the kind is refused (false, logged)
     // and its sprite destroyed.
