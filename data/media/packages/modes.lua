@@ -11,4 +11,15 @@ filelist = {
 	{ name = "main_menu_background2_xml", filename = "/menu_scene/main_menu_background2.xml" },
 	{ name = "main_menu_hair_config_xml", filename = "/menu_scene/main_menu_hair_config.xml" },
 	{ name = "main_menu_cloth_config_xml", filename = "/menu_scene/main_menu_cloth_config.xml" },
+
+	-- The wonder tree of the relax mode: its configuration, the flowers' layout and stage scenes, and its
+	-- sheet (art/relax/wonder_tree.lua) with the sprouts' and leaves' sprites.
+	{ name = "wonder_tree_image", filename = "/relax/wonder_tree.png" },
+	{ name = "tree_mesh_sprites", filename = "/relax/tree_mesh_sprites.lua" },
+	{ name = "wonder_tree_sxml", filename = "/relax/wonder_tree_sprites.xml" },
+	{ name = "wonder_tree_config_xml", filename = "/relax/wonder_tree_config.xml" },
+	{ name = "flowers_layout_xml", filename = "/relax/flowers_layout.xml" },
+	{ name = "flower_bud_xml", filename = "/relax/flower_bud.xml" },
+	{ name = "flower_bloom_xml", filename = "/relax/flower_bloom.xml" },
+	{ name = "flower_full_xml", filename = "/relax/flower_full.xml" },
 }

@@ -6,10 +6,14 @@
 #include "../../../engine/tests/animationeditor/scene_fixture.h"
 #include "../../../engine/tests/animationeditor/scene_test_helpers.h"
 #include "../../../engine/tests/support/fatal_reports.h"
+#include "../../../engine/tests/support/offscreen_gl.h"
+#include "../../../engine/tests/support/scene_pixels.h"
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_xml_cache.h"
+#include "core/random.h"
+#include "game/main_menu/scene/main_menu_scene.h"
 #include "game/game_modes/relax_mode/wonder_tree.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -351,6 +355,53 @@ TEST_F(WonderTrees, WithoutSceneAnimationsTheSaveHasNoAnimationList)
     EXPECT_EQ(text.find("<mSceneAnimation "), std::string::npos);
     EXPECT_EQ(text.find("<mSceneAnimation>"), std::string::npos);
     EXPECT_EQ(text.find("mScene>"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped tree, from the built media folder, drawn a quarter size at a middle and at its last
+// stage: sprouts (last first, each strip then its leaves), then the flowers.
+TEST(ShippedWonderTree, GrowsByStagesAsItsReferenceImagesShow)
+{
+    ASSERT_TRUE(AE::test::MediaRoot::built()) << "build the content target";
+    AE::test::ScopedSceneFormat format{1};
+    VX::test::ScopedLogCapture log;
+    SDL_Window* window = VX::test::OffscreenWindow::create(320, 240);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        AE::test::MediaRoot media;
+        VX::test::RenderEnvironment render(320, 240, 320, 240, 21, window);
+        render.render->init();
+        VX::seedRand15(7);
+        WonderTree tree;
+        ASSERT_EQ(tree.sprouts.size(), 4u);
+        ASSERT_EQ(tree.flowerInstances.size(), 3u);
+        const auto draw = [&] {
+            render.render->setView(VX::RenderView{-480.0f, -360.0f, 0.25f, 0.25f, 0.0f});
+            for (auto it = tree.sprouts.rbegin(); it != tree.sprouts.rend(); ++it) {
+                MainMenuScene::drawMeshDoubleSided((*it)->getRenderData());
+                (*it)->drawLeaves();
+            }
+            tree.drawFlowers();
+            render.render->setView(VX::RenderView{});
+        };
+        for (const uint32_t stage : {5u, 9u}) {
+            tree.stageIndex = stage;
+            tree.setProgress(float(stage) * tree.stageStep);
+            tree.update(0.0f);
+            VX::test::drawFrame(*render.render, draw);  // uploads the sheet
+            EXPECT_TRUE(VX::test::matchesReference("wonder_tree_stage" + std::to_string(stage),
+                                                   VX::test::drawFrame(*render.render, draw), 320, 240, 3));
+        }
+        AE::clearSpriteXmlCache();
+    }
+    SDL_DestroyWindow(window);
+    for (const std::string& line : log.lines()) {
+        EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
+        EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
+    }
 }
 
 } // namespace
