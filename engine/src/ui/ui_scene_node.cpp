@@ -46,22 +46,28 @@ UISceneNode::~UISceneNode()
         delete mNode;
 }
 
-UIWidget* UISceneNode::create(LuaScript& script, const std::string& id, UIWidget* parent)
+AE::ISceneNode* resolveWidgetScene(const std::string& scene, UIWidget* parent, bool& owns)
 {
-    const std::string scene = readText(script, "scene");
-    Vector2<float> scale(1.0f, 1.0f);
-    readKey(script, "scale", scale);
     AE::ISceneNode* node = nullptr;
-    bool owns = false;
+    owns = false;
     if (scene.find("@parent") != std::string::npos) {
         node = scene.size() > 7 ? borrowFromAncestors(scene.substr(7), parent) : nullptr;
     } else if (!scene.empty()) {
         node = AE::loadScene(scene.c_str());
         owns = node != nullptr;
     }
-    if (!node) {
+    if (!node)
         logMessage("ERROR: Can't load scene node from %s!", scene.c_str());
-    } else {
+    return node;
+}
+
+UIWidget* UISceneNode::create(LuaScript& script, const std::string& id, UIWidget* parent)
+{
+    Vector2<float> scale(1.0f, 1.0f);
+    readKey(script, "scale", scale);
+    bool owns = false;
+    AE::ISceneNode* node = resolveWidgetScene(readText(script, "scene"), parent, owns);
+    if (node) {
         node->setScaleX(scale.x);
         node->setScaleY(scale.y);
     }

@@ -16,6 +16,12 @@ class ISceneNode;
 
 namespace VX {
 
+// The node a description's `scene` text names for a widget under `parent`: a scene resource
+// loaded for it (`owns` set), or with "@parent" the node at the path after those seven characters
+// in the scene of the nearest enclosing scene node widget that has it (borrowed). Logs
+// "ERROR: Can't load scene node from %s!" and answers null when there is none.
+AE::ISceneNode* resolveWidgetScene(const std::string& scene, UIWidget* parent, bool& owns);
+
 class UISceneNode : public UIWidget
 {
 public:

@@ -6,6 +6,7 @@
 #include "ui/ui_list_view.h"
 #include "ui/ui_particle_fx.h"
 #include "ui/ui_progress_bar.h"
+#include "ui/ui_scene_list.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_scroll_area.h"
 #include "ui/ui_sprite.h"
@@ -35,6 +36,7 @@ const UIWidgetClass kClasses[] = {
     {"UICheckBox", &UICheckBox::create, &UILabel::createCaption},
     {"UIListView", &UIListView::create, &UIListView::createScrollArea},
     {"UITextEdit", &UITextEdit::create, &UILabel::createCaption},
+    {"UISceneList", &UISceneList::create, nullptr},
 };
 
 } // namespace
