@@ -24,4 +24,6 @@ filelist = {
 	-- Test levels of the goals.
 	{ name = "level_goal_moves_xml", filename = "/elements/level_goal_moves.xml" },
 	{ name = "level_goal_timer_xml", filename = "/elements/level_goal_timer.xml" },
+	{ name = "level_goal_chips_xml", filename = "/elements/level_goal_chips.xml" },
+	{ name = "level_goal_absorb_xml", filename = "/elements/level_goal_absorb.xml" },
 }

@@ -69,8 +69,10 @@ protected:
         mode.reset();
         AE::clearSpriteXmlCache(); // while the allocators its readers came from stand
         // Our levels and displays load and play without a complaint.
-        for (const std::string& line : log.lines())
+        const auto lines = log.lines();
+        for (std::size_t i = mExpectedLines; i < lines.size(); ++i)
         {
+            const std::string& line = lines[i];
             EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
             EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
         }
@@ -152,6 +154,9 @@ protected:
     std::unique_ptr<BasicGameFieldExtension> mode;
     GameField* field = nullptr;
     HeldGoal* goal = nullptr;
+    std::size_t mExpectedLines = 0;
+    // The lines logged so far were the test's own to check.
+    void acceptLog() { mExpectedLines = log.lines().size(); }
 };
 
 } // namespace goal_test

@@ -1,6 +1,8 @@
 #include "game/game_field/game_elements/game_element_factory.h"
 
 #include "game/game_field/game_elements/actions_counter_game_element.h"
+#include "game/game_field/game_elements/anim_chip_counter.h"
+#include "game/game_field/game_elements/scene_progressive_chip_counter.h"
 #include "game/game_field/game_elements/time_counter_game_element.h"
 
 #include <array>
@@ -15,7 +17,7 @@ IGameElement* create(GameElementsManager* manager, BasicGameFieldExtension* owne
 
 // In the order the level format lists them; the first twelve differ from their class names.
 constexpr std::array<GameElementType, 68> kTypes = {{
-    {"Scene Progressive Chip Counter", nullptr},
+    {"Scene Progressive Chip Counter", &create<SceneProgressiveChipCounter>},
     {"Pick Object", nullptr},
     {"Chip freezer", nullptr},
     {"Put Chip Counter", nullptr},
@@ -35,7 +37,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"PathGameElement", nullptr},
     {"ActionsCounterGameElement", &create<ActionsCounterGameElement>},
     {"TimeCounterGameElement", &create<TimeCounterGameElement>},
-    {"AnimChipCounter", nullptr},
+    {"AnimChipCounter", &create<AnimChipCounter>},
     {"RisingFlurnGameElement", nullptr},
     {"ChipsQueueProgress", nullptr},
     {"AmuletProgressBarGameElement", nullptr},

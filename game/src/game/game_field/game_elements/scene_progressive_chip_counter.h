@@ -1,0 +1,76 @@
+#pragma once
+// The goal of destroying so many chips of given kinds ("Scene Progressive Chip Counter"): a
+// ChipCounterTrigger counts the destroyed chips of the zone through its segments, a progress scene
+// shows the count as a bar with an "n/max" text, scene animations start as the progress passes
+// their thresholds ("ProgressAction1".."10"), and an optional regress takes chips off the count at
+// a fixed interval.
+//
+// Level parameters: "ProgressiveScene" (a scene resource, owned, or "@back..." in the mode's back
+// scene), "ProgressiveSceneNodeMarker", "ProgressiveScenePosx"/"Posy", "RegressDelay",
+// "RegressValue", zone "ActiveArea" (missing or empty: the whole field), "ChipTypes" holding
+// "Segments", "OnDestroyAnimationName", "OnCompleteAnimationName", "ProgressAction%i",
+// "IsUsingTails" with "TailsDestPointX/Y" and "TailsColorR/G/B/A" (read, see below).
+// Flying tails are not built yet: every tails mode shows the count at once, as mode 0 does.
+// Saves "mActive", "mChipCounterTrigger", "mProgressiveScene", "mBufferProgressValue",
+// "mDelayForRegress", "mRegressValue", "mTime"; a load drops the actions already passed.
+// Ownership: owns its display (and an owned scene); the trigger belongs to the trigger manager and
+// borrows the display's root.
+// Thread: loadParameters while the level loads; the rest on the main thread.
+#include "game/game_field/game_elements/game_element.h"
+
+#include <memory>
+#include <vector>
+
+namespace AE {
+class Marker;
+}
+class Chip;
+class ChipCounterTrigger;
+class ProgressiveScene;
+
+class SceneProgressiveChipCounter : public IGameElement
+{
+public:
+    struct ProgressAction
+    {
+        AE::ISceneNode* node = nullptr;
+        AE::Marker* marker = nullptr;
+        float threshold = 0.0f;
+    };
+
+    SceneProgressiveChipCounter(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    ~SceneProgressiveChipCounter() override;
+
+    void loadParameters(const pugi::xml_node& node) override;
+    void activate() override;
+    void deactivate() override;
+    void update(float dt) override;
+    float getProgress() override;
+    void drawTopLayers() override;
+    void drawBottomLayers() override;
+    std::string getTypeName() const override { return "SceneProgressiveChipCounter"; }
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
+
+    // Drops, without starting them, the actions whose threshold lies below the current progress.
+    void removePassedActions();
+
+    ChipCounterTrigger* mChipCounterTrigger = nullptr;
+    std::unique_ptr<ProgressiveScene> mProgressiveScene;
+    float mBufferProgressValue = 0.0f;
+    float mDelayForRegress = 0.0f;
+    std::int32_t mRegressValue = 0;
+    float mTime = 0.0f;
+    int mTailsMode = 0;
+
+    const std::vector<ProgressAction>& actions() const { return mActions; }
+
+private:
+    void readProgressActions(const pugi::xml_node& node);
+    // The trigger's count over its segments' total; 0 without a target.
+    float countShare() const;
+    float actionProgress() const;
+    static void startAction(const ProgressAction& action);
+
+    std::vector<ProgressAction> mActions;
+};

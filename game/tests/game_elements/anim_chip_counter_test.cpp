@@ -1,0 +1,181 @@
+// The animated chip counter played on a level of ours: goal chips resting in its zone are taken
+// by the element itself and counted, an empty zone cell holds the pass up, a colour with too many
+// chips on the field is withheld from the chips falling in, and a save keeps the counts.
+#include "game/game_field/game_elements/anim_chip_counter.h"
+
+#include "game/game_field/chip_manager.h"
+#include "game/game_field/game_elements/chip_counter_trigger.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/save_game/save_game_container.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include "goal_level_support.h"
+
+#include <pugixml.hpp>
+
+#include <string>
+
+namespace {
+
+using goal_test::kFrame;
+
+// The zone is the bottom row of the nine-by-nine field (stored as row 9).
+constexpr int kZoneRow = 9;
+
+class AbsorbingCounter : public goal_test::GoalLevel
+{
+protected:
+    AnimChipCounter* counter() const { return element<AnimChipCounter>("AnimChipCounter"); }
+    Chip* put(int column, const char* prototype, float y = kZoneRow + 0.5f)
+    {
+        Chip* chip = field->createChipInCell({column + 0.5f, kZoneRow + 0.5f}, prototype);
+        chip->mPosition.y = y;
+        return chip;
+    }
+    bool zoneHoldsRestingGoalChip() const
+    {
+        for (int column = 0; column < field->gridWidth; ++column)
+        {
+            const Chip* chip = field->getCell(column, kZoneRow)->chip;
+            if (!chip)
+                return false; // the pass stops here
+            if (chip->mGroup == 1 && chip->mPosition.y == kZoneRow + 0.5f)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(AbsorbingCounter, GoalChipsRestingInTheZoneAreTakenAndCounted)
+{
+    start("level_goal_absorb_xml");
+    AnimChipCounter* absorber = counter();
+    ASSERT_NE(absorber, nullptr);
+    EXPECT_EQ(absorber->mDestroyParticlesList.size(), 9u);
+    EXPECT_FALSE(zoneHoldsRestingGoalChip()) << "taken as they came to rest";
+    EXPECT_EQ(absorber->mChipCounterTrigger->mTotalCount, absorber->mChipCounterTrigger->mCount);
+    EXPECT_GE(absorber->mChipCounterTrigger->mTotalCount, absorber->mCount) << "the player's chips count too";
+
+    const int taken = absorber->mCount;
+    const int counted = absorber->mChipCounterTrigger->mTotalCount;
+    Chip* chip = put(4, "Simple_1");
+    frame();
+    EXPECT_TRUE(chip->mDestroyed);
+    EXPECT_EQ(absorber->mCount, taken + 1);
+    run(1.0f);
+    const int total = absorber->mChipCounterTrigger->mTotalCount;
+    EXPECT_GT(total, counted) << "the field reported the taken chip to the trigger";
+    EXPECT_FLOAT_EQ(absorber->getProgress(), total / 20.0f);
+}
+
+// Cells in zone order: an empty one ends the pass, and a chip still falling is passed over.
+TEST_F(AbsorbingCounter, AnEmptyZoneCellStopsThePassAndAFallingChipIsNotTaken)
+{
+    start("level_goal_absorb_xml");
+    AnimChipCounter* absorber = counter();
+    Chip* first = field->getCell(0, kZoneRow)->chip;
+    ASSERT_NE(first, nullptr);
+    field->getCell(0, kZoneRow)->chip = nullptr; // the cell empties
+    Chip* later = put(3, "Simple_1");
+    absorber->update(kFrame);
+    EXPECT_FALSE(later->mDestroyed) << "behind an empty cell";
+    field->getCell(0, kZoneRow)->chip = first;
+    Chip* falling = put(1, "Simple_1", kZoneRow + 0.2f);
+    absorber->update(kFrame);
+    EXPECT_TRUE(later->mDestroyed);
+    EXPECT_FALSE(falling->mDestroyed) << "not at rest yet";
+    falling->mPosition.y = kZoneRow + 0.5f;
+    absorber->update(kFrame);
+    EXPECT_TRUE(falling->mDestroyed);
+}
+
+TEST_F(AbsorbingCounter, AColourWithMoreChipsThanTheLimitIsWithheldFromTheSupply)
+{
+    start("level_goal_absorb_xml");
+    AnimChipCounter* absorber = counter();
+    ChipManager& chips = *field->chipManager();
+    for (int limit : {0, 3, 80})
+    {
+        SCOPED_TRACE(limit);
+        absorber->mMaxChipsCount = limit;
+        absorber->update(kFrame);
+        EXPECT_EQ(chips.mAvailablePrototypes.count("Simple_1") == 1, absorber->countChipsOfColor(1) <= limit);
+        EXPECT_EQ(chips.mAvailablePrototypes.count("Simple_2"), 1u) << "not a goal colour";
+    }
+    absorber->mMaxChipsCount = 0;
+    absorber->update(kFrame);
+    const int onField = absorber->countChipsOfColor(1);
+    ASSERT_GT(onField, 0);
+    for (int column : {2, 5, 7})
+        field->destroyChip(field->getCell(column, 1)->chip, false, false);
+    run(5.0f);
+    EXPECT_LE(absorber->countChipsOfColor(1), onField) << "none fall in while one is on the field";
+    EXPECT_EQ(chips.mAvailablePrototypes.count("Simple_1"), absorber->countChipsOfColor(1) > 0 ? 0u : 1u);
+}
+
+TEST_F(AbsorbingCounter, ASegmentChangeOrAnActivationStartsTheOwnCountAgain)
+{
+    start("level_goal_absorb_xml");
+    AnimChipCounter* absorber = counter();
+    absorber->mCount = 5;
+    absorber->mChipCounterTrigger->mCurrentSigment = 1;
+    absorber->update(kFrame);
+    EXPECT_EQ(absorber->mCount, 0);
+    EXPECT_EQ(absorber->mCurrentSegment, 1);
+    absorber->mCount = 4;
+    absorber->activate();
+    EXPECT_EQ(absorber->mCount, 0);
+    EXPECT_EQ(absorber->mCurrentSegment, 0);
+}
+
+TEST_F(AbsorbingCounter, WithoutAZoneItCoversTheWholeFieldFromTheSpawnRow)
+{
+    start("level_goal_absorb_xml", false);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(R"(<GameElement type="AnimChipCounter" name="whole">
+      <Parameter name="ProgressiveScene"><Value v="chip_counter_xml"/></Parameter>
+      <Parameter name="ProgressiveSceneNode"><Value v="progress"/></Parameter>
+      <Parameter name="BackProgressiveScene"><Value v="chip_counter_xml"/></Parameter>
+      <Parameter name="BackProgressiveSceneMarker"><Value v="progress"/></Parameter>
+      <Parameter name="ChipTypes"><Segments><Segment targetCount="5"><Type name="Plain_2"/></Segment></Segments></Parameter>
+    </GameElement>)"));
+    auto* whole = new AnimChipCounter(elements(), mode.get());
+    whole->initFromXml(document.child("GameElement"));
+    elements()->addElement(whole);
+    ASSERT_EQ(whole->mDestroyParticlesList.size(), 9u * 10u);
+    EXPECT_EQ(whole->mDestroyParticlesList[0].mPosition, (VX::Vector2<int>{0, 0}));
+    EXPECT_EQ(whole->mDestroyParticlesList[1].mPosition, (VX::Vector2<int>{0, 1}));
+    Chip* goalChip = field->createChipInCell({0.5f, 1.5f}, "Simple_2");
+    whole->update(kFrame);
+    EXPECT_FALSE(goalChip->mDestroyed) << "the pass ends at the empty spawn cell (0, 0)";
+}
+
+TEST_F(AbsorbingCounter, ASaveKeepsTheCountsAndTheZoneCells)
+{
+    start("level_goal_absorb_xml");
+    AnimChipCounter* absorber = counter();
+    absorber->mChipCounterTrigger->addCount(6);
+    absorber->mCount = 2;
+    absorber->mMaxChipsCount = 7;
+    run(1.0f);
+    const int total = absorber->mChipCounterTrigger->mTotalCount;
+    SaveGameOutputSerializer out;
+    out.appendRoot();
+    out.saveObject("elements", *elements());
+    const std::string saved = out.printText();
+
+    start("level_goal_absorb_xml", false);
+    SaveGameInputSerializer in;
+    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
+    ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+    AnimChipCounter* restored = counter();
+    EXPECT_EQ(restored->mChipCounterTrigger->mTotalCount, total);
+    EXPECT_EQ(restored->mCount, 2);
+    EXPECT_EQ(restored->mMaxChipsCount, 7);
+    ASSERT_EQ(restored->mDestroyParticlesList.size(), 9u);
+    EXPECT_EQ(restored->mDestroyParticlesList[8].mPosition, (VX::Vector2<int>{8, kZoneRow}));
+    EXPECT_FLOAT_EQ(restored->getProgress(), total / 20.0f);
+}
+
+} // namespace

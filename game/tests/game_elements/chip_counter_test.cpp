@@ -1,0 +1,199 @@
+// The scene progressive chip counter played on a level of ours: chips of its kinds fill the bar,
+// threshold animations start once, a regress takes chips back, and a save mid-level keeps the
+// count without replaying what has passed.
+#include "game/game_field/game_elements/scene_progressive_chip_counter.h"
+
+#include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
+#include "game/game_field/game_elements/chip_counter_trigger.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/save_game/save_game_container.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include "goal_level_support.h"
+
+#include <pugixml.hpp>
+
+#include <string>
+
+namespace {
+
+using goal_test::kFrame;
+
+class ChipCounter : public goal_test::GoalLevel
+{
+protected:
+    SceneProgressiveChipCounter* counter() const
+    {
+        return element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
+    }
+    // A resting chip of the colour group, or null.
+    Chip* chipOf(int group) const
+    {
+        for (int column = 0; column < field->gridWidth; ++column)
+            for (int row = 1; row <= field->gridHeight; ++row)
+                if (Chip* chip = field->getCell(column, row)->chip; chip && chip->mGroup == group && chip->mState == STND)
+                    return chip;
+        return nullptr;
+    }
+    // Destroys one chip of each group in turn and lets the field settle after each.
+    void destroy(std::initializer_list<int> groups)
+    {
+        for (int group : groups)
+        {
+            Chip* chip = chipOf(group);
+            ASSERT_NE(chip, nullptr) << group;
+            field->destroyChip(chip, true, false);
+            run(1.5f);
+        }
+    }
+    AE::ISceneNode* node(const char* path) const { return counter()->mProgressiveScene->getScene()->findByPath(path); }
+};
+
+TEST_F(ChipCounter, ChipsOfItsKindsFillTheBarAndOthersDoNot)
+{
+    start("level_goal_chips_xml");
+    SceneProgressiveChipCounter* goalCounter = counter();
+    ASSERT_NE(goalCounter, nullptr);
+    ASSERT_NE(goalCounter->mProgressiveScene, nullptr);
+    EXPECT_TRUE(goalCounter->mProgressiveScene->mOwnScene);
+    ChipCounterTrigger& trigger = *goalCounter->mChipCounterTrigger;
+    EXPECT_EQ(trigger.mTargetCount, 12);
+    // One chip of every colour at once, counted before anything falls into their cells.
+    std::vector<Chip*> chips;
+    for (int group = 1; group <= 6; ++group)
+        chips.push_back(chipOf(group));
+    const int before = trigger.mTotalCount;
+    for (Chip* chip : chips)
+    {
+        ASSERT_NE(chip, nullptr);
+        field->destroyChip(chip, true, false);
+    }
+    frame();
+    frame();
+    EXPECT_EQ(trigger.mTotalCount - before, 3) << "only colours 1 to 3 count";
+
+    // The count held where the test puts it, the display follows.
+    trigger.mCounting = false;
+    trigger.mCount = trigger.mTotalCount = 5;
+    run(8.0f);
+    EXPECT_FLOAT_EQ(goalCounter->mProgressiveScene->mTargetValue, 5.0f / 12.0f);
+    EXPECT_FLOAT_EQ(goalCounter->getProgress(), 5.0f / 12.0f);
+    EXPECT_FLOAT_EQ(goalCounter->mProgressiveScene->mValue, 5.0f / 12.0f) << "the bar eases to the count";
+    ASSERT_NE(goalCounter->mProgressiveScene->getTextNode(), nullptr);
+    EXPECT_EQ(goalCounter->mProgressiveScene->getTextNode()->getText(), u"5/12");
+    EXPECT_FALSE(field->isLevelCompleted());
+
+    trigger.mCount = trigger.mTotalCount = 12;
+    goal->progress = 1.0f;
+    frame();
+    EXPECT_GT(goalCounter->getProgress(), 0.999f);
+    frame();
+    EXPECT_TRUE(field->isLevelCompleted()) << "the goal reached ends the level";
+}
+
+// Thresholds: 0 starts in the first update, 0.5 once half the chips are in, each only once.
+TEST_F(ChipCounter, ThresholdAnimationsStartOnceTheProgressReachesThem)
+{
+    start("level_goal_chips_xml", false);
+    ASSERT_EQ(counter()->actions().size(), 2u);
+    EXPECT_FALSE(node("/chip_counter/bar_back")->isPlaying());
+    EXPECT_FALSE(node("/chip_counter/caption")->isPlaying());
+    counter()->update(kFrame);
+    EXPECT_TRUE(node("/chip_counter/bar_back")->isPlaying()) << "threshold 0 starts at once";
+    EXPECT_FALSE(node("/chip_counter/caption")->isPlaying());
+    ASSERT_EQ(counter()->actions().size(), 1u);
+
+    ChipCounterTrigger& trigger = *counter()->mChipCounterTrigger;
+    trigger.mTotalCount = 5; // 0.4167: not yet
+    counter()->update(kFrame);
+    EXPECT_FALSE(node("/chip_counter/caption")->isPlaying());
+    trigger.mTotalCount = 6;
+    counter()->update(kFrame);
+    EXPECT_TRUE(node("/chip_counter/caption")->isPlaying());
+    EXPECT_TRUE(counter()->actions().empty());
+}
+
+TEST_F(ChipCounter, ASaveKeepsTheCountAndPassedActionsDoNotPlayAgain)
+{
+    start("level_goal_chips_xml");
+    ChipCounterTrigger& trigger = *counter()->mChipCounterTrigger;
+    trigger.mCounting = false;
+    trigger.mCount = trigger.mTotalCount = 7;
+    run(8.0f);
+    EXPECT_TRUE(counter()->actions().empty());
+    SaveGameOutputSerializer out;
+    out.appendRoot();
+    out.saveObject("elements", *elements());
+    const std::string saved = out.printText();
+
+    start("level_goal_chips_xml", false);
+    SaveGameInputSerializer in;
+    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
+    ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+    EXPECT_EQ(counter()->mChipCounterTrigger->mTotalCount, 7);
+    EXPECT_NEAR(counter()->mProgressiveScene->mValue, 7.0f / 12.0f, 1e-4f);
+    EXPECT_EQ(counter()->actions().size(), 0u) << "both thresholds lie below the restored progress";
+}
+
+// Counters built from blocks of our own: the regress, and the failures the level file can cause.
+class ChipCounterBlock : public ChipCounter
+{
+protected:
+    SceneProgressiveChipCounter* build(const std::string& parameters)
+    {
+        document.reset();
+        const std::string text = R"(<GameElement type="Scene Progressive Chip Counter" name="block">)" + parameters +
+                                 R"(</GameElement>)";
+        EXPECT_TRUE(document.load_string(text.c_str()));
+        auto* built = new SceneProgressiveChipCounter(elements(), mode.get());
+        built->initFromXml(document.child("GameElement"));
+        elements()->addElement(built);
+        return built;
+    }
+    pugi::xml_document document;
+};
+
+const char kSegments[] = R"(<Parameter name="ChipTypes"><Segments><Segment targetCount="10"/></Segments></Parameter>)";
+
+TEST_F(ChipCounterBlock, ARegressTakesChipsBackAtItsIntervalAndZeroNeverDoes)
+{
+    start("level_goal_chips_xml", false);
+    struct Case {
+        const char* value;
+        int afterTwoAndAHalfSeconds;
+    };
+    for (const Case c : {Case{"3", 4}, Case{"-3", 4}, Case{"0", 10}})
+    {
+        SCOPED_TRACE(c.value);
+        SceneProgressiveChipCounter* regressing =
+            build(std::string(kSegments) + R"(<Parameter name="RegressDelay"><Value v="1"/></Parameter>)" +
+                  R"(<Parameter name="RegressValue"><Value v=")" + c.value + R"("/></Parameter>)");
+        regressing->mChipCounterTrigger->addCount(10);
+        regressing->activate();
+        for (int i = 0; i < 150; ++i)
+            regressing->update(kFrame);
+        EXPECT_EQ(regressing->mChipCounterTrigger->mTotalCount, c.afterTwoAndAHalfSeconds);
+    }
+    acceptLog(); // the blocks name no display
+}
+
+TEST_F(ChipCounterBlock, WithoutItsSceneItStillCountsAndWithoutSegmentsItSaysSo)
+{
+    start("level_goal_chips_xml", false);
+    SceneProgressiveChipCounter* blind =
+        build(std::string(kSegments) + R"(<Parameter name="ProgressiveScene"><Value v="no_such_scene_xml"/></Parameter>)");
+    EXPECT_TRUE(log.contains("Can't load scene no_such_scene_xml in SceneProgressiveChipCounter block", "ERROR:"));
+    EXPECT_EQ(blind->mProgressiveScene, nullptr);
+    blind->mChipCounterTrigger->addCount(4);
+    EXPECT_FLOAT_EQ(blind->getProgress(), 0.4f);
+
+    SceneProgressiveChipCounter* empty = build("");
+    EXPECT_TRUE(log.contains("Sigments not specified in SceneProgressiveChipCounter block", "WARING:"));
+    empty->update(kFrame);
+    EXPECT_EQ(empty->getProgress(), 0.0f) << "no target: nothing counted, never complete";
+    acceptLog();
+}
+
+} // namespace
