@@ -170,17 +170,14 @@ ProfilesWindow = window("profiles", "ProfilesPanel", 600, 660, {
 	button("profiles_close", 320, 560, "#MENU_CANCEL", "btnClosePressed"),
 })
 
--- A name editor: its question, the field (a caption the player types into) and two buttons.
+-- A name editor: its question, the field the player types the name into and its buttons.
 local function nameEditor(id, text, okCommand, cancelCommand)
 	local childs = {
 		label(id .. "_text", 50, 30, 500, 80, text, { wordWrap = 1 }),
-		shown {
-			id = "textedit", class = "UIWidget", position = { 140, 120 },
-			childs = {
-				shown { id = id .. "_field", class = "UISprite", imagename = "ui_sprites_lua", tablename = "TextField" },
-				label("caption", 0, 0, 320, 48, "", { color = gold }),
-			},
-		},
+		shown { id = id .. "_field", class = "UISprite", imagename = "ui_sprites_lua", tablename = "TextField",
+		        position = { 140, 120 } },
+		-- The edit centres itself on its position (the field's centre) once it measures its text.
+		shown { id = "textedit", class = "UITextEdit", position = { 300, 144 }, font = "font2_fnt", color = gold },
 	}
 	if cancelCommand then
 		table.insert(childs, button(id .. "_ok", 80, 200, "#MESSAGE_OK", okCommand))

@@ -3,72 +3,25 @@
 #include "game/main_menu/main_menu.h"
 
 #include "application/game_state.h"
-#include "application/game_state_manager.h"
-#include "core/job_manager.h"
 #include "core/lex_binded_function_manager.h"
 #include "game/main_menu/message_wnd.h"
 #include "game/profiles_system/game_properties.h"
 #include "text/text_manager.h"
-#include "support/scoped_user_folder.h"
-#include "test_game.h"
-#include "ui/ui_button.h"
 #include "ui/ui_label.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
+#include "menu_fixture.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
-class MainMenuTest : public ::testing::Test
+class MainMenuTest : public menu_test::MenuFixture
 {
 protected:
-    void SetUp() override
-    {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
-        mProperties = std::make_unique<GameProperties>();
-        mProperties->load(false);
-        mStates = std::make_unique<GameStateManager>();
-        mMenu = static_cast<MainMenu*>(mStates->getState("MainMenu"));
-        ASSERT_NE(mMenu, nullptr);
-    }
-    void TearDown() override
-    {
-        VX::JobManager::getSingleton()->destroyAllJobs();
-        mStates.reset();
-        mProperties.reset();
-        mGame.reset();
-    }
-
-    // Switches to the menu as the game does (its load runs on the switch job), however long the
-    // job waits for a core; a switch to the menu it already runs reloads it.
-    void openMenu()
-    {
-        mStates->setState("MainMenu");
-        while (mStates->getPhase() != GameStateManager::kRunning || mStates->isSwitching() ||
-               mStates->getCurrentState() != mMenu) {
-            mStates->update(0.05f);
-            std::this_thread::yield();
-        }
-    }
-
-    // The player clicks the button `name` of `window`.
-    void click(VX::UIWidget* window, const std::string& name)
-    {
-        auto* button = dynamic_cast<VX::UIButton*>(window->findChild(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-        VX::UIManager::getSingleton()->flushEvents();
-    }
     void clickMode(const std::string& tile) { click(mMenu->getGameModesWidget()->findChild(tile), "btn"); }
     // The state a command asked for, while the switch to it has not started.
     std::string requested() const
@@ -76,7 +29,6 @@ protected:
         IGameState* state = mStates->getRequestedState();
         return state && mStates->getPhase() != GameStateManager::kRunning ? state->getName() : "";
     }
-    static bool shown(VX::UIWidget* widget) { return widget->getStateName() != "onHide"; }
     VX::UIWidget* tilePart(const std::string& tile, const std::string& part) const
     {
         return mMenu->getGameModesWidget()->findChild(tile)->findChild(part);
@@ -87,11 +39,6 @@ protected:
         return label ? label->getText() : VX::WString();
     }
 
-    game_test::ScopedUserFolder mFolder;
-    std::unique_ptr<test::TestGame> mGame;
-    std::unique_ptr<GameProperties> mProperties;
-    std::unique_ptr<GameStateManager> mStates;
-    MainMenu* mMenu = nullptr;
 };
 
 TEST_F(MainMenuTest, NoCommandOutlivesTheLoadYetThePagesTurnByTheirButtons)

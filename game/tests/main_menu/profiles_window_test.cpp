@@ -3,62 +3,30 @@
 // own editor.
 #include "game/main_menu/profiles_window.h"
 
-#include "application/game_state_manager.h"
-#include "core/job_manager.h"
 #include "game/main_menu/main_menu.h"
 #include "game/profiles_system/game_properties.h"
-#include "support/scoped_user_folder.h"
-#include "test_game.h"
-#include "ui/ui_button.h"
 #include "ui/ui_label.h"
 #include "ui/ui_list_view.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scroll_area.h"
 #include "ui/ui_widget.h"
 
+#include "menu_fixture.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-class ProfilesWindowTest : public ::testing::Test
+class ProfilesWindowTest : public menu_test::MenuFixture
 {
 protected:
-    void SetUp() override
-    {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
-        mProperties = std::make_unique<GameProperties>();
-        mProperties->load(false);
-        mStates = std::make_unique<GameStateManager>();
-        mMenu = static_cast<MainMenu*>(mStates->getState("MainMenu"));
-    }
-    void TearDown() override
-    {
-        VX::JobManager::getSingleton()->destroyAllJobs();
-        mStates.reset();
-        mProperties.reset();
-        mGame.reset();
-    }
-
-    // The menu as the game switches to it, however long its load waits for a core.
     void openMenu()
     {
-        mStates->setState("MainMenu");
-        while (mStates->getPhase() != GameStateManager::kRunning || mStates->isSwitching() ||
-               mStates->getCurrentState() != mMenu) {
-            mStates->update(0.05f);
-            std::this_thread::yield();
-        }
+        MenuFixture::openMenu();
         mWindow = mMenu->getProfilesWindow();
         ASSERT_NE(mWindow, nullptr);
     }
@@ -71,14 +39,6 @@ protected:
         mProperties->selectProfile(names.front());
         mProperties->saveAll();
     }
-    void click(VX::UIWidget* window, const std::string& name)
-    {
-        auto* button = dynamic_cast<VX::UIButton*>(window->findChild(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-        VX::UIManager::getSingleton()->flushEvents();
-    }
-    static bool shown(VX::UIWidget* widget) { return widget->getStateName() != "onHide"; }
     std::vector<std::u16string> listed() const
     {
         std::vector<std::u16string> names;
@@ -102,11 +62,6 @@ protected:
         click(mWindow->getNameEditor(), "name_edit_ok");
     }
 
-    game_test::ScopedUserFolder mFolder;
-    std::unique_ptr<test::TestGame> mGame;
-    std::unique_ptr<GameProperties> mProperties;
-    std::unique_ptr<GameStateManager> mStates;
-    MainMenu* mMenu = nullptr;
     ProfilesWindow* mWindow = nullptr;
 };
 

@@ -3,7 +3,6 @@
 #include "application/game_application.h"
 #include "application/game_state_manager.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
-#include "application/virtual_screen.h"
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
@@ -14,8 +13,8 @@
 #include "game/profiles_system/game_properties.h"
 #include "input/input_manager.h"
 #include "input/mouse_device.h"
-#include "render/sprite.h"
-#include "render/sprite_manager.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_node.h"
 #include "sound_system/sound_manager.h"
 #include "text/text_manager.h"
 #include "ui/ui_label.h"
@@ -122,6 +121,7 @@ MainMenu::MainMenu() = default;
 MainMenu::~MainMenu()
 {
     unload();
+    mScene.clear();
 }
 
 void MainMenu::registerLuaFunctions()
@@ -157,9 +157,7 @@ void MainMenu::load()
     if (auto* properties = GameProperties::getSingletonPtr())
         setPlayerName(properties->getCurrentProfileName());
 
-    mBackdrop = VX::SpriteManager<VX::Sprite>::getSingleton()->createSpriteWithTexture("main_menu_backdrop_image",
-                                                                                         "default");
-    mBackdrop->setSize(virtualScreenSize());
+    mScene.load();
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->loadSoundResources("sound_resources_lua", "default");
     mProfilesWindow = std::make_unique<ProfilesWindow>(this);
@@ -200,6 +198,7 @@ void MainMenu::onActivate()
              (properties->getProfiles().size() == 1 && properties->getSettings().mData.mUserCreated == 0)))
             mProfilesWindow->showFirstProfileNameEdit();
     }
+    mScene.activate();
     updateGameModeButtons();
     GameStateManager::getSingleton()->playMainTheme();
 
@@ -232,9 +231,7 @@ void MainMenu::unload()
         return;
     getMutex().lock();
     removeWidgets();
-    if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
-        sprites->destroySprite(mBackdrop);
-    mBackdrop = nullptr;
+    mScene.clear();
     mProfilesWindow.reset();
     mMessageWnd.reset();
     getMutex().unlock();
@@ -245,6 +242,7 @@ void MainMenu::update(float dt)
 {
     if (!isAvailable())
         return;
+    mScene.update(dt);
     // The UI manager advances every window's own animation; the hints are the menu's.
     updateHints(dt);
 }
@@ -253,10 +251,9 @@ void MainMenu::render()
 {
     if (!isAvailable())
         return;
-    if (mBackdrop) {
-        mBackdrop->updateVertices();
-        mBackdrop->draw();
-    }
+    AE::drawScene(mScene.getBackLayer());
+    mScene.render();
+    AE::drawScene(mScene.getFrontLayer());
     renderForced(mAuthorsWidget);
     renderForced(mMainMenuWidget);
     if (mProfilesWindow)
@@ -404,6 +401,7 @@ void MainMenu::playBtnPressed()
 {
     if (!isIdleOn(kTitlePage))
         return;
+    mScene.showGameModesMenu();
     mPage = kModesPage;
     VX::logMessage("PLAY BTN PRTESSED");
     setPageActive(mMainMenuWidget, false);
@@ -420,6 +418,7 @@ void MainMenu::mainMenuBtnPressed()
 {
     if (!isIdleOn(kModesPage))
         return;
+    mScene.showMainMenu();
     mPage = kTitlePage;
     setPageActive(mMainMenuWidget, true);
     setPageActive(mGameModesWidget, false);
@@ -430,6 +429,7 @@ void MainMenu::btnAuthorsPressed()
     if (!isIdleOn(kTitlePage) || !mAuthorsWidget)
         return;
     mAuthorsWidget->show();
+    mScene.showAuthors();
     mPage = kAuthorsPage;
 }
 
@@ -438,6 +438,7 @@ void MainMenu::btnBackFromAuthorsPressed()
     if (!isIdleOn(kAuthorsPage) || !mAuthorsWidget)
         return;
     mAuthorsWidget->hide();
+    mScene.hideAuthors();
     mPage = kTitlePage;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The main menu's state: the title page, the page of game-mode buttons and the authors page over
-// the menu's backdrop, with the exit question, the question whether to continue a saved game and
+// the animated background, with the exit question, the question whether to continue a saved game and
 // the message window. Its buttons are UI commands registered only while the menu loads (the
 // loaded widgets keep their own copies), so no command name outlives the load.
 //
@@ -14,12 +14,12 @@
 // Threads: load and unload on the switch job (under the state's mutex); the commands, update and
 // render on the main thread, doing nothing while the state is loading.
 #include "application/game_state.h"
+#include "game/main_menu/scene/main_menu_scene.h"
 
 #include <memory>
 #include <string>
 
 namespace VX {
-class Sprite;
 class UIWidget;
 }
 
@@ -105,6 +105,5 @@ private:
     std::unique_ptr<ProfilesWindow> mProfilesWindow;
     int mPage = kTitlePage;
     std::unique_ptr<MessageWnd> mMessageWnd;
-    // Drawn behind the pages until the animated background scene exists.
-    VX::Sprite* mBackdrop = nullptr;
+    MainMenuScene mScene;
 };

@@ -14,6 +14,7 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_progress_bar.h"
 #include "ui/ui_scroll_area.h"
+#include "ui/ui_text_edit.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
@@ -48,10 +49,9 @@ VX::UIWidget* load(const char* script, const char* table)
     return VX::UIManager::getSingleton()->loadUI(script, table, nullptr, "default");
 }
 
-VX::UILabel* editorField(VX::UIWidget* editor)
+VX::UITextEdit* editorField(VX::UIWidget* editor)
 {
-    VX::UIWidget* edit = editor ? editor->findChild("textedit") : nullptr;
-    return edit ? dynamic_cast<VX::UILabel*>(edit->findChild("caption")) : nullptr;
+    return editor ? dynamic_cast<VX::UITextEdit*>(editor->findChild("textedit")) : nullptr;
 }
 
 int profileCount()
@@ -83,6 +83,10 @@ ProfilesWindow::ProfilesWindow(MainMenu* owner) : mOwner(owner)
     mNoMoreNotice = load("no_more_profiles_wnd_ui", "NoMoreProfilesWindow");
     mEmptyNameNotice = load("empty_profile_name_wnd_ui", "EmptyProfileNameWindow");
     mFirstNameEditor = load("first_profile_name_edit_wnd_ui", "FirstProfileNameEditWindow");
+    for (VX::UIWidget* editor : {mNameEditor, mFirstNameEditor}) {
+        if (VX::UITextEdit* field = editorField(editor))
+            field->mMaxLength = kMaxNameLength;
+    }
     for (VX::UIWidget* widget : {mWindow, mNameEditor, mConflictNotice, mLastProfileNotice, mDeletionQuestion,
                                  mNoMoreNotice, mEmptyNameNotice, mFirstNameEditor}) {
         if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
@@ -118,14 +122,21 @@ void ProfilesWindow::unregisterCommands()
 
 std::u16string ProfilesWindow::editorText(VX::UIWidget* editor)
 {
-    VX::UILabel* field = editorField(editor);
+    VX::UITextEdit* field = editorField(editor);
     return field ? field->getText() : std::u16string();
 }
 
 void ProfilesWindow::setEditorText(VX::UIWidget* editor, const std::u16string& text)
 {
-    if (VX::UILabel* field = editorField(editor))
-        field->setText(text.substr(0, kMaxNameLength));
+    VX::UITextEdit* field = editorField(editor);
+    if (!field)
+        return;
+    field->bindCaption();
+    if (!field->mCaption)
+        return;
+    const std::u16string fitting = text.substr(0, std::size_t(field->mMaxLength));
+    field->mCaption->setText(fitting);
+    field->mCaret = std::int32_t(fitting.size());
 }
 
 void ProfilesWindow::saveAll()

@@ -68,7 +68,8 @@ public:
     VX::UIWidget* getNoMoreNotice() const { return mNoMoreNotice; }
     VX::UIWidget* getEmptyNameNotice() const { return mEmptyNameNotice; }
     VX::UIWidget* getFirstNameEditor() const { return mFirstNameEditor; }
-    // The name typed into an editor's field, and the field's text set (what typing would leave).
+    // The name typed into an editor's field; setting it puts the caret at its end (at most the
+    // field's length is kept).
     static std::u16string editorText(VX::UIWidget* editor);
     static void setEditorText(VX::UIWidget* editor, const std::u16string& text);
 

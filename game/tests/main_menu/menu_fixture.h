@@ -1,0 +1,76 @@
+#pragma once
+// The main menu on the shipped content, without a window: the game's application, a profile list
+// in a private user folder and the state manager, and the menu opened as the game opens it.
+#include "application/game_state_manager.h"
+#include "core/job_manager.h"
+#include "game/main_menu/main_menu.h"
+#include "game/profiles_system/game_properties.h"
+#include "support/scoped_user_folder.h"
+#include "test_game.h"
+#include "ui/ui_button.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace menu_test {
+
+class MenuFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        mProperties = std::make_unique<GameProperties>();
+        mProperties->load(false);
+        mStates = std::make_unique<GameStateManager>();
+        mMenu = static_cast<MainMenu*>(mStates->getState("MainMenu"));
+        ASSERT_NE(mMenu, nullptr);
+    }
+    void TearDown() override
+    {
+        VX::JobManager::getSingleton()->destroyAllJobs();
+        mStates.reset();
+        mProperties.reset();
+        mGame.reset();
+    }
+
+    // Switches to the menu as the game does (its load runs on the switch job), however long the
+    // job waits for a core; a switch to the menu it already runs reloads it.
+    void openMenu()
+    {
+        mStates->setState("MainMenu");
+        while (mStates->getPhase() != GameStateManager::kRunning || mStates->isSwitching() ||
+               mStates->getCurrentState() != mMenu) {
+            mStates->update(0.05f);
+            std::this_thread::yield();
+        }
+    }
+
+    // The player clicks the button `name` of `window`.
+    static void click(VX::UIWidget* window, const std::string& name)
+    {
+        auto* button = dynamic_cast<VX::UIButton*>(window->findChild(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        VX::UIManager::getSingleton()->flushEvents();
+    }
+    static bool shown(VX::UIWidget* widget) { return widget->getStateName() != "onHide"; }
+
+    game_test::ScopedUserFolder mFolder;
+    std::unique_ptr<test::TestGame> mGame;
+    std::unique_ptr<GameProperties> mProperties;
+    std::unique_ptr<GameStateManager> mStates;
+    MainMenu* mMenu = nullptr;
+};
+
+} // namespace menu_test
