@@ -34,12 +34,18 @@ int ignoreXError(Display*, XErrorEvent*)
 
 const std::string kProgram = VX_BINARY_DIR "/bin/tarnhex";
 
-// Polls `done` however long it takes: a busy machine may run the program in slow motion. Every
-// wait also ends when the process it watches has ended, so none can outlast the program.
-void waitFor(const std::function<bool()>& done)
+// Polls `done`: a busy machine may run the program in slow motion, so the bound is far beyond any
+// start seen there; it only keeps a program that never gets there from hanging the test run. Every
+// wait also ends when the process it watches has ended. False when the bound ran out.
+bool waitFor(const std::function<bool()>& done)
 {
-    while (!done())
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::minutes(5))
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 // True once `pid` has ended; the exit stays to be collected.
@@ -224,7 +230,7 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     ASSERT_GT(first, 0);
     Window window = 0;
     // A start on a machine busy with other test programs can take far longer than usual.
-    waitFor([&] { return (window = windowOf(first)) != 0 || ended(first); });
+    ASSERT_TRUE(waitFor([&] { return (window = windowOf(first)) != 0 || ended(first); })) << "no window";
     ASSERT_NE(window, 0u) << "the program ended without a window";
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(mDisplay, window, &attributes));
@@ -235,12 +241,12 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     // cursor). Frames longer than 0.1 s advance the game by 0.1 s, so a loaded machine shows the
     // logo's four seconds in slow motion.
     Look look;
-    waitFor([&] { return (look = readLook(window)).warm > 0.02 || ended(first); });
+    ASSERT_TRUE(waitFor([&] { return (look = readLook(window)).warm > 0.02 || ended(first); })) << "no logo";
     ASSERT_FALSE(ended(first)) << "the program ended during the logo";
-    waitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         look = readLook(window);
         return (look.warm < 0.002 && look.backdrop > 0.5) || ended(first);
-    });
+    })) << "no menu: warm " << look.warm << ", backdrop " << look.backdrop;
     ASSERT_FALSE(ended(first)) << "the program ended before the menu";
 
     // A window of ours over a corner of the program's, where the pointer is not.
@@ -251,7 +257,8 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     ASSERT_GT(stackIndex(cover), stackIndex(window));
 
     EXPECT_EQ(waitStatus(start()), 1);
-    waitFor([&] { return stackIndex(window) > stackIndex(cover) || ended(first); });
+    ASSERT_TRUE(waitFor([&] { return stackIndex(window) > stackIndex(cover) || ended(first); }))
+        << "the first window was not raised";
     ASSERT_FALSE(ended(first)) << "the first instance keeps running";
     EXPECT_GT(stackIndex(window), stackIndex(cover)) << "the first window was raised";
 
