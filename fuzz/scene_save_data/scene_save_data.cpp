@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ScenenodeSaveData state;
     in.loadObject("state", state);
-    if (countRecords(state) > size + 1)
+    // A pointer list fills each of its slots up to the archive's cap, present in the file or not.
+    if (countRecords(state) > (size + 1) * kMaxSaveGamePointerSlots)
         std::abort();
     std::unique_ptr<AE::ISceneNode> scene = makeScene();
     state.restore(scene.get());
