@@ -1,9 +1,10 @@
 -- The chip sheet: slots of 96 x 96, each chip drawn for a 90 x 90 cell at the slot's centre.
 -- Row 0: the six plain chips of colour groups 1 to 6, one recipe with six parameter sets (each
 -- colour its own silhouette, so the field reads without colour too). Row 1: the bonus marks that
--- lie over a chip (bomb ring, cross, star burst) and the burning mark.
+-- lie over a chip (bomb ring, cross, star burst) and the burning mark. Row 2: the plain chips'
+-- light layer, the bomb blast's ring and the field frame's bar.
 width = 576
-height = 192
+height = 288
 
 local shapes = {}
 local function add(s) shapes[#shapes + 1] = s end
@@ -103,6 +104,24 @@ do
 	add { kind = "circle", center = { cx, cy }, radius = 42,
 	      fill = { radial = { cx, cy, 4, cx, cy, 42 },
 	               stops = { { 0, 255, 230, 150, 230 }, { 0.45, 240, 106, 90, 170 }, { 1, 240, 106, 90, 0 } } } }
+end
+
+-- Row 2: the light layer of the plain chips (a soft white disc that the field lights tint where
+-- they touch a chip), the ring a bomb's blast throws out, and the field frame's bar (stretched).
+do
+	local cx, cy = 48, 240
+	add { kind = "circle", center = { cx, cy }, radius = 44,
+	      fill = { radial = { cx - 8, cy - 10, 2, cx, cy, 44 },
+	               stops = { { 0, 255, 255, 255, 255 }, { 0.5, 255, 255, 255, 150 }, { 1, 255, 255, 255, 0 } } } }
+end
+do
+	local cx, cy = 144, 240
+	add { kind = "circle", center = { cx, cy }, radius = 36, stroke = { 255, 214, 120, 120 }, lineWidth = 14 }
+	add { kind = "circle", center = { cx, cy }, radius = 36, stroke = { 255, 246, 210, 255 }, lineWidth = 5 }
+end
+do
+	add { kind = "rect", x = 195, y = 195, w = 90, h = 90, fill = { linear = { 195, 195, 285, 285 },
+	      stops = { { 0, 250, 214, 132, 255 }, { 1, 176, 118, 44, 255 } } } }
 end
 
 _G.shapes = shapes

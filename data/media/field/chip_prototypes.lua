@@ -2,27 +2,34 @@
 -- (MultipleColors of its first behaviour): "Simple" gives Simple_1 .. Simple_6 of colour groups
 -- 1 to 6. Behaviours are listed innermost first; flags are numbers (0 or 1).
 
--- The plain layer of a chip of each colour: its sprite, one table per colour group.
+-- The plain layer of a chip of each colour: its sprite, one table per colour group, with the light
+-- layer the field lights tint; it bursts into sparks when it goes.
+local light = "chip_light"
 local function plain()
 	return {
 		Name = "Plain",
 		MultipleColors = 6,
 		OnIdleDrawables = {
 			{ type = "Sprite", file = "chip_sprites_lua",
-			  tables = { "chip_1", "chip_2", "chip_3", "chip_4", "chip_5", "chip_6" }, layout = 1 },
+			  tables = { "chip_1", "chip_2", "chip_3", "chip_4", "chip_5", "chip_6" },
+			  lightTable = { light, light, light, light, light, light }, layout = 1 },
 		},
+		OnDestroyDrawables = { { type = "ParticleFX", file = "chip_burst_fx", layout = 4 } },
 	}
 end
 
 -- A mark drawn over the chip it lies on, the same for every colour (MultipleColors 0: the
 -- sprite list's first entry serves every colour).
-local function mark(name, actions, sprite)
-	return {
+-- `more` adds keys (drawables of its own) to the layer.
+local function mark(name, actions, sprite, more)
+	local layer = {
 		Name = name,
 		MultipleColors = 0,
 		OnDestroyActions = actions,
-		OnIdleDrawables = { { type = "Sprite", file = "chip_sprites_lua", tables = { sprite }, layout = 2 } },
+		OnIdleDrawables = { { type = "Sprite", file = "chip_sprites_lua", tables = { sprite }, layout = 3 } },
 	}
+	for key, value in pairs(more or {}) do layer[key] = value end
+	return layer
 end
 
 ChipPrototypes = {
@@ -30,11 +37,17 @@ ChipPrototypes = {
 	{ Name = "Simple", DropRate = 6, GamePoints = 10, Behavior = { plain() } },
 
 	-- Bonus chips, made from lines of four, five and six (never at random).
-	{ Name = "Bomb", GamePoints = 10, Behavior = { plain(), mark("BonusStage1", { "DestroyAllChipsInRange1" }, "mark_bomb") } },
+	-- The bomb throws a light ring out when it goes; the star burst turns; the burning mark
+	-- flickers with a light of its own.
+	{ Name = "Bomb", GamePoints = 10, Behavior = { plain(), mark("BonusStage1", { "DestroyAllChipsInRange1" }, "mark_bomb",
+	  { OnDestroyDrawables = { { type = "SceneNode", file = "bomb_blast_xml", layout = 5 } } }) } },
 	{ Name = "Cross", GamePoints = 10, Behavior = { plain(), mark("BonusStage2", { "DestroyAllChipsInRange2" }, "mark_cross") } },
 	{ Name = "Burst", GamePoints = 10,
-	  Behavior = { plain(), mark("BonusStage3", { "DestroyAllChipsOnFieldWithSameGroup" }, "mark_star") } },
+	  Behavior = { plain(), mark("BonusStage3", { "DestroyAllChipsOnFieldWithSameGroup" }, "mark_star",
+	  { OnIdleDrawables = { { type = "AnimSprite", file = "chip_sprites_lua", tables = { "mark_star_spin" }, layout = 3 } } }) } },
 
 	-- The mark the bombs put on what they take: it burns the chip under it with it.
-	{ Name = "Burning", Behavior = { mark("BonusMark", { "Destroy2x" }, "mark_burning") } },
+	{ Name = "Burning", Behavior = { mark("BonusMark", { "Destroy2x" }, "mark_burning",
+	  { OnIdleDrawables = { { type = "Sprite", file = "chip_sprites_lua", tables = { "mark_burning" }, layout = 3 },
+	                        { type = "Light", color = { 255, 150, 60, 255 }, pulsar = 0.4, range = 120 } } }) } },
 }

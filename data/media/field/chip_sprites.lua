@@ -15,3 +15,12 @@ mark_bomb = slot(0, 1)
 mark_cross = slot(1, 1)
 mark_star = slot(2, 1)
 mark_burning = slot(3, 1)
+chip_light = slot(0, 2)
+
+-- The star burst turns slowly on its chip: an animated sprite, its angle track turning it about
+-- its centre.
+mark_star_spin = slot(2, 1)
+mark_star_spin.Animation = { loop = 1, Frames = {
+	{ duration = 3, angle = 0 },
+	{ duration = 0, angle = 360 },
+} }

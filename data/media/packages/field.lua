@@ -14,6 +14,19 @@ filelist = {
 	{ name = "chips_image", filename = "/field/chips.png" },
 	{ name = "chip_sprites_lua", filename = "/field/chip_sprites.lua" },
 
+	-- The field's overlay scene, the chips' destroy effects and the scene sprites cut from the chip sheet.
+	{ name = "main_gamefield_xml", filename = "/field/main_gamefield.xml" },
+	{ name = "bomb_blast_xml", filename = "/field/bomb_blast.xml" },
+	{ name = "field_sxml", filename = "/field/field_sprites.xml" },
+	{ name = "chip_burst_fx", filename = "/field/chip_burst.xml" },
+
+	-- The floating score texts' font (baked from fonts/score_font.lua).
+	{ name = "score_font_fnt", filename = "/fonts/score_font.fnt" },
+	{ name = "score_font_image", filename = "/fonts/score_font.png" },
+	{ name = "score_font_mip1_image", filename = "/fonts/score_font_mip1.png" },
+	{ name = "score_font_mip2_image", filename = "/fonts/score_font_mip2.png" },
+	{ name = "score_font_mip3_image", filename = "/fonts/score_font_mip3.png" },
+
 	-- The field's sounds (synthesised from sounds/field/*.lua).
 	{ name = "simple_chip_destroyed_sound", filename = "/sounds/field/simple_chip_destroyed.ogg" },
 	{ name = "rush_chips_destroying_sound", filename = "/sounds/field/rush_chips_destroying.ogg" },

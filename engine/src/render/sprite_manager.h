@@ -53,6 +53,16 @@ public:
         return create([&](T& sprite) { return sprite.tryLoadFromLua(script, package, table) == 0; });
     }
 
+    // A sprite read from the description at the script's current table.
+    Sprite* createSpriteFromTable(LuaScript& script)
+        requires std::is_same_v<T, Sprite>
+    {
+        return create([&](Sprite& sprite) {
+            sprite.readDescription(script);
+            return true;
+        });
+    }
+
     // A deep copy of another sprite.
     Sprite* cloneSprite(const Sprite& source)
         requires std::is_same_v<T, Sprite>

@@ -1,11 +1,18 @@
 #include "game/game_field/chip_drawable.h"
 
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
 #include "core/lua_script.h"
 #include "core/random.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/field_light.h"
 #include "game/game_field/render/field_light_list.h"
 #include "game/game_field/lua_list.h"
+#include "particles/particle_fx.h"
+#include "particles/particle_system.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
 
 #include <algorithm>
 #include <utility>
@@ -30,22 +37,49 @@ std::string listEntry(LuaScript& script, const char* key, int index)
 
 } // namespace
 
-SpriteDrawable::SpriteDrawable(std::string file, std::string table, std::string lightTable, std::int32_t layer)
-    : Drawable(layer), mLightTable(std::move(lightTable)), mFile(std::move(file)), mTable(std::move(table))
+ParticleFXDrawable::ParticleFXDrawable(std::string name, std::int32_t layer) : ParticleFXDrawable(std::move(name), layer, true)
 {
 }
 
-LightSpriteDrawable::LightSpriteDrawable(std::string file, std::string lightTable, std::int32_t layer)
-    : Drawable(layer), mFile(std::move(file)), mLightTable(std::move(lightTable))
+ParticleFXDrawable::ParticleFXDrawable(std::string name, std::int32_t layer, bool take)
+    : Drawable(layer), mName(std::move(name))
 {
+    if (take)
+        takeEffect();
 }
 
-AnimSpriteDrawable::AnimSpriteDrawable(std::string file, std::string table, std::int32_t layer)
-    : Drawable(layer), mFile(std::move(file)), mTable(std::move(table))
+ParticleFXDrawable::~ParticleFXDrawable()
 {
+    if (auto* particles = VX::ParticleSystem::getSingletonPtr())
+        particles->releaseFX(mEffect);
 }
 
-ParticleFXDrawable::ParticleFXDrawable(std::string name, std::int32_t layer) : Drawable(layer), mName(std::move(name)) {}
+bool ParticleFXDrawable::takeEffect()
+{
+    if (!mEffect)
+        if (auto* particles = VX::ParticleSystem::getSingletonPtr())
+            mEffect = particles->createFX(mName);
+    return mEffect != nullptr;
+}
+
+bool ParticleFXDrawable::isPlaying() const { return mEffect && !mEffect->isDead(); }
+
+void ParticleFXDrawable::update(float dt)
+{
+    if (mActive && takeEffect())
+        mEffect->update(dt);
+}
+
+void ParticleFXDrawable::draw(float x, float y)
+{
+    if (!takeEffect())
+        return;
+    if (isJustActivated())
+        mEffect->restart();
+    mEffect->mPosition = VX::Vector2<float>(x, y);
+    mEffect->setAlpha(mAlpha);
+    mEffect->draw();
+}
 
 LightSourceDrawable::LightSourceDrawable(VX::Color color, float pulsar, float range, std::int32_t layer)
     : Drawable(layer), mColor(color), mPulsar(pulsar), mRange(range)
@@ -90,7 +124,56 @@ void LightSourceDrawable::update(float dt)
     mLight->setRadius((mFlickerValue + 1.0f - mPulsar / 2.0f) * mRange);
 }
 
-SceneNodeDrawable::SceneNodeDrawable(std::string file, std::int32_t layer) : Drawable(layer), mFile(std::move(file)) {}
+SceneNodeDrawable::SceneNodeDrawable(std::string file, std::int32_t layer) : Drawable(layer), mFile(std::move(file))
+{
+    loadScene();
+}
+
+SceneNodeDrawable::~SceneNodeDrawable() = default;
+
+Drawable* SceneNodeDrawable::clone() const
+{
+    auto* copy = new SceneNodeDrawable(mLayer, mFile);
+    copy->mRestartOnActivate = mRestartOnActivate;
+    copy->mElapsed = mElapsed;
+    return copy;
+}
+
+SceneNodeDrawable::SceneNodeDrawable(std::int32_t layer, std::string file) : Drawable(layer), mFile(std::move(file)) {}
+
+void SceneNodeDrawable::loadScene()
+{
+    mScene.reset();
+    // Headless (no sprites to make) the scene is not read at all.
+    if (!VX::SpriteManager<VX::Sprite>::getSingletonPtr())
+        return;
+    mScene.reset(AE::loadScene(mFile.c_str()));
+    if (!mScene)
+        return;
+    mScene->play(true);
+    mLifetime = 5.0f;
+}
+
+void SceneNodeDrawable::draw(float x, float y)
+{
+    if (!mScene)
+        return;
+    mScene->setPosition(VX::Vector2<float>(x, y));
+    mScene->update(0.0f);
+    AE::drawScene(mScene.get());
+}
+
+void SceneNodeDrawable::update(float dt)
+{
+    if (!mScene)
+    {
+        loadScene();
+        return;
+    }
+    mScene->setColor(VX::Color::fromFloats(1.0f, 1.0f, 1.0f, mAlpha));
+    mScene->update(dt);
+    mElapsed += dt;
+}
 
 Drawable* Drawable::create(LuaScript& script, int colourIndex)
 {

@@ -15,6 +15,8 @@
 #include "particles/particle_emitter.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
 #include "text/ui_font.h"
 #include "text/ui_font_manager.h"
 
@@ -81,7 +83,9 @@ void GameFieldRenderer::loadConfig(const char* name)
         VX::logMessage("ERROR: Can't load field renderer config: %s", name);
         return;
     }
-    mFieldScene.reset(AE::loadScene("main_gamefield_xml"));
+    // Headless (no sprites to make) the overlay scene is not read.
+    if (VX::SpriteManager<VX::Sprite>::getSingletonPtr())
+        mFieldScene.reset(AE::loadScene("main_gamefield_xml"));
     loadFireParticles();
 }
 
