@@ -22,4 +22,21 @@ filelist = {
 	{ name = "flower_bud_xml", filename = "/relax/flower_bud.xml" },
 	{ name = "flower_bloom_xml", filename = "/relax/flower_bloom.xml" },
 	{ name = "flower_full_xml", filename = "/relax/flower_full.xml" },
+
+	-- The puzzle mode: its stages, its shade, the level-selection menu (the stage bar, one panel
+	-- script per stage over the shared panel, their scenes and the sheet art/puzzle/puzzle_sheet.lua),
+	-- the backdrop of its menu and levels, and the sound of moving between stages.
+	{ name = "puzzle_config_xml", filename = "/puzzle/puzzle_config.xml" },
+	{ name = "std_shade_config_xml", filename = "/puzzle/std_shade_config.xml" },
+	{ name = "puzzle_sheet_image", filename = "/puzzle/puzzle_sheet.png" },
+	{ name = "puzzle_sxml", filename = "/puzzle/puzzle_sprites.xml" },
+	{ name = "puzzle_ui_sprites_lua", filename = "/puzzle/puzzle_ui_sprites.lua" },
+	{ name = "puzzle_stages_select_menu_ui", filename = "/puzzle/puzzle_stages_select_menu.lua" },
+	{ name = "puzzle_level_panel_ui", filename = "/puzzle/puzzle_level_panel.lua" },
+	{ name = "puzzle_stage1_menu_ui", filename = "/puzzle/puzzle_stage1_menu.lua" },
+	{ name = "puzzle_stage2_menu_ui", filename = "/puzzle/puzzle_stage2_menu.lua" },
+	{ name = "puzzle_stages_bar_xml", filename = "/puzzle/puzzle_stages_bar.xml" },
+	{ name = "puzzle_level_panel_xml", filename = "/puzzle/puzzle_level_panel.xml" },
+	{ name = "puzzle_back_xml", filename = "/puzzle/puzzle_back.xml" },
+	{ name = "island_scroll_sound", filename = "/sounds/island_scroll.ogg" },
 }

@@ -22,8 +22,10 @@ struct QuestState : QuestProgressHolder {
 
 struct PuzzleState : PuzzleProgressHolder {
     std::vector<PuzzleStageDef> live;
+    int resets = 0;
     void getPuzzleProgress(std::vector<PuzzleStageDef>& stages) override { stages = live; }
     void setPuzzleProgress(const std::vector<PuzzleStageDef>& stages) override { live = stages; }
+    void resetPuzzleProgress() override { ++resets; }
 };
 
 struct RelaxState : RelaxProgressHolder {
@@ -167,18 +169,9 @@ TEST_F(ModeProgress, PuzzleResetAndLoadFollowTheLiveStages)
     PuzzleState state;
     puzzle().setProgressHolder(&state);
     state.live = puzzleShape(3, 8);
-    state.live[1].mLevels[2].mLevelStats.mBestPlayerName = u"Shared";
-    state.live[1].mLevels[2].mLevelStats.mPointsCount = 50;
-    state.live[2].mCompleted = 1;
+    // The reset rule itself is the live stages' own.
     mManager.resetProgress();
-    for (std::size_t s = 0; s < 3; ++s) {
-        EXPECT_EQ(state.live[s].mAvailable, s == 0 ? 1 : 0) << s;
-        EXPECT_EQ(state.live[s].mCompleted, 0) << s;
-        for (std::size_t l = 0; l < 8; ++l)
-            EXPECT_EQ(state.live[s].mLevels[l].mAvailable, l == 7 ? 0 : 1) << s << "/" << l;
-    }
-    EXPECT_EQ(state.live[1].mLevels[2].mLevelStats.mPointsCount, 0);
-    EXPECT_EQ(state.live[1].mLevels[2].mLevelStats.mBestPlayerName, u"Shared");
+    EXPECT_EQ(state.resets, 1);
 
     state.live[0].mLevels[0].mComplete = 1;
     state.live[0].mLevels[0].mLevelStats.mStarsCount = 3;

@@ -47,25 +47,8 @@ int PuzzlePropertiesDef::load(SaveGameInputSerializer& archive)
 
 void PuzzleProfileInfo::resetProgress()
 {
-    if (!mHolder)
-        return;
-    std::vector<PuzzleStageDef> stages;
-    mHolder->getPuzzleProgress(stages);
-    for (std::size_t s = 0; s < stages.size(); ++s) {
-        stages[s].mAvailable = s == 0 ? 1 : 0;
-        stages[s].mCompleted = 0;
-        for (std::size_t l = 0; l < stages[s].mLevels.size(); ++l) {
-            PuzzleLevelDef& level = stages[s].mLevels[l];
-            // The eighth level of every stage starts locked.
-            level.mAvailable = l != 7 ? 1 : 0;
-            level.mComplete = 0;
-            level.mHintWasShown = 0;
-            const VX::WString bestPlayer = level.mLevelStats.mBestPlayerName;
-            level.mLevelStats = LevelStats();
-            level.mLevelStats.mBestPlayerName = bestPlayer;
-        }
-    }
-    mHolder->setPuzzleProgress(stages);
+    if (mHolder)
+        mHolder->resetPuzzleProgress();
 }
 
 void PuzzleProfileInfo::saveProgress(SaveGameOutputSerializer& archive)

@@ -57,14 +57,17 @@ public:
     virtual void getPuzzleProgress(std::vector<PuzzleStageDef>& stages) = 0;
     // Takes stages, shaped like the live list, into it.
     virtual void setPuzzleProgress(const std::vector<PuzzleStageDef>& stages) = 0;
+    // A new player's progress in the live stages.
+    virtual void resetPuzzleProgress() = 0;
 };
 
 class PuzzleProfileInfo : public GameModeProfileInfoInterface
 {
 public:
     std::string getName() const override { return "PuzzleProfileInfo"; }
-    // Stage 0 available, the others locked; in every stage all levels available but the eighth;
-    // nothing completed, no hints shown, results 0 (the best players' names stay).
+    // The live stages' reset (the holder's): stage 0 available, the others locked; in every stage
+    // all levels available but the eighth; nothing completed, no hints shown, results 0 (the best
+    // players' names stay).
     void resetProgress() override;
     void saveProgress(SaveGameOutputSerializer& archive) override;
     void loadProgress(SaveGameInputSerializer& archive) override;

@@ -1,0 +1,95 @@
+#pragma once
+// The puzzle mode: stages of eight levels chosen in the level-selection menu, each level played
+// on a game field, and back to the menu. The stages, their progress and the levels' best results
+// (PuzzleProperties) live as long as the state; the menu, the shade and the background scene exist
+// from load to unload.
+//
+// Modes: 0 the menu, 2 a level loading on a job thread, 1 the level. A level chosen in the menu
+// starts a covering run of the shade; when it has covered the screen the level loads on a job,
+// and the level starts under an uncovering run.
+//
+// The state is the holder of the current profile's puzzle progress record while it exists.
+// Threads: load and unload on the state-switch job under the state's mutex; the level file on a
+// job of its own while the main thread updates and draws mode 2; everything else on the main
+// thread.
+#include "application/game_state.h"
+#include "game/game_modes/profile_info/puzzle_profile_info.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace AE {
+class ISceneNode;
+}
+
+class PuzzleLevelSelectionMenu;
+class PuzzleProperties;
+class ShadowEffect;
+
+class PuzzleGameModeState : public IGameState, public PuzzleProgressHolder
+{
+public:
+    enum Mode
+    {
+        kMenu = 0,
+        kLevel = 1,
+        kLoading = 2,
+    };
+
+    // Reads the stages from "puzzle_config_xml".
+    PuzzleGameModeState();
+    ~PuzzleGameModeState() override;
+
+    void load() override;
+    void unload() override;
+    void update(float dt) override;
+    void render() override;
+    std::string getName() const override { return "PuzzleGameModeState"; }
+
+    // The level-file job: the chosen level's resource name, then the level.
+    void loadLevelFile();
+    // The best results of all profiles, "puzzle_levels_stats.bin".
+    void saveLevelsStats();
+    void loadLevelsStats();
+    // "level_puzzle_<stage>_<level>_xml" with 1-based numbers.
+    static std::string levelResourceName(int stage, int level);
+
+    // The profile record's copy of the progress.
+    void getPuzzleProgress(std::vector<PuzzleStageDef>& stages) override;
+    void setPuzzleProgress(const std::vector<PuzzleStageDef>& stages) override;
+    void resetPuzzleProgress() override;
+
+    int getMode() const { return mMode.load(std::memory_order_acquire); }
+    PuzzleProperties& getProperties() { return *mProperties; }
+    PuzzleLevelSelectionMenu* getMenu() const { return mLevelSelectionMenu.get(); }
+    ShadowEffect* getShade() const { return mShade.get(); }
+    AE::ISceneNode* getBackScene() const { return mBackScene; }
+    // The shade is covering or uncovering the screen.
+    bool isShadeRunning() const;
+    // A covering run from its start; the level or the menu follows when it has covered.
+    void startClosingShade();
+
+    int mCurrentStage = 0;
+    int mCurrentLevel = 0;
+    int mCompletedStage = -1;
+    int mCompletedLevel = -1;
+    bool mLevelCompletedNoted = false;
+    bool mLevelResultRecorded = false;
+    float mFailedLevelTimer = 0.0f;
+
+private:
+    void updateShade(float dt);
+    // The main thread's part of a level start, once the job has loaded it.
+    void startLoadedLevel();
+    void loadBackScene();
+    void registerProgressHolder(PuzzleProgressHolder* holder);
+
+    std::unique_ptr<PuzzleProperties> mProperties;
+    std::unique_ptr<PuzzleLevelSelectionMenu> mLevelSelectionMenu;
+    std::unique_ptr<ShadowEffect> mShade;
+    AE::ISceneNode* mBackScene = nullptr;
+    std::atomic<int> mMode{kMenu};
+    std::atomic<bool> mLevelStartPending{false};
+};
