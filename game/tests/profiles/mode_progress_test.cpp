@@ -30,10 +30,12 @@ struct PuzzleState : PuzzleProgressHolder {
 
 struct RelaxState : RelaxProgressHolder {
     bool busy = false;
+    std::vector<ChipDef> chips;
     bool captureRelaxProgress(RelaxProfileInfo& record) override
     {
         if (busy)
             return false;
+        record.mChipDefs = chips;
         record.mScoresCount = 777;
         record.mLevel = 4;
         record.mPlayedGameState = true;
@@ -105,7 +107,7 @@ TEST_F(ModeProgress, WithoutModeStatesOnlyTheRelaxRecordIsStored)
     const std::string text = saveText();
     EXPECT_NE(text.find("<mGameModesProfileInfo size=\"3\">\n\t\t\t<mGameModesProfileInfo_0 />\n"
                         "\t\t\t<mGameModesProfileInfo_1 />\n\t\t\t<mGameModesProfileInfo_2>\n"
-                        "\t\t\t\t<mScoresCount v=\"12\" />\n"),
+                        "\t\t\t\t<mChipDefs size=\"0\" />\n\t\t\t\t<mScoresCount v=\"12\" />\n"),
               std::string::npos)
         << text;
     relax().mScoresCount = 0;
@@ -198,6 +200,56 @@ TEST_F(ModeProgress, ABusyRelaxStateIsNotRead)
     EXPECT_NE(saveText().find("<mScoresCount v=\"777\" />"), std::string::npos);
     relax().resetProgress();
     EXPECT_EQ(relax().mScoresCount, 0u);
+    EXPECT_FALSE(relax().mPlayedGameState);
+}
+
+TEST_F(ModeProgress, TheRelaxFieldsChipsComeBackFirstInTheRecordAndOutliveAReset)
+{
+    RelaxState state;
+    state.chips.resize(2);
+    state.chips[0].mPosition = {1.5f, 2.5f};
+    state.chips[0].mPrototype = "Bomb_4";
+    state.chips[0].mGroup = 4;
+    state.chips[0].mTotalBehaviors = 2;
+    state.chips[0].mBehaviorTypes = {3, 17, 0, 0, 0, 0, 0, 0, 0};
+    state.chips[1].mPosition = {6.5f, 0.5f};
+    state.chips[1].mPrototype = "Chip_1";
+    state.chips[1].mGamePoints = 10;
+    relax().setProgressHolder(&state);
+    const std::string saved = saveText();
+    const std::size_t chips = saved.find("<mChipDefs size=\"2\">");
+    ASSERT_NE(chips, std::string::npos) << saved;
+    EXPECT_LT(saved.find("<mGameModesProfileInfo_2>"), chips);
+    EXPECT_LT(chips, saved.find("<mScoresCount")) << "the chips come first";
+
+    relax().setProgressHolder(nullptr);
+    relax().mChipDefs.clear();
+    relax().resetProgress();
+    load(saved);
+    ASSERT_EQ(relax().mChipDefs.size(), 2u);
+    const struct
+    {
+        VX::Vector2<float> position;
+        const char* prototype;
+        std::uint8_t group;
+        std::uint32_t points, behaviours;
+        std::int32_t firstBehaviour, secondBehaviour;
+    } expected[] = {{{1.5f, 2.5f}, "Bomb_4", 4, 0, 2, 3, 17}, {{6.5f, 0.5f}, "Chip_1", 0, 10, 0, 0, 0}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ChipDef& chip = relax().mChipDefs[i];
+        EXPECT_EQ(chip.mPosition, expected[i].position) << i;
+        EXPECT_EQ(chip.mPrototype, expected[i].prototype) << i;
+        EXPECT_EQ(chip.mGroup, expected[i].group) << i;
+        EXPECT_EQ(chip.mGamePoints, expected[i].points) << i;
+        EXPECT_EQ(chip.mTotalBehaviors, expected[i].behaviours) << i;
+        EXPECT_EQ(chip.mBehaviorTypes[0], expected[i].firstBehaviour) << i;
+        EXPECT_EQ(chip.mBehaviorTypes[1], expected[i].secondBehaviour) << i;
+    }
+    EXPECT_EQ(relax().mScoresCount, 777u);
+    EXPECT_TRUE(relax().mPlayedGameState);
+
+    relax().resetProgress();
+    EXPECT_EQ(relax().mChipDefs.size(), 2u) << "a reset keeps the chips";
     EXPECT_FALSE(relax().mPlayedGameState);
 }
 

@@ -15,6 +15,7 @@ void RelaxProfileInfo::saveProgress(SaveGameOutputSerializer& archive)
 {
     if (mHolder)
         mHolder->captureRelaxProgress(*this);
+    archive.saveVector("mChipDefs", mChipDefs);
     archive.saveUnsigned("mScoresCount", mScoresCount);
     archive.saveUnsigned("mLevel", mLevel);
     archive.saveUnsigned("mCollectedChipCount", mCollectedChipCount);
@@ -23,6 +24,7 @@ void RelaxProfileInfo::saveProgress(SaveGameOutputSerializer& archive)
 
 void RelaxProfileInfo::loadProgress(SaveGameInputSerializer& archive)
 {
+    archive.loadVector("mChipDefs", mChipDefs);
     archive.loadUnsigned("mScoresCount", mScoresCount);
     archive.loadUnsigned("mLevel", mLevel);
     archive.loadUnsigned("mCollectedChipCount", mCollectedChipCount);

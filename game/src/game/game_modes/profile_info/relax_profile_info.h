@@ -1,12 +1,14 @@
 #pragma once
-// The relax game a profile left unfinished: its points, level, chips collected in that level and
-// whether there is a game to continue. The members are read and written whether or not the relax
+// The relax game a profile left unfinished: the chips on its field, its points, level, chips
+// collected in that level and whether there is a game to continue. The members are read and written whether or not the relax
 // mode state exists; before a save they are refreshed from the running relax game when its state
 // has registered itself (setProgressHolder) and is neither busy nor loading.
 // Thread: main thread.
+#include "game/game_field/chip_def.h"
 #include "game/game_modes/profile_info/game_mode_profile_info_interface.h"
 
 #include <cstdint>
+#include <vector>
 
 class RelaxProfileInfo;
 
@@ -24,12 +26,14 @@ class RelaxProfileInfo : public GameModeProfileInfoInterface
 {
 public:
     std::string getName() const override { return "RelaxProfileInfo"; }
+    // Clears the counts and the played flag; the chips stay.
     void resetProgress() override;
     void saveProgress(SaveGameOutputSerializer& archive) override;
     void loadProgress(SaveGameInputSerializer& archive) override;
 
     void setProgressHolder(RelaxProgressHolder* holder) { mHolder = holder; }
 
+    std::vector<ChipDef> mChipDefs;
     std::uint32_t mScoresCount = 0;
     std::uint32_t mLevel = 0;
     std::uint32_t mCollectedChipCount = 0;
