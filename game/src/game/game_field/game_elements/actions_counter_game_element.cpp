@@ -6,10 +6,8 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "game/game_field/game_elements/counter_ribbon_tails.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
-#include "game/game_field/game_elements/game_trigger.h"
 #include "game/game_field/game_elements/goal_scene.h"
-#include "game/game_field/game_elements/trigger_manager.h"
+#include "game/game_field/game_elements/goal_trigger.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
@@ -50,20 +48,13 @@ ActionsCounterGameElement::ActionsCounterGameElement(GameElementsManager* manage
 
 ActionsCounterGameElement::~ActionsCounterGameElement()
 {
-    if (mChipDestroyTrigger && manager)
-        manager->getTriggerManager()->removeTrigger(mChipDestroyTrigger);
+    goal_trigger::release(manager, mChipDestroyTrigger);
 }
 
 void ActionsCounterGameElement::loadParameters(const pugi::xml_node& node)
 {
-    if (manager)
-    {
-        TriggerManager* triggers = manager->getTriggerManager();
-        mChipDestroyTrigger = new GameTrigger(triggers);
-        mChipDestroyTrigger->mZone.addAllFieldCells();
-        mChipDestroyTrigger->setCallback(GameTrigger::Destroyed, this, &ActionsCounterGameElement::onChipsDestroyed);
-        triggers->addTrigger(mChipDestroyTrigger);
-    }
+    mChipDestroyTrigger =
+        goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     mStartActions = mActionsCount = static_cast<int>(std::trunc(getFloatParameter(node, "startActions")));
 
     mProgressiveScene = std::make_unique<ProgressiveScene>();
@@ -113,22 +104,14 @@ void ActionsCounterGameElement::clearCurrentSwap()
 
 void ActionsCounterGameElement::activate()
 {
-    if (mChipDestroyTrigger && !mChipDestroyTrigger->mActive)
-    {
-        mChipDestroyTrigger->activate();
-        mChipDestroyTrigger->mActive = true;
-    }
+    goal_trigger::switchOn(mChipDestroyTrigger);
     // The first swap after the start (or a load) must differ from the remembered one.
     clearCurrentSwap();
 }
 
 void ActionsCounterGameElement::deactivate()
 {
-    if (mChipDestroyTrigger && mChipDestroyTrigger->mActive)
-    {
-        mChipDestroyTrigger->deactivate();
-        mChipDestroyTrigger->mActive = false;
-    }
+    goal_trigger::switchOff(mChipDestroyTrigger);
     if (owner && !owner->mLevelFailed)
         mFinishing = true;
     if (mWarning)

@@ -2,13 +2,11 @@
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
-#include "core/log_system.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_manager.h"
 #include "game/game_field/game_elements/chip_counter_trigger.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_elements/goal_scene.h"
-#include "game/game_field/game_elements/trigger_manager.h"
+#include "game/game_field/game_elements/goal_trigger.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
@@ -65,14 +63,10 @@ AnimChipCounter::~AnimChipCounter()
     releaseEffects();
     mProgressiveScene.reset();
     mBackProgressiveScene.reset();
+    // The root it borrowed is gone with the display.
     if (mChipCounterTrigger)
-    {
         mChipCounterTrigger->mScene = nullptr;
-        if (manager)
-            manager->getTriggerManager()->removeTrigger(mChipCounterTrigger);
-        else
-            delete mChipCounterTrigger;
-    }
+    goal_trigger::release(manager, mChipCounterTrigger);
 }
 
 void AnimChipCounter::releaseEffects()
@@ -97,15 +91,7 @@ void AnimChipCounter::loadParameters(const pugi::xml_node& node)
     bindDisplay(*mBackProgressiveScene, getStringParameter(node, "BackProgressiveScene"),
                 getStringParameter(node, "BackProgressiveSceneMarker"), 0, 0);
 
-    mChipCounterTrigger = new ChipCounterTrigger(manager ? manager->getTriggerManager() : nullptr);
-    if (const pugi::xml_node zone = findZone(node, "ActiveArea"))
-        mChipCounterTrigger->mZone.loadFromXml(zone);
-    if (mChipCounterTrigger->mZone.mCells.empty())
-        mChipCounterTrigger->mZone.addAllFieldCells();
-    if (const pugi::xml_node segments = findParameter(node, "ChipTypes").child("Segments"))
-        mChipCounterTrigger->loadSegmentsFromXml(segments);
-    else
-        VX::logMessage("WARING: Sigments not specified in AnimChipCounter %s", name.c_str());
+    mChipCounterTrigger = goal_trigger::makeChipCounter(manager, node, "AnimChipCounter", name);
 
     mMaxChipsCount = getIntParameter(node, "maxChipsOnField");
     createDestroyParticles(getStringParameter(node, "destroyParticle"));
@@ -113,8 +99,7 @@ void AnimChipCounter::loadParameters(const pugi::xml_node& node)
     mChipCounterTrigger->mScene = mProgressiveScene->getScene();
     mChipCounterTrigger->mDestroyAnimation = getStringParameter(node, "OnDestroyAnimationName");
     mChipCounterTrigger->mDeadAnimation = getStringParameter(node, "OnCompleteAnimationName");
-    if (manager)
-        manager->getTriggerManager()->addTrigger(mChipCounterTrigger);
+    goal_trigger::enlist(manager, mChipCounterTrigger);
 
     mIdleParticleName = getStringParameter(node, "idleParticle");
     if (!mIdleParticleName.empty())
@@ -160,11 +145,7 @@ void AnimChipCounter::playDestroyParticle(const VX::Vector2<int>& cell)
 
 void AnimChipCounter::activate()
 {
-    if (mChipCounterTrigger && !mChipCounterTrigger->mActive)
-    {
-        mChipCounterTrigger->activate();
-        mChipCounterTrigger->mActive = true;
-    }
+    goal_trigger::switchOn(mChipCounterTrigger);
     placeDestroyParticles();
     mCount = 0;
     mCurrentSegment = 0;
@@ -172,11 +153,7 @@ void AnimChipCounter::activate()
 
 void AnimChipCounter::deactivate()
 {
-    if (mChipCounterTrigger && mChipCounterTrigger->mActive)
-    {
-        mChipCounterTrigger->deactivate();
-        mChipCounterTrigger->mActive = false;
-    }
+    goal_trigger::switchOff(mChipCounterTrigger);
 }
 
 bool AnimChipCounter::isChipOfCurrentSegment(const Chip* chip) const

@@ -6,10 +6,9 @@
 #include "animationeditor/text_scene_node.h"
 #include "core/log_system.h"
 #include "game/game_field/game_elements/chip_counter_trigger.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_elements/goal_scene.h"
+#include "game/game_field/game_elements/goal_trigger.h"
 #include "game/game_field/game_elements/progress_action.h"
-#include "game/game_field/game_elements/trigger_manager.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -38,15 +37,10 @@ SceneProgressiveChipCounter::SceneProgressiveChipCounter(GameElementsManager* ma
 SceneProgressiveChipCounter::~SceneProgressiveChipCounter()
 {
     mProgressiveScene.reset();
+    // The root it borrowed is gone with the display.
     if (mChipCounterTrigger)
-    {
-        // The root it borrowed is gone with the display.
         mChipCounterTrigger->mScene = nullptr;
-        if (manager)
-            manager->getTriggerManager()->removeTrigger(mChipCounterTrigger);
-        else
-            delete mChipCounterTrigger;
-    }
+    goal_trigger::release(manager, mChipCounterTrigger);
 }
 
 void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
@@ -73,15 +67,7 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
     mDelayForRegress = getFloatParameter(node, "RegressDelay");
     mRegressValue = getIntParameter(node, "RegressValue");
 
-    mChipCounterTrigger = new ChipCounterTrigger(manager ? manager->getTriggerManager() : nullptr);
-    if (const pugi::xml_node zone = findZone(node, "ActiveArea"))
-        mChipCounterTrigger->mZone.loadFromXml(zone);
-    if (mChipCounterTrigger->mZone.mCells.empty())
-        mChipCounterTrigger->mZone.addAllFieldCells();
-    if (const pugi::xml_node segments = findParameter(node, "ChipTypes").child("Segments"))
-        mChipCounterTrigger->loadSegmentsFromXml(segments);
-    else
-        VX::logMessage("WARING: Sigments not specified in SceneProgressiveChipCounter %s", name.c_str());
+    mChipCounterTrigger = goal_trigger::makeChipCounter(manager, node, "SceneProgressiveChipCounter", name);
 
     if (mProgressiveScene)
     {
@@ -91,8 +77,7 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
     }
     // Tails would carry each counted chip's share to the bar; none fly yet.
     mChipCounterTrigger->mChipCallback = [](Chip*) {};
-    if (manager)
-        manager->getTriggerManager()->addTrigger(mChipCounterTrigger);
+    goal_trigger::enlist(manager, mChipCounterTrigger);
 
     // The display's "n/max" shows the count out of the segments' total.
     if (mProgressiveScene)
@@ -188,21 +173,13 @@ void SceneProgressiveChipCounter::removePassedActions()
 
 void SceneProgressiveChipCounter::activate()
 {
-    if (mChipCounterTrigger && !mChipCounterTrigger->mActive)
-    {
-        mChipCounterTrigger->activate();
-        mChipCounterTrigger->mActive = true;
-    }
+    goal_trigger::switchOn(mChipCounterTrigger);
     mTime = 0.0f;
 }
 
 void SceneProgressiveChipCounter::deactivate()
 {
-    if (mChipCounterTrigger && mChipCounterTrigger->mActive)
-    {
-        mChipCounterTrigger->deactivate();
-        mChipCounterTrigger->mActive = false;
-    }
+    goal_trigger::switchOff(mChipCounterTrigger);
 }
 
 void SceneProgressiveChipCounter::update(float dt)

@@ -12,10 +12,9 @@
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/game_elements/counter_ribbon_tails.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
-#include "game/game_field/game_elements/game_trigger.h"
 #include "game/game_field/game_elements/goal_scene.h"
+#include "game/game_field/game_elements/goal_trigger.h"
 #include "game/game_field/game_elements/level_timer_text.h"
-#include "game/game_field/game_elements/trigger_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
@@ -45,8 +44,7 @@ TimeCounterGameElement::TimeCounterGameElement(GameElementsManager* manager, Bas
 
 TimeCounterGameElement::~TimeCounterGameElement()
 {
-    if (mTrigger && manager)
-        manager->getTriggerManager()->removeTrigger(mTrigger);
+    goal_trigger::release(manager, mTrigger);
 }
 
 bool TimeCounterGameElement::readBonusTimes(std::string_view document, std::map<int, float>& times)
@@ -81,14 +79,7 @@ void TimeCounterGameElement::loadBonusTimes(const std::string& name)
 
 void TimeCounterGameElement::loadParameters(const pugi::xml_node& node)
 {
-    if (manager)
-    {
-        TriggerManager* triggers = manager->getTriggerManager();
-        mTrigger = new GameTrigger(triggers);
-        mTrigger->mZone.addAllFieldCells();
-        mTrigger->setCallback(GameTrigger::Destroyed, this, &TimeCounterGameElement::onChipsDestroyed);
-        triggers->addTrigger(mTrigger);
-    }
+    mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     mScene.reset(AE::loadScene("progress_timer_xml"));
     mCounterText = mScene ? dynamic_cast<AE::TextSceneNode*>(AE::findNode(mScene.get(), "counter")) : nullptr;
     mStartTime = getFloatParameter(node, "startTime");
@@ -127,11 +118,7 @@ void TimeCounterGameElement::activate()
 {
     mTime = mStartTime;
     mTimeSpent = 0.0f;
-    if (mTrigger && !mTrigger->mActive)
-    {
-        mTrigger->activate();
-        mTrigger->mActive = true;
-    }
+    goal_trigger::switchOn(mTrigger);
     mStarting = true;
     if (owner && owner->mResourcesLoaded)
     {
@@ -144,11 +131,7 @@ void TimeCounterGameElement::activate()
 
 void TimeCounterGameElement::deactivate()
 {
-    if (mTrigger && mTrigger->mActive)
-    {
-        mTrigger->deactivate();
-        mTrigger->mActive = false;
-    }
+    goal_trigger::switchOff(mTrigger);
     // A lost level has no time left and converts to nothing.
     mFinishing = true;
     if (mWarning)
