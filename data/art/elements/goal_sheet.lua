@@ -2,7 +2,8 @@
 --   row 0: panel 0..256 x 0..96 (the counters' backing), bar back 256..512 x 0..32,
 --          bar fill 256..512 x 32..64, time scale 256..512 x 64..96 (ticks laid over the bar)
 --   row 1 (y 96..224): step dot 0..32, warning glow 32..160, start banner glow 160..416,
---          comet ribbon 416..512 (a soft horizontal streak the ribbons are textured with)
+--          comet ribbon 416..512 x 96..128 (a soft horizontal streak the ribbons are textured with),
+--          bottle mark 416..512 x 128..224 (laid over a chip of the bottle behaviour)
 width = 512
 height = 256
 
@@ -54,5 +55,11 @@ add { kind = "hexagon", center = { 288, 160 }, radius = 56, stroke = { 255, 244,
 add { kind = "rect", x = 416, y = 96, w = 96, h = 32,
       fill = { linear = { 0, 96, 0, 128 },
                stops = { { 0, 255, 255, 255, 0 }, { 0.5, 255, 255, 255, 255 }, { 1, 255, 255, 255, 0 } } } }
+
+-- Bottle mark: a small glass bottle with a cork, drawn over the chip's own colour.
+add { kind = "polygon", points = { 452, 140, 476, 140, 476, 160, 494, 180, 494, 214, 434, 214, 434, 180, 452, 160 },
+      fill = { 235, 250, 255, 150 }, stroke = { 255, 255, 255, 255 }, lineWidth = 3 }
+add { kind = "rect", x = 450, y = 132, w = 28, h = 12, radius = 3, fill = { 160, 110, 60, 255 } }
+add { kind = "rect", x = 444, y = 186, w = 8, h = 20, radius = 3, fill = { 255, 255, 255, 170 } }
 
 _G.shapes = shapes

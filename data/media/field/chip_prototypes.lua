@@ -46,6 +46,18 @@ ChipPrototypes = {
 	  Behavior = { plain(), mark("BonusStage3", { "DestroyAllChipsOnFieldWithSameGroup" }, "mark_star",
 	  { OnIdleDrawables = { { type = "AnimSprite", file = "chip_sprites_lua", tables = { "mark_star_spin" }, layout = 3 } } }) } },
 
+	-- The goal chip of the bottle counter (never at random): a chip of its colour under a bottle.
+	{ Name = "Bottle", GamePoints = 10, Behavior = { {
+		Name = "Bottle",
+		MultipleColors = 6,
+		OnIdleDrawables = {
+			{ type = "Sprite", file = "chip_sprites_lua",
+			  tables = { "chip_1", "chip_2", "chip_3", "chip_4", "chip_5", "chip_6" }, layout = 1 },
+			{ type = "Sprite", file = "GameField_chips_sprites", tables = { "mark_bottle", "mark_bottle", "mark_bottle",
+			  "mark_bottle", "mark_bottle", "mark_bottle" }, layout = 2 },
+		},
+	} } },
+
 	-- The mark the bombs put on what they take: it burns the chip under it with it.
 	{ Name = "Burning", Behavior = { mark("BonusMark", { "Destroy2x" }, "mark_burning",
 	  { OnIdleDrawables = { { type = "Sprite", file = "chip_sprites_lua", tables = { "mark_burning" }, layout = 3 },

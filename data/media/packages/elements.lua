@@ -10,6 +10,8 @@ filelist = {
 	{ name = "progress_timer_xml", filename = "/elements/progress_timer.xml" },
 	{ name = "start_level_xml", filename = "/elements/start_level.xml" },
 	{ name = "chip_counter_xml", filename = "/elements/chip_counter.xml" },
+	-- The bottle counter's display.
+	{ name = "behavior_counter_xml", filename = "/elements/behavior_counter.xml" },
 	-- The level timer's bonus seconds per destroyed chip of a colour group ("configName").
 	{ name = "time_bonus_xml", filename = "/elements/time_bonus.xml" },
 
@@ -26,4 +28,5 @@ filelist = {
 	{ name = "level_goal_timer_xml", filename = "/elements/level_goal_timer.xml" },
 	{ name = "level_goal_chips_xml", filename = "/elements/level_goal_chips.xml" },
 	{ name = "level_goal_absorb_xml", filename = "/elements/level_goal_absorb.xml" },
+	{ name = "level_goal_behavior_xml", filename = "/elements/level_goal_behavior.xml" },
 }

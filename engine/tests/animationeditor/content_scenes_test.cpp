@@ -176,27 +176,6 @@ TEST_F(ContentScenes, TheShowcasesCamerasTakeTurnsWhileItsMarkerPlays)
     EXPECT_NEAR(root->findChild("mover")->getPosition().x, 1072.0f, 0.5f);
 }
 
-// The scene texture (1280 x 960) averaged over 4 x 4 pixels: references a sixteenth the size.
-std::vector<uint32_t> quarter(const std::vector<uint32_t>& px, uint32_t w, uint32_t h)
-{
-    std::vector<uint32_t> out(size_t(w / 4) * (h / 4));
-    for (uint32_t y = 0; y < h / 4; ++y)
-        for (uint32_t x = 0; x < w / 4; ++x) {
-            uint32_t sum[4] = {};
-            for (uint32_t dy = 0; dy < 4; ++dy)
-                for (uint32_t dx = 0; dx < 4; ++dx) {
-                    const uint32_t p = px[size_t(y * 4 + dy) * w + x * 4 + dx] | 0xFF000000u;
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += (p >> (c * 8)) & 0xFF;
-                }
-            uint32_t v = 0;
-            for (int c = 0; c < 4; ++c)
-                v |= (sum[c] / 16) << (c * 8);
-            out[size_t(y) * (w / 4) + x] = v;
-        }
-    return out;
-}
-
 // Off-screen drawing for the reference images: a 1280 x 960 GL window under the fixture's engine.
 void ContentScenes::startDrawing()
 {
@@ -218,7 +197,7 @@ std::vector<uint32_t> ContentScenes::drawnQuarter(const std::function<void()>& d
     render->render->renderFrame();
     EXPECT_EQ(w, 1280u);
     EXPECT_EQ(h, 960u);
-    return w == 1280u && h == 960u ? quarter(px, w, h) : std::vector<uint32_t>();
+    return w == 1280u && h == 960u ? VX::test::quarter(px, w, h) : std::vector<uint32_t>();
 }
 
 TEST_F(ContentScenes, TheShowcaseDrawsItsKeyFramesMaskAndCameras)

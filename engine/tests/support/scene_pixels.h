@@ -52,4 +52,26 @@ inline uint32_t colourAt(const std::vector<uint32_t>& px, int width, int x, int 
     return px[size_t(y) * size_t(width) + size_t(x)] | 0xFF000000;
 }
 
+// The scene averaged over 4 x 4 pixels, alpha forced to opaque: references a sixteenth the size
+// that still show every shape.
+inline std::vector<uint32_t> quarter(const std::vector<uint32_t>& px, uint32_t w, uint32_t h)
+{
+    std::vector<uint32_t> out(size_t(w / 4) * (h / 4));
+    for (uint32_t y = 0; y < h / 4; ++y)
+        for (uint32_t x = 0; x < w / 4; ++x) {
+            uint32_t sum[4] = {};
+            for (uint32_t dy = 0; dy < 4; ++dy)
+                for (uint32_t dx = 0; dx < 4; ++dx) {
+                    const uint32_t p = px[size_t(y * 4 + dy) * w + x * 4 + dx] | 0xFF000000u;
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += (p >> (c * 8)) & 0xFF;
+                }
+            uint32_t v = 0;
+            for (int c = 0; c < 4; ++c)
+                v |= (sum[c] / 16) << (c * 8);
+            out[size_t(y) * (w / 4) + x] = v;
+        }
+    return out;
+}
+
 } // namespace VX::test

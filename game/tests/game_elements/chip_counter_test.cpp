@@ -143,16 +143,8 @@ class ChipCounterBlock : public ChipCounter
 protected:
     SceneProgressiveChipCounter* build(const std::string& parameters)
     {
-        document.reset();
-        const std::string text = R"(<GameElement type="Scene Progressive Chip Counter" name="block">)" + parameters +
-                                 R"(</GameElement>)";
-        EXPECT_TRUE(document.load_string(text.c_str()));
-        auto* built = new SceneProgressiveChipCounter(elements(), mode.get());
-        built->initFromXml(document.child("GameElement"));
-        elements()->addElement(built);
-        return built;
+        return buildElement<SceneProgressiveChipCounter>("Scene Progressive Chip Counter", parameters);
     }
-    pugi::xml_document document;
 };
 
 const char kSegments[] = R"(<Parameter name="ChipTypes"><Segments><Segment targetCount="10"/></Segments></Parameter>)";

@@ -1,6 +1,8 @@
 #pragma once
 // Goal elements played headless on the shipped content: a level of ours loaded into a mode's
 // extension, the field faded in, moves made where the field's hint points, frames run at 60 Hz.
+// GoalPixels plays the same levels in the game application over an off-screen GL window and
+// draws the elements' displays for their reference images.
 #include "animationeditor/scene_format.h"
 #include "animationeditor/sprite_xml_cache.h"
 #include "application/task_manager.h"
@@ -18,14 +20,23 @@
 #include "render/texture_manager.h"
 #include "text/text_manager.h"
 
+#include "../../../engine/tests/render/reference_image.h"
+#include "core/random.h"
 #include "core_capture.h"
+#include "offscreen_gl.h"
+#include "platform/sdl_window_handle.h"
+#include "scene_pixels.h"
+#include "test_game.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace goal_test {
 
@@ -68,14 +79,7 @@ protected:
     {
         mode.reset();
         AE::clearSpriteXmlCache(); // while the allocators its readers came from stand
-        // Our levels and displays load and play without a complaint.
-        const auto lines = log.lines();
-        for (std::size_t i = mExpectedLines; i < lines.size(); ++i)
-        {
-            const std::string& line = lines[i];
-            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
-            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
-        }
+        expectQuietLog(log.lines());
         FieldRandom::useFixedSeed(std::nullopt);
         mSprites.reset();
         mTextures.reset();
@@ -84,6 +88,17 @@ protected:
         mFileSystem.reset();
         gDataRoot = mOldRoot;
         AE::sceneFormatVersion = mOldSceneFormat;
+    }
+
+    // Our levels and displays load and play without a complaint.
+    void expectQuietLog(const std::vector<std::string>& lines) const
+    {
+        for (std::size_t i = mExpectedLines; i < lines.size(); ++i)
+        {
+            const std::string& line = lines[i];
+            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
+            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
+        }
     }
 
     // Loads the level into a new mode and adds the held goal; unless `play` is false, fades the field
@@ -109,6 +124,19 @@ protected:
         run(settle); // filled from above and settled
     }
     GameElementsManager* elements() const { return field->elementsManager(); }
+    // An element built from a block of our own ("GameElement"@type@name="block" around the
+    // parameters) and added to the level's elements.
+    template <class T> T* buildElement(const char* type, const std::string& parameters)
+    {
+        pugi::xml_document document;
+        const std::string text =
+            std::string("<GameElement type=\"") + type + "\" name=\"block\">" + parameters + "</GameElement>";
+        EXPECT_TRUE(document.load_string(text.c_str()));
+        auto* built = new T(elements(), mode.get());
+        built->initFromXml(document.child("GameElement"));
+        elements()->addElement(built);
+        return built;
+    }
     template <class T> T* element(const char* type) const
     {
         for (const auto& e : elements()->elements())
@@ -157,6 +185,72 @@ protected:
     std::size_t mExpectedLines = 0;
     // The lines logged so far were the test's own to check.
     void acceptLog() { mExpectedLines = log.lines().size(); }
+};
+
+class GoalPixels : public GoalLevel
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kMedia + "config.lua"))
+            GTEST_FAIL() << "no content in " << kMedia << " (build the content target)";
+        mWindow = VX::test::OffscreenWindow::create(1280, 960);
+        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
+        mOldRoot = gDataRoot;
+        mOldSceneFormat = AE::sceneFormatVersion;
+        mGame = std::make_unique<test::TestGame>(kMedia);
+        mGame->getWindowInfo().window = VX::toPlatformWindow(mWindow);
+        mGame->getWindowInfo().width = 1280;
+        mGame->getWindowInfo().height = 960;
+        mGame->createDevice();
+        // The application brings its own log; the start-up lines are not the level's.
+        mDrawLog.emplace();
+        FieldRandom::useFixedSeed(20261214u);
+        VX::seedRand15(7);
+    }
+    void TearDown() override
+    {
+        mode.reset();
+        if (mDrawLog)
+            expectQuietLog(mDrawLog->lines());
+        mDrawLog.reset();
+        FieldRandom::useFixedSeed(std::nullopt);
+        mGame.reset();
+        if (mWindow)
+        {
+            SDL_DestroyWindow(mWindow);
+            gDataRoot = mOldRoot;
+            AE::sceneFormatVersion = mOldSceneFormat;
+        }
+    }
+
+    // One frame of `draw` read back from the scene, a quarter the size (320 x 240). The first frame
+    // uploads what the draw uses.
+    template <class Draw> std::vector<std::uint32_t> drawnQuarter(Draw&& draw)
+    {
+        VX::RenderSystem& render = *mGame->getRenderSystem();
+        VX::test::drawFrame(render, draw);
+        render.beginFrame();
+        draw();
+        render.flush();
+        std::uint32_t w = 0, h = 0;
+        const std::vector<std::uint32_t> px = VX::test::readScene(render, &w, &h);
+        render.renderFrame();
+        EXPECT_EQ(w, 1280u);
+        EXPECT_EQ(h, 960u);
+        return w == 1280u && h == 960u ? VX::test::quarter(px, w, h) : std::vector<std::uint32_t>();
+    }
+    // The element's layers as the field draws them: bottom, middle, top.
+    static void drawLayers(IGameElement& element)
+    {
+        element.drawBottomLayers();
+        element.drawMiddleLayers();
+        element.drawTopLayers();
+    }
+
+    SDL_Window* mWindow = nullptr;
+    std::unique_ptr<test::TestGame> mGame;
+    std::optional<VX::test::ScopedLogCapture> mDrawLog;
 };
 
 } // namespace goal_test

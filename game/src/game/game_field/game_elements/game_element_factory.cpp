@@ -2,6 +2,7 @@
 
 #include "game/game_field/game_elements/actions_counter_game_element.h"
 #include "game/game_field/game_elements/anim_chip_counter.h"
+#include "game/game_field/game_elements/behavior_counter.h"
 #include "game/game_field/game_elements/scene_progressive_chip_counter.h"
 #include "game/game_field/game_elements/time_counter_game_element.h"
 
@@ -51,7 +52,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"GamefieldFiller", nullptr},
     {"BoltGameElement", nullptr},
     {"PairesGameElement", nullptr},
-    {"BehaviorCounter", nullptr},
+    {"BehaviorCounter", &create<BehaviorCounter>},
     {"CellReserver", nullptr},
     {"DarknessGameElement", nullptr},
     {"BurningChipsTrainingGameElement", nullptr},
