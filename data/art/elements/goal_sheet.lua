@@ -4,8 +4,9 @@
 --   row 1 (y 96..224): step dot 0..32, warning glow 32..160, start banner glow 160..416,
 --          comet ribbon 416..512 x 96..128 (a soft horizontal streak the ribbons are textured with),
 --          bottle mark 416..512 x 128..224 (laid over a chip of the bottle behaviour)
+--   row 2 (y 256..352): flurn 0..96 (a tile the rising flurn's layer is stretched from)
 width = 512
-height = 256
+height = 512
 
 local shapes = {}
 local function add(s) shapes[#shapes + 1] = s end
@@ -61,5 +62,15 @@ add { kind = "polygon", points = { 452, 140, 476, 140, 476, 160, 494, 180, 494, 
       fill = { 235, 250, 255, 150 }, stroke = { 255, 255, 255, 255 }, lineWidth = 3 }
 add { kind = "rect", x = 450, y = 132, w = 28, h = 12, radius = 3, fill = { 160, 110, 60, 255 } }
 add { kind = "rect", x = 444, y = 186, w = 8, h = 20, radius = 3, fill = { 255, 255, 255, 170 } }
+
+-- Flurn: a thick teal mass, darker below, with a lighter crest along the top and a few bubbles.
+add { kind = "rect", x = 0, y = 256, w = 96, h = 96,
+      fill = { linear = { 0, 256, 0, 352 },
+               stops = { { 0, 96, 200, 180, 230 }, { 0.15, 40, 130, 128, 220 }, { 1, 16, 62, 70, 235 } } } }
+add { kind = "rect", x = 0, y = 256, w = 96, h = 6, fill = { 190, 255, 240, 200 } }
+for _, b in ipairs { { 20, 290, 6 }, { 58, 318, 9 }, { 80, 280, 4 }, { 36, 336, 5 } } do
+	add { kind = "circle", center = { b[1], b[2] }, radius = b[3], fill = { 200, 255, 245, 90 },
+	      stroke = { 220, 255, 250, 160 }, lineWidth = 1 }
+end
 
 _G.shapes = shapes

@@ -12,6 +12,8 @@ filelist = {
 	{ name = "chip_counter_xml", filename = "/elements/chip_counter.xml" },
 	-- The bottle counter's display.
 	{ name = "behavior_counter_xml", filename = "/elements/behavior_counter.xml" },
+	-- The rising flurn's layer over the field.
+	{ name = "rising_flurn_xml", filename = "/elements/rising_flurn.xml" },
 	-- The level timer's bonus seconds per destroyed chip of a colour group ("configName").
 	{ name = "time_bonus_xml", filename = "/elements/time_bonus.xml" },
 
@@ -29,4 +31,5 @@ filelist = {
 	{ name = "level_goal_chips_xml", filename = "/elements/level_goal_chips.xml" },
 	{ name = "level_goal_absorb_xml", filename = "/elements/level_goal_absorb.xml" },
 	{ name = "level_goal_behavior_xml", filename = "/elements/level_goal_behavior.xml" },
+	{ name = "level_goal_flurn_xml", filename = "/elements/level_goal_flurn.xml" },
 }

@@ -253,12 +253,7 @@ void AnimChipCounter::update(float dt)
             entry.mParticle->update(dt);
 }
 
-float AnimChipCounter::getProgress()
-{
-    if (!mChipCounterTrigger || mChipCounterTrigger->mTargetCount <= 0)
-        return 0.0f;
-    return static_cast<float>(mChipCounterTrigger->mTotalCount) / static_cast<float>(mChipCounterTrigger->mTargetCount);
-}
+float AnimChipCounter::getProgress() { return goal_trigger::countedShare(mChipCounterTrigger); }
 
 void AnimChipCounter::drawTopLayers()
 {

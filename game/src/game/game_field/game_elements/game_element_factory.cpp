@@ -3,6 +3,7 @@
 #include "game/game_field/game_elements/actions_counter_game_element.h"
 #include "game/game_field/game_elements/anim_chip_counter.h"
 #include "game/game_field/game_elements/behavior_counter.h"
+#include "game/game_field/game_elements/rising_flurn_game_element.h"
 #include "game/game_field/game_elements/scene_progressive_chip_counter.h"
 #include "game/game_field/game_elements/time_counter_game_element.h"
 
@@ -39,7 +40,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ActionsCounterGameElement", &create<ActionsCounterGameElement>},
     {"TimeCounterGameElement", &create<TimeCounterGameElement>},
     {"AnimChipCounter", &create<AnimChipCounter>},
-    {"RisingFlurnGameElement", nullptr},
+    {"RisingFlurnGameElement", &create<RisingFlurnGameElement>},
     {"ChipsQueueProgress", nullptr},
     {"AmuletProgressBarGameElement", nullptr},
     {"SmallHiddenObject", nullptr},

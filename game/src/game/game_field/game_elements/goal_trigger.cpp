@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
+
 namespace goal_trigger {
 
 GameTrigger* watchDestroyedChips(GameElementsManager* manager, GameTrigger::ListCallback onDestroyed)
@@ -56,6 +58,25 @@ void switchOff(GameTrigger* trigger)
         return;
     trigger->deactivate();
     trigger->mActive = false;
+}
+
+float countedShare(const ChipCounterTrigger* counter)
+{
+    if (!counter || counter->mTargetCount <= 0)
+        return 0.0f;
+    return static_cast<float>(counter->mTotalCount) / static_cast<float>(counter->mTargetCount);
+}
+
+void regress(ChipCounterTrigger* counter, float& timer, float delay, int value, float dt)
+{
+    if (value == 0 || !counter)
+        return;
+    timer += dt;
+    if (timer >= delay)
+    {
+        timer = 0.0f;
+        counter->addCount(-std::abs(value));
+    }
 }
 
 void release(GameElementsManager* manager, GameTrigger* trigger)

@@ -134,12 +134,7 @@ void SceneProgressiveChipCounter::readProgressActions(const pugi::xml_node& node
     }
 }
 
-float SceneProgressiveChipCounter::countShare() const
-{
-    if (!mChipCounterTrigger || mChipCounterTrigger->mTargetCount <= 0)
-        return 0.0f;
-    return static_cast<float>(mChipCounterTrigger->mTotalCount) / static_cast<float>(mChipCounterTrigger->mTargetCount);
-}
+float SceneProgressiveChipCounter::countShare() const { return goal_trigger::countedShare(mChipCounterTrigger); }
 
 float SceneProgressiveChipCounter::getProgress()
 {
@@ -207,15 +202,7 @@ void SceneProgressiveChipCounter::update(float dt)
         return true;
     });
 
-    if (mRegressValue != 0 && mChipCounterTrigger)
-    {
-        mTime += dt;
-        if (mTime >= mDelayForRegress)
-        {
-            mTime = 0.0f;
-            mChipCounterTrigger->addCount(-std::abs(mRegressValue));
-        }
-    }
+    goal_trigger::regress(mChipCounterTrigger, mTime, mDelayForRegress, mRegressValue, dt);
 }
 
 void SceneProgressiveChipCounter::drawTopLayers()
