@@ -73,6 +73,8 @@ OptionsWindow = {
 		button("authors", 60, "#OPTIONS_AUTHORS", "btnAuthorsPressed"),
 		button("ok", 340, "#OPTIONS_OK", "btnOkPressed"),
 	},
+	-- The authors page opens in place of the window.
+	events = { { element = "authors", slot = "clicked", command = "hide:OptionsWindow" } },
 	states = {
 		idle("OptionsWindow", { target = "OptionsWindow", property = "offset", value = { 0, 0 }, duration = 0.25 }),
 		{ id = "onHide", propertyChanges = {

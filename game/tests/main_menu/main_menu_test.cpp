@@ -5,10 +5,12 @@
 #include "application/game_state.h"
 #include "core/lex_binded_function_manager.h"
 #include "game/main_menu/message_wnd.h"
+#include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "text/text_manager.h"
 #include "ui/ui_label.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_progress_bar.h"
 #include "ui/ui_widget.h"
 
 #include "menu_fixture.h"
@@ -172,6 +174,35 @@ TEST_F(MainMenuTest, ModeButtonsStartOnlyAvailableModesAndAStartedVariantAsksFir
     clickMode("button_unlimited_lines");
     EXPECT_FALSE(shown(mMenu->getContinueQuestion())) << "a variant not started begins at once";
     EXPECT_EQ(requested(), "UnlimitedGameMode");
+}
+
+TEST_F(MainMenuTest, TheOptionsFollowTheMenusFramesAndLeadToTheAuthorsPage)
+{
+    openMenu();
+    OptionsWindow* options = mMenu->getOptionsWindow();
+    ASSERT_NE(options, nullptr);
+    VX::UIWidget* window = options->getWidget();
+    EXPECT_FALSE(shown(window));
+    click(mMenu->getMainMenuWidget(), "menu_options");
+    EXPECT_TRUE(shown(window));
+
+    // The menu's frames drive the window: a moved bar is the profile's volume.
+    auto* music = dynamic_cast<VX::UIProgressBar*>(window->findChild("musicProgressBar"));
+    ASSERT_NE(music, nullptr);
+    music->setValueImmediately(0.25f);
+    mMenu->update(0.02f);
+    EXPECT_FLOAT_EQ(mProperties->getSettings().mData.mMusicVolume, 0.25f);
+
+    // Its authors button is the menu's: the authors page opens in place of the window.
+    click(window, "authors");
+    EXPECT_EQ(mMenu->getPage(), MainMenu::kAuthorsPage);
+    EXPECT_FALSE(shown(window));
+    click(mMenu->getAuthorsWidget(), "authors_back");
+    EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
+
+    click(mMenu->getMainMenuWidget(), "menu_options");
+    click(window, "ok");
+    EXPECT_FALSE(shown(window));
 }
 
 TEST_F(MainMenuTest, ABrokenProfileIsReportedOnceListBeforeData)

@@ -9,6 +9,7 @@
 #include "core/log_system.h"
 #include "core/rect.h"
 #include "game/main_menu/message_wnd.h"
+#include "game/main_menu/options_window.h"
 #include "game/main_menu/profiles_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "input/input_manager.h"
@@ -108,6 +109,12 @@ void setTreeTransparency(VX::UIWidget* widget, float transparency)
         setTreeTransparency(child, transparency);
 }
 
+// Shown, or still fading out: anything but hidden.
+bool isShown(const VX::UIWidget* widget)
+{
+    return widget && widget->getStateName() != "onHide";
+}
+
 void renderForced(VX::UIWidget* widget)
 {
     if (widget)
@@ -160,6 +167,7 @@ void MainMenu::load()
     mScene.load();
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->loadSoundResources("sound_resources_lua", "default");
+    mOptionsWindow = std::make_unique<OptionsWindow>();
     mProfilesWindow = std::make_unique<ProfilesWindow>(this);
 
     mAuthorsWidget = loadWindow("authors_widget_ui", "AuthorsWidget");
@@ -232,6 +240,7 @@ void MainMenu::unload()
     getMutex().lock();
     removeWidgets();
     mScene.clear();
+    mOptionsWindow.reset();
     mProfilesWindow.reset();
     mMessageWnd.reset();
     getMutex().unlock();
@@ -242,6 +251,8 @@ void MainMenu::update(float dt)
 {
     if (!isAvailable())
         return;
+    if (mOptionsWindow && isShown(mOptionsWindow->getWidget()))
+        mOptionsWindow->update(dt);
     mScene.update(dt);
     // The UI manager advances every window's own animation; the hints are the menu's.
     updateHints(dt);
@@ -256,6 +267,8 @@ void MainMenu::render()
     AE::drawScene(mScene.getFrontLayer());
     renderForced(mAuthorsWidget);
     renderForced(mMainMenuWidget);
+    if (mOptionsWindow)
+        renderForced(mOptionsWindow->getWidget());
     if (mProfilesWindow)
         mProfilesWindow->render();
     renderForced(mConfirmContinue);
@@ -395,7 +408,11 @@ void MainMenu::startRelaxMode()
     setState("RelaxGameMode");
 }
 
-void MainMenu::btnOptionsPressed() {}
+void MainMenu::btnOptionsPressed()
+{
+    if (mOptionsWindow)
+        mOptionsWindow->show();
+}
 
 void MainMenu::playBtnPressed()
 {

@@ -24,6 +24,7 @@ class UIWidget;
 }
 
 class MessageWnd;
+class OptionsWindow;
 class ProfilesWindow;
 
 class MainMenu : public IGameState
@@ -83,6 +84,7 @@ public:
     VX::UIWidget* getAuthorsWidget() const { return mAuthorsWidget; }
     VX::UIWidget* getContinueQuestion() const { return mConfirmContinue; }
     MessageWnd* getMessageWnd() const { return mMessageWnd.get(); }
+    OptionsWindow* getOptionsWindow() const { return mOptionsWindow.get(); }
     ProfilesWindow* getProfilesWindow() const { return mProfilesWindow.get(); }
     // Sets the text of the title page's player name.
     void setPlayerName(const std::u16string& name);
@@ -102,6 +104,7 @@ private:
     VX::UIWidget* mAskForExiting = nullptr;
     VX::UIWidget* mAuthorsWidget = nullptr;
     VX::UIWidget* mConfirmContinue = nullptr;
+    std::unique_ptr<OptionsWindow> mOptionsWindow;
     std::unique_ptr<ProfilesWindow> mProfilesWindow;
     int mPage = kTitlePage;
     std::unique_ptr<MessageWnd> mMessageWnd;
