@@ -42,5 +42,14 @@ filelist = {
 	{ name = "mode_ice_image", filename = "/shell/mode_ice.png" },
 	{ name = "mode_gold_image", filename = "/shell/mode_gold.png" },
 	{ name = "hint_bubble_image", filename = "/shell/hint_bubble.png" },
+	-- The achievements, ratings and statistics window (shell/main_menu.lua): its scene and its
+	-- pages' scenes on the sheet "scene_sprites", and the scene copied into each achievement slot.
+	{ name = "stat_achiev_rating_wnd_ui", filename = "/shell/main_menu.lua" },
+	{ name = "stat_achiev_rating_wnd_scene_xml", filename = "/shell/stat_achiev_rating_wnd.xml" },
+	{ name = "achievements_page_scene_xml", filename = "/shell/achievements_page.xml" },
+	{ name = "achiev_controller_scene_xml", filename = "/shell/achiev_controller.xml" },
+	{ name = "achiev_slot_ui_scene_xml", filename = "/shell/achiev_slot.xml" },
+	{ name = "ratings_page_scene_xml", filename = "/shell/ratings_page.xml" },
+	{ name = "stats_page_scene_xml", filename = "/shell/stats_page.xml" },
 	{ name = "main_menu_sound", filename = "/sounds/main_menu.ogg" },
 }

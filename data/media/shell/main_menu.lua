@@ -1,7 +1,8 @@
 -- The main menu's interfaces on the 1280 x 960 screen: the title page ("MainMenu"), the game-mode
 -- page ("GameModesMenu"), the exit question ("AskForExitingWindow"), the authors page
--- ("AuthorsWidget") and the question whether to continue a saved game ("ConfirmContinueWindow").
--- Each is its own resource name over this one file, read by its table.
+-- ("AuthorsWidget"), the question whether to continue a saved game ("ConfirmContinueWindow"), the
+-- profiles window with its dialogs and the achievements, ratings and statistics window
+-- ("StatAchievRatingWindow"). Each is its own resource name over this one file, read by its table.
 --
 -- The two pages are shown together and never hidden: the menu enables and shows the page the
 -- player is on and disables and hides the other.
@@ -208,3 +209,45 @@ AskForProfileDeletionWindow = window("ask_deletion", "QuestionPanel", 600, 300, 
 	button("ask_deletion_ok", 80, 200, "#MENU_YES", "btnOkAskDeletionPressed"),
 	button("ask_deletion_cancel", 320, 200, "#MENU_NO", "btnCancelAskDeletionPressed"),
 })
+
+-- The achievements, ratings and statistics window: its scene (shell/stat_achiev_rating_wnd.xml),
+-- three tabs, the three pages in the same place (the window shows one at a time) and Close. Each
+-- page is a scene widget over its own scene (shell/*_page.xml).
+local function scenePage(id, scene, childs)
+	return shown { id = id, class = "UISceneNode", scene = scene, position = { 0, 170 }, modal = 0, childs = childs }
+end
+
+local function tableButton(index, caption)
+	return button("ratings_top" .. index, 110 + index * 270, 30, caption, "showTop:" .. index)
+end
+
+StatAchievRatingWindow = {
+	id = "StatAchievRatingWindow", class = "UISceneNode", scene = "stat_achiev_rating_wnd_scene_xml",
+	position = { 40, 60 }, modal = 1, hideStateDuration = 0.2,
+	childs = {
+		button("stats_tab_achievements", 190, 92, "#STATS_ACHIEVEMENTS", "btnAchievPressed"),
+		button("stats_tab_ratings", 500, 92, "#STATS_RATINGS", "btnRatingsPressed"),
+		button("stats_tab_statistics", 810, 92, "#STATS_STATISTICS", "btnStatsPressed"),
+		scenePage("AchievementsWnd", "achievements_page_scene_xml", {
+			-- The window puts the area onto the scene's view and moves it a page at a time.
+			shown { id = "scrollArea", class = "UIScrollArea", orientation = "hor", kinetic = 1, kineticSpeed = 4000,
+			        childs = { shown { id = "controller", class = "UISceneNode", scene = "achiev_controller_scene_xml" } } },
+			button("achiev_left", 250, 500, "#STATS_PREVIOUS", "btnAchievLeftPressed"),
+			button("achiev_right", 750, 500, "#STATS_NEXT", "btnAchievRightPressed"),
+		}),
+		scenePage("RatingsWnd", "ratings_page_scene_xml", {
+			tableButton(0, "#MODE_FIREFLIES"),
+			tableButton(1, "#MODE_QUEUE"),
+			tableButton(2, "#MODE_LINES"),
+			tableButton(3, "#MODE_TIMER"),
+		}),
+		scenePage("StatsWnd", "stats_page_scene_xml", {}),
+		button("stats_close", 500, 760, "#STATS_CLOSE", "btnClosePressed"),
+	},
+	states = {
+		idle("StatAchievRatingWindow", { target = "StatAchievRatingWindow", property = "offset", value = { 0, 0 }, duration = 0.25 }),
+		{ id = "onHide", propertyChanges = {
+			{ target = "StatAchievRatingWindow", property = "transparency", value = 0, duration = 0.2 },
+			{ target = "StatAchievRatingWindow", property = "offset", value = { 0, 24 }, duration = 0.2 } } },
+	},
+}

@@ -8,6 +8,8 @@
 #include "core/lex_binder.h"
 #include "core/log_system.h"
 #include "core/rect.h"
+#include "game/main_menu/achiev_rating_stats_wnd.h"
+#include "game/main_menu/achievements_wnd.h"
 #include "game/main_menu/message_wnd.h"
 #include "game/main_menu/options_window.h"
 #include "game/main_menu/profiles_window.h"
@@ -168,6 +170,7 @@ void MainMenu::load()
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->loadSoundResources("sound_resources_lua", "default");
     mOptionsWindow = std::make_unique<OptionsWindow>();
+    mAchievementsWindow = std::make_unique<AchievRatingStatsWnd>(this);
     mProfilesWindow = std::make_unique<ProfilesWindow>(this);
 
     mAuthorsWidget = loadWindow("authors_widget_ui", "AuthorsWidget");
@@ -241,6 +244,7 @@ void MainMenu::unload()
     removeWidgets();
     mScene.clear();
     mOptionsWindow.reset();
+    mAchievementsWindow.reset();
     mProfilesWindow.reset();
     mMessageWnd.reset();
     getMutex().unlock();
@@ -253,6 +257,8 @@ void MainMenu::update(float dt)
         return;
     if (mOptionsWindow && isShown(mOptionsWindow->getWidget()))
         mOptionsWindow->update(dt);
+    if (mAchievementsWindow && isShown(mAchievementsWindow->getWidget()))
+        mAchievementsWindow->getAchievementsPage()->updatePageMarks();
     mScene.update(dt);
     // The UI manager advances every window's own animation; the hints are the menu's.
     updateHints(dt);
@@ -269,6 +275,8 @@ void MainMenu::render()
     renderForced(mMainMenuWidget);
     if (mOptionsWindow)
         renderForced(mOptionsWindow->getWidget());
+    if (mAchievementsWindow)
+        renderForced(mAchievementsWindow->getWidget());
     if (mProfilesWindow)
         mProfilesWindow->render();
     renderForced(mConfirmContinue);
@@ -459,7 +467,11 @@ void MainMenu::btnBackFromAuthorsPressed()
     mPage = kTitlePage;
 }
 
-void MainMenu::btnStatsAndAchievPressed() {}
+void MainMenu::btnStatsAndAchievPressed()
+{
+    if (mAchievementsWindow)
+        mAchievementsWindow->show();
+}
 
 void MainMenu::btnSelectPlayerPressed()
 {

@@ -23,6 +23,7 @@ namespace VX {
 class UIWidget;
 }
 
+class AchievRatingStatsWnd;
 class MessageWnd;
 class OptionsWindow;
 class ProfilesWindow;
@@ -85,6 +86,7 @@ public:
     VX::UIWidget* getContinueQuestion() const { return mConfirmContinue; }
     MessageWnd* getMessageWnd() const { return mMessageWnd.get(); }
     OptionsWindow* getOptionsWindow() const { return mOptionsWindow.get(); }
+    AchievRatingStatsWnd* getAchievementsWindow() const { return mAchievementsWindow.get(); }
     ProfilesWindow* getProfilesWindow() const { return mProfilesWindow.get(); }
     // Sets the text of the title page's player name.
     void setPlayerName(const std::u16string& name);
@@ -105,6 +107,7 @@ private:
     VX::UIWidget* mAuthorsWidget = nullptr;
     VX::UIWidget* mConfirmContinue = nullptr;
     std::unique_ptr<OptionsWindow> mOptionsWindow;
+    std::unique_ptr<AchievRatingStatsWnd> mAchievementsWindow;
     std::unique_ptr<ProfilesWindow> mProfilesWindow;
     int mPage = kTitlePage;
     std::unique_ptr<MessageWnd> mMessageWnd;

@@ -21,5 +21,6 @@ filelist = {
 	{ name = "no_more_profiles_wnd_ui", filename = "/shell/menu_windows.lua" },
 	{ name = "empty_profile_name_wnd_ui", filename = "/shell/menu_windows.lua" },
 	{ name = "first_profile_name_edit_wnd_ui", filename = "/shell/menu_windows.lua" },
+	{ name = "stat_achiev_rating_wnd_ui", filename = "/shell/menu_windows.lua" },
 	{ name = "options_wnd_ui", filename = "/profiles/options_wnd_bare.lua" },
 }

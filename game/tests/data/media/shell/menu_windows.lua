@@ -13,3 +13,5 @@ AskForProfileDeletionWindow = { id = "ask_deletion", class = "UIWidget" }
 NoMoreProfilesWindow = { id = "no_more_profiles", class = "UIWidget" }
 EmptyProfileNameWindow = { id = "empty_name", class = "UIWidget" }
 FirstProfileNameEditWindow = { id = "first_name_edit", class = "UIWidget" }
+-- Without its pages: the window opens and closes and shows nothing else.
+StatAchievRatingWindow = { id = "StatAchievRatingWindow", class = "UIWidget" }
