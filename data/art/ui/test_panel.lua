@@ -1,5 +1,5 @@
 -- The panel of the UI test window, drawn with the shared window panel.
 include("_panel.lua")
-width = 760
-height = 640
+width = 1200
+height = 820
 shapes = panel(width, height, { title = 72 })

@@ -9,6 +9,7 @@
 --   text field    (0, 168)  320 x 48   dark well with the rim
 --   scroll track  (480, 0)  16 x 240   narrow groove
 --   scroll thumb  (456, 0)  16 x 56    light handle
+--   plain         (448, 224) 32 x 32   opaque white: list masks and tinted wells
 width = 512
 height = 256
 
@@ -50,5 +51,8 @@ add { kind = "rect", x = 1, y = 169, w = 318, h = 46, radius = 8, fill = { 8, 18
 -- Scroll bar track and handle.
 add { kind = "rect", x = 482, y = 1, w = 12, h = 238, radius = 6, fill = { 10, 22, 30, 230 }, stroke = { 159, 216, 224, 150 }, lineWidth = 1 }
 add { kind = "rect", x = 457, y = 1, w = 14, h = 54, radius = 7, fill = { 159, 216, 224, 230 } }
+
+-- Plain white, stretched and tinted by whoever draws it.
+add { kind = "rect", x = 448, y = 224, w = 32, h = 32, fill = { 255, 255, 255, 255 } }
 
 _G.shapes = shapes

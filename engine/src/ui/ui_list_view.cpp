@@ -1,6 +1,7 @@
 #include "ui/ui_list_view.h"
 
 #include "core/string_utils.h"
+#include "render/render_sprites.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "text/ui_font.h"
@@ -175,7 +176,8 @@ void UIListView::draw()
     if (mSelectedIndex < 0 || !mSelectionSprite)
         return;
     mSelectionSprite->setColor(Color(1.0f, 1.0f, 1.0f, mTransparency));
-    mSelectionSprite->draw();
+    // Through renderSprites: a bare draw would keep the vertices of the sprite's first place.
+    renderSprites::draw(mSelectionSprite);
 }
 
 } // namespace VX
