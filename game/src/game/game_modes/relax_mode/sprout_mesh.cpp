@@ -7,6 +7,7 @@
 #include "core/raise_error.h"
 #include "core/random.h"
 #include "core/rect.h"
+#include "game/main_menu/scene/quad_grid.h"
 #include "render/render_data.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
@@ -14,8 +15,6 @@
 #include "render/texture.h"
 
 namespace {
-
-constexpr int kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
 float length(const VX::Vector2<float>& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -63,47 +62,11 @@ void SproutMesh::createMesh()
 
 void SproutMesh::initVertices()
 {
-    VX::RenderData& data = *mesh;
-    data.releaseTextures();
-    VX::Texture* texture = sprite ? sprite->getTexture() : nullptr;
-    float tw = 1.0f, th = 1.0f;
-    if (texture) {
-        data.mTextures.push_back(texture);
-        texture->addRef();
-        tw = float(texture->getWidth());
-        th = float(texture->getHeight());
-    }
     VX::Rect src;
     if (sprite && !sprite->getFrames().empty())
         src = sprite->getFrames().front();
-
-    const bool normals = (VX::getConfiguredVertexFormat() & VX::VF_NORMAL) != 0;
-    const uint32_t normalOffset = VX::getVertexAttributeOffset(VX::VF_NORMAL);
-    const uint32_t stride = VX::getVertexStride();
-    const float cw = spriteSize.x / float(segmentCount);
-    const float ch = spriteSize.y / float(rowCount);
-    for (uint32_t r = 0; r < rowCount; ++r) {
-        for (uint32_t c = 0; c < segmentCount; ++c) {
-            for (uint32_t k = 0; k < 4; ++k) {
-                const uint32_t vertex = (r * segmentCount + c) * 4 + k;
-                const float x = float(c + kCorners[k][0]) * cw;
-                const float y = float(r + kCorners[k][1]) * ch;
-                float* pos = VX::vertexPosition(data, vertex);
-                pos[0] = x + basePosition.x;
-                pos[1] = y + basePosition.y;
-                pos[2] = 1.0f;
-                if (normals) {
-                    auto* n = reinterpret_cast<float*>(VX::vertexBytes(data) + vertex * stride + normalOffset);
-                    n[0] = 0.0f;
-                    n[1] = 0.0f;
-                    n[2] = -1.0f;
-                }
-                *VX::vertexColor(data, vertex) = 0xFFFFFFFFu;
-                VX::setVertexUV(data, vertex, ((src.right - src.left) * (x / spriteSize.x) + src.left) * txRepeat / tw,
-                                ((src.bottom - src.top) * (y / spriteSize.y) + src.top) / th);
-            }
-        }
-    }
+    fillQuadGrid(*mesh, QuadGrid{segmentCount, rowCount, basePosition, spriteSize},
+                 sprite ? sprite->getTexture() : nullptr, src, 0xFFFFFFFFu, txRepeat);
 }
 
 bool SproutMesh::addLeafKind(VX::Sprite* leafSprite, float offset)
@@ -196,9 +159,9 @@ void SproutMesh::update(float dt)
         for (uint32_t c = 0; c < segmentCount; ++c) {
             for (uint32_t k = 0; k < 4; ++k) {
                 const uint32_t vertex = (r * segmentCount + c) * 4 + k;
-                const uint32_t j = c + kCorners[k][0];
+                const uint32_t j = c + kQuadCorners[k][0];
                 const Segment& seg = segments[std::min(j, segmentCount - 1)];
-                const float v = float(r + kCorners[k][1]) / float(rowCount);
+                const float v = float(r + kQuadCorners[k][1]) / float(rowCount);
                 const float s = along(j);
                 const float ripple = std::sin(s * 30.0f) * 0.5f + 0.5f;
                 const float side = (v - 0.5f) * 2.0f;

@@ -3,18 +3,12 @@
 #include <cmath>
 
 #include "core/raise_error.h"
+#include "game/main_menu/scene/quad_grid.h"
 #include "render/render_data.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "render/sprite_vertices.h"
 #include "render/texture.h"
-
-namespace {
-
-// Corners of a quad in vertex order, in cell units.
-constexpr int kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-
-} // namespace
 
 WaveMesh::WaveMesh(uint32_t segmentNumX, uint32_t segmentNumY, const std::string& spriteFile,
                    const std::string& spriteTable, float angle, float scale, float phase,
@@ -55,45 +49,8 @@ float WaveMesh::evaluateCurve(const VX::Vector2<float>* points, uint32_t count, 
 
 void WaveMesh::buildMesh(VX::Texture* texture, const VX::Color& color, const VX::Rect& source)
 {
-    VX::RenderData& data = *mRenderData;
-    data.releaseTextures();
-    float tw = 1.0f, th = 1.0f;
-    if (texture) {
-        data.mTextures.push_back(texture);
-        texture->addRef();
-        tw = float(texture->getWidth());
-        th = float(texture->getHeight());
-    }
-    // The game's vertex format carries a normal; the engine's does not.
-    const bool normals = (VX::getConfiguredVertexFormat() & VX::VF_NORMAL) != 0;
-    const uint32_t normalOffset = VX::getVertexAttributeOffset(VX::VF_NORMAL);
-    const uint32_t stride = VX::getVertexStride();
-
-    const float cw = mWidth / float(mSegmentNumX);
-    const float ch = mHeight / float(mSegmentNumY);
-    for (uint32_t r = 0; r < mSegmentNumY; ++r) {
-        for (uint32_t c = 0; c < mSegmentNumX; ++c) {
-            const uint32_t quad = r * mSegmentNumX + c;
-            for (uint32_t k = 0; k < 4; ++k) {
-                const uint32_t vertex = quad * 4 + k;
-                const float ox = float(c + kCorners[k][0]) * cw;
-                const float oy = float(r + kCorners[k][1]) * ch;
-                float* pos = VX::vertexPosition(data, vertex);
-                pos[0] = mPosition.x + ox;
-                pos[1] = mPosition.y + oy;
-                pos[2] = 1.0f;
-                if (normals) {
-                    auto* n = reinterpret_cast<float*>(VX::vertexBytes(data) + vertex * stride + normalOffset);
-                    n[0] = 0.0f;
-                    n[1] = 0.0f;
-                    n[2] = -1.0f;
-                }
-                *VX::vertexColor(data, vertex) = color.argb;
-                VX::setVertexUV(data, vertex, (source.left + (source.right - source.left) * ox / mWidth) / tw,
-                                (source.top + (source.bottom - source.top) * oy / mHeight) / th);
-            }
-        }
-    }
+    fillQuadGrid(*mRenderData, QuadGrid{mSegmentNumX, mSegmentNumY, mPosition, {mWidth, mHeight}}, texture, source,
+                 color.argb);
 }
 
 void WaveMesh::update()
@@ -113,8 +70,8 @@ void WaveMesh::update()
             const uint32_t quad = r * mSegmentNumX + c;
             for (uint32_t corner = 0; corner < 4; ++corner) {
                 const uint32_t vertex = quad * 4 + corner;
-                const uint32_t i = c + kCorners[corner][0];
-                const uint32_t j = r + kCorners[corner][1];
+                const uint32_t i = c + kQuadCorners[corner][0];
+                const uint32_t j = r + kQuadCorners[corner][1];
                 const Weights w = weightsAt(float(i) / float(mSegmentNumX), float(j) / float(mSegmentNumY));
                 float* pos = VX::vertexPosition(data, vertex);
                 const float xOld = pos[0];
