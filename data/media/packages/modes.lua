@@ -39,4 +39,14 @@ filelist = {
 	{ name = "puzzle_level_panel_xml", filename = "/puzzle/puzzle_level_panel.xml" },
 	{ name = "puzzle_back_xml", filename = "/puzzle/puzzle_back.xml" },
 	{ name = "island_scroll_sound", filename = "/sounds/island_scroll.ogg" },
+	-- The relax mode: its endless level, its background (also the tree's scene, with the markers the
+	-- tree plays as it grows), the progress bar, the rank pop-up, the sound of a grown stage and the
+	-- windows of the endless modes (the restart question and the in-game menu).
+	{ name = "relax_level_xml", filename = "/levels/relax/relax_level.xml" },
+	{ name = "back_5_xml", filename = "/relax/back_5.xml" },
+	{ name = "empty_progress1_xml", filename = "/relax/empty_progress1.xml" },
+	{ name = "popup_rank_ui_scene_xml", filename = "/relax/popup_rank.xml" },
+	{ name = "relax_plant_sound", filename = "/sounds/relax/relax_plant.ogg" },
+	{ name = "yes_no_question_window_ui", filename = "/relax/mode_windows.lua" },
+	{ name = "unlimited_game_menu_ui", filename = "/relax/mode_windows.lua" },
 }

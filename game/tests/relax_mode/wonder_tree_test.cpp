@@ -379,7 +379,7 @@ TEST(ShippedWonderTree, GrowsByStagesAsItsReferenceImagesShow)
         ASSERT_EQ(tree.sprouts.size(), 4u);
         ASSERT_EQ(tree.flowerInstances.size(), 3u);
         const auto draw = [&] {
-            render.render->setView(VX::RenderView{-480.0f, -360.0f, 0.25f, 0.25f, 0.0f});
+            render.render->setView(VX::RenderView{-58.0f, -475.0f, 0.4f, 0.4f, 0.0f});
             for (auto it = tree.sprouts.rbegin(); it != tree.sprouts.rend(); ++it) {
                 MainMenuScene::drawMeshDoubleSided((*it)->getRenderData());
                 (*it)->drawLeaves();
