@@ -2,9 +2,10 @@
 -- Row 0: the six plain chips of colour groups 1 to 6, one recipe with six parameter sets (each
 -- colour its own silhouette, so the field reads without colour too). Row 1: the bonus marks that
 -- lie over a chip (bomb ring, cross, star burst) and the burning mark. Row 2: the plain chips'
--- light layer, the bomb blast's ring and the field frame's bar.
+-- light layer, the bomb blast's ring and the field frame's bar. Row 3: the selection frame and the
+-- banner of the no-moves notice.
 width = 576
-height = 288
+height = 384
 
 local shapes = {}
 local function add(s) shapes[#shapes + 1] = s end
@@ -122,6 +123,21 @@ end
 do
 	add { kind = "rect", x = 195, y = 195, w = 90, h = 90, fill = { linear = { 195, 195, 285, 285 },
 	      stops = { { 0, 250, 214, 132, 255 }, { 1, 176, 118, 44, 255 } } } }
+end
+
+-- Row 3: the selection frame: a gold rounded square just inside the cell, with a soft glow around it.
+do
+	add { kind = "rect", x = 5, y = 293, w = 86, h = 86, radius = 14, stroke = { 255, 236, 170, 90 }, lineWidth = 8 }
+	add { kind = "rect", x = 7, y = 295, w = 82, h = 82, radius = 12, stroke = dark, lineWidth = 5 }
+	add { kind = "rect", x = 7, y = 295, w = 82, h = 82, radius = 12, stroke = gold, lineWidth = 3 }
+end
+
+-- The no-moves banner: a deep plum panel with a gold border, its text drawn by the scene.
+do
+	add { kind = "rect", x = 104, y = 300, w = 464, h = 76, radius = 18,
+	      fill = { linear = { 0, 300, 0, 376 }, stops = { { 0, 92, 40, 96, 235 }, { 1, 46, 18, 52, 235 } } },
+	      stroke = dark, lineWidth = 6 }
+	add { kind = "rect", x = 106, y = 302, w = 460, h = 72, radius = 16, stroke = gold, lineWidth = 3 }
 end
 
 _G.shapes = shapes

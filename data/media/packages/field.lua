@@ -14,6 +14,10 @@ filelist = {
 	{ name = "chips_image", filename = "/field/chips.png" },
 	{ name = "chip_sprites_lua", filename = "/field/chip_sprites.lua" },
 
+	-- The swap controller's scenes: the selected chip's frame and the no-moves notice.
+	{ name = "chip_selection_xml", filename = "/field/chip_selection.xml" },
+	{ name = "no_possible_moves_xml", filename = "/field/no_possible_moves.xml" },
+
 	-- The field's overlay scene, the chips' destroy effects and the scene sprites cut from the chip sheet.
 	{ name = "main_gamefield_xml", filename = "/field/main_gamefield.xml" },
 	{ name = "bomb_blast_xml", filename = "/field/bomb_blast.xml" },

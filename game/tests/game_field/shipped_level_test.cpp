@@ -10,6 +10,7 @@
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
+#include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 
 #include "core_capture.h"
@@ -72,6 +73,8 @@ protected:
         EXPECT_EQ(field.workingGrid()->mGridOffsetX, 430);
         EXPECT_EQ(field.workingGrid()->mGridOffsetY, 75 - 90);
         EXPECT_EQ(field.mTotalLevelTime, 180.0f);
+        EXPECT_TRUE(field.mFieldController->mChipSelectionScene);
+        EXPECT_TRUE(field.mFieldController->mNoMovesScene);
 
         const float dt = 1.0f / 60.0f;
         auto frame = [&] {

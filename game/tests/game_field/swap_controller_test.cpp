@@ -2,6 +2,9 @@
 // no-moves shuffle.
 #include "field_fixture.h"
 
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
+
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/combo_system.h"
 
@@ -198,6 +201,88 @@ TEST_F(SwapControllerTest, TheCompletedLevelTakesNoMoreInput)
     frame_(0.0f);
     EXPECT_FALSE(controller->mInputEnabled);
     EXPECT_EQ(controller->checkLineAt(chipAt(2, 3), false), 0);
+}
+
+// The controller's two scenes: small trees of plain nodes with the markers the controller plays.
+class SwapControllerScenes : public FieldTest
+{
+protected:
+    static std::string scene(const char* top, const char* markers)
+    {
+        return std::string(R"(<Scene><Object type="Node" name=")") + top + R"(">
+  <Parameters X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1" Enable="1"/>
+  <frames loop="0">
+    <frame StartFrame="0"><Attributes X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="0"/></frame>
+    <frame StartFrame="12"><Attributes X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1"/></frame>
+  </frames>
+  <markers>)" + markers + R"(</markers></Object></Scene>)";
+    }
+    void SetUp() override
+    {
+        data.add("chip_selection_xml",
+                 scene("selection", R"(<marker><name>begin</name><playList><item name="selection" from="0" to="6"/></playList></marker>
+<marker><name>cycle</name><playList><item name="selection" from="6" to="12" looped="1"/></playList></marker>)"));
+        data.add("no_possible_moves_xml", scene("no_moves", ""));
+    }
+    AE::Marker* marker(AE::ISceneNode* root, const char* name) { return root->getChildren().front()->findMarker(name); }
+};
+
+TEST_F(SwapControllerScenes, TheSelectionFramePopsInAtTheCellThenCyclesAndHidesWithTheSelection)
+{
+    play(kBoard);
+    SwapFieldController& controller = *field->mFieldController;
+    AE::ISceneNode* selection = controller.mChipSelectionScene.get();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_FALSE(selection->isEnabled()) << "hidden until a chip is selected";
+
+    controller.onPress(field->cellTopLeft(1.5f, 2.5f));
+    controller.onRelease();
+    EXPECT_TRUE(selection->isEnabled());
+    EXPECT_EQ(selection->getPosition(), field->cellTopLeft(1.0f, 2.0f));
+    EXPECT_EQ(marker(selection, "begin")->getState(), AE::Marker::kPlaying);
+    frame_(0.1f);
+    EXPECT_NE(marker(selection, "cycle")->getState(), AE::Marker::kPlaying) << "the pop-in runs first";
+    run(0.3f);
+    EXPECT_EQ(marker(selection, "cycle")->getState(), AE::Marker::kPlaying) << "then the frame cycles";
+    EXPECT_EQ(selection->getColor().a(), 255) << "the field is fully shown";
+
+    // Moving the selection restarts the pop-in there; a swap hides it.
+    controller.onPress(field->cellTopLeft(2.5f, 4.5f));
+    controller.onRelease();
+    EXPECT_EQ(selection->getPosition(), field->cellTopLeft(2.0f, 4.0f));
+    EXPECT_EQ(marker(selection, "begin")->getState(), AE::Marker::kPlaying);
+    EXPECT_NE(marker(selection, "cycle")->getState(), AE::Marker::kPlaying);
+    controller.onPress(field->cellTopLeft(3.5f, 4.5f));
+    EXPECT_FALSE(selection->isEnabled());
+    EXPECT_EQ(selection->getPosition(), VX::Vector2<float>(-1000.0f, 0.0f));
+}
+
+TEST_F(SwapControllerScenes, TheNoMovesNoticePlaysWhileTheChipsMixAndStopsOnReset)
+{
+    play({"123456", "234561", "345612", "456123", "561234", "612345"});
+    SwapFieldController& controller = *field->mFieldController;
+    AE::ISceneNode* notice = controller.mNoMovesScene.get();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isEnabled());
+    run(3.6f);
+    ASSERT_TRUE(controller.mNoMovesVisible);
+    EXPECT_TRUE(notice->isEnabled());
+    EXPECT_TRUE(notice->getChildren().front()->isPlaying());
+    EXPECT_GT(notice->getMaxCurrentTime(), 0.0f) << "it runs with the frames";
+    controller.reset(true);
+    EXPECT_FALSE(notice->isEnabled());
+    EXPECT_FALSE(notice->getChildren().front()->isPlaying());
+}
+
+TEST_F(FieldTest, WithoutItsScenesTheControllerSaysSoAndStillPlays)
+{
+    play(kBoard);
+    EXPECT_TRUE(log.contains("Can't load no moves scene", "WARNING"));
+    EXPECT_EQ(field->mFieldController->mChipSelectionScene, nullptr);
+    field->mFieldController->onPress(field->cellTopLeft(1.5f, 2.5f));
+    field->mFieldController->onRelease();
+    EXPECT_TRUE(field->mFieldController->mSelectionVisible);
+    field->mFieldController->drawSelectionScene();
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "game/game_field/swap_field_controller.h"
 
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "core/vtimer.h"
 #include "core/xml_data_reader.h"
@@ -28,6 +32,14 @@ void clearShake(Chip* chip)
 {
     chip->mInterpolatedOffset = VX::Vector2<float>();
     chip->mShakeVelocity = VX::Vector2<float>();
+}
+
+// A loaded scene's root only holds the scene's top node, which carries its markers.
+AE::Marker* findSceneMarker(AE::ISceneNode* scene, const char* name)
+{
+    if (!scene || scene->getChildren().empty())
+        return nullptr;
+    return scene->getChildren().front()->findMarker(name);
 }
 
 } // namespace
@@ -106,6 +118,16 @@ SwapFieldController::SwapFieldController(GameField* field) : mField(field)
     VX::VTimer timer;
     readConfig();
     mComboSystem = std::make_unique<ComboSystem>(this);
+    VX::VTimer sceneTimer;
+    mNoMovesScene.reset(AE::loadScene("no_possible_moves_xml"));
+    if (!mNoMovesScene)
+        VX::logMessage("WARNING: Can't load no moves scene");
+    VX::logMessage("@@@ mNoMovesScene loading %f", sceneTimer.getElapsedSeconds());
+    sceneTimer.reset();
+    mChipSelectionScene.reset(AE::loadScene("chip_selection_xml"));
+    if (!mChipSelectionScene)
+        VX::logMessage("WARNING: Can't load chip selection scene");
+    VX::logMessage("@@@ mChipSelectionScene loading %f", sceneTimer.getElapsedSeconds());
     mInputEnabled = true;
     VX::VTimer resetTimer;
     reset(true);
@@ -146,12 +168,23 @@ void SwapFieldController::reset(bool resetCombo)
         mBonusGroups.clear();
     hideSelection();
     mNoMovesVisible = false;
+    if (mNoMovesScene)
+    {
+        mNoMovesScene->stop(true);
+        mNoMovesScene->setEnabled(false);
+    }
 }
 
 void SwapFieldController::hideSelection()
 {
     mSelectionVisible = false;
     mSelectionPosition = VX::Vector2<float>(-1000.0f, 0.0f);
+    if (mChipSelectionScene)
+    {
+        mChipSelectionScene->setPosition(mSelectionPosition);
+        mChipSelectionScene->update(0.0f);
+        mChipSelectionScene->setEnabled(false);
+    }
 }
 
 void SwapFieldController::dropHint()
@@ -204,6 +237,15 @@ void SwapFieldController::updateSelectionMarker()
     mSelectionVisible = true;
     mCycleStarted = false;
     mMarkerCell = mSelectedCell;
+    if (mChipSelectionScene)
+    {
+        mChipSelectionScene->setPosition(mSelectionPosition);
+        mChipSelectionScene->setEnabled(true);
+        if (!mChipSelectionScene->getChildren().empty())
+            mChipSelectionScene->getChildren().front()->stopMarkers(true, true);
+        if (AE::Marker* begin = findSceneMarker(mChipSelectionScene.get(), "begin"))
+            begin->play(true);
+    }
 }
 
 void SwapFieldController::startSwap(Chip* first, Chip* second)
@@ -283,8 +325,23 @@ void SwapFieldController::draw()
 
 void SwapFieldController::updateNoMovesScene(float dt)
 {
-    if (mNoMovesVisible)
-        mNoMovesTime += dt;
+    if (!mNoMovesVisible)
+        return;
+    mNoMovesTime += dt;
+    if (mNoMovesScene)
+        mNoMovesScene->update(dt);
+}
+
+void SwapFieldController::drawSelectionScene()
+{
+    if (mChipSelectionScene && mSelectionVisible)
+        AE::drawScene(mChipSelectionScene.get());
+}
+
+void SwapFieldController::drawNoMovesScene()
+{
+    if (mNoMovesScene && mNoMovesVisible)
+        AE::drawScene(mNoMovesScene.get());
 }
 
 void SwapFieldController::exchangeChips(Chip* a, Chip* b)
@@ -342,8 +399,21 @@ void SwapFieldController::update(float dt)
     }
 }
 
-void SwapFieldController::updateSelectionScene(float)
+void SwapFieldController::updateSelectionScene(float dt)
 {
+    if (mChipSelectionScene)
+    {
+        const float alpha = std::clamp(mField->ownerFieldAppearance() * mField->mGameFieldRenderer->mFadeValue, 0.0f, 1.0f);
+        mChipSelectionScene->setColor(VX::Color(1.0f, 1.0f, 1.0f, alpha));
+        mChipSelectionScene->update(dt);
+        const AE::Marker* begin = findSceneMarker(mChipSelectionScene.get(), "begin");
+        if (mSelectionVisible && !mCycleStarted && (!begin || begin->getState() != AE::Marker::kPlaying))
+        {
+            if (AE::Marker* cycle = findSceneMarker(mChipSelectionScene.get(), "cycle"))
+                cycle->play(true);
+            mCycleStarted = true;
+        }
+    }
     if (!mInputEnabled)
         hideSelection();
 }
@@ -388,6 +458,12 @@ void SwapFieldController::findHint()
     mField->startChipMixing();
     mNoMovesTime = 0.0f;
     mNoMovesVisible = true;
+    if (mNoMovesScene)
+    {
+        mNoMovesScene->setEnabled(true);
+        mNoMovesScene->stop(true);
+        mNoMovesScene->play(true);
+    }
 }
 
 bool SwapFieldController::hintPairQualifies(const Cell* a, const Cell* b) const

@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+namespace AE {
+class ISceneNode;
+}
+
 class BonusGroup;
 class Cell;
 class Chip;
@@ -71,6 +75,9 @@ public:
     bool isRushActive() const;
     void draw();
     void updateNoMovesScene(float dt);
+    // The selection frame and the no-moves notice; the mode draws them over the field.
+    void drawSelectionScene();
+    void drawNoMovesScene();
 
     // The number of chips in the lines through the chip (0 without a line); with destroy, they
     // are destroyed in place or become a bonus group. 0 while input is disabled.
@@ -81,6 +88,10 @@ public:
 
     GameField* mField;
     std::uint32_t mMoveCounter = 0;
+    // "chip_selection_xml" and "no_possible_moves_xml"; null when missing (then nothing is drawn,
+    // while the visible flags and the position below still follow the play).
+    std::unique_ptr<AE::ISceneNode> mChipSelectionScene;
+    std::unique_ptr<AE::ISceneNode> mNoMovesScene;
     // The selection scene's state: shown at the top-left corner of mMarkerCell.
     bool mSelectionVisible = false;
     VX::Vector2<float> mSelectionPosition;

@@ -1,5 +1,6 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 
+#include "animationeditor/sprite_xml_cache.h"
 #include "core/log_system.h"
 #include "core/vtimer.h"
 #include "game/game_field/game_field.h"
@@ -37,6 +38,8 @@ bool BasicGameFieldExtension::loadLevel(const std::string& name)
         mLoadingLevel = name;
         return true;
     }
+    // Sheets of the previous level that nothing holds any more.
+    AE::clearSpriteXmlCache();
     std::lock_guard<std::mutex> lock(mMutex);
     mCurrentSpeed = 1.0f;
     const bool loaded = mGameField->loadLevel(name);
