@@ -40,6 +40,16 @@ filelist = {
 	{ name = "bomb_destroyed3_sound", filename = "/sounds/field/bomb_destroyed3.ogg" },
 	{ name = "field_solidity_reduced_sound", filename = "/sounds/field/field_solidity_reduced.ogg" },
 
+	-- The game-field extension: its settings, the scores panel, the first-start caption, the hint to
+	-- click while the field is hidden, and the scenes of a lost level.
+	{ name = "gamefield_extension_config_xml", filename = "/field/gamefield_extension_config.xml" },
+	{ name = "scores_interface_ui_scene_xml", filename = "/field/scores_interface.xml" },
+	{ name = "hint_caption_xml", filename = "/field/hint_caption.xml" },
+	{ name = "click_to_continue_ui_scene_xml", filename = "/field/click_to_continue.xml" },
+	{ name = "level_failed_xml", filename = "/field/level_failed.xml" },
+	{ name = "no_more_moves_xml", filename = "/field/no_more_moves.xml" },
+	{ name = "time_up_xml", filename = "/field/time_up.xml" },
+
 	-- Levels.
 	{ name = "level_puzzle_1_1_xml", filename = "/levels/puzzle/level_1_1.xml" },
 }

@@ -190,16 +190,13 @@ TEST_F(LevelLoadingTest, AvailableChipsAndTheirLimits)
 
 TEST_F(LevelLoadingTest, TheLevelsOtherValuesReachTheFieldAndItsMode)
 {
-    GamefieldScoresPanel panel;
-    extension->mScoresPanel = &panel;
+    GamefieldScoresPanel& panel = *extension->mScoresPanel;
     ASSERT_TRUE(load(R"(<GameField><LevelTime value="95.5"/><hintScene filename="hint_1_xml"/>
         <stars gold="3000" silver="2000" bronze="1000"/><Offset x="10" y="-20"/><Field/>
         <PlayingTrack id="theme_2"/></GameField>)"));
     EXPECT_EQ(field->mTotalLevelTime, 95.5f);
     EXPECT_EQ(extension->mHintSceneName, "hint_1_xml");
-    EXPECT_EQ(panel.mBronze, 1000);
-    EXPECT_EQ(panel.mSilver, 2000);
-    EXPECT_EQ(panel.mGold, 3000);
+    EXPECT_EQ(panel.mStarsTargetScores, (std::array<std::uint32_t, 3>{1000, 2000, 3000}));
     EXPECT_EQ(level().mInitialGridOffsetX, 110);
     EXPECT_EQ(level().mGridOffsetY, 80);
     EXPECT_EQ(field->playingTrackId, "theme_2");

@@ -149,6 +149,8 @@ public:
     // ---- helpers ----
     GameFieldProperties* workingGrid() const { return mGameFieldProperties.get(); }
     GameFieldProperties* levelGrid() const { return mOtherProperties.get(); }
+    // Deletes the level grid a load made and no activation took over.
+    void releaseLoadedLevel() { releaseGrid(mOtherProperties); }
     TriggerManager* triggerManager() const;
     GameElementsManager* elementsManager() const;
     ChipManager* chipManager() const { return mChipManager.get(); }

@@ -1,11 +1,52 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_xml_cache.h"
+#include "application/game_application.h"
+#include "application/input_snapshot.h"
 #include "core/log_system.h"
+#include "core/raise_error.h"
 #include "core/vtimer.h"
+#include "core/xml_data_reader.h"
+#include "game/game_field/combo_system.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+#include "particles/particle_system.h"
+#include "sound_system/sound_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFailureScenes[3] = {"level_failed_xml", "no_more_moves_xml", "time_up_xml"};
+
+// A scene of the interface; missing ones are skipped wherever they are used.
+std::unique_ptr<AE::ISceneNode> loadOptionalScene(const char* name)
+{
+    return std::unique_ptr<AE::ISceneNode>(AE::loadScene(name));
+}
+
+// White with `alpha`, under the parent's world colour when the node has a parent.
+void fadeNode(AE::ISceneNode* node, float alpha)
+{
+    VX::Color color(1.0f, 1.0f, 1.0f, std::clamp(alpha, 0.0f, 1.0f));
+    if (const AE::ISceneNode* parent = node->getParent())
+        color = color * parent->getWorldColor();
+    node->setColor(color);
+}
+
+} // namespace
 
 BasicGameFieldExtension::BasicGameFieldExtension() = default;
 
@@ -13,22 +54,59 @@ BasicGameFieldExtension::~BasicGameFieldExtension() { unloadResources(); }
 
 void BasicGameFieldExtension::loadResources(TaskManager* tasks)
 {
+    VX::VTimer timer;
     mGameField = new GameField(this, tasks);
-    mCurrentSpeed = 1.0f;
-    mResourcesLoaded = true;
+    VX::logMessage("@@@ wnew GameField %f", timer.getElapsedSeconds());
     if (!mLoadingLevel.empty())
+        mGameField->levelName = mLoadingLevel;
+    if (mResourcesLoaded)
     {
-        const std::string name = mLoadingLevel;
-        mLoadingLevel.clear();
-        loadLevel(name);
+        mGamefieldHidden = true;
+        mPlaying = true;
+        mPaused = false;
     }
+    mTargetSpeed = mCurrentSpeed = 1.0f;
+
+    timer.reset();
+    mHintCaptionScene = loadOptionalScene("hint_caption_xml");
+    VX::logMessage("@@@ mHintCaptionScene load %f", timer.getElapsedSeconds());
+    timer.reset();
+    mScoresPanel = new GamefieldScoresPanel(mGameField, this);
+    VX::logMessage("@@@ mScoresPanel %f", timer.getElapsedSeconds());
+    timer.reset();
+    mContinueHintScene = loadOptionalScene("click_to_continue_ui_scene_xml");
+    VX::logMessage("@@@ mContinueHintScene %f", timer.getElapsedSeconds());
+    timer.reset();
+    readConfig();
+    VX::logMessage("@@@ readConfig %f", timer.getElapsedSeconds());
+    timer.reset();
+    for (std::size_t i = 0; i < 3; ++i)
+        mLevelFailedAnim[i] = loadOptionalScene(kFailureScenes[i]);
+    stopLevelFailedAnims();
+    VX::logMessage("@@@ mLevelFailedAnim %f", timer.getElapsedSeconds());
+    mResourcesLoaded = true;
 }
 
 void BasicGameFieldExtension::unloadResources()
 {
     delete mGameField;
     mGameField = nullptr;
+    delete mScoresPanel;
+    mScoresPanel = nullptr;
+    mContinueHintScene.reset();
+    mHintCaptionScene.reset();
+    for (auto& scene : mLevelFailedAnim)
+        scene.reset();
     mResourcesLoaded = false;
+}
+
+void BasicGameFieldExtension::readConfig()
+{
+    // A missing or broken file is logged by the reader and keeps the starting value.
+    VX::XmlDataReader reader;
+    if (!reader.load("default", "gamefield_extension_config_xml"))
+        return;
+    mHintShowTime = reader.getCurrentNode().child("hintDelay").attribute("time").as_float(0.0f);
 }
 
 bool BasicGameFieldExtension::loadLevel(const std::string& name)
@@ -41,10 +119,34 @@ bool BasicGameFieldExtension::loadLevel(const std::string& name)
     // Sheets of the previous level that nothing holds any more.
     AE::clearSpriteXmlCache();
     std::lock_guard<std::mutex> lock(mMutex);
-    mCurrentSpeed = 1.0f;
+    mTargetSpeed = mCurrentSpeed = 1.0f;
     const bool loaded = mGameField->loadLevel(name);
     mCanHideGamefield = false;
+    if (VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr())
+    {
+        particles->clearPool();
+        particles->clearPrototypes();
+    }
+    mLevelFailedTimer = 0.0f;
+    mShowLevelHint = true;
+    mInterfaceHidden = false;
     return loaded;
+}
+
+void BasicGameFieldExtension::unloadLevel()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mGameField)
+        mGameField->releaseLoadedLevel();
+}
+
+void BasicGameFieldExtension::reloadLevel()
+{
+    if (!mGameField)
+        return;
+    const std::string name = mGameField->levelName;
+    loadLevel(name);
+    activate();
 }
 
 void BasicGameFieldExtension::activate()
@@ -54,8 +156,15 @@ void BasicGameFieldExtension::activate()
     if (mGameField)
         mGameField->activateLoadedLevel();
     mGamefieldAlpha = 0.0f;
+    if (mResourcesLoaded)
+        mGamefieldHidden = false;
+    mLevelStartHandled = false;
+    mPlaying = true;
+    mLevelStats = LevelStats();
     if (mGameField)
         mGameField->mFieldController->reset(true);
+    GameApplication::setAmbientVolume(1.0f, 1.0f);
+    mHintShowTime = 0.0f;
     VX::logMessage("BasicGameFieldExtension::activate() END %f", timer.getElapsedSeconds());
 }
 
@@ -63,9 +172,248 @@ void BasicGameFieldExtension::update(float dt)
 {
     if (!mResourcesLoaded)
         return;
-    mGameField->mGameFieldRenderer->update(dt * mCurrentSpeed);
-    mGameField->update(dt * mCurrentSpeed);
-    mGameField->updateVisuals(dt * mCurrentSpeed);
+    if (mHintCaptionScene)
+    {
+        fadeNode(mHintCaptionScene.get(), mGamefieldAlpha);
+        mHintCaptionScene->update(dt);
+    }
+    for (auto& scene : mLevelFailedAnim)
+        if (scene)
+            scene->update(dt);
+    updateLevelStart();
+    mGameField->mGameFieldRenderer->update(mCurrentSpeed * dt);
+
+    // Interface time: the menus slow it down.
+    const float t = dt;
+    if (mScoresPanel)
+        mScoresPanel->update(t);
+    updateMode(t);
+
+    mGamefieldAlpha = std::clamp(mGamefieldAlpha + (mGamefieldHidden ? -2.0f : 2.0f) * t, 0.0f, 1.0f);
+    if (mContinueHintScene)
+    {
+        fadeNode(mContinueHintScene.get(), 1.0f - mGamefieldAlpha);
+        mContinueHintScene->update(t);
+    }
+    mWasPlaying = mPlaying;
+
+    const float playing = mPlaying ? 1.0f : std::max(0.0f, 1.0f - mGameStopDelay);
+    const float shown = mGamefieldHidden ? 0.0f : 1.0f;
+    // Once the level is over its end plays at full speed whatever the pauses.
+    const float fieldTime = isLevelGoalReached() ? t : t * playing * shown * mCurrentSpeed;
+    mGameField->update(fieldTime);
+    mGameField->updateVisuals(mCurrentSpeed * t);
+    mHintShowTime += t;
+    updateLevelEnd(t);
 }
 
-bool BasicGameFieldExtension::isLevelGoalReached() const { return mGameField && mGameField->isLevelCompleted(); }
+void BasicGameFieldExtension::updateLevelStart()
+{
+    if (!mGameField || mGameField->mAppearancePhase != 3 || mLevelStartHandled)
+        return;
+    if (mShowLevelHint)
+    {
+        // The hint window opens here once it exists; until then the level starts at once.
+        onLevelStart();
+        mLevelStartHandled = true;
+        return;
+    }
+    if (!sHintCaptionShown)
+    {
+        playHintCaption();
+        sHintCaptionShown = true;
+    }
+    onLevelStart();
+    mLevelStartHandled = true;
+}
+
+void BasicGameFieldExtension::playHintCaption()
+{
+    if (!mHintCaptionScene)
+        return;
+    mHintCaptionScene->stop(true);
+    mHintCaptionScene->play(true);
+}
+
+void BasicGameFieldExtension::hideHint()
+{
+    if (!mHintCaptionScene || mHintCaptionScene->getChildren().empty())
+        return;
+    AE::ISceneNode* top = mHintCaptionScene->getChildren().front();
+    if (!top->isPlaying() || mHintCaptionScene->getMaxCurrentTime() >= 3.75f)
+        return;
+    mHintCaptionScene->stop(true);
+    if (AE::Marker* disappear = top->findMarker("disappear"))
+        disappear->play(true);
+}
+
+void BasicGameFieldExtension::handleInput(const InputSnapshot& input)
+{
+    if (mCurrentSpeed <= 0.0f || mGamefieldHidden || !mGameField || mGameField->isLevelCompleted())
+        return;
+    const VX::Vector2<float> point(float(input.x), float(input.y));
+    SwapFieldController& controller = *mGameField->mFieldController;
+    if (mWasPlaying && mPlaying)
+    {
+        if (input.leftPressed)
+            controller.onPress(point);
+        else if (input.leftReleased)
+            controller.onRelease();
+        else if (point != mLastCursor)
+        {
+            if (input.leftDown)
+                controller.mDragPoint = point;
+        }
+    }
+    mLastCursor = point;
+}
+
+bool BasicGameFieldExtension::isLevelGoalReached() const
+{
+    if (!mGameField)
+        return false;
+    const GameElementsManager* elements = mGameField->elementsManager();
+    if (elements && elements->mActivated)
+        return elements->getProgress() > 0.999f || mLevelFailed;
+    return mGameField->mFinished;
+}
+
+void BasicGameFieldExtension::updateLevelEnd(float dt)
+{
+    if (!mLevelFailed)
+        return;
+    mLevelFailedTimer += dt;
+    if (mLevelFailedTimer < 0.1f)
+        return;
+    const std::size_t reason = std::size_t(std::clamp(mLevelFailReason, 0, 2));
+    if (AE::ISceneNode* scene = mLevelFailedAnim[reason].get();
+        scene && !scene->getChildren().empty() && !scene->getChildren().front()->isPlaying())
+    {
+        scene->stop(true);
+        scene->play(true);
+    }
+    if (mGameField)
+        mGameField->mGameFieldRenderer->mFadeTarget = 0.0f;
+    mLevelFailedTimer = 0.0f;
+}
+
+void BasicGameFieldExtension::hideInterface()
+{
+    mInterfaceHidden = true;
+    if (VX::SoundManager* sound = VX::SoundManager::getSingletonPtr())
+        sound->stopMusic();
+}
+
+void BasicGameFieldExtension::stopLevelFailedAnims()
+{
+    for (auto& scene : mLevelFailedAnim)
+        if (scene)
+            scene->stop(true);
+}
+
+bool BasicGameFieldExtension::tryLockField() { return mMutex.try_lock(); }
+
+void BasicGameFieldExtension::fieldDrawn() { mMutex.unlock(); }
+
+void BasicGameFieldExtension::render()
+{
+    if (!mResourcesLoaded)
+        return;
+    renderUnderField();
+    if (mCanHideGamefield && mContinueHintScene)
+        AE::drawScene(mContinueHintScene.get());
+    if (tryLockField())
+    {
+        mGameField->drawTop();
+        fieldDrawn();
+    }
+}
+
+void BasicGameFieldExtension::renderOverlay()
+{
+    if (!mResourcesLoaded)
+        return;
+    if (tryLockField())
+    {
+        mGameField->drawMiddle();
+        fieldDrawn();
+    }
+    if (mScoresPanel && mScoresPanel->getScene())
+        AE::drawScene(mScoresPanel->getScene());
+}
+
+void BasicGameFieldExtension::renderDebugInfo()
+{
+    if (!mResourcesLoaded)
+        return;
+    if (tryLockField())
+    {
+        mGameField->draw();
+        fieldDrawn();
+    }
+    for (auto& scene : mLevelFailedAnim)
+        if (scene)
+            AE::drawScene(scene.get());
+    renderOverField();
+}
+
+void BasicGameFieldExtension::renderInterface()
+{
+    if (!mResourcesLoaded)
+        return;
+    SwapFieldController& controller = *mGameField->mFieldController;
+    controller.drawSelectionScene();
+    controller.mComboSystem->draw();
+    controller.drawNoMovesScene();
+    if (mHintCaptionScene)
+        AE::drawScene(mHintCaptionScene.get());
+}
+
+int BasicGameFieldExtension::save(SaveGameOutputSerializer& out)
+{
+    if (mGameField)
+        out.saveObject("mGameField", *mGameField);
+    out.saveFloat("mCurrentSpeed", mCurrentSpeed);
+    out.saveFloat("mTargetSpeed", mTargetSpeed);
+    out.saveFloat("mSlowdownCoef", mSlowdownCoef);
+    out.saveFloat("mSlowdownPerSec", mSlowdownPerSec);
+    out.saveFloat("mGameStopDelay", mGameStopDelay);
+    out.saveString("mLoadingLevel", mLoadingLevel);
+    if (mScoresPanel)
+    {
+        out.saveObject("mScoresPanel", *mScoresPanel);
+        mScoresPanel->mDisplayedScore = mGameField ? float(mGameField->mGamePoints) : 0.0f;
+    }
+    mShowLevelHint = false;
+    out.saveObject("mLevelStats", mLevelStats);
+    out.saveBool("mCanHideGamefield", mCanHideGamefield);
+    out.saveFloat("mHintShowDelay", mHintShowDelay);
+    out.saveFloat("mHintShowTime", mHintShowTime);
+    return 0;
+}
+
+int BasicGameFieldExtension::load(SaveGameInputSerializer& in)
+{
+    if (!mGameField || !mScoresPanel)
+        VX_RAISE_ERROR("BasicGameFieldExtension: a save game is loaded only onto a loaded level");
+    in.loadObject("mGameField", *mGameField);
+    in.loadFloat("mCurrentSpeed", mCurrentSpeed);
+    in.loadFloat("mTargetSpeed", mTargetSpeed);
+    in.loadFloat("mSlowdownCoef", mSlowdownCoef);
+    in.loadFloat("mSlowdownPerSec", mSlowdownPerSec);
+    in.loadFloat("mGameStopDelay", mGameStopDelay);
+    in.loadString("mLoadingLevel", mLoadingLevel);
+    // They scale every frame of the field: a damaged value keeps the level's own.
+    if (!std::isfinite(mCurrentSpeed) || mCurrentSpeed < 0.0f)
+        mCurrentSpeed = 1.0f;
+    if (!std::isfinite(mGameStopDelay))
+        mGameStopDelay = 0.0f;
+    in.loadObject("mScoresPanel", *mScoresPanel);
+    mScoresPanel->mDisplayedScore = float(mGameField->mGamePoints);
+    mShowLevelHint = false;
+    in.loadObject("mLevelStats", mLevelStats);
+    in.loadBool("mCanHideGamefield", mCanHideGamefield);
+    in.loadFloat("mHintShowDelay", mHintShowDelay);
+    in.loadFloat("mHintShowTime", mHintShowTime);
+    return 0;
+}

@@ -1,68 +1,141 @@
 #pragma once
-// The game mode's wrapper around one GameField: it owns the field, loads a level under its mutex
-// and activates it, advances the field every frame and carries the values the field reads of
-// its mode. For now it holds only what the field needs; the in-game interface comes later.
+// Turns one GameField into a playable level of a game mode: owns the field and the interface
+// around it, loads and unloads levels under its own mutex (a level may load on a job thread while
+// the main thread draws), advances the field every frame with the interface's pauses and speed
+// applied, routes the player's clicks to the swap controller, decides when a level is over and
+// saves and restores all of it with the mode's save game. Each mode derives its own extension.
 //
-// The field's names for the members it reads:
-//   field-appearance value and field alpha: mGamefieldAlpha (0..1; the field leaves its first
-//     appearance phase once it is within 0.001 of 1);
-//   animation-speed value: mCurrentSpeed (bonus groups advance by the frame time divided by it);
-//   forced-completion flag: mLevelFailed (a lost level counts as completed), with
-//     mLevelFailReason (0 level failed, 1 no more moves, 2 time up) saying which failure scene plays;
-//   play flags: mPlaying (no window covers the level), mPaused (a window opened; read by the modes);
-//   elements-active flag: mCanHideGamefield (the field sets it when it activates the elements);
-//   level-timer-running flag: mLevelTimerRunning (mElapsedLevelTime grows only while it is set);
-//   hint scene name: mHintSceneName (written by the level loader);
-//   scores panel: mScoresPanel (takes the level's star thresholds), may be null.
-// Thread: main thread; loadLevel may run on a mode's job thread, holding mMutex.
+// Calling order of a mode state: construct; set mBackScene; loadResources; per level loadLevel
+// (on a job or directly), then activate on the main thread; every frame update, the render
+// passes (render, renderOverlay, renderDebugInfo, renderInterface) and handleInput; a saved game
+// is restored with load after loadLevel and before the first update; on leaving unloadLevel,
+// unloadResources, delete.
+//
+// The field reads through its owner pointer: mGamefieldAlpha (it stays in its first appearance
+// phase until within 0.001 of 1), mCurrentSpeed (bonus groups), mLevelFailed (a lost level counts
+// as completed), mCanHideGamefield (set when it activates the level's elements), mLevelTimerRunning
+// (mElapsedLevelTime grows only while set), mHintSceneName (written by its level loader) and
+// mScoresPanel (the level's star targets). Game elements set mLevelFailed and mLevelFailReason.
+//
+// Threads: loadLevel and unloadLevel may run on a mode's job thread and hold mMutex for their
+// whole run; the draw passes take it by try-lock and skip the field while it is busy; everything
+// else runs on the main thread and never overlaps a level load.
+#include "game/game_field/game_elements/level_stats.h"
+
+#include "core/vector2.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
+namespace AE {
+class ISceneNode;
+}
+
 class GameField;
 class GamefieldScoresPanel;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
 class TaskManager;
+struct InputSnapshot;
 
 class BasicGameFieldExtension
 {
 public:
     BasicGameFieldExtension();
+    // The field and the interface must have been released by unloadResources before.
     virtual ~BasicGameFieldExtension();
     BasicGameFieldExtension(const BasicGameFieldExtension&) = delete;
     BasicGameFieldExtension& operator=(const BasicGameFieldExtension&) = delete;
 
-    // Creates the field (its tasks go to `tasks`); a level named before is loaded now.
-    void loadResources(TaskManager* tasks);
-    void unloadResources();
-    // Loads the level into the field under the mutex. False when the level cannot be played
-    // (missing or malformed file, no "Field"); the mode then reports it and leaves the level.
-    virtual bool loadLevel(const std::string& name);
-    // Starts the loaded level.
+    // Starts the loaded level on the main thread: the loaded grid becomes the working one and the
+    // field and interface begin to appear.
     virtual void activate();
-    // The field and its visuals advance by dt times the animation speed.
-    void update(float dt);
-    // Hides the mode's hint scene when it is shown (a swap started).
-    void hideHint() {}
-    // The level is over, won or lost: while the elements run, their progress passed 0.999 or an
-    // element failed the level; before that, the field's own finished flag.
-    bool isLevelGoalReached() const;
-    // How long the mode's end sequence waits before it goes on (goal elements stretch it while
-    // their comets fly). Modes without such a delay ignore it.
-    virtual void setLevelEndDelay(float) {}
+    // Reads a level into the field under the mutex; before loadResources only keeps the name.
+    // False when the level cannot be played (missing or malformed file, no "Field").
+    virtual bool loadLevel(const std::string& name);
+    virtual void unloadLevel();
+    // The current level again from its start.
+    virtual void reloadLevel();
+    virtual void updateMode(float dt) {}
+    virtual void update(float dt);
+    // Base: the failure scene of mLevelFailReason starts 0.1 s after the failure and again
+    // whenever it has ended.
+    virtual void updateLevelEnd(float dt);
+    virtual void renderUnderField() {}
+    virtual void render();
+    virtual void renderOverlay();
+    virtual void renderDebugInfo();
+    virtual void renderInterface();
+    virtual void renderOverField() {}
+    // Creates the field (its tasks go to `tasks`) and the interface; a level named before is handed
+    // to the field.
+    virtual void loadResources(TaskManager* tasks);
+    virtual void unloadResources();
+    virtual void handleInput(const InputSnapshot& input);
+    // With the level's elements active: their mean progress above 0.999 or a failure; otherwise
+    // the field's finished flag. True for a lost level too.
+    virtual bool isLevelGoalReached() const;
+    virtual void beforeLeaveLevel() {}
+    virtual void hideInterface();
+    virtual void onLevelStart() {}
+    virtual std::string getName() const { return "BasicGameFieldExtension"; }
+    // The modes' end sequences wait this long before they hide the interface; the base has none.
+    virtual void setLevelEndDelay(float seconds) {}
+    virtual int save(SaveGameOutputSerializer& out);
+    // Needs the resources (field and panel) loaded: a save is restored onto a loaded level.
+    virtual int load(SaveGameInputSerializer& in);
+
+    // Once per level, when the field has appeared: the level's hint or the caption.
+    void updateLevelStart();
+    // Hides the mode's hint caption when it shows (a swap started), unless 3.75 s of it ran.
+    void hideHint();
+    // Plays the hint caption from its start.
+    void playHintCaption();
+    // The starting hint time from "gamefield_extension_config_xml".
+    void readConfig();
+    void stopLevelFailedAnims();
 
     GameField* mGameField = nullptr;
     bool mResourcesLoaded = false;
+    bool mGamefieldHidden = false;
     float mGamefieldAlpha = 1.0f;
-    float mCurrentSpeed = 0.0f;
-    bool mLevelFailed = false;
-    std::int32_t mLevelFailReason = 0;
+    bool mRestoreMusic = false;
     bool mPlaying = true;
+    bool mWasPlaying = true;
     bool mPaused = false;
-    bool mCanHideGamefield = false;
-    bool mLevelTimerRunning = true;
-    std::string mHintSceneName;
+    bool mInterfaceHidden = false;
+    float mCurrentSpeed = 0.0f;
+    float mTargetSpeed = 0.0f;
+    float mSlowdownCoef = 0.0f;
+    float mSlowdownPerSec = 0.0f;
+    float mGameStopDelay = 0.0f;
+    VX::Vector2<float> mLastCursor;
     std::string mLoadingLevel;
     GamefieldScoresPanel* mScoresPanel = nullptr;
+    bool mLevelStartHandled = false;
+    bool mShowLevelHint = false;
+    std::string mHintSceneName;
+    std::unique_ptr<AE::ISceneNode> mHintCaptionScene;
+    AE::ISceneNode* mBackScene = nullptr;
+    LevelStats mLevelStats;
+    bool mCanHideGamefield = false;
+    std::unique_ptr<AE::ISceneNode> mContinueHintScene;
+    bool mLevelFailed = false;
+    std::int32_t mLevelFailReason = 0; // 0 "level_failed_xml", 1 "no_more_moves_xml", 2 "time_up_xml"
+    std::unique_ptr<AE::ISceneNode> mLevelFailedAnim[3];
+    float mLevelFailedTimer = 0.0f;
+    float mHintShowDelay = 20.0f;
+    float mHintShowTime = 0.0f;
+    // The field's own running flag of the level timer; no mode clears it yet.
+    bool mLevelTimerRunning = true;
+    // Set once a run when the hint caption has played (the application's flag).
+    static inline bool sHintCaptionShown = false;
     std::mutex mMutex;
+
+protected:
+    // True when the field may be drawn this frame (the mutex was free); unlock with drawDone.
+    bool tryLockField();
+    void fieldDrawn();
 };
