@@ -202,7 +202,6 @@ TEST_F(LevelLoadingTest, TheLevelsOtherValuesReachTheFieldAndItsMode)
     EXPECT_EQ(field->playingTrackId, "theme_2");
     EXPECT_EQ(field->levelName, "test_level_xml");
     EXPECT_TRUE(field->mPlay);
-    extension->mScoresPanel = nullptr;
 
     for (const char* track : {"<PlayingTrack/>", ""})
     {
