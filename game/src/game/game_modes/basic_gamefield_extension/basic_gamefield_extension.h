@@ -58,7 +58,7 @@ public:
     virtual void unloadLevel();
     // The current level again from its start.
     virtual void reloadLevel();
-    virtual void updateMode(float dt) {}
+    virtual void updateMode(float) {}
     virtual void update(float dt);
     // Base: the failure scene of mLevelFailReason starts 0.1 s after the failure and again
     // whenever it has ended.
@@ -82,7 +82,7 @@ public:
     virtual void onLevelStart() {}
     virtual std::string getName() const { return "BasicGameFieldExtension"; }
     // The modes' end sequences wait this long before they hide the interface; the base has none.
-    virtual void setLevelEndDelay(float seconds) {}
+    virtual void setLevelEndDelay(float) {}
     virtual int save(SaveGameOutputSerializer& out);
     // Needs the resources (field and panel) loaded: a save is restored onto a loaded level.
     virtual int load(SaveGameInputSerializer& in);
