@@ -96,6 +96,25 @@ inline std::string levelXml(const std::vector<std::string>& rows, const std::map
     return xml;
 }
 
+// A scene of one plain node `top` with a 12-frame fade-in and the given markers.
+inline std::string plainScene(const std::string& top, const std::string& markers = "")
+{
+    return R"(<Scene><Object type="Node" name=")" + top + R"(">
+  <Parameters X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1" Enable="1"/>
+  <frames loop="0">
+    <frame StartFrame="0"><Attributes X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="0"/></frame>
+    <frame StartFrame="12"><Attributes X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1"/></frame>
+  </frames>
+  <markers>)" + markers + R"(</markers></Object></Scene>)";
+}
+
+// The swap controller's scenes without art: the selection frame pops in (frames 0..6), then cycles (6..12).
+inline std::string selectionScene()
+{
+    return plainScene("selection", R"(<marker><name>begin</name><playList><item name="selection" from="0" to="6"/></playList></marker>
+<marker><name>cycle</name><playList><item name="selection" from="6" to="12" looped="1"/></playList></marker>)");
+}
+
 // A temporary data root whose package "default" lists the resources written into it.
 class FieldData
 {
@@ -115,6 +134,8 @@ public:
         add("chip_prototypes_lua", kPrototypes);
         add("gamefield_lua", gamefieldScript(6, 6));
         add("field_graphics_config_xml", "<FieldGraphics/>");
+        add("chip_selection_xml", selectionScene());
+        add("no_possible_moves_xml", plainScene("no_moves"));
     }
     ~FieldData()
     {
@@ -139,6 +160,9 @@ public:
     // The file system and configuration over this root.
     void start()
     {
+        // Again: the old ones go first, as each registers itself as the one instance.
+        mConfig.reset();
+        mFileSystem.reset();
         mFileSystem = std::make_unique<VX::FileSystem>();
         mConfig = std::make_unique<VX::ConfigManager>();
         mConfig->load();
@@ -185,6 +209,7 @@ protected:
     void makeField()
     {
         data.start();
+        extension.reset();
         extension = std::make_unique<BasicGameFieldExtension>();
         extension->loadResources(&tasks);
         field = extension->mGameField;

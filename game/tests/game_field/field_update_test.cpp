@@ -40,8 +40,12 @@ TEST_F(FieldUpdateTest, TheFieldAppearsThenFadesInThenPlays)
     EXPECT_EQ(field->mGameFieldRenderer->mFadeValue, 0.0f);
     Counter* counter = addCounter();
 
-    extension->mGamefieldAlpha = 0.5f;
-    run(1.0f);
+    // The mode eases its field appearance toward 1 every frame; held at a half, the field keeps appearing.
+    for (int i = 0; i < 60; ++i)
+    {
+        extension->mGamefieldAlpha = 0.5f;
+        frame_(1.0f / 60.0f);
+    }
     EXPECT_EQ(field->mAppearancePhase, 1);
     EXPECT_GT(counter->updates, 50) << "elements run while the field appears";
     EXPECT_EQ(chipAt(0, 2), nullptr) << "no chip moves or is born yet";

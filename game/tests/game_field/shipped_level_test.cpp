@@ -1,10 +1,6 @@
 // Our first level played headless on the shipped content: it loads, appears, fills from above,
 // takes destructions and scores, and the same seed gives the same game.
 #include "application/task_manager.h"
-#include "core/config_manager.h"
-#include "core/data_root.h"
-#include "core/engine_allocators.h"
-#include "core/file_system.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_hash.h"
 #include "game/game_field/field_random.h"
@@ -12,17 +8,15 @@
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game_elements/goal_level_support.h"
 
 #include "core_capture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
-
-const std::string kMedia = VX_BINARY_DIR "/bin/media/";
 
 struct Outcome
 {
@@ -31,44 +25,20 @@ struct Outcome
     std::uint32_t plain;
 };
 
-class ShippedLevel : public ::testing::Test
+// The shipped content with the managers its scenes need, as the goal tests have it.
+class ShippedLevel : public goal_test::GoalLevel
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(kMedia + "config.lua"))
-            GTEST_FAIL() << "no content in " << kMedia << " (build the content target)";
-        mOldRoot = gDataRoot;
-        gDataRoot = kMedia;
-        mAllocators.init();
-        mFileSystem = std::make_unique<VX::FileSystem>();
-        mConfig = std::make_unique<VX::ConfigManager>();
-        mConfig->load();
-        mFileSystem->loadFileLocations();
-    }
-    void TearDown() override
-    {
-        FieldRandom::useFixedSeed(std::nullopt);
-        mConfig.reset();
-        mFileSystem.reset();
-        gDataRoot = mOldRoot;
-        for (const std::string& line : log.lines())
-        {
-            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
-            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
-        }
-    }
-
     // Plays the level: appearance, filling, then three destructions by command.
     Outcome play(std::uint32_t seed)
     {
         FieldRandom::useFixedSeed(seed);
-        TaskManager tasks;
-        BasicGameFieldExtension mode;
-        mode.loadResources(&tasks);
-        GameField& field = *mode.mGameField;
-        EXPECT_TRUE(mode.loadLevel("level_puzzle_1_1_xml"));
-        mode.activate();
+        TaskManager queue;
+        BasicGameFieldExtension extension;
+        extension.loadResources(&queue);
+        GameField& field = *extension.mGameField;
+        EXPECT_TRUE(extension.loadLevel("level_puzzle_1_1_xml"));
+        extension.activate();
         EXPECT_EQ(field.gridWidth, 9);
         EXPECT_EQ(field.workingGrid()->mGridOffsetX, 430);
         EXPECT_EQ(field.workingGrid()->mGridOffsetY, 75 - 90);
@@ -78,14 +48,14 @@ protected:
 
         const float dt = 1.0f / 60.0f;
         auto frame = [&] {
-            mode.update(dt);
-            tasks.update(dt);
+            extension.update(dt);
+            queue.update(dt);
         };
         int frames = 0;
         // The mode fades the field in over half a second.
         while (field.mAppearancePhase != 3 && frames < 600)
         {
-            mode.mGamefieldAlpha = std::min(1.0f, mode.mGamefieldAlpha + 2.0f * dt);
+            extension.mGamefieldAlpha = std::min(1.0f, extension.mGamefieldAlpha + 2.0f * dt);
             frame();
             ++frames;
         }
@@ -114,13 +84,6 @@ protected:
         EXPECT_GE(outcome.plain, 3u);
         return outcome;
     }
-
-    VX::test::ScopedLogCapture log;
-    VX::test::ScopedFatalCapture fatal;
-    std::string mOldRoot;
-    VX::EngineAllocators mAllocators;
-    std::unique_ptr<VX::FileSystem> mFileSystem;
-    std::unique_ptr<VX::ConfigManager> mConfig;
 };
 
 TEST_F(ShippedLevel, PlaysHeadlessAndTheSameSeedGivesTheSameGame)

@@ -4,6 +4,7 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
+#include "animationeditor/scene_node_animation.h"
 
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/combo_system.h"
@@ -203,28 +204,19 @@ TEST_F(SwapControllerTest, TheCompletedLevelTakesNoMoreInput)
     EXPECT_EQ(controller->checkLineAt(chipAt(2, 3), false), 0);
 }
 
-// The controller's two scenes: small trees of plain nodes with the markers the controller plays.
+// The controller's two scenes, as the fixture's data gives them.
 class SwapControllerScenes : public FieldTest
 {
 protected:
-    static std::string scene(const char* top, const char* markers)
-    {
-        return std::string(R"(<Scene><Object type="Node" name=")") + top + R"(">
-  <Parameters X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1" Enable="1"/>
-  <frames loop="0">
-    <frame StartFrame="0"><Attributes X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="0"/></frame>
-    <frame StartFrame="12"><Attributes X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1"/></frame>
-  </frames>
-  <markers>)" + markers + R"(</markers></Object></Scene>)";
-    }
-    void SetUp() override
-    {
-        data.add("chip_selection_xml",
-                 scene("selection", R"(<marker><name>begin</name><playList><item name="selection" from="0" to="6"/></playList></marker>
-<marker><name>cycle</name><playList><item name="selection" from="6" to="12" looped="1"/></playList></marker>)"));
-        data.add("no_possible_moves_xml", scene("no_moves", ""));
-    }
     AE::Marker* marker(AE::ISceneNode* root, const char* name) { return root->getChildren().front()->findMarker(name); }
+    // The frame's node plays within the cycle's frames 6..12 (24 a second); a looped marker counts as
+    // finished at once while its node goes on.
+    static bool cycling(AE::ISceneNode* root)
+    {
+        const AE::ISceneNode* top = root->getChildren().front();
+        const float time = top->getAnimation().mTime;
+        return top->isPlaying() && time >= 0.25f - 1e-4f && time <= 0.5f + 1e-4f;
+    }
 };
 
 TEST_F(SwapControllerScenes, TheSelectionFramePopsInAtTheCellThenCyclesAndHidesWithTheSelection)
@@ -241,9 +233,11 @@ TEST_F(SwapControllerScenes, TheSelectionFramePopsInAtTheCellThenCyclesAndHidesW
     EXPECT_EQ(selection->getPosition(), field->cellTopLeft(1.0f, 2.0f));
     EXPECT_EQ(marker(selection, "begin")->getState(), AE::Marker::kPlaying);
     frame_(0.1f);
-    EXPECT_NE(marker(selection, "cycle")->getState(), AE::Marker::kPlaying) << "the pop-in runs first";
+    EXPECT_FALSE(cycling(selection)) << "the pop-in runs first";
     run(0.3f);
-    EXPECT_EQ(marker(selection, "cycle")->getState(), AE::Marker::kPlaying) << "then the frame cycles";
+    EXPECT_TRUE(cycling(selection)) << "then the frame cycles";
+    run(2.0f);
+    EXPECT_TRUE(cycling(selection)) << "for as long as the chip is selected";
     EXPECT_EQ(selection->getColor().a(), 255) << "the field is fully shown";
 
     // Moving the selection restarts the pop-in there; a swap hides it.
@@ -251,7 +245,7 @@ TEST_F(SwapControllerScenes, TheSelectionFramePopsInAtTheCellThenCyclesAndHidesW
     controller.onRelease();
     EXPECT_EQ(selection->getPosition(), field->cellTopLeft(2.0f, 4.0f));
     EXPECT_EQ(marker(selection, "begin")->getState(), AE::Marker::kPlaying);
-    EXPECT_NE(marker(selection, "cycle")->getState(), AE::Marker::kPlaying);
+    EXPECT_FALSE(cycling(selection));
     controller.onPress(field->cellTopLeft(3.5f, 4.5f));
     EXPECT_FALSE(selection->isEnabled());
     EXPECT_EQ(selection->getPosition(), VX::Vector2<float>(-1000.0f, 0.0f));
@@ -276,6 +270,8 @@ TEST_F(SwapControllerScenes, TheNoMovesNoticePlaysWhileTheChipsMixAndStopsOnRese
 
 TEST_F(FieldTest, WithoutItsScenesTheControllerSaysSoAndStillPlays)
 {
+    data.remove("chip_selection_xml");
+    data.remove("no_possible_moves_xml");
     play(kBoard);
     EXPECT_TRUE(log.contains("Can't load no moves scene", "WARNING"));
     EXPECT_EQ(field->mFieldController->mChipSelectionScene, nullptr);

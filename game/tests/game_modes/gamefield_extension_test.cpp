@@ -143,15 +143,17 @@ TEST_F(GamefieldExtensionTest, ALostLevelShowsItsSceneAfterATenthAndAgainWheneve
     EXPECT_TRUE(top->isPlaying()) << "0.11 s after";
     EXPECT_EQ(field->mGameFieldRenderer->mFadeTarget, 0.0f);
 
-    int starts = 0;
-    bool playing = true;
+    // The scene lasts a second (24 frames); a restart takes its time back to the start.
+    int restarts = 0;
+    float time = top->getAnimation().mTime;
     for (int frame = 0; frame < 180; ++frame)
     {
         frame_(kFrame);
-        starts += top->isPlaying() && !playing;
-        playing = top->isPlaying();
+        restarts += top->getAnimation().mTime < time;
+        time = top->getAnimation().mTime;
+        ASSERT_LE(time, 1.0f + 0.1f + kFrame) << "never left standing at its end for longer than a tenth";
     }
-    EXPECT_GE(starts, 2) << "it starts again whenever it has ended";
+    EXPECT_EQ(restarts, 2) << "it starts again whenever it has ended";
     EXPECT_FALSE(extension->mLevelFailedAnim[0] && extension->mLevelFailedAnim[0]->getChildren().front()->isPlaying());
 }
 
@@ -209,7 +211,9 @@ TEST_F(GamefieldExtensionTest, ThePanelPlacesTheStarsAlongTheBarAndLightsThemOnc
     EXPECT_EQ(p.mDisplayedScore, 5000.0f);
     EXPECT_EQ(p.mStarsTargetScoresReached, (std::array<bool, 3>{true, true, true}));
     EXPECT_EQ(p.getStarNode(3)->findMarker("activate")->getState(), AE::Marker::kPlaying);
-    EXPECT_FLOAT_EQ(p.mProgressMarker->getElapsed(), p.mProgressDuration) << "the bar is full";
+    const AE::ISceneNode* fill = p.getScene()->findByPath("/root_group/window/stars_progress/stencil_bar/fill");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FLOAT_EQ(fill->getAnimation().mTime, p.mProgressDuration) << "the bar is full";
     field->mGamePoints = 100; // never by the field; the stars stay lit
     run(1.0f);
     EXPECT_EQ(p.mStarsTargetScoresReached, (std::array<bool, 3>{true, true, true}));

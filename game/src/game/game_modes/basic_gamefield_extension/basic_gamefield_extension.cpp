@@ -4,6 +4,7 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
+#include "animationeditor/scene_node_animation.h"
 #include "animationeditor/sprite_xml_cache.h"
 #include "application/game_application.h"
 #include "application/input_snapshot.h"
@@ -44,6 +45,18 @@ void fadeNode(AE::ISceneNode* node, float alpha)
     if (const AE::ISceneNode* parent = node->getParent())
         color = color * parent->getWorldColor();
     node->setColor(color);
+}
+
+// A node that plays a whole timeline keeps its playing flag past the end; it still runs while
+// any node of the tree plays a looped timeline or has not reached its timeline's end.
+bool sceneStillRuns(const AE::ISceneNode& node)
+{
+    const AE::SceneNodeAnimation& timeline = node.getAnimation();
+    if (node.isPlaying() && !timeline.getKeyFrames().empty() &&
+        (timeline.isLooped() || timeline.mTime < timeline.mDuration))
+        return true;
+    return std::any_of(node.getChildren().begin(), node.getChildren().end(),
+                       [](const AE::ISceneNode* child) { return sceneStillRuns(*child); });
 }
 
 } // namespace
@@ -286,8 +299,7 @@ void BasicGameFieldExtension::updateLevelEnd(float dt)
     if (mLevelFailedTimer < 0.1f)
         return;
     const std::size_t reason = std::size_t(std::clamp(mLevelFailReason, 0, 2));
-    if (AE::ISceneNode* scene = mLevelFailedAnim[reason].get();
-        scene && !scene->getChildren().empty() && !scene->getChildren().front()->isPlaying())
+    if (AE::ISceneNode* scene = mLevelFailedAnim[reason].get(); scene && !sceneStillRuns(*scene))
     {
         scene->stop(true);
         scene->play(true);
