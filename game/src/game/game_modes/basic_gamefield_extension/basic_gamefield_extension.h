@@ -92,7 +92,7 @@ public:
     // Hides the mode's hint caption when it shows (a swap started), unless 3.75 s of it ran.
     void hideHint();
     // Plays the hint caption from its start.
-    void playHintCaption();
+    virtual void playHintCaption();
     // The starting hint time from "gamefield_extension_config_xml".
     void readConfig();
     void stopLevelFailedAnims();
