@@ -151,7 +151,7 @@ TEST_F(ChipMotionTest, ALandingBouncesAndFixedChipsDoNotShake)
         {
             bounce = chip->mShaking.y;
             EXPECT_FLOAT_EQ(bounce, (speed + (Chip::sMotion.acceleration - Chip::sMotion.speedDamping * speed) * kStep) *
-                                        Chip::sMotion.bounce);
+                                        Chip::sMotion.bounce * field->mShakeCoeff);
         }
     }
     EXPECT_GT(bounce, 0.0f);

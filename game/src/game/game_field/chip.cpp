@@ -69,7 +69,9 @@ void Chip::update(GameField* field, float h)
                 mStandingTime = 0.0f;
                 displacement = gap;
                 mShaking.x = 0.0f;
-                mShaking.y = v * sMotion.bounce;
+                // Scaled so that the fastest possible landing throws the chip mMaxChipOffset cells,
+                // the same scale as the shake tasks' powers.
+                mShaking.y = v * sMotion.bounce * field->mShakeCoeff;
             }
         }
         mPosition.y += displacement;
@@ -158,9 +160,13 @@ void Chip::updateShake(float h)
 {
     if (mState == ANIM)
         return;
-    const bool pullBack = mState != DSTR;
+    // The damping and pull-back constants are per 1/60 s frame (pull-back per frame squared): read
+    // per second they give a spring of a 16 s period that throws landed chips many cells away.
+    const float frames = h * 60.0f;
+    const float damp = sMotion.shakeDamp * frames;
+    const float pullBack = mState != DSTR ? sMotion.shakeBackCoef * 60.0f * frames : 0.0f;
     auto step = [&](float& offset, float& velocity, float impulse) {
-        velocity += impulse * 30.4f - sMotion.shakeDamp * velocity * h - (pullBack ? sMotion.shakeBackCoef * offset * h : 0.0f);
+        velocity += impulse * 30.4f - damp * velocity - pullBack * offset;
         offset += velocity * h;
     };
     step(mInterpolatedOffset.x, mShakeVelocity.x, mShaking.x);

@@ -105,15 +105,6 @@ TEST_F(FieldPixels, TheFirstLevelFilledAndDuringADestruction)
             ASSERT_NE(chip, nullptr) << column << ", " << row;
             ASSERT_EQ(chip->mState, STND) << column << ", " << row;
         }
-    // The landing shake does not settle yet (an open fault of the field's shake spring): the
-    // picture is taken with every chip at rest in its cell.
-    for (int row = 1; row <= 9; ++row)
-        for (int column = 0; column < 9; ++column)
-        {
-            Chip* chip = mField->getCell(column, row)->chip;
-            chip->mInterpolatedOffset = VX::Vector2<float>();
-            chip->mShakeVelocity = VX::Vector2<float>();
-        }
     const std::vector<std::uint32_t> filled = frame();
     ASSERT_EQ(filled.size(), std::size_t(mSceneWidth) * mSceneHeight);
     EXPECT_TRUE(VX::test::matchesReference("field_filled", filled, mSceneWidth, mSceneHeight, 8));
