@@ -1,0 +1,74 @@
+#include "game/game_modes/quest/game_lua_state.h"
+
+#include "core/log_system.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+GameLuaState::GameLuaState() : mState(luaL_newstate())
+{
+    if (mState)
+        luaL_openlibs(mState);
+    VX::logMessage("GameLuaState initialized");
+}
+
+GameLuaState::~GameLuaState()
+{
+    if (mState)
+        lua_close(mState);
+}
+
+int GameLuaState::runScript(const std::string& text)
+{
+    if (!mState)
+        return 1;
+    if (luaL_loadbuffer(mState, text.data(), text.size(), text.c_str()) != 0 ||
+        lua_pcall(mState, 0, LUA_MULTRET, 0) != 0) {
+        VX::logMessage("[*** LUA ERROR***]: Failed to compile script");
+        return 1;
+    }
+    return 0;
+}
+
+int GameLuaState::defineFunction(const std::string& name, const std::string& text)
+{
+    if (!mState)
+        return 1;
+    // The compiled chunk is the function: its body is the text and nothing else.
+    if (luaL_loadbuffer(mState, text.data(), text.size(), name.c_str()) != 0) {
+        VX::logMessage("[*** LUA ERROR***]: Failed to compile script");
+        printError();
+        return 1;
+    }
+    lua_setglobal(mState, name.c_str());
+    return 0;
+}
+
+void GameLuaState::callFunction(const std::string& name)
+{
+    if (!mState)
+        return;
+    lua_getglobal(mState, name.c_str());
+    if (lua_pcall(mState, 0, 0, 0) != 0)
+        printError();
+}
+
+void GameLuaState::printError()
+{
+    if (!mState)
+        return;
+    const char* message = lua_tostring(mState, -1);
+    VX::logMessage("[***LUA ERROR***]: %s", message ? message : "(no message)");
+    VX::logMessage("[*** LUA CALLSTACK BEGIN***]");
+    lua_Debug info{};
+    for (int level = 0; lua_getstack(mState, level, &info) != 0; ++level) {
+        lua_getinfo(mState, "Sln", &info);
+        const char* kind = info.namewhat && *info.namewhat ? info.namewhat : "<unknown>";
+        VX::logMessage("%i: %s | %s", level, kind, info.name ? info.name : "<unknown>");
+    }
+    VX::logMessage("[*** LUA CALLSTACK END***]\n");
+    lua_pop(mState, 1);
+}

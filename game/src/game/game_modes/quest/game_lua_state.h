@@ -1,0 +1,38 @@
+#pragma once
+// The Lua 5.1 state the quest scripts run in: the level hooks and delay hooks of the quest data,
+// the script runner's texts, and the gLog/gQuest/gScenes/gUI tables they call (LuaIntegration).
+// Every standard library is open: the scripts are the game's own content.
+//
+// A hook text is compiled on its own as the body of the function of its name (defineFunction),
+// so no text can close that function early and run code of its own while the data is read.
+// Errors are logged ("[*** LUA ERROR***]" / "[***LUA ERROR***]" lines and the Lua call stack);
+// the game goes on. Ownership: owns the lua_State. Thread: one thread at a time.
+#include <string>
+
+struct lua_State;
+
+class GameLuaState
+{
+public:
+    GameLuaState();
+    ~GameLuaState();
+    GameLuaState(const GameLuaState&) = delete;
+    GameLuaState& operator=(const GameLuaState&) = delete;
+
+    // Compiles the text as one chunk (named by the text itself) and runs it. 0 on success; 1 after
+    // logging "[*** LUA ERROR***]: Failed to compile script", with the message left on the stack.
+    int runScript(const std::string& text);
+    // Compiles the text as the body of a function without arguments and stores it as the global
+    // `name`. 0 on success; 1 after logging the compile error (the global is left as it was).
+    int defineFunction(const std::string& name, const std::string& text);
+    // Calls the global function `name` protected, without arguments or results; a failure (a
+    // missing function too) goes to printError.
+    void callFunction(const std::string& name);
+    // Logs the value on the stack top as the error, then the call stack, and pops the value.
+    void printError();
+
+    lua_State* getState() const { return mState; }
+
+private:
+    lua_State* mState = nullptr;
+};

@@ -1,0 +1,338 @@
+// The quest scripts' Lua API on a quest mode of the test's own: each published function's effect,
+// the argument pops and their error lines, the scene functions on a small background tree, the
+// delayed trigger switch and log line through the task queue, and the hooks compiled one by one.
+#include "game/game_modes/quest/game_lua_state.h"
+#include "game/game_modes/quest/lua_integration.h"
+#include "game/game_modes/quest/quest_script_host.h"
+#include "game/game_modes/quest/quest_trigger.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
+#include "application/game_state_manager.h"
+#include "application/task_manager.h"
+#include "core/job_manager.h"
+#include "core_capture.h"
+#include "game/profiles_system/game_properties.h"
+#include "test_game.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A quest mode that writes down what the scripts ask of it.
+class FakeQuest : public QuestScriptHost
+{
+public:
+    QuestTrigger* findTrigger(int id) override
+    {
+        auto found = triggers.find(id);
+        return found == triggers.end() ? nullptr : found->second.get();
+    }
+    void addItemSlot(const std::string& item, const std::string& panel) override { note("addItemSlot " + item + " " + panel); }
+    void playVideo(const std::string& movie) override { note("playVideo " + movie); }
+    void changeQuestBack(float x, float y) override { note("changeQuestBack " + number(x) + " " + number(y)); }
+    void setPendingMovie(const std::string& movie) override { note("pendingMovie " + movie); }
+    void setBeforeGamefieldAppearDelay(float s) override { note("appearDelay " + number(s)); }
+    void setLevelFinishDelay(float s) override { note("finishDelay " + number(s)); }
+    void setLevelMusicPlaying(bool playing) override { note(playing ? "music on" : "music off"); }
+    bool isQuestBeginningEpisode() const override { return beginning; }
+    AE::ISceneNode* getBackScene() override { return scene; }
+    void addConcealableNode(AE::ISceneNode* node) override { note("conceal " + node->getName()); }
+    void setScoresCaptionPos(float x, float y) override { note("caption " + number(x) + " " + number(y)); }
+
+    static std::string number(float v)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
+    }
+    void note(const std::string& call) { calls += (calls.empty() ? "" : "; ") + call; }
+
+    std::map<int, std::unique_ptr<QuestTrigger>> triggers;
+    AE::ISceneNode* scene = nullptr;
+    bool beginning = false;
+    std::string calls;
+};
+
+// root
+//   hall (marker "lights": lamp recursive, door alone)
+//     lamp
+//       flame
+//     door
+//       handle
+//   5
+class QuestScriptApiTest : public ::testing::Test
+{
+protected:
+    QuestScriptApiTest()
+    {
+        mStates = std::make_unique<GameStateManager>();
+        mProperties = std::make_unique<GameProperties>();
+        LuaIntegration::registerFunctions(mLua.getState());
+        LuaIntegration::setHost(&mQuest);
+
+        mRoot.setName("root");
+        AE::ISceneNode* hall = add(&mRoot, "hall");
+        AE::ISceneNode* lamp = add(hall, "lamp");
+        add(lamp, "flame");
+        AE::ISceneNode* door = add(hall, "door");
+        add(door, "handle");
+        add(&mRoot, "5");
+        auto* lights = new AE::Marker("lights");
+        lights->addEntry(lamp, 0, 10, true, false);
+        lights->addEntry(door, 0, 10, false, false);
+        hall->addMarker(lights);
+        mQuest.scene = &mRoot;
+    }
+    ~QuestScriptApiTest() override
+    {
+        LuaIntegration::setHost(nullptr);
+        VX::JobManager::getSingleton()->destroyAllJobs();
+    }
+
+    static AE::ISceneNode* add(AE::ISceneNode* parent, const char* name)
+    {
+        auto* node = new AE::ISceneNode();
+        node->setName(name);
+        parent->addChild(node, true);
+        return node;
+    }
+    AE::ISceneNode* node(const char* name) { return AE::findNode(&mRoot, name); }
+    void run(const std::string& script) { ASSERT_EQ(mLua.runScript(script), 0) << script; }
+    void tasks(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.1f)
+            mStates->getTaskManager()->update(0.1f);
+    }
+
+    test::TestGame mGame;
+    std::unique_ptr<GameStateManager> mStates;
+    std::unique_ptr<GameProperties> mProperties;
+    GameLuaState mLua;
+    FakeQuest mQuest;
+    AE::ISceneNode mRoot;
+};
+
+TEST_F(QuestScriptApiTest, TheQuestFunctionsReachTheQuestModeWithTheirArgumentsInOrder)
+{
+    const struct
+    {
+        const char* script;
+        const char* calls;
+    } cases[] = {
+        {"gQuest.addItemSlot('/root/hall', '/root/hall/lamp')", "addItemSlot /root/hall/lamp /root/hall"},
+        {"gQuest.playVideo('intro_movie_xml')", "playVideo intro_movie_xml"},
+        {"gQuest.changeQuestBack(12.5, '-3')", "changeQuestBack 12.5 -3"},
+        {"gQuest.changeQuestBackWithMovie(1, 2, 'm')", "changeQuestBack 1 2; pendingMovie m"},
+        {"gQuest.setBefireGamfieldAppearDelay(2.5)", "appearDelay 2.5"},
+        {"gQuest.setLevelFinishDelay(1)", "finishDelay 1"},
+        {"gQuest.setLevelMusicPlaying(false)", "music off"},
+        {"gUI.setScoresCaptionPos(640, 40)", "caption 640 40"},
+        {"gScenes.setAsConcealableNode('root/hall/door')", "conceal door"},
+        {"gScenes.setAsConcealableMarker('root/hall', 'lights')", "conceal lamp; conceal door"},
+    };
+    for (const auto& c : cases) {
+        mQuest.calls.clear();
+        run(c.script);
+        EXPECT_EQ(mQuest.calls, c.calls) << c.script;
+    }
+
+    run("first = gQuest.isQuestBeginningEpisode()");
+    mQuest.beginning = true;
+    run("second = gQuest.isQuestBeginningEpisode()");
+    run("assert(first == false and second == true)");
+
+    run("gUI.setFireRushAvailable(true)");
+    EXPECT_TRUE(mProperties->getStats().mData.mAvailableFire);
+}
+
+TEST_F(QuestScriptApiTest, TriggersSwitchAtOnceOrThroughTheTaskQueue)
+{
+    mQuest.triggers[3] = std::make_unique<QuestTrigger>(3, true);
+    run("gQuest.setTriggerActive(3, false)");
+    EXPECT_FALSE(mQuest.triggers[3]->isActive());
+
+    run("gQuest.setTriggerDelayActive(3, true, 2.5)");
+    tasks(2.4f);
+    EXPECT_FALSE(mQuest.triggers[3]->isActive());
+    tasks(0.2f);
+    EXPECT_TRUE(mQuest.triggers[3]->isActive());
+
+    VX::test::ScopedLogCapture log;
+    run("gQuest.setTriggerActive(4, true)");
+    run("gQuest.setTriggerDelayActive(4, true, 1)");
+    EXPECT_TRUE(log.contains("Bad trigger id 4 in LuaIntegration::setTriggerActivate", "WARNING:"));
+    EXPECT_TRUE(log.contains("Bad trigger id 4 in LuaIntegration::setTriggerActivateDelay", "WARNING:"));
+    EXPECT_EQ(mStates->getTaskManager()->getCount(), 0u);
+}
+
+TEST_F(QuestScriptApiTest, ALogLineIsWrittenASecondLater)
+{
+    VX::test::ScopedLogCapture log;
+    run("gLog.log('the door opens')");
+    tasks(0.9f);
+    EXPECT_FALSE(log.contains("the door opens"));
+    tasks(0.2f);
+    EXPECT_TRUE(log.contains("the door opens"));
+}
+
+TEST_F(QuestScriptApiTest, SceneFunctionsPlayAndSwitchNodesByNameOrPath)
+{
+    run("gScenes.playSceneNode('lamp', true, 1)");
+    EXPECT_TRUE(node("lamp")->isPlaying() && node("flame")->isPlaying());
+    run("gScenes.playSceneNodePath('root/hall/door', true, 0)");
+    EXPECT_TRUE(node("door")->isPlaying());
+    EXPECT_FALSE(node("handle")->isPlaying()) << "not recursive";
+
+    run("gScenes.playSceneNodeInterval('door', 30, 10)");
+    EXPECT_TRUE(node("door")->isReverse()) << "a range from 30 to 10 plays backward";
+    EXPECT_EQ(node("door")->getRangeLower(), 10);
+    EXPECT_EQ(node("door")->getRangeUpper(), 30);
+    run("gScenes.playSceneNodeIntervalPath('root/hall/lamp', 10, 30)");
+    EXPECT_FALSE(node("lamp")->isReverse());
+
+    run("gScenes.setSceneNodeEnable('lamp', false)");
+    EXPECT_FALSE(node("flame")->isEnabled());
+    run("gScenes.setSceneNodeEnablePath('root/hall/lamp', true)");
+    EXPECT_TRUE(node("flame")->isEnabled());
+
+    run("gScenes.setNodeLooping('root/hall/door', true)");
+    EXPECT_TRUE(node("door")->isLooped());
+    EXPECT_TRUE(node("door")->getAnimation().mLoop);
+
+    // A recursive entry takes its subtree along; the other only the node itself.
+    node("handle")->setEnabled(true);
+    run("gScenes.setEnableNodesInNodeMarker('root/hall', 'lights', false)");
+    EXPECT_FALSE(node("lamp")->isEnabled() || node("flame")->isEnabled() || node("door")->isEnabled());
+    EXPECT_TRUE(node("handle")->isEnabled());
+    run("gScenes.setEnableNodesInMarker('lights', true)");
+    EXPECT_TRUE(node("lamp")->isEnabled() && node("flame")->isEnabled() && node("door")->isEnabled());
+
+    node("hall")->stop(true);
+    run("gScenes.playNodeMarker('root/hall', 'lights', true)");
+    EXPECT_TRUE(node("lamp")->isPlaying() && node("door")->isPlaying());
+    run("gScenes.stopNodeMarker('root/hall', 'lights')");
+    EXPECT_FALSE(node("lamp")->isPlaying() || node("door")->isPlaying());
+}
+
+TEST_F(QuestScriptApiTest, MissingScenesNodesAndMarkersAreReportedAndChangeNothing)
+{
+    const struct
+    {
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"gScenes.stopMarker('dusk')", "ERROR: LuaIntegration::stopMarker Can't find marker 'dusk' in node 'root'"},
+        {"gScenes.playMarker('dusk', true)", "ERROR: Can't find marker 'dusk'"},
+        {"gScenes.setAsConcealableNode('root/cellar')",
+         "ERROR: Can't find node 'root/cellar' in scene LuaIntegration::setAsConcealableNode"},
+        {"gScenes.playNodeMarker('root/hall', 'dusk', true)", "ERROR: Can't find marker 'dusk'"},
+    };
+    for (const auto& c : cases) {
+        VX::test::ScopedLogCapture log;
+        mQuest.calls.clear();
+        run(c.script);
+        EXPECT_TRUE(log.contains(c.line)) << c.script;
+        EXPECT_EQ(mQuest.calls, "") << c.script;
+    }
+
+    mQuest.scene = nullptr;
+    for (const char* name : {"playMarker", "stopMarker", "setAsConcealableNode", "playSceneNode", "addItemSlot"}) {
+        VX::test::ScopedLogCapture log;
+        const std::string table = std::string(name) == "addItemSlot" ? "gQuest." : "gScenes.";
+        run(table + name + "('a', 'b')");
+        EXPECT_TRUE(log.contains(std::string("ERROR: Bad scene pointer! LuaIntegration::") + name)) << name;
+    }
+    EXPECT_EQ(mQuest.calls, "") << "no item slot without a background";
+}
+
+TEST_F(QuestScriptApiTest, PopsTakeOnlyValuesOfTheirKindAndLeaveTheRest)
+{
+    lua_State* L = mLua.getState();
+    lua_settop(L, 0);
+    struct
+    {
+        const char* value; // pushed as a Lua expression
+        const char* pop;
+        const char* taken; // what the pop yields, as text
+        const char* error; // "" when it takes the value
+    } cases[] = {
+        {"'12.7'", "int", "12", ""},
+        {"-3.9", "int", "-3", ""},
+        {"'2.5'", "float", "2.5", ""},
+        {"'abc'", "float", "0", "number"},
+        {"true", "int", "0", "number"},
+        {"5", "string", "5", ""},
+        {"false", "string", "", "string"},
+        {"0", "bool", "false", "bool"},
+        {"true", "bool", "true", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(mLua.runScript(std::string("return ") + c.value), 0);
+        const int before = lua_gettop(L);
+        VX::test::ScopedLogCapture log;
+        std::string taken;
+        const std::string pop = c.pop;
+        if (pop == "int")
+            taken = std::to_string(LuaIntegration::popInt(L));
+        else if (pop == "float")
+            taken = FakeQuest::number(LuaIntegration::popFloat(L));
+        else if (pop == "string")
+            taken = LuaIntegration::popString(L);
+        else
+            taken = LuaIntegration::popBool(L) ? "true" : "false";
+        EXPECT_EQ(taken, c.taken) << c.value << " as " << c.pop;
+        const bool failed = *c.error != 0;
+        EXPECT_EQ(lua_gettop(L), failed ? before : before - 1) << c.value << " as " << c.pop;
+        if (failed) {
+            EXPECT_TRUE(log.contains(std::string("[***LUA ERROR***]: Failed to pop ") + c.error + " value from stack."))
+                << c.value << " as " << c.pop;
+        }
+        lua_settop(L, 0);
+    }
+    VX::test::ScopedLogCapture log;
+    EXPECT_EQ(LuaIntegration::popInt(L), 0) << "an empty stack";
+    EXPECT_TRUE(log.contains("Failed to pop number value"));
+
+    // A number where the flag belongs: the flag pop fails, the name pop takes the number.
+    node("5")->play(true);
+    run("gScenes.playSceneNode('lamp', 5, 1)");
+    EXPECT_FALSE(node("lamp")->isPlaying());
+    EXPECT_FALSE(node("5")->isPlaying()) << "the node named by the number, told to stop";
+}
+
+TEST(GameLuaState, EachHookIsItsOwnFunctionAndErrorsAreLogged)
+{
+    VX::test::ScopedLogCapture log;
+    GameLuaState lua;
+    EXPECT_EQ(lua.defineFunction("onStartLevel_1_1", "hits = (hits or 0) + 1"), 0);
+    EXPECT_EQ(lua.runScript("assert(hits == nil)"), 0) << "defining runs nothing";
+    lua.callFunction("onStartLevel_1_1");
+    lua.callFunction("onStartLevel_1_1");
+    EXPECT_EQ(lua.runScript("assert(hits == 2)"), 0);
+
+    // A text that closes its function early is a compile error, not code run at once.
+    EXPECT_EQ(lua.defineFunction("onCompleteLevel_1_1", "x = 1 end escaped = true --"), 1);
+    EXPECT_TRUE(log.contains("[*** LUA ERROR***]: Failed to compile script"));
+    EXPECT_EQ(lua.runScript("assert(escaped == nil and onCompleteLevel_1_1 == nil)"), 0);
+
+    lua.callFunction("beforeDelay_1_1_1");
+    EXPECT_TRUE(log.contains("[***LUA ERROR***]: attempt to call a nil value"));
+    EXPECT_TRUE(log.contains("[*** LUA CALLSTACK BEGIN***]"));
+    EXPECT_TRUE(log.contains("[*** LUA CALLSTACK END***]"));
+
+    EXPECT_EQ(lua.runScript("this is not lua"), 1);
+    EXPECT_EQ(lua.runScript("error('thrown')"), 1);
+    EXPECT_EQ(lua.runScript("return 1"), 0);
+}
+
+} // namespace
