@@ -3,7 +3,6 @@
 // delayed trigger switch and log line through the task queue, and the hooks compiled one by one.
 #include "game/game_modes/quest/game_lua_state.h"
 #include "game/game_modes/quest/lua_integration.h"
-#include "game/game_modes/quest/quest_script_host.h"
 #include "game/game_modes/quest/quest_trigger.h"
 
 #include "animationeditor/marker.h"
@@ -14,6 +13,8 @@
 #include "core_capture.h"
 #include "game/profiles_system/game_properties.h"
 #include "test_game.h"
+
+#include "fake_quest.h"
 
 extern "C" {
 #include <lua.h>
@@ -28,40 +29,7 @@ extern "C" {
 
 namespace {
 
-// A quest mode that writes down what the scripts ask of it.
-class FakeQuest : public QuestScriptHost
-{
-public:
-    QuestTrigger* findTrigger(int id) override
-    {
-        auto found = triggers.find(id);
-        return found == triggers.end() ? nullptr : found->second.get();
-    }
-    void addItemSlot(const std::string& item, const std::string& panel) override { note("addItemSlot " + item + " " + panel); }
-    void playVideo(const std::string& movie) override { note("playVideo " + movie); }
-    void changeQuestBack(float x, float y) override { note("changeQuestBack " + number(x) + " " + number(y)); }
-    void setPendingMovie(const std::string& movie) override { note("pendingMovie " + movie); }
-    void setBeforeGamefieldAppearDelay(float s) override { note("appearDelay " + number(s)); }
-    void setLevelFinishDelay(float s) override { note("finishDelay " + number(s)); }
-    void setLevelMusicPlaying(bool playing) override { note(playing ? "music on" : "music off"); }
-    bool isQuestBeginningEpisode() const override { return beginning; }
-    AE::ISceneNode* getBackScene() override { return scene; }
-    void addConcealableNode(AE::ISceneNode* node) override { note("conceal " + node->getName()); }
-    void setScoresCaptionPos(float x, float y) override { note("caption " + number(x) + " " + number(y)); }
-
-    static std::string number(float v)
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", v);
-        return text;
-    }
-    void note(const std::string& call) { calls += (calls.empty() ? "" : "; ") + call; }
-
-    std::map<int, std::unique_ptr<QuestTrigger>> triggers;
-    AE::ISceneNode* scene = nullptr;
-    bool beginning = false;
-    std::string calls;
-};
+using quest_test::FakeQuest;
 
 // root
 //   hall (marker "lights": lamp recursive, door alone)

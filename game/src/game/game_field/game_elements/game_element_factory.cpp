@@ -5,6 +5,7 @@
 #include "game/game_field/game_elements/behavior_counter.h"
 #include "game/game_field/game_elements/rising_flurn_game_element.h"
 #include "game/game_field/game_elements/scene_progressive_chip_counter.h"
+#include "game/game_field/game_elements/script_runner_game_element.h"
 #include "game/game_field/game_elements/time_counter_game_element.h"
 
 #include <array>
@@ -71,7 +72,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"AdditionProgressiveSceneGameElement", nullptr},
     {"BossCrystalGameElement", nullptr},
     {"TetrisTwoGameElement", nullptr},
-    {"ScriptRunnerGameElement", nullptr},
+    {"ScriptRunnerGameElement", &create<ScriptRunnerGameElement>},
     {"CrossGameElement", nullptr},
     {"VataGameElement", nullptr},
     {"BombGameElement", nullptr},

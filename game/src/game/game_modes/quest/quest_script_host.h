@@ -7,6 +7,7 @@
 namespace AE {
 class ISceneNode;
 }
+class GameLuaState;
 class QuestTrigger;
 
 class QuestScriptHost
@@ -34,4 +35,6 @@ public:
     virtual void addConcealableNode(AE::ISceneNode* node) = 0;
     // Moves the scores panel's caption, when the field has a panel.
     virtual void setScoresCaptionPos(float x, float y) = 0;
+    // The quest's Lua state (the level elements run their texts on it); null when there is none.
+    virtual GameLuaState* getScripts() = 0;
 };
