@@ -13,6 +13,7 @@
 // stays undefined. Ownership: owns every record. Thread: main thread (read on the quest mode's
 // construction).
 #include "game/game_field/game_elements/level_stats.h"
+#include "game/game_modes/quest/quest_trigger.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,6 @@
 class GameLuaState;
 class QuestEpisode;
 class QuestScene;
-class QuestTrigger;
 
 class QuestLevel
 {
