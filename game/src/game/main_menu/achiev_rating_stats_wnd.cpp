@@ -6,6 +6,7 @@
 #include "core/lex_binder.h"
 #include "game/main_menu/achievements_wnd.h"
 #include "game/main_menu/main_menu.h"
+#include "game/main_menu/named_commands.h"
 #include "game/main_menu/ratings_wnd.h"
 #include "game/main_menu/stats_wnd.h"
 #include "game/profiles_system/game_properties.h"
@@ -18,13 +19,7 @@
 
 namespace {
 
-using WindowCommand = void (AchievRatingStatsWnd::*)();
-struct NamedCommand
-{
-    const char* name;
-    WindowCommand method;
-};
-constexpr NamedCommand kWindowCommands[] = {
+constexpr NamedCommand<AchievRatingStatsWnd> kWindowCommands[] = {
     {"btnClosePressed", &AchievRatingStatsWnd::btnClosePressed},
     {"btnAchievPressed", &AchievRatingStatsWnd::btnAchievPressed},
     {"btnRatingsPressed", &AchievRatingStatsWnd::btnRatingsPressed},
@@ -54,12 +49,10 @@ AchievRatingStatsWnd::AchievRatingStatsWnd(MainMenu* owner) : mOwner(owner)
 {
     // The pages are built on the loaded widgets, so their commands reach them through the window.
     auto* commands = VX::LexBindedFunctionManager::getSingleton();
-    for (const NamedCommand& command : kWindowCommands)
-        commands->addBinder(command.name, new VX::LexBinder<AchievRatingStatsWnd>(this, command.method));
+    addCommands<AchievRatingStatsWnd>(this, kWindowCommands);
     commands->addBinder(kShowTop, new VX::LexBinder1<int, AchievRatingStatsWnd>(this, &AchievRatingStatsWnd::showTop));
     mWindow = VX::UIManager::getSingleton()->loadUI("stat_achiev_rating_wnd_ui", "StatAchievRatingWindow", nullptr, "default");
-    for (const NamedCommand& command : kWindowCommands)
-        commands->removeBinder(command.name, this);
+    removeCommands<AchievRatingStatsWnd>(this, kWindowCommands);
     commands->removeBinder(kShowTop, this);
 
     mWindow->mModal = false;

@@ -11,6 +11,7 @@
 #include "game/main_menu/achiev_rating_stats_wnd.h"
 #include "game/main_menu/achievements_wnd.h"
 #include "game/main_menu/message_wnd.h"
+#include "game/main_menu/named_commands.h"
 #include "game/main_menu/options_window.h"
 #include "game/main_menu/profiles_window.h"
 #include "game/profiles_system/game_properties.h"
@@ -30,13 +31,7 @@
 namespace {
 
 // Commands bound to the menu itself; "shutdown" and "unlimitedBtnPressed" are registered apart.
-using Command = void (MainMenu::*)();
-struct NamedCommand
-{
-    const char* name;
-    Command method;
-};
-constexpr NamedCommand kCommands[] = {
+constexpr NamedCommand<MainMenu> kCommands[] = {
     {"campaignBtnPressed", &MainMenu::campaignBtnPressed},
     {"testsBtnPressed", &MainMenu::testsBtnPressed},
     {"relaxBtnPressed", &MainMenu::relaxBtnPressed},
@@ -137,8 +132,7 @@ void MainMenu::registerLuaFunctions()
 {
     auto* commands = VX::LexBindedFunctionManager::getSingleton();
     commands->addBinder(kShutdown, new VX::LexBinder<VX::Application>(gApplication, &VX::Application::shutdown));
-    for (const NamedCommand& command : kCommands)
-        commands->addBinder(command.name, new VX::LexBinder<MainMenu>(this, command.method));
+    addCommands<MainMenu>(this, kCommands);
     commands->addBinder(kUnlimited, new VX::LexBinder1<int, MainMenu>(this, &MainMenu::unlimitedBtnPressed));
 }
 
@@ -146,8 +140,7 @@ void MainMenu::unregisterLuaFunctions()
 {
     auto* commands = VX::LexBindedFunctionManager::getSingleton();
     commands->removeBinder(kShutdown, gApplication);
-    for (const NamedCommand& command : kCommands)
-        commands->removeBinder(command.name, this);
+    removeCommands<MainMenu>(this, kCommands);
     commands->removeBinder(kUnlimited, this);
 }
 

@@ -4,10 +4,9 @@
 #include "application/game_state_manager.h"
 #include "application/main_window.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
-#include "core/lex_binded_function_manager.h"
-#include "core/lex_binder.h"
 #include "game/main_menu/main_menu.h"
 #include "game/main_menu/message_wnd.h"
+#include "game/main_menu/named_commands.h"
 #include "game/profiles_system/game_properties.h"
 #include "ui/ui_label.h"
 #include "ui/ui_list_view.h"
@@ -21,13 +20,7 @@
 
 namespace {
 
-using Command = void (ProfilesWindow::*)();
-struct NamedCommand
-{
-    const char* name;
-    Command method;
-};
-constexpr NamedCommand kCommands[] = {
+constexpr NamedCommand<ProfilesWindow> kCommands[] = {
     {"btnOkPressed", &ProfilesWindow::btnOkPressed},
     {"btnClosePressed", &ProfilesWindow::btnClosePressed},
     {"btnAddPlayerPressed", &ProfilesWindow::btnAddPlayerPressed},
@@ -108,16 +101,12 @@ ProfilesWindow::~ProfilesWindow()
 
 void ProfilesWindow::registerCommands()
 {
-    auto* commands = VX::LexBindedFunctionManager::getSingleton();
-    for (const NamedCommand& command : kCommands)
-        commands->addBinder(command.name, new VX::LexBinder<ProfilesWindow>(this, command.method));
+    addCommands<ProfilesWindow>(this, kCommands);
 }
 
 void ProfilesWindow::unregisterCommands()
 {
-    auto* commands = VX::LexBindedFunctionManager::getSingleton();
-    for (const NamedCommand& command : kCommands)
-        commands->removeBinder(command.name, this);
+    removeCommands<ProfilesWindow>(this, kCommands);
 }
 
 std::u16string ProfilesWindow::editorText(VX::UIWidget* editor)
