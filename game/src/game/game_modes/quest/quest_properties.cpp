@@ -178,6 +178,7 @@ std::unique_ptr<QuestEpisode> QuestProperties::loadEpisodeText(const std::string
             defineHook(hookName("beforeDelay_", e, number, trigger->mId), node.child("BeforeDelayScript").attribute("text").value());
             defineHook(hookName("afterDelay_", e, number, trigger->mId), node.child("AfterDelayScript").attribute("text").value());
             trigger->mDelay = readFloat(node.child("Delay"), "value");
+            trigger->initZone();
             levels = std::max(levels, level);
             triggers.push_back(std::move(trigger));
         }

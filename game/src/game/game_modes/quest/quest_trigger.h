@@ -1,11 +1,13 @@
 #pragma once
-// A trigger of a quest level: a numbered zone of the level's background that the player clicks
-// (item slot 0), drops an item on (1) or that fires by itself (-1); while active it runs the
-// level's hooks "beforeDelay_<e>_<level>_<id>" when it fires and "afterDelay_<e>_<level>_<id>"
-// once its delay has passed. Scripts switch triggers on and off by number
-// (gQuest.setTriggerActive), at once or through the task queue. The quest data reads the fields
-// from the episode documents.
+// A trigger of a quest level: a numbered zone of the level's background that fires on a click
+// (item slot 0), when the held item is dropped on it (1), or by itself while active (-1). Firing
+// runs the level's hook "beforeDelay_<episode>_<level>_<id>"; once its delay has passed the trigger
+// runs "afterDelay_<episode>_<level>_<id>" and switches itself off, which switches on its related
+// trigger when that one is off. Scripts switch triggers by number (gQuest.setTriggerActive), at
+// once or through the task queue. The quest data reads the fields from the episode documents.
 // Thread: main thread.
+#include "game/game_modes/quest/quest_zone.h"
+
 #include <string>
 
 class GameLuaState;
@@ -14,12 +16,31 @@ class QuestLevel;
 class QuestTrigger
 {
 public:
+    enum ItemSlot
+    {
+        kTimed = -1,
+        kClick = 0,
+        kItem = 1,
+    };
+
     explicit QuestTrigger(int id, bool active = false) : mId(id), mActive(active), mInitialActive(active) {}
     virtual ~QuestTrigger() = default;
 
-    virtual void setActive(bool active) { mActive = active; }
+    // Switched off, it switches on the level's related trigger when that one is off (and so on).
+    virtual void setActive(bool active);
     bool isActive() const { return mActive; }
     int getId() const { return mId; }
+
+    // A timed trigger runs its before hook once and its after hook each time its delay passes
+    // while it is active; a fired trigger counts its delay, then runs its after hook and goes off.
+    void update(float dt);
+    // A release inside the zone: a click trigger fires (active or not); an item trigger fires only
+    // when the player holds the item; a timed one never.
+    void fire(bool holding);
+    // As read: active as in the document, no delay running.
+    void reset();
+    // The zone from the centre, size and angle read.
+    void initZone();
 
     // The queued form of setActive (gQuest.setTriggerDelayActive).
     static void setTriggerActivate(QuestTrigger* trigger, bool active) { trigger->setActive(active); }
@@ -27,7 +48,7 @@ public:
     int mId;
     bool mActive;
     bool mInitialActive;
-    int mItemSlotId = 0;
+    int mItemSlotId = kClick;
     int mRelativeTriggerId = 0;
     std::string mParticleName;
     // The zone: centre, size and turn in degrees.
@@ -36,12 +57,19 @@ public:
     float mZoneWidth = 0.0f;
     float mZoneHeight = 0.0f;
     float mZoneAngle = 0.0f;
+    QuestZone mZone;
     std::string mViewExtensionName;
     std::string mViewExtensionConfig;
     float mDelay = 0.0f;
+    // Time since the trigger fired, and whether its delay is running.
+    float mTimer = 0.0f;
+    bool mFired = false;
     int mEpisode = 0;
     // The level number within the episode, from 1; 0 belongs to no level.
     int mLevelNumber = 0;
     GameLuaState* mScripts = nullptr;
     QuestLevel* mLevel = nullptr;
+
+private:
+    void runHook(const char* stem);
 };
