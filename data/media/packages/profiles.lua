@@ -19,4 +19,14 @@ filelist = {
 	{ name = "options_wnd_ui", filename = "/profiles/options_wnd.lua" },
 	{ name = "options_wnd_scene_xml", filename = "/profiles/options_wnd.xml" },
 	{ name = "right_pair_sound", filename = "/sounds/right_pair.ogg" },
+
+	-- The in-game help: the main window with its pages, the small window at a level's start, and
+	-- the three fixed help pages (all on the sheet "scene_sprites").
+	{ name = "hint_window_ui", filename = "/profiles/hint_window.lua" },
+	{ name = "hint_window_scene_xml", filename = "/profiles/hint_window.xml" },
+	{ name = "help_wnd_small_ui", filename = "/profiles/help_wnd_small.lua" },
+	{ name = "help_wnd_small_scene_xml", filename = "/profiles/help_wnd_small.xml" },
+	{ name = "help_fire_xml", filename = "/profiles/help_fire.xml" },
+	{ name = "help_combo_xml", filename = "/profiles/help_combo.xml" },
+	{ name = "help_bonus_xml", filename = "/profiles/help_bonus.xml" },
 }

@@ -10,11 +10,11 @@
 #include "core/lex_binder.h"
 #include "core/log_system.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/window_scene.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_check_box.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_progress_bar.h"
-#include "ui/ui_scene_node.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
@@ -23,16 +23,6 @@ namespace {
 
 constexpr const char* kSampleSound = "right_pair_sound";
 constexpr const char* kCommands[] = {"btnOkPressed", "btnAuthorsPressed", "btnCloseAuthorsPressed"};
-
-// A loaded scene is a nameless holder; its markers live on its first node.
-AE::Marker* findSceneMarker(AE::ISceneNode* scene, const char* name)
-{
-    if (!scene)
-        return nullptr;
-    if (AE::Marker* marker = scene->findMarker(name))
-        return marker;
-    return scene->getChildren().empty() ? nullptr : scene->getChildren().front()->findMarker(name);
-}
 
 AE::ISceneNode* findBarNode(AE::ISceneNode* scene, const char* path)
 {
@@ -117,8 +107,7 @@ OptionsWindow::~OptionsWindow()
 
 AE::ISceneNode* OptionsWindow::getScene() const
 {
-    auto* sceneWidget = dynamic_cast<VX::UISceneNode*>(mWindow);
-    return sceneWidget ? sceneWidget->getSceneNode() : nullptr;
+    return getWidgetScene(mWindow);
 }
 
 void OptionsWindow::placeBar(VX::UIProgressBar* bar, AE::ISceneNode* node)

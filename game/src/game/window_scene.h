@@ -1,0 +1,16 @@
+#pragma once
+// Lookups shared by the game's windows whose widgets are scene widgets.
+// Thread: main thread.
+namespace AE {
+class ISceneNode;
+class Marker;
+}
+namespace VX {
+class UIWidget;
+}
+
+// The node a scene widget shows; null for a null widget, another kind of widget or one without node.
+AE::ISceneNode* getWidgetScene(VX::UIWidget* widget);
+// A marker of a scene as loaded: on the nameless holder itself or on its first node; null when
+// neither has it (nothing is logged).
+AE::Marker* findSceneMarker(AE::ISceneNode* scene, const char* name);

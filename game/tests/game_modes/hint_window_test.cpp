@@ -1,0 +1,249 @@
+// The in-game help on the shipped content, without a window: one page at a time with its button
+// framed, pages and scrolling follow what the profile unlocked, and the small window at a level's
+// start holds the level's elements back until it has faded out.
+#include "game/game_modes/basic_gamefield_extension/hint_window.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
+#include "application/task_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/profiles_system/game_properties.h"
+#include "game/window_scene.h"
+#include "support/scoped_user_folder.h"
+#include "test_game.h"
+#include "ui/ui_scene_node.h"
+#include "ui/ui_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+struct Extension : BasicGameFieldExtension
+{
+    int captions = 0;
+    void playHintCaption() override { ++captions; }
+};
+
+class HintWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        testing::internal::CaptureStdout();
+        mProperties = std::make_unique<GameProperties>();
+        mProperties->load(false);
+        testing::internal::GetCapturedStdout();
+        mOwner = std::make_unique<Extension>();
+        mHint = std::make_unique<HintWindow>(mOwner.get());
+        mHint->setLevelHintScene("help_bonus_xml");
+    }
+    void TearDown() override
+    {
+        mHint.reset();
+        mOwner.reset();
+        mProperties.reset();
+        mGame.reset();
+    }
+
+    ProfileStats::Data& stats() { return mProperties->getStats().mData; }
+    VX::UISceneNode* page(int n) const
+    {
+        return dynamic_cast<VX::UISceneNode*>(mHint->getMainWindow()->findChild("dummy" + std::to_string(n)));
+    }
+    int visiblePage() const
+    {
+        int shown = 0;
+        for (int n = 1; n <= 4; ++n)
+            if (page(n)->mVisible)
+                shown = shown == 0 ? n : -1;
+        return shown;
+    }
+    VX::UIWidget* pageButton(const char* holder) const
+    {
+        return mHint->getMainWindow()->findChild(holder)->findChild("btn");
+    }
+    AE::ISceneNode* scene() const { return getWidgetScene(mHint->getMainWindow()); }
+
+    game_test::ScopedUserFolder mFolder;
+    std::unique_ptr<test::TestGame> mGame;
+    std::unique_ptr<GameProperties> mProperties;
+    std::unique_ptr<Extension> mOwner;
+    std::unique_ptr<HintWindow> mHint;
+};
+
+TEST_F(HintWindowTest, EachPageShowsAloneWithItsSceneAndItsButtonFramed)
+{
+    stats().mAvailableFire = true;
+    stats().mMaxBonusTypeAvailable = 3;
+    mHint->show();
+    EXPECT_TRUE(mHint->isOpen());
+    EXPECT_NE(mHint->getMainWindow()->getStateName(), "onHide");
+    EXPECT_EQ(page(1)->getSceneNode(), mHint->getLevelHintScene()) << "page 1 is the level's hint";
+
+    const struct
+    {
+        int page;
+        const char* button;
+        const char* scene;
+    } pages[] = {{1, "btnHint1", nullptr}, {2, "btnHint2", "HELP_FIRE_TITLE"}, {3, "btnHint4", "HELP_COMBO_TITLE"},
+                 {4, "btnHint5", "HELP_BONUS_TITLE"}, {1, "btnHint1", nullptr}};
+    for (const auto& p : pages) {
+        mHint->hintBtnPressed(p.page);
+        EXPECT_EQ(mHint->getPage(), p.page);
+        EXPECT_EQ(visiblePage(), p.page);
+        if (p.scene) {
+            ASSERT_NE(page(p.page)->getSceneNode(), nullptr);
+            EXPECT_NE(AE::findNode(page(p.page)->getSceneNode(), "caption"), nullptr);
+        }
+        AE::ISceneNode* regular = AE::findNode(getWidgetScene(mHint->getMainWindow()->findChild(p.button)), "regular");
+        AE::ISceneNode* frame = AE::findNode(scene(), "ramka");
+        ASSERT_NE(regular, nullptr);
+        ASSERT_NE(frame, nullptr);
+        scene()->update(0.0f);
+        EXPECT_NEAR(frame->getWorldPosition().x, regular->getWorldPosition().x, 0.5f) << p.button;
+        EXPECT_NEAR(frame->getWorldPosition().y, regular->getWorldPosition().y, 0.5f) << p.button;
+    }
+    mHint->close();
+    EXPECT_FALSE(mHint->isOpen());
+    EXPECT_EQ(mHint->getMainWindow()->getStateName(), "onHide");
+    EXPECT_FALSE(mHint->getLevelHintScene()->isEnabled());
+}
+
+TEST_F(HintWindowTest, ScrollingAndPageButtonsFollowWhatTheProfileUnlocked)
+{
+    const struct
+    {
+        bool fire;
+        int bonuses;
+        int lastPage;
+        bool fireButton, comboButton;
+    } cases[] = {{false, 0, 2, false, false}, {false, 1, 2, false, true}, {true, 0, 4, true, false}, {true, 3, 4, true, true}};
+    for (const auto& c : cases) {
+        stats().mAvailableFire = c.fire;
+        stats().mMaxBonusTypeAvailable = c.bonuses;
+        mHint->show();
+        EXPECT_EQ(pageButton("btnHint5")->mEnabled, c.fireButton) << "fire " << c.fire;
+        EXPECT_EQ(pageButton("btnHint4")->mEnabled, c.comboButton) << "bonuses " << c.bonuses;
+        for (int i = 0; i < 5; ++i)
+            mHint->scrollRightPressed();
+        EXPECT_EQ(mHint->getPage(), c.lastPage) << "fire " << c.fire;
+        EXPECT_EQ(visiblePage(), c.lastPage);
+        for (int i = 0; i < 5; ++i)
+            mHint->scrollLeftPressed();
+        EXPECT_EQ(mHint->getPage(), 1);
+        // The buttons may still ask for any page.
+        mHint->hintBtnPressed(4);
+        EXPECT_EQ(visiblePage(), 4);
+        mHint->close();
+    }
+}
+
+TEST_F(HintWindowTest, TheCombosPageShowsTheBonusesUpToTheProfilesLevel)
+{
+    for (int level = 0; level <= 3; ++level) {
+        stats().mMaxBonusTypeAvailable = level;
+        mHint->show();
+        mHint->hintBtnPressed(3);
+        AE::ISceneNode* combos = page(3)->getSceneNode();
+        ASSERT_NE(combos, nullptr);
+        for (int i = 1; i <= 3; ++i) {
+            AE::ISceneNode* bonus = combos->findByPath(("/root_group/bonus_" + std::to_string(i)).c_str());
+            ASSERT_NE(bonus, nullptr);
+            EXPECT_EQ(bonus->isEnabled(), i <= level) << "level " << level << ", bonus " << i;
+            EXPECT_EQ(bonus->getChildren().front()->isEnabled(), i <= level) << "with its children";
+        }
+        mHint->close();
+    }
+}
+
+TEST_F(HintWindowTest, TheSmallWindowShowsItsOwnCopyOfTheLevelsHint)
+{
+    AE::ISceneNode* attach = getWidgetScene(mHint->getSmallWindow())->findByPath("/root_group/help_scene_attach_node");
+    ASSERT_NE(attach, nullptr);
+    ASSERT_EQ(attach->getChildren().size(), 1u);
+    EXPECT_NE(attach->getChildren().front(), mHint->getLevelHintScene()) << "a second copy";
+    EXPECT_NE(AE::findNode(attach->getChildren().front(), "bonus_chip"), nullptr);
+
+    mHint->setLevelHintScene("help_fire_xml");
+    ASSERT_EQ(attach->getChildren().size(), 1u) << "the old copy went";
+    EXPECT_NE(AE::findNode(attach->getChildren().front(), "flame_1"), nullptr);
+    EXPECT_EQ(page(1)->getSceneNode(), mHint->getLevelHintScene());
+
+    mHint->setLevelHintScene("");
+    EXPECT_TRUE(attach->getChildren().empty()) << "a level without hint leaves the window empty";
+    EXPECT_EQ(mHint->getLevelHintScene(), nullptr);
+}
+
+TEST_F(HintWindowTest, TheLevelsElementsStartWhenTheSmallWindowHasFadedOutNotAtTheClick)
+{
+    TaskManager tasks;
+    mOwner->loadResources(&tasks);
+    ASSERT_TRUE(mOwner->loadLevel("level_puzzle_1_1_xml"));
+    mOwner->activate();
+    GameFieldProperties* grid = mOwner->mGameField->workingGrid();
+    ASSERT_NE(grid, nullptr);
+
+    mHint->showLevelHint();
+    VX::UIWidget* small = mHint->getSmallWindow();
+    EXPECT_NE(small->getStateName(), "onHide");
+    AE::Marker* hide = findSceneMarker(getWidgetScene(small), "hide");
+    ASSERT_NE(hide, nullptr);
+    grid->mElementsDisabled = true;
+    mOwner->mPlaying = false;
+    mOwner->mPaused = true;
+
+    mHint->closeSmallHelpWndBtnPressed();
+    EXPECT_TRUE(mOwner->mPlaying);
+    EXPECT_FALSE(mOwner->mPaused);
+    EXPECT_TRUE(mHint->isSmallWindowClosing());
+    mHint->update(0.0f);
+    EXPECT_TRUE(grid->mElementsDisabled) << "not at the click";
+
+    int frames = 0;
+    while (hide->getState() != AE::Marker::kFinished && frames < 100) {
+        small->update(0.05f);
+        EXPECT_TRUE(grid->mElementsDisabled);
+        mHint->update(0.05f);
+        ++frames;
+    }
+    EXPECT_GT(frames, 1) << "the fade takes a while";
+    EXPECT_FALSE(grid->mElementsDisabled) << "once \"hide\" has played";
+    EXPECT_FALSE(mHint->isSmallWindowClosing());
+    EXPECT_EQ(small->getStateName(), "onHide");
+    mOwner->unloadResources();
+}
+
+TEST_F(HintWindowTest, TheHintCaptionFollowsClosingOnlyForAPlayerWhoHasNotSeenIt)
+{
+    for (const bool seen : {false, true}) {
+        stats().mFirstButtonHintShowed = seen;
+        mOwner->captions = 0;
+        mOwner->mPlaying = false;
+        mHint->showLevelHint();
+        mHint->closeSmallHelpWndBtnPressed();
+        EXPECT_EQ(mOwner->captions, seen ? 0 : 1) << "seen " << seen;
+        EXPECT_FALSE(mOwner->mPlaying) << "no level loaded: the owner does not start playing";
+    }
+}
+
+TEST_F(HintWindowTest, ItsOpacityIsTheLargerOfItsTwoWindows)
+{
+    EXPECT_EQ(mHint->getAlpha(), 0.0f);
+    mHint->getSmallWindow()->mTransparency = 0.3f;
+    mHint->getMainWindow()->mTransparency = 0.6f;
+    EXPECT_EQ(mHint->getAlpha(), 0.6f);
+    mHint->getMainWindow()->mTransparency = 0.1f;
+    EXPECT_EQ(mHint->getAlpha(), 0.3f);
+}
+
+} // namespace
