@@ -29,4 +29,10 @@ filelist = {
 	{ name = "help_fire_xml", filename = "/profiles/help_fire.xml" },
 	{ name = "help_combo_xml", filename = "/profiles/help_combo.xml" },
 	{ name = "help_bonus_xml", filename = "/profiles/help_bonus.xml" },
+
+	-- The level-end statistics window (scene on the sheet "scene_sprites", button on "ui_sprites_lua",
+	-- rank badges from "shared_ui_sprites") and its award chord (sounds/stats_award.lua).
+	{ name = "stats_wnd_puzzle_ui", filename = "/profiles/stats_wnd.lua" },
+	{ name = "stats_wnd_scene_xml", filename = "/profiles/stats_wnd.xml" },
+	{ name = "nagrada_okno_sound", filename = "/sounds/stats_award.ogg" },
 }
