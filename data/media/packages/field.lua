@@ -50,6 +50,10 @@ filelist = {
 	{ name = "no_more_moves_xml", filename = "/field/no_more_moves.xml" },
 	{ name = "time_up_xml", filename = "/field/time_up.xml" },
 
+	-- The in-game interface: the menu and hint buttons, the game menu.
+	{ name = "ingame_interface_ui", filename = "/field/ingame_interface.lua" },
+	{ name = "game_menu_ui", filename = "/field/ingame_interface.lua" },
+
 	-- Levels.
 	{ name = "level_puzzle_1_1_xml", filename = "/levels/puzzle/level_1_1.xml" },
 }

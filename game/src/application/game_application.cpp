@@ -256,6 +256,12 @@ float GameApplication::getMusicVolume() const
     return mMusic.volume;
 }
 
+float GameApplication::getMusicTarget() const
+{
+    VX::ScopedLock lock(mFadeMutex);
+    return mMusic.target;
+}
+
 float GameApplication::getAmbientVolume() const
 {
     VX::ScopedLock lock(mFadeMutex);

@@ -55,6 +55,8 @@ public:
     void pauseRunningMode();
 
     float getMusicVolume() const;
+    // Where the music fade is heading.
+    float getMusicTarget() const;
     float getAmbientVolume() const;
     GameStateManager* getStateManager() const { return mStateManager; }
 

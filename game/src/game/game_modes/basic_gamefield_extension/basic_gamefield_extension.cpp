@@ -7,7 +7,9 @@
 #include "animationeditor/scene_node_animation.h"
 #include "animationeditor/sprite_xml_cache.h"
 #include "application/game_application.h"
+#include "application/game_state_manager.h"
 #include "application/input_snapshot.h"
+#include "core/function.h"
 #include "core/log_system.h"
 #include "core/raise_error.h"
 #include "core/vtimer.h"
@@ -19,10 +21,14 @@
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/main_menu/options_window.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "particles/particle_system.h"
 #include "sound_system/sound_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+#include "application/post_processing/widget_blur_post_process_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +65,28 @@ bool sceneStillRuns(const AE::ISceneNode& node)
                        [](const AE::ISceneNode* child) { return sceneStillRuns(*child); });
 }
 
+// A widget the extension draws itself, hidden until the interface shows it.
+VX::UIWidget* loadManualWidget(VX::UIManager& ui, const char* script, const char* table)
+{
+    VX::UIWidget* widget = ui.loadUI(script, table, nullptr, "default");
+    widget->mManualRendering = true;
+    widget->hideForcibly();
+    return widget;
+}
+
+void removeWidget(VX::UIWidget*& widget)
+{
+    if (auto* ui = VX::UIManager::getSingletonPtr(); ui && widget)
+        ui->removeWidget(widget);
+    widget = nullptr;
+}
+
+void renderForced(VX::UIWidget* widget)
+{
+    if (widget)
+        widget->render(true);
+}
+
 } // namespace
 
 BasicGameFieldExtension::BasicGameFieldExtension() = default;
@@ -79,10 +107,34 @@ void BasicGameFieldExtension::loadResources(TaskManager* tasks)
         mPaused = false;
     }
     mTargetSpeed = mCurrentSpeed = 1.0f;
+    registerLuaFunctions();
 
+    VX::UIManager* ui = VX::UIManager::getSingletonPtr();
+    if (ui)
+    {
+        timer.reset();
+        mMenuButtonWidget = loadManualWidget(*ui, "ingame_interface_ui", "MenuButton");
+        VX::logMessage("@@@ mMenuButtonWidget loading %f", timer.getElapsedSeconds());
+        timer.reset();
+        mHintButtonWidget = loadManualWidget(*ui, "ingame_interface_ui", "HintButton");
+        VX::logMessage("@@@ mHintButtonWidget load %f", timer.getElapsedSeconds());
+    }
     timer.reset();
     mHintCaptionScene = loadOptionalScene("hint_caption_xml");
     VX::logMessage("@@@ mHintCaptionScene load %f", timer.getElapsedSeconds());
+    if (ui)
+    {
+        timer.reset();
+        mOptionsWnd = std::make_unique<OptionsWindow>();
+        VX::logMessage("@@@ mOptionsWnd %f", timer.getElapsedSeconds());
+        timer.reset();
+        mGameMenuWidget = loadManualWidget(*ui, "game_menu_ui", "GameMenu");
+        if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+            blur->pushWidget(mGameMenuWidget);
+        VX::logMessage("@@@ mGameMenuWidget %f", timer.getElapsedSeconds());
+    }
+    mRestartCallback = std::make_unique<VX::Function<BasicGameFieldExtension>>(this, &BasicGameFieldExtension::reloadLevel);
+    setOtherButton("", nullptr);
     timer.reset();
     mScoresPanel = new GamefieldScoresPanel(mGameField, this);
     VX::logMessage("@@@ mScoresPanel %f", timer.getElapsedSeconds());
@@ -97,17 +149,22 @@ void BasicGameFieldExtension::loadResources(TaskManager* tasks)
         mLevelFailedAnim[i] = loadOptionalScene(kFailureScenes[i]);
     stopLevelFailedAnims();
     VX::logMessage("@@@ mLevelFailedAnim %f", timer.getElapsedSeconds());
+    unregisterLuaFunctions();
     mResourcesLoaded = true;
 }
 
 void BasicGameFieldExtension::unloadResources()
 {
+    removeWidget(mGameMenuWidget);
     delete mGameField;
     mGameField = nullptr;
+    mOptionsWnd.reset();
     delete mScoresPanel;
     mScoresPanel = nullptr;
     mContinueHintScene.reset();
     mHintCaptionScene.reset();
+    removeWidget(mMenuButtonWidget);
+    removeWidget(mHintButtonWidget);
     for (auto& scene : mLevelFailedAnim)
         scene.reset();
     mResourcesLoaded = false;
@@ -168,6 +225,7 @@ void BasicGameFieldExtension::activate()
     VX::VTimer timer;
     if (mGameField)
         mGameField->activateLoadedLevel();
+    hideInterfaceForcibly();
     mGamefieldAlpha = 0.0f;
     if (mResourcesLoaded)
         mGamefieldHidden = false;
@@ -196,8 +254,12 @@ void BasicGameFieldExtension::update(float dt)
     updateLevelStart();
     mGameField->mGameFieldRenderer->update(mCurrentSpeed * dt);
 
-    // Interface time: the menus slow it down.
-    const float t = dt;
+    // Interface time: the game menu slows it down as it fades in.
+    float t = dt;
+    if (mGameMenuWidget)
+        t = dt * (1.0f - mGameMenuWidget->mTransparency);
+    if (mOptionsWnd && mOptionsWnd->getWidget()->getStateName() != "onHide")
+        mOptionsWnd->update(dt);
     if (mScoresPanel)
         mScoresPanel->update(t);
     updateMode(t);
@@ -207,6 +269,19 @@ void BasicGameFieldExtension::update(float dt)
     {
         fadeNode(mContinueHintScene.get(), 1.0f - mGamefieldAlpha);
         mContinueHintScene->update(t);
+    }
+    // A click while the field is hidden brings it back.
+    const auto* states = GameStateManager::getSingletonPtr();
+    if (mCurrentSpeed > 0.0f && mCanHideGamefield && mGamefieldHidden && mGamefieldAlpha < 0.05f && !mInterfaceHidden &&
+        states && states->getInputSnapshot().leftPressed)
+    {
+        mGamefieldHidden = false;
+        if (mRestoreMusic)
+        {
+            GameApplication::setMusicVolume(1.0f, 1.0f);
+            GameApplication::setAmbientVolume(0.0f, 1.0f);
+        }
+        showInterface();
     }
     mWasPlaying = mPlaying;
 
@@ -222,7 +297,8 @@ void BasicGameFieldExtension::update(float dt)
 
 void BasicGameFieldExtension::updateLevelStart()
 {
-    if (!mGameField || mGameField->mAppearancePhase != 3 || mLevelStartHandled)
+    if (!mGameField || mGameField->mAppearancePhase != 3 || mLevelStartHandled ||
+        (mGameMenuWidget && mGameMenuWidget->mShown))
         return;
     if (mShowLevelHint)
     {
@@ -314,6 +390,10 @@ void BasicGameFieldExtension::hideInterface()
     mInterfaceHidden = true;
     if (VX::SoundManager* sound = VX::SoundManager::getSingletonPtr())
         sound->stopMusic();
+    if (mOptionsWnd)
+        mOptionsWnd->getWidget()->hide();
+    if (mGameMenuWidget)
+        mGameMenuWidget->hide();
 }
 
 void BasicGameFieldExtension::stopLevelFailedAnims()
@@ -358,6 +438,8 @@ void BasicGameFieldExtension::renderDebugInfo()
 {
     if (!mResourcesLoaded)
         return;
+    renderForced(mHintButtonWidget);
+    renderMenuButton();
     if (tryLockField())
     {
         mGameField->draw();
@@ -379,6 +461,9 @@ void BasicGameFieldExtension::renderInterface()
     controller.drawNoMovesScene();
     if (mHintCaptionScene)
         AE::drawScene(mHintCaptionScene.get());
+    renderForced(mGameMenuWidget);
+    if (mOptionsWnd)
+        renderForced(mOptionsWnd->getWidget());
 }
 
 int BasicGameFieldExtension::save(SaveGameOutputSerializer& out)

@@ -17,6 +17,12 @@
 // (mElapsedLevelTime grows only while set), mHintSceneName (written by its level loader) and
 // mScoresPanel (the level's star targets). Game elements set mLevelFailed and mLevelFailReason.
 //
+// The interface around the field: the menu and hint buttons ("ingame_interface_ui", tables
+// "MenuButton" and "HintButton"), the game menu ("game_menu_ui", "GameMenu"; its mode-specific
+// button is the child "button_other") and the options window, all drawn by the render passes.
+// They exist only when a UI manager does (a headless field has none); every use tests them. The
+// nine commands of the buttons are registered only while loadResources loads the descriptions.
+//
 // Threads: loadLevel and unloadLevel may run on a mode's job thread and hold mMutex for their
 // whole run; the draw passes take it by try-lock and skip the field while it is busy; everything
 // else runs on the main thread and never overlaps a level load.
@@ -32,9 +38,14 @@
 namespace AE {
 class ISceneNode;
 }
+namespace VX {
+class IFunction;
+class UIWidget;
+}
 
 class GameField;
 class GamefieldScoresPanel;
+class OptionsWindow;
 class SaveGameInputSerializer;
 class SaveGameOutputSerializer;
 class TaskManager;
@@ -97,6 +108,31 @@ public:
     void readConfig();
     void stopLevelFailedAnims();
 
+    // ---- the in-game interface ----
+    void registerLuaFunctions();
+    void unregisterLuaFunctions();
+    // The game menu's mode-specific button: its caption (a text key) and what it runs (owned;
+    // null: nothing). The previous callback is deleted.
+    void setOtherButton(const std::string& caption, VX::IFunction* callback);
+    void showInterface();
+    void hideInterfaceForcibly();
+    // The game menu's opacity (0 without one).
+    float getMenusAlpha() const;
+    void renderMenuButton();
+    // After the game menu closed: the level's timer starts its start scene again.
+    void resumeElements();
+    // The nine commands of the buttons and the game menu.
+    void btnMenuPressed();
+    void btnHintPressed();
+    void btnCloseHintPressed();
+    void resumeBtnPressed();
+    void restartBtnPressed();
+    void optionsBtnPressed();
+    void mainMenuBtnPressed();
+    void otherBtnPressed();
+    // Hides the field to look at the background, once it is fully shown and the level runs.
+    void btnPreviewPressed();
+
     GameField* mGameField = nullptr;
     bool mResourcesLoaded = false;
     bool mGamefieldHidden = false;
@@ -113,12 +149,19 @@ public:
     float mGameStopDelay = 0.0f;
     VX::Vector2<float> mLastCursor;
     std::string mLoadingLevel;
+    VX::UIWidget* mMenuButtonWidget = nullptr;
     GamefieldScoresPanel* mScoresPanel = nullptr;
+    VX::UIWidget* mGameMenuWidget = nullptr;
+    std::unique_ptr<OptionsWindow> mOptionsWnd;
+    VX::UIWidget* mHintButtonWidget = nullptr;
     bool mLevelStartHandled = false;
     bool mShowLevelHint = false;
     std::string mHintSceneName;
     std::unique_ptr<AE::ISceneNode> mHintCaptionScene;
     AE::ISceneNode* mBackScene = nullptr;
+    // Run by the restart command (by default reloadLevel) and by the game menu's other button.
+    std::unique_ptr<VX::IFunction> mRestartCallback;
+    std::unique_ptr<VX::IFunction> mOtherButtonCallback;
     LevelStats mLevelStats;
     bool mCanHideGamefield = false;
     std::unique_ptr<AE::ISceneNode> mContinueHintScene;
@@ -135,6 +178,9 @@ public:
     std::mutex mMutex;
 
 protected:
+    // Play stops while a menu or help window covers the level (only with the resources loaded).
+    void setPlaying(bool playing);
+
     // True when the field may be drawn this frame (the mutex was free); unlock with drawDone.
     bool tryLockField();
     void fieldDrawn();

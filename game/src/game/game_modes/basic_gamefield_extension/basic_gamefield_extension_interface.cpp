@@ -1,0 +1,227 @@
+// The extension's in-game interface: the buttons, the game menu and its commands, hiding the
+// field to look at the background.
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+
+#include "application/game_application.h"
+#include "application/game_state_manager.h"
+#include "core/function.h"
+#include "core/lex_binded_function_manager.h"
+#include "core/lex_binder.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_elements/time_counter_game_element.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/main_menu/options_window.h"
+#include "game/profiles_system/game_properties.h"
+#include "sound_system/sound_manager.h"
+#include "ui/ui_label.h"
+#include "ui/ui_widget.h"
+
+#include <algorithm>
+
+namespace {
+
+using Command = void (BasicGameFieldExtension::*)();
+struct NamedCommand
+{
+    const char* name;
+    Command method;
+};
+constexpr NamedCommand kCommands[] = {
+    {"btnMenuPressed", &BasicGameFieldExtension::btnMenuPressed},
+    {"btnHintPressed", &BasicGameFieldExtension::btnHintPressed},
+    {"btnCloseHintPressed", &BasicGameFieldExtension::btnCloseHintPressed},
+    {"resumeBtnPressed", &BasicGameFieldExtension::resumeBtnPressed},
+    {"restartBtnPressed", &BasicGameFieldExtension::restartBtnPressed},
+    {"optionsBtnPressed", &BasicGameFieldExtension::optionsBtnPressed},
+    {"mainMenuBtnPressed", &BasicGameFieldExtension::mainMenuBtnPressed},
+    {"otherBtnPressed", &BasicGameFieldExtension::otherBtnPressed},
+    {"btnPreviewPressed", &BasicGameFieldExtension::btnPreviewPressed},
+};
+
+void hideWidget(VX::UIWidget* widget)
+{
+    if (widget)
+        widget->hide();
+}
+
+void hideWidgetForcibly(VX::UIWidget* widget)
+{
+    if (widget)
+        widget->hideForcibly();
+}
+
+// The level's time goes into the player's total when the player leaves it.
+void addPlayedTime(const GameField* field)
+{
+    auto* properties = GameProperties::getSingletonPtr();
+    if (field && properties)
+        properties->getStats().mData.mTotalStats.mTotalGameTime += field->mElapsedLevelTime;
+}
+
+} // namespace
+
+void BasicGameFieldExtension::registerLuaFunctions()
+{
+    auto* commands = VX::LexBindedFunctionManager::getSingletonPtr();
+    if (!commands)
+        return;
+    for (const NamedCommand& command : kCommands)
+        commands->addBinder(command.name, new VX::LexBinder<BasicGameFieldExtension>(this, command.method));
+}
+
+void BasicGameFieldExtension::unregisterLuaFunctions()
+{
+    auto* commands = VX::LexBindedFunctionManager::getSingletonPtr();
+    if (!commands)
+        return;
+    for (const NamedCommand& command : kCommands)
+        commands->removeBinder(command.name, this);
+}
+
+void BasicGameFieldExtension::setPlaying(bool playing)
+{
+    if (!mResourcesLoaded)
+        return;
+    mPlaying = playing;
+    mPaused = !playing;
+}
+
+void BasicGameFieldExtension::setOtherButton(const std::string& caption, VX::IFunction* callback)
+{
+    mOtherButtonCallback.reset(callback);
+    if (!mGameMenuWidget)
+        return;
+    VX::UIWidget* button = mGameMenuWidget->findChild("button_other");
+    if (auto* label = button ? dynamic_cast<VX::UILabel*>(button->findChild("caption")) : nullptr)
+        label->setText(caption.empty() ? std::string() : "#" + caption);
+}
+
+void BasicGameFieldExtension::showInterface()
+{
+    if (mHintButtonWidget)
+        mHintButtonWidget->show();
+    if (mMenuButtonWidget)
+        mMenuButtonWidget->show();
+    if (mScoresPanel)
+        mScoresPanel->show();
+}
+
+void BasicGameFieldExtension::hideInterfaceForcibly()
+{
+    hideWidgetForcibly(mMenuButtonWidget);
+    hideWidgetForcibly(mHintButtonWidget);
+}
+
+float BasicGameFieldExtension::getMenusAlpha() const
+{
+    return mGameMenuWidget ? mGameMenuWidget->mTransparency : 0.0f;
+}
+
+void BasicGameFieldExtension::renderMenuButton()
+{
+    if (!mMenuButtonWidget)
+        return;
+    mMenuButtonWidget->clearRenderedTree();
+    mMenuButtonWidget->render(true);
+    mMenuButtonWidget->clearRenderedTree();
+}
+
+void BasicGameFieldExtension::resumeElements()
+{
+    if (isLevelGoalReached() || !mGameField || !mGameField->workingGrid())
+        return;
+    const GameElementsManager* elements = mGameField->elementsManager();
+    if (!elements)
+        return;
+    for (const auto& element : elements->elements())
+        if (element->getTypeName() == "TimeCounterGameElement")
+            static_cast<TimeCounterGameElement*>(element.get())->restartStartPhase();
+}
+
+void BasicGameFieldExtension::btnMenuPressed()
+{
+    if (mGameMenuWidget)
+        mGameMenuWidget->show();
+    setPlaying(false);
+}
+
+void BasicGameFieldExtension::btnHintPressed()
+{
+    // The help pages open here once the hint window stands.
+}
+
+void BasicGameFieldExtension::btnCloseHintPressed() { setPlaying(true); }
+
+void BasicGameFieldExtension::resumeBtnPressed()
+{
+    if (mGameMenuWidget)
+    {
+        mGameMenuWidget->hide();
+        setPlaying(true);
+    }
+    resumeElements();
+}
+
+void BasicGameFieldExtension::restartBtnPressed()
+{
+    mLevelFailed = false;
+    stopLevelFailedAnims();
+    mLevelFailedTimer = 0.0f;
+    if (mRestartCallback)
+        mRestartCallback->call();
+    // The relax mode's menu stays: its restart asks first.
+    if (getName() != "RelaxGamefieldExtension")
+        hideWidget(mGameMenuWidget);
+}
+
+void BasicGameFieldExtension::optionsBtnPressed()
+{
+    if (mOptionsWnd)
+        mOptionsWnd->show();
+}
+
+void BasicGameFieldExtension::mainMenuBtnPressed()
+{
+    auto* states = GameStateManager::getSingletonPtr();
+    if (states && states->isSwitching())
+        return;
+    beforeLeaveLevel();
+    addPlayedTime(mGameField);
+    if (auto* sounds = VX::SoundManager::getSingletonPtr())
+        sounds->stopMusic();
+    if (mOptionsWnd)
+        hideWidget(mOptionsWnd->getWidget());
+    hideWidget(mGameMenuWidget);
+    GameApplication::setMusicVolume(0.0f, 1.0f);
+    if (states)
+        states->setState("MainMenu");
+}
+
+void BasicGameFieldExtension::otherBtnPressed()
+{
+    beforeLeaveLevel();
+    addPlayedTime(mGameField);
+    if (mOtherButtonCallback)
+        mOtherButtonCallback->call();
+    hideWidget(mGameMenuWidget);
+}
+
+void BasicGameFieldExtension::btnPreviewPressed()
+{
+    if (mGamefieldAlpha < 0.95f || !mCanHideGamefield || isLevelGoalReached())
+        return;
+    mGamefieldHidden = true;
+    const GameApplication* application = GameApplication::get();
+    mRestoreMusic = application && application->getMusicTarget() > 0.6f;
+    GameApplication::setMusicVolume(0.0f, 1.0f);
+    GameApplication::setAmbientVolume(1.0f, 1.0f);
+    hideWidget(mHintButtonWidget);
+    hideWidget(mMenuButtonWidget);
+    if (mScoresPanel)
+        mScoresPanel->hide();
+    if (mOptionsWnd)
+        hideWidget(mOptionsWnd->getWidget());
+    hideWidget(mGameMenuWidget);
+}

@@ -1,0 +1,260 @@
+// The extension's in-game interface on the shipped content: the buttons and the game menu, their
+// commands, the menu slowing the field, restarting, and hiding the field to see the background.
+#include "animationeditor/scene_node.h"
+#include "application/task_manager.h"
+#include "core/function.h"
+#include "core/lex_binded_function_manager.h"
+#include "game/game_field/field_random.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/main_menu/options_window.h"
+#include "game/profiles_system/game_properties.h"
+#include "support/scoped_user_folder.h"
+#include "test_game.h"
+#include "ui/ui_button.h"
+#include "ui/ui_label.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_widget.h"
+
+#include "core_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Counts its calls into a counter that outlives it, and says when it is deleted.
+struct CountingCall : VX::IFunction
+{
+    CountingCall(int& calls, bool& deleted) : mCalls(calls), mDeleted(deleted) {}
+    ~CountingCall() override { mDeleted = true; }
+    void call() override { ++mCalls; }
+    int& mCalls;
+    bool& mDeleted;
+};
+
+// The relax mode's extension keeps its menu open on restart.
+struct RelaxLike : BasicGameFieldExtension
+{
+    std::string getName() const override { return "RelaxGamefieldExtension"; }
+};
+
+class IngameInterface : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        FieldRandom::useFixedSeed(20261214u);
+        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        mProperties = std::make_unique<GameProperties>();
+        mProperties->load(false);
+    }
+    void TearDown() override
+    {
+        if (mode)
+            mode->unloadResources();
+        mode.reset();
+        mProperties.reset();
+        mGame.reset();
+        FieldRandom::useFixedSeed(std::nullopt);
+    }
+
+    // A mode of kind T on our first level, its field fully shown and the level's elements running.
+    template <class T = BasicGameFieldExtension> void start()
+    {
+        mode = std::make_unique<T>();
+        mode->loadResources(&tasks);
+        ASSERT_TRUE(mode->loadLevel("level_puzzle_1_1_xml"));
+        mode->activate();
+        for (int i = 0; i < 600 && !mode->mCanHideGamefield; ++i)
+            frame();
+        ASSERT_TRUE(mode->mCanHideGamefield) << "the level's elements never started";
+        mode->mShowLevelHint = false;
+    }
+    void frame(float dt = kFrame)
+    {
+        mode->update(dt);
+        tasks.update(dt);
+        // The widgets' states advance by the test's frames, not by the clock's.
+        for (VX::UIWidget* widget : {mode->mMenuButtonWidget, mode->mHintButtonWidget, mode->mGameMenuWidget,
+                                     mode->mOptionsWnd ? mode->mOptionsWnd->getWidget() : nullptr})
+            if (widget)
+                widget->update(dt);
+    }
+    void run(float seconds)
+    {
+        for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i)
+            frame();
+    }
+    static void click(VX::UIWidget* window, const std::string& name)
+    {
+        auto* button = dynamic_cast<VX::UIButton*>(window->findChild(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        VX::UIManager::getSingleton()->flushEvents();
+    }
+    static bool shown(const VX::UIWidget* widget) { return widget->getStateName() != "onHide"; }
+
+    game_test::ScopedUserFolder mFolder;
+    std::unique_ptr<test::TestGame> mGame;
+    std::unique_ptr<GameProperties> mProperties;
+    TaskManager tasks;
+    std::unique_ptr<BasicGameFieldExtension> mode;
+};
+
+TEST_F(IngameInterface, TheWidgetsAreBuiltHiddenForTheModeToDrawAndTheirCommandsStayWithThem)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    for (VX::UIWidget* widget : {mode->mMenuButtonWidget, mode->mHintButtonWidget, mode->mGameMenuWidget})
+    {
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->mManualRendering) << widget->getName();
+        EXPECT_FALSE(shown(widget)) << widget->getName();
+    }
+    ASSERT_NE(mode->mOptionsWnd, nullptr);
+    EXPECT_EQ(VX::LexBindedFunctionManager::getSingleton()->findBinder("btnMenuPressed"), nullptr)
+        << "registered only while the descriptions load";
+
+    mode->showInterface();
+    run(0.5f);
+    EXPECT_TRUE(shown(mode->mMenuButtonWidget));
+    EXPECT_TRUE(mode->mScoresPanel->isShown());
+    click(mode->mMenuButtonWidget, "MenuButton");
+    EXPECT_TRUE(shown(mode->mGameMenuWidget));
+    EXPECT_FALSE(mode->mPlaying);
+    EXPECT_TRUE(mode->mPaused);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(mode->getMenusAlpha(), 1.0f);
+
+    click(mode->mGameMenuWidget, "button_options");
+    EXPECT_TRUE(shown(mode->mOptionsWnd->getWidget()));
+    click(mode->mGameMenuWidget, "button_resume");
+    EXPECT_FALSE(shown(mode->mGameMenuWidget));
+    EXPECT_TRUE(mode->mPlaying);
+    EXPECT_FALSE(mode->mPaused);
+}
+
+TEST_F(IngameInterface, TheGameMenuSlowsTheFieldByItsOpacityAndAMenuStopsItWithTheStopDelay)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    struct Case
+    {
+        float menuOpacity;
+        bool playing;
+        float stopDelay;
+        float rate;
+    };
+    for (const Case c : {Case{0.0f, true, 0.0f, 1.0f}, Case{0.5f, true, 0.0f, 0.5f}, Case{0.5f, false, 0.5f, 0.25f},
+                         Case{0.0f, false, 1.0f, 0.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << c.menuOpacity << " " << c.playing << " " << c.stopDelay);
+        mode->mGameMenuWidget->mTransparency = c.menuOpacity;
+        mode->mPlaying = c.playing;
+        mode->mGameStopDelay = c.stopDelay;
+        const float before = mode->mGameField->mLastFieldClickTime;
+        mode->update(0.1f);
+        EXPECT_NEAR(mode->mGameField->mLastFieldClickTime - before, 0.1f * c.rate, 1e-5f);
+    }
+}
+
+TEST_F(IngameInterface, RestartClearsTheFailureAndRunsTheCallbackAndTheRelaxMenuStays)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    mode->mLevelFailed = true;
+    mode->mLevelFailReason = 1;
+    run(0.5f);
+    AE::ISceneNode* failure = mode->mLevelFailedAnim[1].get();
+    ASSERT_NE(failure, nullptr);
+    ASSERT_TRUE(failure->getChildren().front()->isPlaying());
+    mode->btnMenuPressed();
+
+    // The default callback starts the level again.
+    mode->restartBtnPressed();
+    EXPECT_FALSE(mode->mLevelFailed);
+    EXPECT_FALSE(failure->getChildren().front()->isPlaying());
+    EXPECT_EQ(mode->mGameField->mAppearancePhase, 1) << "the level appears again";
+    EXPECT_EQ(mode->mGamefieldAlpha, 0.0f);
+    EXPECT_FALSE(shown(mode->mGameMenuWidget));
+
+    int calls = 0;
+    bool deleted = false;
+    mode->mRestartCallback = std::make_unique<CountingCall>(calls, deleted);
+    mode->restartBtnPressed();
+    EXPECT_EQ(calls, 1);
+
+    mode->unloadResources();
+    ASSERT_NO_FATAL_FAILURE(start<RelaxLike>());
+    mode->btnMenuPressed();
+    mode->restartBtnPressed();
+    EXPECT_TRUE(shown(mode->mGameMenuWidget)) << "the relax mode asks before it restarts";
+}
+
+TEST_F(IngameInterface, TheOtherButtonTakesTheModesCaptionAndCallback)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    int calls = 0;
+    bool firstDeleted = false, secondDeleted = false;
+    mode->setOtherButton("MENU_BACK", new CountingCall(calls, firstDeleted));
+    auto* caption = dynamic_cast<VX::UILabel*>(mode->mGameMenuWidget->findChild("button_other")->findChild("caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_FALSE(caption->getText().empty()) << "the key's text";
+    EXPECT_NE(caption->getText()[0], u'#');
+    mode->btnMenuPressed();
+    mode->otherBtnPressed();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(shown(mode->mGameMenuWidget));
+    mode->setOtherButton("", new CountingCall(calls, secondDeleted));
+    EXPECT_TRUE(firstDeleted);
+    EXPECT_TRUE(caption->getText().empty());
+    mode->setOtherButton("", nullptr);
+    EXPECT_TRUE(secondDeleted);
+    mode->otherBtnPressed();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(IngameInterface, TheFieldHidesOnlyWhenFullyShownAndRunningAndBringsTheMusicBackAboveSixTenths)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    mode->showInterface();
+    run(0.5f);
+    mode->mGamefieldAlpha = 0.94f;
+    mode->btnPreviewPressed();
+    EXPECT_FALSE(mode->mGamefieldHidden) << "still fading in";
+    mode->mGamefieldAlpha = 1.0f;
+    mode->mLevelFailed = true;
+    mode->btnPreviewPressed();
+    EXPECT_FALSE(mode->mGamefieldHidden) << "the level is over";
+    mode->mLevelFailed = false;
+
+    for (const auto [music, restore] : {std::pair{0.6f, false}, std::pair{0.61f, true}})
+    {
+        SCOPED_TRACE(music);
+        GameApplication::setMusicVolume(music, 0.0f);
+        mode->mGamefieldHidden = false;
+        mode->mGamefieldAlpha = 1.0f;
+        mode->btnPreviewPressed();
+        EXPECT_TRUE(mode->mGamefieldHidden);
+        EXPECT_EQ(mode->mRestoreMusic, restore);
+    }
+    run(0.6f);
+    EXPECT_EQ(mode->mGamefieldAlpha, 0.0f);
+    EXPECT_FALSE(shown(mode->mMenuButtonWidget));
+    EXPECT_FALSE(shown(mode->mHintButtonWidget));
+    EXPECT_FALSE(mode->mScoresPanel->isShown());
+    const float clickTime = mode->mGameField->mLastFieldClickTime;
+    run(0.5f);
+    EXPECT_EQ(mode->mGameField->mLastFieldClickTime, clickTime) << "the hidden field stands still";
+}
+
+} // namespace
