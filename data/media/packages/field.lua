@@ -50,6 +50,12 @@ filelist = {
 	{ name = "no_more_moves_xml", filename = "/field/no_more_moves.xml" },
 	{ name = "time_up_xml", filename = "/field/time_up.xml" },
 
+	-- The levels' music (synthesised from sounds/field/gameplay0N.lua), played in turn.
+	{ name = "gameplay01_sound", filename = "/sounds/field/gameplay01.ogg" },
+	{ name = "gameplay02_sound", filename = "/sounds/field/gameplay02.ogg" },
+	{ name = "gameplay03_sound", filename = "/sounds/field/gameplay03.ogg" },
+	{ name = "gameplay04_sound", filename = "/sounds/field/gameplay04.ogg" },
+
 	-- The in-game interface: the menu and hint buttons, the game menu.
 	{ name = "ingame_interface_ui", filename = "/field/ingame_interface.lua" },
 	{ name = "game_menu_ui", filename = "/field/ingame_interface.lua" },

@@ -24,8 +24,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -255,6 +257,44 @@ TEST_F(IngameInterface, TheFieldHidesOnlyWhenFullyShownAndRunningAndBringsTheMus
     const float clickTime = mode->mGameField->mLastFieldClickTime;
     run(0.5f);
     EXPECT_EQ(mode->mGameField->mLastFieldClickTime, clickTime) << "the hidden field stands still";
+}
+
+TEST_F(IngameInterface, TheFourTracksPlayInTurnsWithoutRepeatsAndALevelsOwnTrackAlways)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    mode->mGameField->playingTrackId.clear();
+    std::vector<std::string> played;
+    for (int i = 0; i < 24; ++i)
+    {
+        mode->playGameplayMusic();
+        played.push_back(mode->mLastTrack);
+    }
+    for (std::size_t round = 0; round < played.size(); round += 4)
+    {
+        std::vector<std::string> four(played.begin() + std::ptrdiff_t(round), played.begin() + std::ptrdiff_t(round) + 4);
+        std::sort(four.begin(), four.end());
+        EXPECT_EQ(four, (std::vector<std::string>{"gameplay01_sound", "gameplay02_sound", "gameplay03_sound",
+                                                  "gameplay04_sound"}))
+            << "each round plays all four";
+    }
+    for (std::size_t i = 1; i < played.size(); ++i)
+        EXPECT_NE(played[i], played[i - 1]) << "never one track twice in a row, across the rounds too";
+
+    mode->playGameplayMusic(); // a new round: three tracks left
+    const std::vector<std::string> left = mode->mMusicPlaylist;
+    ASSERT_EQ(left.size(), 3u);
+    mode->mGameField->playingTrackId = "gameplay03_sound";
+    for (int i = 0; i < 3; ++i)
+    {
+        mode->playGameplayMusic();
+        EXPECT_EQ(mode->mLastTrack, "gameplay03_sound");
+    }
+    EXPECT_EQ(mode->mMusicPlaylist, left) << "the level's own track leaves the playlist alone";
+    // A playlist holding only the track just played plays it (nothing else is left).
+    mode->mGameField->playingTrackId.clear();
+    mode->mMusicPlaylist = {"gameplay03_sound"};
+    mode->playGameplayMusic();
+    EXPECT_EQ(mode->mLastTrack, "gameplay03_sound");
 }
 
 } // namespace

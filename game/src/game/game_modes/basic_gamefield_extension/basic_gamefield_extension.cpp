@@ -208,6 +208,12 @@ void BasicGameFieldExtension::unloadLevel()
     std::lock_guard<std::mutex> lock(mMutex);
     if (mGameField)
         mGameField->releaseLoadedLevel();
+    // The modes install their callbacks again when the next level starts.
+    mOtherButtonCallback.reset();
+    mRestartCallback.reset();
+    if (VX::SoundManager* sounds = VX::SoundManager::getSingletonPtr(); sounds && mMusicHandle != 0)
+        sounds->unloadSound(mMusicHandle);
+    mMusicHandle = 0;
 }
 
 void BasicGameFieldExtension::reloadLevel()

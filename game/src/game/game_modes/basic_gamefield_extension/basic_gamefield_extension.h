@@ -34,9 +34,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace AE {
 class ISceneNode;
+class Marker;
 }
 namespace VX {
 class IFunction;
@@ -121,6 +123,19 @@ public:
     void renderMenuButton();
     // After the game menu closed: the level's timer starts its start scene again.
     void resumeElements();
+    // The level's own track, else the next of the four gameplay tracks in a random order that
+    // repeats none before all have played and never the last one twice in a row.
+    void playGameplayMusic();
+    // The background's far layer slows to a stop as the field comes into view; the non-freeze
+    // nodes and the near layer keep full speed. The mode state calls it every frame.
+    void updateFieldAppearance(float dt);
+    // The mode state keeps this equal to mGamefieldAlpha while the level is not over.
+    float mFieldAppearance = 0.0f;
+    // Seconds the field has been fully in view.
+    float mFieldShownTime = 0.0f;
+    // The background's marker "non_freeze_nodes", found by findNonFreezeNodes.
+    AE::Marker* mNonFreezeNodes = nullptr;
+    void findNonFreezeNodes();
     // The nine commands of the buttons and the game menu.
     void btnMenuPressed();
     void btnHintPressed();
@@ -162,6 +177,9 @@ public:
     // Run by the restart command (by default reloadLevel) and by the game menu's other button.
     std::unique_ptr<VX::IFunction> mRestartCallback;
     std::unique_ptr<VX::IFunction> mOtherButtonCallback;
+    std::vector<std::string> mMusicPlaylist;
+    std::int32_t mMusicHandle = 0;
+    std::string mLastTrack;
     LevelStats mLevelStats;
     bool mCanHideGamefield = false;
     std::unique_ptr<AE::ISceneNode> mContinueHintScene;

@@ -3,7 +3,11 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 
 #include "application/game_application.h"
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
 #include "application/game_state_manager.h"
+#include "core/log_system.h"
+#include "core/random.h"
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
@@ -14,11 +18,13 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
+#include "sound_system/sound_desc.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_label.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -224,4 +230,63 @@ void BasicGameFieldExtension::btnPreviewPressed()
     if (mOptionsWnd)
         hideWidget(mOptionsWnd->getWidget());
     hideWidget(mGameMenuWidget);
+}
+
+void BasicGameFieldExtension::playGameplayMusic()
+{
+    VX::SoundManager* sounds = VX::SoundManager::getSingletonPtr();
+    if (sounds && mMusicHandle != 0)
+        sounds->unloadSound(mMusicHandle);
+    mMusicHandle = 0;
+    if (mMusicPlaylist.empty())
+        mMusicPlaylist = {"gameplay01_sound", "gameplay02_sound", "gameplay03_sound", "gameplay04_sound"};
+
+    std::string track;
+    if (mGameField && !mGameField->playingTrackId.empty())
+        track = mGameField->playingTrackId;
+    else
+    {
+        // Only the last track left (a level's own track played it last): it plays again.
+        std::size_t pick = 0;
+        if (std::any_of(mMusicPlaylist.begin(), mMusicPlaylist.end(), [&](const std::string& t) { return t != mLastTrack; }))
+            do
+                pick = std::size_t(VX::rand15()) % mMusicPlaylist.size();
+            while (mMusicPlaylist[pick] == mLastTrack);
+        track = mMusicPlaylist[pick];
+        mMusicPlaylist.erase(mMusicPlaylist.begin() + std::ptrdiff_t(pick));
+    }
+    mLastTrack = track;
+    if (!sounds)
+        return;
+    std::int32_t index = sounds->getSoundIndex(track);
+    if (index == 0)
+    {
+        VX::SoundDesc desc;
+        desc.fileName = track;
+        desc.group = VX::kSoundGroupMusic;
+        desc.looped = true;
+        index = sounds->loadSound(desc);
+    }
+    const std::int32_t result = sounds->playSoundByIndex(index);
+    mMusicHandle = index;
+    VX::logMessage("TRACK %i %i", result, index);
+}
+
+void BasicGameFieldExtension::findNonFreezeNodes()
+{
+    if (mBackScene)
+        mNonFreezeNodes = mBackScene->getMarker("non_freeze_nodes");
+}
+
+void BasicGameFieldExtension::updateFieldAppearance(float dt)
+{
+    mFieldShownTime = mFieldAppearance > 0.999f ? mFieldShownTime + dt : 0.0f;
+    if (!mBackScene)
+        return;
+    const float far = (1.0f - mFieldAppearance) * dt;
+    mBackScene->updateRange(far, 0.999f, std::numeric_limits<float>::max());
+    if (mNonFreezeNodes)
+        for (const AE::Marker::Entry& entry : mNonFreezeNodes->getEntries())
+            entry.node->update(dt - far);
+    mBackScene->updateRange(dt, std::numeric_limits<float>::lowest(), 0.999f);
 }
