@@ -22,6 +22,7 @@
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/main_menu/options_window.h"
+#include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "particles/particle_system.h"
@@ -324,6 +325,8 @@ void BasicGameFieldExtension::updateLevelStart()
 
 void BasicGameFieldExtension::playHintCaption()
 {
+    if (auto* properties = GameProperties::getSingletonPtr())
+        properties->getStats().mData.mFirstButtonHintShowed = true;
     if (!mHintCaptionScene)
         return;
     mHintCaptionScene->stop(true);
