@@ -39,6 +39,18 @@ filelist = {
 	{ name = "bomb_destroyed2_sound", filename = "/sounds/field/bomb_destroyed2.ogg" },
 	{ name = "bomb_destroyed3_sound", filename = "/sounds/field/bomb_destroyed3.ogg" },
 	{ name = "field_solidity_reduced_sound", filename = "/sounds/field/field_solidity_reduced.ogg" },
+	{ name = "combo1_sound", filename = "/sounds/field/combo1.ogg" },
+	{ name = "combo2_sound", filename = "/sounds/field/combo2.ogg" },
+	{ name = "combo3_sound", filename = "/sounds/field/combo3.ogg" },
+	{ name = "combo4_sound", filename = "/sounds/field/combo4.ogg" },
+	{ name = "combo5_sound", filename = "/sounds/field/combo5.ogg" },
+	{ name = "combo6_sound", filename = "/sounds/field/combo6.ogg" },
+	{ name = "combo7_sound", filename = "/sounds/field/combo7.ogg" },
+	{ name = "combo8_sound", filename = "/sounds/field/combo8.ogg" },
+	{ name = "combo9_sound", filename = "/sounds/field/combo9.ogg" },
+
+	-- The fire combo's numbers.
+	{ name = "combo_system_xml", filename = "/field/combo_system.xml" },
 
 	-- The game-field extension: its settings, the scores panel, the first-start caption, the hint to
 	-- click while the field is hidden, and the scenes of a lost level.

@@ -2,7 +2,7 @@
 // suspend time, shakes and the level time.
 #include "field_fixture.h"
 
-#include "game/game_field/combo_system.h"
+#include "game/game_field/effects/combo_system.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "field_fixture.h"
 
 #include "game/game_field/bonus_group.h"
-#include "game/game_field/combo_system.h"
+#include "game/game_field/effects/combo_system.h"
 
 namespace {
 

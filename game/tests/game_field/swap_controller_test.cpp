@@ -7,7 +7,7 @@
 #include "animationeditor/scene_node_animation.h"
 
 #include "game/game_field/chip_appearence.h"
-#include "game/game_field/combo_system.h"
+#include "game/game_field/effects/combo_system.h"
 
 namespace {
 
@@ -145,6 +145,7 @@ TEST_F(SwapControllerTest, TheComboCoefficientSpeedsSwapsUp)
         play(kBoard);
         controller = field->mFieldController.get();
         controller->mComboSystem->mComboCoefficient = coefficient;
+        controller->mComboSystem->mComboTimer = 10.0f; // a combo in progress keeps its coefficient
         press(0, 1);
         press(1, 1);
         EXPECT_NEAR(swapTime(), duration, 0.011f) << coefficient;

@@ -67,4 +67,29 @@ void resetLevelCounters()
         data->mAchievements.resetLevelCounters();
 }
 
+void countComboChip()
+{
+    if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
+        achievements->mRushChipCounter += 1;
+}
+
+void resetComboChips()
+{
+    if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
+        achievements->mRushChipCounter = 0;
+}
+
+void rushModeStarted()
+{
+    if (ProfileStats::Data* data = profile())
+        data->mTotalStats.mTotalCombos += 1;
+    GameAchievements* achievements = GameAchievements::getSingletonPtr();
+    if (!achievements)
+        return;
+    achievements->mRushChipCounter = 0;
+    if (Achievement* record = achievements->get(GameAchievements::kSuperModeActivated))
+        if (record->addProgress(1))
+            achievements->checkAllGoldAwards();
+}
+
 } // namespace FieldProfileLink

@@ -20,5 +20,10 @@ void chipGathered();
 void addAchievementProgress(const char* name, std::uint32_t amount);
 // The per-level counters of the achievements, at each level load.
 void resetLevelCounters();
+// The combo system's events: a chip destroyed during a combo, a combo that ended, a rush mode that
+// started (counted in the profile and its achievement; the combo chips start again from 0).
+void countComboChip();
+void resetComboChips();
+void rushModeStarted();
 
 } // namespace FieldProfileLink

@@ -5,7 +5,7 @@
 #include "core/random.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_appearence.h"
-#include "game/game_field/combo_system.h"
+#include "game/game_field/effects/combo_system.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/fire_line_effect.h"

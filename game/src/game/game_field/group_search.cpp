@@ -6,7 +6,7 @@
 #include "core/random.h"
 #include "game/game_field/bonus_group.h"
 #include "game/game_field/chip.h"
-#include "game/game_field/combo_system.h"
+#include "game/game_field/effects/combo_system.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/field_random.h"

@@ -9,7 +9,7 @@
 #include "core/xml_data_reader.h"
 #include "game/game_field/bonus_group.h"
 #include "game/game_field/chip.h"
-#include "game/game_field/combo_system.h"
+#include "game/game_field/effects/combo_system.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/game_elements/trigger_manager.h"
 #include "game/game_field/game_field.h"

@@ -4,7 +4,7 @@
 
 #include "game/game_field/behavior.h"
 #include "game/game_field/chip_drawable.h"
-#include "game/game_field/combo_system.h"
+#include "game/game_field/effects/combo_system.h"
 #include "game/game_field/render/field_light.h"
 #include "game/game_field/render/field_light_list.h"
 
