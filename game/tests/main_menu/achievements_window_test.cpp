@@ -15,6 +15,8 @@
 #include "game/top_system/top_system.h"
 #include "render/sprite.h"
 #include "text/text_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_pc_controller.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_scroll_area.h"
 
@@ -64,6 +66,23 @@ protected:
         for (int i = 0; i < count; ++i) {
             window->getWidget()->update(kFrame);
             mMenu->update(kFrame);
+        }
+    }
+    // The left button pressed and let go over the widget's middle, delivered as the input
+    // controller delivers a player's click (hit tests included).
+    static void pointerClick(VX::UIWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const VX::Vector2<float> corner = widget->getAbsolutePosition();
+        const VX::Vector2<float> size = widget->getContentSize();
+        VX::UIPCController::Frame frame;
+        frame.x = std::int32_t(corner.x + size.x / 2.0f);
+        frame.y = std::int32_t(corner.y + size.y / 2.0f);
+        VX::UIPCController* controller = VX::UIManager::getSingleton()->getController();
+        for (const bool down : {false, true, true, false, false}) {
+            frame.left = down;
+            controller->step(frame);
+            frame.previousLeft = down;
         }
     }
     static AE::ISceneNode* sceneOf(VX::UIWidget* widget)
@@ -160,7 +179,7 @@ TEST_F(AchievementsWindowTest, SlotsFillPagesOfFourAndThePagingStopsAtBothEnds)
     frames(window, 2);
     EXPECT_EQ(litMarks(), "1000");
     for (int i = 0; i < 3; ++i) {
-        click(widget, "achiev_right");
+        pointerClick(widget->findChild("achiev_right"));
         frames(window, 40);
     }
     EXPECT_EQ(area->getCurrentItem(), 2) << "the right button stops on the last page";
@@ -175,7 +194,7 @@ TEST_F(AchievementsWindowTest, SlotsFillPagesOfFourAndThePagingStopsAtBothEnds)
     frames(window, 40);
     EXPECT_EQ(area->getCurrentItem(), 1);
     for (int i = 0; i < 3; ++i) {
-        click(widget, "achiev_left");
+        pointerClick(widget->findChild("achiev_left"));
         frames(window, 40);
     }
     EXPECT_EQ(area->getCurrentItem(), 0) << "the left button stops on the first page";
@@ -269,7 +288,7 @@ TEST_F(AchievementsWindowTest, TheRatingsShowOneTableAndIgnoreAnIndexBeyondThem)
     EXPECT_EQ(textAt(page, "mode_caption"), mTops->mTopsList[0]->mName);
     EXPECT_EQ(ribbons(), "1000");
 
-    click(page, "ratings_top1");
+    pointerClick(page->findChild("ratings_top1"));
     const Top& queue = *mTops->mTopsList[1];
     EXPECT_EQ(textAt(page, "mode_caption"), queue.mName);
     EXPECT_EQ(ribbons(), "0100");
