@@ -14,6 +14,11 @@ filelist = {
 	{ name = "behavior_counter_xml", filename = "/elements/behavior_counter.xml" },
 	-- The rising flurn's layer over the field.
 	{ name = "rising_flurn_xml", filename = "/elements/rising_flurn.xml" },
+	-- The shrinking zone's display.
+	{ name = "zone_progress_xml", filename = "/elements/zone_progress.xml" },
+	-- Displays of several goals: their mean, and every goal of a level with a count.
+	{ name = "addition_progress_xml", filename = "/elements/addition_progress.xml" },
+	{ name = "combined_progress_xml", filename = "/elements/combined_progress.xml" },
 	-- The level timer's bonus seconds per destroyed chip of a colour group ("configName").
 	{ name = "time_bonus_xml", filename = "/elements/time_bonus.xml" },
 
@@ -32,4 +37,6 @@ filelist = {
 	{ name = "level_goal_absorb_xml", filename = "/elements/level_goal_absorb.xml" },
 	{ name = "level_goal_behavior_xml", filename = "/elements/level_goal_behavior.xml" },
 	{ name = "level_goal_flurn_xml", filename = "/elements/level_goal_flurn.xml" },
+	{ name = "level_goal_zone_xml", filename = "/elements/level_goal_zone.xml" },
+	{ name = "level_goal_combined_xml", filename = "/elements/level_goal_combined.xml" },
 }

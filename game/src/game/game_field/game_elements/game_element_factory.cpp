@@ -1,8 +1,11 @@
 #include "game/game_field/game_elements/game_element_factory.h"
 
 #include "game/game_field/game_elements/actions_counter_game_element.h"
+#include "game/game_field/game_elements/addition_progressive_scene_game_element.h"
 #include "game/game_field/game_elements/anim_chip_counter.h"
 #include "game/game_field/game_elements/behavior_counter.h"
+#include "game/game_field/game_elements/change_zone_progressive_scene_game_element.h"
+#include "game/game_field/game_elements/elements_progress.h"
 #include "game/game_field/game_elements/rising_flurn_game_element.h"
 #include "game/game_field/game_elements/scene_progressive_chip_counter.h"
 #include "game/game_field/game_elements/script_runner_game_element.h"
@@ -48,7 +51,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"FlurnBankGameElement", nullptr},
     {"ClosingWindowGameElement", nullptr},
     {"ChipsZumaQueue", nullptr},
-    {"ElementsProgress", nullptr},
+    {"ElementsProgress", &create<ElementsProgress>},
     {"RowGameElement", nullptr},
     {"DestroyableZone", nullptr},
     {"GamefieldFiller", nullptr},
@@ -68,8 +71,8 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"SpecClusterArcheologyGameElement", nullptr},
     {"RotorGameElement", nullptr},
     {"PathTwoGameElement", nullptr},
-    {"ChangeZoneProgressiveSceneGameElement", nullptr},
-    {"AdditionProgressiveSceneGameElement", nullptr},
+    {"ChangeZoneProgressiveSceneGameElement", &create<ChangeZoneProgressiveSceneGameElement>},
+    {"AdditionProgressiveSceneGameElement", &create<AdditionProgressiveSceneGameElement>},
     {"BossCrystalGameElement", nullptr},
     {"TetrisTwoGameElement", nullptr},
     {"ScriptRunnerGameElement", &create<ScriptRunnerGameElement>},

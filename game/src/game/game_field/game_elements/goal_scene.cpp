@@ -1,11 +1,14 @@
 #include "game/game_field/game_elements/goal_scene.h"
 
 #include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
 #include "core/color.h"
+#include "game/game_field/scenes/progressive_scene.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace goal_scene {
 
@@ -35,6 +38,24 @@ void hideWarning(AE::ISceneNode* warning, bool withChildren)
     if (withChildren)
         warning->disableChildren();
     warning->stop(true);
+}
+
+void drawOwnedRange(const ProgressiveScene* display, float from, float to)
+{
+    if (display && display->mOwnScene && display->getScene())
+        AE::drawSceneRange(display->getScene(), from, to);
+}
+
+void drawOwnedTop(const ProgressiveScene* display)
+{
+    drawOwnedRange(display, 1.0f, std::numeric_limits<float>::max());
+}
+
+void drawOwnedMiddle(const ProgressiveScene* display) { drawOwnedRange(display, 0.0f, 1.0f); }
+
+void drawOwnedBottom(const ProgressiveScene* display)
+{
+    drawOwnedRange(display, std::numeric_limits<float>::lowest(), 0.0f);
 }
 
 } // namespace goal_scene

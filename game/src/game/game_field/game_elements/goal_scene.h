@@ -5,6 +5,7 @@
 namespace AE {
 class ISceneNode;
 }
+class ProgressiveScene;
 
 namespace goal_scene {
 
@@ -14,5 +15,14 @@ void setAlpha(AE::ISceneNode* node, float alpha);
 void showWarning(AE::ISceneNode* warning);
 // Disables the node (and its descendants with `withChildren`) and stops it recursively.
 void hideWarning(AE::ISceneNode* warning, bool withChildren);
+
+// Draws the display's scene over depths [from, to) when the display owns it; a scene of the mode's
+// back scene is drawn by its owner.
+void drawOwnedRange(const ProgressiveScene* display, float from, float to);
+// The three layers of a display split at depths 0 and 1: top [1, max), middle [0, 1), bottom
+// [lowest, 0).
+void drawOwnedTop(const ProgressiveScene* display);
+void drawOwnedMiddle(const ProgressiveScene* display);
+void drawOwnedBottom(const ProgressiveScene* display);
 
 } // namespace goal_scene
