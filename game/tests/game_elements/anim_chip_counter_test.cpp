@@ -6,9 +6,6 @@
 #include "game/game_field/chip_manager.h"
 #include "game/game_field/game_elements/chip_counter_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/save_game/save_game_container.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
 
 #include "goal_level_support.h"
 
@@ -160,15 +157,7 @@ TEST_F(AbsorbingCounter, ASaveKeepsTheCountsAndTheZoneCells)
     absorber->mMaxChipsCount = 7;
     run(1.0f);
     const int total = absorber->mChipCounterTrigger->mTotalCount;
-    SaveGameOutputSerializer out;
-    out.appendRoot();
-    out.saveObject("elements", *elements());
-    const std::string saved = out.printText();
-
-    start("level_goal_absorb_xml", false);
-    SaveGameInputSerializer in;
-    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
-    ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_absorb_xml"));
     AnimChipCounter* restored = counter();
     EXPECT_EQ(restored->mChipCounterTrigger->mTotalCount, total);
     EXPECT_EQ(restored->mCount, 2);

@@ -8,9 +8,6 @@
 #include "game/game_field/chip_prototype.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/save_game/save_game_container.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
 
 #include "goal_level_support.h"
 
@@ -139,15 +136,7 @@ TEST_F(BottleCounter, ASaveKeepsTheCount)
     start("level_goal_behavior_xml");
     ASSERT_NO_FATAL_FAILURE(breakBottle());
     run(3.0f);
-    SaveGameOutputSerializer out;
-    out.appendRoot();
-    out.saveObject("elements", *elements());
-    const std::string saved = out.printText();
-
-    start("level_goal_behavior_xml", false);
-    SaveGameInputSerializer in;
-    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
-    ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_behavior_xml"));
     EXPECT_EQ(counter()->mCount, 1);
     EXPECT_TRUE(counter()->mActive);
     EXPECT_NEAR(counter()->mProgressBar->mValue, 0.5f, 0.01f);

@@ -7,9 +7,6 @@
 #include "animationeditor/text_scene_node.h"
 #include "game/game_field/game_elements/chip_counter_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/save_game/save_game_container.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
 
 #include "goal_level_support.h"
 
@@ -123,15 +120,7 @@ TEST_F(ChipCounter, ASaveKeepsTheCountAndPassedActionsDoNotPlayAgain)
     trigger.mCount = trigger.mTotalCount = 7;
     run(8.0f);
     EXPECT_TRUE(counter()->actions().empty());
-    SaveGameOutputSerializer out;
-    out.appendRoot();
-    out.saveObject("elements", *elements());
-    const std::string saved = out.printText();
-
-    start("level_goal_chips_xml", false);
-    SaveGameInputSerializer in;
-    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
-    ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_chips_xml"));
     EXPECT_EQ(counter()->mChipCounterTrigger->mTotalCount, 7);
     EXPECT_NEAR(counter()->mProgressiveScene->mValue, 7.0f / 12.0f, 1e-4f);
     EXPECT_EQ(counter()->actions().size(), 0u) << "both thresholds lie below the restored progress";

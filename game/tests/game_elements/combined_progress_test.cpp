@@ -8,9 +8,6 @@
 #include "game/game_field/game_elements/chip_counter_trigger.h"
 #include "game/game_field/game_elements/scene_progressive_chip_counter.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/save_game/save_game_container.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
 
 #include "goal_level_support.h"
 
@@ -140,15 +137,7 @@ TEST_F(CombinedProgress, EachDisplayKeepsWhatItSaves)
     const float meanShown = together()->mProgressiveScene->mValue;
     const float allShown = all()->mProgressBar->mValue;
     EXPECT_NEAR(meanShown, 0.375f, 0.01f);
-    SaveGameOutputSerializer out;
-    out.appendRoot();
-    out.saveObject("elements", *elements());
-    const std::string saved = out.printText();
-
-    start("level_goal_combined_xml", false);
-    SaveGameInputSerializer in;
-    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
-    ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_combined_xml"));
     EXPECT_FLOAT_EQ(together()->mProgressiveScene->mValue, meanShown);
     EXPECT_FALSE(together()->mActive) << "the mean display saves its scene alone";
     EXPECT_FLOAT_EQ(all()->mProgressBar->mValue, allShown);

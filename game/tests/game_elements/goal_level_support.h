@@ -16,6 +16,9 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/save_game/save_game_container.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 #include "render/sprite_manager.h"
 #include "render/texture_manager.h"
 #include "text/text_manager.h"
@@ -155,6 +158,19 @@ protected:
     {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
             frame();
+    }
+    // Saves the level's elements as a save game holds them, starts the level again without playing
+    // it, and loads the save into the new elements.
+    void reloadWithSavedElements(const std::string& level)
+    {
+        SaveGameOutputSerializer out;
+        out.appendRoot();
+        out.saveObject("elements", *elements());
+        const std::string saved = out.printText();
+        ASSERT_NO_FATAL_FAILURE(start(level, false));
+        SaveGameInputSerializer in;
+        ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
+        ASSERT_EQ(in.loadObject("elements", *elements()), 0);
     }
     // Swaps the pair the field's hint finds, then lets every chain reaction settle.
     void move()

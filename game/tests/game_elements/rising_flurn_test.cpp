@@ -7,9 +7,6 @@
 #include "game/game_field/cell.h"
 #include "game/game_field/game_elements/chip_counter_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/save_game/save_game_container.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
 
 #include "goal_level_support.h"
 
@@ -125,15 +122,7 @@ TEST_F(RisingFlurn, ItSavesOnlyWhetherItRunsAndWithoutSegmentsItSaysSo)
 {
     start("level_goal_flurn_xml");
     setCount(*flurn(), 12);
-    SaveGameOutputSerializer out;
-    out.appendRoot();
-    out.saveObject("elements", *elements());
-    const std::string saved = out.printText();
-
-    start("level_goal_flurn_xml", false);
-    SaveGameInputSerializer in;
-    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
-    ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_flurn_xml"));
     EXPECT_TRUE(flurn()->mActive);
     EXPECT_EQ(flurn()->mChipCounterTrigger->mTotalCount, 0) << "the count starts again";
     flurn()->update(kFrame);

@@ -6,9 +6,6 @@
 
 #include "game/game_field/chip.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/save_game/save_game_container.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
 
 #include "goal_level_support.h"
 
@@ -166,15 +163,7 @@ TEST_F(ShrinkingZone, PlayedChipsInTheZoneCountAndASaveKeepsCountStepAndZone)
     const std::uint32_t count = element.mCurrentChipsCount;
     const std::uint32_t step = element.mCurrentStep;
     const auto cells = element.mCurrentZone.mCells;
-    SaveGameOutputSerializer out;
-    out.appendRoot();
-    out.saveObject("elements", *elements());
-    const std::string saved = out.printText();
-
-    start("level_goal_zone_xml", false);
-    SaveGameInputSerializer in;
-    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
-    ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_zone_xml"));
     EXPECT_EQ(zone()->mCurrentChipsCount, count);
     EXPECT_EQ(zone()->mCurrentStep, step);
     EXPECT_EQ(zone()->mCurrentZone.mCells, cells);
