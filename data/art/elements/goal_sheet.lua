@@ -4,7 +4,8 @@
 --   row 1 (y 96..224): step dot 0..32, warning glow 32..160, start banner glow 160..416,
 --          comet ribbon 416..512 x 96..128 (a soft horizontal streak the ribbons are textured with),
 --          bottle mark 416..512 x 128..224 (laid over a chip of the bottle behaviour)
---   row 2 (y 256..352): flurn 0..96 (a tile the rising flurn's layer is stretched from)
+--   row 2 (y 256..352): flurn 0..96 (a tile the rising flurn's layer is stretched from), six fish
+--          96..480 x 256..320 (the chip queue's icons of chip colours 1 to 6)
 width = 512
 height = 512
 
@@ -71,6 +72,21 @@ add { kind = "rect", x = 0, y = 256, w = 96, h = 6, fill = { 190, 255, 240, 200 
 for _, b in ipairs { { 20, 290, 6 }, { 58, 318, 9 }, { 80, 280, 4 }, { 36, 336, 5 } } do
 	add { kind = "circle", center = { b[1], b[2] }, radius = b[3], fill = { 200, 255, 245, 90 },
 	      stroke = { 220, 255, 250, 160 }, lineWidth = 1 }
+end
+
+-- Fish: the chip queue's icons, one per chip colour (1 red, 2 green, 3 blue, 4 yellow, 5 orange,
+-- 6 violet), 64 x 64 each from x 96 along row 2.
+local fishColours = {
+	{ 232, 72, 64 }, { 92, 200, 96 }, { 72, 128, 232 }, { 240, 214, 72 }, { 242, 146, 56 }, { 170, 96, 220 },
+}
+for i, c in ipairs(fishColours) do
+	local x0, y0 = 96 + (i - 1) * 64, 256
+	add { kind = "polygon", points = { x0 + 8, y0 + 16, x0 + 24, y0 + 32, x0 + 8, y0 + 48 },
+	      fill = { c[1], c[2], c[3], 255 }, stroke = { 255, 255, 255, 200 }, lineWidth = 2 }
+	add { kind = "circle", center = { x0 + 38, y0 + 32 }, radius = 18,
+	      fill = { c[1], c[2], c[3], 255 }, stroke = { 255, 255, 255, 220 }, lineWidth = 2 }
+	add { kind = "circle", center = { x0 + 46, y0 + 27 }, radius = 4, fill = { 255, 255, 255, 255 } }
+	add { kind = "circle", center = { x0 + 47, y0 + 27 }, radius = 2, fill = { 20, 20, 30, 255 } }
 end
 
 _G.shapes = shapes

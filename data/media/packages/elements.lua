@@ -19,6 +19,9 @@ filelist = {
 	-- Displays of several goals: their mean, and every goal of a level with a count.
 	{ name = "addition_progress_xml", filename = "/elements/addition_progress.xml" },
 	{ name = "combined_progress_xml", filename = "/elements/combined_progress.xml" },
+	-- The chip queue's bar and its colour-to-node table.
+	{ name = "chips_queue_xml", filename = "/elements/chips_queue.xml" },
+	{ name = "chips_queue_config_xml", filename = "/elements/chips_queue_config.xml" },
 	-- The level timer's bonus seconds per destroyed chip of a colour group ("configName").
 	{ name = "time_bonus_xml", filename = "/elements/time_bonus.xml" },
 
@@ -39,4 +42,5 @@ filelist = {
 	{ name = "level_goal_flurn_xml", filename = "/elements/level_goal_flurn.xml" },
 	{ name = "level_goal_zone_xml", filename = "/elements/level_goal_zone.xml" },
 	{ name = "level_goal_combined_xml", filename = "/elements/level_goal_combined.xml" },
+	{ name = "level_goal_queue_xml", filename = "/elements/level_goal_queue.xml" },
 }

@@ -20,7 +20,8 @@ struct Shown
 
 // Three moves left with the warning lit; a minute and a half left on the timer; a chip counter
 // after two moves; the absorbing counter settled; bottles after two moves; the flurn and the
-// shrinking zone after three; two counters with their mean and their total after two.
+// shrinking zone after three; two counters with their mean and their total after two; the chip
+// queue with its comets in flight after one.
 const Shown kShown[] = {
     {"level_goal_moves_xml", 2, 0.5f, "goal_moves_three_left"},
     {"level_goal_timer_xml", 0, 30.0f, "goal_timer_ninety_seconds"},
@@ -30,6 +31,7 @@ const Shown kShown[] = {
     {"level_goal_flurn_xml", 3, 2.0f, "goal_flurn_three_moves"},
     {"level_goal_zone_xml", 3, 2.0f, "goal_zone_three_moves"},
     {"level_goal_combined_xml", 2, 2.0f, "goal_combined_two_moves"},
+    {"level_goal_queue_xml", 1, 0.3f, "goal_queue_one_move"},
 };
 
 TEST_F(GoalDisplayPixels, EachGoalDisplayDrawsAsItsElementDrivesIt)

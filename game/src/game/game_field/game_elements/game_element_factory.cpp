@@ -5,6 +5,7 @@
 #include "game/game_field/game_elements/anim_chip_counter.h"
 #include "game/game_field/game_elements/behavior_counter.h"
 #include "game/game_field/game_elements/change_zone_progressive_scene_game_element.h"
+#include "game/game_field/game_elements/chips_queue_progress.h"
 #include "game/game_field/game_elements/elements_progress.h"
 #include "game/game_field/game_elements/rising_flurn_game_element.h"
 #include "game/game_field/game_elements/scene_progressive_chip_counter.h"
@@ -45,7 +46,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"TimeCounterGameElement", &create<TimeCounterGameElement>},
     {"AnimChipCounter", &create<AnimChipCounter>},
     {"RisingFlurnGameElement", &create<RisingFlurnGameElement>},
-    {"ChipsQueueProgress", nullptr},
+    {"ChipsQueueProgress", &create<ChipsQueueProgress>},
     {"AmuletProgressBarGameElement", nullptr},
     {"SmallHiddenObject", nullptr},
     {"FlurnBankGameElement", nullptr},
