@@ -7,22 +7,18 @@
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/main_menu/message_wnd.h"
 
-#include "offscreen_gl.h"
-#include "platform/sdl_window_handle.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/texture.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "scene_pixels.h"
-#include "test_game.h"
+#include "support/shipped_game.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 #include "../../../engine/tests/render/reference_image.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <memory>
@@ -70,23 +66,15 @@ private:
 
 int red(std::uint32_t c) { return int(c >> 16 & 255); }
 
-class BlurredFramePixels : public ::testing::Test
+class BlurredFramePixels : public game_test::ShippedGameTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        SDL_Window* window = VX::test::OffscreenWindow::create(kWidth, kHeight);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
-        mGame->getWindowInfo().window = VX::toPlatformWindow(window);
-        mGame->getWindowInfo().width = kWidth;
-        mGame->getWindowInfo().height = kHeight;
-        mGame->createDevice();
-        mRender = mGame->getRenderSystem();
-        ASSERT_TRUE(mRender->mPixelShader14Supported && mRender->mVertexShader11Supported);
+        ShippedGameTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(kWidth, kHeight));
         (new GamePostProcessingRenderer())->loadShaders();
         ASSERT_TRUE(GamePostProcessingRenderer::getSingleton()->getBlur().isReady());
         mBlur = new WidgetBlurPostProcessRenderer();
@@ -147,8 +135,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<test::TestGame> mGame;
-    VX::RenderSystem* mRender = nullptr;
     WidgetBlurPostProcessRenderer* mBlur = nullptr;
     std::unique_ptr<GameStateManager> mStates;
     StripesState* mStripes = nullptr;

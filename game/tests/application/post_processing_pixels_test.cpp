@@ -3,19 +3,15 @@
 // colour grey only as far as asked.
 #include "application/post_processing/game_post_processing_renderer.h"
 
-#include "offscreen_gl.h"
-#include "platform/sdl_window_handle.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/texture.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "scene_pixels.h"
-#include "test_game.h"
+#include "support/shipped_game.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <vector>
@@ -29,23 +25,15 @@ int red(std::uint32_t c) { return int(c >> 16 & 255); }
 int green(std::uint32_t c) { return int(c >> 8 & 255); }
 int blue(std::uint32_t c) { return int(c & 255); }
 
-class PostProcessingPixels : public ::testing::Test
+class PostProcessingPixels : public game_test::ShippedGameTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        SDL_Window* window = VX::test::OffscreenWindow::create(kWidth, kHeight);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
-        mGame->getWindowInfo().window = VX::toPlatformWindow(window);
-        mGame->getWindowInfo().width = kWidth;
-        mGame->getWindowInfo().height = kHeight;
-        mGame->createDevice();
-        mRender = mGame->getRenderSystem();
-        ASSERT_TRUE(mRender->mPixelShader14Supported && mRender->mVertexShader11Supported);
+        ShippedGameTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(kWidth, kHeight));
         mPost = new GamePostProcessingRenderer();
         mPost->loadShaders();
         mQuad = VX::SpriteManager<VX::Sprite>::getSingleton()->createSpriteFromTexture(nullptr);
@@ -113,8 +101,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<test::TestGame> mGame;
-    VX::RenderSystem* mRender = nullptr;
     GamePostProcessingRenderer* mPost = nullptr;
     VX::Sprite* mQuad = nullptr;
     int mSceneWidth = 0;

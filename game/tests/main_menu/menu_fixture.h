@@ -6,14 +6,12 @@
 #include "game/main_menu/main_menu.h"
 #include "game/profiles_system/game_properties.h"
 #include "support/scoped_user_folder.h"
-#include "test_game.h"
+#include "support/shipped_game.h"
 #include "ui/ui_button.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -21,15 +19,14 @@
 
 namespace menu_test {
 
-class MenuFixture : public ::testing::Test
+class MenuFixture : public game_test::ShippedGameTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        ShippedGameTest::SetUp();
+        if (IsSkipped())
+            return;
         mProperties = std::make_unique<GameProperties>();
         mProperties->load(false);
         mStates = std::make_unique<GameStateManager>();
@@ -67,7 +64,6 @@ protected:
     static bool shown(VX::UIWidget* widget) { return widget->getStateName() != "onHide"; }
 
     game_test::ScopedUserFolder mFolder;
-    std::unique_ptr<test::TestGame> mGame;
     std::unique_ptr<GameProperties> mProperties;
     std::unique_ptr<GameStateManager> mStates;
     MainMenu* mMenu = nullptr;

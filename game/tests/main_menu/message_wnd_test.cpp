@@ -5,7 +5,7 @@
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/timer_manager.h"
-#include "test_game.h"
+#include "support/shipped_game.h"
 #include "text/text_manager.h"
 #include "ui/ui_button.h"
 #include "ui/ui_label.h"
@@ -13,8 +13,6 @@
 #include "ui/ui_widget.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -26,15 +24,14 @@ struct Counter
     void count() { ++calls; }
 };
 
-class MessageWndTest : public ::testing::Test
+class MessageWndTest : public game_test::ShippedGameTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        ShippedGameTest::SetUp();
+        if (IsSkipped())
+            return;
         mWindow = std::make_unique<MessageWnd>();
     }
     void TearDown() override
@@ -57,7 +54,6 @@ protected:
         return label ? label->getText() : VX::WString();
     }
 
-    std::unique_ptr<test::TestGame> mGame;
     std::unique_ptr<MessageWnd> mWindow;
 };
 

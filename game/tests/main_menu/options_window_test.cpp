@@ -11,6 +11,7 @@
 #include "game/profiles_system/game_properties.h"
 #include "sound_system/sound_manager.h"
 #include "support/scoped_user_folder.h"
+#include "support/shipped_game.h"
 #include "test_game.h"
 #include "ui/ui_button.h"
 #include "ui/ui_check_box.h"
@@ -19,8 +20,6 @@
 #include "ui/ui_widget.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -32,15 +31,14 @@ struct Counter
     void count() { ++calls; }
 };
 
-class OptionsWindowTest : public ::testing::Test
+class OptionsWindowTest : public game_test::ShippedGameTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        ShippedGameTest::SetUp();
+        if (IsSkipped())
+            return;
         mSavedFullscreen = gFullscreen;
         reload();
     }
@@ -87,7 +85,6 @@ protected:
     }
 
     game_test::ScopedUserFolder mFolder;
-    std::unique_ptr<test::TestGame> mGame;
     std::unique_ptr<GameProperties> mProperties;
     std::unique_ptr<OptionsWindow> mWindow;
     bool mSavedFullscreen = false;
