@@ -1,69 +1,23 @@
 // The shipped achievements, ranks and top tables, read from the built media the way the game reads
 // them: every achievement the events name exists with its texts and badges, every rank has its
 // title and badge, the four top tables are full, and nothing logs an error or a warning.
-#include "core/config_manager.h"
-#include "core/data_root.h"
-#include "core/file_system.h"
 #include "game/achievements/game_achievements.h"
 #include "game/profiles_system/profile_stats.h"
 #include "game/rank_system/rank_system.h"
 #include "game/top_system/top_system.h"
-#include "render/sprite_manager.h"
-#include "render/texture_manager.h"
-#include "text/text_manager.h"
-
-#include "core_capture.h"
 #include "support/scoped_user_folder.h"
+#include "support/shipped_media.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 namespace {
 
-const std::string kMedia = VX_BINARY_DIR "/bin/media/";
-
-class ShippedProfiles : public ::testing::Test {
+// Read from the built media; nothing may log an error or a warning.
+class ShippedProfiles : public game_test::ShippedMediaTest {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(kMedia + "config.lua"))
-            GTEST_FAIL() << "no content in " << kMedia << " (build the content target)";
-        mOldRoot = gDataRoot;
-        gDataRoot = kMedia;
-        mFiles = std::make_unique<VX::FileSystem>();
-        mConfig = std::make_unique<VX::ConfigManager>();
-        mTexts = std::make_unique<VX::TextManager>();
-        mTextures = std::make_unique<VX::TextureManager>();
-        mSprites = std::make_unique<VX::SpriteManager<VX::Sprite>>();
-        mConfig->load();
-        mFiles->loadFileLocations();
-        mTexts->loadLocalization();
-    }
-    void TearDown() override
-    {
-        for (const std::string& line : mLog.lines()) {
-            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
-            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
-        }
-        mSprites.reset();
-        mTextures.reset();
-        mTexts.reset();
-        mConfig.reset();
-        mFiles.reset();
-        gDataRoot = mOldRoot;
-    }
-
-    VX::test::ScopedLogCapture mLog;
-    VX::test::ScopedFatalCapture mFatal;
     game_test::ScopedUserFolder mFolder;
-    std::string mOldRoot;
-    std::unique_ptr<VX::FileSystem> mFiles;
-    std::unique_ptr<VX::ConfigManager> mConfig;
-    std::unique_ptr<VX::TextManager> mTexts;
-    std::unique_ptr<VX::TextureManager> mTextures;
-    std::unique_ptr<VX::SpriteManager<VX::Sprite>> mSprites;
 };
 
 TEST_F(ShippedProfiles, EveryAchievementTheGameReportsIsConfigured)

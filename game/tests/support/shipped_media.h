@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game_test {
 
@@ -47,12 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        // The media load and play without a complaint.
-        const auto lines = log.lines();
-        for (std::size_t i = mExpectedLines; i < lines.size(); ++i) {
-            EXPECT_NE(lines[i].rfind("ERROR", 0), 0u) << lines[i];
-            EXPECT_NE(lines[i].rfind("WARNING", 0), 0u) << lines[i];
-        }
+        expectQuietLog(log.lines());
         mSprites.reset();
         mTextures.reset();
         mTexts.reset();
@@ -64,6 +60,17 @@ protected:
 
     // The lines logged so far were the test's own to check.
     void acceptLog() { mExpectedLines = log.lines().size(); }
+    // The media load and play without a complaint: no line from the accepted ones on is an error or a
+    // warning, but those holding `tolerated`.
+    void expectQuietLog(const std::vector<std::string>& lines, const char* tolerated = nullptr) const
+    {
+        for (std::size_t i = mExpectedLines; i < lines.size(); ++i) {
+            if (tolerated && lines[i].find(tolerated) != std::string::npos)
+                continue;
+            EXPECT_NE(lines[i].rfind("ERROR", 0), 0u) << lines[i];
+            EXPECT_NE(lines[i].rfind("WARNING", 0), 0u) << lines[i];
+        }
+    }
 
     VX::test::ScopedLogCapture log;
     VX::test::ScopedFatalCapture fatal;
