@@ -39,6 +39,23 @@ filelist = {
 	{ name = "puzzle_level_panel_xml", filename = "/puzzle/puzzle_level_panel.xml" },
 	{ name = "puzzle_back_xml", filename = "/puzzle/puzzle_back.xml" },
 	{ name = "island_scroll_sound", filename = "/sounds/island_scroll.ogg" },
+	-- The puzzle levels of ours beyond the field's first: "level_puzzle_<stage>_<level>_xml".
+	{ name = "level_puzzle_1_2_xml", filename = "/levels/puzzle/level_1_2.xml" },
+	{ name = "level_puzzle_1_3_xml", filename = "/levels/puzzle/level_1_3.xml" },
+	{ name = "level_puzzle_1_4_xml", filename = "/levels/puzzle/level_1_4.xml" },
+	{ name = "level_puzzle_1_5_xml", filename = "/levels/puzzle/level_1_5.xml" },
+	{ name = "level_puzzle_1_6_xml", filename = "/levels/puzzle/level_1_6.xml" },
+	{ name = "level_puzzle_1_7_xml", filename = "/levels/puzzle/level_1_7.xml" },
+	{ name = "level_puzzle_1_8_xml", filename = "/levels/puzzle/level_1_8.xml" },
+	{ name = "level_puzzle_2_1_xml", filename = "/levels/puzzle/level_2_1.xml" },
+	{ name = "level_puzzle_2_2_xml", filename = "/levels/puzzle/level_2_2.xml" },
+	{ name = "level_puzzle_2_3_xml", filename = "/levels/puzzle/level_2_3.xml" },
+	{ name = "level_puzzle_2_4_xml", filename = "/levels/puzzle/level_2_4.xml" },
+	{ name = "level_puzzle_2_5_xml", filename = "/levels/puzzle/level_2_5.xml" },
+	{ name = "level_puzzle_2_6_xml", filename = "/levels/puzzle/level_2_6.xml" },
+	{ name = "level_puzzle_2_7_xml", filename = "/levels/puzzle/level_2_7.xml" },
+	{ name = "level_puzzle_2_8_xml", filename = "/levels/puzzle/level_2_8.xml" },
+
 	-- The relax mode: its endless level, its background (also the tree's scene, with the markers the
 	-- tree plays as it grows), the progress bar, the rank pop-up, the sound of a grown stage and the
 	-- windows of the endless modes (the restart question and the in-game menu).
