@@ -12,7 +12,6 @@
 #include "core/timer_manager.h"
 #include "core/vertex_format.h"
 #include "game/achievements/popup_achievements.h"
-#include "game/game_modes/stand_in_mode_state.h"
 #include "game/profiles_system/game_properties.h"
 #include "input/input_manager.h"
 #include "particles/particle_system.h"
@@ -28,9 +27,6 @@
 #include <limits>
 
 namespace {
-
-// The game modes whose deactivation opens their in-game menu, by state name.
-constexpr const char* kModeStates[] = {"QuestGameMode", "PuzzleGameModeState", "RelaxGameMode", "UnlimitedGameMode"};
 
 struct ProfileVolumes
 {
@@ -188,15 +184,8 @@ void GameApplication::pauseRunningMode()
 {
     auto* states = GameStateManager::getSingletonPtr();
     IGameState* state = states ? states->getCurrentState() : nullptr;
-    if (!state || !state->isAvailable())
-        return;
-    const std::string name = state->getName();
-    for (const char* mode : kModeStates) {
-        if (name == mode) {
-            static_cast<StandInModeState*>(state)->pauseOnDeactivate();
-            return;
-        }
-    }
+    if (state && state->isAvailable())
+        state->pauseOnDeactivate();
 }
 
 void GameApplication::Fade::set(float newTarget, float seconds)

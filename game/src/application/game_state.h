@@ -35,6 +35,9 @@ public:
     virtual void restartLevel() {}
     // After a render-device reset: redraw what lives in render targets.
     virtual void onDeviceReset() {}
+    // The application was deactivated while this state runs and is available: a game mode opens
+    // its in-game menu.
+    virtual void pauseOnDeactivate() {}
 
     // Ready and the mutex free at this moment (tried and released at once).
     bool isAvailable();

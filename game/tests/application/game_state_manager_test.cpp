@@ -268,34 +268,34 @@ TEST_F(GameStateManagerTest, AllSixStatesAreRegisteredAndStandInsReturnToTheMenu
         ASSERT_NE(mManager->getState(name), nullptr) << name;
         EXPECT_EQ(mManager->getState(name)->getName(), name);
     }
-    IGameState* puzzle = mManager->getState("PuzzleGameModeState");
-    mManager->setState("PuzzleGameModeState");
+    IGameState* quest = mManager->getState("QuestGameMode");
+    mManager->setState("QuestGameMode");
     runSwitch();
     EXPECT_EQ(mManager->getCurrentState(), mManager->getState("MainMenu")) << "back as soon as it runs";
-    EXPECT_FALSE(puzzle->isReady());
+    EXPECT_FALSE(quest->isReady());
     EXPECT_TRUE(mManager->getCurrentState()->isReady());
 }
 
 TEST_F(GameStateManagerTest, DeactivationPausesOnlyARunningMode)
 {
-    auto* puzzle = static_cast<StandInModeState*>(mManager->getState("PuzzleGameModeState"));
+    auto* quest = static_cast<StandInModeState*>(mManager->getState("QuestGameMode"));
     mManager->setState("FakeA");
     runSwitch();
     mGame.pauseRunningMode();
 
     // While it loads (its mutex held by the switch job) nothing is paused.
-    puzzle->getMutex().lock();
-    mManager->setState("PuzzleGameModeState");
+    quest->getMutex().lock();
+    mManager->setState("QuestGameMode");
     mManager->update(0.05f);
-    ASSERT_EQ(mManager->getCurrentState(), puzzle);
+    ASSERT_EQ(mManager->getCurrentState(), quest);
     mGame.pauseRunningMode();
-    puzzle->getMutex().unlock();
-    EXPECT_EQ(puzzle->getPauseRequests(), 0);
+    quest->getMutex().unlock();
+    EXPECT_EQ(quest->getPauseRequests(), 0);
 
-    for (const auto start = std::chrono::steady_clock::now(); beforeDeadline(start) && !puzzle->isAvailable();)
+    for (const auto start = std::chrono::steady_clock::now(); beforeDeadline(start) && !quest->isAvailable();)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     mGame.onNotification(VX::NotificationEvent{VX::NotificationEvent::ApplicationDeactivated});
-    EXPECT_EQ(puzzle->getPauseRequests(), 1);
+    EXPECT_EQ(quest->getPauseRequests(), 1);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ public:
     std::string getName() const override { return mName; }
 
     // A mode opens its in-game menu here; a stand-in has none and only counts the requests.
-    void pauseOnDeactivate() { ++mPauseRequests; }
+    void pauseOnDeactivate() override { ++mPauseRequests; }
     int getPauseRequests() const { return mPauseRequests; }
 
 private:
