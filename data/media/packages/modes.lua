@@ -39,6 +39,8 @@ filelist = {
 	{ name = "puzzle_level_panel_xml", filename = "/puzzle/puzzle_level_panel.xml" },
 	{ name = "puzzle_back_xml", filename = "/puzzle/puzzle_back.xml" },
 	{ name = "island_scroll_sound", filename = "/sounds/island_scroll.ogg" },
+	-- A won level's end scene (the modes with a level end share it).
+	{ name = "level_finished_scene_xml", filename = "/puzzle/level_finished.xml" },
 	-- The puzzle levels of ours beyond the field's first: "level_puzzle_<stage>_<level>_xml".
 	{ name = "level_puzzle_1_2_xml", filename = "/levels/puzzle/level_1_2.xml" },
 	{ name = "level_puzzle_1_3_xml", filename = "/levels/puzzle/level_1_3.xml" },

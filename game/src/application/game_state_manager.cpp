@@ -7,6 +7,7 @@
 #include "core/lex_binded_function_manager.h"
 #include "core/log_system.h"
 #include "game/achievements/popup_achievements.h"
+#include "game/game_modes/puzzle/puzzle_game_mode_state.h"
 #include "game/game_modes/stand_in_mode_state.h"
 #include "game/main_menu/main_menu.h"
 #include "input/input_manager.h"
@@ -42,7 +43,7 @@ GameStateManager::GameStateManager()
     auto* logo = new LogoGameState();
     auto* quest = new StandInModeState("QuestGameMode");
     auto* relax = new StandInModeState("RelaxGameMode");
-    auto* puzzle = new StandInModeState("PuzzleGameModeState");
+    auto* puzzle = new PuzzleGameModeState();
     auto* unlimited = new StandInModeState("UnlimitedGameMode");
     for (IGameState* state : {static_cast<IGameState*>(logo), static_cast<IGameState*>(menu),
                               static_cast<IGameState*>(quest), static_cast<IGameState*>(relax),

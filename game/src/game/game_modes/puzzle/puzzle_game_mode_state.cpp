@@ -9,18 +9,27 @@
 #include "core/function.h"
 #include "core/job.h"
 #include "core/job_manager.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/profile_info/game_modes_profile_info_manager.h"
+#include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 #include "game/game_modes/puzzle/puzzle_level_selection_menu.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
 #include "game/profiles_system/game_properties.h"
+#include "sound_system/sound_manager.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
 constexpr const char* kConfig = "puzzle_config_xml";
 constexpr const char* kShadeConfig = "std_shade_config_xml";
+// A lost level returns to the menu after this long with the shade idle.
+constexpr float kFailedLevelReturn = 3.0f;
+constexpr float kLargest = std::numeric_limits<float>::max();
 
 PuzzleProfileInfo* currentProfileRecord()
 {
@@ -61,7 +70,10 @@ std::string PuzzleGameModeState::levelResourceName(int stage, int level)
 void PuzzleGameModeState::load()
 {
     getMutex().lock();
+    mExtension = std::make_unique<PuzzleGamefieldExtension>();
     mLevelSelectionMenu = std::make_unique<PuzzleLevelSelectionMenu>(*this);
+    auto* states = GameStateManager::getSingletonPtr();
+    mExtension->loadResources(states ? states->getTaskManager() : nullptr);
 
     mMode.store(kMenu, std::memory_order_release);
     mLevelSelectionMenu->show();
@@ -99,9 +111,12 @@ void PuzzleGameModeState::unload()
     getMutex().lock();
     saveLevelsStats();
     mLevelSelectionMenu.reset();
+    mExtension->unloadLevel();
+    mExtension->unloadResources();
     mShade.reset();
     delete mBackScene;
     mBackScene = nullptr;
+    mExtension.reset();
     getMutex().unlock();
     setReady(false);
 }
@@ -125,8 +140,10 @@ void PuzzleGameModeState::update(float dt)
         if (mBackScene)
             mBackScene->update(dt);
         mLevelSelectionMenu->update(dt);
-    } else if (getMode() == kLevel && mLevelStartPending.exchange(false, std::memory_order_acq_rel)) {
-        startLoadedLevel();
+    } else if (getMode() == kLevel) {
+        if (mLevelStartPending.exchange(false, std::memory_order_acq_rel))
+            startLoadedLevel();
+        updateLevel(dt);
     }
     updateShade(dt);
 }
@@ -155,18 +172,141 @@ void PuzzleGameModeState::updateShade(float dt)
     }
 }
 
+void PuzzleGameModeState::rewindFailureScenes()
+{
+    mExtension->stopLevelFailedAnims();
+    for (auto& scene : mExtension->mLevelFailedAnim)
+        if (scene)
+            scene->setTime(0.0f, true);
+}
+
 void PuzzleGameModeState::loadLevelFile()
 {
-    mLevelResultRecorded = false;
-    // The shade and the timers are the main thread's: it starts the level when it sees the flag.
+    rewindFailureScenes();
+    // A level that cannot be read is the extension's to report; the mode still becomes the level.
+    mExtension->loadLevel(levelResourceName(mCurrentStage, mCurrentLevel));
+    // Activation and everything after it are the main thread's: it starts the level when it sees
+    // the flag.
     mLevelStartPending.store(true, std::memory_order_release);
     mMode.store(kLevel, std::memory_order_release);
 }
 
 void PuzzleGameModeState::startLoadedLevel()
 {
+    startLevel(mCurrentStage, mCurrentLevel);
+    mExtension->mBackScene = mBackScene;
     mShade->startUncovering();
+    mExtension->mLevelFailed = false;
+    mExtension->mLevelFailReason = 0;
     mFailedLevelTimer = 0.0f;
+}
+
+void PuzzleGameModeState::startLevel(int stage, int level)
+{
+    mExtension->activate();
+    if (mExtension->mScoresPanel)
+        mExtension->mScoresPanel->show();
+    if (PuzzleProperties::Level* record = mProperties->findLevel(stage, level)) {
+        mExtension->mShowLevelHint = !record->hintWasShown;
+        record->hintWasShown = true;
+    }
+    mLevelResultRecorded = false;
+}
+
+void PuzzleGameModeState::updateLevel(float dt)
+{
+    mExtension->update(dt);
+    GameField* field = mExtension->mGameField;
+    // Won and lost in one frame: the loss wins.
+    if (field && field->isLevelCompleted() && !mLevelCompletedNoted && !mExtension->mLevelFailed) {
+        mCompletedStage = mCurrentStage;
+        mCompletedLevel = mCurrentLevel;
+        mLevelCompletedNoted = true;
+    }
+    if (mExtension->isResultDue() && !isShadeRunning() && !mLevelResultRecorded) {
+        mLevelResultRecorded = true;
+        onLevelFinished();
+    }
+    if (mExtension->mLevelFailed && !isShadeRunning()) {
+        mFailedLevelTimer += dt;
+        if (mFailedLevelTimer >= kFailedLevelReturn) {
+            mFailedLevelTimer = 0.0f;
+            backToLevelSelectMenu();
+        }
+    }
+}
+
+void PuzzleGameModeState::handleInput(const InputSnapshot& input)
+{
+    if (getMode() == kLevel && mExtension)
+        mExtension->handleInput(input);
+}
+
+void PuzzleGameModeState::restartLevel()
+{
+    if (!mExtension || !mExtension->mGameField)
+        return;
+    if (GameElementsManager* elements = mExtension->mGameField->elementsManager())
+        elements->setActive(false);
+    const bool completed = mExtension->isResultDue();
+    const int stage = completed ? mCompletedStage : mCurrentStage;
+    const int level = completed ? mCompletedLevel : mCurrentLevel;
+    rewindFailureScenes();
+    mExtension->loadLevel(levelResourceName(stage, level));
+    startLevel(stage, level);
+    mFailedLevelTimer = 0.0f;
+}
+
+void PuzzleGameModeState::backToLevelSelectMenu()
+{
+    if (!mExtension)
+        return;
+    if (GameElementsManager* elements = mExtension->mGameField ? mExtension->mGameField->elementsManager() : nullptr)
+        elements->setActive(false);
+    if (mExtension->mScoresPanel)
+        mExtension->mScoresPanel->hide();
+    if (auto* sounds = VX::SoundManager::getSingletonPtr())
+        sounds->stopMusic();
+    startClosingShade();
+    // The level's start must not run again behind the menu.
+    mExtension->mLevelStartHandled = true;
+}
+
+int PuzzleGameModeState::starsFor(std::int32_t points) const
+{
+    const GamefieldScoresPanel* panel = mExtension ? mExtension->mScoresPanel : nullptr;
+    if (!panel)
+        return 0;
+    int stars = 0;
+    while (stars < 3 && std::int64_t(points) >= std::int64_t(panel->mStarsTargetScores[std::size_t(stars)]))
+        ++stars;
+    return stars;
+}
+
+void PuzzleGameModeState::onLevelFinished()
+{
+    LevelStats result = mExtension->mLevelStats;
+    setCurrentLevelStats(result);
+    mProperties->completeLevel(mCurrentStage, mCurrentLevel);
+    saveLevelsStats();
+}
+
+void PuzzleGameModeState::setCurrentLevelStats(LevelStats& result)
+{
+    result.mStarsCount = starsFor(result.mPointsCount);
+    auto* profiles = GameProperties::getSingletonPtr();
+    const VX::WString player = profiles ? profiles->getCurrentProfileName() : VX::WString();
+    mProperties->setLevelResult(mCurrentStage, mCurrentLevel, result, player);
+}
+
+void PuzzleGameModeState::onDeviceReset()
+{
+    // The field's render targets are redrawn by its own passes; nothing is cached here yet.
+}
+
+void PuzzleGameModeState::pauseOnDeactivate()
+{
+    // The in-game menu opens here once the extension has one.
 }
 
 void PuzzleGameModeState::render()
@@ -175,8 +315,26 @@ void PuzzleGameModeState::render()
         return;
     if (getMode() == kMenu)
         mLevelSelectionMenu->render();
+    else if (getMode() == kLevel && !mLevelStartPending.load(std::memory_order_acquire))
+        renderLevel();
     if (mShade)
         mShade->draw();
+}
+
+void PuzzleGameModeState::renderLevel()
+{
+    // The far layer of the background behind the field, then the field's passes between its
+    // nearer layers.
+    if (mBackScene)
+        AE::drawSceneRange(mBackScene, 1.0f, kLargest);
+    mExtension->render();
+    if (mBackScene)
+        AE::drawSceneRange(mBackScene, 0.0f, 1.0f);
+    mExtension->renderOverlay();
+    mExtension->renderDebugInfo();
+    if (mBackScene)
+        AE::drawSceneRange(mBackScene, -1000000.0f, 0.0f);
+    mExtension->renderInterface();
 }
 
 void PuzzleGameModeState::saveLevelsStats()

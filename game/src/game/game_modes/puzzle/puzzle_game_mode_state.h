@@ -8,11 +8,16 @@
 // starts a covering run of the shade; when it has covered the screen the level loads on a job,
 // and the level starts under an uncovering run.
 //
+// A won level records its result 5 s into its end sequence, once per run: the level's statistics
+// and best result, the progression and the best-result file. A lost level returns to the menu
+// 3 s after the failure.
+//
 // The state is the holder of the current profile's puzzle progress record while it exists.
 // Threads: load and unload on the state-switch job under the state's mutex; the level file on a
 // job of its own while the main thread updates and draws mode 2; everything else on the main
 // thread.
 #include "application/game_state.h"
+#include "game/game_field/game_elements/level_stats.h"
 #include "game/game_modes/profile_info/puzzle_profile_info.h"
 
 #include <atomic>
@@ -24,6 +29,7 @@ namespace AE {
 class ISceneNode;
 }
 
+class PuzzleGamefieldExtension;
 class PuzzleLevelSelectionMenu;
 class PuzzleProperties;
 class ShadowEffect;
@@ -47,6 +53,22 @@ public:
     void update(float dt) override;
     void render() override;
     std::string getName() const override { return "PuzzleGameModeState"; }
+    // The level takes the player's input only while it runs.
+    void handleInput(const InputSnapshot& input) override;
+    // The chosen level (or, 5 s into a won level's end, the completed one) from its start; the
+    // shade, the mode and the background stay.
+    void restartLevel() override;
+    void onDeviceReset() override;
+    void pauseOnDeactivate() override;
+
+    // The level's buttons and panel go, the elements stop and the shade closes toward the menu.
+    void backToLevelSelectMenu();
+    // Records a won level's result once: statistics, best result, progression, files.
+    void onLevelFinished();
+    // The result's stars from the scores panel's thresholds, then the level's record.
+    void setCurrentLevelStats(LevelStats& result);
+    // The stars `points` earn against the scores panel's three thresholds.
+    int starsFor(std::int32_t points) const;
 
     // The level-file job: the chosen level's resource name, then the level.
     void loadLevelFile();
@@ -64,6 +86,7 @@ public:
     int getMode() const { return mMode.load(std::memory_order_acquire); }
     PuzzleProperties& getProperties() { return *mProperties; }
     PuzzleLevelSelectionMenu* getMenu() const { return mLevelSelectionMenu.get(); }
+    PuzzleGamefieldExtension* getExtension() const { return mExtension.get(); }
     ShadowEffect* getShade() const { return mShade.get(); }
     AE::ISceneNode* getBackScene() const { return mBackScene; }
     // The shade is covering or uncovering the screen.
@@ -83,10 +106,17 @@ private:
     void updateShade(float dt);
     // The main thread's part of a level start, once the job has loaded it.
     void startLoadedLevel();
+    // Activation and the level's interface, hint flag and result flag (a start and a restart).
+    void startLevel(int stage, int level);
+    void updateLevel(float dt);
+    // The three failure scenes stopped at their start.
+    void rewindFailureScenes();
+    void renderLevel();
     void loadBackScene();
     void registerProgressHolder(PuzzleProgressHolder* holder);
 
     std::unique_ptr<PuzzleProperties> mProperties;
+    std::unique_ptr<PuzzleGamefieldExtension> mExtension;
     std::unique_ptr<PuzzleLevelSelectionMenu> mLevelSelectionMenu;
     std::unique_ptr<ShadowEffect> mShade;
     AE::ISceneNode* mBackScene = nullptr;

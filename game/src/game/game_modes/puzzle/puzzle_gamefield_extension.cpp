@@ -1,0 +1,111 @@
+#include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
+
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "application/game_application.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/render/game_field_renderer.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+
+#include <limits>
+
+namespace {
+
+constexpr float kMusicFadeSeconds = 1.0f;
+// Lower left, clear of the field.
+constexpr float kPanelX = -21.0f;
+constexpr float kPanelY = 665.0f;
+// Nodes at this depth and farther are the background behind the field.
+constexpr float kFarLayer = 1.0f;
+
+} // namespace
+
+PuzzleGamefieldExtension::~PuzzleGamefieldExtension()
+{
+    unloadResources();
+}
+
+void PuzzleGamefieldExtension::loadResources(TaskManager* tasks)
+{
+    mLevelFinishedScene.reset(AE::loadScene("level_finished_scene_xml"));
+    if (mLevelFinishedScene) {
+        mLevelFinishedScene->stop(true);
+        mLevelFinishedScene->setTime(0.0f, true);
+    }
+    BasicGameFieldExtension::loadResources(tasks);
+}
+
+void PuzzleGamefieldExtension::unloadResources()
+{
+    BasicGameFieldExtension::unloadResources();
+    mLevelFinishedScene.reset();
+}
+
+void PuzzleGamefieldExtension::activate()
+{
+    mLevelEndTime = 0.0f;
+    mLevelEndInterfaceHidden = false;
+    mLevelEndStarted = false;
+    mLevelEndDelay = kLevelEndDelay;
+    BasicGameFieldExtension::activate();
+    if (mScoresPanel) {
+        mScoresPanel->setStarsVisible(true);
+        if (AE::ISceneNode* scene = mScoresPanel->getScene())
+            scene->setPosition(VX::Vector2<float>(kPanelX, kPanelY));
+    }
+    GameApplication::setMusicVolume(1.0f, kMusicFadeSeconds);
+}
+
+void PuzzleGamefieldExtension::updateMode(float dt)
+{
+    if (mBackScene)
+        mBackScene->updateRange(dt, kFarLayer, std::numeric_limits<float>::max());
+}
+
+void PuzzleGamefieldExtension::updateLevelEnd(float dt)
+{
+    if (isLevelGoalReached() && !mLevelFailed) {
+        if (!mLevelEndInterfaceHidden && mLevelEndTime > mLevelEndDelay) {
+            hideInterface();
+            mLevelEndInterfaceHidden = true;
+        }
+        if (!mLevelEndStarted) {
+            if (mLevelFinishedScene) {
+                mLevelFinishedScene->setTime(0.0f, true);
+                mLevelFinishedScene->play(true);
+            }
+            if (mGameField)
+                mGameField->mGameFieldRenderer->mFadeTarget = 0.0f;
+            GameApplication::setMusicVolume(0.0f, kMusicFadeSeconds);
+            if (GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr)
+                elements->setActive(false);
+            mLevelEndTime = 0.0f;
+            mLevelEndStarted = true;
+        }
+        if (const GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr)
+            mLevelStats = elements->getLevelStats();
+        mLevelEndTime += dt;
+    } else {
+        mLevelEndTime = 0.0f;
+        mLevelEndInterfaceHidden = false;
+        mLevelEndStarted = false;
+    }
+    if (mLevelFinishedScene)
+        mLevelFinishedScene->update(dt);
+    BasicGameFieldExtension::updateLevelEnd(dt);
+}
+
+void PuzzleGamefieldExtension::renderOverField()
+{
+    if (mLevelFinishedScene)
+        AE::drawScene(mLevelFinishedScene.get());
+}
+
+void PuzzleGamefieldExtension::hideInterface()
+{
+    if (mResourcesLoaded)
+        mGamefieldHidden = true;
+    mInterfaceHidden = true;
+}

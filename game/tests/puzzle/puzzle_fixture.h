@@ -1,0 +1,105 @@
+#pragma once
+// The puzzle mode's state on the shipped content, without a window: the game's application, a
+// profile in a private user folder, the state manager, and the puzzle state loaded with a new
+// player's progress. Fails on any "ERROR" or "WARNING" line the content causes.
+
+#include "animationeditor/scene_node.h"
+#include "application/game_state_manager.h"
+#include "application/shadow_effect.h"
+#include "core/job_manager.h"
+#include "core_capture.h"
+#include "game/game_modes/puzzle/puzzle_game_mode_state.h"
+#include "game/game_modes/puzzle/puzzle_level_selection_menu.h"
+#include "game/game_modes/puzzle/puzzle_properties.h"
+#include "game/profiles_system/game_properties.h"
+#include "support/scoped_user_folder.h"
+#include "test_game.h"
+#include "ui/ui_button.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_scene_node.h"
+#include "ui/ui_scroll_area.h"
+#include "ui/ui_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+namespace puzzle_test {
+
+class PuzzleState : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        mProperties = std::make_unique<GameProperties>();
+        // As the game does: the achievements (and the unlocks they count) exist before the load.
+        mProperties->createAchievements();
+        mProperties->load(false);
+        mStates = std::make_unique<GameStateManager>();
+        mState = std::make_unique<PuzzleGameModeState>();
+        // A new player's progress: stage 1 open, levels 1-7 of each stage open.
+        mState->getProperties().resetProgress();
+        mState->load();
+        mMenu = mState->getMenu();
+        ASSERT_NE(mMenu, nullptr);
+    }
+    void TearDown() override
+    {
+        if (auto* jobs = VX::JobManager::getSingletonPtr())
+            jobs->destroyAllJobs();
+        mState.reset();
+        mStates.reset();
+        mProperties.reset();
+        mGame.reset();
+        // The content names every node and text the menu looks for.
+        for (const std::string& line : mLog.lines()) {
+            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
+            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
+        }
+    }
+
+    PuzzleProperties& stages() { return mState->getProperties(); }
+    AE::ISceneNode* bar(const std::string& path) const
+    {
+        auto* window = static_cast<VX::UISceneNode*>(mMenu->getStagesWindow());
+        return window->getSceneNode()->findByPath(path.c_str());
+    }
+    AE::ISceneNode* tile(int stage, const std::string& path) const
+    {
+        return mMenu->getStagePanelScenes()[std::size_t(stage)]->findByPath(path.c_str());
+    }
+    VX::UIWidget* levelButton(int stage, int level) const
+    {
+        return mMenu->getStagePanel(stage)->findChild("button_level" + std::to_string(level))->findChild("btn");
+    }
+    // The player clicks a button of the stage bar.
+    void clickBar(const char* name)
+    {
+        auto* button = dynamic_cast<VX::UIButton*>(mMenu->getStagesWindow()->findChild(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        VX::UIManager::getSingleton()->flushEvents();
+    }
+    void scrollSettles()
+    {
+        for (int i = 0; i < 60; ++i)
+            mMenu->getScrollArea()->update(0.05f);
+    }
+
+    VX::test::ScopedLogCapture mLog;
+    game_test::ScopedUserFolder mFolder;
+    std::unique_ptr<test::TestGame> mGame;
+    std::unique_ptr<GameProperties> mProperties;
+    std::unique_ptr<GameStateManager> mStates;
+    std::unique_ptr<PuzzleGameModeState> mState;
+    PuzzleLevelSelectionMenu* mMenu = nullptr;
+};
+
+} // namespace puzzle_test

@@ -1,0 +1,176 @@
+// A scripted player in the puzzle mode on the shipped content, without a window: a level chosen in
+// the menu loads on its job, is played by the field's hints until its goal is reached, and its
+// result is recorded once, 5 s into the end: the level's record, the stage that opens, the mode
+// that unlocks and the best-result file. A lost level goes back to the menu by itself.
+#include "puzzle_fixture.h"
+
+#include "application/task_manager.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/field_random.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/swap_field_controller.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
+#include "game/game_modes/puzzle/puzzle_levels_stats.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class PuzzlePlay : public puzzle_test::PuzzleState
+{
+protected:
+    void SetUp() override
+    {
+        FieldRandom::useFixedSeed(20261214u);
+        PuzzleState::SetUp();
+    }
+    void TearDown() override
+    {
+        PuzzleState::TearDown();
+        FieldRandom::useFixedSeed(std::nullopt);
+    }
+
+    PuzzleGamefieldExtension& extension() const { return *mState->getExtension(); }
+    GameField& field() const { return *extension().mGameField; }
+    void frame()
+    {
+        mState->update(kFrame);
+        mStates->getTaskManager()->update(kFrame);
+    }
+    void run(float seconds)
+    {
+        for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i)
+            frame();
+    }
+    // The player picks a level in the menu; the level has loaded and its field has appeared.
+    void play(int stage, int level)
+    {
+        mMenu->btnStagePressed(stage);
+        ASSERT_EQ(mState->mCurrentStage, stage);
+        mMenu->btnPlayLevelPressed(level + 1);
+        for (int i = 0; i < 600 && mState->getMode() == PuzzleGameModeState::kMenu; ++i)
+            frame();
+        // The level job ends on its own; waiting for it keeps the frames below in order.
+        VX::JobManager::getSingleton()->destroyAllJobs();
+        ASSERT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
+        for (int i = 0; i < 600 && !(field().elementsManager() && field().elementsManager()->mActivated); ++i)
+            frame();
+        ASSERT_TRUE(field().elementsManager()->mActivated) << "the level's goal runs";
+    }
+    // Swaps the pair the field's hint finds, then lets the chain reactions settle (or stops at the
+    // frame the goal is reached).
+    void move()
+    {
+        SwapFieldController& controller = *field().mFieldController;
+        controller.findHint();
+        ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
+        const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
+        controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
+        controller.onRelease();
+        controller.onPress(second);
+        controller.onRelease();
+        for (int i = 0; i < 180 && !mState->mLevelCompletedNoted; ++i)
+            frame();
+    }
+    void playUntilWon()
+    {
+        for (int moves = 0; moves < 80 && !mState->mLevelCompletedNoted; ++moves)
+            ASSERT_NO_FATAL_FAILURE(move());
+        ASSERT_TRUE(mState->mLevelCompletedNoted) << "the goal was reached";
+    }
+    void backInTheMenu()
+    {
+        for (int i = 0; i < 600 && (mState->getMode() != PuzzleGameModeState::kMenu || mState->isShadeRunning()); ++i)
+            frame();
+        ASSERT_EQ(mState->getMode(), PuzzleGameModeState::kMenu);
+    }
+};
+
+TEST_F(PuzzlePlay, AWonLevelRecordsItsResultOnceOpensTheNextStageAndWritesTheBestResults)
+{
+    // Three levels of the first stage done before: this is the fourth.
+    for (int level : {0, 2, 3})
+        stages().mStages[0].levels[std::size_t(level)].complete = true;
+    ASSERT_NO_FATAL_FAILURE(play(0, 1));
+    EXPECT_TRUE(extension().mShowLevelHint) << "the hint is for a level's first start";
+    EXPECT_TRUE(stages().mStages[0].levels[1].hintWasShown);
+    ASSERT_NO_FATAL_FAILURE(playUntilWon());
+    EXPECT_EQ(mState->mCompletedStage, 0);
+    EXPECT_EQ(mState->mCompletedLevel, 1);
+
+    run(4.5f);
+    EXPECT_TRUE(extension().mLevelEndInterfaceHidden) << "hidden at 4 s";
+    EXPECT_FALSE(mState->mLevelResultRecorded) << "not before 5 s";
+    EXPECT_FALSE(stages().mStages[0].levels[1].complete);
+    run(1.0f);
+    ASSERT_TRUE(mState->mLevelResultRecorded);
+
+    const PuzzleProperties::Level& record = stages().mStages[0].levels[1];
+    EXPECT_TRUE(record.complete);
+    EXPECT_GT(record.stats.mPointsCount, 0);
+    EXPECT_EQ(record.stats.mPointsCount, extension().mLevelStats.mPointsCount);
+    EXPECT_EQ(record.stats.mStarsCount, mState->starsFor(record.stats.mPointsCount));
+    EXPECT_EQ(record.stats.mBestPointsCount, record.stats.mPointsCount);
+    EXPECT_EQ(record.stats.mBestPlayerName, mProperties->getCurrentProfileName());
+    EXPECT_TRUE(stages().mStages[0].completed) << "four complete levels";
+    EXPECT_TRUE(stages().mStages[1].available);
+    EXPECT_TRUE(mProperties->getStats().mData.mAvailableQueueMode);
+
+    // Recorded once per run, however long the end lasts.
+    const std::int32_t points = record.stats.mPointsCount;
+    stages().mStages[0].levels[1].stats.mPointsCount = -1;
+    run(2.0f);
+    EXPECT_EQ(record.stats.mPointsCount, -1);
+    stages().mStages[0].levels[1].stats.mPointsCount = points;
+
+    // The best result is on disk for every profile.
+    EXPECT_TRUE(mFolder.exists(kPuzzleLevelsStatsFile));
+    PuzzleProperties reread;
+    reread.loadConfig("puzzle_config_xml");
+    ASSERT_EQ(loadPuzzleLevelsStats(reread), 0);
+    EXPECT_EQ(reread.mStages[0].levels[1].stats.mBestPointsCount, points);
+
+    mState->backToLevelSelectMenu();
+    ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+    EXPECT_TRUE(mMenu->getStagePanelScenes()[0] != nullptr);
+    AE::ISceneNode* icon = bar("/root_group/stage_1_button/levels_icons/l2");
+    EXPECT_TRUE(icon->isEnabled()) << "the menu shows the level complete";
+    EXPECT_FALSE(bar("/root_group/stage_2_button/locked")->isEnabled()) << "and the second stage open";
+}
+
+TEST_F(PuzzlePlay, ARestartBeforeTheResultRecordsNothingForTheAbandonedRun)
+{
+    ASSERT_NO_FATAL_FAILURE(play(0, 2));
+    ASSERT_NO_FATAL_FAILURE(playUntilWon());
+    run(2.0f);
+    mState->restartLevel();
+    EXPECT_FALSE(extension().mLevelEndStarted);
+    EXPECT_FALSE(extension().mShowLevelHint) << "its hint was shown at the first start";
+    run(6.0f);
+    EXPECT_FALSE(mState->mLevelResultRecorded);
+    EXPECT_FALSE(stages().mStages[0].levels[2].complete);
+    EXPECT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
+}
+
+TEST_F(PuzzlePlay, ALostLevelGoesBackToTheMenuAfterThreeSecondsEvenWhenItWasWonInTheSameFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(play(0, 4));
+    // A limit ran out in the frame that also reached the goal.
+    extension().mLevelFailed = true;
+    field().mFinished = true;
+    field().elementsManager()->setActive(false);
+    frame();
+    EXPECT_FALSE(mState->mLevelCompletedNoted) << "the loss wins";
+    run(2.8f);
+    EXPECT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
+    EXPECT_FALSE(mState->isShadeRunning());
+    run(0.3f);
+    EXPECT_TRUE(mState->isShadeRunning()) << "on its way back after 3 s";
+    ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+    EXPECT_FALSE(mState->mLevelResultRecorded);
+    EXPECT_FALSE(stages().mStages[0].levels[4].complete);
+}
+
+} // namespace
