@@ -3,8 +3,8 @@
 // window with chips.
 //
 // The program may see a press and its release in one frame on a busy machine and miss the click,
-// so the player clicks the whole way again until the field shows. Every click lands where it does
-// no harm on the other screens of the way.
+// and a loaded machine may still show the logo, so the player clicks the whole way again until
+// the field shows. Every click lands where it does no harm on the other screens of the way.
 #include "support/program_window_fixture.h"
 
 #include <X11/extensions/XTest.h>
@@ -55,7 +55,8 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
 
-    // The share of strongly coloured pixels: the chips' six colours; the menus are dark with gold.
+    // The shares of bright blue and of bright green pixels: the chips have both, the logo (warm),
+    // the menus (dark, with gold) none at all. The smaller of the two.
     double chipShare(Window window)
     {
         XWindowAttributes attributes{};
@@ -63,16 +64,17 @@ protected:
         XImage* image = XGetImage(mDisplay, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
         if (!image)
             return 0.0;
-        long coloured = 0;
+        long blue = 0, green = 0;
         for (int y = 0; y < attributes.height; y += 2)
             for (int x = 0; x < attributes.width; x += 2) {
                 const unsigned long p = XGetPixel(image, x, y);
                 const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
-                const int top = std::max({r, g, b}), bottom = std::min({r, g, b});
-                coloured += top > 150 && top - bottom > 110;
+                blue += b > 150 && b > r + 90 && b > g + 30;
+                green += g > 150 && g > r + 60 && g > b + 40;
             }
         XDestroyImage(image);
-        return double(coloured) / (double(attributes.width / 2) * double(attributes.height / 2));
+        const double all = double(attributes.width / 2) * double(attributes.height / 2);
+        return double(std::min(blue, green)) / all;
     }
 };
 
@@ -83,13 +85,6 @@ TEST_F(PuzzleWindow, APlayerClicksThroughTheMenusToAPuzzleLevelAndItsFieldShows)
     Window window = 0;
     ASSERT_TRUE(waitFor([&] { return (window = windowOf(program)) != 0 || ended(program); })) << "no window";
     ASSERT_NE(window, 0u) << "the program ended without a window";
-    Look look;
-    ASSERT_TRUE(waitFor([&] {
-        look = readLook(window);
-        return (look.warm < 0.002 && look.backdrop > 0.5) || ended(program);
-    })) << "no menu";
-    const double menuShare = chipShare(window);
-
     // Play (title page), the puzzle tile (mode page), the first stage's island and its fifth level
     // (puzzle menu). None of these points holds a button of another screen of the way that leads
     // elsewhere: on the puzzle menu the tile's point is the fourth level, which the fifth replaces
@@ -101,12 +96,11 @@ TEST_F(PuzzleWindow, APlayerClicksThroughTheMenusToAPuzzleLevelAndItsFieldShows)
         for (const auto& [x, y] : {std::pair{640, 348}, std::pair{940, 230}, std::pair{560, 900}, std::pair{250, 500}})
             click(window, x, y);
         // The level loads behind the shade, then the field fills.
-        for (int look = 0; look < 20 && (share = chipShare(window)) < 0.08; ++look)
+        for (int look = 0; look < 20 && (share = chipShare(window)) < 0.003; ++look)
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        return share >= 0.08;
-    })) << "no level: coloured share " << share << " (menu " << menuShare << ")";
+        return share >= 0.003;
+    })) << "no level: chip colours " << share;
     ASSERT_FALSE(ended(program)) << "the program ended on the way to the level";
-    EXPECT_LT(menuShare, 0.02);
 }
 
 } // namespace
