@@ -4,17 +4,21 @@
 #include "render/sprite_vertices.h"
 #include "render/texture.h"
 
+VX::Vector2<float> attachTexture(VX::RenderData& data, VX::Texture* texture)
+{
+    data.releaseTextures();
+    if (!texture)
+        return {1.0f, 1.0f};
+    data.mTextures.push_back(texture);
+    texture->addRef();
+    return {float(texture->getWidth()), float(texture->getHeight())};
+}
+
 void fillQuadGrid(VX::RenderData& data, const QuadGrid& grid, VX::Texture* texture, const VX::Rect& source,
                   uint32_t argb, float uRepeat)
 {
-    data.releaseTextures();
-    float tw = 1.0f, th = 1.0f;
-    if (texture) {
-        data.mTextures.push_back(texture);
-        texture->addRef();
-        tw = float(texture->getWidth());
-        th = float(texture->getHeight());
-    }
+    const VX::Vector2<float> texels = attachTexture(data, texture);
+    const float tw = texels.x, th = texels.y;
     // The game's vertex format carries a normal; the engine's does not.
     const bool normals = (VX::getConfiguredVertexFormat() & VX::VF_NORMAL) != 0;
     const uint32_t normalOffset = VX::getVertexAttributeOffset(VX::VF_NORMAL);

@@ -24,6 +24,10 @@ struct QuadGrid
     VX::Vector2<float> size;
 };
 
+// The data drops the textures it held and keeps a reference of its own on `texture` (may be null);
+// answers the texture's size in texels, 1 x 1 without one.
+VX::Vector2<float> attachTexture(VX::RenderData& data, VX::Texture* texture);
+
 // Writes every vertex of `grid` into `data` (which holds columns x rows x 4 vertices): position,
 // the viewer-facing normal when the vertex format carries one, colour `argb`, and texture
 // coordinates over `source` in texels of `texture`, u repeated `uRepeat` times. Without a texture
