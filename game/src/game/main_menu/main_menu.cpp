@@ -8,6 +8,8 @@
 #include "core/lex_binder.h"
 #include "core/log_system.h"
 #include "core/rect.h"
+#include "game/game_modes/profile_info/relax_profile_info.h"
+#include "game/game_modes/relax_mode/relax_game_mode_state.h"
 #include "game/main_menu/achiev_rating_stats_wnd.h"
 #include "game/main_menu/achievements_wnd.h"
 #include "game/main_menu/message_wnd.h"
@@ -400,8 +402,24 @@ void MainMenu::testsBtnPressed()
 void MainMenu::relaxBtnPressed()
 {
     ProfileStats::Data* data = profileData();
-    if (isIdleOn(kModesPage) && data && data->mAvailableRelaxMode)
-        startRelaxMode();
+    if (!isIdleOn(kModesPage) || !data || !data->mAvailableRelaxMode)
+        return;
+    auto* states = GameStateManager::getSingletonPtr();
+    auto* relax = states ? dynamic_cast<RelaxGameModeState*>(states->getState("RelaxGameMode")) : nullptr;
+    const auto* record = dynamic_cast<RelaxProfileInfo*>(data->mGameModesInfoManager.find("RelaxProfileInfo"));
+    if (relax && record) {
+        const GameProperties* properties = GameProperties::getSingletonPtr();
+        relax->continueSavedGame = record->mPlayedGameState && !(properties && properties->isProfileDataBroken());
+        if (record->mPlayedGameState) {
+            relax->loadProgress(true);
+            if (!relax->progressFileValid && mMessageWnd) {
+                relax->continueSavedGame = false;
+                mMessageWnd->show("profile_broken", new VX::Function<MainMenu>(this, &MainMenu::startRelaxMode));
+                return;
+            }
+        }
+    }
+    startRelaxMode();
 }
 
 void MainMenu::startRelaxMode()

@@ -20,8 +20,16 @@ constexpr float kEmpty = 0.01f;
 RelaxLevelProgress::RelaxLevelProgress() = default;
 RelaxLevelProgress::~RelaxLevelProgress() = default;
 
+void RelaxLevelProgress::clear()
+{
+    mBar.reset();
+    restart();
+    mLevelUpPhase = kCollecting;
+}
+
 void RelaxLevelProgress::createBar(AE::ISceneNode* scene)
 {
+    clear();
     mBar = std::make_unique<ProgressiveScene>();
     mBar->mProgressSpeed = kEaseSpeed;
     mBar->mMaxKineticDifferenceCoef = kEaseMinimum;

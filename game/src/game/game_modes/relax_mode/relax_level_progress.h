@@ -24,9 +24,11 @@ public:
     RelaxLevelProgress(const RelaxLevelProgress&) = delete;
     RelaxLevelProgress& operator=(const RelaxLevelProgress&) = delete;
 
-    // A new, empty bar over `scene` (taken over; its marker "progress" is what fills). Without a
-    // scene the bar never moves, so no level is ever completed.
+    // A new game's empty bar over `scene` (taken over; its marker "progress" is what fills).
+    // Without a scene the bar never moves, so no level is ever completed.
     void createBar(AE::ISceneNode* scene);
+    // No bar, no game.
+    void clear();
     // Counted only while collecting.
     void addChips(std::uint32_t count);
     // The bar eases by dt (not when dt is 0) at alpha `alpha`; answers the level-up step it took.

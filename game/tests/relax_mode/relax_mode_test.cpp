@@ -1,0 +1,252 @@
+// The relax mode played on the shipped content without a window: destroyed chips fill the bar and
+// grow the tree, the points reach the profile's total and rank, leaving keeps the game in the
+// profile and the tree's file, continuing restores both, and the restart question starts afresh.
+#include "game/game_modes/relax_mode/relax_game_mode_state.h"
+
+#include "animationeditor/scene_node.h"
+#include "game/achievements/achievement.h"
+#include "game/achievements/popup_achievements.h"
+#include "game/game_field/cell.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/relax_mode/relax_gamefield_extension.h"
+#include "game/game_modes/relax_mode/wonder_tree.h"
+#include "game/rank_system/rank_system.h"
+#include "game/main_menu/message_wnd.h"
+#include "game/save_game/save_game_files.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "core/user_data_folder.h"
+#include "ui/ui_widget.h"
+
+#include "../main_menu/menu_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+class RelaxMode : public menu_test::MenuFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuFixture::SetUp();
+        if (IsSkipped())
+            return;
+        mRelax = dynamic_cast<RelaxGameModeState*>(mStates->getState("RelaxGameMode"));
+        ASSERT_NE(mRelax, nullptr);
+        data().mAvailableRelaxMode = true;
+    }
+    ProfileStats::Data& data() { return mProperties->getStats().mData; }
+    RelaxProfileInfo& record()
+    {
+        return *dynamic_cast<RelaxProfileInfo*>(data().mGameModesInfoManager.find("RelaxProfileInfo"));
+    }
+    GameField& field() { return *mRelax->getExtension()->mGameField; }
+
+    // Switches to `state` as the game does and waits until it runs, however long its job waits.
+    void enter(const std::string& state)
+    {
+        mStates->setState(state);
+        while (mStates->getPhase() != GameStateManager::kRunning || mStates->isSwitching() ||
+               mStates->getCurrentState() != mStates->getState(state)) {
+            mStates->update(0.05f);
+            std::this_thread::yield();
+        }
+    }
+    // Frames of 0.05 s until `done` (at most ten simulated minutes).
+    bool runUntil(const std::function<bool()>& done)
+    {
+        for (int frame = 0; frame < 12000; ++frame) {
+            if (done())
+                return true;
+            mStates->update(0.05f);
+        }
+        return done();
+    }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            mStates->update(0.05f);
+    }
+    // Destroys `count` chips standing on the field, bottom row first.
+    void destroyChips(int count)
+    {
+        GameFieldProperties& grid = *field().workingGrid();
+        for (std::size_t i = grid.getCellCount(); i-- > 0 && count > 0;)
+            if (Chip* chip = grid.cellAt(i).chip) {
+                field().destroyChip(chip, false, true);
+                --count;
+            }
+        ASSERT_EQ(count, 0) << "the field had too few chips";
+    }
+    struct Saved
+    {
+        std::size_t chips;
+        std::uint32_t points, level, collected;
+        bool played;
+    };
+    static Saved copyOf(const RelaxProfileInfo& record)
+    {
+        return {record.mChipDefs.size(), record.mScoresCount, record.mLevel, record.mCollectedChipCount,
+                record.mPlayedGameState};
+    }
+    int chipsOnField()
+    {
+        int count = 0;
+        GameFieldProperties& grid = *field().workingGrid();
+        for (std::size_t i = 0; i < grid.getCellCount(); ++i)
+            count += grid.cellAt(i).chip != nullptr;
+        return count;
+    }
+    // Enters the mode and waits until its field plays.
+    void play()
+    {
+        enter("RelaxGameMode");
+        ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3; }));
+    }
+    // The field scores `points` and the panel counts them up.
+    void score(std::uint32_t points)
+    {
+        field().mGamePoints += points;
+        const float target = float(field().mGamePoints);
+        ASSERT_TRUE(runUntil([&] { return mRelax->getExtension()->mScoresPanel->mDisplayedScore >= target; }));
+        frames(1);
+    }
+
+    RelaxGameModeState* mRelax = nullptr;
+};
+
+TEST_F(RelaxMode, DestroyedChipsGrowTheTreeAndLeavingAndContinuingKeepsTheGame)
+{
+    play();
+    const RelaxLevelProgress& progress = mRelax->getProgress();
+    ASSERT_NE(progress.getBarScene(), nullptr);
+    ASSERT_NE(mRelax->getWonderTree(), nullptr);
+    EXPECT_EQ(mRelax->getWonderTree()->scene, mRelax->getBackScene());
+    EXPECT_FALSE(mRelax->getExtension()->mScoresPanel->getStarNode(1) &&
+                 mRelax->getExtension()->mScoresPanel->getStarNode(1)->isEnabled())
+        << "the relax level shows no stars";
+
+    // Chips destroyed anywhere on the field reach the bar through the mode's trigger.
+    destroyChips(30);
+    ASSERT_TRUE(runUntil([&] { return progress.getLevel() == 1; }));
+    EXPECT_EQ(progress.getChipsNeeded(), 60u);
+    EXPECT_EQ(mRelax->getWonderTree()->stageIndex, 1u);
+    EXPECT_FLOAT_EQ(mRelax->getWonderTree()->progress, 0.1f);
+
+    // Chips falling in may match and score: the total follows whatever the panel shows.
+    score(1234);
+    EXPECT_EQ(data().mTotalStats.mTotalPoints, std::uint64_t(mRelax->getExtension()->mScoresPanel->mDisplayedScore));
+    destroyChips(5);
+    ASSERT_TRUE(runUntil([&] { return progress.getCollectedChips() >= 5; }));
+
+    enter("MainMenu");
+    const Saved saved = copyOf(record());
+    EXPECT_TRUE(saved.played);
+    EXPECT_GE(saved.level, 1u);
+    EXPECT_GE(saved.points, 1234u);
+    EXPECT_FALSE((saved.chips == 0));
+    std::string folder;
+    ASSERT_EQ(VX::getUserDataFolder(kSaveGameSubFolder, folder), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder + "relax_progress" +
+                                        std::to_string(mProperties->getCurrentProfileId()) + ".dat"));
+    const std::uint64_t total = data().mTotalStats.mTotalPoints;
+
+    mRelax->continueSavedGame = true;
+    enter("RelaxGameMode");
+    EXPECT_EQ(progress.getLevel(), saved.level);
+    EXPECT_EQ(progress.getCollectedChips(), saved.collected);
+    EXPECT_FLOAT_EQ(progress.getBar()->mTargetValue,
+                    float(saved.collected) / float(progress.getChipsNeeded()));
+    EXPECT_EQ(mRelax->getWonderTree()->stageIndex, saved.level);
+    EXPECT_EQ(field().mGamePoints, saved.points);
+    EXPECT_EQ(mRelax->getExtension()->mScoresPanel->mDisplayedScore, float(saved.points));
+    EXPECT_EQ(std::size_t(chipsOnField()), saved.chips);
+    frames(20);
+    const float shown = mRelax->getExtension()->mScoresPanel->mDisplayedScore;
+    EXPECT_EQ(data().mTotalStats.mTotalPoints, total + std::uint64_t(shown - float(saved.points)))
+        << "restored points are not counted again";
+}
+
+TEST_F(RelaxMode, ARestartStartsAfreshButKeepsTheTotalAndTheRank)
+{
+    play();
+    destroyChips(30);
+    ASSERT_TRUE(runUntil([&] { return mRelax->getProgress().getLevel() == 1; }));
+    score(500);
+    data().mTotalStats.mRankID = 3;
+
+    mRelax->restartLevel();
+    ASSERT_NE(mRelax->getRestartQuestion(), nullptr);
+    EXPECT_NE(mRelax->getRestartQuestion()->getStateName(), "onHide");
+    click(mRelax->getRestartQuestion(), "restart_question_yes");
+    frames(1);
+    const std::uint64_t total = data().mTotalStats.mTotalPoints;
+    EXPECT_EQ(mRelax->getProgress().getLevel(), 0u);
+    EXPECT_EQ(mRelax->getWonderTree()->stageIndex, 0u);
+    EXPECT_EQ(field().mGamePoints, 0u);
+    EXPECT_EQ(mRelax->getExtension()->mScoresPanel->mDisplayedScore, 0.0f);
+    // Only what the new game scores is added.
+    frames(20);
+    EXPECT_EQ(data().mTotalStats.mTotalPoints,
+              total + std::uint64_t(mRelax->getExtension()->mScoresPanel->mDisplayedScore));
+    EXPECT_EQ(data().mTotalStats.mRankID, 3);
+}
+
+TEST_F(RelaxMode, ARankReachedWhileTheAchievementPopupIsBusyIsAnnouncedOnceItIsIdle)
+{
+    RankSystem ranks;
+    ranks.loadConfig();
+    ASSERT_GT(ranks.getRankCount(), 2u);
+    // Two points short of rank 1.
+    data().mTotalStats.mTotalPoints = RankSystem::getRankThreshold(1) - 1;
+    play();
+    auto popup = std::make_unique<PopupAchievements>(nullptr);
+    Achievement queued;
+    popup->addAchievement(queued);
+
+    score(3);
+    frames(5);
+    EXPECT_EQ(data().mTotalStats.mRankID, 0) << "announced only while the achievement pop-up is idle";
+    EXPECT_FALSE(mRelax->getRankPopupScene()->isPlaying());
+
+    popup.reset();
+    frames(1);
+    EXPECT_EQ(data().mTotalStats.mRankID, 1) << "at the first idle frame, without new points";
+    EXPECT_TRUE(mRelax->getRankPopupScene()->isPlaying());
+}
+
+TEST_F(RelaxMode, ADamagedTreeFileIsReportedAndTheGameStartsAfresh)
+{
+    record().mPlayedGameState = true;
+    std::string folder;
+    ASSERT_EQ(VX::getUserDataFolder(kSaveGameSubFolder, folder), 0);
+    std::ofstream(folder + "relax_progress" + std::to_string(mProperties->getCurrentProfileId()) + ".dat")
+        << "not a save file";
+    mProperties->clearProfileDataBroken();
+    enter("MainMenu");
+    click(mMenu->getMainMenuWidget(), "menu_play");
+    click(mMenu->getGameModesWidget()->findChild("button_relax"), "btn");
+    EXPECT_FALSE(mRelax->progressFileValid);
+    EXPECT_FALSE(mRelax->continueSavedGame);
+    VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
+    EXPECT_NE(message->getStateName(), "onHide");
+    EXPECT_NE(mStates->getRequestedState(), mRelax) << "the mode waits for the message";
+    click(message, "message_ok");
+    EXPECT_EQ(mStates->getRequestedState(), mRelax);
+
+    // The fresh game starts at level 0; leaving writes a sound file over the damaged one.
+    enter("RelaxGameMode");
+    EXPECT_EQ(mRelax->getProgress().getLevel(), 0u);
+    enter("MainMenu");
+    EXPECT_EQ(mRelax->loadProgress(true), 0);
+    EXPECT_TRUE(mRelax->progressFileValid);
+}
+
+} // namespace
