@@ -68,4 +68,15 @@ filelist = {
 	{ name = "relax_plant_sound", filename = "/sounds/relax/relax_plant.ogg" },
 	{ name = "yes_no_question_window_ui", filename = "/relax/mode_windows.lua" },
 	{ name = "unlimited_game_menu_ui", filename = "/relax/mode_windows.lua" },
+
+	-- The unlimited mode: the four variants' endless levels and backgrounds and the game-over banner.
+	{ name = "unlimited_svetlyak_xml", filename = "/levels/unlimited/unlimited_svetlyak.xml" },
+	{ name = "unlimited_queue_xml", filename = "/levels/unlimited/unlimited_queue.xml" },
+	{ name = "unlimited_lines_xml", filename = "/levels/unlimited/unlimited_lines.xml" },
+	{ name = "unlimited_timer_xml", filename = "/levels/unlimited/unlimited_timer.xml" },
+	{ name = "back_1_xml", filename = "/unlimited/back_1.xml" },
+	{ name = "back_2_xml", filename = "/unlimited/back_2.xml" },
+	{ name = "back_3_xml", filename = "/unlimited/back_3.xml" },
+	{ name = "back_4_xml", filename = "/unlimited/back_4.xml" },
+	{ name = "level_finished_scene_xml", filename = "/unlimited/level_finished.xml" },
 }

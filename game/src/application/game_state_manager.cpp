@@ -10,6 +10,7 @@
 #include "game/game_modes/puzzle/puzzle_game_mode_state.h"
 #include "game/game_modes/relax_mode/relax_game_mode_state.h"
 #include "game/game_modes/stand_in_mode_state.h"
+#include "game/game_modes/unlimited_mode/unlimited_game_mode_state.h"
 #include "game/main_menu/main_menu.h"
 #include "input/input_manager.h"
 #include "logo/logo_game_state.h"
@@ -45,7 +46,7 @@ GameStateManager::GameStateManager()
     auto* quest = new StandInModeState("QuestGameMode");
     auto* relax = new RelaxGameModeState();
     auto* puzzle = new PuzzleGameModeState();
-    auto* unlimited = new StandInModeState("UnlimitedGameMode");
+    auto* unlimited = new UnlimitedGameModeState();
     for (IGameState* state : {static_cast<IGameState*>(logo), static_cast<IGameState*>(menu),
                               static_cast<IGameState*>(quest), static_cast<IGameState*>(relax),
                               static_cast<IGameState*>(puzzle), static_cast<IGameState*>(unlimited)})

@@ -10,6 +10,7 @@
 #include "core/rect.h"
 #include "game/game_modes/profile_info/relax_profile_info.h"
 #include "game/game_modes/relax_mode/relax_game_mode_state.h"
+#include "game/game_modes/unlimited_mode/unlimited_game_mode_state.h"
 #include "game/main_menu/achiev_rating_stats_wnd.h"
 #include "game/main_menu/achievements_wnd.h"
 #include "game/main_menu/message_wnd.h"
@@ -72,6 +73,12 @@ constexpr Variant kVariants[] = {
     {&ProfileStats::Data::mAvailableLinesMode, &ProfileStats::Data::mStartedLinesMode},
     {&ProfileStats::Data::mAvailableTetrisMode, &ProfileStats::Data::mStartedTetrisMode},
 };
+
+UnlimitedGameModeState* unlimitedMode()
+{
+    auto* states = GameStateManager::getSingletonPtr();
+    return states ? dynamic_cast<UnlimitedGameModeState*>(states->getState("UnlimitedGameMode")) : nullptr;
+}
 
 VX::UIWidget* loadWindow(const char* script, const char* table)
 {
@@ -517,7 +524,17 @@ void MainMenu::unlimitedBtnPressed(int variant)
     const Variant& chosen = kVariants[variant - 1];
     if (!(data->*chosen.available))
         return;
-    if (data->*chosen.started)
+    auto* unlimited = unlimitedMode();
+    bool valid = true;
+    if (unlimited) {
+        unlimited->setVariant(variant - 1);
+        unlimited->savedGameReadable = true;
+        unlimited->loadProgress(false);
+        valid = unlimited->savedGameReadable;
+    }
+    if (!valid && mMessageWnd)
+        mMessageWnd->show("profile_broken", new VX::Function<MainMenu>(this, &MainMenu::restartGameBtnPressed));
+    else if (data->*chosen.started && valid)
         mConfirmContinue->show();
     else
         restartGameBtnPressed();
@@ -526,12 +543,16 @@ void MainMenu::unlimitedBtnPressed(int variant)
 void MainMenu::continueGameBtnPressed()
 {
     mConfirmContinue->hide();
+    if (auto* unlimited = unlimitedMode())
+        unlimited->continueSavedGame = true;
     setState("UnlimitedGameMode");
 }
 
 void MainMenu::restartGameBtnPressed()
 {
     mConfirmContinue->hide();
+    if (auto* unlimited = unlimitedMode())
+        unlimited->continueSavedGame = false;
     setState("UnlimitedGameMode");
 }
 

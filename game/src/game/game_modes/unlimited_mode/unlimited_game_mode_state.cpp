@@ -1,0 +1,245 @@
+#include "game/game_modes/unlimited_mode/unlimited_game_mode_state.h"
+
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "application/game_application.h"
+#include "application/game_state_manager.h"
+#include "core/log_system.h"
+#include "core/string_utils.h"
+#include "game/game_field/chip_def.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
+#include "game/profiles_system/game_properties.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+ProfileStats::Data* profileData()
+{
+    auto* properties = GameProperties::getSingletonPtr();
+    return properties ? &properties->getStats().mData : nullptr;
+}
+
+} // namespace
+
+const UnlimitedGameModeState::Variant UnlimitedGameModeState::kVariants[4] = {
+    {"frf", "back_1_xml", "unlimited_svetlyak_xml", &ProfileStats::Data::mFirefliesModeHintShowed,
+     &ProfileStats::Data::mStartedFirefliesMode},
+    {"que", "back_2_xml", "unlimited_queue_xml", &ProfileStats::Data::mQueueModeHintShowed,
+     &ProfileStats::Data::mStartedQueueMode},
+    {"lin", "back_3_xml", "unlimited_lines_xml", &ProfileStats::Data::mLinesModeHintShowed,
+     &ProfileStats::Data::mStartedLinesMode},
+    {"tet", "back_4_xml", "unlimited_timer_xml", &ProfileStats::Data::mTetrisModeHintShowed,
+     &ProfileStats::Data::mStartedTetrisMode},
+};
+
+UnlimitedGameModeState::UnlimitedGameModeState() { setVariant(0); }
+
+UnlimitedGameModeState::~UnlimitedGameModeState() { unload(); }
+
+void UnlimitedGameModeState::setVariant(int index)
+{
+    variant = std::clamp(index, 0, 3);
+    backgroundName = kVariants[variant].background;
+    levelName = kVariants[variant].level;
+}
+
+std::string UnlimitedGameModeState::progressFileName() const
+{
+    const auto* properties = GameProperties::getSingletonPtr();
+    return VX::formatString("unlim_%s_progress_%u.dat", kVariants[std::clamp(variant, 0, 3)].fileCode,
+                            properties ? properties->getCurrentProfileId() : 0u);
+}
+
+void UnlimitedGameModeState::silenceAmbient()
+{
+    GameApplication::setAmbientVolume(0.0f, 0.0f);
+    if (GameApplication* app = GameApplication::get())
+        app->updateVolumes();
+}
+
+void UnlimitedGameModeState::load()
+{
+    getMutex().lock();
+    extension = std::make_unique<UnlimitedGamefieldExtension>();
+    background.reset(AE::loadScene(backgroundName.c_str()));
+    if (background) {
+        background->setTime(0.0f, true);
+        background->play(true);
+    }
+    silenceAmbient();
+    extension->mBackScene = background.get();
+    auto* states = GameStateManager::getSingletonPtr();
+    extension->loadResources(states ? states->getTaskManager() : nullptr);
+    resetVariant();
+    statsShown = false;
+    extension->topTableIndex = variant;
+    musicStarted = false;
+    if (states)
+        states->stopMainTheme();
+    if (continueSavedGame)
+        loadProgress(true);
+    if (ProfileStats::Data* data = profileData())
+        data->*kVariants[variant].started = true;
+    getMutex().unlock();
+    setReady(true);
+}
+
+void UnlimitedGameModeState::resetVariant()
+{
+    if (!extension->loadLevel(levelName))
+        VX::logMessage("ERROR: unlimited mode: the level %s cannot be played", levelName.c_str());
+    extension->activate();
+    silenceAmbient();
+    extension->mLevelFailed = false;
+    extension->mLevelFailReason = 0;
+    if (ProfileStats::Data* data = profileData()) {
+        extension->mShowLevelHint = !(data->*kVariants[variant].hintShown);
+        data->*kVariants[variant].hintShown = true;
+    }
+}
+
+void UnlimitedGameModeState::restartLevel()
+{
+    if (extension && extension->mGameField)
+        if (GameElementsManager* elements = extension->mGameField->elementsManager())
+            elements->setActive(false);
+    musicStarted = false;
+    statsShown = false;
+    resetVariant();
+}
+
+void UnlimitedGameModeState::unload()
+{
+    if (!isReady())
+        return;
+    getMutex().lock();
+    const bool finished = extension->levelEndTime > extension->levelEndDelay;
+    if (!finished)
+        saveProgress();
+    background.reset();
+    extension->mBackScene = nullptr;
+    extension->unloadLevel();
+    extension->unloadResources();
+    extension.reset();
+    if (ProfileStats::Data* data = profileData())
+        data->*kVariants[variant].started = !finished;
+    getMutex().unlock();
+    setReady(false);
+}
+
+void UnlimitedGameModeState::update(float dt)
+{
+    if (!isAvailable())
+        return;
+    if (background)
+        background->update(dt);
+    if (!musicStarted) {
+        musicStarted = true;
+        GameApplication::setMusicVolume(1.0f, 1.0f);
+        silenceAmbient();
+    }
+    extension->update(dt);
+    if (extension->mLevelFailed && !statsShown && extension->levelEndTime > extension->levelEndDelay) {
+        statsShown = true;
+        // The statistics window's "OK" leads back to the menu; until the mode has that window, the
+        // game over leads there itself.
+        goToMainMenu();
+    }
+}
+
+void UnlimitedGameModeState::render()
+{
+    if (!isAvailable())
+        return;
+    // Until the field draws the background behind itself, its far layer is drawn here.
+    if (background)
+        AE::drawSceneRange(background.get(), 1.0f, std::numeric_limits<float>::max());
+    extension->render();
+    if (background)
+        AE::drawSceneRange(background.get(), 0.0f, 1.0f);
+    extension->renderOverlay();
+    extension->renderDebugInfo();
+    if (background)
+        AE::drawSceneRange(background.get(), -1000000.0f, 0.0f);
+    extension->renderInterface();
+}
+
+void UnlimitedGameModeState::handleInput(const InputSnapshot& input)
+{
+    if (extension)
+        extension->handleInput(input);
+}
+
+void UnlimitedGameModeState::pauseOnDeactivate()
+{
+    // The endless modes' in-game menu opens here once the extension has one.
+}
+
+void UnlimitedGameModeState::goToMainMenu()
+{
+    if (auto* states = GameStateManager::getSingletonPtr())
+        states->setState("MainMenu");
+}
+
+int UnlimitedGameModeState::saveProgress()
+{
+    SaveGameOutputSerializer archive;
+    archive.appendRoot();
+    archive.saveObject("data", *this);
+    return archive.save(progressFileName());
+}
+
+int UnlimitedGameModeState::loadProgress(bool readGame)
+{
+    SaveGameInputSerializer archive;
+    const int result = archive.load(progressFileName());
+    if (result == 1)
+        savedGameReadable = false;
+    if (result != 0)
+        return result;
+    if (readGame && extension)
+        return archive.loadObject("data", *this);
+    return 0;
+}
+
+int UnlimitedGameModeState::save(SaveGameOutputSerializer& out)
+{
+    GameField* field = extension ? extension->mGameField : nullptr;
+    if (!field)
+        return 1;
+    std::vector<ChipDef> chips;
+    field->collectChipDefs(chips);
+    out.saveVector("chipDefs", chips);
+    if (GameElementsManager* elements = field->elementsManager())
+        out.saveObject("GameElements", *elements);
+    return out.saveUnsigned("gamePoints", field->mGamePoints);
+}
+
+int UnlimitedGameModeState::load(SaveGameInputSerializer& in)
+{
+    GameField* field = extension ? extension->mGameField : nullptr;
+    if (!field)
+        return 1;
+    std::vector<ChipDef> chips;
+    in.loadVector("chipDefs", chips);
+    field->deleteAllChips();
+    field->createChipsFromDefs(chips);
+    field->relinkChipsAfterLoad();
+    if (GameElementsManager* elements = field->elementsManager())
+        in.loadObject("GameElements", *elements);
+    std::uint32_t points = 0;
+    in.loadUnsigned("gamePoints", points);
+    field->mGamePoints += points;
+    if (extension->mScoresPanel)
+        extension->mScoresPanel->mDisplayedScore = float(field->mGamePoints);
+    extension->mCanHideGamefield = true;
+    return 0;
+}

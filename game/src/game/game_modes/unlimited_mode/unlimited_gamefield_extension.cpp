@@ -1,0 +1,119 @@
+#include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
+
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "application/game_application.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/render/game_field_renderer.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/profiles_system/game_properties.h"
+#include "game/top_system/top_system.h"
+
+namespace {
+
+constexpr float kHideInterfaceAfter = 3.0f;
+
+VX::WString currentProfileName()
+{
+    const GameProperties* properties = GameProperties::getSingletonPtr();
+    return properties ? properties->getCurrentProfileName() : VX::WString();
+}
+
+} // namespace
+
+UnlimitedGamefieldExtension::~UnlimitedGamefieldExtension() { unloadResources(); }
+
+void UnlimitedGamefieldExtension::loadResources(TaskManager* tasks)
+{
+    levelFinishedScene.reset(AE::loadScene("level_finished_scene_xml"));
+    if (levelFinishedScene)
+        levelFinishedScene->stop(true);
+    BasicGameFieldExtension::loadResources(tasks);
+}
+
+void UnlimitedGamefieldExtension::unloadResources()
+{
+    BasicGameFieldExtension::unloadResources();
+    levelFinishedScene.reset();
+}
+
+void UnlimitedGamefieldExtension::activate()
+{
+    levelEndTime = 0.0f;
+    levelEndInterfaceHidden = false;
+    mLevelStats = LevelStats();
+    BasicGameFieldExtension::activate();
+    if (mScoresPanel)
+        mScoresPanel->setStarsVisible(false);
+    if (levelFinishedScene) {
+        levelFinishedScene->setTime(0.0f, true);
+        levelFinishedScene->update(0.0f);
+        levelFinishedScene->stop(true);
+    }
+    levelEndDelay = 5.0f;
+    if (mScoresPanel)
+        mScoresPanel->show();
+}
+
+void UnlimitedGamefieldExtension::hideInterface()
+{
+    mInterfaceHidden = true;
+    mPlaying = false;
+    if (mResourcesLoaded)
+        mGamefieldHidden = true;
+    if (mScoresPanel)
+        mScoresPanel->hide();
+}
+
+void UnlimitedGamefieldExtension::updateLevelEnd(float dt)
+{
+    if (!mLevelFailed) {
+        levelEndTime = 0.0f;
+        levelEndInterfaceHidden = false;
+        levelEndStarted = false;
+    } else {
+        mCanHideGamefield = false;
+        if (!levelEndInterfaceHidden && levelEndTime > kHideInterfaceAfter) {
+            hideInterface();
+            levelEndInterfaceHidden = true;
+        }
+        if (!levelEndStarted) {
+            if (mGameField)
+                mGameField->mGameFieldRenderer->mFadeTarget = 0.0f;
+            levelEndTime = 0.0f;
+            levelEndStarted = true;
+            const GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr;
+            mLevelStats = elements ? elements->getLevelStats() : LevelStats();
+            mLevelStats.mStarsCount = 0;
+            if (mGameField)
+                mLevelStats.mPointsCount = std::int32_t(mGameField->mGamePoints);
+            TopSystem* tops = TopSystem::getSingletonPtr();
+            const TopInfo best = tops ? tops->getBestRecord(std::size_t(topTableIndex)) : TopInfo();
+            bestName = best.mProfileName;
+            bestPoints = best.mPoints;
+            mLevelStats.mBestPointsCount = std::int32_t(std::uint32_t(best.mPoints));
+            mLevelStats.mBestPlayerName = best.mProfileName;
+            if (mLevelStats.mBestPointsCount < mLevelStats.mPointsCount) {
+                mLevelStats.mBestPointsCount = mLevelStats.mPointsCount;
+                mLevelStats.mBestPlayerName = currentProfileName();
+            }
+            GameApplication::setMusicVolume(0.0f, 0.4f);
+            GameApplication::setAmbientVolume(0.0f, 0.4f);
+            if (tops)
+                tops->addResult(std::size_t(topTableIndex),
+                                TopInfo(currentProfileName(), std::uint64_t(std::int64_t(mLevelStats.mPointsCount))));
+        }
+        levelEndTime += dt;
+    }
+    if (levelFinishedScene)
+        levelFinishedScene->update(dt);
+    BasicGameFieldExtension::updateLevelEnd(dt);
+}
+
+void UnlimitedGamefieldExtension::renderOverField()
+{
+    if (levelFinishedScene)
+        AE::drawScene(levelFinishedScene.get());
+}

@@ -1,0 +1,190 @@
+// The unlimited mode on the shipped content without a window: a variant's level on its background,
+// the hint of a profile's first game, the end of a game entering the top table once, the game saved
+// when left running and continued, and a damaged save reported before a fresh game.
+#include "game/game_modes/unlimited_mode/unlimited_game_mode_state.h"
+
+#include "animationeditor/scene_node.h"
+#include "core/user_data_folder.h"
+#include "game/game_field/cell.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
+#include "game/main_menu/message_wnd.h"
+#include "game/save_game/save_game_files.h"
+#include "game/top_system/top_system.h"
+#include "ui/ui_widget.h"
+
+#include "../main_menu/menu_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+class UnlimitedMode : public menu_test::MenuFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuFixture::SetUp();
+        if (IsSkipped())
+            return;
+        mUnlimited = dynamic_cast<UnlimitedGameModeState*>(mStates->getState("UnlimitedGameMode"));
+        ASSERT_NE(mUnlimited, nullptr);
+        mTops.loadConfig();
+        ASSERT_EQ(mTops.mTopsList.size(), 4u);
+        data().mAvailableQueueMode = true;
+    }
+    ProfileStats::Data& data() { return mProperties->getStats().mData; }
+    GameField& field() { return *mUnlimited->getExtension()->mGameField; }
+    UnlimitedGamefieldExtension& extension() { return *mUnlimited->getExtension(); }
+
+    void enter(const std::string& state)
+    {
+        mStates->setState(state);
+        while (mStates->getPhase() != GameStateManager::kRunning || mStates->isSwitching() ||
+               mStates->getCurrentState() != mStates->getState(state)) {
+            mStates->update(0.05f);
+            std::this_thread::yield();
+        }
+    }
+    // Frames of 0.05 s until `done` (at most ten simulated minutes).
+    bool runUntil(const std::function<bool()>& done)
+    {
+        for (int frame = 0; frame < 12000 && !done(); ++frame)
+            mStates->update(0.05f);
+        return done();
+    }
+    // The queue variant from the menu's page of modes.
+    void clickQueue()
+    {
+        openMenu();
+        click(mMenu->getMainMenuWidget(), "menu_play");
+        click(mMenu->getGameModesWidget()->findChild("button_unlimited_queue"), "btn");
+    }
+    std::string saveFile()
+    {
+        std::string folder;
+        EXPECT_EQ(VX::getUserDataFolder(kSaveGameSubFolder, folder), 0);
+        return folder + "unlim_que_progress_" + std::to_string(mProperties->getCurrentProfileId()) + ".dat";
+    }
+    int chipsOnField()
+    {
+        int count = 0;
+        GameFieldProperties& grid = *field().workingGrid();
+        for (std::size_t i = 0; i < grid.getCellCount(); ++i)
+            count += grid.cellAt(i).chip != nullptr;
+        return count;
+    }
+
+    TopSystem mTops;
+    UnlimitedGameModeState* mUnlimited = nullptr;
+};
+
+TEST_F(UnlimitedMode, AVariantPlaysItsLevelOnItsBackgroundAndOnlyTheFirstGameOpensTheHint)
+{
+    clickQueue();
+    EXPECT_EQ(mUnlimited->variant, 1);
+    EXPECT_FALSE(mUnlimited->continueSavedGame);
+    enter("UnlimitedGameMode");
+    EXPECT_EQ(field().levelName, "unlimited_queue_xml");
+    ASSERT_NE(mUnlimited->getBackground(), nullptr);
+    EXPECT_EQ(extension().topTableIndex, 1);
+    EXPECT_TRUE(extension().mShowLevelHint);
+    EXPECT_TRUE(data().mQueueModeHintShowed);
+    EXPECT_TRUE(data().mStartedQueueMode);
+
+    // Left while running: saved, still started; the next game of the variant asks first.
+    enter("MainMenu");
+    EXPECT_TRUE(data().mStartedQueueMode);
+    EXPECT_TRUE(std::filesystem::exists(saveFile()));
+    click(mMenu->getMainMenuWidget(), "menu_play");
+    click(mMenu->getGameModesWidget()->findChild("button_unlimited_queue"), "btn");
+    EXPECT_NE(mMenu->getContinueQuestion()->getStateName(), "onHide");
+    click(mMenu->getContinueQuestion(), "confirm_continue_restart");
+    enter("UnlimitedGameMode");
+    EXPECT_FALSE(extension().mShowLevelHint);
+}
+
+TEST_F(UnlimitedMode, AnEndedGameEntersItsPointsIntoTheVariantsTableOnceAndIsNotSaved)
+{
+    const TopInfo best = mTops.getBestRecord(1);
+    struct Case
+    {
+        std::uint32_t points;
+        bool newBest;
+    };
+    for (const Case c : {Case{0, false}, Case{std::uint32_t(best.mPoints) + 1000, true}}) {
+        SCOPED_TRACE(c.points);
+        mUnlimited->setVariant(1);
+        mUnlimited->continueSavedGame = false;
+        enter("UnlimitedGameMode");
+        ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3; }));
+        field().mGamePoints = c.points;
+        extension().mLevelFailed = true;
+        ASSERT_TRUE(runUntil([&] { return extension().levelEndStarted; }));
+        // The window compares with the best before this result entered.
+        EXPECT_EQ(extension().bestPoints, best.mPoints);
+        EXPECT_EQ(extension().mLevelStats.mPointsCount, std::int32_t(c.points));
+        EXPECT_EQ(extension().mLevelStats.mBestPointsCount,
+                  c.newBest ? std::int32_t(c.points) : std::int32_t(best.mPoints));
+        EXPECT_EQ(extension().mLevelStats.mBestPlayerName,
+                  c.newBest ? mProperties->getCurrentProfileName() : best.mProfileName);
+        // After its delay the game over leads back to the menu; the table got the result once.
+        ASSERT_TRUE(runUntil([&] { return mUnlimited->isStatsShown(); }));
+        enter("MainMenu");
+        EXPECT_FALSE(data().mStartedQueueMode) << "an ended game is not continued";
+        EXPECT_FALSE(std::filesystem::exists(saveFile()));
+    }
+    // The winning game stands in the table once, though its end ran for many frames.
+    std::size_t entered = 0;
+    for (const TopInfo& record : mTops.mTopsList[1]->mRecordsList)
+        entered += record.mProfileName == mProperties->getCurrentProfileName() && record.mPoints == best.mPoints + 1000;
+    EXPECT_EQ(entered, 1u);
+    EXPECT_EQ(mTops.getBestRecord(1).mPoints, best.mPoints + 1000);
+}
+
+TEST_F(UnlimitedMode, ContinuingRestoresTheChipsAndThePointsAtOnce)
+{
+    mUnlimited->setVariant(1);
+    enter("UnlimitedGameMode");
+    ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3; }));
+    field().mGamePoints = 4321;
+    const int chips = chipsOnField();
+    enter("MainMenu");
+
+    mUnlimited->continueSavedGame = true;
+    enter("UnlimitedGameMode");
+    EXPECT_EQ(field().mGamePoints, 4321u);
+    EXPECT_EQ(extension().mScoresPanel->mDisplayedScore, 4321.0f);
+    EXPECT_TRUE(extension().mCanHideGamefield);
+    EXPECT_EQ(chipsOnField(), chips);
+}
+
+TEST_F(UnlimitedMode, ADamagedSaveIsReportedAndTheVariantStartsAfresh)
+{
+    data().mStartedQueueMode = true;
+    std::ofstream(saveFile()) << "not a save file";
+    mProperties->clearProfileDataBroken();
+    clickQueue();
+    EXPECT_FALSE(mUnlimited->savedGameReadable);
+    EXPECT_EQ(mMenu->getContinueQuestion()->getStateName(), "onHide") << "nothing to continue";
+    VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
+    EXPECT_NE(message->getStateName(), "onHide");
+    EXPECT_NE(mStates->getRequestedState(), mUnlimited);
+    click(message, "message_ok");
+    EXPECT_EQ(mStates->getRequestedState(), mUnlimited);
+    EXPECT_FALSE(mUnlimited->continueSavedGame);
+
+    // A missing file leaves the choice as it was.
+    std::filesystem::remove(saveFile());
+    mUnlimited->savedGameReadable = true;
+    EXPECT_EQ(mUnlimited->loadProgress(false), 2);
+    EXPECT_TRUE(mUnlimited->savedGameReadable);
+}
+
+} // namespace
