@@ -21,7 +21,7 @@
 #include "core/user_data_folder.h"
 #include "ui/ui_widget.h"
 
-#include "../main_menu/menu_fixture.h"
+#include "../support/mode_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,50 +30,24 @@
 
 namespace {
 
-class RelaxMode : public menu_test::MenuFixture
+class RelaxMode : public game_test::ModeFixture
 {
 protected:
     void SetUp() override
     {
-        MenuFixture::SetUp();
+        ModeFixture::SetUp();
         if (IsSkipped())
             return;
         mRelax = dynamic_cast<RelaxGameModeState*>(mStates->getState("RelaxGameMode"));
         ASSERT_NE(mRelax, nullptr);
         data().mAvailableRelaxMode = true;
     }
-    ProfileStats::Data& data() { return mProperties->getStats().mData; }
     RelaxProfileInfo& record()
     {
         return *dynamic_cast<RelaxProfileInfo*>(data().mGameModesInfoManager.find("RelaxProfileInfo"));
     }
     GameField& field() { return *mRelax->getExtension()->mGameField; }
 
-    // Switches to `state` as the game does and waits until it runs, however long its job waits.
-    void enter(const std::string& state)
-    {
-        mStates->setState(state);
-        while (mStates->getPhase() != GameStateManager::kRunning || mStates->isSwitching() ||
-               mStates->getCurrentState() != mStates->getState(state)) {
-            mStates->update(0.05f);
-            std::this_thread::yield();
-        }
-    }
-    // Frames of 0.05 s until `done` (at most ten simulated minutes).
-    bool runUntil(const std::function<bool()>& done)
-    {
-        for (int frame = 0; frame < 12000; ++frame) {
-            if (done())
-                return true;
-            mStates->update(0.05f);
-        }
-        return done();
-    }
-    void frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            mStates->update(0.05f);
-    }
     // Destroys `count` chips standing on the field, bottom row first.
     void destroyChips(int count)
     {
@@ -96,14 +70,7 @@ protected:
         return {record.mChipDefs.size(), record.mScoresCount, record.mLevel, record.mCollectedChipCount,
                 record.mPlayedGameState};
     }
-    int chipsOnField()
-    {
-        int count = 0;
-        GameFieldProperties& grid = *field().workingGrid();
-        for (std::size_t i = 0; i < grid.getCellCount(); ++i)
-            count += grid.cellAt(i).chip != nullptr;
-        return count;
-    }
+    int chipsOnField() { return chipsOn(field()); }
     // Enters the mode and waits until its field plays.
     void play()
     {

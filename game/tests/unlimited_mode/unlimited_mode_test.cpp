@@ -15,7 +15,7 @@
 #include "game/top_system/top_system.h"
 #include "ui/ui_widget.h"
 
-#include "../main_menu/menu_fixture.h"
+#include "../support/mode_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,12 @@
 
 namespace {
 
-class UnlimitedMode : public menu_test::MenuFixture
+class UnlimitedMode : public game_test::ModeFixture
 {
 protected:
     void SetUp() override
     {
-        MenuFixture::SetUp();
+        ModeFixture::SetUp();
         if (IsSkipped())
             return;
         mUnlimited = dynamic_cast<UnlimitedGameModeState*>(mStates->getState("UnlimitedGameMode"));
@@ -39,26 +39,9 @@ protected:
         ASSERT_EQ(mTops.mTopsList.size(), 4u);
         data().mAvailableQueueMode = true;
     }
-    ProfileStats::Data& data() { return mProperties->getStats().mData; }
     GameField& field() { return *mUnlimited->getExtension()->mGameField; }
     UnlimitedGamefieldExtension& extension() { return *mUnlimited->getExtension(); }
 
-    void enter(const std::string& state)
-    {
-        mStates->setState(state);
-        while (mStates->getPhase() != GameStateManager::kRunning || mStates->isSwitching() ||
-               mStates->getCurrentState() != mStates->getState(state)) {
-            mStates->update(0.05f);
-            std::this_thread::yield();
-        }
-    }
-    // Frames of 0.05 s until `done` (at most ten simulated minutes).
-    bool runUntil(const std::function<bool()>& done)
-    {
-        for (int frame = 0; frame < 12000 && !done(); ++frame)
-            mStates->update(0.05f);
-        return done();
-    }
     // The queue variant from the menu's page of modes.
     void clickQueue()
     {
@@ -72,14 +55,7 @@ protected:
         EXPECT_EQ(VX::getUserDataFolder(kSaveGameSubFolder, folder), 0);
         return folder + "unlim_que_progress_" + std::to_string(mProperties->getCurrentProfileId()) + ".dat";
     }
-    int chipsOnField()
-    {
-        int count = 0;
-        GameFieldProperties& grid = *field().workingGrid();
-        for (std::size_t i = 0; i < grid.getCellCount(); ++i)
-            count += grid.cellAt(i).chip != nullptr;
-        return count;
-    }
+    int chipsOnField() { return chipsOn(field()); }
 
     TopSystem mTops;
     UnlimitedGameModeState* mUnlimited = nullptr;
