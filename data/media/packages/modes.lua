@@ -78,5 +78,4 @@ filelist = {
 	{ name = "back_2_xml", filename = "/unlimited/back_2.xml" },
 	{ name = "back_3_xml", filename = "/unlimited/back_3.xml" },
 	{ name = "back_4_xml", filename = "/unlimited/back_4.xml" },
-	{ name = "level_finished_scene_xml", filename = "/unlimited/level_finished.xml" },
 }
