@@ -166,6 +166,27 @@ TEST_F(RelaxMode, ARestartStartsAfreshButKeepsTheTotalAndTheRank)
     EXPECT_EQ(data().mTotalStats.mRankID, 3);
 }
 
+TEST_F(RelaxMode, TheGameMenusRestartAsksFirstAndLeavingAfterItIsClean)
+{
+    play();
+    const GameField* before = &field();
+    // The in-game menu's restart goes through the mode: the question first, the field untouched.
+    mRelax->getExtension()->restartBtnPressed();
+    ASSERT_NE(mRelax->getRestartQuestion(), nullptr);
+    EXPECT_NE(mRelax->getRestartQuestion()->getStateName(), "onHide");
+    EXPECT_EQ(&field(), before);
+    click(mRelax->getRestartQuestion(), "restart_question_yes");
+    ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3; }));
+    EXPECT_EQ(mRelax->getProgress().getLevel(), 0u);
+
+    // Chips destroyed on the restarted field, then leaving: the mode's trigger is released from the
+    // field that holds it (the sanitizer build sees any use of a released one).
+    destroyChips(10);
+    frames(5);
+    enter("MainMenu");
+    EXPECT_TRUE(record().mPlayedGameState);
+}
+
 TEST_F(RelaxMode, ARankReachedWhileTheAchievementPopupIsBusyIsAnnouncedOnceItIsIdle)
 {
     RankSystem ranks;

@@ -8,6 +8,7 @@
 #include "application/game_application.h"
 #include "application/game_state_manager.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
+#include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
 #include "core/log_system.h"
@@ -116,6 +117,10 @@ void RelaxGameModeState::load()
         extension->mShowLevelHint = !data->mRelaxModeHintShowed;
         data->mRelaxModeHintShowed = true;
     }
+    // The game menu's restart asks first and keeps the collect trigger; the extension's own reload
+    // would replace the field that owns it.
+    extension->mRestartCallback =
+        std::make_unique<VX::Function<RelaxGameModeState>>(this, &RelaxGameModeState::restartLevel);
 
     rankPopup.scene.reset(AE::loadScene("popup_rank_ui_scene_xml"));
     if (rankPopup.scene) {

@@ -5,6 +5,7 @@
 #include "animationeditor/scene_node.h"
 #include "application/game_application.h"
 #include "application/game_state_manager.h"
+#include "core/function.h"
 #include "core/log_system.h"
 #include "core/string_utils.h"
 #include "game/game_field/chip_def.h"
@@ -104,6 +105,9 @@ void UnlimitedGameModeState::resetVariant()
         extension->mShowLevelHint = !(data->*kVariants[variant].hintShown);
         data->*kVariants[variant].hintShown = true;
     }
+    // The game menu's restart resets the variant (elements, music, statistics), not only the field.
+    extension->mRestartCallback =
+        std::make_unique<VX::Function<UnlimitedGameModeState>>(this, &UnlimitedGameModeState::restartLevel);
 }
 
 void UnlimitedGameModeState::restartLevel()
