@@ -79,6 +79,10 @@ void UnlimitedGameModeState::load()
     extension->mBackScene = background.get();
     auto* states = GameStateManager::getSingletonPtr();
     extension->loadResources(states ? states->getTaskManager() : nullptr);
+    // Installed once here: a restart runs through this callback, so it must not replace itself.
+    // It resets the variant (elements, music, statistics), not only the field.
+    extension->mRestartCallback =
+        std::make_unique<VX::Function<UnlimitedGameModeState>>(this, &UnlimitedGameModeState::restartLevel);
     resetVariant();
     statsShown = false;
     extension->topTableIndex = variant;
@@ -105,9 +109,6 @@ void UnlimitedGameModeState::resetVariant()
         extension->mShowLevelHint = !(data->*kVariants[variant].hintShown);
         data->*kVariants[variant].hintShown = true;
     }
-    // The game menu's restart resets the variant (elements, music, statistics), not only the field.
-    extension->mRestartCallback =
-        std::make_unique<VX::Function<UnlimitedGameModeState>>(this, &UnlimitedGameModeState::restartLevel);
 }
 
 void UnlimitedGameModeState::restartLevel()
