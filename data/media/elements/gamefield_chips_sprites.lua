@@ -2,6 +2,8 @@
 -- (art/elements/goal_sheet.lua); rectangles are left, top, right, bottom.
 -- The streak the comets' ribbons are textured with.
 s_aa_test_ribbon_psd = { Image0 = "goal_sheet_image", SrcRect0 = { 416, 96, 512, 128 } }
+-- The same streak for the fire helper's balls (tinted red-orange by the fire rush).
+s_aa_test_ribbon1_psd = { Image0 = "goal_sheet_image", SrcRect0 = { 416, 96, 512, 128 } }
 -- The mark of a chip of the bottle behaviour.
 mark_bottle = { Image0 = "goal_sheet_image", SrcRect0 = { 419, 131, 509, 221 } }
 -- The chip queue's icon of the current chip, one per chip colour 1 to 6.

@@ -52,6 +52,12 @@ filelist = {
 	-- The fire combo's numbers.
 	{ name = "combo_system_xml", filename = "/field/combo_system.xml" },
 
+	-- The fire helper's flight: its paths per fire stage, the glow round its balls, its blasts.
+	{ name = "fire_rush_config_xml", filename = "/field/fire_rush_config.xml" },
+	{ name = "fire_bal_golova_fx", filename = "/field/fire_ball_head.xml" },
+	{ name = "delete_fish_fast_spiral_2_BIG_fx", filename = "/field/fire_blast.xml" },
+	{ name = "fire_flash_sound", filename = "/sounds/field/fire_flash.ogg" },
+
 	-- The game-field extension: its settings, the scores panel, the first-start caption, the hint to
 	-- click while the field is hidden, and the scenes of a lost level.
 	{ name = "gamefield_extension_config_xml", filename = "/field/gamefield_extension_config.xml" },
