@@ -169,18 +169,30 @@ TEST_F(RelaxMode, ARestartStartsAfreshButKeepsTheTotalAndTheRank)
 TEST_F(RelaxMode, TheGameMenusRestartAsksFirstAndLeavingAfterItIsClean)
 {
     play();
+    destroyChips(10);
+    ASSERT_TRUE(runUntil([&] { return mRelax->getProgress().getCollectedChips() >= 10; }));
     const GameField* before = &field();
     // The in-game menu's restart goes through the mode: the question first, the field untouched.
     mRelax->getExtension()->restartBtnPressed();
     ASSERT_NE(mRelax->getRestartQuestion(), nullptr);
     EXPECT_NE(mRelax->getRestartQuestion()->getStateName(), "onHide");
     EXPECT_EQ(&field(), before);
+    EXPECT_EQ(field().mAppearancePhase, 3);
+    // "Yes" restarts at the next frame: the level appears anew with an empty bar.
     click(mRelax->getRestartQuestion(), "restart_question_yes");
+    frames(1);
+    EXPECT_LT(field().mAppearancePhase, 3);
+    EXPECT_EQ(mRelax->getProgress().getCollectedChips(), 0u);
     ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3; }));
     EXPECT_EQ(mRelax->getProgress().getLevel(), 0u);
 
-    // Chips destroyed on the restarted field, then leaving: the mode's trigger is released from the
-    // field that holds it (the sanitizer build sees any use of a released one).
+    // Every chip destroyed on the restarted field reaches the bar, as on the first field.
+    destroyChips(30);
+    ASSERT_TRUE(runUntil([&] { return mRelax->getProgress().getLevel() == 1; }))
+        << "collected " << mRelax->getProgress().getCollectedChips() << " of 30";
+
+    // Leaving: the mode's trigger is released from the field that holds it (the sanitizer build
+    // sees any use of a released one).
     destroyChips(10);
     frames(5);
     enter("MainMenu");
