@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -172,15 +173,20 @@ TEST_F(RelaxMode, TheGameMenusRestartAsksFirstAndLeavingAfterItIsClean)
     destroyChips(10);
     ASSERT_TRUE(runUntil([&] { return mRelax->getProgress().getCollectedChips() >= 10; }));
     const GameField* before = &field();
-    // The in-game menu's restart goes through the mode: the question first, the field untouched.
-    mRelax->getExtension()->restartBtnPressed();
+    // The in-game menu's restart goes through the mode: the question first, over the menu that
+    // stays, the field untouched.
+    VX::UIWidget* menu = mRelax->getExtension()->mGameMenuWidget;
+    mRelax->getExtension()->btnMenuPressed();
+    click(menu, "game_menu_restart");
     ASSERT_NE(mRelax->getRestartQuestion(), nullptr);
-    EXPECT_NE(mRelax->getRestartQuestion()->getStateName(), "onHide");
+    EXPECT_TRUE(shown(mRelax->getRestartQuestion()));
+    EXPECT_TRUE(shown(menu));
     EXPECT_EQ(&field(), before);
     EXPECT_EQ(field().mAppearancePhase, 3);
-    // "Yes" restarts at the next frame: the level appears anew with an empty bar.
+    // "Yes" restarts at the next frame: the level appears anew with an empty bar, the menu goes.
     click(mRelax->getRestartQuestion(), "restart_question_yes");
     frames(1);
+    EXPECT_FALSE(shown(menu));
     EXPECT_LT(field().mAppearancePhase, 3);
     EXPECT_EQ(mRelax->getProgress().getCollectedChips(), 0u);
     ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3; }));
@@ -197,6 +203,76 @@ TEST_F(RelaxMode, TheGameMenusRestartAsksFirstAndLeavingAfterItIsClean)
     frames(5);
     enter("MainMenu");
     EXPECT_TRUE(record().mPlayedGameState);
+}
+
+TEST_F(RelaxMode, TheEndlessGameMenuPausesTheGameAndLeavesItKept)
+{
+    play();
+    RelaxGamefieldExtension& extension = *mRelax->getExtension();
+    ASSERT_NE(extension.mGameMenuWidget, nullptr);
+    EXPECT_EQ(extension.mGameMenuWidget->getName(), "UnlimitedGameMenu");
+    EXPECT_TRUE(shown(extension.mMenuButtonWidget));
+    EXPECT_TRUE(shown(extension.mHintButtonWidget));
+    EXPECT_FALSE(extension.mLastTrack.empty()) << "the gameplay music plays";
+
+    // Losing the focus opens the menu and pauses; a second loss changes nothing; resume plays on.
+    mRelax->pauseOnDeactivate();
+    EXPECT_TRUE(shown(extension.mGameMenuWidget));
+    EXPECT_FALSE(extension.mPlaying);
+    frames(10);
+    mRelax->pauseOnDeactivate();
+    EXPECT_TRUE(shown(extension.mGameMenuWidget));
+    click(extension.mGameMenuWidget, "game_menu_resume");
+    EXPECT_FALSE(shown(extension.mGameMenuWidget));
+    EXPECT_TRUE(extension.mPlaying);
+
+    // The menu's way out: back in the main menu with the game kept for continuing.
+    destroyChips(10);
+    ASSERT_TRUE(runUntil([&] { return mRelax->getProgress().getCollectedChips() >= 10; }));
+    extension.btnMenuPressed();
+    click(extension.mGameMenuWidget, "game_menu_main_menu");
+    settle("MainMenu");
+    EXPECT_TRUE(record().mPlayedGameState);
+    EXPECT_GE(record().mCollectedChipCount, 10u);
+}
+
+TEST_F(RelaxMode, TheBackgroundsFarLayerStandsStillWhileTheFieldShows)
+{
+    play();
+    AE::ISceneNode* far = AE::findNode(mRelax->getBackScene(), "mote_0");
+    AE::ISceneNode* lively = AE::findNode(mRelax->getBackScene(), "light_left");
+    AE::ISceneNode* near = AE::findNode(mRelax->getBackScene(), "firefly_0");
+    ASSERT_TRUE(far && lively && near);
+    ASSERT_GT(near->getAnimation().mDuration, 0.8f);
+    near->setTime(0.0f, true);
+    near->play(true);
+    // Looped timelines: the time run since `before`, across a wrap.
+    const auto time = [](AE::ISceneNode* node) { return node->getAnimation().mTime; };
+    const auto ran = [](AE::ISceneNode* node, float before) {
+        const float duration = node->getAnimation().mDuration;
+        return std::fmod(node->getAnimation().mTime - before + duration, duration);
+    };
+    struct Times
+    {
+        float far, lively, near;
+    };
+    const auto now = [&] { return Times{time(far), time(lively), time(near)}; };
+
+    // Field shown: the far layer stands, its lively nodes and the near layer run at frame speed.
+    Times before = now();
+    frames(4);
+    EXPECT_FLOAT_EQ(time(far), before.far);
+    EXPECT_NEAR(ran(lively, before.lively), 0.2f, 1e-4f);
+    EXPECT_NEAR(ran(near, before.near), 0.2f, 1e-4f);
+
+    // Field hidden to look at the background: the whole scene runs, once per frame.
+    mRelax->getExtension()->btnPreviewPressed();
+    ASSERT_TRUE(runUntil([&] { return mRelax->getExtension()->mGamefieldAlpha == 0.0f; }));
+    before = now();
+    frames(4);
+    EXPECT_NEAR(ran(far, before.far), 0.2f, 1e-4f);
+    EXPECT_NEAR(ran(lively, before.lively), 0.2f, 1e-4f);
+    EXPECT_NEAR(ran(near, before.near), 0.2f, 1e-4f);
 }
 
 TEST_F(RelaxMode, ARankReachedWhileTheAchievementPopupIsBusyIsAnnouncedOnceItIsIdle)

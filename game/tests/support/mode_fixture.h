@@ -21,6 +21,11 @@ protected:
     void enter(const std::string& state)
     {
         mStates->setState(state);
+        settle(state);
+    }
+    // Frames until the switch to `state` that the game asked for has finished.
+    void settle(const std::string& state)
+    {
         while (mStates->getPhase() != GameStateManager::kRunning || mStates->isSwitching() ||
                mStates->getCurrentState() != mStates->getState(state)) {
             mStates->update(0.05f);

@@ -6,6 +6,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/user_data_folder.h"
 #include "game/game_field/cell.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
@@ -110,6 +111,10 @@ TEST_F(UnlimitedMode, AnEndedGameEntersItsPointsIntoTheVariantsTableOnceAndIsNot
                   c.newBest ? std::int32_t(c.points) : std::int32_t(best.mPoints));
         EXPECT_EQ(extension().mLevelStats.mBestPlayerName,
                   c.newBest ? mProperties->getCurrentProfileName() : best.mProfileName);
+        // After 3 s the interface goes and play stops.
+        ASSERT_TRUE(runUntil([&] { return extension().levelEndInterfaceHidden; }));
+        EXPECT_FALSE(shown(extension().mHintButtonWidget));
+        EXPECT_FALSE(extension().mPlaying);
         // After its delay the game over leads back to the menu; the table got the result once.
         ASSERT_TRUE(runUntil([&] { return mUnlimited->isStatsShown(); }));
         enter("MainMenu");
@@ -139,6 +144,54 @@ TEST_F(UnlimitedMode, ContinuingRestoresTheChipsAndThePointsAtOnce)
     EXPECT_EQ(extension().mScoresPanel->mDisplayedScore, 4321.0f);
     EXPECT_TRUE(extension().mCanHideGamefield);
     EXPECT_EQ(chipsOnField(), chips);
+}
+
+TEST_F(UnlimitedMode, TheGameMenuStopsTheGameRestartsItAndLeavesItSaved)
+{
+    mUnlimited->setVariant(1);
+    enter("UnlimitedGameMode");
+    ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3; }));
+    VX::UIWidget* menu = extension().mGameMenuWidget;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getName(), "UnlimitedGameMenu");
+    EXPECT_TRUE(shown(extension().mMenuButtonWidget));
+    EXPECT_TRUE(shown(extension().mHintButtonWidget));
+    EXPECT_FALSE(extension().mLastTrack.empty()) << "the gameplay music plays";
+
+    // Losing the focus opens the menu; the game stands still until it is resumed.
+    mUnlimited->pauseOnDeactivate();
+    EXPECT_TRUE(shown(menu));
+    const float elapsed = field().mElapsedLevelTime;
+    frames(10);
+    EXPECT_EQ(field().mElapsedLevelTime, elapsed);
+    click(menu, "game_menu_resume");
+    EXPECT_FALSE(shown(menu));
+    frames(10);
+    EXPECT_GT(field().mElapsedLevelTime, elapsed);
+
+    // The menu's restart: a new game of the variant, the menu gone.
+    field().mGamePoints = 77;
+    extension().btnMenuPressed();
+    click(menu, "game_menu_restart");
+    EXPECT_FALSE(shown(menu));
+    EXPECT_EQ(field().mGamePoints, 0u);
+    EXPECT_EQ(field().levelName, "unlimited_queue_xml");
+
+    // A lost game does not open the menu when the focus goes.
+    ASSERT_TRUE(runUntil([&] { return field().elementsManager()->mActivated; }));
+    extension().mLevelFailed = true;
+    mUnlimited->pauseOnDeactivate();
+    EXPECT_FALSE(shown(menu));
+    extension().mLevelFailed = false;
+
+    // The menu's way out keeps the running game for continuing.
+    std::filesystem::remove(saveFile());
+    field().mGamePoints = 55;
+    extension().btnMenuPressed();
+    click(menu, "game_menu_main_menu");
+    settle("MainMenu");
+    EXPECT_TRUE(data().mStartedQueueMode);
+    EXPECT_TRUE(std::filesystem::exists(saveFile()));
 }
 
 TEST_F(UnlimitedMode, ADamagedSaveIsReportedAndTheVariantStartsAfresh)

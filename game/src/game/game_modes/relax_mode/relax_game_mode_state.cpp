@@ -94,6 +94,7 @@ void RelaxGameModeState::load()
     if (backScene)
         backScene->play(true);
     extension->mBackScene = backScene.get();
+    extension->findNonFreezeNodes();
 
     auto* states = GameStateManager::getSingletonPtr();
     extension->loadResources(states ? states->getTaskManager() : nullptr);
@@ -102,10 +103,9 @@ void RelaxGameModeState::load()
     extension->activate();
     applyVolumes();
 
-    if (GamefieldScoresPanel* panel = extension->mScoresPanel) {
-        panel->show();
+    extension->showInterface();
+    if (GamefieldScoresPanel* panel = extension->mScoresPanel)
         panel->setStarsVisible(false);
-    }
 
     wonderTree = std::make_unique<WonderTree>();
     wonderTree->scene = backScene.get();
@@ -316,6 +316,7 @@ void RelaxGameModeState::update(float dt)
         GameApplication::setMusicVolume(1.0f, 1.0f);
         GameApplication::setAmbientVolume(0.0f, 0.0f);
         applyVolumes();
+        extension->playGameplayMusic();
     }
     const float alpha = extension->mGamefieldAlpha;
     if (rootGroupNode) {
@@ -323,8 +324,10 @@ void RelaxGameModeState::update(float dt)
         rootGroupNode->setColor(VX::Color::fromBytes(c.r(), c.g(), c.b(), uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)));
         rootGroupNode->updateDerived(0.0f);
     }
-    if (backScene)
-        backScene->update(dt);
+    // The far layer freezes while the field shows; an update of the whole scene as well would run
+    // the near layer twice and keep the far layer moving.
+    extension->mFieldAppearance = alpha;
+    extension->updateFieldAppearance(dt);
     extension->update(dt);
     if (wonderTree) {
         wonderTree->alpha = alpha;
@@ -432,11 +435,10 @@ void RelaxGameModeState::restartGame()
     extension->mLevelFailed = false;
     extension->mLevelFailReason = 0;
     extension->activate();
-    if (extension->mScoresPanel) {
-        extension->mScoresPanel->show();
-        // The reloaded level starts at 0 points; so does what the panel shows.
+    extension->showInterface();
+    // The reloaded level starts at 0 points; so does what the panel shows.
+    if (extension->mScoresPanel)
         extension->mScoresPanel->mDisplayedScore = 0.0f;
-    }
     if (ProfileStats::Data* data = profileData())
         extension->mShowLevelHint = !data->mRelaxModeHintShowed;
 
@@ -444,6 +446,8 @@ void RelaxGameModeState::restartGame()
     musicStarted = false;
     progress.restart();
     createCollectTrigger();
+    if (extension->mGameMenuWidget)
+        extension->mGameMenuWidget->hide();
 
     if (wonderTree) {
         wonderTree->reset();
@@ -466,7 +470,9 @@ void RelaxGameModeState::handleInput(const InputSnapshot& input)
 
 void RelaxGameModeState::pauseOnDeactivate()
 {
-    // The endless modes' in-game menu opens here once the extension has one.
+    if (!extension || !extension->mGameMenuWidget || extension->getMenusAlpha() > 0.001f)
+        return;
+    extension->btnMenuPressed();
 }
 
 void RelaxGameModeState::render()

@@ -1,5 +1,11 @@
 #include "game/game_modes/relax_mode/relax_gamefield_extension.h"
 
+#include "game/game_modes/unlimited_mode/endless_game_menu.h"
+
 RelaxGamefieldExtension::~RelaxGamefieldExtension() { unloadResources(); }
 
-void RelaxGamefieldExtension::loadResources(TaskManager* tasks) { BasicGameFieldExtension::loadResources(tasks); }
+void RelaxGamefieldExtension::loadResources(TaskManager* tasks)
+{
+    BasicGameFieldExtension::loadResources(tasks);
+    loadEndlessGameMenu(*this);
+}

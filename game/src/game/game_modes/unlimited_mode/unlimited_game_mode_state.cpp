@@ -13,9 +13,11 @@
 #include "game/game_field/game_field.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
+#include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "ui/ui_widget.h"
 
 #include <algorithm>
 #include <vector>
@@ -77,6 +79,7 @@ void UnlimitedGameModeState::load()
     }
     silenceAmbient();
     extension->mBackScene = background.get();
+    extension->findNonFreezeNodes();
     auto* states = GameStateManager::getSingletonPtr();
     extension->loadResources(states ? states->getTaskManager() : nullptr);
     // Installed once here: a restart runs through this callback, so it must not replace itself.
@@ -103,6 +106,7 @@ void UnlimitedGameModeState::resetVariant()
         VX::logMessage("ERROR: unlimited mode: the level %s cannot be played", levelName.c_str());
     extension->activate();
     silenceAmbient();
+    extension->showInterface();
     extension->mLevelFailed = false;
     extension->mLevelFailReason = 0;
     if (ProfileStats::Data* data = profileData()) {
@@ -144,12 +148,19 @@ void UnlimitedGameModeState::update(float dt)
 {
     if (!isAvailable())
         return;
-    if (background)
-        background->update(dt);
+    // The game stands still while its menu is open.
+    if (extension->mGameMenuWidget && extension->mGameMenuWidget->mShown) {
+        if (extension->mOptionsWnd && extension->mOptionsWnd->getWidget()->mShown)
+            extension->mOptionsWnd->update(dt);
+        return;
+    }
+    extension->mFieldAppearance = extension->mGamefieldAlpha;
+    extension->updateFieldAppearance(dt);
     if (!musicStarted) {
         musicStarted = true;
         GameApplication::setMusicVolume(1.0f, 1.0f);
         silenceAmbient();
+        extension->playGameplayMusic();
     }
     extension->update(dt);
     if (extension->mLevelFailed && !statsShown && extension->levelEndTime > extension->levelEndDelay) {
@@ -185,7 +196,10 @@ void UnlimitedGameModeState::handleInput(const InputSnapshot& input)
 
 void UnlimitedGameModeState::pauseOnDeactivate()
 {
-    // The endless modes' in-game menu opens here once the extension has one.
+    if (!extension || !extension->mGameMenuWidget || extension->getMenusAlpha() > 0.001f ||
+        extension->isLevelGoalReached())
+        return;
+    extension->btnMenuPressed();
 }
 
 void UnlimitedGameModeState::goToMainMenu()

@@ -8,8 +8,11 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/unlimited_mode/endless_game_menu.h"
+#include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/top_system/top_system.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -31,6 +34,7 @@ void UnlimitedGamefieldExtension::loadResources(TaskManager* tasks)
     if (levelFinishedScene)
         levelFinishedScene->stop(true);
     BasicGameFieldExtension::loadResources(tasks);
+    loadEndlessGameMenu(*this);
 }
 
 void UnlimitedGamefieldExtension::unloadResources()
@@ -53,8 +57,7 @@ void UnlimitedGamefieldExtension::activate()
         levelFinishedScene->stop(true);
     }
     levelEndDelay = 5.0f;
-    if (mScoresPanel)
-        mScoresPanel->show();
+    showInterface();
 }
 
 void UnlimitedGamefieldExtension::hideInterface()
@@ -63,6 +66,9 @@ void UnlimitedGamefieldExtension::hideInterface()
     mPlaying = false;
     if (mResourcesLoaded)
         mGamefieldHidden = true;
+    for (VX::UIWidget* widget : {mHintButtonWidget, mOptionsWnd ? mOptionsWnd->getWidget() : nullptr, mGameMenuWidget})
+        if (widget)
+            widget->hide();
     if (mScoresPanel)
         mScoresPanel->hide();
 }
