@@ -80,6 +80,16 @@ protected:
             ASSERT_NO_FATAL_FAILURE(move());
         ASSERT_TRUE(mState->mLevelCompletedNoted) << "the goal was reached";
     }
+    // The player clicks a button of the level's interface.
+    static void click(VX::UIWidget* window, const std::string& name)
+    {
+        ASSERT_NE(window, nullptr) << name;
+        auto* button = dynamic_cast<VX::UIButton*>(window->findChild(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        VX::UIManager::getSingleton()->flushEvents();
+    }
+    static bool shown(const VX::UIWidget* widget) { return widget && widget->getStateName() != "onHide"; }
     void backInTheMenu()
     {
         for (int i = 0; i < 600 && (mState->getMode() != PuzzleGameModeState::kMenu || mState->isShadeRunning()); ++i)
@@ -171,6 +181,62 @@ TEST_F(PuzzlePlay, ALostLevelGoesBackToTheMenuAfterThreeSecondsEvenWhenItWasWonI
     ASSERT_NO_FATAL_FAILURE(backInTheMenu());
     EXPECT_FALSE(mState->mLevelResultRecorded);
     EXPECT_FALSE(stages().mStages[0].levels[4].complete);
+}
+
+TEST_F(PuzzlePlay, TheGameMenusRestartIsTheModesOwnAndItsOtherButtonLeadsBackToTheLevels)
+{
+    ASSERT_NO_FATAL_FAILURE(play(0, 1));
+    EXPECT_TRUE(shown(extension().mMenuButtonWidget)) << "the level shows its menu button";
+    ASSERT_NO_FATAL_FAILURE(playUntilWon());
+    click(extension().mMenuButtonWidget, "MenuButton");
+    ASSERT_TRUE(shown(extension().mGameMenuWidget));
+    click(extension().mGameMenuWidget, "button_other");
+    EXPECT_FALSE(shown(extension().mGameMenuWidget));
+    ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+
+    // The second level of this visit is won and its result recorded; the game menu's restart then
+    // starts a new run of that level, whose result is due again.
+    ASSERT_NO_FATAL_FAILURE(play(0, 2));
+    ASSERT_NO_FATAL_FAILURE(playUntilWon());
+    EXPECT_EQ(mState->mCompletedLevel, 2) << "noted for this run, not kept from the first level";
+    run(5.5f);
+    ASSERT_TRUE(mState->mLevelResultRecorded);
+    click(extension().mMenuButtonWidget, "MenuButton");
+    click(extension().mGameMenuWidget, "button_restart");
+    EXPECT_FALSE(shown(extension().mGameMenuWidget));
+    EXPECT_FALSE(mState->mLevelResultRecorded);
+    EXPECT_FALSE(mState->mLevelCompletedNoted);
+    EXPECT_FALSE(extension().mLevelEndStarted);
+    EXPECT_EQ(field().levelName, PuzzleGameModeState::levelResourceName(0, 2));
+    EXPECT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
+    ASSERT_NO_FATAL_FAILURE(playUntilWon());
+    run(5.5f);
+    EXPECT_TRUE(mState->mLevelResultRecorded);
+}
+
+TEST_F(PuzzlePlay, LeavingTheProgramOpensTheGameMenuOnlyOverALevelInPlay)
+{
+    mState->pauseOnDeactivate();
+    EXPECT_EQ(mState->getMode(), PuzzleGameModeState::kMenu);
+    EXPECT_FALSE(shown(extension().mGameMenuWidget)) << "not over the level-selection menu";
+
+    ASSERT_NO_FATAL_FAILURE(play(0, 3));
+    mState->pauseOnDeactivate();
+    ASSERT_TRUE(shown(extension().mGameMenuWidget));
+    EXPECT_TRUE(extension().mPaused);
+    // Behind the open menu the level stands still.
+    const float elapsed = field().mElapsedLevelTime;
+    run(1.0f);
+    EXPECT_EQ(field().mElapsedLevelTime, elapsed);
+    click(extension().mGameMenuWidget, "button_resume");
+    EXPECT_FALSE(shown(extension().mGameMenuWidget));
+    run(1.0f);
+    EXPECT_GT(field().mElapsedLevelTime, elapsed);
+
+    ASSERT_NO_FATAL_FAILURE(playUntilWon());
+    frame();
+    mState->pauseOnDeactivate();
+    EXPECT_FALSE(shown(extension().mGameMenuWidget)) << "not during the level's end";
 }
 
 } // namespace

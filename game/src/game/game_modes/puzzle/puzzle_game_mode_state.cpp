@@ -17,8 +17,10 @@
 #include "game/game_modes/puzzle/puzzle_level_selection_menu.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
+#include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "sound_system/sound_manager.h"
+#include "ui/ui_widget.h"
 
 #include <cstdio>
 #include <limits>
@@ -74,6 +76,12 @@ void PuzzleGameModeState::load()
     mLevelSelectionMenu = std::make_unique<PuzzleLevelSelectionMenu>(*this);
     auto* states = GameStateManager::getSingletonPtr();
     mExtension->loadResources(states ? states->getTaskManager() : nullptr);
+    // The game menu's restart and its own button are the mode's: the base's reload would keep the
+    // run's result flags and the level's start.
+    mExtension->mRestartCallback =
+        std::make_unique<VX::Function<PuzzleGameModeState>>(this, &PuzzleGameModeState::restartLevel);
+    mExtension->setOtherButton("BACK_TO_LEVEL_SELECT_MENU",
+                               new VX::Function<PuzzleGameModeState>(this, &PuzzleGameModeState::backToLevelSelectMenu));
 
     mMode.store(kMenu, std::memory_order_release);
     mLevelSelectionMenu->show();
@@ -136,6 +144,12 @@ void PuzzleGameModeState::update(float dt)
 {
     if (!isAvailable())
         return;
+    // The game menu holds everything behind it; only its options window runs.
+    if (mExtension->mGameMenuWidget && mExtension->mGameMenuWidget->mShown) {
+        if (mExtension->mOptionsWnd && mExtension->mOptionsWnd->getWidget()->getStateName() != "onHide")
+            mExtension->mOptionsWnd->update(dt);
+        return;
+    }
     if (getMode() == kMenu) {
         if (mBackScene)
             mBackScene->update(dt);
@@ -195,6 +209,7 @@ void PuzzleGameModeState::startLoadedLevel()
 {
     startLevel(mCurrentStage, mCurrentLevel);
     mExtension->mBackScene = mBackScene;
+    mExtension->findNonFreezeNodes();
     mShade->startUncovering();
     mExtension->mLevelFailed = false;
     mExtension->mLevelFailReason = 0;
@@ -204,12 +219,15 @@ void PuzzleGameModeState::startLoadedLevel()
 void PuzzleGameModeState::startLevel(int stage, int level)
 {
     mExtension->activate();
-    if (mExtension->mScoresPanel)
-        mExtension->mScoresPanel->show();
+    // The menu and hint buttons and the scores panel.
+    mExtension->showInterface();
     if (PuzzleProperties::Level* record = mProperties->findLevel(stage, level)) {
         mExtension->mShowLevelHint = !record->hintWasShown;
         record->hintWasShown = true;
     }
+    // Noted per run: a note kept from an earlier level would make a restart at its end load that
+    // level again.
+    mLevelCompletedNoted = false;
     mLevelResultRecorded = false;
 }
 
@@ -263,10 +281,17 @@ void PuzzleGameModeState::backToLevelSelectMenu()
         return;
     if (GameElementsManager* elements = mExtension->mGameField ? mExtension->mGameField->elementsManager() : nullptr)
         elements->setActive(false);
+    for (VX::UIWidget* button : {mExtension->mHintButtonWidget, mExtension->mMenuButtonWidget})
+        if (button)
+            button->hide();
     if (mExtension->mScoresPanel)
         mExtension->mScoresPanel->hide();
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->stopMusic();
+    if (mExtension->mOptionsWnd)
+        mExtension->mOptionsWnd->getWidget()->hide();
+    if (mExtension->mGameMenuWidget)
+        mExtension->mGameMenuWidget->hide();
     startClosingShade();
     // The level's start must not run again behind the menu.
     mExtension->mLevelStartHandled = true;
@@ -306,7 +331,15 @@ void PuzzleGameModeState::onDeviceReset()
 
 void PuzzleGameModeState::pauseOnDeactivate()
 {
-    // The in-game menu opens here once the extension has one.
+    if (getMode() != kLevel || !mExtension || mLevelStartPending.load(std::memory_order_acquire))
+        return;
+    // The game menu or the hint already shows.
+    if (mExtension->mGameMenuWidget && mExtension->getMenusAlpha() > 0.001f)
+        return;
+    const GameField* field = mExtension->mGameField;
+    if ((field && field->isLevelCompleted()) || isShadeRunning() || mExtension->mLevelFailed)
+        return;
+    mExtension->btnMenuPressed();
 }
 
 void PuzzleGameModeState::render()
@@ -325,6 +358,8 @@ void PuzzleGameModeState::renderLevel()
 {
     // The far layer of the background behind the field, then the field's passes between its
     // nearer layers.
+    if (!mExtension->isLevelGoalReached())
+        mExtension->mFieldAppearance = mExtension->mGamefieldAlpha;
     if (mBackScene)
         AE::drawSceneRange(mBackScene, 1.0f, kLargest);
     mExtension->render();

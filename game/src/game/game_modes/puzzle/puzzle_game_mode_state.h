@@ -56,9 +56,11 @@ public:
     // The level takes the player's input only while it runs.
     void handleInput(const InputSnapshot& input) override;
     // The chosen level (or, 5 s into a won level's end, the completed one) from its start; the
-    // shade, the mode and the background stay.
+    // shade, the mode and the background stay. The game menu's restart runs it.
     void restartLevel() override;
     void onDeviceReset() override;
+    // Opens the game menu over a level in play; not over the menu, a level's end, a lost level,
+    // the shade, or a game menu already showing.
     void pauseOnDeactivate() override;
 
     // The level's buttons and panel go, the elements stop and the shade closes toward the menu.

@@ -8,8 +8,8 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
-
-#include <limits>
+#include "game/main_menu/options_window.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -17,8 +17,6 @@ constexpr float kMusicFadeSeconds = 1.0f;
 // Lower left, clear of the field.
 constexpr float kPanelX = -21.0f;
 constexpr float kPanelY = 665.0f;
-// Nodes at this depth and farther are the background behind the field.
-constexpr float kFarLayer = 1.0f;
 
 } // namespace
 
@@ -55,13 +53,13 @@ void PuzzleGamefieldExtension::activate()
         if (AE::ISceneNode* scene = mScoresPanel->getScene())
             scene->setPosition(VX::Vector2<float>(kPanelX, kPanelY));
     }
+    playGameplayMusic();
     GameApplication::setMusicVolume(1.0f, kMusicFadeSeconds);
 }
 
 void PuzzleGamefieldExtension::updateMode(float dt)
 {
-    if (mBackScene)
-        mBackScene->updateRange(dt, kFarLayer, std::numeric_limits<float>::max());
+    updateFieldAppearance(dt);
 }
 
 void PuzzleGamefieldExtension::updateLevelEnd(float dt)
@@ -108,4 +106,7 @@ void PuzzleGamefieldExtension::hideInterface()
     if (mResourcesLoaded)
         mGamefieldHidden = true;
     mInterfaceHidden = true;
+    for (VX::UIWidget* widget : {mHintButtonWidget, mOptionsWnd ? mOptionsWnd->getWidget() : nullptr, mGameMenuWidget})
+        if (widget)
+            widget->hide();
 }

@@ -18,16 +18,16 @@ public:
     PuzzleGamefieldExtension() = default;
     ~PuzzleGamefieldExtension() override;
 
-    // Clears the end sequence, starts the level, shows the stars and fades the music in.
+    // Clears the end sequence, starts the level, shows the stars and starts the gameplay music.
     void activate() override;
-    // Advances the background behind the field.
+    // The background's far layer slows as the field comes into view.
     void updateMode(float dt) override;
     void updateLevelEnd(float dt) override;
     void renderOverField() override;
     // The end scene (stopped), then the base.
     void loadResources(TaskManager* tasks) override;
     void unloadResources() override;
-    // Hides the field and the interface; the music keeps its fade.
+    // Hides the field, the hint button and the menus; the music keeps its fade.
     void hideInterface() override;
     void setLevelEndDelay(float delay) override { mLevelEndDelay = delay; }
 
