@@ -7,6 +7,7 @@ namespace {
 
 using program_test::ended;
 using program_test::waitFor;
+using program_test::waitStatus;
 using ProgramWindow = program_test::ProgramWindow;
 
 TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWithOne)
@@ -48,7 +49,7 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     EXPECT_GT(stackIndex(window), stackIndex(cover)) << "the first window was raised";
 
     // Closing the window as a window manager does; it saves the profiles on the way out.
-    const std::string profileList = mRuntime + "/CorvennaEntertainment/Vexmoor/Tarnhex/profiles.dat";
+    const std::string profileList = mLaunch.runtime() + "/CorvennaEntertainment/Vexmoor/Tarnhex/profiles.dat";
     ASSERT_EQ(unlink(profileList.c_str()), 0);
     XEvent close{};
     close.xclient.type = ClientMessage;

@@ -1,10 +1,10 @@
 #pragma once
 // The real program on a private X server, for tests that watch its window: the server, a display
-// connection, a private runtime and save folder with a player who plays in a window, the
-// program's start with the caller's environment (minus its display), waits bounded far beyond any
-// start seen on a busy machine, the window of a process, and the share of its pixels of a kind.
-// Every process started is ended when the test ends, whether it passed or not.
+// connection, the program's launch (support/program_launch.h) with a player who plays in a window
+// and the caller's environment (minus its display), waits bounded far beyond any start seen on a
+// busy machine, the window of a process, and the share of its pixels of a kind.
 #include "game/profiles_system/game_properties.h"
+#include "support/program_launch.h"
 #include "xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +12,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -36,8 +31,6 @@ inline int ignoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
-inline const std::string kProgram = VX_BINARY_DIR "/bin/tarnhex";
-
 // Polls `done`: a busy machine may run the program in slow motion, so the bound is far beyond any
 // start seen there; it only keeps a program that never gets there from hanging the test run. Every
 // wait also ends when the process it watches has ended. False when the bound ran out.
@@ -52,75 +45,44 @@ inline bool waitFor(const std::function<bool()>& done)
     return true;
 }
 
-// True once `pid` has ended; the exit stays to be collected.
-inline bool ended(pid_t pid)
-{
-    siginfo_t info{};
-    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
-}
-
 class ProgramWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat((VX_BINARY_DIR "/bin/media/config.lua"), &st) != 0)
+        if (!contentBuilt())
             GTEST_SKIP() << "the content is not built";
+        ASSERT_TRUE(mLaunch.ready());
         ASSERT_FALSE(mServer.display().empty()) << "Xvfb did not start";
         XSetErrorHandler(ignoreXError);
         mDisplay = XOpenDisplay(mServer.display().c_str());
         ASSERT_NE(mDisplay, nullptr);
-        char dir[] = "/tmp/vx_window_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        mRuntime = dir;
+        std::vector<std::string>& env = mLaunch.env;
         // The caller's environment (sanitizer options among it) without its display.
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             const std::string key = entry.substr(0, entry.find('='));
             if (key != "DISPLAY" && key != "WAYLAND_DISPLAY" && key != "XAUTHORITY" && key != "SDL_VIDEODRIVER" &&
                 key != "XDG_RUNTIME_DIR" && key != "XDG_DATA_HOME" && key != "ASAN_OPTIONS")
-                mEnv.push_back(entry);
+                env.push_back(entry);
         }
         // The X11 driver's system libraries (message bus, X and GL) keep blocks past their unloading
         // at the program's end; the program's own leaks are checked by the off-screen entry test.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        mEnv.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
-                       "detect_leaks=0");
-        mEnv.push_back("DISPLAY=" + mServer.display());
-        mEnv.push_back("SDL_VIDEODRIVER=x11");
-        mEnv.push_back("XDG_RUNTIME_DIR=" + mRuntime);
-        // The program saves the profiles when it ends: never into a real player's folder.
-        mEnv.push_back("XDG_DATA_HOME=" + mRuntime);
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                      "detect_leaks=0");
+        env.push_back("DISPLAY=" + mServer.display());
+        env.push_back("SDL_VIDEODRIVER=x11");
+        env.push_back("ALSOFT_DRIVERS=null");
+        env.push_back("VX_MESSAGEBOX=stderr");
         saveWindowedPlayer();
-        mEnv.push_back("ALSOFT_DRIVERS=null");
-        mEnv.push_back("VX_MESSAGEBOX=stderr");
     }
     void TearDown() override
     {
-        for (pid_t pid : mChildren)
-            if (waitpid(pid, nullptr, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
         if (mDisplay)
             XCloseDisplay(mDisplay);
-        if (!mRuntime.empty())
-            std::system(("rm -rf " + mRuntime).c_str());
     }
 
-    pid_t start()
-    {
-        std::vector<char*> envp;
-        for (auto& e : mEnv)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
-        pid_t pid = -1;
-        if (posix_spawn(&pid, kProgram.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-            return -1;
-        mChildren.push_back(pid);
-        return pid;
-    }
+    pid_t start() { return mLaunch.start(); }
 
     // A player who plays in a window (a first start asks for full screen), in the program's folder.
     void saveWindowedPlayer()
@@ -132,7 +94,7 @@ protected:
     {
         const char* old = std::getenv("XDG_DATA_HOME");
         const std::string saved = old ? old : "";
-        setenv("XDG_DATA_HOME", mRuntime.c_str(), 1);
+        setenv("XDG_DATA_HOME", mLaunch.runtime().c_str(), 1);
         {
             GameProperties profiles;
             profiles.load(false);
@@ -143,14 +105,6 @@ protected:
             setenv("XDG_DATA_HOME", saved.c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
-    }
-
-    // The exit status, or 1000 + the signal.
-    static int waitStatus(pid_t pid)
-    {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
     }
 
     // The root's children, bottom to top.
@@ -228,9 +182,8 @@ protected:
 
     VX::test::XvfbServer mServer;
     Display* mDisplay = nullptr;
-    std::string mRuntime;
-    std::vector<std::string> mEnv;
-    std::vector<pid_t> mChildren;
+    // Ended before the server: its processes go first.
+    ProgramLaunch mLaunch;
 };
 
 } // namespace program_test
