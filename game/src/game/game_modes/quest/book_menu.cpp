@@ -323,7 +323,7 @@ void BookMenu::update(float dt)
     if (!shadeRunning && mPlayRequested) {
         hide();
         mPlayRequested = false;
-        mOwner.startSelectedLevel(mSelectedChapter, mSelectedLevel, mContinueSaved);
+        mOwner.startBookLevel(mSelectedChapter, mSelectedLevel, mContinueSaved);
     }
     if (mBookSceneNode)
         mBookSceneNode->update(dt);

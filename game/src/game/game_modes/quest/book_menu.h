@@ -60,7 +60,7 @@ public:
         virtual bool hasSavedProgress(int episode, int level) = 0;
         // The book has closed on this level: the mode makes it current and starts it, continuing
         // its saved game when asked.
-        virtual void startSelectedLevel(int episode, int level, bool continueSaved) = 0;
+        virtual void startBookLevel(int episode, int level, bool continueSaved) = 0;
     };
 
     struct BookEntry
