@@ -112,6 +112,8 @@ public:
     void onPageTurnFinished();
     // The cursor (virtual screen) over the play button wakes its effect while the shade is idle.
     void updatePlayButton(const VX::Vector2<float>& cursor, float dt);
+    // The page mesh of the first page sprite's size, telling the book when a turn is over.
+    void createPageMesh();
 
     bool isLoaded() const { return mLoaded; }
     bool isShown() const { return mShown; }
@@ -159,7 +161,6 @@ private:
     void loadScenes();
     void loadEntries();
     void releaseEntries();
-    void createPageMesh();
     void startPlay();
     // The book and its pages under the shade's view.
     void drawPages();
