@@ -11,5 +11,6 @@ directories = {
 		{ "/packages/shell.lua" },
 		{ "/packages/profiles.lua" },
 		{ "/packages/modes.lua" },
+		{ "/packages/book.lua" },
 	},
 }

@@ -3,6 +3,8 @@
 // reach the commands from UI scripts, and play, once, through the confirmation of a saved game.
 #include "game/game_modes/quest/book_menu.h"
 
+#include "book_owner.h"
+
 #include "../../../engine/tests/support/fatal_reports.h"
 #include "../support/mesh_stage.h"
 #include "application/shadow_effect.h"
@@ -17,28 +19,11 @@
 
 namespace {
 
-// Three chapters of 5, 3 and 2 levels; the first has two scenes (3 + 2 levels).
-const char* kConfig = R"(<QuestParts>
-	<Part config="book_episode_a_xml"/><Part config="book_episode_b_xml"/><Part config="book_episode_c_xml"/>
-</QuestParts>)";
-const char* kEpisodeA = R"(<Scene file="a1"><Trigger id="1" actionId="3"/></Scene><Scene file="a2"><Trigger id="2" actionId="2"/></Scene>)";
-const char* kEpisodeB = R"(<Scene file="b"><Trigger id="1" actionId="3"/></Scene>)";
-const char* kEpisodeC = R"(<Scene file="c"><Trigger id="1" actionId="2"/></Scene>)";
-
-class Owner : public BookMenu::Owner
-{
-public:
-    ShadowEffect* getBookShade() override { return &shade; }
-    bool hasSavedProgress(int episode, int level) override { return episode == savedEpisode && level == savedLevel; }
-    void startBookLevel(int episode, int level, bool continueSaved) override
-    {
-        started.push_back(std::to_string(episode) + "." + std::to_string(level) + (continueSaved ? " continued" : " anew"));
-    }
-
-    ShadowEffect shade;
-    int savedEpisode = -1, savedLevel = -1;
-    std::vector<std::string> started;
-};
+using book_test::kConfig;
+using book_test::kEpisodeA;
+using book_test::kEpisodeB;
+using book_test::kEpisodeC;
+using book_test::Owner;
 
 class BookSelection : public test::MeshStage
 {

@@ -1,0 +1,25 @@
+-- The package "default", part: the quest's book, where the player chooses the quest's levels.
+name = "default"
+filelist = {
+	-- The book's configuration, its windows (the book's own widgets, the two pages, the saved-game
+	-- question) and the scenes of the open book, its stats corner and its play button.
+	{ name = "book_menu_config_xml", filename = "/book/book_menu_config.xml" },
+	{ name = "book_ui", filename = "/book/book_ui.lua" },
+	{ name = "book_left_page_ui", filename = "/book/book_left_page.lua" },
+	{ name = "book_right_page_ui", filename = "/book/book_right_page.lua" },
+	{ name = "confirm_continue_wnd_ui", filename = "/book/confirm_continue_wnd.lua" },
+	{ name = "book_scene_xml", filename = "/book/book_scene.xml" },
+	{ name = "book_stats_xml", filename = "/book/book_stats.xml" },
+	{ name = "play_button_xml", filename = "/book/play_button.xml" },
+
+	-- Sprites: the pages, their shadows, the widgets and the levels' pictures for the code and the
+	-- windows (book_UI_sprites), and the scenes' cut of the same sheet (book_scene_sprites).
+	{ name = "book_UI_sprites", filename = "/book/book_ui_sprites.lua" },
+	{ name = "book_scene_sxml", filename = "/book/book_scene_sprites.xml" },
+	{ name = "book_sheet_image", filename = "/book/book_sheet.png" },
+	{ name = "book_levels_image", filename = "/book/book_levels.png" },
+
+	-- The play button's sparkles and the sound of a turning page (sounds/book_next_page.lua).
+	{ name = "button_play_book_fx", filename = "/book/button_play_book_fx.xml" },
+	{ name = "book_next_page_sound", filename = "/sounds/book_next_page.ogg" },
+}

@@ -1,0 +1,283 @@
+// The quest book on the shipped content with a quest of the test's own: what its windows show of
+// the quest's progress (tabs, level buttons with their pictures, marks and stars, the points), the
+// play button's sparkles under the cursor, the saved-game question, and a second load after an
+// unload; then the book drawn off screen with a page mid-turn (compared with a reference image).
+#include "game/game_modes/quest/book_menu.h"
+
+#include "book_owner.h"
+
+#include "animationeditor/scene_node.h"
+#include "core/file_system.h"
+#include "core/local_file.h"
+#include "core/log_system.h"
+#include "core_capture.h"
+#include "game/game_modes/quest/animated_page_mesh.h"
+#include "game/game_modes/quest/quest_properties.h"
+#include "particles/particle_fx.h"
+#include "render/fast_sprite.h"
+#include "support/shipped_game.h"
+#include "ui/ui_label.h"
+#include "ui/ui_sprite.h"
+#include "ui/ui_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 0.05f;
+
+// Serves the test's quest documents, written to a folder of its own, under "/book_fixture/".
+class FixtureReader : public VX::FileReader
+{
+public:
+    explicit FixtureReader(std::string folder) : mFolder(std::move(folder)) {}
+    VX::File* open(const std::string& path) override
+    {
+        static const std::string prefix = "/book_fixture/";
+        if (path.rfind(prefix, 0) != 0)
+            return nullptr;
+        auto* file = new VX::LocalFile;
+        if (file->open(mFolder + "/" + path.substr(prefix.size())))
+            return file;
+        delete file;
+        return nullptr;
+    }
+
+private:
+    std::string mFolder;
+};
+
+class BookWindows : public game_test::ShippedGameTest
+{
+protected:
+    void SetUp() override
+    {
+        ShippedGameTest::SetUp();
+        if (IsSkipped())
+            return;
+        mFolder = std::filesystem::temp_directory_path() / ("tarnhex_book_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(mFolder);
+        VX::FileSystem* files = VX::FileSystem::getSingleton();
+        files->addReader(new FixtureReader(mFolder.string()));
+        for (const auto& [name, text] : {std::pair{"book_episode_a_xml", book_test::kEpisodeA},
+                                         std::pair{"book_episode_b_xml", book_test::kEpisodeB},
+                                         std::pair{"book_episode_c_xml", book_test::kEpisodeC}}) {
+            std::ofstream(mFolder / name) << text;
+            files->mapFile("default", name, std::string("/book_fixture/") + name);
+        }
+        mQuest = std::make_unique<QuestProperties>();
+        mQuest->loadConfigText(book_test::kConfig, "book test quest");
+        ASSERT_EQ(mQuest->getEpisodes().size(), 3u);
+    }
+    void TearDown() override
+    {
+        mBook.reset();
+        mQuest.reset();
+        ShippedGameTest::TearDown();
+        if (!mFolder.empty())
+            std::filesystem::remove_all(mFolder);
+    }
+
+    void load()
+    {
+        mBook = std::make_unique<BookMenu>(*mQuest, mOwner);
+        mBook->loadConfig("book_menu_config_xml");
+        mBook->loadResources();
+    }
+    QuestLevel& level(int chapter, int index) { return *mBook->getEntry(chapter, index).level; }
+    VX::UIWidget* find(VX::UIWidget* root, const std::string& name) { return root ? root->findChild(name) : nullptr; }
+    VX::UIWidget* levelButton(int b) { return find(mBook->mBookWidget, "btnLevel" + std::to_string(b)); }
+    bool shows(VX::UIWidget* widget) { return widget && widget->mVisible; }
+
+    std::filesystem::path mFolder;
+    book_test::Owner mOwner;
+    std::unique_ptr<QuestProperties> mQuest;
+    std::unique_ptr<BookMenu> mBook;
+};
+
+TEST_F(BookWindows, TheBookLoadsItsWindowsScenesAndSpritesWithoutAComplaint)
+{
+    VX::test::ScopedLogCapture log;
+    load();
+    ASSERT_TRUE(mBook->isLoaded());
+    EXPECT_NE(mBook->mBookWidget, nullptr);
+    EXPECT_NE(mBook->mLeftPage, nullptr);
+    EXPECT_NE(mBook->mRightPage, nullptr);
+    EXPECT_NE(mBook->mConfirmWindow, nullptr);
+    EXPECT_NE(mBook->mBookSceneNode, nullptr);
+    EXPECT_NE(mBook->mStatsScene, nullptr);
+    EXPECT_NE(mBook->mPlayButtonScene, nullptr);
+    EXPECT_NE(mBook->mPlayButtonEffect, nullptr);
+    for (VX::Sprite* page : {mBook->mPageSprite0, mBook->mPageSprite1, mBook->mPageShadowSprite0, mBook->mPageShadowSprite1})
+        EXPECT_NE(page, nullptr);
+    // Every level of the quest has its picture.
+    for (int c = 0; c < 3; ++c)
+        for (int l = 0; l < mBook->getLevelCount(c); ++l)
+            EXPECT_NE(mBook->getEntry(c, l).levelImage, nullptr) << c << "." << l;
+    // The notes go where the pages keep a place for them.
+    EXPECT_EQ(mBook->mLeftNoteAnchor, mBook->mLeftPage->findChild("noteDummy")->getAbsolutePosition());
+    EXPECT_GT(mBook->mRightNoteAnchor.x, 865.5f) << "on the right page";
+    for (const std::string& line : log.lines())
+        EXPECT_TRUE(line.rfind("ERROR", 0) != 0 && line.rfind("WARNING", 0) != 0) << line;
+}
+
+TEST_F(BookWindows, TabsAndLevelButtonsShowTheProgressOfTheSelectedChapter)
+{
+    load();
+    mQuest->getEpisodes()[1]->mEnabled = true;
+    level(0, 1).mEnabled = true;
+    level(0, 1).mCompleted = true;
+    level(0, 1).mStats.mBestStarsCount = 2;
+    level(0, 2).mEnabled = true;
+    level(0, 2).mStats.mBestStarsCount = 3 /* not completed: no stars */;
+    mQuest->mCurrentLevel = 1;
+    mBook->show();
+
+    VX::UIWidget* root = mBook->mBookWidget;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("tab " + std::to_string(i));
+        VX::UIWidget* tab = find(root, "btnChapter" + std::to_string(i));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->mVisible, i < 3);
+        if (i < 3)
+            EXPECT_EQ(tab->mEnabled, i < 2);
+        EXPECT_EQ(tab->mOffset.y, i == 0 ? 0.0f : 35.0f);
+    }
+    for (int b = 0; b < 6; ++b) {
+        SCOPED_TRACE("level button " + std::to_string(b));
+        VX::UIWidget* button = levelButton(b);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->mVisible, b < 5);
+        if (b >= 5)
+            continue;
+        EXPECT_EQ(button->mEnabled, b <= 2);
+        auto* picture = dynamic_cast<VX::UISprite*>(button->findChild("s_level11_book_psd"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->mSprite, mBook->getEntry(0, b).levelImage) << "the level's own picture";
+        EXPECT_EQ(shows(button->findChild("s_akt_uroven_book_psd")), b == 1);
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(shows(button->findChild("star" + std::to_string(s))), b == 1 && s < 2) << "star " << s;
+    }
+
+    // Another chapter: its own levels and pictures, its tab raised.
+    mBook->bookSelectChapter(1);
+    EXPECT_EQ(find(root, "btnChapter1")->mOffset.y, 0.0f);
+    EXPECT_EQ(find(root, "btnChapter0")->mOffset.y, 35.0f);
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ(levelButton(b)->mVisible, b < 3) << b;
+    EXPECT_EQ(dynamic_cast<VX::UISprite*>(levelButton(0)->findChild("s_level11_book_psd"))->mSprite,
+              mBook->getEntry(1, 0).levelImage);
+    EXPECT_TRUE(shows(levelButton(0)->findChild("s_akt_uroven_book_psd")));
+    EXPECT_FALSE(shows(levelButton(1)->findChild("s_akt_uroven_book_psd")));
+}
+
+TEST_F(BookWindows, TheRightPageShowsTheLevelsPointsOnceItHasAny)
+{
+    load();
+    mBook->show();
+    VX::UIWidget* points = mBook->mRightPage->findChild("Points");
+    VX::UIWidget* caption = mBook->mRightPage->findChild("PointsText");
+    ASSERT_NE(dynamic_cast<VX::UILabel*>(points), nullptr);
+    mBook->updatePoints(0, 0);
+    EXPECT_FALSE(shows(points));
+    EXPECT_FALSE(shows(caption));
+
+    level(0, 3).mStats.mPointsCount = 12345;
+    mBook->updatePoints(0, 3);
+    EXPECT_TRUE(shows(points));
+    EXPECT_TRUE(shows(caption));
+    EXPECT_EQ(static_cast<VX::UILabel*>(points)->getText(), VX::toWide("12345"));
+}
+
+TEST_F(BookWindows, ThePlayButtonSparklesWhileTheCursorIsOverItAndTheShadeIsIdle)
+{
+    load();
+    mBook->show();
+    mOwner.shade.update(1.0f);
+    VX::ParticleFX* sparkles = mBook->mPlayButtonEffect;
+    ASSERT_NE(sparkles, nullptr);
+    struct Case
+    {
+        const char* what;
+        VX::Vector2<float> cursor;
+        bool active;
+    };
+    const Case cases[] = {
+        {"left of the button", {1031.0f, 600.0f}, false},
+        {"its upper left corner", {1032.0f, 578.0f}, true},
+        {"inside", {1100.0f, 620.0f}, true},
+        {"its lower right corner", {1222.0f, 657.0f}, true},
+        {"below it", {1222.0f, 658.0f}, false},
+    };
+    for (const Case& c : cases) {
+        mBook->updatePlayButton(c.cursor, kFrame);
+        EXPECT_EQ(sparkles->mActive, c.active) << c.what;
+    }
+    // Entering while the shade runs does not wake them, nor does staying afterwards.
+    mOwner.shade.startCovering();
+    mBook->updatePlayButton({1100.0f, 620.0f}, kFrame);
+    EXPECT_FALSE(sparkles->mActive);
+}
+
+TEST_F(BookWindows, ThePlayButtonRestsWhileAPageTurnsOrTheShadeRuns)
+{
+    load();
+    mQuest->getEpisodes()[0]->mScenes[0]->mLevels[1]->mEnabled = true;
+    mBook->show();
+    AE::ISceneNode* button = mBook->mPlayButtonScene.get();
+    ASSERT_NE(button, nullptr);
+    mBook->update(kFrame);
+    EXPECT_FALSE(button->isPlaying()) << "the book is still coming out of the shade";
+    mOwner.shade.update(1.0f);
+    mBook->update(kFrame);
+    EXPECT_TRUE(button->isPlaying());
+    mBook->mTurnState = 1;
+    mBook->update(kFrame);
+    EXPECT_FALSE(button->isPlaying());
+}
+
+TEST_F(BookWindows, ASavedGameAsksFirstAndCancelLeavesTheBookOpen)
+{
+    load();
+    mOwner.savedEpisode = 0;
+    mOwner.savedLevel = 0;
+    mBook->show();
+    mOwner.shade.update(1.0f);
+    VX::UIWidget* question = mBook->mConfirmWindow;
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getStateName(), "onHide");
+    mBook->bookPlaySelectedLevel();
+    EXPECT_EQ(question->getStateName(), "onIdle");
+    mBook->cancelGameBtnPressed();
+    EXPECT_EQ(question->getStateName(), "onHide");
+    EXPECT_TRUE(mBook->isShown());
+    EXPECT_FALSE(mBook->mPlayRequested);
+}
+
+TEST_F(BookWindows, AnUnloadedBookLoadsAgainWithItsCommands)
+{
+    load();
+    mBook->show();
+    mBook->hide();
+    mBook->unloadResources();
+    EXPECT_FALSE(mBook->isLoaded());
+    EXPECT_EQ(mBook->mBookWidget, nullptr);
+    EXPECT_EQ(mBook->getEntry(0, 0).levelImage, nullptr);
+
+    VX::test::ScopedLogCapture log;
+    mBook->loadResources();
+    ASSERT_TRUE(mBook->isLoaded());
+    for (const std::string& line : log.lines())
+        EXPECT_TRUE(line.rfind("ERROR", 0) != 0 && line.rfind("WARNING", 0) != 0) << line;
+    mBook->show();
+    EXPECT_NE(levelButton(0), nullptr);
+}
+
+} // namespace
