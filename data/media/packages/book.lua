@@ -1,13 +1,13 @@
 -- The package "default", part: the quest's book, where the player chooses the quest's levels.
 name = "default"
 filelist = {
-	-- The book's configuration, its windows (the book's own widgets, the two pages, the saved-game
-	-- question) and the scenes of the open book, its stats corner and its play button.
+	-- The book's configuration, its windows (the book's own widgets and the two pages; the
+	-- saved-game question is the main menu's "confirm_continue_wnd_ui") and the scenes of the open
+	-- book, its stats corner and its play button.
 	{ name = "book_menu_config_xml", filename = "/book/book_menu_config.xml" },
 	{ name = "book_ui", filename = "/book/book_ui.lua" },
 	{ name = "book_left_page_ui", filename = "/book/book_left_page.lua" },
 	{ name = "book_right_page_ui", filename = "/book/book_right_page.lua" },
-	{ name = "confirm_continue_wnd_ui", filename = "/book/confirm_continue_wnd.lua" },
 	{ name = "book_scene_xml", filename = "/book/book_scene.xml" },
 	{ name = "book_stats_xml", filename = "/book/book_stats.xml" },
 	{ name = "play_button_xml", filename = "/book/play_button.xml" },
