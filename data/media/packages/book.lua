@@ -19,6 +19,11 @@ filelist = {
 	{ name = "book_sheet_image", filename = "/book/book_sheet.png" },
 	{ name = "book_levels_image", filename = "/book/book_levels.png" },
 
+	-- The notes of the first episode's levels (named by the quest's configuration, "LevelScene").
+	{ name = "book_notes_1_1_xml", filename = "/book/notes_1_1.xml" },
+	{ name = "book_notes_1_2_xml", filename = "/book/notes_1_2.xml" },
+	{ name = "book_notes_1_3_xml", filename = "/book/notes_1_3.xml" },
+
 	-- The play button's sparkles and the sound of a turning page (sounds/book_next_page.lua).
 	{ name = "button_play_book_fx", filename = "/book/button_play_book_fx.xml" },
 	{ name = "book_next_page_sound", filename = "/sounds/book_next_page.ogg" },

@@ -124,6 +124,8 @@ TEST_F(BookWindows, TheBookLoadsItsWindowsScenesAndSpritesWithoutAComplaint)
     // The notes go where the pages keep a place for them.
     EXPECT_EQ(mBook->mLeftNoteAnchor, mBook->mLeftPage->findChild("noteDummy")->getAbsolutePosition());
     EXPECT_GT(mBook->mRightNoteAnchor.x, 865.5f) << "on the right page";
+    for (int l = 0; l < 5; ++l)
+        EXPECT_EQ(mBook->getEntry(0, l).notesScene != nullptr, l < 3) << "notes of level " << l;
     for (const std::string& line : log.lines())
         EXPECT_TRUE(line.rfind("ERROR", 0) != 0 && line.rfind("WARNING", 0) != 0) << line;
 }
@@ -176,6 +178,20 @@ TEST_F(BookWindows, TabsAndLevelButtonsShowTheProgressOfTheSelectedChapter)
               mBook->getEntry(1, 0).levelImage);
     EXPECT_TRUE(shows(levelButton(0)->findChild("s_akt_uroven_book_psd")));
     EXPECT_FALSE(shows(levelButton(1)->findChild("s_akt_uroven_book_psd")));
+}
+
+TEST_F(BookWindows, TheSelectedLevelsNotesLieOnThePages)
+{
+    load();
+    mQuest->mCurrentLevel = 2;
+    mBook->show();
+    AE::ISceneNode* notes = mBook->getEntry(0, 2).notesScene;
+    ASSERT_NE(notes, nullptr);
+    mBook->update(kFrame);
+    EXPECT_EQ(AE::findNode(notes, "left")->getPosition(), mBook->mLeftNoteAnchor);
+    EXPECT_EQ(AE::findNode(notes, "right")->getPosition(), mBook->mRightNoteAnchor);
+    // Another level's notes stay where they are until it is chosen.
+    EXPECT_NE(AE::findNode(mBook->getEntry(0, 0).notesScene, "left")->getPosition(), mBook->mLeftNoteAnchor);
 }
 
 TEST_F(BookWindows, TheRightPageShowsTheLevelsPointsOnceItHasAny)

@@ -9,9 +9,12 @@
 
 namespace book_test {
 
-// The first chapter has two scenes (3 + 2 levels).
+// The first chapter has two scenes (3 + 2 levels); its first three levels have the shipped notes.
 inline constexpr const char* kConfig = R"(<QuestParts>
-	<Part config="book_episode_a_xml"/><Part config="book_episode_b_xml"/><Part config="book_episode_c_xml"/>
+	<Part config="book_episode_a_xml">
+		<LevelScene file="book_notes_1_1_xml"/><LevelScene file="book_notes_1_2_xml"/><LevelScene file="book_notes_1_3_xml"/>
+	</Part>
+	<Part config="book_episode_b_xml"/><Part config="book_episode_c_xml"/>
 </QuestParts>)";
 inline constexpr const char* kEpisodeA = R"(<Scene file="a1"><Trigger id="1" actionId="3"/></Scene><Scene file="a2"><Trigger id="2" actionId="2"/></Scene>)";
 inline constexpr const char* kEpisodeB = R"(<Scene file="b"><Trigger id="1" actionId="3"/></Scene>)";

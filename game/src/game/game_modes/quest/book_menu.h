@@ -20,6 +20,7 @@
 // Threads: loadResources and unloadResources on the owner's jobs (under its book mutex);
 // everything else on the main thread.
 #include "core/rect.h"
+#include "game/game_modes/quest/quest_book.h"
 #include "core/vector2.h"
 
 #include <array>
@@ -44,7 +45,7 @@ class QuestLevel;
 class QuestProperties;
 class ShadowEffect;
 
-class BookMenu
+class BookMenu : public QuestBook
 {
 public:
     static constexpr int kMaxChapters = 10;
@@ -73,20 +74,20 @@ public:
     };
 
     BookMenu(QuestProperties& properties, Owner& owner);
-    ~BookMenu();
+    ~BookMenu() override;
     BookMenu(const BookMenu&) = delete;
     BookMenu& operator=(const BookMenu&) = delete;
 
     // Reads "BookWidgetFile", "BookWidgetTable" and "BookScene"; an unreadable document is logged
     // and leaves them empty.
     void loadConfig(const std::string& name);
-    void loadResources();
-    void unloadResources();
+    void loadResources() override;
+    void unloadResources() override;
     // Opens on the quest's current episode and level, out of the shade.
-    void show();
-    void hide();
-    void update(float dt);
-    void render();
+    void show() override;
+    void hide() override;
+    void update(float dt) override;
+    void render() override;
 
     // The levels of all scenes of the episode; fatal for a chapter beyond the episodes.
     int getLevelCount(int chapter) const;
