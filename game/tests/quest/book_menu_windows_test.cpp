@@ -11,10 +11,13 @@
 #include "core/local_file.h"
 #include "core/log_system.h"
 #include "core_capture.h"
+#include "../../../engine/tests/render/reference_image.h"
 #include "game/game_modes/quest/animated_page_mesh.h"
 #include "game/game_modes/quest/quest_properties.h"
 #include "particles/particle_fx.h"
 #include "render/fast_sprite.h"
+#include "render/texture.h"
+#include "scene_pixels.h"
 #include "support/shipped_game.h"
 #include "ui/ui_label.h"
 #include "ui/ui_sprite.h"
@@ -25,6 +28,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -294,6 +298,61 @@ TEST_F(BookWindows, AnUnloadedBookLoadsAgainWithItsCommands)
         EXPECT_TRUE(line.rfind("ERROR", 0) != 0 && line.rfind("WARNING", 0) != 0) << line;
     mBook->show();
     EXPECT_NE(levelButton(0), nullptr);
+}
+
+class BookPixels : public BookWindows
+{
+protected:
+    static constexpr int kWidth = 640, kHeight = 480;
+    void SetUp() override
+    {
+        BookWindows::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(kWidth, kHeight));
+    }
+    std::vector<std::uint32_t> draw()
+    {
+        return VX::test::drawFrame(*mRender, [&] { mBook->render(); });
+    }
+    // How many pixels between `fromX` and `toX` (virtual units) over the pages' height look like `like`.
+    static int count(const std::vector<std::uint32_t>& px, int fromX, int toX, const std::function<bool(VX::Color)>& like)
+    {
+        int n = 0;
+        for (int y = 113 / 2; y < 813 / 2; ++y)
+            for (int x = fromX / 2; x < toX / 2; ++x)
+                n += like(VX::Color(VX::test::colourAt(px, kWidth, x, y)));
+        return n;
+    }
+};
+
+TEST_F(BookPixels, APageMidTurnCarriesTheOldRightPageOverTheNewOne)
+{
+    load();
+    level(0, 1).mEnabled = true;
+    level(0, 1).mStats.mPointsCount = 4321;
+    mBook->show();
+    mOwner.shade.update(1.0f);
+    mBook->update(kFrame);
+    draw();
+    ASSERT_TRUE(mBook->mPageMesh && mBook->mPageMesh->ready) << "the first draw makes the page";
+
+    mBook->bookSelectLevel(1);
+    ASSERT_EQ(mBook->mTurnState, 1);
+    for (int i = 0; i < 12; ++i)
+        mBook->update(kFrame);
+    std::vector<std::uint32_t> px;
+    for (int i = 0; i < 2; ++i)
+        px = draw();
+    EXPECT_FALSE(mBook->mRenderPagesPending) << "the turning page's pictures are drawn once";
+    std::uint32_t w = 0, h = 0;
+    VX::test::readScene(*mRender, &w, &h);
+    EXPECT_TRUE(VX::test::matchesReference("book_page_mid_turn", px, w, h, 4));
+
+    // Paper on both halves: the pages and the turning page carry their pictures, not the targets' clear colour.
+    const auto paper = [](VX::Color c) { return c.r() > 150 && c.g() > 130 && c.b() > 100 && c.r() > c.b(); };
+    EXPECT_GT(count(px, 500, 850, paper), 20000);
+    EXPECT_GT(count(px, 880, 1240, paper), 5000);
 }
 
 } // namespace

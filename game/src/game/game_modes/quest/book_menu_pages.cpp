@@ -135,6 +135,8 @@ void BookMenu::renderPageTexture(int target, VX::Sprite* page, int chapter, int 
 {
     VX::RenderSystem* render = VX::RenderSystem::getSingleton();
     mPageMesh->beginTarget(target);
+    // A sprite's corners follow its transform only once updated; the page is drawn only here.
+    page->updateVertices();
     page->draw();
     if (right)
         drawRightPage(chapter, level, true);
