@@ -5,7 +5,7 @@
 --   x 768..1018, y 360..440: the play button plate
 --   x 768..858, y 448..538: level button (hexagon); x 864..954: current-level ring
 --   x 960..1000, y 448..488: star
---   x 768..888, y 544..592: chapter tab
+--   x 768..888, y 544..584: chapter tab
 --   x 768..848, y 600..680: page arrow (pointing right)
 --   x 0..1024, y 704..1024: the book's cover, cut in the middle for its two halves (512 x 320,
 --                           stretched under the pages)
@@ -50,7 +50,7 @@ add { kind = "polygon", points = { 980, 450, 986, 463, 1000, 464, 989, 473, 993,
                                    960, 464, 974, 463 }, fill = gold, stroke = { 255, 244, 214, 255 }, lineWidth = 1 }
 
 -- Chapter tab: a leather tongue with a gold edge.
-add { kind = "rect", x = 770, y = 546, w = 116, h = 60, radius = 12, fill = { 92, 46, 40, 255 }, stroke = gold, lineWidth = 2 }
+add { kind = "rect", x = 770, y = 546, w = 116, h = 38, radius = 10, fill = { 92, 46, 40, 255 }, stroke = gold, lineWidth = 2 }
 
 -- Page arrow.
 add { kind = "polygon", points = { 776, 608, 844, 640, 776, 672 }, fill = gold, stroke = ink, lineWidth = 2 }

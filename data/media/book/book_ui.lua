@@ -1,6 +1,6 @@
 -- The quest book's own widgets over the open book (book_scene.xml), on the 1280 x 960 screen:
 --   the chapter tabs "btnChapter0..9" over the book's top edge (the code shows one per episode,
---   lowers the unselected ones by 35 units behind the pages, and opens or closes them);
+--   lowers the unselected ones by 35 units down to the pages, and opens or closes them);
 --   the level buttons "btnLevel0..19" in four columns left of the book, each with the level's
 --   picture "s_level11_book_psd" (replaced by the code with the level's own), the current-level
 --   ring "s_akt_uroven_book_psd" and the stars "star0..2";
@@ -49,16 +49,17 @@ end
 
 local function chapterTab(i)
 	local id = "btnChapter" .. i
+	local face = id .. "_face"
 	return {
-		id = id, class = "UIButton", position = { 500 + i * 124, 58 }, text = "#BOOK_CHAPTER_" .. (i + 1),
-		font = "font2_fnt", color = lightText, size = { 120, 56 },
-		childs = { sprite(id .. "_face", "s_tab_book_psd", 0, 0) },
+		id = id, class = "UIButton", position = { 500 + i * 124, 40 }, text = "#BOOK_CHAPTER_" .. (i + 1),
+		font = "font2_fnt", color = lightText, enableCustomContentRect = 1, customContentRect = { 0, 0, 120, 40 },
+		childs = { sprite(face, "s_tab_book_psd", 0, 0) },
 		states = {
-			idle(id),
+			idle(id, { target = face, property = "color", value = { 255, 255, 255, 255 }, duration = 0.15 }),
 			{ id = "onSelect", propertyChanges = {
-				{ target = id .. "_face", property = "color", value = { 255, 236, 200, 255 }, duration = 0.15 } } },
+				{ target = face, property = "color", value = { 255, 236, 200, 255 }, duration = 0.15 } } },
 			{ id = "onDisable", propertyChanges = {
-				{ target = id, property = "transparency", value = 0.45, duration = 0.15 } } },
+				{ target = face, property = "color", value = { 120, 110, 110, 255 }, duration = 0.15 } } },
 		},
 		events = { { element = id, slot = "clicked", command = "bookSelectChapter:" .. i } },
 	}
@@ -78,13 +79,16 @@ local function levelButton(b)
 			sprite("star2", "s_star_book_psd", 58, 76, 26, 26),
 		},
 		states = {
-			idle(id, { target = id, property = "offset", value = { 0, 0 }, duration = 0.1 }),
+			idle(id, { target = id .. "_face", property = "color", value = { 255, 255, 255, 255 }, duration = 0.15 },
+			     { target = "s_level11_book_psd", property = "color", value = { 255, 255, 255, 255 }, duration = 0.15 }),
 			{ id = "onSelect", propertyChanges = {
-				{ target = id, property = "offset", value = { 0, -4 }, duration = 0.1 } } },
+				{ target = id .. "_face", property = "color", value = { 255, 244, 214, 255 }, duration = 0.1 } } },
 			{ id = "onPress", propertyChanges = {
-				{ target = id, property = "offset", value = { 0, 2 }, duration = 0.05 } } },
+				{ target = id .. "_face", property = "color", value = { 200, 214, 220, 255 }, duration = 0.05 } } },
+			-- A level still closed: its button greyed.
 			{ id = "onDisable", propertyChanges = {
-				{ target = id, property = "transparency", value = 0.35, duration = 0.15 } } },
+				{ target = id .. "_face", property = "color", value = { 110, 120, 126, 255 }, duration = 0.15 },
+				{ target = "s_level11_book_psd", property = "color", value = { 90, 96, 100, 255 }, duration = 0.15 } } },
 		},
 		events = { { element = id, slot = "clicked", command = "bookSelectLevel:" .. b } },
 	}

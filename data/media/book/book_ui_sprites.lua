@@ -10,7 +10,7 @@ s_stranitsa_1_shadow_book_psd = { Image0 = "book_sheet_image", SrcRect0 = { 768,
 s_level_button_book_psd = { Image0 = "book_sheet_image", SrcRect0 = { 768, 448, 858, 538 } }
 s_akt_uroven_book_psd = { Image0 = "book_sheet_image", SrcRect0 = { 864, 448, 954, 538 } }
 s_star_book_psd = { Image0 = "book_sheet_image", SrcRect0 = { 960, 448, 1000, 488 } }
-s_tab_book_psd = { Image0 = "book_sheet_image", SrcRect0 = { 768, 544, 888, 608 } }
+s_tab_book_psd = { Image0 = "book_sheet_image", SrcRect0 = { 768, 544, 888, 584 } }
 s_arrow_book_psd = { Image0 = "book_sheet_image", SrcRect0 = { 768, 600, 848, 680 } }
 
 -- s_level<c><l>_book_psd: chapter c, level l, both from 1.

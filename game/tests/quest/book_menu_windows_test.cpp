@@ -333,6 +333,10 @@ TEST_F(BookPixels, APageMidTurnCarriesTheOldRightPageOverTheNewOne)
     level(0, 1).mStats.mPointsCount = 4321;
     mBook->show();
     mOwner.shade.update(1.0f);
+    // The UI manager brings the windows' widgets to their states over their first frames.
+    for (int i = 0; i < 10; ++i)
+        for (VX::UIWidget* window : {mBook->mBookWidget, mBook->mLeftPage, mBook->mRightPage})
+            window->update(kFrame);
     mBook->update(kFrame);
     draw();
     ASSERT_TRUE(mBook->mPageMesh && mBook->mPageMesh->ready) << "the first draw makes the page";

@@ -297,11 +297,12 @@ void BookMenu::show()
     mShown = true;
     mSelectedChapter = mQuestProperties.mCurrentEpisode;
     mSelectedLevel = mQuestProperties.mCurrentLevel;
-    refreshPages();
-    markCurrentLevel();
+    // Shown first: a closed button passes no state on to its parts, which would stay hidden.
     for (VX::UIWidget* widget : {mBookWidget, mLeftPage, mRightPage})
         if (widget)
             widget->showForcibly();
+    refreshPages();
+    markCurrentLevel();
     if (auto* states = GameStateManager::getSingletonPtr())
         states->playMainTheme();
     update(0.01f);
