@@ -152,8 +152,10 @@ TEST_F(BookWindows, TabsAndLevelButtonsShowTheProgressOfTheSelectedChapter)
         VX::UIWidget* tab = find(root, "btnChapter" + std::to_string(i));
         ASSERT_NE(tab, nullptr);
         EXPECT_EQ(tab->mVisible, i < 3);
-        if (i < 3)
+        if (i < 3) {
             EXPECT_EQ(tab->mEnabled, i < 2);
+            EXPECT_EQ(tab->getChildren().front()->getStateName(), "onIdle") << "a closed tab's face is seen too";
+        }
         EXPECT_EQ(tab->mOffset.y, i == 0 ? 0.0f : 35.0f);
     }
     for (int b = 0; b < 6; ++b) {
@@ -164,6 +166,8 @@ TEST_F(BookWindows, TabsAndLevelButtonsShowTheProgressOfTheSelectedChapter)
         if (b >= 5)
             continue;
         EXPECT_EQ(button->mEnabled, b <= 2);
+        // A closed level's button is seen greyed, its parts not left hidden.
+        EXPECT_NE(button->findChild("s_level11_book_psd")->getStateName(), "onHide");
         auto* picture = dynamic_cast<VX::UISprite*>(button->findChild("s_level11_book_psd"));
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->mSprite, mBook->getEntry(0, b).levelImage) << "the level's own picture";
