@@ -9,6 +9,7 @@
 
 #include "platform/device/device.h"
 #include "render/render_system.h"
+#include "render/texture.h"
 
 namespace VX::test {
 

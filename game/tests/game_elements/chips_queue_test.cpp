@@ -5,6 +5,7 @@
 
 #include "game/game_field/chip.h"
 #include "game/game_field/game_elements/chip_counter_trigger.h"
+#include "render/sprite.h"
 
 #include "goal_level_support.h"
 
@@ -137,6 +138,45 @@ TEST_F(ChipQueue, ASaveKeepsTheQueueAndTheCurrentChip)
     EXPECT_EQ(element.mCurrentChip, &element.mChipsQueue[1]);
     EXPECT_TRUE(element.mQueueMove);
     EXPECT_NE(element.mChipsQueue[1].mNode, nullptr) << "the loaded chips keep the level's nodes";
+}
+
+TEST_F(ChipQueue, ACurrentChipIndexOutsideTheQueueLoadsAsNone)
+{
+    for (const char* index : {"6", "-2", "99999"})
+    {
+        SCOPED_TRACE(index);
+        start("level_goal_queue_xml", false);
+        ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_queue_xml", [&](std::string& saved) {
+            const std::string current = "<currentChip v=\"0\"";
+            const auto at = saved.find(current);
+            ASSERT_NE(at, std::string::npos) << saved;
+            saved.replace(at, current.size(), std::string("<currentChip v=\"") + index + "\"");
+        }));
+        EXPECT_EQ(queue()->mCurrentChip, nullptr);
+        queue()->update(kFrame);
+        EXPECT_EQ(queue()->getProgress(), 0.0f);
+    }
+}
+
+TEST_F(ChipQueue, ACurrentChipOfAGroupWithoutAFishSpriteTouchesNoSprite)
+{
+    start("level_goal_queue_xml", false);
+    ChipsQueueProgress& element = *queue();
+    mode->mGamefieldAlpha = 0.5f;
+    for (const int group : {0, 7, -3, 200})
+    {
+        SCOPED_TRACE(group);
+        std::vector<VX::Color> before;
+        for (VX::Sprite* sprite : element.mChipSprites)
+        {
+            ASSERT_NE(sprite, nullptr);
+            before.push_back(sprite->getVertexColor(0));
+        }
+        element.mCurrentChip->mGroup = group;
+        element.update(kFrame);
+        for (std::size_t i = 0; i < element.mChipSprites.size(); ++i)
+            EXPECT_EQ(element.mChipSprites[i]->getVertexColor(0), before[i]) << i;
+    }
 }
 
 TEST_F(ChipQueue, TheColourTableAndABlockWithoutSegments)

@@ -6,10 +6,8 @@
 #include "animationeditor/scene_format.h"
 #include "animationeditor/sprite_xml_cache.h"
 #include "application/task_manager.h"
-#include "core/config_manager.h"
 #include "core/data_root.h"
 #include "core/engine_allocators.h"
-#include "core/file_system.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
@@ -20,8 +18,6 @@
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "render/sprite_manager.h"
-#include "render/texture_manager.h"
-#include "text/text_manager.h"
 
 #include "../../../engine/tests/render/reference_image.h"
 #include "core/random.h"
@@ -29,13 +25,14 @@
 #include "offscreen_gl.h"
 #include "platform/sdl_window_handle.h"
 #include "scene_pixels.h"
+#include "support/shipped_media.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +40,7 @@
 
 namespace goal_test {
 
-inline const std::string kMedia = VX_BINARY_DIR "/bin/media/";
+inline const std::string& kMedia = game_test::kShippedMedia;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A goal the test completes by hand, so that a level does not end by its limits' progress alone.
@@ -56,54 +53,28 @@ public:
     float progress = 0.0f;
 };
 
-class GoalLevel : public ::testing::Test
+class GoalLevel : public game_test::ShippedMediaTest
 {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kMedia + "config.lua"))
-            GTEST_FAIL() << "no content in " << kMedia << " (build the content target)";
-        mOldRoot = gDataRoot;
-        gDataRoot = kMedia;
+        ShippedMediaTest::SetUp();
+        if (HasFatalFailure())
+            return;
         mOldSceneFormat = AE::sceneFormatVersion;
         AE::sceneFormatVersion = 1; // the game's scenes, as the game application sets it
         mAllocators.init();
-        mFileSystem = std::make_unique<VX::FileSystem>();
-        mConfig = std::make_unique<VX::ConfigManager>();
-        mTexts = std::make_unique<VX::TextManager>();
-        mTextures = std::make_unique<VX::TextureManager>();
-        mSprites = std::make_unique<VX::SpriteManager<VX::Sprite>>();
-        mConfig->load();
-        mFileSystem->loadFileLocations();
-        mTexts->loadLocalization();
         FieldRandom::useFixedSeed(20261214u);
     }
     void TearDown() override
     {
         mode.reset();
         AE::clearSpriteXmlCache(); // while the allocators its readers came from stand
-        expectQuietLog(log.lines());
         FieldRandom::useFixedSeed(std::nullopt);
-        mSprites.reset();
-        mTextures.reset();
-        mTexts.reset();
-        mConfig.reset();
-        mFileSystem.reset();
-        gDataRoot = mOldRoot;
-        AE::sceneFormatVersion = mOldSceneFormat;
-    }
-
-    // Our levels and displays load and play without a complaint.
-    void expectQuietLog(const std::vector<std::string>& lines, const char* tolerated = nullptr) const
-    {
-        for (std::size_t i = mExpectedLines; i < lines.size(); ++i)
-        {
-            const std::string& line = lines[i];
-            if (tolerated && line.find(tolerated) != std::string::npos)
-                continue;
-            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
-            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
-        }
+        if (mOldSceneFormat)
+            AE::sceneFormatVersion = *mOldSceneFormat;
+        mOldSceneFormat.reset();
+        ShippedMediaTest::TearDown();
     }
 
     // Loads the level into a new mode and adds the held goal; unless `play` is false, fades the field
@@ -160,13 +131,15 @@ protected:
             frame();
     }
     // Saves the level's elements as a save game holds them, starts the level again without playing
-    // it, and loads the save into the new elements.
-    void reloadWithSavedElements(const std::string& level)
+    // it, and loads the save into the new elements; `edit` may change the saved text first.
+    void reloadWithSavedElements(const std::string& level, const std::function<void(std::string&)>& edit = {})
     {
         SaveGameOutputSerializer out;
         out.appendRoot();
         out.saveObject("elements", *elements());
-        const std::string saved = out.printText();
+        std::string saved = out.printText();
+        if (edit)
+            edit(saved);
         ASSERT_NO_FATAL_FAILURE(start(level, false));
         SaveGameInputSerializer in;
         ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
@@ -186,23 +159,12 @@ protected:
         run(4.0f);
     }
 
-    VX::test::ScopedLogCapture log;
-    VX::test::ScopedFatalCapture fatal;
-    std::string mOldRoot;
-    std::int32_t mOldSceneFormat = 0;
+    std::optional<std::int32_t> mOldSceneFormat; // set while the test holds the game's scene format
     VX::EngineAllocators mAllocators;
-    std::unique_ptr<VX::FileSystem> mFileSystem;
-    std::unique_ptr<VX::ConfigManager> mConfig;
-    std::unique_ptr<VX::TextManager> mTexts;
-    std::unique_ptr<VX::TextureManager> mTextures;
-    std::unique_ptr<VX::SpriteManager<VX::Sprite>> mSprites;
     TaskManager tasks;
     std::unique_ptr<BasicGameFieldExtension> mode;
     GameField* field = nullptr;
     HeldGoal* goal = nullptr;
-    std::size_t mExpectedLines = 0;
-    // The lines logged so far were the test's own to check.
-    void acceptLog() { mExpectedLines = log.lines().size(); }
 };
 
 class GoalPixels : public GoalLevel
@@ -210,7 +172,7 @@ class GoalPixels : public GoalLevel
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(kMedia + "config.lua"))
+        if (!game_test::shippedMediaBuilt())
             GTEST_FAIL() << "no content in " << kMedia << " (build the content target)";
         mWindow = VX::test::OffscreenWindow::create(1280, 960);
         ASSERT_NE(mWindow, nullptr) << SDL_GetError();
@@ -240,7 +202,7 @@ protected:
         {
             SDL_DestroyWindow(mWindow);
             gDataRoot = mOldRoot;
-            AE::sceneFormatVersion = mOldSceneFormat;
+            AE::sceneFormatVersion = *mOldSceneFormat;
         }
     }
 
