@@ -22,6 +22,8 @@ filelist = {
 	-- The chip queue's bar and its colour-to-node table.
 	{ name = "chips_queue_xml", filename = "/elements/chips_queue.xml" },
 	{ name = "chips_queue_config_xml", filename = "/elements/chips_queue_config.xml" },
+	-- A back scene of the goal levels: the chip pair line and the amulet, shown as a mode's back scene.
+	{ name = "goal_back_xml", filename = "/elements/goal_back.xml" },
 	-- The level timer's bonus seconds per destroyed chip of a colour group ("configName").
 	{ name = "time_bonus_xml", filename = "/elements/time_bonus.xml" },
 
@@ -30,6 +32,10 @@ filelist = {
 	{ name = "kometa_golova_fx", filename = "/elements/kometa_golova.xml" },
 	{ name = "ribbon_flying_sound", filename = "/sounds/ribbon_flying.ogg" },
 	{ name = "ribbon_finished_sound", filename = "/sounds/ribbon_finished.ogg" },
+	-- The chip pair line: a step of the line, comets landing on a circle, a wrong move.
+	{ name = "loc_3_1_move_line_sound", filename = "/sounds/goals/pair_line_move.ogg" },
+	{ name = "loc_3_1_line_circle_flash_sound", filename = "/sounds/goals/pair_line_flash.ogg" },
+	{ name = "loc_3_1_line_circle_wrong_sound", filename = "/sounds/goals/pair_line_wrong.ogg" },
 	-- The comets' ribbon streak, in the field's sprite table.
 	{ name = "GameField_chips_sprites", filename = "/elements/gamefield_chips_sprites.lua" },
 
@@ -43,4 +49,6 @@ filelist = {
 	{ name = "level_goal_zone_xml", filename = "/elements/level_goal_zone.xml" },
 	{ name = "level_goal_combined_xml", filename = "/elements/level_goal_combined.xml" },
 	{ name = "level_goal_queue_xml", filename = "/elements/level_goal_queue.xml" },
+	{ name = "level_goal_pair_xml", filename = "/elements/level_goal_pair.xml" },
+	{ name = "level_goal_amulet_xml", filename = "/elements/level_goal_amulet.xml" },
 }

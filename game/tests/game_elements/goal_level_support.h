@@ -4,6 +4,8 @@
 // GoalPixels plays the same levels in the game application over an off-screen GL window and
 // draws the elements' displays for their reference images.
 #include "animationeditor/scene_format.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_xml_cache.h"
 #include "application/task_manager.h"
 #include "core/data_root.h"
@@ -69,6 +71,7 @@ protected:
     void TearDown() override
     {
         mode.reset();
+        backScene.reset();
         AE::clearSpriteXmlCache(); // while the allocators its readers came from stand
         FieldRandom::useFixedSeed(std::nullopt);
         if (mOldSceneFormat)
@@ -83,6 +86,7 @@ protected:
     {
         mode.reset();
         mode = std::make_unique<BasicGameFieldExtension>();
+        mode->mBackScene = backScene.get();
         mode->loadResources(&tasks);
         field = mode->mGameField;
         ASSERT_TRUE(mode->loadLevel(level));
@@ -124,6 +128,16 @@ protected:
     {
         mode->update(kFrame);
         tasks.update(kFrame);
+        if (backScene)
+            backScene->update(kFrame); // as the mode showing it would
+    }
+    // The levels started from now on play over this back scene ("@back" references), updated with
+    // every frame.
+    void useBackScene(const char* name)
+    {
+        backScene.reset(AE::loadScene(name));
+        ASSERT_NE(backScene, nullptr) << name;
+        backScene->play(true);
     }
     void run(float seconds)
     {
@@ -162,6 +176,7 @@ protected:
     std::optional<std::int32_t> mOldSceneFormat; // set while the test holds the game's scene format
     VX::EngineAllocators mAllocators;
     TaskManager tasks;
+    std::unique_ptr<AE::ISceneNode> backScene;
     std::unique_ptr<BasicGameFieldExtension> mode;
     GameField* field = nullptr;
     HeldGoal* goal = nullptr;
@@ -191,6 +206,7 @@ protected:
     void TearDown() override
     {
         mode.reset();
+        backScene.reset();
         // The application's sound manager refuses effect sounds past its playing limit when a
         // cascade breaks many chips at once; that is its matter, not the level's.
         if (mDrawLog)

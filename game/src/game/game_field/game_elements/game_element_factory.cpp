@@ -2,9 +2,11 @@
 
 #include "game/game_field/game_elements/actions_counter_game_element.h"
 #include "game/game_field/game_elements/addition_progressive_scene_game_element.h"
+#include "game/game_field/game_elements/amulet_progress_bar_game_element.h"
 #include "game/game_field/game_elements/anim_chip_counter.h"
 #include "game/game_field/game_elements/behavior_counter.h"
 #include "game/game_field/game_elements/change_zone_progressive_scene_game_element.h"
+#include "game/game_field/game_elements/chip_pair_progress_game_element.h"
 #include "game/game_field/game_elements/chips_queue_progress.h"
 #include "game/game_field/game_elements/elements_progress.h"
 #include "game/game_field/game_elements/rising_flurn_game_element.h"
@@ -47,7 +49,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"AnimChipCounter", &create<AnimChipCounter>},
     {"RisingFlurnGameElement", &create<RisingFlurnGameElement>},
     {"ChipsQueueProgress", &create<ChipsQueueProgress>},
-    {"AmuletProgressBarGameElement", nullptr},
+    {"AmuletProgressBarGameElement", &create<AmuletProgressBarGameElement>},
     {"SmallHiddenObject", nullptr},
     {"FlurnBankGameElement", nullptr},
     {"ClosingWindowGameElement", nullptr},
@@ -68,7 +70,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"DestroyableZoneTwo", nullptr},
     {"DingDongGameElement", nullptr},
     {"TetrisGameElement", nullptr},
-    {"ChipPairProgressGameElement", nullptr},
+    {"ChipPairProgressGameElement", &create<ChipPairProgressGameElement>},
     {"SpecClusterArcheologyGameElement", nullptr},
     {"RotorGameElement", nullptr},
     {"PathTwoGameElement", nullptr},
