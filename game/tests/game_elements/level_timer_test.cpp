@@ -5,6 +5,7 @@
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
+#include "game/game_field/effects/combo_system.h"
 #include "game/game_field/game_elements/counter_ribbon_tails.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/save_game/save_game_container.h"
@@ -75,6 +76,34 @@ TEST_F(LevelTimer, TheStartPhaseHoldsTheOtherElementsAndThePlayerForTwoSeconds)
     frame();
     EXPECT_FALSE(goal->mActive);
     EXPECT_EQ(clock->mTime, held);
+}
+
+TEST_F(LevelTimer, AComboFireHoldsTheClockItsBarAndItsText)
+{
+    start("level_goal_timer_xml");
+    TimeCounterGameElement& clock = *timer();
+    run(3.5f);
+    const float left = clock.mTime;
+    const float spent = clock.mTimeSpent;
+    const float shown = clock.progress()->mValue;
+    const std::u16string before = text();
+    ASSERT_LT(left, 119.0f) << "the clock runs";
+    // Only the clock runs while the flag stands for a launched fire: the combo system's own update
+    // would put a fire that never started out again.
+    const auto clockFor = [&clock](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
+            clock.update(kFrame);
+    };
+    bool& fire = field->mFieldController->mComboSystem->mLaunched;
+    fire = true;
+    clockFor(2.0f);
+    EXPECT_EQ(clock.mTime, left);
+    EXPECT_EQ(clock.mTimeSpent, spent);
+    EXPECT_EQ(clock.progress()->mValue, shown) << "the bar stands still";
+    EXPECT_EQ(text(), before);
+    fire = false;
+    clockFor(1.0f);
+    EXPECT_NEAR(left - clock.mTime, 1.0f, 1e-3f) << "and runs on once the fire has burnt out";
 }
 
 TEST_F(LevelTimer, TheTextShowsWholeSecondsAndTheWarningTheLastFifth)

@@ -10,6 +10,7 @@
 #include "core/log_system.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_appearence.h"
+#include "game/game_field/effects/combo_system.h"
 #include "game/game_field/game_elements/counter_ribbon_tails.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_elements/goal_scene.h"
@@ -17,6 +18,7 @@
 #include "game/game_field/game_elements/level_timer_text.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 
 #include <pugixml.hpp>
@@ -231,6 +233,10 @@ void TimeCounterGameElement::update(float dt)
     const bool appearing = field && field->mChipAppearenceManager && !field->mChipAppearenceManager->isFinished();
     if (!mStarting && !appearing)
     {
+        // A combo's fire holds the clock: time, display and text stand still until it has burnt out.
+        const SwapFieldController* controller = field ? field->mFieldController.get() : nullptr;
+        if (controller && controller->mComboSystem && controller->mComboSystem->mLaunched)
+            return;
         const bool over = owner->isLevelGoalReached();
         if (mActive && !over && !mLocked)
         {

@@ -11,7 +11,8 @@
 // "progress_timer_xml" (nodes "root_group" with marker "progress", "counter", "warning",
 // "s_time_shkala_psd") and "start_level_xml"; a missing node switches its feature off.
 // Saves only "mActive": a loaded timer starts again from its full time, without a start phase.
-// The field's time bonuses lock the countdown (mLocked) while their ticks add time.
+// The field's time bonuses lock the countdown (mLocked) while their ticks add time; while a combo's
+// fire runs, the countdown, bar and text stand still.
 // Ownership: owns its scenes, display and comets; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_field/game_elements/game_element.h"
