@@ -52,4 +52,18 @@ filelist = {
 	{ name = "ratings_page_scene_xml", filename = "/shell/ratings_page.xml" },
 	{ name = "stats_page_scene_xml", filename = "/shell/stats_page.xml" },
 	{ name = "main_menu_sound", filename = "/sounds/main_menu.ogg" },
+
+	-- The quest mode: its episodes (quest/quest_config.xml), the first episode's document, background
+	-- and levels "level_quest_<episode>_<level>_xml", the action part's two hint scenes and its sounds
+	-- (sounds/camera_forward.lua, sounds/action_item.lua).
+	{ name = "quest_config_xml", filename = "/quest/quest_config.xml" },
+	{ name = "quest_episode_1_xml", filename = "/quest/episode_1.xml" },
+	{ name = "quest_back_1_xml", filename = "/quest/quest_back_1.xml" },
+	{ name = "level_quest_1_1_xml", filename = "/levels/quest/level_1_1.xml" },
+	{ name = "level_quest_1_2_xml", filename = "/levels/quest/level_1_2.xml" },
+	{ name = "level_quest_1_3_xml", filename = "/levels/quest/level_1_3.xml" },
+	{ name = "hint_on_object_xml", filename = "/quest/hint_on_object.xml" },
+	{ name = "hint_on_trigger_xml", filename = "/quest/hint_on_trigger.xml" },
+	{ name = "camera_forward_sound", filename = "/sounds/camera_forward.ogg" },
+	{ name = "action_item_sound", filename = "/sounds/action_item.ogg" },
 }

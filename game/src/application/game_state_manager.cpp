@@ -8,8 +8,8 @@
 #include "core/log_system.h"
 #include "game/achievements/popup_achievements.h"
 #include "game/game_modes/puzzle/puzzle_game_mode_state.h"
+#include "game/game_modes/quest/quest_game_mode_state.h"
 #include "game/game_modes/relax_mode/relax_game_mode_state.h"
-#include "game/game_modes/stand_in_mode_state.h"
 #include "game/game_modes/unlimited_mode/unlimited_game_mode_state.h"
 #include "game/main_menu/main_menu.h"
 #include "input/input_manager.h"
@@ -43,7 +43,7 @@ GameStateManager::GameStateManager()
 
     auto* menu = new MainMenu();
     auto* logo = new LogoGameState();
-    auto* quest = new StandInModeState("QuestGameMode");
+    auto* quest = new QuestGameModeState();
     auto* relax = new RelaxGameModeState();
     auto* puzzle = new PuzzleGameModeState();
     auto* unlimited = new UnlimitedGameModeState();

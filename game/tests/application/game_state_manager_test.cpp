@@ -261,31 +261,33 @@ TEST_F(GameStateManagerTest, RenderTargetsQueuedInAFrameAreReleasedAfterItsDrawi
     EXPECT_EQ(sprites->getSpriteCount(), whileDrawing - 1) << "released at the end of the frame";
 }
 
-TEST_F(GameStateManagerTest, AllSixStatesAreRegisteredAndStandInsReturnToTheMenu)
+TEST_F(GameStateManagerTest, AllSixStatesAreRegisteredAndAStandInReturnsToTheMenu)
 {
     for (const char* name : {"LogoGameState", "MainMenu", "QuestGameMode", "RelaxGameMode", "PuzzleGameModeState",
                              "UnlimitedGameMode"}) {
         ASSERT_NE(mManager->getState(name), nullptr) << name;
         EXPECT_EQ(mManager->getState(name)->getName(), name);
     }
-    IGameState* quest = mManager->getState("QuestGameMode");
-    mManager->setState("QuestGameMode");
+    auto* standIn = new StandInModeState("StandInMode");
+    mManager->registerState(standIn);
+    mManager->setState("StandInMode");
     runSwitch();
     EXPECT_EQ(mManager->getCurrentState(), mManager->getState("MainMenu")) << "back as soon as it runs";
-    EXPECT_FALSE(quest->isReady());
+    EXPECT_FALSE(standIn->isReady());
     EXPECT_TRUE(mManager->getCurrentState()->isReady());
 }
 
 TEST_F(GameStateManagerTest, DeactivationPausesOnlyARunningMode)
 {
-    auto* quest = static_cast<StandInModeState*>(mManager->getState("QuestGameMode"));
+    auto* quest = new StandInModeState("StandInMode");
+    mManager->registerState(quest);
     mManager->setState("FakeA");
     runSwitch();
     mGame.pauseRunningMode();
 
     // While it loads (its mutex held by the switch job) nothing is paused.
     quest->getMutex().lock();
-    mManager->setState("QuestGameMode");
+    mManager->setState("StandInMode");
     mManager->update(0.05f);
     ASSERT_EQ(mManager->getCurrentState(), quest);
     mGame.pauseRunningMode();

@@ -1,0 +1,147 @@
+#include "game/game_modes/quest/quest_gamefield_extension.h"
+
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "application/game_application.h"
+#include "core/log_system.h"
+#include "core/vtimer.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/render/game_field_renderer.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/quest/quest_properties.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include <algorithm>
+
+namespace {
+constexpr float kSoundFade = 0.4f;
+}
+
+QuestGamefieldExtension::~QuestGamefieldExtension()
+{
+    unloadResources();
+}
+
+void QuestGamefieldExtension::rewindFinishScene()
+{
+    if (!mFinishScene)
+        return;
+    mFinishScene->setTime(0.0f, true);
+    mFinishScene->update(0.0f);
+    mFinishScene->stop(true);
+}
+
+void QuestGamefieldExtension::loadResources(TaskManager* tasks)
+{
+    VX::VTimer timer;
+    mFinishScene.reset(AE::loadScene("level_finished_scene_xml"));
+    rewindFinishScene();
+    VX::logMessage("@@@ mFinishLevelAnim loading %f", timer.getElapsedSeconds());
+    VX::VTimer base;
+    BasicGameFieldExtension::loadResources(tasks);
+    VX::logMessage("@@@ BasicGameFieldExtension::loadResources %f", base.getElapsedSeconds());
+}
+
+void QuestGamefieldExtension::unloadResources()
+{
+    BasicGameFieldExtension::unloadResources();
+    mFinishScene.reset();
+    mConcealableNodes.clear();
+}
+
+void QuestGamefieldExtension::activate()
+{
+    mAfterFinishLevelTime = 0.0f;
+    mLevelFinishProcessed = false;
+    mFinishLevelAnimationStarted = false;
+    BasicGameFieldExtension::activate();
+    if (mScoresPanel)
+        mScoresPanel->setStarsVisible(false);
+    rewindFinishScene();
+    mLevelFinishDelay = kDefaultFinishDelay;
+}
+
+void QuestGamefieldExtension::updateLevelEnd(float dt)
+{
+    if (!isLevelGoalReached()) {
+        mLevelFinishProcessed = false;
+        mFinishLevelAnimationStarted = false;
+        mAfterFinishLevelTime = 0.0f;
+        if (mFinishScene)
+            mFinishScene->update(dt);
+        return;
+    }
+    if (!mLevelFinishProcessed && mAfterFinishLevelTime > kHideInterfaceAfter) {
+        hideInterface();
+        mLevelFinishProcessed = true;
+    }
+    if (!mFinishLevelAnimationStarted) {
+        if (mFinishScene) {
+            mFinishScene->setTime(0.0f, true);
+            mFinishScene->play(true);
+        }
+        if (mGameField)
+            mGameField->mGameFieldRenderer->mFadeTarget = 0.0f;
+        mAfterFinishLevelTime = 0.0f;
+        mFinishLevelAnimationStarted = true;
+        if (const GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr)
+            mLevelStats = elements->getLevelStats();
+        GameApplication::setMusicVolume(0.0f, kSoundFade);
+        GameApplication::setAmbientVolume(0.0f, kSoundFade);
+    }
+    mAfterFinishLevelTime += dt;
+    if (mFinishScene)
+        mFinishScene->update(dt);
+}
+
+void QuestGamefieldExtension::renderOverField()
+{
+    if (mFinishScene)
+        AE::drawScene(mFinishScene.get());
+}
+
+void QuestGamefieldExtension::hideInterface()
+{
+    if (mResourcesLoaded)
+        mGamefieldHidden = true;
+    mInterfaceHidden = true;
+}
+
+void QuestGamefieldExtension::onLevelStart()
+{
+    if (mCurrentQuestLevel)
+        mCurrentQuestLevel->mHintShown = true;
+}
+
+int QuestGamefieldExtension::save(SaveGameOutputSerializer& out)
+{
+    BasicGameFieldExtension::save(out);
+    out.saveBool("mLevelFinishProcessed", mLevelFinishProcessed);
+    out.saveBool("mFinishLevelAnimationStarted", mFinishLevelAnimationStarted);
+    return out.saveFloat("mAfterFinishLevelTime", mAfterFinishLevelTime);
+}
+
+int QuestGamefieldExtension::load(SaveGameInputSerializer& in)
+{
+    BasicGameFieldExtension::load(in);
+    in.loadBool("mLevelFinishProcessed", mLevelFinishProcessed);
+    in.loadBool("mFinishLevelAnimationStarted", mFinishLevelAnimationStarted);
+    return in.loadFloat("mAfterFinishLevelTime", mAfterFinishLevelTime);
+}
+
+void QuestGamefieldExtension::addConcealableNode(AE::ISceneNode* node)
+{
+    if (node && std::find(mConcealableNodes.begin(), mConcealableNodes.end(), node) == mConcealableNodes.end())
+        mConcealableNodes.push_back(node);
+}
+
+void QuestGamefieldExtension::updateConcealableNodes()
+{
+    // A node stands where the field shows: it goes as the field comes.
+    const bool fieldAway = mGamefieldHidden || mGamefieldAlpha < 0.5f;
+    for (AE::ISceneNode* node : mConcealableNodes)
+        node->setEnabled(fieldAway);
+}

@@ -1,0 +1,225 @@
+#pragma once
+// The quest mode's state on the shipped content, without a window: the game's application, a
+// profile in a private user folder, the state manager (whose own quest state plays), and frames
+// of 1/60 s with the task queue. A scripted player wins a level's field by the field's hints and
+// acts in the background with clicks and drags. Fails on any "ERROR" or "WARNING" line.
+#include "animationeditor/scene_node.h"
+#include "application/game_state_manager.h"
+#include "application/input_snapshot.h"
+#include "application/shadow_effect.h"
+#include "application/task_manager.h"
+#include "core/config_manager.h"
+#include "core/job_manager.h"
+#include "core_capture.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/field_random.h"
+#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/swap_field_controller.h"
+#include "game/game_modes/quest/quest_action.h"
+#include "game/game_modes/quest/quest_game_mode_state.h"
+#include "game/game_modes/quest/quest_gamefield_extension.h"
+#include "game/game_modes/quest/quest_properties.h"
+#include "game/profiles_system/game_properties.h"
+#include "support/scoped_user_folder.h"
+#include "test_game.h"
+#include "video/video_player.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quest_test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class QuestMode : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        FieldRandom::useFixedSeed(20261214u);
+        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        mProperties = std::make_unique<GameProperties>();
+        mProperties->createAchievements();
+        mProperties->load(false);
+        mStates = std::make_unique<GameStateManager>();
+        mState = static_cast<QuestGameModeState*>(mStates->getState("QuestGameMode"));
+        ASSERT_NE(mState, nullptr);
+        quest().resetProgress();
+    }
+    void TearDown() override
+    {
+        if (auto* jobs = VX::JobManager::getSingletonPtr())
+            jobs->destroyAllJobs();
+        mStates.reset();
+        mProperties.reset();
+        mGame.reset();
+        FieldRandom::useFixedSeed(std::nullopt);
+        for (const std::string& line : mLog.lines()) {
+            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
+            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
+        }
+    }
+
+    QuestProperties& quest() const { return *mState->getProperties(); }
+    QuestGamefieldExtension& extension() const { return *mState->getExtension(); }
+    QuestAction& action() const { return *mState->getAction(); }
+    GameField& field() const { return *extension().mGameField; }
+    AE::ISceneNode* node(const char* path) const { return mState->getBackScene()->findByPath(path); }
+    int state() const { return mState->getQuestState(); }
+
+    // Enters the mode at (episode, level) with that episode's movie already seen.
+    void enterAt(int episode, int level)
+    {
+        quest().getLevel(episode, level)->mEnabled = true;
+        for (const auto& record : quest().getEpisodes())
+            record->mMoviePlayed = record->mIndex <= episode;
+        quest().mCurrentEpisode = episode;
+        quest().mCurrentLevel = level;
+        mState->load();
+        settle();
+    }
+    // The jobs end on their own; waiting for them keeps the frames in order.
+    void settle()
+    {
+        VX::JobManager::getSingleton()->destroyAllJobs();
+        frame();
+    }
+    // A frame with the cursor where it was last, no button changing.
+    void frame()
+    {
+        InputSnapshot still;
+        still.x = mCursorX;
+        still.y = mCursorY;
+        frame(still);
+    }
+    void frame(const InputSnapshot& input)
+    {
+        mCursorX = input.x;
+        mCursorY = input.y;
+        mState->handleInput(input);
+        mState->update(kFrame);
+        mStates->getTaskManager()->update(kFrame);
+    }
+    void run(float seconds)
+    {
+        for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i)
+            frame();
+    }
+    bool runUntil(const std::function<bool()>& done, float seconds = 60.0f)
+    {
+        for (int i = 0; i < int(seconds * 60.0f) && !done(); ++i) {
+            frame();
+            if (state() == QuestGameModeState::kLoading && !mState->isLevelStartPending())
+                settle();
+        }
+        return done();
+    }
+    // The field has appeared and its goal runs.
+    void fieldRuns()
+    {
+        ASSERT_EQ(state(), QuestGameModeState::kGamefield);
+        ASSERT_TRUE(runUntil([&] { return field().elementsManager() && field().elementsManager()->mActivated; }))
+            << "the level's goal runs";
+    }
+    // Swaps the pairs the field's hint finds until the goal is reached.
+    void winField()
+    {
+        for (int moves = 0; moves < 80 && !extension().isLevelGoalReached(); ++moves) {
+            SwapFieldController& controller = *field().mFieldController;
+            controller.findHint();
+            ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
+            const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
+            controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
+            controller.onRelease();
+            controller.onPress(second);
+            controller.onRelease();
+            for (int i = 0; i < 180 && !extension().isLevelGoalReached(); ++i)
+                frame();
+        }
+        ASSERT_TRUE(extension().isLevelGoalReached()) << "the goal was reached";
+    }
+    static InputSnapshot press(float x, float y)
+    {
+        InputSnapshot input;
+        input.x = int(x);
+        input.y = int(y);
+        input.leftPressed = input.leftDown = true;
+        return input;
+    }
+    static InputSnapshot release(float x, float y)
+    {
+        InputSnapshot input;
+        input.x = int(x);
+        input.y = int(y);
+        input.leftReleased = true;
+        return input;
+    }
+    // The player skips the movie the mode queued: a click on the player's skip label.
+    void movieEnds()
+    {
+        auto* player = VX::VideoPlayer::getSingletonPtr();
+        ASSERT_NE(player, nullptr);
+        ASSERT_EQ(player->getCount(), 1u) << "a movie was queued";
+        // Without a window the player would place its label by a client area of 0 x 0: the
+        // virtual screen stands in for it (the next game sets its own query again).
+        VX::setClientSizeQuery(nullptr);
+        static VX::PointerState pointer;
+        pointer = VX::PointerState{};
+        VX::VideoPlayer::setPointerQuery([](VX::PointerState& state) { state = pointer; return true; }, nullptr);
+        // The first update starts the movie, the next places its label.
+        player->update();
+        player->update();
+        const VX::MovieSlot& slot = player->getSlot(0);
+        pointer.x = int(slot.labelPosition.x + slot.labelSize.x / 2.0f);
+        pointer.y = int(slot.labelPosition.y + slot.labelSize.y / 2.0f);
+        pointer.leftDown = true;
+        player->update();
+        VX::VideoPlayer::setPointerQuery(nullptr, nullptr);
+        ASSERT_EQ(player->getCount(), 0u) << "skipped";
+    }
+    // Presses at `from`, moves to `to` over a few frames with the button down, releases there.
+    void drag(VX::Vector2<float> from, VX::Vector2<float> to)
+    {
+        frame(press(from.x, from.y));
+        for (int i = 1; i <= 5; ++i) {
+            InputSnapshot move;
+            move.x = int(from.x + (to.x - from.x) * float(i) / 5.0f);
+            move.y = int(from.y + (to.y - from.y) * float(i) / 5.0f);
+            move.leftDown = true;
+            frame(move);
+        }
+        frame(release(to.x, to.y));
+    }
+    void click(float x, float y)
+    {
+        frame(press(x, y));
+        frame(release(x, y));
+    }
+    bool logged(const std::string& text) const
+    {
+        for (const std::string& line : mLog.lines())
+            if (line == text)
+                return true;
+        return false;
+    }
+
+    VX::test::ScopedLogCapture mLog;
+    game_test::ScopedUserFolder mFolder;
+    std::unique_ptr<test::TestGame> mGame;
+    std::unique_ptr<GameProperties> mProperties;
+    std::unique_ptr<GameStateManager> mStates;
+    QuestGameModeState* mState = nullptr;
+    int mCursorX = 0;
+    int mCursorY = 0;
+};
+
+} // namespace quest_test

@@ -1,0 +1,180 @@
+// A scripted player through the first episode of the shipped quest, without a window: the new
+// quest's wait, movie and opening, the three levels' fields and action parts (a click, the item
+// carried to its door with the timed trigger it switches on, the scripted flight into the
+// lantern), the level scripts' hooks at their moments, and the two files.
+#include "quest_mode_fixture.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
+#include "game/achievements/achievement.h"
+#include "game/achievements/game_achievements.h"
+
+#include <functional>
+
+namespace {
+
+using quest_test::QuestMode;
+using QS = QuestGameModeState;
+
+// The lantern and the door of the first background, where the triggers' zones lie.
+constexpr float kLanternX = 1000.0f, kLanternY = 250.0f;
+constexpr float kDoorX = 1100.0f, kDoorY = 620.0f;
+
+// The marker was played (it may have ended since).
+bool started(AE::ISceneNode* scene, const char* marker)
+{
+    AE::Marker* found = scene->findMarker(marker);
+    return found && found->getState() != AE::Marker::kStopped;
+}
+
+class QuestPlay : public QuestMode
+{
+protected:
+    // The field is won; the action part begins when the finish delay has passed.
+    void toActionPart()
+    {
+        ASSERT_NO_FATAL_FAILURE(fieldRuns());
+        ASSERT_NO_FATAL_FAILURE(winField());
+        ASSERT_TRUE(runUntil([&] { return state() == QS::kAction; }, 10.0f));
+    }
+    // The next level has loaded and started.
+    void nextLevel(int level)
+    {
+        ASSERT_TRUE(runUntil([&] { return state() == QS::kGamefield && mState->mCurrentLevel == level; }, 10.0f));
+    }
+    // The key's centre, where a press takes it.
+    VX::Vector2<float> keyCentre() const
+    {
+        const VX::Vector2<float> at = action().mItemNode->getWorldPosition();
+        return at + VX::Vector2<float>(40.0f, 40.0f);
+    }
+};
+
+TEST_F(QuestPlay, ANewQuestWaitsPlaysItsMovieWhileLevelOneLoadsThenOpensTheEpisode)
+{
+    mState->load();
+    EXPECT_EQ(state(), QS::kWaitMovie);
+    run(1.0f);
+    EXPECT_EQ(state(), QS::kWaitMovie) << "1.1 s";
+    run(0.2f);
+    EXPECT_EQ(state(), QS::kMovie);
+    EXPECT_TRUE(quest().getEpisodes()[0]->mMoviePlayed);
+    // The level loads behind the movie; the opening begins when the movie has ended.
+    settle();
+    EXPECT_EQ(state(), QS::kMovie);
+    ASSERT_NO_FATAL_FAILURE(movieEnds());
+    frame();
+    ASSERT_EQ(state(), QS::kBeginningEpisode);
+    EXPECT_TRUE(mState->isQuestBeginningEpisode());
+    EXPECT_TRUE(started(mState->getBackScene(), "lantern_lit")) << "the start hook's opening branch";
+    EXPECT_TRUE(node("/spark")->isEnabled()) << "and not its level branch";
+    run(2.9f);
+    EXPECT_EQ(state(), QS::kBeginningEpisode);
+    run(0.2f);
+    EXPECT_EQ(state(), QS::kGamefield) << "3 s of opening";
+    EXPECT_FALSE(node("/spark")->isEnabled()) << "and the start hook ran again for the level";
+    EXPECT_FALSE(mState->isQuestBeginningEpisode());
+}
+
+TEST_F(QuestPlay, AClickEndsTheOpeningInTheNextFrame)
+{
+    mState->load();
+    run(1.2f);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(movieEnds());
+    frame();
+    ASSERT_EQ(state(), QS::kBeginningEpisode);
+    frame();
+    EXPECT_EQ(state(), QS::kBeginningEpisode);
+    frame(press(600.0f, 400.0f));
+    EXPECT_EQ(state(), QS::kGamefield) << "the update after the press ends the opening";
+}
+
+TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
+{
+    Achievement* campaign = GameAchievements::getSingleton()->get(GameAchievements::kCampaignComplete);
+    const auto campaignBefore = campaign->mCounter;
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 0));
+    ASSERT_EQ(state(), QS::kGamefield);
+
+    // Level 1: the field, then a click on the lantern.
+    ASSERT_NO_FATAL_FAILURE(toActionPart());
+    EXPECT_TRUE(started(mState->getBackScene(), "lantern_glow")) << "the complete hook ran at the goal";
+    EXPECT_GT(quest().getLevel(0, 0)->mStats.mBestPointsCount, 0) << "the result is the level's";
+    EXPECT_EQ(quest().getLevel(0, 0)->mStats.mBestPlayerName, mProperties->getCurrentProfileName());
+    EXPECT_FALSE(action().isFinished());
+    click(kLanternX, kLanternY);
+    EXPECT_TRUE(started(mState->getBackScene(), "lantern_lit")) << "the trigger's before hook";
+    run(0.9f);
+    EXPECT_FALSE(mState->isLevelFinishRequested()) << "its delay is 1 s";
+    ASSERT_NO_FATAL_FAILURE(nextLevel(1));
+    EXPECT_TRUE(quest().getLevel(0, 0)->mCompleted);
+    EXPECT_TRUE(quest().getLevel(0, 1)->mEnabled);
+    EXPECT_TRUE(mFolder.exists(QS::kLevelsStatsFile));
+
+    // Level 2: its start script holds the key's slot and shortens the finish delay to 3 s.
+    ASSERT_NE(action().mItemNode, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    ASSERT_NO_FATAL_FAILURE(winField());
+    run(2.9f);
+    EXPECT_EQ(state(), QS::kGamefield);
+    run(0.2f);
+    ASSERT_EQ(state(), QS::kAction) << "3 s after the goal";
+    const VX::Vector2<float> home = action().mItemNode->getWorldPosition();
+
+    // Dropped far from any zone, the key flies home; meanwhile it cannot be taken.
+    VX::Vector2<float> at = keyCentre();
+    frame(press(at.x, at.y));
+    ASSERT_TRUE(action().isHolding());
+    drag(at, VX::Vector2<float>(600.0f, 300.0f));
+    EXPECT_TRUE(action().isItemFlying());
+    frame(press(at.x, at.y));
+    EXPECT_FALSE(action().isHolding()) << "not while it flies";
+    frame(release(at.x, at.y));
+    run(1.5f);
+    EXPECT_FALSE(action().isItemFlying());
+    EXPECT_NEAR(action().mItemNode->getWorldPosition().x, home.x, 0.01f);
+    EXPECT_NEAR(action().mItemNode->getWorldPosition().y, home.y, 0.01f);
+
+    // Carried to the door: used up, the door opens and, once it is done, night comes by itself.
+    AE::ISceneNode* key = action().mItemNode;
+    drag(keyCentre(), VX::Vector2<float>(kDoorX, kDoorY));
+    EXPECT_FALSE(key->isEnabled()) << "the key is used";
+    EXPECT_EQ(action().mItemNode, nullptr);
+    EXPECT_TRUE(started(mState->getBackScene(), "door_open"));
+    run(1.6f);
+    EXPECT_FALSE(mState->findTrigger(2)->isActive());
+    EXPECT_TRUE(mState->findTrigger(3)->isActive()) << "the related timed trigger";
+    EXPECT_GT(node("/night")->getMaxCurrentTime(), 0.0f) << "its before hook at once: night falls";
+    EXPECT_FALSE(mState->isLevelFinishRequested());
+    ASSERT_NO_FATAL_FAILURE(nextLevel(2));
+
+    // Level 3: the lantern again; its after hook flies the view into it and the quest ends.
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    EXPECT_FALSE(node("/spark")->isEnabled()) << "its start hook";
+    ASSERT_NO_FATAL_FAILURE(winField());
+    frame();
+    EXPECT_TRUE(node("/spark")->isEnabled()) << "its complete hook, at the goal";
+    ASSERT_TRUE(runUntil([&] { return state() == QS::kAction; }, 10.0f));
+    mState->saveProgress();
+    EXPECT_TRUE(mFolder.exists(QS::progressFileName()));
+    click(kLanternX, kLanternY);
+    ASSERT_TRUE(runUntil([&] { return mState->isCampaignCompleted(); }, 5.0f));
+    EXPECT_TRUE(quest().getLevel(0, 2)->mCompleted);
+    EXPECT_TRUE(quest().getEpisodes()[0]->mCompleted);
+    EXPECT_EQ(campaign->mCounter, campaignBefore + 1);
+    EXPECT_FALSE(mFolder.exists(QS::progressFileName())) << "completing a level deletes its saved game";
+    EXPECT_EQ(mStates->getRequestedState(), mStates->getState("MainMenu"));
+    run(1.0f);
+    EXPECT_EQ(mState->mCurrentLevel, 2) << "the last level is not loaded again";
+
+
+    // The best results are on disk for every profile and read back in the quest's order.
+    const std::int32_t best = quest().getLevel(0, 1)->mStats.mBestPointsCount;
+    EXPECT_GT(best, 0);
+    quest().getLevel(0, 1)->mStats.mBestPointsCount = 0;
+    mState->loadLevelsStats();
+    EXPECT_EQ(quest().getLevel(0, 1)->mStats.mBestPointsCount, best);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The quest's saved game on the shipped content: written only in the field and action parts,
+// restored when the player continues that same level (another level starts afresh), a field part
+// whose result is already due restored as the action part, and gone once the level is completed.
+#include "quest_mode_fixture.h"
+
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+namespace {
+
+using quest_test::QuestMode;
+using QS = QuestGameModeState;
+
+struct SavedState
+{
+    virtual ~SavedState() = default;
+    virtual int save(SaveGameOutputSerializer&) { return 1; }
+    virtual int load(SaveGameInputSerializer& in) { return in.loadInt("mQuestState", state); }
+    std::int32_t state = -1;
+};
+
+class QuestSavedGame : public QuestMode
+{
+protected:
+    // The book's choice: that level, continuing its saved game or not.
+    void choose(int level, bool continueSaved)
+    {
+        mState->mCurrentLevel = level;
+        mState->mContinueSavedGame = continueSaved;
+        mState->startSelectedLevel();
+        settle();
+    }
+    // The state written into the progress file.
+    int savedState() const
+    {
+        SaveGameInputSerializer archive;
+        EXPECT_EQ(archive.load(QS::progressFileName()), 0);
+        SavedState reader;
+        archive.loadObject("progressSerializationWrapper", reader);
+        return reader.state;
+    }
+};
+
+TEST_F(QuestSavedGame, ContinuingRestoresTheSavedFieldOnlyForItsOwnLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 1));
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    ASSERT_NO_FATAL_FAILURE(winField());
+    run(1.0f);
+    const std::uint32_t points = field().mGamePoints;
+    ASSERT_GT(points, 0u);
+    ASSERT_EQ(mState->saveProgress(), 0);
+    EXPECT_EQ(savedState(), QS::kGamefield);
+    EXPECT_TRUE(mState->hasSavedProgress(0, 1));
+    EXPECT_FALSE(mState->hasSavedProgress(0, 0));
+    EXPECT_FALSE(mState->hasSavedProgress(1, 1));
+
+    // Another level with "continue": the file is not this level's, the level starts afresh.
+    choose(0, true);
+    ASSERT_EQ(state(), QS::kGamefield);
+    EXPECT_EQ(field().mGamePoints, 0u);
+    EXPECT_FALSE(extension().mFinishLevelAnimationStarted);
+
+    // The same level without "continue" starts afresh too.
+    choose(1, false);
+    EXPECT_EQ(field().mGamePoints, 0u);
+
+    // Continued: the points and the finish sequence go on where they were.
+    choose(1, true);
+    ASSERT_EQ(state(), QS::kGamefield);
+    EXPECT_FALSE(mState->mContinueSavedGame);
+    EXPECT_EQ(field().mGamePoints, points);
+    EXPECT_TRUE(extension().mFinishLevelAnimationStarted);
+    EXPECT_NEAR(extension().mAfterFinishLevelTime, 1.0f, 0.05f);
+    EXPECT_LE(mState->getGamefieldAppearDelay(), 0.0f) << "the restored field starts at once";
+    EXPECT_FALSE(extension().mGamefieldHidden);
+    // Its level script set a finish delay of 3 s: the action part follows 2 s later.
+    ASSERT_TRUE(runUntil([&] { return state() == QS::kAction; }, 2.1f));
+}
+
+TEST_F(QuestSavedGame, AFieldWhoseResultIsDueIsSavedAsTheActionPartAndCompletingDeletesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 0));
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    EXPECT_FALSE(mFolder.exists(QS::progressFileName()));
+    ASSERT_NO_FATAL_FAILURE(winField());
+    run(4.0f);
+    ASSERT_EQ(state(), QS::kGamefield) << "the default finish delay is 5 s";
+    ASSERT_EQ(mState->saveProgress(), 0);
+    EXPECT_EQ(savedState(), QS::kGamefield) << "4 s in";
+    // Kept in the field past the delay (a menu over the result): written as the action part.
+    extension().mAfterFinishLevelTime = 6.0f;
+    ASSERT_EQ(mState->saveProgress(), 0);
+    EXPECT_EQ(savedState(), QS::kAction) << "6 s in";
+
+    choose(0, true);
+    ASSERT_EQ(state(), QS::kAction);
+    EXPECT_EQ(action().getCurrentLevel(), quest().getLevel(0, 0));
+    EXPECT_TRUE(mState->findTrigger(1)->isActive());
+
+    click(1000.0f, 250.0f);
+    ASSERT_TRUE(runUntil([&] { return mState->mCurrentLevel == 1; }, 5.0f));
+    EXPECT_TRUE(quest().getLevel(0, 0)->mCompleted);
+    EXPECT_FALSE(mFolder.exists(QS::progressFileName())) << "completing the level deletes its saved game";
+}
+
+TEST_F(QuestSavedGame, NothingIsWrittenOutsideTheFieldAndActionParts)
+{
+    mState->load();
+    ASSERT_EQ(state(), QS::kWaitMovie);
+    EXPECT_NE(mState->saveProgress(), 0);
+    EXPECT_FALSE(mFolder.exists(QS::progressFileName()));
+}
+
+} // namespace
