@@ -76,9 +76,14 @@ protected:
     AE::ISceneNode* node(const char* path) const { return mState->getBackScene()->findByPath(path); }
     int state() const { return mState->getQuestState(); }
 
-    // Enters the mode at (episode, level) with that episode's movie already seen.
+    // Enters the mode at (episode, level) with that episode's movie and every level's hint seen.
     void enterAt(int episode, int level)
     {
+        // Hints seen: no level waits for its hint window.
+        for (const auto& record : quest().getEpisodes())
+            for (const auto& scene : record->mScenes)
+                for (const auto& each : scene->mLevels)
+                    each->mHintShown = true;
         quest().getLevel(episode, level)->mEnabled = true;
         for (const auto& record : quest().getEpisodes())
             record->mMoviePlayed = record->mIndex <= episode;
