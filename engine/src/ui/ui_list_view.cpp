@@ -92,6 +92,9 @@ UILabel* UIListView::addItem()
     auto row = std::make_unique<UILabel>(formatString("label_%.2i", mRowCounter), mScrollArea);
     row->createIdleState();
     row->createHideState();
+    // A row added to a list on the screen is seen at once; in a hidden one it waits for the show.
+    if (mScrollArea->mShown)
+        row->setStateForcibly("onIdle");
     row->applyFontPreset(mRowStyle);
     const std::size_t before = mScrollArea->getChildren().size();
     row->mPosition = Vector2<float>(0.0f, float(before) * mLineHeight);

@@ -40,7 +40,8 @@ public:
     void onUpdate(float dt) override;
     void load(LuaScript& script) override;
 
-    // A new empty row at the end, selected; null without a scroll area.
+    // A new empty row at the end, selected; null without a scroll area. It is shown at once when
+    // the list is shown, else it shows with the list.
     UILabel* addItem();
     void layoutItems();
     // The selected row (the index first clamped to the last row), or null.

@@ -86,9 +86,14 @@ void UIScrollArea::updateContentSize()
     }
     mPreviousScrollPosition = 0.0f;
     mContentExtent = getContentSize();
-    const Vector2<float> origin = mParent ? mParent->getAbsolutePosition() + mPosition : mPosition;
-    const Vector2<float> corner = origin + mOffset;
-    setClipRect(Rect(corner.x, corner.y, corner.x + mViewSize.x, corner.y + mViewSize.y));
+    clipToView();
+}
+
+void UIScrollArea::clipToView()
+{
+    mClippedCorner = getAbsolutePosition();
+    setClipRect(Rect(mClippedCorner.x, mClippedCorner.y, mClippedCorner.x + mViewSize.x,
+                     mClippedCorner.y + mViewSize.y));
 }
 
 void UIScrollArea::setScrollPosition(float position)
@@ -135,6 +140,9 @@ void UIScrollArea::onUpdate(float dt)
 {
     if (!mScrollBarLookedUp)
         findScrollBar();
+    // The clip is in screen units: a window sliding in or out carries the view with it.
+    if (mClipping && getAbsolutePosition() != mClippedCorner)
+        clipToView();
     const bool followed = followBar();
     if (mKinetic && !mScrollBar)
         ease(dt);

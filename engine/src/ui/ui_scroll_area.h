@@ -42,7 +42,8 @@ public:
     // parent) the UI manager's roots; then updateContentSize.
     void findScrollBar();
     // Makes the children's present placement the origin, measures the content again and clips the
-    // area and its subtree to the view.
+    // area and its subtree to the view. The clip then follows the area when it moves on the screen
+    // (its window's offset), at the next update.
     void updateContentSize();
     void setScrollPosition(float position);
     void scrollToItem(std::uint32_t index);
@@ -78,6 +79,9 @@ private:
     void springBack(float dt);
     void snap();
     void moveChildren();
+    void clipToView();
+
+    Vector2<float> mClippedCorner;
 };
 
 } // namespace VX

@@ -62,6 +62,28 @@ TEST_F(UIListViewTest, RowsAreNamedPlacedAndSelectedAsTheyAreAdded)
     EXPECT_EQ(list->addItem()->getName(), "label_04") << "the counter counts every row ever added";
 }
 
+TEST_F(UIListViewTest, ARowAddedToAShownListIsSeenAndOneAddedToAHiddenListShowsWithIt)
+{
+    // Game code fills the list again while its window is open (a new player): those rows must be
+    // drawn, not wait in their hidden state for a show that never comes.
+    UIListView* list = loadList();
+    ASSERT_EQ(list->getStateName(), "onIdle");
+    UILabel* seen = list->addItem();
+    EXPECT_EQ(seen->getStateName(), "onIdle");
+    EXPECT_EQ(seen->mTransparency, 1.0f);
+
+    list->hideForcibly();
+    UILabel* waiting = list->addItem();
+    EXPECT_EQ(waiting->getStateName(), "onHide");
+    EXPECT_EQ(waiting->mTransparency, 0.0f);
+    list->show();
+    list->update(1.0f);
+    for (UILabel* row : {seen, waiting}) {
+        EXPECT_EQ(row->getStateName(), "onIdle") << row->getName();
+        EXPECT_EQ(row->mTransparency, 1.0f) << row->getName();
+    }
+}
+
 TEST_F(UIListViewTest, ReleasingOverARowSelectsItAndBetweenRowsKeepsTheSelection)
 {
     UIListView* list = loadList();

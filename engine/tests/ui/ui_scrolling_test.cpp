@@ -131,6 +131,36 @@ TEST_F(UIScrollingTest, AnAreaFollowsItsBarAndMovesItsChildren)
     EXPECT_TRUE(made->findChild("row0")->isClippedOut());
 }
 
+TEST_F(UIScrollingTest, TheViewsClipFollowsTheAreaWhenItsWindowMoves)
+{
+    // A window slides in by its offset after its list was filled: the clip set then must not stay
+    // behind, cutting the top rows off, nor may the move reset the scrolling.
+    UIScrollArea* made = area(4, true);
+    made->update(0.0f);
+    made->mScrollBar->setValue(0.6f);
+    made->update(0.0f);
+    ASSERT_FLOAT_EQ(made->getScrollPosition(), 60.0f);
+
+    UIWidget* window = made->getParent();
+    window->mOffset = Vector2<float>(30, 24);
+    window->update(0.0f);
+    for (const char* name : {"area", "row0", "row3"}) {
+        const Rect clip = window->findChild(name)->mClipRect;
+        EXPECT_EQ(clip.left, 30.0f) << name;
+        EXPECT_EQ(clip.top, 24.0f) << name;
+        EXPECT_EQ(clip.right, 130.0f) << name;
+        EXPECT_EQ(clip.bottom, 124.0f) << name;
+    }
+    EXPECT_FLOAT_EQ(made->getScrollPosition(), 60.0f);
+    EXPECT_FLOAT_EQ(made->findChild("row1")->getAbsolutePosition().y, 14.0f);
+    EXPECT_TRUE(made->findChild("row1")->hitTest(Vector2<float>(80, 30))) << "seen, so it takes the pointer";
+    EXPECT_FALSE(made->findChild("row1")->hitTest(Vector2<float>(80, 20))) << "above the view";
+
+    window->mOffset = Vector2<float>(0, 0);
+    window->update(0.0f);
+    EXPECT_EQ(made->findChild("row0")->mClipRect.top, 0.0f) << "and back";
+}
+
 TEST_F(UIScrollingTest, ContentSmallerThanTheViewKeepsTheBarAtZero)
 {
     UIScrollArea* made = area(1, true);
