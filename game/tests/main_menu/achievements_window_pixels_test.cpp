@@ -7,21 +7,17 @@
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
 #include "game/top_system/top_system.h"
-#include "offscreen_gl.h"
-#include "platform/sdl_window_handle.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/texture.h"
 #include "scene_pixels.h"
 #include "support/scoped_user_folder.h"
-#include "test_game.h"
+#include "support/shipped_game.h"
 #include "ui/ui_scroll_area.h"
 #include "ui/ui_widget.h"
 #include "../../../engine/tests/render/reference_image.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -31,22 +27,15 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr float kFrame = 0.05f;
 
-class AchievementsWindowPixels : public ::testing::Test
+class AchievementsWindowPixels : public game_test::ShippedGameTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        SDL_Window* window = VX::test::OffscreenWindow::create(kWidth, kHeight);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
-        mGame->getWindowInfo().window = VX::toPlatformWindow(window);
-        mGame->getWindowInfo().width = kWidth;
-        mGame->getWindowInfo().height = kHeight;
-        mGame->createDevice();
-        mRender = mGame->getRenderSystem();
+        ShippedGameTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(kWidth, kHeight));
         testing::internal::CaptureStdout();
         mProperties = std::make_unique<GameProperties>();
         mProperties->load(false);
@@ -61,12 +50,10 @@ protected:
         mTops.reset();
         mRanks.reset();
         mProperties.reset();
-        mGame.reset();
+        ShippedGameTest::TearDown();
     }
 
     game_test::ScopedUserFolder mFolder;
-    std::unique_ptr<test::TestGame> mGame;
-    VX::RenderSystem* mRender = nullptr;
     std::unique_ptr<GameProperties> mProperties;
     std::unique_ptr<RankSystem> mRanks;
     std::unique_ptr<TopSystem> mTops;
