@@ -1,6 +1,6 @@
 // The shipped blur and grayscale shaders drawn for real, off screen: the blur spreads a hard edge
-// over several pixels and keeps flat areas as they were; the grayscale program turns a texture's
-// colour grey only as far as asked.
+// over several pixels and keeps flat areas as they were; the grayscale program keeps as much of a
+// texture's colour as asked and turns the rest grey.
 #include "application/post_processing/game_post_processing_renderer.h"
 
 #include "render/render_system.h"
@@ -129,21 +129,21 @@ TEST_F(PostProcessingPixels, TheBlurSpreadsAnEdgeWithItsStrengthAndKeepsFlatArea
         ASSERT_LE(red(strong[size_t(x)]), red(strong[size_t(x - 1)]) + 2) << "at " << x;
 }
 
-TEST_F(PostProcessingPixels, GrayscaleMovesAColourTowardItsGreyAsFarAsAsked)
+TEST_F(PostProcessingPixels, GrayscaleKeepsAsMuchOfAColourAsAskedAndGreysTheRest)
 {
     ASSERT_TRUE(mPost->isGrayscaleReady()) << "the shipped grayscale shader did not build";
     struct Case
     {
-        float grey;
+        float colour; // how much of it stays
         float brightness;
         int r, g, b; // expected, within 6
     };
     // Pure red's grey is 0.299 * 255 = 76; brightness 0.5 keeps the level, 0.25 halves it.
     const Case cases[] = {
-        {0.0f, 0.5f, 255, 0, 0},
-        {1.0f, 0.5f, 76, 76, 76},
+        {1.0f, 0.5f, 255, 0, 0},
+        {0.0f, 0.5f, 76, 76, 76},
         {0.5f, 0.5f, 166, 38, 38},
-        {1.0f, 0.25f, 38, 38, 38},
+        {0.0f, 0.25f, 38, 38, 38},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint32_t> row = middleRow([&] {
@@ -154,16 +154,16 @@ TEST_F(PostProcessingPixels, GrayscaleMovesAColourTowardItsGreyAsFarAsAsked)
             mRender->setRenderTarget(picture);
             mRender->getDevice()->clear(VX::gfx::ClearFlag::Target, 0xFFFF0000u, 1.0f, 0);
             mRender->restoreMainRenderTarget();
-            mPost->beginGrayscale(c.grey, c.brightness);
+            mPost->beginGrayscale(c.colour, c.brightness);
             drawTargetFullScreen(picture);
             mRender->flush();
             mRender->resetShaderProgram();
             picture->mInUse = false;
         });
         const std::uint32_t px = row[row.size() / 2];
-        EXPECT_NEAR(red(px), c.r, 6) << c.grey << " / " << c.brightness;
-        EXPECT_NEAR(green(px), c.g, 6) << c.grey << " / " << c.brightness;
-        EXPECT_NEAR(blue(px), c.b, 6) << c.grey << " / " << c.brightness;
+        EXPECT_NEAR(red(px), c.r, 6) << c.colour << " / " << c.brightness;
+        EXPECT_NEAR(green(px), c.g, 6) << c.colour << " / " << c.brightness;
+        EXPECT_NEAR(blue(px), c.b, 6) << c.colour << " / " << c.brightness;
     }
 }
 

@@ -90,6 +90,8 @@ protected:
         mode->loadResources(&tasks);
         field = mode->mGameField;
         ASSERT_TRUE(mode->loadLevel(level));
+        // Played before: its hint would hold the elements until a player closes it.
+        mode->mShowLevelHint = false;
         mode->activate();
         goal = new HeldGoal();
         elements()->addElement(goal);

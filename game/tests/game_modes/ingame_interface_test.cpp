@@ -1,5 +1,6 @@
 // The extension's in-game interface on the shipped content: the buttons and the game menu, their
-// commands, the menu slowing the field, restarting, and hiding the field to see the background.
+// commands, the menu slowing the field, restarting, hiding the field to see the background, the
+// hint window at a level's start and behind the hint button, and the level-end statistics window.
 #include "animationeditor/scene_node.h"
 #include "application/task_manager.h"
 #include "core/function.h"
@@ -9,6 +10,8 @@
 #include "game/game_field/game_field.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/basic_gamefield_extension/hint_window.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "support/scoped_user_folder.h"
@@ -25,6 +28,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,17 +76,20 @@ protected:
         FieldRandom::useFixedSeed(std::nullopt);
     }
 
-    // A mode of kind T on our first level, its field fully shown and the level's elements running.
-    template <class T = BasicGameFieldExtension> void start()
+    // A mode of kind T on our first level, its field fully shown and the level's elements running
+    // (its hint was seen before, unless `withHint`).
+    template <class T = BasicGameFieldExtension> void start(bool withHint = false)
     {
         mode = std::make_unique<T>();
         mode->loadResources(&tasks);
         ASSERT_TRUE(mode->loadLevel("level_puzzle_1_1_xml"));
+        mode->mShowLevelHint = withHint;
         mode->activate();
+        if (withHint)
+            return;
         for (int i = 0; i < 600 && !mode->mCanHideGamefield; ++i)
             frame();
         ASSERT_TRUE(mode->mCanHideGamefield) << "the level's elements never started";
-        mode->mShowLevelHint = false;
     }
     void frame(float dt = kFrame)
     {
@@ -90,7 +97,10 @@ protected:
         tasks.update(dt);
         // The widgets' states advance by the test's frames, not by the clock's.
         for (VX::UIWidget* widget : {mode->mMenuButtonWidget, mode->mHintButtonWidget, mode->mGameMenuWidget,
-                                     mode->mOptionsWnd ? mode->mOptionsWnd->getWidget() : nullptr})
+                                     mode->mOptionsWnd ? mode->mOptionsWnd->getWidget() : nullptr,
+                                     mode->mHintWindow ? mode->mHintWindow->getSmallWindow() : nullptr,
+                                     mode->mHintWindow ? mode->mHintWindow->getMainWindow() : nullptr,
+                                     mode->mStatsWindow ? mode->mStatsWindow->getWidget() : nullptr})
             if (widget)
                 widget->update(dt);
     }
@@ -295,6 +305,99 @@ TEST_F(IngameInterface, TheFourTracksPlayInTurnsWithoutRepeatsAndALevelsOwnTrack
     mode->mMusicPlaylist = {"gameplay03_sound"};
     mode->playGameplayMusic();
     EXPECT_EQ(mode->mLastTrack, "gameplay03_sound");
+}
+
+TEST_F(IngameInterface, ALevelsHintOpensWhenTheFieldHasAppearedAndTheElementsWaitUntilItHasFadedOut)
+{
+    ASSERT_NO_FATAL_FAILURE(start(true));
+    VX::UIWidget* small = mode->mHintWindow->getSmallWindow();
+    for (int i = 0; i < 600 && mode->mGameField->mAppearancePhase != 3; ++i)
+        frame();
+    ASSERT_EQ(mode->mGameField->mAppearancePhase, 3);
+    frame();
+    EXPECT_TRUE(shown(small));
+    EXPECT_FALSE(mode->mPlaying);
+    EXPECT_TRUE(mode->mPaused);
+    run(3.0f);
+    EXPECT_FALSE(mode->mCanHideGamefield) << "the elements wait for the player";
+    EXPECT_FALSE(mode->mGameField->elementsManager()->mActivated);
+
+    click(small, "start");
+    EXPECT_TRUE(mode->mPlaying);
+    EXPECT_FALSE(mode->mPaused);
+    for (int i = 0; i < 120 && !mode->mCanHideGamefield; ++i)
+        frame();
+    EXPECT_TRUE(mode->mCanHideGamefield) << "the elements start once the window has gone";
+    EXPECT_FALSE(shown(small));
+}
+
+TEST_F(IngameInterface, TheHintButtonsPagesStopTheLevelAndItsMenusOpacityUntilTheyClose)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    mode->showInterface();
+    run(0.5f);
+    click(mode->mHintButtonWidget, "HintButton");
+    VX::UIWidget* pages = mode->mHintWindow->getMainWindow();
+    EXPECT_TRUE(shown(pages));
+    EXPECT_TRUE(mode->mHintWindow->isOpen());
+    EXPECT_EQ(mode->mHintWindow->getPage(), 1);
+    EXPECT_FALSE(mode->mPlaying);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(mode->getMenusAlpha(), 1.0f) << "the game menu is closed; the hint counts";
+    const float before = mode->mGameField->mLastFieldClickTime;
+    mode->update(0.1f);
+    EXPECT_EQ(mode->mGameField->mLastFieldClickTime, before) << "the open pages stop the field";
+
+    click(pages, "close");
+    EXPECT_FALSE(shown(pages));
+    EXPECT_FALSE(mode->mHintWindow->isOpen());
+    EXPECT_TRUE(mode->mPlaying);
+    const float resumed = mode->mGameField->mLastFieldClickTime;
+    mode->update(0.1f);
+    EXPECT_GT(mode->mGameField->mLastFieldClickTime, resumed);
+}
+
+TEST_F(IngameInterface, TheStatisticsWindowOpensOnceAtTheLevelsEndAndEveryWayOnCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    StatsWindow& stats = *mode->mStatsWindow;
+    ASSERT_NE(stats.getWidget(), nullptr);
+    EXPECT_FALSE(shown(stats.getWidget()));
+    EXPECT_EQ(stats.mOwner, mode.get());
+    EXPECT_EQ(stats.mScoresPanel, mode->mScoresPanel);
+
+    float& totalTime = mProperties->getStats().mData.mTotalStats.mTotalGameTime;
+    const float timeBefore = totalTime;
+    mode->mGameField->mElapsedLevelTime = 42.0f;
+    stats.setLevelStats(LevelStats(), 0, {});
+    mode->showStatsWindow();
+    EXPECT_TRUE(shown(stats.getWidget()));
+    EXPECT_FLOAT_EQ(totalTime, timeBefore + 42.0f);
+    mode->showStatsWindow();
+    EXPECT_FLOAT_EQ(totalTime, timeBefore + 42.0f) << "shown already: the level's time counts once";
+    frame();
+    EXPECT_EQ(stats.getStep(), StatsWindow::kAfterStars) << "the extension runs it: no stars, straight on";
+
+    int restarts = 0;
+    bool deleted = false;
+    const std::pair<const char*, std::function<void()>> closers[] = {
+        {"restart", [&] {
+             mode->mRestartCallback = std::make_unique<CountingCall>(restarts, deleted);
+             mode->restartBtnPressed();
+         }},
+        {"the end hides the interface", [&] { mode->hideInterface(); }},
+        {"main menu", [&] { mode->mainMenuBtnPressed(); }},
+        {"the level starts again", [&] { mode->reloadLevel(); }},
+    };
+    for (const auto& [way, close] : closers)
+    {
+        SCOPED_TRACE(way);
+        mode->showStatsWindow();
+        ASSERT_TRUE(shown(stats.getWidget()));
+        close();
+        EXPECT_FALSE(shown(stats.getWidget()));
+    }
+    EXPECT_EQ(restarts, 1);
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
+#include "ui/ui_widget.h"
 
 namespace {
 
@@ -55,8 +57,15 @@ protected:
         // The level job ends on its own; waiting for it keeps the frames below in order.
         VX::JobManager::getSingleton()->destroyAllJobs();
         ASSERT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
-        for (int i = 0; i < 600 && !(field().elementsManager() && field().elementsManager()->mActivated); ++i)
+        for (int i = 0; i < 600 && !(field().elementsManager() && field().elementsManager()->mActivated); ++i) {
+            // A level's first start shows its hint, which holds the goal until the player closes it.
+            if (VX::UIWidget* hint = extension().mHintWindow->getSmallWindow(); hint->mShown) {
+                if (!extension().mHintWindow->isSmallWindowClosing())
+                    extension().mHintWindow->closeSmallHelpWndBtnPressed();
+                hint->update(kFrame);
+            }
             frame();
+        }
         ASSERT_TRUE(field().elementsManager()->mActivated) << "the level's goal runs";
     }
     // Swaps the pair the field's hint finds, then lets the chain reactions settle (or stops at the

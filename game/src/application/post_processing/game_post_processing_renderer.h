@@ -1,7 +1,7 @@
 #pragma once
 // The game's post-processing: the blur pass and the grayscale pixel shader ("grayscale_ps",
-// constants c0 = (g, g, g, g) how far toward grey, c1 = (b, b, b, b) brightness with 0.5 leaving
-// it unchanged). beginBlur/endBlur draw everything in between into a half-size scene target and
+// constants c0 = (g, g, g, g) how much of the colour stays, c1 = (b, b, b, b) brightness with 0.5
+// leaving it unchanged). beginBlur/endBlur draw everything in between into a half-size scene target and
 // blur it into a target of the caller's.
 // Without shader support or with a shader missing, the passes are not ready and callers draw
 // plain (beginGrayscale does nothing).

@@ -21,11 +21,17 @@
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/basic_gamefield_extension/hint_window.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "particles/particle_system.h"
+#include "render/render_target.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
+#include "render/texture_manager.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -94,11 +100,34 @@ BasicGameFieldExtension::BasicGameFieldExtension() = default;
 
 BasicGameFieldExtension::~BasicGameFieldExtension() { unloadResources(); }
 
+void BasicGameFieldExtension::releaseBlurTarget()
+{
+    if (!mBlurTarget)
+        return;
+    auto* states = GameStateManager::getSingletonPtr();
+    if (!mBlurTargetReady)
+        delete mBlurTarget;
+    else if (states) // unloading may run on a job thread: the state manager frees it after its frame
+        states->queueRenderTargetRelease(mBlurTarget);
+    else
+    {
+        if (auto* textures = VX::TextureManager::getSingletonPtr(); textures && mBlurTarget->mTexture)
+            textures->destroyTexture(mBlurTarget->mTexture);
+        if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr(); sprites && mBlurTarget->mSprite)
+            sprites->destroySprite(mBlurTarget->mSprite);
+        delete mBlurTarget;
+    }
+    mBlurTarget = nullptr;
+    mBlurTargetReady = false;
+}
+
 void BasicGameFieldExtension::loadResources(TaskManager* tasks)
 {
     VX::VTimer timer;
     mGameField = new GameField(this, tasks);
     VX::logMessage("@@@ wnew GameField %f", timer.getElapsedSeconds());
+    releaseBlurTarget();
+    mBlurTarget = new VX::RenderTarget();
     if (!mLoadingLevel.empty())
         mGameField->levelName = mLoadingLevel;
     if (mResourcesLoaded)
@@ -126,6 +155,9 @@ void BasicGameFieldExtension::loadResources(TaskManager* tasks)
     if (ui)
     {
         timer.reset();
+        mHintWindow = std::make_unique<HintWindow>(this);
+        VX::logMessage("@@@ HintWindow %f", timer.getElapsedSeconds());
+        timer.reset();
         mOptionsWnd = std::make_unique<OptionsWindow>();
         VX::logMessage("@@@ mOptionsWnd %f", timer.getElapsedSeconds());
         timer.reset();
@@ -136,8 +168,18 @@ void BasicGameFieldExtension::loadResources(TaskManager* tasks)
     }
     mRestartCallback = std::make_unique<VX::Function<BasicGameFieldExtension>>(this, &BasicGameFieldExtension::reloadLevel);
     setOtherButton("", nullptr);
+    if (ui)
+    {
+        timer.reset();
+        mStatsWindow = std::make_unique<StatsWindow>();
+        mStatsWindow->mOwner = this;
+        mStatsWindow->load("stats_wnd_puzzle_ui", "PuzzleStatsWindow");
+        VX::logMessage("@@@ mStatsWindow %f", timer.getElapsedSeconds());
+    }
     timer.reset();
     mScoresPanel = new GamefieldScoresPanel(mGameField, this);
+    if (mStatsWindow)
+        mStatsWindow->mScoresPanel = mScoresPanel;
     VX::logMessage("@@@ mScoresPanel %f", timer.getElapsedSeconds());
     timer.reset();
     mContinueHintScene = loadOptionalScene("click_to_continue_ui_scene_xml");
@@ -159,6 +201,7 @@ void BasicGameFieldExtension::unloadResources()
     removeWidget(mGameMenuWidget);
     delete mGameField;
     mGameField = nullptr;
+    mStatsWindow.reset();
     mOptionsWnd.reset();
     delete mScoresPanel;
     mScoresPanel = nullptr;
@@ -168,6 +211,8 @@ void BasicGameFieldExtension::unloadResources()
     removeWidget(mHintButtonWidget);
     for (auto& scene : mLevelFailedAnim)
         scene.reset();
+    mHintWindow.reset();
+    releaseBlurTarget();
     mResourcesLoaded = false;
 }
 
@@ -193,11 +238,14 @@ bool BasicGameFieldExtension::loadLevel(const std::string& name)
     mTargetSpeed = mCurrentSpeed = 1.0f;
     const bool loaded = mGameField->loadLevel(name);
     mCanHideGamefield = false;
+    if (mHintWindow)
+        mHintWindow->setLevelHintScene(mHintSceneName);
     if (VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr())
     {
         particles->clearPool();
         particles->clearPrototypes();
     }
+    mFieldAppearance = 0.0f;
     mLevelFailedTimer = 0.0f;
     mShowLevelHint = true;
     mInterfaceHidden = false;
@@ -265,6 +313,13 @@ void BasicGameFieldExtension::update(float dt)
     float t = dt;
     if (mGameMenuWidget)
         t = dt * (1.0f - mGameMenuWidget->mTransparency);
+    if (mHintWindow)
+    {
+        mHintWindow->update(t);
+        // The help pages stop the level.
+        if (mHintWindow->isOpen())
+            t = 0.0f;
+    }
     if (mOptionsWnd && mOptionsWnd->getWidget()->getStateName() != "onHide")
         mOptionsWnd->update(dt);
     if (mScoresPanel)
@@ -299,6 +354,8 @@ void BasicGameFieldExtension::update(float dt)
     mGameField->update(fieldTime);
     mGameField->updateVisuals(mCurrentSpeed * t);
     mHintShowTime += t;
+    if (mStatsWindow)
+        mStatsWindow->update(t);
     updateLevelEnd(t);
 }
 
@@ -307,9 +364,14 @@ void BasicGameFieldExtension::updateLevelStart()
     if (!mGameField || mGameField->mAppearancePhase != 3 || mLevelStartHandled ||
         (mGameMenuWidget && mGameMenuWidget->mShown))
         return;
-    if (mShowLevelHint)
+    // Without a hint window (no interface) there is nobody to close it: the level starts at once.
+    if (mShowLevelHint && mHintWindow)
     {
-        // The hint window opens here once it exists; until then the level starts at once.
+        mHintWindow->showLevelHint();
+        setPlaying(false);
+        // The level's elements wait until the hint window has closed.
+        if (GameFieldProperties* grid = mGameField->workingGrid())
+            grid->mElementsDisabled = true;
         onLevelStart();
         mLevelStartHandled = true;
         return;
@@ -403,6 +465,8 @@ void BasicGameFieldExtension::hideInterface()
         mOptionsWnd->getWidget()->hide();
     if (mGameMenuWidget)
         mGameMenuWidget->hide();
+    if (mStatsWindow)
+        mStatsWindow->hide();
 }
 
 void BasicGameFieldExtension::stopLevelFailedAnims()
@@ -470,6 +534,13 @@ void BasicGameFieldExtension::renderInterface()
     controller.drawNoMovesScene();
     if (mHintCaptionScene)
         AE::drawScene(mHintCaptionScene.get());
+    if (mHintWindow)
+    {
+        renderForced(mHintWindow->getSmallWindow());
+        renderForced(mHintWindow->getMainWindow());
+    }
+    if (mStatsWindow)
+        renderForced(mStatsWindow->getWidget());
     renderForced(mGameMenuWidget);
     if (mOptionsWnd)
         renderForced(mOptionsWnd->getWidget());

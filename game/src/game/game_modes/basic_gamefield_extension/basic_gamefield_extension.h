@@ -19,7 +19,8 @@
 //
 // The interface around the field: the menu and hint buttons ("ingame_interface_ui", tables
 // "MenuButton" and "HintButton"), the game menu ("game_menu_ui", "GameMenu"; its mode-specific
-// button is the child "button_other") and the options window, all drawn by the render passes.
+// button is the child "button_other"), the options window, the hint window and the level-end
+// statistics window ("stats_wnd_puzzle_ui", "PuzzleStatsWindow"), all drawn by the render passes.
 // They exist only when a UI manager does (a headless field has none); every use tests them. The
 // nine commands of the buttons are registered only while loadResources loads the descriptions.
 //
@@ -42,14 +43,17 @@ class Marker;
 }
 namespace VX {
 class IFunction;
+class RenderTarget;
 class UIWidget;
 }
 
 class GameField;
 class GamefieldScoresPanel;
+class HintWindow;
 class OptionsWindow;
 class SaveGameInputSerializer;
 class SaveGameOutputSerializer;
+class StatsWindow;
 class TaskManager;
 struct InputSnapshot;
 
@@ -118,8 +122,11 @@ public:
     void setOtherButton(const std::string& caption, VX::IFunction* callback);
     void showInterface();
     void hideInterfaceForcibly();
-    // The game menu's opacity (0 without one).
+    // The larger of the game menu's and the hint window's opacity (0 without a game menu).
     float getMenusAlpha() const;
+    // Opens the statistics window unless it shows already; the level's time goes into the
+    // player's total game time. The modes call it once their end sequence has run.
+    void showStatsWindow();
     void renderMenuButton();
     // After the game menu closed: the level's timer starts its start scene again.
     void resumeElements();
@@ -136,6 +143,18 @@ public:
     // The background's marker "non_freeze_nodes", found by findNonFreezeNodes.
     AE::Marker* mNonFreezeNodes = nullptr;
     void findNonFreezeNodes();
+    // The background's far layer (depth 1 and beyond) behind the field, greyed as the field comes
+    // into view: live while the field is out of view, else the cached blurred picture, refreshed
+    // during the field's first 0.1 s fully in view, with the non-freeze nodes live on top. The
+    // mode state calls it first in its render, with mFieldAppearance set.
+    void renderGrayscaleField();
+    // Redraws the cached blurred far layer (without the non-freeze nodes), blurred by the field's
+    // appearance; the mode states call it again after a device reset.
+    void renderBlurredField();
+    // The cached blurred far layer: an empty target from loadResources, its surface made by the
+    // first renderBlurredField. Released through the state manager's queue (render thread).
+    VX::RenderTarget* mBlurTarget = nullptr;
+    bool mBlurTargetReady = false;
     // The nine commands of the buttons and the game menu.
     void btnMenuPressed();
     void btnHintPressed();
@@ -169,6 +188,7 @@ public:
     VX::UIWidget* mGameMenuWidget = nullptr;
     std::unique_ptr<OptionsWindow> mOptionsWnd;
     VX::UIWidget* mHintButtonWidget = nullptr;
+    std::unique_ptr<HintWindow> mHintWindow;
     bool mLevelStartHandled = false;
     bool mShowLevelHint = false;
     std::string mHintSceneName;
@@ -181,6 +201,8 @@ public:
     std::int32_t mMusicHandle = 0;
     std::string mLastTrack;
     LevelStats mLevelStats;
+    // Filled by the mode (setLevelStats, its close callback) and shown by it at the level's end.
+    std::unique_ptr<StatsWindow> mStatsWindow;
     bool mCanHideGamefield = false;
     std::unique_ptr<AE::ISceneNode> mContinueHintScene;
     bool mLevelFailed = false;
@@ -202,4 +224,8 @@ protected:
     // True when the field may be drawn this frame (the mutex was free); unlock with drawDone.
     bool tryLockField();
     void fieldDrawn();
+
+private:
+    void releaseBlurTarget();
+    void setNonFreezeNodesEnabled(bool enabled);
 };

@@ -4,7 +4,11 @@
 
 #include "application/game_application.h"
 #include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
+#include "application/post_processing/game_post_processing_renderer.h"
+#include "application/post_processing/widget_blur_post_process_renderer.h"
+#include "application/virtual_screen.h"
 #include "application/game_state_manager.h"
 #include "core/log_system.h"
 #include "core/random.h"
@@ -16,8 +20,12 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/basic_gamefield_extension/hint_window.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
+#include "render/render_system.h"
+#include "render/render_target.h"
 #include "sound_system/sound_desc.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_label.h"
@@ -27,6 +35,9 @@
 #include <limits>
 
 namespace {
+
+// Below this the widget blur is not running.
+constexpr float kNoBlur = 1.1920929e-7f;
 
 using Command = void (BasicGameFieldExtension::*)();
 struct NamedCommand
@@ -56,6 +67,12 @@ void hideWidgetForcibly(VX::UIWidget* widget)
 {
     if (widget)
         widget->hideForcibly();
+}
+
+void hideStats(StatsWindow* window)
+{
+    if (window)
+        window->hide();
 }
 
 // The level's time goes into the player's total when the player leaves it.
@@ -118,11 +135,27 @@ void BasicGameFieldExtension::hideInterfaceForcibly()
 {
     hideWidgetForcibly(mMenuButtonWidget);
     hideWidgetForcibly(mHintButtonWidget);
+    if (mStatsWindow)
+        mStatsWindow->hideForcibly();
 }
 
 float BasicGameFieldExtension::getMenusAlpha() const
 {
-    return mGameMenuWidget ? mGameMenuWidget->mTransparency : 0.0f;
+    if (!mGameMenuWidget)
+        return 0.0f;
+    const float menu = mGameMenuWidget->mTransparency;
+    return mHintWindow ? std::max(menu, mHintWindow->getAlpha()) : menu;
+}
+
+void BasicGameFieldExtension::showStatsWindow()
+{
+    if (!mStatsWindow)
+        return;
+    const VX::UIWidget* widget = mStatsWindow->getWidget();
+    if (widget && widget->mShown)
+        return;
+    mStatsWindow->show();
+    addPlayedTime(mGameField);
 }
 
 void BasicGameFieldExtension::renderMenuButton()
@@ -155,10 +188,17 @@ void BasicGameFieldExtension::btnMenuPressed()
 
 void BasicGameFieldExtension::btnHintPressed()
 {
-    // The help pages open here once the hint window stands.
+    if (mHintWindow)
+        mHintWindow->show();
+    setPlaying(false);
 }
 
-void BasicGameFieldExtension::btnCloseHintPressed() { setPlaying(true); }
+void BasicGameFieldExtension::btnCloseHintPressed()
+{
+    if (mHintWindow)
+        mHintWindow->close();
+    setPlaying(true);
+}
 
 void BasicGameFieldExtension::resumeBtnPressed()
 {
@@ -172,6 +212,8 @@ void BasicGameFieldExtension::resumeBtnPressed()
 
 void BasicGameFieldExtension::restartBtnPressed()
 {
+    if (mStatsWindow && mStatsWindow->getWidget() && mStatsWindow->getWidget()->mShown)
+        mStatsWindow->hide();
     mLevelFailed = false;
     stopLevelFailedAnims();
     mLevelFailedTimer = 0.0f;
@@ -200,6 +242,7 @@ void BasicGameFieldExtension::mainMenuBtnPressed()
     if (mOptionsWnd)
         hideWidget(mOptionsWnd->getWidget());
     hideWidget(mGameMenuWidget);
+    hideStats(mStatsWindow.get());
     GameApplication::setMusicVolume(0.0f, 1.0f);
     if (states)
         states->setState("MainMenu");
@@ -230,6 +273,7 @@ void BasicGameFieldExtension::btnPreviewPressed()
     if (mOptionsWnd)
         hideWidget(mOptionsWnd->getWidget());
     hideWidget(mGameMenuWidget);
+    hideStats(mStatsWindow.get());
 }
 
 void BasicGameFieldExtension::playGameplayMusic()
@@ -289,4 +333,77 @@ void BasicGameFieldExtension::updateFieldAppearance(float dt)
         for (const AE::Marker::Entry& entry : mNonFreezeNodes->getEntries())
             entry.node->update(dt - far);
     mBackScene->updateRange(dt, std::numeric_limits<float>::lowest(), 0.999f);
+}
+
+void BasicGameFieldExtension::renderGrayscaleField()
+{
+    if (!mBackScene)
+        return;
+    auto* render = VX::RenderSystem::getSingletonPtr();
+    auto* post = GamePostProcessingRenderer::getSingletonPtr();
+    const float grey = 1.0f - mFieldAppearance * 0.6f;
+    if (mFieldAppearance <= 0.0f)
+    {
+        if (post)
+            post->beginGrayscale(grey, 0.5f);
+        AE::drawSceneRange(mBackScene, 1.0f, std::numeric_limits<float>::max());
+    }
+    else
+    {
+        // The cached picture is refreshed while the field settles, unless a window's blur would
+        // end up in it.
+        const auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr();
+        if (mFieldShownTime < 0.1f && (!blur || blur->getStrength() < kNoBlur))
+            renderBlurredField();
+        if (post)
+            post->beginGrayscale(grey, 0.5f);
+        if (mBlurTargetReady && mBlurTarget->mSprite)
+            drawTargetFullScreen(mBlurTarget);
+        if (mNonFreezeNodes)
+            for (const AE::Marker::Entry& entry : mNonFreezeNodes->getEntries())
+                AE::drawScene(entry.node);
+    }
+    if (render && render->mPixelShader14Supported && render->mVertexShader11Supported && post &&
+        post->isGrayscaleReady())
+    {
+        render->flush();
+        render->resetShaderProgram();
+    }
+}
+
+void BasicGameFieldExtension::renderBlurredField()
+{
+    auto* render = VX::RenderSystem::getSingletonPtr();
+    auto* post = GamePostProcessingRenderer::getSingletonPtr();
+    if (!mBackScene || !render || !post || !mBlurTarget)
+        return;
+    if (!mBlurTargetReady)
+    {
+        const VX::Vector2<float> screen = virtualScreenSize();
+        mBlurTargetReady = render->createRenderTarget(mBlurTarget, 0, std::uint32_t(screen.x) / 2,
+                                                      std::uint32_t(screen.y) / 2, false) == 0;
+        if (!mBlurTargetReady)
+            return;
+    }
+    setNonFreezeNodesEnabled(false);
+    if (post->beginBlur(mBlurTarget, mFieldAppearance) == 0)
+    {
+        AE::drawSceneRange(mBackScene, 1.0f, std::numeric_limits<float>::max());
+        post->endBlur(mBlurTarget);
+    }
+    setNonFreezeNodesEnabled(true);
+}
+
+void BasicGameFieldExtension::setNonFreezeNodesEnabled(bool enabled)
+{
+    if (!mNonFreezeNodes)
+        return;
+    for (const AE::Marker::Entry& entry : mNonFreezeNodes->getEntries())
+    {
+        entry.node->setEnabled(enabled);
+        if (enabled)
+            entry.node->enableChildren();
+        else
+            entry.node->disableChildren();
+    }
 }

@@ -12,6 +12,7 @@
 #include "core/log_system.h"
 #include "core/matrix3.h"
 #include "core/string_utils.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
@@ -199,10 +200,15 @@ void StatsWindow::show()
     for (AE::Marker* marker : mStarMarkers)
         stopMarker(marker);
 
-    // The panel stays sharp over the blurred level while its stars leave it.
-    if (mStars[0] && mScoresPanel)
-        if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+    // The menu button, and the panel while its stars leave it, stay sharp over the blurred level.
+    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr()) {
+        if (mOwner)
+            blur->addWidgetListener(
+                mWidget, new VX::Function<BasicGameFieldExtension>(mOwner, &BasicGameFieldExtension::renderMenuButton),
+                true);
+        if (mStars[0] && mScoresPanel)
             blur->addWidgetListener(mWidget, new VX::Function<StatsWindow>(this, &StatsWindow::drawScoresPanel), true);
+    }
 
     mStep = kStarsFlying;
     mTimer = 0.0f;
