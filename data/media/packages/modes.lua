@@ -69,7 +69,9 @@ filelist = {
 	{ name = "yes_no_question_window_ui", filename = "/relax/mode_windows.lua" },
 	{ name = "unlimited_game_menu_ui", filename = "/relax/mode_windows.lua" },
 
-	-- The unlimited mode: the four variants' endless levels and backgrounds and the game-over banner.
+	-- The unlimited mode: the four variants' endless levels and backgrounds, the game-over banner and
+	-- the statistics window the quest and unlimited modes share (the puzzle window's file).
+	{ name = "stats_wnd_quest_ui", filename = "/profiles/stats_wnd.lua" },
 	{ name = "unlimited_svetlyak_xml", filename = "/levels/unlimited/unlimited_svetlyak.xml" },
 	{ name = "unlimited_queue_xml", filename = "/levels/unlimited/unlimited_queue.xml" },
 	{ name = "unlimited_lines_xml", filename = "/levels/unlimited/unlimited_lines.xml" },
