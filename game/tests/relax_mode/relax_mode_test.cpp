@@ -42,6 +42,8 @@ protected:
         mRelax = dynamic_cast<RelaxGameModeState*>(mStates->getState("RelaxGameMode"));
         ASSERT_NE(mRelax, nullptr);
         data().mAvailableRelaxMode = true;
+        // The first game's hint would hold the level until a player closes it.
+        data().mRelaxModeHintShowed = true;
     }
     RelaxProfileInfo& record()
     {
@@ -231,6 +233,7 @@ TEST_F(RelaxMode, TheEndlessGameMenuPausesTheGameAndLeavesItKept)
     ASSERT_TRUE(runUntil([&] { return mRelax->getProgress().getCollectedChips() >= 10; }));
     extension.btnMenuPressed();
     click(extension.mGameMenuWidget, "game_menu_main_menu");
+    ASSERT_EQ(mStates->getRequestedState(), mStates->getState("MainMenu"));
     settle("MainMenu");
     EXPECT_TRUE(record().mPlayedGameState);
     EXPECT_GE(record().mCollectedChipCount, 10u);

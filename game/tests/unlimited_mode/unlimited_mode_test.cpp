@@ -10,6 +10,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
 #include "game/main_menu/message_wnd.h"
 #include "game/save_game/save_game_files.h"
@@ -115,9 +116,19 @@ TEST_F(UnlimitedMode, AnEndedGameEntersItsPointsIntoTheVariantsTableOnceAndIsNot
         ASSERT_TRUE(runUntil([&] { return extension().levelEndInterfaceHidden; }));
         EXPECT_FALSE(shown(extension().mHintButtonWidget));
         EXPECT_FALSE(extension().mPlaying);
-        // After its delay the game over leads back to the menu; the table got the result once.
+        // After its delay the statistics window opens; its OK (the second press, once the first
+        // skipped the animations) leads back to the menu.
         ASSERT_TRUE(runUntil([&] { return mUnlimited->isStatsShown(); }));
-        enter("MainMenu");
+        StatsWindow* stats = extension().mStatsWindow.get();
+        ASSERT_NE(stats, nullptr);
+        EXPECT_EQ(stats->getWidget()->getName(), "QuestStatsWindow");
+        EXPECT_TRUE(shown(stats->getWidget()));
+        stats->okBtnPressed();
+        frames(1);
+        EXPECT_EQ(mStates->getCurrentState(), mUnlimited);
+        stats->okBtnPressed();
+        ASSERT_EQ(mStates->getRequestedState(), mStates->getState("MainMenu"));
+        settle("MainMenu");
         EXPECT_FALSE(data().mStartedQueueMode) << "an ended game is not continued";
         EXPECT_FALSE(std::filesystem::exists(saveFile()));
     }
@@ -189,6 +200,7 @@ TEST_F(UnlimitedMode, TheGameMenuStopsTheGameRestartsItAndLeavesItSaved)
     field().mGamePoints = 55;
     extension().btnMenuPressed();
     click(menu, "game_menu_main_menu");
+    ASSERT_EQ(mStates->getRequestedState(), mStates->getState("MainMenu"));
     settle("MainMenu");
     EXPECT_TRUE(data().mStartedQueueMode);
     EXPECT_TRUE(std::filesystem::exists(saveFile()));

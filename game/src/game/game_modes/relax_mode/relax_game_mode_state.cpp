@@ -22,6 +22,7 @@
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/relax_mode/relax_gamefield_extension.h"
+#include "game/game_modes/unlimited_mode/endless_modes.h"
 #include "game/game_modes/relax_mode/sprout_mesh.h"
 #include "game/game_modes/relax_mode/wonder_tree.h"
 #include "game/main_menu/scene/main_menu_scene.h"
@@ -468,6 +469,12 @@ void RelaxGameModeState::handleInput(const InputSnapshot& input)
         extension->handleInput(input);
 }
 
+void RelaxGameModeState::onDeviceReset()
+{
+    if (extension)
+        redrawEndlessBackground(*extension);
+}
+
 void RelaxGameModeState::pauseOnDeactivate()
 {
     if (!extension || !extension->mGameMenuWidget || extension->getMenusAlpha() > 0.001f)
@@ -479,9 +486,8 @@ void RelaxGameModeState::render()
 {
     if (!isAvailable())
         return;
-    // Until the field draws the background behind itself, its far layer is drawn here.
-    if (backScene)
-        AE::drawSceneRange(backScene.get(), 1.0f, std::numeric_limits<float>::max());
+    extension->mFieldAppearance = extension->mGamefieldAlpha;
+    extension->renderGrayscaleField();
     extension->render();
     if (backScene)
         AE::drawSceneRange(backScene.get(), 0.0f, 1.0f);

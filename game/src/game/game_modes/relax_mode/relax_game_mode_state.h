@@ -47,6 +47,8 @@ public:
     void handleInput(const InputSnapshot& input) override;
     // The in-game menu's restart: asks first.
     void restartLevel() override;
+    // The cached blurred background is drawn again.
+    void onDeviceReset() override;
 
     bool captureRelaxProgress(RelaxProfileInfo& record) override;
 

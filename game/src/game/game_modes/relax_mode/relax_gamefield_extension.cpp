@@ -1,6 +1,6 @@
 #include "game/game_modes/relax_mode/relax_gamefield_extension.h"
 
-#include "game/game_modes/unlimited_mode/endless_game_menu.h"
+#include "game/game_modes/unlimited_mode/endless_modes.h"
 
 RelaxGamefieldExtension::~RelaxGamefieldExtension() { unloadResources(); }
 

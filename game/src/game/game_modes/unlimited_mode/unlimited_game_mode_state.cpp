@@ -12,7 +12,9 @@
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/unlimited_mode/endless_modes.h"
 #include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -113,6 +115,10 @@ void UnlimitedGameModeState::resetVariant()
         extension->mShowLevelHint = !(data->*kVariants[variant].hintShown);
         data->*kVariants[variant].hintShown = true;
     }
+    // The window's "OK" after a game over.
+    if (extension->mStatsWindow)
+        extension->mStatsWindow->setCloseCallback(
+            new VX::Function<UnlimitedGameModeState>(this, &UnlimitedGameModeState::goToMainMenu));
 }
 
 void UnlimitedGameModeState::restartLevel()
@@ -165,9 +171,7 @@ void UnlimitedGameModeState::update(float dt)
     extension->update(dt);
     if (extension->mLevelFailed && !statsShown && extension->levelEndTime > extension->levelEndDelay) {
         statsShown = true;
-        // The statistics window's "OK" leads back to the menu; until the mode has that window, the
-        // game over leads there itself.
-        goToMainMenu();
+        extension->showStatsWindow();
     }
 }
 
@@ -175,9 +179,8 @@ void UnlimitedGameModeState::render()
 {
     if (!isAvailable())
         return;
-    // Until the field draws the background behind itself, its far layer is drawn here.
-    if (background)
-        AE::drawSceneRange(background.get(), 1.0f, std::numeric_limits<float>::max());
+    extension->mFieldAppearance = extension->mGamefieldAlpha;
+    extension->renderGrayscaleField();
     extension->render();
     if (background)
         AE::drawSceneRange(background.get(), 0.0f, 1.0f);
@@ -192,6 +195,12 @@ void UnlimitedGameModeState::handleInput(const InputSnapshot& input)
 {
     if (extension)
         extension->handleInput(input);
+}
+
+void UnlimitedGameModeState::onDeviceReset()
+{
+    if (extension)
+        redrawEndlessBackground(*extension);
 }
 
 void UnlimitedGameModeState::pauseOnDeactivate()

@@ -45,6 +45,8 @@ public:
     void handleInput(const InputSnapshot& input) override;
     // The in-game menu's restart: a new game of the variant.
     void restartLevel() override;
+    // The cached blurred background is drawn again.
+    void onDeviceReset() override;
 
     // The game's chips, its elements and its points.
     int save(SaveGameOutputSerializer& out);
@@ -55,6 +57,7 @@ public:
     int saveProgress();
     // The application lost the focus: the in-game menu opens (when the mode has one).
     void pauseOnDeactivate() override;
+    // The statistics window's "OK" after a game over.
     void goToMainMenu();
     // Chooses the variant (0..3) with its background and level, as the main menu does.
     void setVariant(int index);

@@ -8,7 +8,8 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
-#include "game/game_modes/unlimited_mode/endless_game_menu.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
+#include "game/game_modes/unlimited_mode/endless_modes.h"
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/top_system/top_system.h"
@@ -34,6 +35,13 @@ void UnlimitedGamefieldExtension::loadResources(TaskManager* tasks)
     if (levelFinishedScene)
         levelFinishedScene->stop(true);
     BasicGameFieldExtension::loadResources(tasks);
+    // The quest and unlimited modes' own statistics window (only where the base built one).
+    if (mStatsWindow) {
+        mStatsWindow = std::make_unique<StatsWindow>();
+        mStatsWindow->mOwner = this;
+        mStatsWindow->mScoresPanel = mScoresPanel;
+        mStatsWindow->load("stats_wnd_quest_ui", "QuestStatsWindow");
+    }
     loadEndlessGameMenu(*this);
 }
 
@@ -105,6 +113,8 @@ void UnlimitedGamefieldExtension::updateLevelEnd(float dt)
                 mLevelStats.mBestPointsCount = mLevelStats.mPointsCount;
                 mLevelStats.mBestPlayerName = currentProfileName();
             }
+            if (mStatsWindow)
+                mStatsWindow->setLevelStats(mLevelStats, std::int32_t(std::uint32_t(best.mPoints)), best.mProfileName);
             GameApplication::setMusicVolume(0.0f, 0.4f);
             GameApplication::setAmbientVolume(0.0f, 0.4f);
             if (tops)

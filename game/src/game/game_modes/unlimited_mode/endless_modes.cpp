@@ -1,4 +1,4 @@
-#include "game/game_modes/unlimited_mode/endless_game_menu.h"
+#include "game/game_modes/unlimited_mode/endless_modes.h"
 
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
@@ -21,4 +21,10 @@ void loadEndlessGameMenu(BasicGameFieldExtension& extension)
         blur->pushWidget(menu);
     extension.mGameMenuWidget = menu;
     extension.unregisterLuaFunctions();
+}
+
+void redrawEndlessBackground(BasicGameFieldExtension& extension)
+{
+    if (extension.mResourcesLoaded && extension.mBackScene)
+        extension.renderBlurredField();
 }
