@@ -22,9 +22,9 @@
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/relax_mode/relax_gamefield_extension.h"
-#include "game/game_modes/unlimited_mode/endless_modes.h"
 #include "game/game_modes/relax_mode/sprout_mesh.h"
 #include "game/game_modes/relax_mode/wonder_tree.h"
+#include "game/game_modes/unlimited_mode/endless_modes.h"
 #include "game/main_menu/scene/main_menu_scene.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
@@ -38,7 +38,6 @@
 #include "ui/ui_widget.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
