@@ -65,6 +65,7 @@ filelist = {
 	{ name = "back_5_xml", filename = "/relax/back_5.xml" },
 	{ name = "empty_progress1_xml", filename = "/relax/empty_progress1.xml" },
 	{ name = "popup_rank_ui_scene_xml", filename = "/relax/popup_rank.xml" },
+	{ name = "relax_hint_xml", filename = "/relax/relax_hint.xml" },
 	{ name = "relax_plant_sound", filename = "/sounds/relax/relax_plant.ogg" },
 	{ name = "yes_no_question_window_ui", filename = "/relax/mode_windows.lua" },
 	{ name = "unlimited_game_menu_ui", filename = "/relax/mode_windows.lua" },

@@ -12,6 +12,7 @@
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/relax_mode/relax_gamefield_extension.h"
 #include "game/game_modes/relax_mode/wonder_tree.h"
 #include "game/rank_system/rank_system.h"
@@ -276,6 +277,24 @@ TEST_F(RelaxMode, TheBackgroundsFarLayerStandsStillWhileTheFieldShows)
     EXPECT_NEAR(ran(far, before.far), 0.2f, 1e-4f);
     EXPECT_NEAR(ran(lively, before.lively), 0.2f, 1e-4f);
     EXPECT_NEAR(ran(near, before.near), 0.2f, 1e-4f);
+}
+
+TEST_F(RelaxMode, OnlyTheProfilesFirstRelaxGameOpensItsHint)
+{
+    data().mRelaxModeHintShowed = false;
+    enter("RelaxGameMode");
+    HintWindow* hint = mRelax->getExtension()->mHintWindow.get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(mRelax->getExtension()->mHintSceneName, "relax_hint_xml");
+    ASSERT_TRUE(runUntil([&] { return hint->getSmallWindow()->mShown; }));
+    EXPECT_TRUE(data().mRelaxModeHintShowed);
+
+    enter("MainMenu");
+    enter("RelaxGameMode");
+    hint = mRelax->getExtension()->mHintWindow.get();
+    ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3; }));
+    frames(5);
+    EXPECT_FALSE(hint->getSmallWindow()->mShown);
 }
 
 TEST_F(RelaxMode, ARankReachedWhileTheAchievementPopupIsBusyIsAnnouncedOnceItIsIdle)
