@@ -52,6 +52,21 @@ filelist = {
 	-- The fire combo's numbers.
 	{ name = "combo_system_xml", filename = "/field/combo_system.xml" },
 
+	-- The combo indicator (drawn from art/field/combo.lua), the combo pop-ups, the rush mode's flash,
+	-- the comets' arrival and the indicator's sparks, the fire's sounds.
+	{ name = "combo_image", filename = "/field/combo.png" },
+	{ name = "combo_sxml", filename = "/field/combo_sprites.xml" },
+	{ name = "combo_mode_indicator_xml", filename = "/field/combo_indicator.xml" },
+	{ name = "combo_scenes_xml", filename = "/field/combo_scenes.xml" },
+	{ name = "field_flash_10_sec_xml", filename = "/field/field_flash.xml" },
+	{ name = "combo_indicator_increase_fx", filename = "/field/combo_increase.xml" },
+	{ name = "combo_indicator_flashing_fx", filename = "/field/combo_flashing.xml" },
+	{ name = "fire_increase_sound", filename = "/sounds/field/fire_increase.ogg" },
+	{ name = "fire_stage_1_sound", filename = "/sounds/field/fire_stage_1.ogg" },
+	{ name = "fire_stage_2_sound", filename = "/sounds/field/fire_stage_2.ogg" },
+	{ name = "fire_stage_3_sound", filename = "/sounds/field/fire_stage_3.ogg" },
+	{ name = "fire_launched_sound", filename = "/sounds/field/fire_launched.ogg" },
+
 	-- The fire helper's flight: its paths per fire stage, the glow round its balls, its blasts.
 	{ name = "fire_rush_config_xml", filename = "/field/fire_rush_config.xml" },
 	{ name = "fire_bal_golova_fx", filename = "/field/fire_ball_head.xml" },

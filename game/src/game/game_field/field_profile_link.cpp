@@ -73,6 +73,12 @@ void countComboChip()
         achievements->mRushChipCounter += 1;
 }
 
+void fireHelperSummoned()
+{
+    if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
+        achievements->onFireHelperSummoned();
+}
+
 void resetComboChips()
 {
     if (GameAchievements* achievements = GameAchievements::getSingletonPtr())

@@ -23,6 +23,8 @@ void resetLevelCounters();
 // The combo system's events: a chip destroyed during a combo, a combo that ended, a rush mode that
 // started (counted in the profile and its achievement; the combo chips start again from 0).
 void countComboChip();
+// The player launched the fire helper.
+void fireHelperSummoned();
 void resetComboChips();
 void rushModeStarted();
 

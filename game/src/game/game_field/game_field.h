@@ -222,6 +222,8 @@ public:
     bool mPlay = false;
     bool mFinished = false;
     std::uint32_t mDestroyedChips[DestroyedCounterCount] = {};
+    // The fire helper was launched in this level (set by the combo system, cleared by a level load).
+    bool mFireHelperUsed = false;
     std::unique_ptr<ChipAppearenceManager> mChipAppearenceManager;
     std::int32_t mSolidityReducedSound = 0;
     std::unique_ptr<SwapFieldController> mFieldController;

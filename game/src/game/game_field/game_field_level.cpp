@@ -63,6 +63,7 @@ bool GameField::loadLevel(const std::string& name)
     mOtherProperties->mGameElementsManager->getTriggerManager()->setField(this);
 
     mFieldController->reset(true);
+    mFireHelperUsed = false;
     clearLevel();
     mOtherProperties->mGameElementsManager->setActive(false);
     mGameFieldRenderer->clearDrawList();

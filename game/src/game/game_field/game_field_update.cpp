@@ -16,6 +16,7 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 using FieldNumbers::cellOf;
@@ -152,6 +153,7 @@ void GameField::draw()
 void GameField::drawMiddle()
 {
     mFieldController->draw();
+    mFieldController->mComboSystem->drawRushScene(0.0f, 1.0f);
     if (GameElementsManager* elements = elementsManager())
         for (const auto& element : elements->elements())
             element->drawMiddleLayers();
@@ -159,6 +161,7 @@ void GameField::drawMiddle()
 
 void GameField::drawTop()
 {
+    mFieldController->mComboSystem->drawRushScene(1.0f, FLT_MAX);
     if (GameElementsManager* elements = elementsManager())
         for (const auto& element : elements->elements())
             element->drawTopLayers();

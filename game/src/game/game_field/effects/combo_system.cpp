@@ -1,19 +1,46 @@
 #include "game/game_field/effects/combo_system.h"
 
+#include "animationeditor/marker.h"
+#include "animationeditor/particle_scene_node.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
 #include "core/log_system.h"
+#include "core/random.h"
 #include "core/xml_data_reader.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/effects/fire_bonus_ribbon.h"
+#include "game/game_field/effects/fire_rush.h"
 #include "game/game_field/field_profile_link.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
 #include "sound_system/sound_manager.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 namespace {
+
+const char* const kIndicatorScene = "combo_mode_indicator_xml";
+const char* const kRushScene = "field_flash_10_sec_xml";
+const char* const kFireNodePaths[4] = {
+    "/root_group/fire/s_nol_fire_anim_psd", "/root_group/fire/s_small_fire_anim_psd",
+    "/root_group/fire/s_middle_fire_anim_psd", "/root_group/fire/s_big_fire_anim_psd"};
 
 void playSound(const std::string& name)
 {
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->playSound(name);
+}
+
+std::string numbered(const char* format, int i)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, i);
+    return text;
 }
 
 // The reader writes 0 for a missing key; here a missing key keeps its default.
@@ -26,6 +53,19 @@ void readKey(const VX::XmlDataReader& reader, const std::string& key, T& value,
         value = read;
 }
 
+// The node and its children switched together.
+void enableNode(AE::ISceneNode* node, bool enabled)
+{
+    if (node)
+        node->setEnabled(enabled);
+}
+
+void rewindAndPlay(AE::ISceneNode* scene)
+{
+    scene->setTime(0.0f, true);
+    scene->play(true);
+}
+
 } // namespace
 
 ComboSystem::ComboSystem(SwapFieldController* owner) : mOwner(owner), mField(owner ? owner->mField : nullptr)
@@ -36,8 +76,11 @@ ComboSystem::ComboSystem(SwapFieldController* owner) : mOwner(owner), mField(own
         mStageCoefs[i] = 1.0f;
     }
     readConfig();
+    load();
     reset(true);
 }
+
+ComboSystem::~ComboSystem() = default;
 
 void ComboSystem::readConfig()
 {
@@ -60,8 +103,118 @@ void ComboSystem::readConfig()
                 &Reader::getUnsigned);
 }
 
+void ComboSystem::load()
+{
+    mIndicator.reset(AE::loadScene(kIndicatorScene));
+    if (!mIndicator)
+    {
+        VX::logMessage("ERROR: Cant load scene '%s' for combo indicator", kIndicatorScene);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        mFireNodes[i] = mIndicator->findByPath(kFireNodePaths[i]);
+    mSelection = mIndicator->findByPath("/root_group/selection");
+    AE::ISceneNode* flashing = mIndicator->findByPath("/root_group/combo_indicator_flashing_fx");
+    if (flashing && flashing->getType() == AE::ISceneNode::kParticle)
+    {
+        mFlashing = static_cast<AE::ParticleSceneNode*>(flashing);
+        mFlashing->play(true);
+    }
+
+    const char* progressPath = "/regular_progress";
+    AE::ISceneNode* progressNode = mIndicator->findByPath(progressPath);
+    if (!progressNode)
+    {
+        VX::logMessage("ERROR: Can't find node '%s' as progress node for combo indicator", progressPath);
+        return;
+    }
+    mProgress = std::make_unique<ProgressiveScene>();
+    mProgress->setParametres(progressNode, "progress", false, 0, 0, 0.0f);
+
+    const char* firePath = "/root_group/fire";
+    AE::ISceneNode* fire = mIndicator->findByPath(firePath);
+    if (!fire)
+    {
+        VX::logMessage("ERROR: Can't find fire node '%s'", firePath);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        mStageMarkers[i] = fire->getMarker(numbered("stage_%i", i + 1));
+        mJumpMarkers[i] = fire->getMarker(numbered("jump%i", i + 1));
+    }
+    mIdleMarker = fire->getMarker("idle");
+
+    mRushScene.reset(AE::loadScene(kRushScene));
+    if (!mRushScene)
+        VX::logMessage("ERROR:Can't load rush mode scene '%s'", kRushScene);
+    mComboScenes.reset(AE::loadScene(mComboAnimationsScene.c_str()));
+    for (int i = 0; i < kLevels; ++i)
+    {
+        const std::string path = numbered("/combo_%i", i + 1);
+        mComboNodes[i] = mComboScenes ? mComboScenes->findByPath(path.c_str()) : nullptr;
+        if (!mComboNodes[i])
+            VX::logMessage("WARNING: Can't load combo stage anim node '%s'", path.c_str());
+    }
+
+    mFireRush = std::make_unique<FireRush>(mField);
+    for (int i = 0; i < kComets; ++i)
+    {
+        mComets.push_back(std::make_unique<FireBonusRibbon>(this));
+        mFreeComets.push_back(mComets.back().get());
+    }
+    mLoaded = true;
+}
+
+float ComboSystem::ownerAlpha() const { return mField ? mField->ownerFieldAppearance() : 1.0f; }
+
+AE::Marker* ComboSystem::indicatorMarker(const std::string& name) const
+{
+    if (!mIndicator)
+        return nullptr;
+    if (AE::Marker* marker = mIndicator->findMarker(name))
+        return marker;
+    for (AE::ISceneNode* top : mIndicator->getChildren())
+        if (AE::Marker* marker = top->findMarker(name))
+            return marker;
+    return nullptr;
+}
+
+void ComboSystem::playIndicatorMarker(const std::string& name) const
+{
+    if (AE::Marker* marker = indicatorMarker(name))
+        marker->play(true);
+}
+
+void ComboSystem::setFlashing(float coefficient)
+{
+    if (mFlashing)
+        mFlashing->setEmitCoef(coefficient);
+}
+
+// ---- per frame ----
+
 void ComboSystem::update(float dt)
 {
+    const float alpha = ownerAlpha();
+    if (mComboScenes)
+    {
+        mComboScenes->setColor(VX::Color(1.0f, 1.0f, 1.0f, alpha));
+        mComboScenes->update(dt);
+    }
+    if (mLoaded)
+    {
+        updateGlow(dt);
+        updateComets(dt);
+        if (mFireStage >= 1)
+        {
+            mStageReadyTime += dt;
+            // A fire left unused for a while calls for attention.
+            if (mStageReadyTime > 15.0f)
+                setFlashing(1.0f);
+        }
+    }
+
     if (!isRushMode())
     {
         mComboTimer -= dt;
@@ -81,9 +234,102 @@ void ComboSystem::update(float dt)
         if (mRushTimer <= 0.0f)
             endRushMode();
     }
+
+    if (!mLoaded)
+        return;
+    if (AE::ISceneNode* owned = mProgress->getScene(); owned && mProgress->mOwnScene)
+        owned->update(dt);
+    mProgress->update(dt);
+    updateFireStages();
+    if (mRushScene)
+    {
+        const VX::Vector2<float> corner = mField ? mField->cellTopLeft(0.0f, 1.0f) : VX::Vector2<float>();
+        mRushScene->setPosition(corner);
+        mRushScene->setColor(VX::Color(1.0f, 1.0f, 1.0f, alpha));
+        mRushScene->update(dt);
+    }
+    if (FieldProfileLink::fireRushAvailable())
+        mIndicator->update(dt);
+    mFireRush->update(dt);
+    updateLaunch(dt);
 }
 
-void ComboSystem::raiseComboLevel(Chip*, Chip*)
+void ComboSystem::updateGlow(float dt)
+{
+    mSelectionAlphaGoal = VX::randomFloat(mSelectionAlphaTarget - 1.1f, mSelectionAlphaTarget + 1.1f);
+    const float d = mSelectionAlphaGoal - mSelectionAlpha;
+    const float step = std::min(std::fabs(d) * 4.5f * dt, std::fabs(d));
+    mSelectionAlpha += d < 0.0f ? -step : step;
+    if (mSelection)
+        mSelection->setColor(VX::Color(1.0f, 1.0f, 1.0f, std::clamp(mSelectionAlpha, 0.0f, 1.0f)));
+}
+
+void ComboSystem::updateComets(float dt)
+{
+    const float alpha = ownerAlpha();
+    for (std::size_t i = 0; i < mActiveComets.size();)
+    {
+        FireBonusRibbon* comet = mActiveComets[i];
+        comet->update(dt, alpha);
+        if (comet->isDone())
+        {
+            mActiveComets.erase(mActiveComets.begin() + std::ptrdiff_t(i));
+            mFreeComets.push_back(comet);
+        }
+        else
+            ++i;
+    }
+}
+
+void ComboSystem::updateFireStages()
+{
+    // Reached only once both the shown value and the target are past the threshold.
+    const float p = std::min(mProgress->mValue, mProgress->mTargetValue);
+    for (int i = 0; i < 3; ++i)
+    {
+        if (mFireNodes[i])
+        {
+            const bool shown = mFireStage == i;
+            mFireNodes[i]->setEnabled(shown);
+        }
+        if (p > float(i + 1) * 0.33f && !mStageReached[i + 1])
+        {
+            for (AE::Marker* marker : mStageMarkers)
+                if (marker)
+                    marker->stop(true);
+            if (mStageMarkers[i + 1])
+                mStageMarkers[i + 1]->play(true);
+            mStageReached[i + 1] = true;
+            playIndicatorMarker(numbered("combo_level%i", i + 1));
+            playSound(numbered("fire_stage_%i_sound", i + 1));
+            mFireStage = i + 1;
+            mStageReadyTime = 0.0f;
+        }
+    }
+}
+
+void ComboSystem::updateLaunch(float dt)
+{
+    if (mRushRunning && mFireRush->isFinished())
+    {
+        mLaunched = false;
+        mRushRunning = false;
+        reset(false);
+        playIndicatorMarker("fire_back");
+    }
+    mLaunchTime += dt;
+    if (mLaunched && !mRushRunning && mLaunchTime > kLaunchDelay)
+    {
+        mFireRush->start(mFireStage - 1);
+        mSelectionAlphaTarget = 0.1f;
+        setFlashing(0.0f);
+        mRushRunning = true;
+    }
+}
+
+// ---- combo steps ----
+
+void ComboSystem::raiseComboLevel(Chip* a, Chip* b)
 {
     if (isRushMode())
         return;
@@ -98,14 +344,22 @@ void ComboSystem::raiseComboLevel(Chip*, Chip*)
         const int level = mComboLevel + 1;
         mComboTimer += mStageDelays[level - 1];
         mComboCoefficient = mStageCoefs[level - 1];
-        char sound[32];
-        std::snprintf(sound, sizeof sound, "combo%i_sound", level);
-        playSound(sound);
+        playSound(numbered("combo%i_sound", level));
         mComboLevel = level;
         if (level == kLevels)
             startRushMode();
         else
+        {
             VX::logMessage("NEW COMBO LEVEL %i", level);
+            // The pop-up of the next level's number: the first level shows none.
+            if (AE::ISceneNode* popup = mComboNodes[level]; popup && a && b && mField)
+            {
+                const VX::Vector2<float> pa = mField->toScreen(a->mPosition), pb = mField->toScreen(b->mPosition);
+                popup->setPosition((pa + pb) * 0.5f);
+                popup->setTime(0.0f, true);
+                popup->play(true);
+            }
+        }
     }
     mComboActive = true;
 }
@@ -115,6 +369,13 @@ void ComboSystem::startRushMode()
     mRushTimer = mRushModeDelay;
     mComboActive = false;
     FieldProfileLink::rushModeStarted();
+    if (mRushScene)
+    {
+        mRushScene->setTime(0.0f, true);
+        mRushScene->play(false);
+        for (AE::ISceneNode* child : mRushScene->getChildren())
+            child->play(true);
+    }
     VX::logMessage("START RUSH MODE");
 }
 
@@ -128,14 +389,95 @@ void ComboSystem::endRushMode()
     mComboCoefficient = 1.0f;
 }
 
-void ComboSystem::onChipDestroyed(Chip*)
+// ---- fire ----
+
+void ComboSystem::onChipDestroyed(Chip* chip)
 {
     if (mComboActive)
         FieldProfileLink::countComboChip();
+    if (!mLoaded || !chip || !FieldProfileLink::fireRushAvailable())
+        return;
+    const bool type1 = chip->hasBehaviorType(1), type2 = chip->hasBehaviorType(2), type3 = chip->hasBehaviorType(3);
+    if (!type1 && !type2 && !type3 && !isRushMode())
+        return;
+    const float weight = type3 ? 3.0f : type2 ? 2.0f : type1 ? 1.0f : 0.25f;
+    const VX::Vector2<float> at = mField ? mField->toScreen(chip->mPosition) : chip->mPosition;
+    launchComet(at, weight / float(std::max<std::uint32_t>(mTargetChipsCount, 1)));
 }
 
-void ComboSystem::reset(bool)
+void ComboSystem::launchComet(VX::Vector2<float> point, float amount)
 {
+    if (!mLoaded || mFreeComets.empty())
+        return;
+    FireBonusRibbon* comet = mFreeComets.front();
+    mFreeComets.erase(mFreeComets.begin());
+    comet->start(point, amount);
+    mActiveComets.push_back(comet);
+}
+
+bool ComboSystem::hitsIndicator(VX::Vector2<float> point) const
+{
+    return mLoaded && mIndicator->hitTest(float(int(point.x)), float(int(point.y)));
+}
+
+void ComboSystem::updateIndicatorHover(VX::Vector2<float> point)
+{
+    if (!mLoaded)
+        return;
+    const bool over = mSelection && mSelection->hitTest(float(int(point.x)), float(int(point.y)));
+    if (over && mFireStage >= 1 && !mLaunched && !mRushRunning)
+    {
+        mSelectionAlphaTarget = 0.9f;
+        setFlashing(1.0f);
+    }
+    else
+    {
+        mSelectionAlphaTarget = 0.1f;
+        setFlashing(0.0f);
+        mStageReadyTime = 0.0f;
+    }
+}
+
+void ComboSystem::launchFire()
+{
+    if (!mLoaded || mLaunched || mFireStage < 1)
+        return;
+    if (mField)
+        mField->mFireHelperUsed = true;
+    FieldProfileLink::fireHelperSummoned();
+    mLaunched = true;
+    mRushRunning = false;
+    for (AE::Marker* marker : mStageMarkers)
+        if (marker)
+            marker->stop(true);
+    if (AE::Marker* stage = mStageMarkers[mFireStage])
+        stage->finish();
+    if (AE::Marker* jump = mJumpMarkers[mFireStage])
+        jump->play(true);
+    mLaunchTime = 0.0f;
+    mProgress->mTargetValue = 0.0f;
+    playSound("fire_launched_sound");
+}
+
+void ComboSystem::reset(bool full)
+{
+    if (mLoaded)
+    {
+        if (full)
+        {
+            mProgress->mValue = 0.0f;
+            mProgress->mTargetValue = 0.0f;
+            mFireRush->reset();
+        }
+        else
+            mProgress->mTargetValue = 0.0f;
+        std::fill(std::begin(mStageReached), std::end(mStageReached), false);
+        mStageReached[0] = true;
+        if (mStageMarkers[0])
+            mStageMarkers[0]->play(true);
+        if (mIdleMarker)
+            mIdleMarker->play(true);
+    }
     mFireStage = 0;
     mRushTimer = 0.0f;
     mComboTimer = 0.0f;
@@ -144,4 +486,37 @@ void ComboSystem::reset(bool)
     mComboCoefficient = 1.0f;
     mLaunched = false;
     mRushRunning = false;
+    if (mRushScene)
+    {
+        mRushScene->setTime(0.0f, true);
+        mRushScene->update(0.0f);
+        mRushScene->stop(false);
+        for (AE::ISceneNode* child : mRushScene->getChildren())
+            child->stop(true);
+    }
+    playIndicatorMarker("idle");
+}
+
+// ---- drawing ----
+
+void ComboSystem::draw()
+{
+    if (mIndicator && FieldProfileLink::fireRushAvailable())
+    {
+        mIndicator->setColor(VX::Color(1.0f, 1.0f, 1.0f, ownerAlpha()));
+        AE::drawScene(mIndicator.get());
+    }
+    drawRushScene(-FLT_MAX, 0.0f);
+    if (mComboScenes)
+        AE::drawScene(mComboScenes.get());
+    if (mFireRush)
+        mFireRush->draw();
+    for (FireBonusRibbon* comet : mActiveComets)
+        comet->draw();
+}
+
+void ComboSystem::drawRushScene(float zMin, float zMax)
+{
+    if (mRushScene)
+        AE::drawSceneRange(mRushScene.get(), zMin, zMax);
 }

@@ -423,8 +423,13 @@ void BasicGameFieldExtension::handleInput(const InputSnapshot& input)
         {
             if (input.leftDown)
                 controller.mDragPoint = point;
+            controller.mComboSystem->updateIndicatorHover(point);
         }
     }
+    // The fire launches whether or not the field takes swaps now.
+    ComboSystem& combo = *controller.mComboSystem;
+    if (input.leftPressed && combo.mFireStage >= 1 && combo.hitsIndicator(point))
+        combo.launchFire();
     mLastCursor = point;
 }
 

@@ -1,0 +1,140 @@
+// The fire drawn for real, off screen, against reference images on our first level: a comet on its
+// way to the combo indicator, and the fire helper's balls over the field at its first blast.
+#include "application/task_manager.h"
+#include "core/random.h"
+#include "game/game_field/effects/combo_system.h"
+#include "game/game_field/effects/fire_bonus_ribbon.h"
+#include "game/game_field/effects/fire_rush.h"
+#include "game/game_field/field_random.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/swap_field_controller.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/profiles_system/game_properties.h"
+
+#include "offscreen_gl.h"
+#include "platform/sdl_window_handle.h"
+#include "render/animation.h"
+#include "render/render_system.h"
+#include "render/texture.h"
+#include "scene_pixels.h"
+#include "test_game.h"
+#include "../../../../engine/tests/render/reference_image.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr float kFrame = 1.0f / 60.0f;
+
+class FirePixels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        struct stat st{};
+        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+            GTEST_SKIP() << "the content is not built";
+        SDL_Window* window = VX::test::OffscreenWindow::create(kWidth, kHeight);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        mGame->getWindowInfo().window = VX::toPlatformWindow(window);
+        mGame->getWindowInfo().width = kWidth;
+        mGame->getWindowInfo().height = kHeight;
+        mGame->createDevice();
+        mRender = mGame->getRenderSystem();
+        mProfile = std::make_unique<GameProperties>();
+        mProfile->getStats().mData.mAvailableFire = true;
+        FieldRandom::useFixedSeed(20261214u);
+        mMode = std::make_unique<BasicGameFieldExtension>();
+        mMode->loadResources(&mTasks);
+        ASSERT_TRUE(mMode->loadLevel("level_puzzle_1_1_xml"));
+        mMode->activate();
+        mField = mMode->mGameField;
+        mCombo = mField->mFieldController->mComboSystem.get();
+        ASSERT_TRUE(mCombo->mLoaded);
+        // The field fills and stands.
+        frames(900);
+        ASSERT_EQ(mField->mAppearancePhase, 3);
+    }
+    void TearDown() override
+    {
+        mMode.reset();
+        mProfile.reset();
+        FieldRandom::useFixedSeed(std::nullopt);
+        mGame.reset();
+    }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            mMode->mGamefieldAlpha = std::min(1.0f, mMode->mGamefieldAlpha + 2.0f * kFrame);
+            mMode->update(kFrame);
+            mTasks.update(kFrame);
+        }
+    }
+    // The field's passes, then the combo system as the mode's interface draws it.
+    std::vector<std::uint32_t> frame()
+    {
+        std::vector<std::uint32_t> px;
+        for (int i = 0; i < 2; ++i)
+            px = VX::test::drawFrame(*mRender, [&] {
+                mField->draw();
+                mField->drawMiddle();
+                mField->drawTop();
+                mCombo->draw();
+            });
+        VX::test::readScene(*mRender, &mSceneWidth, &mSceneHeight);
+        return px;
+    }
+
+    std::unique_ptr<test::TestGame> mGame;
+    VX::RenderSystem* mRender = nullptr;
+    std::unique_ptr<GameProperties> mProfile;
+    TaskManager mTasks;
+    std::unique_ptr<BasicGameFieldExtension> mMode;
+    GameField* mField = nullptr;
+    ComboSystem* mCombo = nullptr;
+    std::uint32_t mSceneWidth = 0;
+    std::uint32_t mSceneHeight = 0;
+};
+
+TEST_F(FirePixels, ACometOnItsWayToTheIndicatorAndTheFireHelpersFirstBlast)
+{
+    const std::vector<std::uint32_t> still = frame();
+    EXPECT_TRUE(VX::test::matchesReference("fire_indicator_idle", still, mSceneWidth, mSceneHeight, 8));
+
+    // A comet from the cell (7, 3), a quarter of a second into its flight.
+    VX::seedRand15(11u);
+    mCombo->launchComet(mField->toScreen({7.0f, 3.0f}), 0.1f);
+    frames(15);
+    ASSERT_EQ(mCombo->mActiveComets.size(), 1u);
+    ASSERT_FALSE(mCombo->mActiveComets.front()->mAnimation->isFinished()) << "still flying";
+    const std::vector<std::uint32_t> comet = frame();
+    EXPECT_TRUE(VX::test::matchesReference("fire_comet", comet, mSceneWidth, mSceneHeight, 8));
+
+    // The fire helper of stage 1 a few frames after its first blast.
+    frames(60);
+    VX::seedRand15(5u);
+    mCombo->mFireRush->start(0);
+    for (int wait = 0; wait < 300 && mCombo->mFireRush->mExplosionCount == 0; ++wait)
+        frames(1);
+    ASSERT_EQ(mCombo->mFireRush->mExplosionCount, 1);
+    frames(6);
+    const std::vector<std::uint32_t> blast = frame();
+    EXPECT_TRUE(VX::test::matchesReference("fire_rush_blast", blast, mSceneWidth, mSceneHeight, 8));
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < still.size(); ++i)
+        changed += still[i] != blast[i];
+    EXPECT_GT(changed, 1000u) << "the balls and the blast show";
+}
+
+} // namespace
