@@ -1,6 +1,7 @@
 -- The combo indicator's sheet (cut by media/field/combo_sprites.xml):
 --   row 0 (y 0..160): the medallion 0..160, the glow round it 160..320, the plaque under it
---          320..470 x 0..44, the fire bar's back 472..492 x 0..140 and its fill 494..510 x 0..132;
+--          320..470 x 0..44, the fire lines' flame band 324..452 x 60..92, the fire bar's back
+--          472..492 x 0..140 and its fill 494..510 x 0..132;
 --   row 1 (y 160..256): the four fires of the stages, 96 x 96 each (ember, small, middle, big),
 --          and the rush flash's band 384..512 x 160..256 (stretched over the field).
 width = 512
@@ -36,6 +37,16 @@ add { kind = "rect", x = 324, y = 4, w = 142, h = 36, radius = 12,
       fill = { linear = { 0, 4, 0, 40 }, stops = { { 0, 120, 54, 20, 255 }, { 1, 60, 24, 10, 255 } } },
       stroke = gold, lineWidth = 3 }
 add { kind = "rect", x = 334, y = 12, w = 122, h = 20, radius = 8, stroke = { 242, 193, 78, 120 }, lineWidth = 1.5 }
+
+-- The fire lines' flame band (stretched over a batch's 512 x 100 band): dim red at its tail (left),
+-- white-hot at its head (the right fifth), soft above and below.
+for k = 0, 7 do
+	local h = 32 - k * 4
+	add { kind = "rect", x = 324, y = 60 + (32 - h) / 2, w = 128, h = h,
+	      fill = { linear = { 324, 0, 452, 0 },
+	               stops = { { 0, 140, 16, 0, 24 }, { 0.6, 255, 110, 10, 44 }, { 0.8, 255, 200, 60, 64 },
+	                         { 1, 255, 250, 210, 80 } } } }
+end
 
 -- The fire bar: a dark groove and its glowing fill (scaled upward from its foot).
 add { kind = "rect", x = 473, y = 1, w = 18, h = 138, radius = 8, fill = dark, stroke = gold, lineWidth = 2 }

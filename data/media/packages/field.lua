@@ -67,6 +67,12 @@ filelist = {
 	{ name = "fire_stage_3_sound", filename = "/sounds/field/fire_stage_3.ogg" },
 	{ name = "fire_launched_sound", filename = "/sounds/field/fire_launched.ogg" },
 
+	-- The colour bomb's fire lines: the flame they are textured with, the glow where they start, the
+	-- burst at their end.
+	{ name = "test_flame_xml", filename = "/field/fire_line_flame.xml" },
+	{ name = "bonus_3_destroying_xml", filename = "/field/fire_line_burst.xml" },
+	{ name = "fire_line_ending_fx", filename = "/field/fire_line_ending.xml" },
+
 	-- The fire helper's flight: its paths per fire stage, the glow round its balls, its blasts.
 	{ name = "fire_rush_config_xml", filename = "/field/fire_rush_config.xml" },
 	{ name = "fire_bal_golova_fx", filename = "/field/fire_ball_head.xml" },

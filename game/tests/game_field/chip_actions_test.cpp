@@ -3,7 +3,7 @@
 #include "field_fixture.h"
 
 #include "game/game_field/chip_actions.h"
-#include "game/game_field/fire_line_effect.h"
+#include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_elements/time_counter_game_element.h"
 
@@ -193,9 +193,20 @@ TEST_F(ChipActionsTest, TheColourBombTakesItsWholeGroupAtOnceAfterASecond)
         for (int row = 1; row <= 6; ++row)
             (chipAt(column, row)->mGroup == 3 ? group : others).push_back(chipAt(column, row));
     ASSERT_GT(group.size(), 3u);
+    const VX::Vector2<float> bomb = field->toScreen(star->mPosition);
+    std::size_t farEnough = 0;
+    for (const Chip* chip : group)
+    {
+        const VX::Vector2<float> d = field->toScreen(chip->mPosition) - bomb;
+        farEnough += std::hypot(d.x, d.y) >= 200.0f;
+    }
     field->destroyChip(star, false, false);
     EXPECT_GE(field->mEstimateSuspendTime, 2.0f);
-    EXPECT_EQ(field->mFireLineEffect->mLaunched.size(), group.size()) << "a fire line to each, itself included";
+    // A fire line to each chip at least 200 units away, shown at once.
+    const auto& shown = field->mFireLineEffect->mActiveGroups;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front()->mLines.size(), farEnough);
+    EXPECT_GT(farEnough, 0u);
     std::vector<const Chip*> all = group;
     all.insert(all.end(), others.begin(), others.end());
     const auto times = destructionTimes(all, 1.5f);

@@ -4,7 +4,7 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_profile_link.h"
-#include "game/game_field/fire_line_effect.h"
+#include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_elements/time_counter_game_element.h"
 #include "game/game_field/game_field.h"

@@ -1,9 +1,11 @@
 // The fire drawn for real, off screen, against reference images on our first level: a comet on its
-// way to the combo indicator, and the fire helper's balls over the field at its first blast.
+// way to the combo indicator, the fire helper's balls over the field at its first blast, and a
+// colour bomb's fire lines before and after a device reset.
 #include "application/task_manager.h"
 #include "core/random.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"
+#include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_field/effects/fire_rush.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"
@@ -135,6 +137,28 @@ TEST_F(FirePixels, ACometOnItsWayToTheIndicatorAndTheFireHelpersFirstBlast)
     for (std::size_t i = 0; i < still.size(); ++i)
         changed += still[i] != blast[i];
     EXPECT_GT(changed, 1000u) << "the balls and the blast show";
+}
+
+TEST_F(FirePixels, FireLinesBurnFromTheirFlameAndKeepItAfterADeviceReset)
+{
+    // A colour bomb's batch from the cell (1, 8) to three chips, shown at once.
+    FireLineEffect& lines = *mField->mFireLineEffect;
+    VX::seedRand15(3u);
+    const VX::Vector2<float> from = mField->toScreen({1.5f, 8.5f});
+    for (const VX::Vector2<float> to : {VX::Vector2<float>(7.5f, 2.5f), {4.5f, 1.5f}, {8.5f, 8.5f}})
+        lines.startLine(from, mField->toScreen(to));
+    lines.launchPrepared();
+    ASSERT_EQ(lines.mActiveGroups.size(), 1u);
+    ASSERT_EQ(lines.mActiveGroups.front()->mLines.size(), 3u);
+    frames(20);
+    const std::vector<std::uint32_t> burning = frame();
+    EXPECT_TRUE(lines.mInitialized);
+    EXPECT_TRUE(VX::test::matchesReference("fire_lines", burning, mSceneWidth, mSceneHeight, 8));
+
+    // The device is reset: the next draw renders the flame again, so the lines look the same.
+    mRender->reset();
+    const std::vector<std::uint32_t> afterReset = frame();
+    EXPECT_TRUE(VX::test::matchesReference("fire_lines", afterReset, mSceneWidth, mSceneHeight, 8));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
+#include "particles/particle_fx.h"
 #include "sound_system/sound_manager.h"
 
 #include <algorithm>
@@ -119,6 +120,7 @@ void ComboSystem::load()
     {
         mFlashing = static_cast<AE::ParticleSceneNode*>(flashing);
         mFlashing->play(true);
+        setFlashing(mFlashing->getEmitCoef());
     }
 
     const char* progressPath = "/regular_progress";
@@ -188,8 +190,12 @@ void ComboSystem::playIndicatorMarker(const std::string& name) const
 
 void ComboSystem::setFlashing(float coefficient)
 {
-    if (mFlashing)
-        mFlashing->setEmitCoef(coefficient);
+    if (!mFlashing)
+        return;
+    mFlashing->setEmitCoef(coefficient);
+    // The node hands its coefficient to the emitters only when drawn; they emit on updates.
+    if (VX::ParticleFX* effect = mFlashing->getEffect())
+        effect->setEmitCoef(coefficient);
 }
 
 // ---- per frame ----
