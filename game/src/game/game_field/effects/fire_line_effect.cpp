@@ -54,14 +54,18 @@ FireLine::FireLine(unsigned pointsPerLine) : mPointsPerLine(pointsPerLine)
     mWriggle = std::make_unique<VX::Animation>();
     for (unsigned i = 0; i <= pointsPerLine; ++i)
         mWriggle->bindParameter(std::to_string(i), &mPoints[i]);
-    const float r = VX::randomFloat(0.0f, 1.0f);
-    for (unsigned k = 0; k + 1 < mFrameCount; ++k)
-        mWriggle->addFrame(0.1f * float(k + 1) * (8.0f + 18.0f * r) / 10.0f);
-    mWriggle->addFrame(0.0f);
+    setPace(0.0f);
     mWriggle->mLooped = false;
     mWriggle->mPlaying = false;
     mWriggle->enableSmoothing();
-    mWidthFactor = VX::randomFloat(1.0f, 1.2f);
+}
+
+void FireLine::setPace(float r)
+{
+    mWriggle->clearFrames();
+    for (unsigned k = 0; k + 1 < mFrameCount; ++k)
+        mWriggle->addFrame(0.1f * float(k + 1) * (8.0f + 18.0f * r) / 10.0f);
+    mWriggle->addFrame(0.0f);
 }
 
 FireLine::~FireLine()
@@ -124,6 +128,10 @@ void FireLine::setBand(float x0, float y0, float x1, float y1, float length)
 
 void FireLine::buildPath(VX::Vector2<float> from, VX::Vector2<float> end)
 {
+    // Drawn per line rather than when the field is built, so that building a field leaves the
+    // random sequence of its board alone.
+    setPace(VX::randomFloat(0.0f, 1.0f));
+    mWidthFactor = VX::randomFloat(1.0f, 1.2f);
     const VX::Vector2<float> d = end - from;
     const float length = lengthOf(d);
     const VX::Vector2<float> normal(-d.y / length, d.x / length);

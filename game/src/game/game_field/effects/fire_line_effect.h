@@ -40,7 +40,7 @@ public:
     // Lays the band (x0, y0)-(x1, y1) of the target's drawing space over the segments of a line
     // of length `length`.
     void setBand(float x0, float y0, float x1, float y1, float length);
-    // The wriggle's keys from `from` to `end`; the wriggle plays looped.
+    // The wriggle's pace and keys from `from` to `end`, a new width; the wriggle plays looped.
     void buildPath(VX::Vector2<float> from, VX::Vector2<float> end);
     void update(float dt);
 
@@ -59,6 +59,8 @@ public:
 
 private:
     bool hasGeometry() const;
+    // The wriggle's frames for the random value r in [0, 1].
+    void setPace(float r);
 };
 
 struct FireLineGroup

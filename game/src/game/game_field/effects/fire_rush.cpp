@@ -119,9 +119,6 @@ FireRushBall::FireRushBall()
         mRibbon = std::make_unique<VX::RibbonStrip>(mSprite, 0.01f, 25, VX::Vector2<float>());
         mHeadEffect = takeEffect("kometa_golova_fx");
     }
-    mAngle = VX::randomFloat(0.0f, 360.0f);
-    mAngularSpeed = VX::randomFloat(-900.0f, 900.0f);
-    mRadius = VX::randomFloat(20.0f, 40.0f);
 }
 
 FireRushBall::~FireRushBall()
@@ -135,6 +132,11 @@ FireRushBall::~FireRushBall()
 
 void FireRushBall::resetAt(VX::Vector2<float> point)
 {
+    // Drawn per run rather than when the field is built, so that building a field leaves the
+    // random sequence of its board alone.
+    mAngle = VX::randomFloat(0.0f, 360.0f);
+    mAngularSpeed = VX::randomFloat(-900.0f, 900.0f);
+    mRadius = VX::randomFloat(20.0f, 40.0f);
     if (mRibbon)
         mRibbon->reset(point);
     rewindAndStart(mHeadEffect);

@@ -37,7 +37,7 @@ public:
     FireRushBall(const FireRushBall&) = delete;
     FireRushBall& operator=(const FireRushBall&) = delete;
 
-    // At `point`, flying again (not arrived), its head effect restarted.
+    // At `point`, flying again (not arrived), its head effect restarted, a new random orbit.
     void resetAt(VX::Vector2<float> point);
     // One step of orbiting `centre` at radius factor `factor`; when ending the ball stops circling
     // and arrives once within 10 units of its orbit point.
