@@ -210,7 +210,10 @@ void ComboSystem::update(float dt)
     }
     if (mLoaded)
     {
-        updateGlow(dt);
+        // The glow's jitter draws a random number: only while the indicator shows, so that a field
+        // without the fire plays the same board from the same seed.
+        if (FieldProfileLink::fireRushAvailable())
+            updateGlow(dt);
         updateComets(dt);
         if (mFireStage >= 1)
         {
