@@ -20,6 +20,8 @@
 #include "scene_pixels.h"
 #include "support/shipped_game.h"
 #include "ui/ui_label.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_pc_controller.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
 
@@ -200,6 +202,49 @@ TEST_F(BookWindows, TheSelectedLevelsNotesLieOnThePages)
     EXPECT_EQ(AE::findNode(notes, "right")->getPosition(), mBook->mRightNoteAnchor);
     // Another level's notes stay where they are until it is chosen.
     EXPECT_NE(AE::findNode(mBook->getEntry(0, 0).notesScene, "left")->getPosition(), mBook->mLeftNoteAnchor);
+}
+
+TEST_F(BookWindows, ThePlayersClicksChooseLevelsAndChaptersAndStartTheLevel)
+{
+    load();
+    level(0, 2).mEnabled = true;
+    mQuest->getEpisodes()[1]->mEnabled = true;
+    level(1, 0).mEnabled = true;
+    mBook->show();
+    mOwner.shade.update(1.0f);
+    // The left button pressed and let go over the widget, as the input controller delivers it.
+    const auto clickOn = [&](const std::string& name) {
+        VX::UIWidget* widget = find(mBook->mBookWidget, name);
+        ASSERT_NE(widget, nullptr) << name;
+        const VX::Vector2<float> at = widget->getAbsolutePosition() + VX::Vector2<float>(10.0f, 10.0f);
+        VX::UIPCController::Frame frame;
+        frame.x = std::int32_t(at.x);
+        frame.y = std::int32_t(at.y);
+        for (const bool down : {false, true, true, false, false}) {
+            frame.left = down;
+            VX::UIManager::getSingleton()->getController()->step(frame);
+            frame.previousLeft = down;
+        }
+        VX::UIManager::getSingleton()->flushEvents();
+    };
+    const auto selection = [&] { return std::to_string(mBook->mSelectedChapter) + "." + std::to_string(mBook->mSelectedLevel); };
+
+    clickOn("btnLevel2");
+    EXPECT_EQ(selection(), "0.2");
+    clickOn("btnLevel3") /* closed */;
+    EXPECT_EQ(selection(), "0.2");
+    clickOn("btnChapter1");
+    EXPECT_EQ(selection(), "1.0");
+    clickOn("btnPrevious");
+    EXPECT_EQ(selection(), "0.4") << "the previous chapter's last level";
+    clickOn("btnNext");
+    EXPECT_EQ(selection(), "1.0");
+    clickOn("btnPlay");
+    for (int i = 0; i < 30 && mOwner.started.empty(); ++i) {
+        mOwner.shade.update(kFrame);
+        mBook->update(kFrame);
+    }
+    EXPECT_EQ(mOwner.started, std::vector<std::string>({"1.0 anew"}));
 }
 
 TEST_F(BookWindows, TheRightPageShowsTheLevelsPointsOnceItHasAny)
