@@ -13,6 +13,7 @@
 #include "core/xml_data_reader.h"
 #include "game/game_modes/quest/animated_page_mesh.h"
 #include "game/game_modes/quest/quest_properties.h"
+#include "game/main_menu/named_commands.h"
 #include "input/input_manager.h"
 #include "input/mouse_device.h"
 #include "particles/particle_fx.h"
@@ -31,13 +32,7 @@ constexpr const char* kPackage = "default";
 constexpr const char* kSprites = "book_UI_sprites";
 constexpr const char* kPlayEffect = "button_play_book_fx";
 
-using Command = void (BookMenu::*)();
-struct NamedCommand
-{
-    const char* name;
-    Command method;
-};
-constexpr NamedCommand kCommands[] = {
+constexpr NamedCommand<BookMenu> kCommands[] = {
     {"bookPlaySelectedLevel", &BookMenu::bookPlaySelectedLevel},
     {"bookReplaySelectedLevel", &BookMenu::bookPlaySelectedLevel},
     {"bookSelectPreviousLevel", &BookMenu::bookSelectPreviousLevel},
@@ -136,18 +131,16 @@ BookMenu::BookEntry& BookMenu::getEntry(int chapter, int level)
 
 void BookMenu::registerLuaFunctions()
 {
+    addCommands<BookMenu>(this, kCommands);
     auto* commands = VX::LexBindedFunctionManager::getSingleton();
-    for (const NamedCommand& command : kCommands)
-        commands->addBinder(command.name, new VX::LexBinder<BookMenu>(this, command.method));
     for (const NamedIndexCommand& command : kIndexCommands)
         commands->addBinder(command.name, new VX::LexBinder1<unsigned int, BookMenu>(this, command.method));
 }
 
 void BookMenu::unregisterLuaFunctions()
 {
+    removeCommands<BookMenu>(this, kCommands);
     auto* commands = VX::LexBindedFunctionManager::getSingleton();
-    for (const NamedCommand& command : kCommands)
-        commands->removeBinder(command.name, this);
     for (const NamedIndexCommand& command : kIndexCommands)
         commands->removeBinder(command.name, this);
 }
