@@ -134,12 +134,11 @@ protected:
             backScene->update(kFrame); // as the mode showing it would
     }
     // The levels started from now on play over this back scene ("@back" references), updated with
-    // every frame.
+    // every frame; its nodes move only as the elements' markers play them.
     void useBackScene(const char* name)
     {
         backScene.reset(AE::loadScene(name));
         ASSERT_NE(backScene, nullptr) << name;
-        backScene->play(true);
     }
     void run(float seconds)
     {
