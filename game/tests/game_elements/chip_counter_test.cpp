@@ -5,6 +5,7 @@
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
+#include "game/game_field/chip.h"
 #include "game/game_field/game_elements/chip_counter_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
@@ -158,6 +159,56 @@ TEST_F(ChipCounterBlock, ARegressTakesChipsBackAtItsIntervalAndZeroNeverDoes)
         EXPECT_EQ(regressing->mChipCounterTrigger->mTotalCount, c.afterTwoAndAHalfSeconds);
     }
     acceptLog(); // the blocks name no display
+}
+
+TEST_F(ChipCounterBlock, CometsCarryTheCountedShareToTheBarAndABurstBeyondThemWaitsForTheNextLaunch)
+{
+    start("level_goal_chips_xml", false);
+    SceneProgressiveChipCounter* tailed = build(
+        R"(<Parameter name="ChipTypes"><Segments><Segment targetCount="20"/></Segments></Parameter>)"
+        R"(<Parameter name="ProgressiveScene"><Value v="chip_counter_xml"/></Parameter>)"
+        R"(<Parameter name="ProgressiveSceneNodeMarker"><Value v="progress"/></Parameter>)"
+        R"(<Parameter name="IsUsingTails"><Value v="2"/></Parameter>)"
+        R"(<Parameter name="TailsDestPointX"><Value v="300"/></Parameter>)"
+        R"(<Parameter name="TailsDestPointY"><Value v="60"/></Parameter>)"
+        R"(<Parameter name="TailsColorR"><Value v="1"/></Parameter><Parameter name="TailsColorG"><Value v="1"/></Parameter>)"
+        R"(<Parameter name="TailsColorB"><Value v="1"/></Parameter><Parameter name="TailsColorA"><Value v="1"/></Parameter>)");
+    ASSERT_NE(tailed->mProgressiveScene, nullptr);
+    EXPECT_EQ(tailed->mTailsMode, 2);
+    EXPECT_EQ(tailed->mTailPool.size(), 32u);
+    const auto land = [&] {
+        for (int i = 0; i < 600 && !tailed->mFlyingTails.empty(); ++i)
+            tailed->update(kFrame);
+        ASSERT_TRUE(tailed->mFlyingTails.empty());
+    };
+    Chip chip;
+    chip.mGroup = 3;
+    chip.mPosition = {2.0f, 5.0f};
+    // The trigger counts, then calls the element for the counted chip.
+    const auto count = [&] {
+        tailed->mChipCounterTrigger->addCount(1);
+        tailed->onChipCounted(chip);
+    };
+
+    count();
+    EXPECT_EQ(tailed->mFlyingTails.size(), 3u);
+    EXPECT_FLOAT_EQ(tailed->mBufferProgressValue, 0.05f);
+    tailed->update(kFrame);
+    EXPECT_EQ(tailed->getProgress(), 0.0f) << "the bar waits for the comets";
+    ASSERT_NO_FATAL_FAILURE(land());
+    EXPECT_NEAR(tailed->getProgress(), 0.05f, 1e-6f);
+    EXPECT_EQ(tailed->mTailPool.size(), 32u) << "every comet idle again";
+
+    for (int i = 0; i < 11; ++i)
+        count();
+    EXPECT_EQ(tailed->mFlyingTails.size(), 30u) << "the eleventh chip finds two idle comets";
+    EXPECT_FLOAT_EQ(tailed->mBufferProgressValue, 0.55f);
+    ASSERT_NO_FATAL_FAILURE(land());
+    EXPECT_NEAR(tailed->getProgress(), 0.55f, 1e-5f);
+    count();
+    ASSERT_NO_FATAL_FAILURE(land());
+    EXPECT_NEAR(tailed->getProgress(), 0.65f, 1e-5f) << "the next launch carried what was left behind";
+    acceptLog(); // the block names no zone
 }
 
 TEST_F(ChipCounterBlock, WithoutItsSceneItStillCountsAndWithoutSegmentsItSaysSo)

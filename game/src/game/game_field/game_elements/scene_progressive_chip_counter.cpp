@@ -5,14 +5,22 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "core/log_system.h"
+#include "game/game_field/chip.h"
 #include "game/game_field/game_elements/chip_counter_trigger.h"
 #include "game/game_field/game_elements/goal_scene.h"
 #include "game/game_field/game_elements/goal_trigger.h"
 #include "game/game_field/game_elements/progress_action.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_field/tails/random_path_ribbon.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "particles/particle_emitter.h"
+#include "particles/particle_fx.h"
+#include "particles/particle_system.h"
+#include "sound_system/sound_manager.h"
 
 #include <pugixml.hpp>
 
@@ -26,6 +34,13 @@ namespace {
 constexpr float kActionSlack = 0.005f;
 constexpr int kMaxActions = 10;
 constexpr float kDrawDepth = 1000000.0f;
+constexpr float kFlyingSoundPause = 0.3f;
+
+bool headSpent(const VX::ParticleFX& head)
+{
+    return head.mFinished || std::all_of(head.mParticleEmitters.begin(), head.mParticleEmitters.end(),
+                                         [](const VX::ParticleEmitter* emitter) { return emitter->particles().empty(); });
+}
 
 } // namespace
 
@@ -37,6 +52,14 @@ SceneProgressiveChipCounter::SceneProgressiveChipCounter(GameElementsManager* ma
 SceneProgressiveChipCounter::~SceneProgressiveChipCounter()
 {
     mProgressiveScene.reset();
+    if (VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr())
+        for (const auto& slot : mTailSlots)
+            if (slot->head)
+                particles->releaseFX(slot->head);
+    mTailPool.clear();
+    mFlyingTails.clear();
+    mTailSlots.clear();
+    mTailParametres.reset();
     // The root it borrowed is gone with the display.
     if (mChipCounterTrigger)
         mChipCounterTrigger->mScene = nullptr;
@@ -47,7 +70,7 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
 {
     const std::string reference = getStringParameter(node, "ProgressiveScene");
     bool owned = true;
-    AE::ISceneNode* scene = resolveSceneNode(reference, owned, nullptr);
+    AE::ISceneNode* scene = resolveSceneNode(reference, owned, owner ? owner->mBackScene : nullptr);
     if (!scene)
     {
         VX::logMessage("ERROR:Can't load scene %s in SceneProgressiveChipCounter %s", reference.c_str(), name.c_str());
@@ -75,8 +98,7 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
         mChipCounterTrigger->mDestroyAnimation = getStringParameter(node, "OnDestroyAnimationName");
         mChipCounterTrigger->mDeadAnimation = getStringParameter(node, "OnCompleteAnimationName");
     }
-    // Tails would carry each counted chip's share to the bar; none fly yet.
-    mChipCounterTrigger->mChipCallback = [](Chip*) {};
+    mChipCounterTrigger->mChipCallback = [this](Chip* chip) { onChipCounted(*chip); };
     goal_trigger::enlist(manager, mChipCounterTrigger);
 
     // The display's "n/max" shows the count out of the segments' total.
@@ -89,7 +111,102 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
 
     readProgressActions(node);
     mTailsMode = std::atoi(getStringParameter(node, "IsUsingTails").c_str());
+    if (mTailsMode != 0)
+        makeTails(node);
     mBufferProgressValue = 0.0f;
+}
+
+void SceneProgressiveChipCounter::makeTails(const pugi::xml_node& node)
+{
+    mTailsDestination = {getFloatParameter(node, "TailsDestPointX"), getFloatParameter(node, "TailsDestPointY")};
+    mTailParametres = std::make_unique<RandomPathRibbonParametres>();
+    mTailParametres->setCometDefaults(VX::Color(getFloatParameter(node, "TailsColorR"), getFloatParameter(node, "TailsColorG"),
+                                                getFloatParameter(node, "TailsColorB"), getFloatParameter(node, "TailsColorA")));
+    VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr();
+    for (int i = 0; i < kTailCount; ++i)
+    {
+        auto slot = std::make_unique<TailSlot>();
+        slot->tail.reset(mTailParametres->createTail());
+        if (particles && (slot->head = particles->createFX("queue_effect_fx", false)))
+            slot->head->mActive = false;
+        mTailPool.push_back(slot.get());
+        mTailSlots.push_back(std::move(slot));
+    }
+}
+
+void SceneProgressiveChipCounter::onChipCounted(const Chip& chip)
+{
+    if (mTailPool.size() < kTailsPerChip)
+        return;
+    const float progress = countShare();
+    const float share = (progress - mBufferProgressValue) / static_cast<float>(kTailsPerChip);
+    mBufferProgressValue = progress;
+
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
+    VX::Vector2<float> from{0.0f, 0.0f};
+    if (grid)
+        from = {grid->mCellWidth * chip.mPosition.x + static_cast<float>(grid->mGridOffsetX),
+                grid->mCellHeight * chip.mPosition.y + static_cast<float>(grid->mGridOffsetY)};
+    for (int i = 0; i < kTailsPerChip; ++i)
+    {
+        TailSlot* slot = mTailPool.front();
+        mTailPool.erase(mTailPool.begin());
+        slot->tail->start(from, mTailsDestination);
+        slot->share = share;
+        slot->last = i == kTailsPerChip - 1;
+        slot->arrived = false;
+        if (mTailsMode == 2)
+        {
+            const int group = chip.mGroup >= 1 && chip.mGroup <= 8 ? chip.mGroup - 1 : 7;
+            static_cast<RandomPathRibbon*>(slot->tail.get())->setColor(getChipGroupColor(group));
+        }
+        mFlyingTails.push_back(slot);
+    }
+    if (mSoundTimer > kFlyingSoundPause)
+    {
+        if (auto* sounds = VX::SoundManager::getSingletonPtr())
+            sounds->playSound("ribbon_flying_sound");
+        mSoundTimer = 0.0f;
+    }
+}
+
+void SceneProgressiveChipCounter::updateTails(float dt)
+{
+    const float alpha = owner ? owner->mGamefieldAlpha : 1.0f;
+    for (auto it = mFlyingTails.begin(); it != mFlyingTails.end();)
+    {
+        TailSlot& slot = **it;
+        slot.tail->update(dt);
+        static_cast<RandomPathRibbon*>(slot.tail.get())->setAlpha(alpha);
+        if (slot.head)
+        {
+            slot.head->update(dt);
+            slot.head->setAlpha(alpha);
+        }
+        if (slot.tail->isArrived() && !slot.arrived)
+        {
+            slot.arrived = true;
+            if (mProgressiveScene)
+                mProgressiveScene->mTargetValue += slot.share;
+            if (slot.last && slot.head && !slot.head->mActive)
+            {
+                slot.head->restart();
+                slot.head->mPosition = slot.tail->getHeadPosition();
+                slot.head->mActive = true;
+            }
+        }
+        const bool free = slot.tail->isFinished() && (!slot.last || !slot.head || headSpent(*slot.head));
+        if (!free)
+        {
+            ++it;
+            continue;
+        }
+        if (slot.head)
+            slot.head->mActive = false;
+        mTailPool.push_back(&slot);
+        it = mFlyingTails.erase(it);
+    }
 }
 
 void SceneProgressiveChipCounter::readProgressActions(const pugi::xml_node& node)
@@ -108,7 +225,7 @@ void SceneProgressiveChipCounter::readProgressActions(const pugi::xml_node& node
         if (const auto back = parsed.path.find("@back"); back != std::string::npos)
         {
             bool owned = false;
-            target = resolveSceneNode(parsed.path.substr(back), owned, nullptr);
+            target = resolveSceneNode(parsed.path.substr(back), owned, owner ? owner->mBackScene : nullptr);
         }
         else if (mProgressiveScene && mProgressiveScene->getScene())
         {
@@ -179,10 +296,12 @@ void SceneProgressiveChipCounter::deactivate()
 
 void SceneProgressiveChipCounter::update(float dt)
 {
+    mSoundTimer += dt;
     const float share = countShare();
     if (mProgressiveScene)
     {
-        mProgressiveScene->mTargetValue = share;
+        if (mTailsMode == 0)
+            mProgressiveScene->mTargetValue = share;
         if (mProgressiveScene->mOwnScene)
         {
             AE::ISceneNode* root = mProgressiveScene->getScene();
@@ -193,8 +312,9 @@ void SceneProgressiveChipCounter::update(float dt)
         }
         mProgressiveScene->update(dt);
     }
+    updateTails(dt);
 
-    const float progress = mProgressiveScene ? share : actionProgress();
+    const float progress = mTailsMode == 0 ? share : actionProgress();
     std::erase_if(mActions, [progress](const ProgressAction& action) {
         if (action.threshold > progress + kActionSlack)
             return false;
@@ -215,6 +335,13 @@ void SceneProgressiveChipCounter::drawBottomLayers()
 {
     if (mProgressiveScene && mProgressiveScene->mOwnScene)
         AE::drawSceneRange(mProgressiveScene->getScene(), -kDrawDepth, 0.0f);
+    for (const TailSlot* slot : mFlyingTails)
+    {
+        slot->tail->draw();
+        if (slot->head)
+            for (VX::ParticleEmitter* emitter : slot->head->mParticleEmitters)
+                emitter->draw(slot->head->mPosition);
+    }
 }
 
 int SceneProgressiveChipCounter::save(SaveGameOutputSerializer& out)

@@ -9,14 +9,19 @@
 // scene), "ProgressiveSceneNodeMarker", "ProgressiveScenePosx"/"Posy", "RegressDelay",
 // "RegressValue", zone "ActiveArea" (missing or empty: the whole field), "ChipTypes" holding
 // "Segments", "OnDestroyAnimationName", "OnCompleteAnimationName", "ProgressAction%i",
-// "IsUsingTails" with "TailsDestPointX/Y" and "TailsColorR/G/B/A" (read, see below).
-// Flying tails are not built yet: every tails mode shows the count at once, as mode 0 does.
+// "IsUsingTails" with "TailsDestPointX/Y" and "TailsColorR/G/B/A". Tails mode 0 shows the count at
+// once; in modes 1 (the configured colour) and 2 (the counted chip's colour) each counted chip sends
+// three comets from its cell to the destination, which carry the progress gained since the last
+// launch to the display as they arrive (none fly while fewer than three of the 32 are idle; the
+// next launch carries what was left behind).
 // Saves "mActive", "mChipCounterTrigger", "mProgressiveScene", "mBufferProgressValue",
 // "mDelayForRegress", "mRegressValue", "mTime"; a load drops the actions already passed.
-// Ownership: owns its display (and an owned scene); the trigger belongs to the trigger manager and
-// borrows the display's root.
+// Ownership: owns its display (and an owned scene), the comets, their heads and parameters; the
+// trigger belongs to the trigger manager and borrows the display's root.
 // Thread: loadParameters while the level loads; the rest on the main thread.
+#include "core/vector2.h"
 #include "game/game_field/game_elements/game_element.h"
+#include "game/game_field/tails/custom_tail.h"
 
 #include <memory>
 #include <vector>
@@ -24,9 +29,13 @@
 namespace AE {
 class Marker;
 }
+namespace VX {
+class ParticleFX;
+}
 class Chip;
 class ChipCounterTrigger;
 class ProgressiveScene;
+class RandomPathRibbonParametres;
 
 class SceneProgressiveChipCounter : public IGameElement
 {
@@ -37,6 +46,17 @@ public:
         AE::Marker* marker = nullptr;
         float threshold = 0.0f;
     };
+
+    struct TailSlot
+    {
+        std::unique_ptr<ICustomTail> tail;
+        VX::ParticleFX* head = nullptr; // "queue_effect_fx", lit where the third comet lands
+        float share = 0.0f;
+        bool last = false;
+        bool arrived = false;
+    };
+    static constexpr int kTailCount = 32;
+    static constexpr int kTailsPerChip = 3;
 
     SceneProgressiveChipCounter(GameElementsManager* manager, BasicGameFieldExtension* owner);
     ~SceneProgressiveChipCounter() override;
@@ -61,7 +81,14 @@ public:
     float mDelayForRegress = 0.0f;
     std::int32_t mRegressValue = 0;
     float mTime = 0.0f;
-    int mTailsMode = 0;
+    int mTailsMode = 0; // 0 none, 1 the configured colour, 2 the counted chip's colour
+    VX::Vector2<float> mTailsDestination{0.0f, 0.0f};
+    std::vector<TailSlot*> mTailPool;
+    std::vector<TailSlot*> mFlyingTails;
+    float mSoundTimer = 0.0f;
+
+    // The trigger's call for each counted chip: its comets set off when three are idle.
+    void onChipCounted(const Chip& chip);
 
     const std::vector<ProgressAction>& actions() const { return mActions; }
 
@@ -72,5 +99,10 @@ private:
     float actionProgress() const;
     static void startAction(const ProgressAction& action);
 
+    void makeTails(const pugi::xml_node& node);
+    void updateTails(float dt);
+
     std::vector<ProgressAction> mActions;
+    std::unique_ptr<RandomPathRibbonParametres> mTailParametres;
+    std::vector<std::unique_ptr<TailSlot>> mTailSlots; // every slot, idle or flying
 };
