@@ -1,0 +1,65 @@
+#pragma once
+// A progress display whose value is carried to it by comets: an element launches an amount of
+// progress from a point of the field, three comets fly it to the destination and the display's
+// target rises by their thirds as they arrive (the first of the three lights its head there). With
+// fewer than three of the 25 comets idle the amount goes to the display at once.
+// Saves "mDestTailsPoint" and "mProgressiveScene" (a load without it makes one with the defaults).
+// Ownership: owns the display (bound to a scene node it does not own), the comets, their heads and
+// parameters.
+// Thread: main thread.
+#include "core/color.h"
+#include "core/vector2.h"
+#include "game/game_field/tails/custom_tail.h"
+
+#include <memory>
+#include <vector>
+
+namespace AE {
+class ISceneNode;
+}
+namespace VX {
+class ParticleFX;
+}
+class ProgressiveScene;
+class RandomPathRibbonParametres;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
+
+class SceneProgressWithRibbons
+{
+public:
+    struct RibbonSlot
+    {
+        std::unique_ptr<ICustomTail> tail;
+        VX::ParticleFX* head = nullptr; // "queue_effect_fx"
+        float amount = 0.0f;
+        bool arrived = false;
+        bool burst = false;
+    };
+    static constexpr int kRibbonCount = 25;
+    static constexpr int kRibbonsPerLaunch = 3;
+
+    SceneProgressWithRibbons(AE::ISceneNode* scene, const char* markerName, VX::Color color,
+                             VX::Vector2<float> destination);
+    ~SceneProgressWithRibbons();
+    SceneProgressWithRibbons(const SceneProgressWithRibbons&) = delete;
+    SceneProgressWithRibbons& operator=(const SceneProgressWithRibbons&) = delete;
+
+    void launchRibbons(VX::Vector2<float> from, float amount);
+    void update(float dt, float alpha);
+    // An owned scene's nodes with depth in [minDepth, maxDepth); the comets belong to the pass whose
+    // range holds depth -1.
+    void draw(float minDepth, float maxDepth, float alpha);
+    int save(SaveGameOutputSerializer& out);
+    int load(SaveGameInputSerializer& in);
+
+    std::unique_ptr<ProgressiveScene> mProgressiveScene;
+    std::vector<RibbonSlot*> mIdleRibbons;
+    std::vector<RibbonSlot*> mFlyingRibbons;
+    VX::Vector2<float> mDestTailsPoint{0.0f, 0.0f};
+    float mSoundTimer = 0.0f;
+
+private:
+    std::unique_ptr<RandomPathRibbonParametres> mTailParametres;
+    std::vector<std::unique_ptr<RibbonSlot>> mSlots; // every slot, idle or flying
+};
