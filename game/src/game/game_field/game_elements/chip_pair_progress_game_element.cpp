@@ -7,9 +7,9 @@
 #include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_field/chip.h"
+#include "game/game_field/game_elements/goal_scene.h"
 #include "game/game_field/game_elements/goal_trigger.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/game_field_properties.h"
 #include "game/game_field/game_tasks.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_field/tails/random_path_ribbon.h"
@@ -164,14 +164,7 @@ void ChipPairProgressGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
     if (chips->empty())
         return;
 
-    const GameField* field = owner ? owner->mGameField : nullptr;
-    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
-    const auto screenPosition = [grid](const Chip& chip) -> VX::Vector2<float> {
-        if (!grid)
-            return {0.0f, 0.0f};
-        return {grid->mCellWidth * chip.mPosition.x + static_cast<float>(grid->mGridOffsetX),
-                grid->mCellHeight * chip.mPosition.y + static_cast<float>(grid->mGridOffsetY)};
-    };
+    const auto screenPosition = [this](const Chip& chip) { return goal_scene::chipScreenPosition(owner, chip); };
 
     if (isOpen(mChipState[0]) && isOpen(mChipState[1]))
     {

@@ -10,7 +10,6 @@
 #include "game/game_field/game_elements/goal_scene.h"
 #include "game/game_field/game_elements/goal_trigger.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -269,12 +268,7 @@ void ChipsQueueProgress::launchRibbons(const Chip& chip)
 {
     if (mFreeRibbons.size() < kRibbonsPerChip)
         return;
-    const GameField* field = owner ? owner->mGameField : nullptr;
-    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
-    VX::Vector2<float> from{0.0f, 0.0f};
-    if (grid)
-        from = {grid->mCellWidth * chip.mPosition.x + static_cast<float>(grid->mGridOffsetX),
-                grid->mCellHeight * chip.mPosition.y + static_cast<float>(grid->mGridOffsetY)};
+    const VX::Vector2<float> from = goal_scene::chipScreenPosition(owner, chip);
     const VX::Color colour = getChipGroupColor(std::clamp(chip.mGroup - 1, 0, 5));
     for (int i = 0; i < kRibbonsPerChip; ++i)
     {

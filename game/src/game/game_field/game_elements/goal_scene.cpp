@@ -4,7 +4,11 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
 #include "core/color.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,6 +60,16 @@ void drawOwnedMiddle(const ProgressiveScene* display) { drawOwnedRange(display, 
 void drawOwnedBottom(const ProgressiveScene* display)
 {
     drawOwnedRange(display, std::numeric_limits<float>::lowest(), 0.0f);
+}
+
+VX::Vector2<float> chipScreenPosition(const BasicGameFieldExtension* owner, const Chip& chip)
+{
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
+    if (!grid)
+        return {0.0f, 0.0f};
+    return {grid->mCellWidth * chip.mPosition.x + static_cast<float>(grid->mGridOffsetX),
+            grid->mCellHeight * chip.mPosition.y + static_cast<float>(grid->mGridOffsetY)};
 }
 
 } // namespace goal_scene

@@ -1,10 +1,15 @@
 #pragma once
-// Small scene chores shared by the goal displays: their nodes follow the field's alpha, and a
-// warning node is either shown playing its marker or hidden and stopped.
+// Small scene chores shared by the goal displays: their nodes follow the field's alpha, a warning
+// node is either shown playing its marker or hidden and stopped, and comets set off from a chip's
+// place on the screen.
 // Thread: main thread.
+#include "core/vector2.h"
+
 namespace AE {
 class ISceneNode;
 }
+class BasicGameFieldExtension;
+class Chip;
 class ProgressiveScene;
 
 namespace goal_scene {
@@ -24,5 +29,9 @@ void drawOwnedRange(const ProgressiveScene* display, float from, float to);
 void drawOwnedTop(const ProgressiveScene* display);
 void drawOwnedMiddle(const ProgressiveScene* display);
 void drawOwnedBottom(const ProgressiveScene* display);
+
+// The chip's place on the screen in the owner's working grid (cell size x place + grid offset);
+// (0, 0) without a field.
+VX::Vector2<float> chipScreenPosition(const BasicGameFieldExtension* owner, const Chip& chip);
 
 } // namespace goal_scene

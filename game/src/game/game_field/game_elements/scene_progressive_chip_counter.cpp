@@ -10,8 +10,6 @@
 #include "game/game_field/game_elements/goal_scene.h"
 #include "game/game_field/game_elements/goal_trigger.h"
 #include "game/game_field/game_elements/progress_action.h"
-#include "game/game_field/game_field.h"
-#include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/tails/random_path_ribbon.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
@@ -142,12 +140,7 @@ void SceneProgressiveChipCounter::onChipCounted(const Chip& chip)
     const float share = (progress - mBufferProgressValue) / static_cast<float>(kTailsPerChip);
     mBufferProgressValue = progress;
 
-    const GameField* field = owner ? owner->mGameField : nullptr;
-    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
-    VX::Vector2<float> from{0.0f, 0.0f};
-    if (grid)
-        from = {grid->mCellWidth * chip.mPosition.x + static_cast<float>(grid->mGridOffsetX),
-                grid->mCellHeight * chip.mPosition.y + static_cast<float>(grid->mGridOffsetY)};
+    const VX::Vector2<float> from = goal_scene::chipScreenPosition(owner, chip);
     for (int i = 0; i < kTailsPerChip; ++i)
     {
         TailSlot* slot = mTailPool.front();
