@@ -43,6 +43,7 @@ filelist = {
 	{ name = "level_goal_moves_xml", filename = "/elements/level_goal_moves.xml" },
 	{ name = "level_goal_timer_xml", filename = "/elements/level_goal_timer.xml" },
 	{ name = "level_goal_chips_xml", filename = "/elements/level_goal_chips.xml" },
+	{ name = "level_goal_chip_tails_xml", filename = "/elements/level_goal_chip_tails.xml" },
 	{ name = "level_goal_absorb_xml", filename = "/elements/level_goal_absorb.xml" },
 	{ name = "level_goal_behavior_xml", filename = "/elements/level_goal_behavior.xml" },
 	{ name = "level_goal_flurn_xml", filename = "/elements/level_goal_flurn.xml" },

@@ -25,7 +25,8 @@ struct Shown
 // after two moves; the absorbing counter settled; bottles after two moves; the flurn and the
 // shrinking zone after three; two counters with their mean and their total after two; the chip
 // queue with its comets in flight after one; the chip pair line and the amulet bar over the goals'
-// back scene.
+// back scene; the chip counter filled by its comets after two moves (last: the levels before draw
+// with the random numbers they always had).
 const Shown kShown[] = {
     {"level_goal_moves_xml", 2, 0.5f, "goal_moves_three_left"},
     {"level_goal_timer_xml", 0, 30.0f, "goal_timer_ninety_seconds"},
@@ -38,6 +39,7 @@ const Shown kShown[] = {
     {"level_goal_queue_xml", 1, 0.3f, "goal_queue_one_move"},
     {"level_goal_pair_xml", 2, 1.5f, "goal_pair_two_moves", "goal_back_xml"},
     {"level_goal_amulet_xml", 3, 3.0f, "goal_amulet_three_moves", "goal_back_xml"},
+    {"level_goal_chip_tails_xml", 2, 0.3f, "goal_chip_tails_two_moves"},
 };
 
 TEST_F(GoalDisplayPixels, EachGoalDisplayDrawsAsItsElementDrivesIt)
