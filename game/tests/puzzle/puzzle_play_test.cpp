@@ -12,6 +12,7 @@
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/hint_window.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
 #include "ui/ui_widget.h"
@@ -246,6 +247,36 @@ TEST_F(PuzzlePlay, LeavingTheProgramOpensTheGameMenuOnlyOverALevelInPlay)
     frame();
     mState->pauseOnDeactivate();
     EXPECT_FALSE(shown(extension().mGameMenuWidget)) << "not during the level's end";
+}
+
+TEST_F(PuzzlePlay, AWonLevelsStatisticsWindowOpensWithTheResultAndItsOkLeadsBackToTheLevels)
+{
+    // An earlier best result of another player, which this run beats.
+    PuzzleProperties::Level& record = stages().mStages[0].levels[5];
+    record.stats.mBestPointsCount = 1;
+    record.stats.mBestPlayerName = u"Ysolde";
+    ASSERT_NO_FATAL_FAILURE(play(0, 5));
+    StatsWindow* window = extension().mStatsWindow.get();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(playUntilWon());
+    const float gameTime = mProperties->getStats().mData.mTotalStats.mTotalGameTime;
+    run(4.5f);
+    EXPECT_FALSE(shown(window->getWidget())) << "not before the result";
+    run(1.0f);
+    ASSERT_TRUE(mState->mLevelResultRecorded);
+    EXPECT_TRUE(shown(window->getWidget()));
+    EXPECT_GT(mProperties->getStats().mData.mTotalStats.mTotalGameTime, gameTime) << "the level's time counted";
+    EXPECT_EQ(record.stats.mBestPlayerName, mProperties->getCurrentProfileName());
+
+    // The first OK finishes the window's display, the second leaves for the levels.
+    click(window->getWidget(), "ok");
+    EXPECT_TRUE(shown(window->getWidget()));
+    EXPECT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
+    click(window->getWidget(), "ok");
+    EXPECT_FALSE(shown(window->getWidget()));
+    EXPECT_FALSE(shown(extension().mMenuButtonWidget));
+    ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+    EXPECT_TRUE(record.complete);
 }
 
 } // namespace

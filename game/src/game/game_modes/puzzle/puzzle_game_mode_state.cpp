@@ -11,7 +11,10 @@
 #include "core/job_manager.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/basic_gamefield_extension/hint_window.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/profile_info/game_modes_profile_info_manager.h"
 #include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 #include "game/game_modes/puzzle/puzzle_level_selection_menu.h"
@@ -23,7 +26,6 @@
 #include "ui/ui_widget.h"
 
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -31,7 +33,6 @@ constexpr const char* kConfig = "puzzle_config_xml";
 constexpr const char* kShadeConfig = "std_shade_config_xml";
 // A lost level returns to the menu after this long with the shade idle.
 constexpr float kFailedLevelReturn = 3.0f;
-constexpr float kLargest = std::numeric_limits<float>::max();
 
 PuzzleProfileInfo* currentProfileRecord()
 {
@@ -82,6 +83,9 @@ void PuzzleGameModeState::load()
         std::make_unique<VX::Function<PuzzleGameModeState>>(this, &PuzzleGameModeState::restartLevel);
     mExtension->setOtherButton("BACK_TO_LEVEL_SELECT_MENU",
                                new VX::Function<PuzzleGameModeState>(this, &PuzzleGameModeState::backToLevelSelectMenu));
+    if (mExtension->mStatsWindow)
+        mExtension->mStatsWindow->setCloseCallback(
+            new VX::Function<PuzzleGameModeState>(this, &PuzzleGameModeState::backToLevelSelectMenu));
 
     mMode.store(kMenu, std::memory_order_release);
     mLevelSelectionMenu->show();
@@ -279,6 +283,8 @@ void PuzzleGameModeState::backToLevelSelectMenu()
 {
     if (!mExtension)
         return;
+    if (mExtension->mStatsWindow)
+        mExtension->mStatsWindow->hide();
     if (GameElementsManager* elements = mExtension->mGameField ? mExtension->mGameField->elementsManager() : nullptr)
         elements->setActive(false);
     for (VX::UIWidget* button : {mExtension->mHintButtonWidget, mExtension->mMenuButtonWidget})
@@ -293,8 +299,12 @@ void PuzzleGameModeState::backToLevelSelectMenu()
     if (mExtension->mGameMenuWidget)
         mExtension->mGameMenuWidget->hide();
     startClosingShade();
-    // The level's start must not run again behind the menu.
+    // The level's start must not run again behind the menu, nor its hint keep the elements.
     mExtension->mLevelStartHandled = true;
+    if (mExtension->mHintWindow)
+        mExtension->mHintWindow->close();
+    if (GameFieldProperties* grid = mExtension->mGameField ? mExtension->mGameField->workingGrid() : nullptr)
+        grid->mElementsDisabled = true;
 }
 
 int PuzzleGameModeState::starsFor(std::int32_t points) const
@@ -311,7 +321,14 @@ int PuzzleGameModeState::starsFor(std::int32_t points) const
 void PuzzleGameModeState::onLevelFinished()
 {
     LevelStats result = mExtension->mLevelStats;
+    // The window shows the best result as it stood before this one.
+    const PuzzleProperties::Level* record = mProperties->findLevel(mCurrentStage, mCurrentLevel);
+    const std::int32_t previousBest = record ? record->stats.mBestPointsCount : 0;
+    const VX::WString previousPlayer = record ? record->stats.mBestPlayerName : VX::WString();
     setCurrentLevelStats(result);
+    if (mExtension->mStatsWindow)
+        mExtension->mStatsWindow->setLevelStats(result, previousBest, previousPlayer);
+    mExtension->showStatsWindow();
     mProperties->completeLevel(mCurrentStage, mCurrentLevel);
     saveLevelsStats();
 }
@@ -326,7 +343,9 @@ void PuzzleGameModeState::setCurrentLevelStats(LevelStats& result)
 
 void PuzzleGameModeState::onDeviceReset()
 {
-    // The field's render targets are redrawn by its own passes; nothing is cached here yet.
+    // The cached blurred background is lost with the device.
+    if (mExtension && mExtension->mResourcesLoaded && mExtension->mBackScene)
+        mExtension->renderBlurredField();
 }
 
 void PuzzleGameModeState::pauseOnDeactivate()
@@ -356,12 +375,11 @@ void PuzzleGameModeState::render()
 
 void PuzzleGameModeState::renderLevel()
 {
-    // The far layer of the background behind the field, then the field's passes between its
-    // nearer layers.
+    // The far layer of the background greyed behind the field, then the field's passes between
+    // its nearer layers.
     if (!mExtension->isLevelGoalReached())
         mExtension->mFieldAppearance = mExtension->mGamefieldAlpha;
-    if (mBackScene)
-        AE::drawSceneRange(mBackScene, 1.0f, kLargest);
+    mExtension->renderGrayscaleField();
     mExtension->render();
     if (mBackScene)
         AE::drawSceneRange(mBackScene, 0.0f, 1.0f);
