@@ -9,6 +9,7 @@
 #include "game/game_modes/quest/lua_integration.h"
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/game_modes/quest/quest_trigger.h"
+#include "game/game_modes/quest/view_extension.h"
 #include "game/main_menu/options_window.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -48,7 +49,11 @@ float gap(const VX::Vector2<float>& a, const VX::Vector2<float>& b)
 
 QuestAction::QuestAction() = default;
 
-QuestAction::~QuestAction() = default;
+QuestAction::~QuestAction()
+{
+    for (auto& layer : mViewExtensions)
+        layer->close();
+}
 
 void QuestAction::create(QuestProperties* properties)
 {
@@ -105,14 +110,29 @@ void QuestAction::start(int episode, int level)
     if (!mProperties)
         return;
     mStarted = false;
+    for (auto& layer : mViewExtensions)
+        layer->close();
+    mViewExtensions.clear();
+    mActiveViewExtension = nullptr;
     mCurrentLevel = mProperties->getLevel(episode, level);
     if (!mCurrentLevel)
         return;
     VX::Vector2<float> itemTrigger(0.0f, 0.0f);
     for (const auto& trigger : mCurrentLevel->mTriggers) {
+        trigger->mAction = this;
+        trigger->createEffect();
         trigger->reset();
         if (trigger->mItemSlotId == QuestTrigger::kItem)
             itemTrigger = VX::Vector2<float>(trigger->mZoneX, trigger->mZoneY);
+        trigger->mViewExtension = nullptr;
+        if (trigger->mViewExtensionName == "Test") {
+            auto layer = std::make_unique<TestMinigame>();
+            layer->configure(trigger->mViewExtensionConfig);
+            layer->mTriggerId = trigger->getId();
+            layer->mAction = this;
+            trigger->mViewExtension = layer.get();
+            mViewExtensions.push_back(std::move(layer));
+        }
     }
     if (mMenuButton)
         mMenuButton->show();
@@ -183,12 +203,18 @@ void QuestAction::update(float dt)
     if (mOptionsWindow && mOptionsWindow->getWidget() && mOptionsWindow->getWidget()->getStateName() != "onHide")
         mOptionsWindow->update(dt);
 
-    bool anyActive = false;
-    for (const auto& trigger : mCurrentLevel->mTriggers) {
-        trigger->update(dt);
-        anyActive = anyActive || trigger->isActive();
+    if (mActiveViewExtension) {
+        mActiveViewExtension->update(dt);
+        if (mActiveViewExtension->mDone)
+            mActiveViewExtension = nullptr;
+    } else {
+        bool anyActive = false;
+        for (const auto& trigger : mCurrentLevel->mTriggers) {
+            trigger->update(dt);
+            anyActive = anyActive || trigger->isActive();
+        }
+        mFinished = !anyActive;
     }
-    mFinished = !anyActive;
 
     if (!mStarted) {
         mStarted = true;
@@ -201,6 +227,12 @@ void QuestAction::draw()
 {
     if (!mCurrentLevel)
         return;
+    if (mActiveViewExtension) {
+        mActiveViewExtension->draw();
+    } else {
+        for (const auto& trigger : mCurrentLevel->mTriggers)
+            trigger->draw();
+    }
     if (mHintOnObjectScene)
         AE::drawScene(mHintOnObjectScene.get());
     if (mHintOnTriggerScene)
@@ -213,6 +245,10 @@ void QuestAction::handleInput(const InputSnapshot& input)
 {
     if (!mCurrentLevel)
         return;
+    if (mActiveViewExtension) {
+        mActiveViewExtension->handleInput(input);
+        return;
+    }
     const VX::Vector2<float> p(float(input.x), float(input.y));
     if (input.leftPressed && !isItemFlying() && !mHolding && mItemNode && mItemNode->hitTest(p.x, p.y)) {
         if (mObjectHintShown) {
@@ -230,12 +266,8 @@ void QuestAction::handleInput(const InputSnapshot& input)
     }
     if (input.leftReleased) {
         for (const auto& trigger : mCurrentLevel->mTriggers) {
-            if (!trigger->mZone.containsPoint(p))
-                continue;
-            const bool holding = mHolding;
-            trigger->fire(holding);
-            if (holding && trigger->mItemSlotId == QuestTrigger::kItem)
-                useItem();
+            if (trigger->mZone.containsPoint(p))
+                trigger->fire(mHolding);
         }
         if (mHolding) {
             if (!mClickHold && gap(p, mPressPosition) < kClickDistance) {
@@ -254,7 +286,8 @@ void QuestAction::returnItem()
 {
     if (!mHolding || !mItemNode)
         return;
-    const VX::Vector2<float> c = mItemNode->getWorldPosition();
+    // Where the item was last put: the node's world position waits for the scene's next update.
+    const VX::Vector2<float> c = mItemPosition + mDragOffset;
     const VX::Vector2<float> d = mItemHome - c;
     if (std::hypot(d.x, d.y) < kFlightDistance || !mReturnAnimation) {
         mItemNode->setWorldPosition(mItemHome);
@@ -318,4 +351,16 @@ int QuestAction::load(SaveGameInputSerializer& in)
 {
     in.loadString("mItemNodePath", mItemNodePath);
     return in.loadString("mItemPanelNodePath", mItemPanelNodePath);
+}
+
+void QuestAction::activateViewExtension(int triggerId)
+{
+    IViewExtension* chosen = nullptr;
+    for (auto& layer : mViewExtensions)
+        if (layer->mTriggerId == triggerId)
+            chosen = layer.get();
+    if (!chosen)
+        return;
+    mActiveViewExtension = chosen;
+    chosen->start();
 }

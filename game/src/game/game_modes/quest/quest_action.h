@@ -13,12 +13,17 @@
 // the item and the trigger hint at the item's trigger; taking the item hides the object hint and
 // restarts the trigger hint's countdown; using the item ends both for the level.
 //
+// A trigger of the mini-game kind "Test" gets a layer of its own that, once the trigger's delay
+// has passed, takes the update, drawing and input until it reports done (the triggers wait
+// meanwhile, and the part's finished flag keeps its value).
+//
 // The action owns the quest scripts' GameLuaState (create) and hands it to the quest data.
 // Saved: the item's and its panel's node paths. Thread: main thread.
 #include "core/vector2.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace AE {
 class ISceneNode;
@@ -29,6 +34,7 @@ class UIWidget;
 }
 
 class GameLuaState;
+class IViewExtension;
 class OptionsWindow;
 class QuestLevel;
 class QuestProperties;
@@ -48,7 +54,7 @@ public:
 
     // Without scripts, hint scenes or flight (a progress file read into a missing action).
     QuestAction();
-    ~QuestAction();
+    virtual ~QuestAction();
     QuestAction(const QuestAction&) = delete;
     QuestAction& operator=(const QuestAction&) = delete;
 
@@ -68,6 +74,10 @@ public:
     void useItem();
     // The held item goes home (at once or by its flight).
     void returnItem();
+    // The last layer of that trigger takes over, from its start.
+    void activateViewExtension(int triggerId);
+    IViewExtension* getActiveViewExtension() const { return mActiveViewExtension; }
+    const std::vector<std::unique_ptr<IViewExtension>>& getViewExtensions() const { return mViewExtensions; }
 
     virtual int save(SaveGameOutputSerializer& out);
     virtual int load(SaveGameInputSerializer& in);
@@ -108,6 +118,8 @@ private:
     QuestProperties* mProperties = nullptr;
     std::unique_ptr<GameLuaState> mScripts;
     bool mFinished = true;
+    std::vector<std::unique_ptr<IViewExtension>> mViewExtensions;
+    IViewExtension* mActiveViewExtension = nullptr;
     std::unique_ptr<VX::Animation> mReturnAnimation;
     bool mHolding = false;
     bool mStarted = false;

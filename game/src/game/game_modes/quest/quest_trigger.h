@@ -5,12 +5,20 @@
 // runs "afterDelay_<episode>_<level>_<id>" and switches itself off, which switches on its related
 // trigger when that one is off. Scripts switch triggers by number (gQuest.setTriggerActive), at
 // once or through the task queue. The quest data reads the fields from the episode documents.
-// Thread: main thread.
+// A trigger may have a particle effect at its zone's centre (shown while it is active, its
+// emitters stopped when it fires) and a mini-game layer of its action part that takes over once
+// its delay has passed.
+// Ownership: the trigger hands its effect back to the particle system. Thread: main thread.
 #include "game/game_modes/quest/quest_zone.h"
 
 #include <string>
 
+namespace VX {
+class ParticleFX;
+}
 class GameLuaState;
+class IViewExtension;
+class QuestAction;
 class QuestLevel;
 
 class QuestTrigger
@@ -24,7 +32,9 @@ public:
     };
 
     explicit QuestTrigger(int id, bool active = false) : mId(id), mActive(active), mInitialActive(active) {}
-    virtual ~QuestTrigger() = default;
+    virtual ~QuestTrigger();
+    QuestTrigger(const QuestTrigger&) = delete;
+    QuestTrigger& operator=(const QuestTrigger&) = delete;
 
     // Switched off, it switches on the level's related trigger when that one is off (and so on).
     virtual void setActive(bool active);
@@ -35,12 +45,16 @@ public:
     // while it is active; a fired trigger counts its delay, then runs its after hook and goes off.
     void update(float dt);
     // A release inside the zone: a click trigger fires (active or not); an item trigger fires only
-    // when the player holds the item; a timed one never.
+    // when the player holds the item, which the action then uses up; a timed one never.
     void fire(bool holding);
     // As read: active as in the document, no delay running.
     void reset();
     // The zone from the centre, size and angle read.
     void initZone();
+    // The named effect (not shown) at the zone's centre; nothing without a name or a description.
+    void createEffect();
+    // The effect, and the zone's outline while the application shows its debug display.
+    void draw();
 
     // The queued form of setActive (gQuest.setTriggerDelayActive).
     static void setTriggerActivate(QuestTrigger* trigger, bool active) { trigger->setActive(active); }
@@ -69,7 +83,15 @@ public:
     int mLevelNumber = 0;
     GameLuaState* mScripts = nullptr;
     QuestLevel* mLevel = nullptr;
+    IViewExtension* mViewExtension = nullptr;
+    QuestAction* mAction = nullptr;
+    VX::ParticleFX* mEffect = nullptr;
 
 private:
     void runHook(const char* stem);
+    // The effect from its start, emitting, shown or not.
+    void restartEffect(bool shown);
+    void stopEmitting();
+    // The delay has passed: the action's layer of this trigger takes over.
+    void activateViewExtension();
 };
