@@ -16,6 +16,7 @@
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/quest/quest_action.h"
 #include "game/game_modes/quest/quest_game_mode_state.h"
 #include "game/game_modes/quest/quest_gamefield_extension.h"
@@ -90,6 +91,8 @@ protected:
         quest().mCurrentEpisode = episode;
         quest().mCurrentLevel = level;
         mState->load();
+        ASSERT_EQ(state(), QuestGameModeState::kBook) << "the book opens at the current level";
+        mState->startBookLevel(episode, level, false);
         settle();
     }
     // The jobs end on their own; waiting for them keeps the frames in order.
@@ -151,6 +154,20 @@ protected:
                 frame();
         }
         ASSERT_TRUE(extension().isLevelGoalReached()) << "the goal was reached";
+    }
+    // The finish delay has passed and the statistics window shows the result; its OK (twice: the
+    // first skips its animation) leads into the action part.
+    void continueFromStats()
+    {
+        ASSERT_TRUE(runUntil([&] { return mState->isStatsShown(); }, 10.0f));
+        if (StatsWindow* window = extension().mStatsWindow.get()) {
+            EXPECT_EQ(state(), QuestGameModeState::kGamefield) << "the window shows over the field";
+            window->okBtnPressed();
+            frame();
+            window->okBtnPressed();
+        }
+        frame();
+        ASSERT_EQ(state(), QuestGameModeState::kAction);
     }
     static InputSnapshot press(float x, float y)
     {

@@ -35,7 +35,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(fieldRuns());
         ASSERT_NO_FATAL_FAILURE(winField());
-        ASSERT_TRUE(runUntil([&] { return state() == QS::kAction; }, 10.0f));
+        ASSERT_NO_FATAL_FAILURE(continueFromStats());
     }
     // The next level has loaded and started.
     void nextLevel(int level)
@@ -117,9 +117,10 @@ TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
     ASSERT_NO_FATAL_FAILURE(fieldRuns());
     ASSERT_NO_FATAL_FAILURE(winField());
     run(2.9f);
-    EXPECT_EQ(state(), QS::kGamefield);
+    EXPECT_FALSE(mState->isStatsShown());
     run(0.2f);
-    ASSERT_EQ(state(), QS::kAction) << "3 s after the goal";
+    EXPECT_TRUE(mState->isStatsShown()) << "3 s after the goal";
+    ASSERT_NO_FATAL_FAILURE(continueFromStats());
     const VX::Vector2<float> home = action().mItemNode->getWorldPosition();
 
     // Dropped far from any zone, the key flies home; meanwhile it cannot be taken.
@@ -155,7 +156,7 @@ TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
     ASSERT_NO_FATAL_FAILURE(winField());
     frame();
     EXPECT_TRUE(node("/spark")->isEnabled()) << "its complete hook, at the goal";
-    ASSERT_TRUE(runUntil([&] { return state() == QS::kAction; }, 10.0f));
+    ASSERT_NO_FATAL_FAILURE(continueFromStats());
     mState->saveProgress();
     EXPECT_TRUE(mFolder.exists(QS::progressFileName()));
     click(kLanternX, kLanternY);

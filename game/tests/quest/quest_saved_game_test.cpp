@@ -74,8 +74,10 @@ TEST_F(QuestSavedGame, ContinuingRestoresTheSavedFieldOnlyForItsOwnLevel)
     EXPECT_NEAR(extension().mAfterFinishLevelTime, 1.0f, 0.05f);
     EXPECT_LE(mState->getGamefieldAppearDelay(), 0.0f) << "the restored field starts at once";
     EXPECT_FALSE(extension().mGamefieldHidden);
-    // Its level script set a finish delay of 3 s: the action part follows 2 s later.
-    ASSERT_TRUE(runUntil([&] { return state() == QS::kAction; }, 2.1f));
+    // Its level script set a finish delay of 3 s: the result follows 2 s later.
+    run(1.9f);
+    EXPECT_FALSE(mState->isStatsShown());
+    ASSERT_NO_FATAL_FAILURE(continueFromStats());
 }
 
 TEST_F(QuestSavedGame, AFieldWhoseResultIsDueIsSavedAsTheActionPartAndCompletingDeletesIt)
@@ -110,6 +112,28 @@ TEST_F(QuestSavedGame, NothingIsWrittenOutsideTheFieldAndActionParts)
     ASSERT_EQ(state(), QS::kWaitMovie);
     EXPECT_NE(mState->saveProgress(), 0);
     EXPECT_FALSE(mFolder.exists(QS::progressFileName()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuestSavedGame, BackToTheBookSavesTheLevelAndItsContinueRestoresIt)
+{
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 1));
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    run(1.0f);
+    const std::uint32_t points = field().mGamePoints;
+    mState->backToBook();
+    EXPECT_TRUE(mState->hasSavedProgress(0, 1)) << "written as the player leaves";
+    ASSERT_TRUE(runUntil([&] { return state() == QS::kBook; }, 5.0f)) << "once the shade has covered";
+    settle();
+    ASSERT_EQ(state(), QS::kBook);
+
+    mState->startBookLevel(0, 1, true);
+    settle();
+    ASSERT_EQ(state(), QS::kGamefield);
+    EXPECT_EQ(field().mGamePoints, points);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/profile_info/game_modes_profile_info_manager.h"
 #include "game/game_modes/quest/lua_integration.h"
 #include "game/game_modes/quest/game_lua_state.h"
@@ -216,6 +217,13 @@ QuestGameModeState::QuestGameModeState()
     mAction = std::make_unique<QuestAction>();
     mAction->create(mProperties.get());
     mProperties->loadConfig(kConfig);
+    // The book's chapters are the episodes: a quest without any (its configuration missing or
+    // broken, as logged) has no book to open.
+    if (!mProperties->getEpisodes().empty()) {
+        auto book = std::make_unique<BookMenu>(*mProperties, *this);
+        book->loadConfig("book_menu_config_xml");
+        mBook = std::move(book);
+    }
     registerProgressHolder(this);
     LuaIntegration::setHost(this);
 }
@@ -388,6 +396,14 @@ void QuestGameModeState::unloadGamefield()
     }
     mGamefieldLoaded = false;
     setQuestState(state);
+}
+
+void QuestGameModeState::startBookLevel(int episode, int level, bool continueSaved)
+{
+    mCurrentEpisode = episode;
+    mCurrentLevel = level;
+    mContinueSavedGame = continueSaved;
+    startSelectedLevel();
 }
 
 void QuestGameModeState::startSelectedLevel()
@@ -699,11 +715,20 @@ void QuestGameModeState::onLevelFinished()
 {
     if (mStatsShown || mExtension->getMenusAlpha() > 0.001f)
         return;
+    const QuestLevel* level = currentLevel();
+    const std::int32_t previousBest = level ? level->mStats.mBestPointsCount : 0;
+    const VX::WString previousPlayer = level ? level->mStats.mBestPlayerName : VX::WString();
     setCurrentLevelStats(mExtension->mLevelStats);
     mStatsShown = true;
-    // The statistics window's continue leads here; until the quest's own window is there the
-    // action part follows at once.
-    enterActionState();
+    StatsWindow* window = mExtension->mStatsWindow.get();
+    if (!window) {
+        // Without a UI (headless) there is no window to continue from.
+        enterActionState();
+        return;
+    }
+    window->setLevelStats(level ? level->mStats : mExtension->mLevelStats, previousBest, previousPlayer);
+    window->setCloseCallback(new VX::Function<QuestGameModeState>(this, &QuestGameModeState::enterActionState));
+    mExtension->showStatsWindow();
 }
 
 void QuestGameModeState::setCurrentLevelStats(const LevelStats& stats)
@@ -745,6 +770,8 @@ void QuestGameModeState::finishLevel()
         mExtension->mOptionsWnd->getWidget()->hide();
     if (mExtension->mGameMenuWidget)
         mExtension->mGameMenuWidget->hide();
+    if (mExtension->mStatsWindow)
+        mExtension->mStatsWindow->hideForcibly();
 }
 
 void QuestGameModeState::completeLevel()
@@ -773,6 +800,8 @@ void QuestGameModeState::backToBook()
     mExtension->hideInterfaceForcibly();
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->stopMusic();
+    if (mExtension->mStatsWindow)
+        mExtension->mStatsWindow->hideForcibly();
     GameApplication::setMusicVolume(0.0f, 1.0f);
 }
 
@@ -922,6 +951,8 @@ void QuestGameModeState::drawActionState()
         AE::drawSceneRange(mBackScene.get(), 1.0f, std::numeric_limits<float>::max());
     }
     mAction->draw();
+    if (StatsWindow* window = mExtension->mStatsWindow.get(); window && window->getWidget())
+        window->getWidget()->render(true);
 }
 
 // ---- files ----

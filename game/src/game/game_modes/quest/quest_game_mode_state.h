@@ -17,8 +17,8 @@
 // continues that same level; deleted when a level is completed), and "quest_levels_stats.bin",
 // the best result of every level for all profiles.
 //
-// Without a book the mode plays the current level at once, and going back to the book returns to
-// the main menu.
+// Without a book (its configuration missing) the mode plays the current level at once, and going
+// back to the book returns to the main menu.
 //
 // Threads: load and unload on the state-switch job under the state's mutex; the book's resources,
 // the level loads and the next-level step on jobs of their own, each holding the lock of what it
@@ -27,6 +27,7 @@
 // hook) in the main thread's next update. Everything else on the main thread.
 #include "application/game_state.h"
 #include "game/game_field/game_elements/level_stats.h"
+#include "game/game_modes/quest/book_menu.h"
 #include "game/game_modes/profile_info/quest_profile_info.h"
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/game_modes/quest/quest_script_host.h"
@@ -48,7 +49,8 @@ class ShadowEffect;
 class QuestGameModeState : public IGameState,
                            public QuestScriptHost,
                            public QuestProperties::Owner,
-                           public QuestProgressHolder
+                           public QuestProgressHolder,
+                           public BookMenu::Owner
 {
 public:
     enum QuestState
@@ -84,6 +86,10 @@ public:
 
     // The book's choice (mCurrentEpisode, mCurrentLevel, mContinueSavedGame): loads it on a job.
     void startSelectedLevel();
+
+    // ---- BookMenu::Owner ----
+    ShadowEffect* getBookShade() override { return mShade.get(); }
+    void startBookLevel(int episode, int level, bool continueSaved) override;
     void backToBook() override;
     void campaignCompleted() override;
 
@@ -96,7 +102,7 @@ public:
     // 0 when the saved game of the current level was read and is in force, else 1.
     int loadProgress();
     void deleteProgress();
-    bool hasSavedProgress(int episode, int level);
+    bool hasSavedProgress(int episode, int level) override;
     void saveLevelsStats();
     void loadLevelsStats();
     // The finished level's result into its record (best points and player when beaten).

@@ -10,6 +10,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -43,6 +44,15 @@ void QuestGamefieldExtension::loadResources(TaskManager* tasks)
     VX::VTimer base;
     BasicGameFieldExtension::loadResources(tasks);
     VX::logMessage("@@@ BasicGameFieldExtension::loadResources %f", base.getElapsedSeconds());
+    // The quest's own window in place of the base's (there is none without a UI manager).
+    if (mStatsWindow) {
+        VX::VTimer window;
+        mStatsWindow = std::make_unique<StatsWindow>();
+        mStatsWindow->mOwner = this;
+        mStatsWindow->mScoresPanel = mScoresPanel;
+        mStatsWindow->load("stats_wnd_quest_ui", "QuestStatsWindow");
+        VX::logMessage("@@@ mStatsWindow loading %f", window.getElapsedSeconds());
+    }
 }
 
 void QuestGamefieldExtension::unloadResources()
