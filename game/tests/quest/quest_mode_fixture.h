@@ -91,6 +91,7 @@ protected:
         quest().mCurrentEpisode = episode;
         quest().mCurrentLevel = level;
         mState->load();
+        frame();
         ASSERT_EQ(state(), QuestGameModeState::kBook) << "the book opens at the current level";
         mState->startBookLevel(episode, level, false);
         settle();

@@ -349,14 +349,15 @@ void QuestGameModeState::openBook()
         loadLevelAsync(1);
         return;
     }
+    setQuestState(kLoading);
     if (!mBookLoaded) {
         std::lock_guard<std::mutex> lock(mBookMutex);
-        setQuestState(kLoading);
         mBook->loadResources();
         mBookLoaded = true;
     }
-    setQuestState(kBook);
-    mBook->show();
+    // Showing starts the shade and the theme and sets the windows: the main thread's next update
+    // does it, so the frame never meets a half-shown book.
+    mBookShowPending.store(true, std::memory_order_release);
 }
 
 void QuestGameModeState::loadGamefieldResources()
@@ -558,6 +559,13 @@ void QuestGameModeState::update(float dt)
 {
     if (!isAvailable())
         return;
+    if (mBookShowPending.load(std::memory_order_acquire) && mBookMutex.try_lock()) {
+        mBookShowPending.store(false, std::memory_order_release);
+        mBook->show();
+        if (getQuestState() == kLoading)
+            setQuestState(kBook);
+        mBookMutex.unlock();
+    }
     if (getQuestState() == kWaitMovie) {
         mWaitMovieTime -= dt;
         if (mWaitMovieTime < 0.0f) {

@@ -24,7 +24,7 @@
 // the level loads and the next-level step on jobs of their own, each holding the lock of what it
 // builds (book, field, background) for its whole run; update and render only try those locks and
 // skip that part of the frame while a job holds it. A loaded level starts (activation, its start
-// hook) in the main thread's next update. Everything else on the main thread.
+// hook) and a loaded book opens in the main thread's next update. Everything else on the main thread.
 #include "application/game_state.h"
 #include "game/game_field/game_elements/level_stats.h"
 #include "game/game_modes/quest/book_menu.h"
@@ -214,6 +214,8 @@ private:
     float mFieldAppearance = 0.0f;
     bool mCampaignCompleted = false;
     std::atomic<bool> mLevelStartPending{false};
+    // The book's resources are loaded; the main thread shows it.
+    std::atomic<bool> mBookShowPending{false};
     // A level job is queued or running.
     std::atomic<bool> mLevelLoading{false};
     bool mRevealOnStart = false;
