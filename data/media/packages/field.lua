@@ -99,6 +99,7 @@ filelist = {
 	{ name = "ingame_interface_ui", filename = "/field/ingame_interface.lua" },
 	{ name = "game_menu_ui", filename = "/field/ingame_interface.lua" },
 
-	-- Levels.
+	-- Levels and their own hints.
 	{ name = "level_puzzle_1_1_xml", filename = "/levels/puzzle/level_1_1.xml" },
+	{ name = "level_hint_swap_xml", filename = "/field/level_hint_swap.xml" },
 }

@@ -14,6 +14,7 @@
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/window_scene.h"
 #include "support/scoped_user_folder.h"
 #include "test_game.h"
 #include "ui/ui_button.h"
@@ -329,6 +330,15 @@ TEST_F(IngameInterface, ALevelsHintOpensWhenTheFieldHasAppearedAndTheElementsWai
         frame();
     EXPECT_TRUE(mode->mCanHideGamefield) << "the elements start once the window has gone";
     EXPECT_FALSE(shown(small));
+
+    // The window held the level's own hint; a level without one leaves it empty.
+    AE::ISceneNode* attach = getWidgetScene(small)->findByPath("/root_group/help_scene_attach_node");
+    ASSERT_NE(attach, nullptr);
+    EXPECT_EQ(mode->mHintSceneName, "level_hint_swap_xml");
+    EXPECT_EQ(attach->getChildren().size(), 1u);
+    ASSERT_TRUE(mode->loadLevel("level_puzzle_1_2_xml"));
+    EXPECT_EQ(mode->mHintSceneName, "");
+    EXPECT_TRUE(attach->getChildren().empty());
 }
 
 TEST_F(IngameInterface, TheHintButtonsPagesStopTheLevelAndItsMenusOpacityUntilTheyClose)

@@ -236,6 +236,8 @@ bool BasicGameFieldExtension::loadLevel(const std::string& name)
     AE::clearSpriteXmlCache();
     std::lock_guard<std::mutex> lock(mMutex);
     mTargetSpeed = mCurrentSpeed = 1.0f;
+    // A level without a hint scene must not show the previous level's.
+    mHintSceneName.clear();
     const bool loaded = mGameField->loadLevel(name);
     mCanHideGamefield = false;
     if (mHintWindow)
