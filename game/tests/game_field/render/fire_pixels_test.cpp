@@ -13,18 +13,14 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/profiles_system/game_properties.h"
 
-#include "offscreen_gl.h"
-#include "platform/sdl_window_handle.h"
 #include "render/animation.h"
 #include "render/render_system.h"
 #include "render/texture.h"
+#include "field_level_pixels.h"
 #include "scene_pixels.h"
-#include "test_game.h"
 #include "../../../../engine/tests/render/reference_image.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,34 +29,17 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr float kFrame = 1.0f / 60.0f;
-
-class FirePixels : public ::testing::Test
+class FirePixels : public game_test::FieldLevelPixels
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        SDL_Window* window = VX::test::OffscreenWindow::create(kWidth, kHeight);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
-        mGame->getWindowInfo().window = VX::toPlatformWindow(window);
-        mGame->getWindowInfo().width = kWidth;
-        mGame->getWindowInfo().height = kHeight;
-        mGame->createDevice();
-        mRender = mGame->getRenderSystem();
+        FieldLevelPixels::SetUp();
+        if (IsSkipped())
+            return;
         mProfile = std::make_unique<GameProperties>();
         mProfile->getStats().mData.mAvailableFire = true;
-        FieldRandom::useFixedSeed(20261214u);
-        mMode = std::make_unique<BasicGameFieldExtension>();
-        mMode->loadResources(&mTasks);
-        ASSERT_TRUE(mMode->loadLevel("level_puzzle_1_1_xml"));
-        mMode->activate();
-        mField = mMode->mGameField;
+        ASSERT_NO_FATAL_FAILURE(startLevel());
         mCombo = mField->mFieldController->mComboSystem.get();
         ASSERT_TRUE(mCombo->mLoaded);
         // The field fills and stands.
@@ -71,42 +50,16 @@ protected:
     {
         mMode.reset();
         mProfile.reset();
-        FieldRandom::useFixedSeed(std::nullopt);
-        mGame.reset();
-    }
-    void frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            mMode->mGamefieldAlpha = std::min(1.0f, mMode->mGamefieldAlpha + 2.0f * kFrame);
-            mMode->update(kFrame);
-            mTasks.update(kFrame);
-        }
+        FieldLevelPixels::TearDown();
     }
     // The field's passes, then the combo system as the mode's interface draws it.
     std::vector<std::uint32_t> frame()
     {
-        std::vector<std::uint32_t> px;
-        for (int i = 0; i < 2; ++i)
-            px = VX::test::drawFrame(*mRender, [&] {
-                mField->draw();
-                mField->drawMiddle();
-                mField->drawTop();
-                mCombo->draw();
-            });
-        VX::test::readScene(*mRender, &mSceneWidth, &mSceneHeight);
-        return px;
+        return FieldLevelPixels::frame([&] { mCombo->draw(); });
     }
 
-    std::unique_ptr<test::TestGame> mGame;
-    VX::RenderSystem* mRender = nullptr;
     std::unique_ptr<GameProperties> mProfile;
-    TaskManager mTasks;
-    std::unique_ptr<BasicGameFieldExtension> mMode;
-    GameField* mField = nullptr;
     ComboSystem* mCombo = nullptr;
-    std::uint32_t mSceneWidth = 0;
-    std::uint32_t mSceneHeight = 0;
 };
 
 TEST_F(FirePixels, ACometOnItsWayToTheIndicatorAndTheFireHelpersFirstBlast)
