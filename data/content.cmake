@@ -4,10 +4,11 @@
 #   WORK_DIR   scratch space on the same file system as MEDIA_DIR
 #   FONTBAKE, ARTGEN, SOUNDGEN, MOVIEGEN  the content tools; FACE_DIR  the DejaVu faces
 #   VXDATA     the data tool that writes data.vxp
+#   SCRIPTINCLUDE  expands the scripts' include lines with the pieces in includes/
 # Everything is made in a staging folder first, so a failed build leaves the old media intact.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(v DATA_DIR MEDIA_DIR WORK_DIR FONTBAKE ARTGEN SOUNDGEN MOVIEGEN FACE_DIR VXDATA)
+foreach(v DATA_DIR MEDIA_DIR WORK_DIR FONTBAKE ARTGEN SOUNDGEN MOVIEGEN FACE_DIR VXDATA SCRIPTINCLUDE)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "content.cmake needs -D${v}=...")
   endif()
@@ -27,6 +28,10 @@ function(run_tool)
     message(FATAL_ERROR "content: failed: ${ARGN}")
   endif()
 endfunction()
+
+# Scripts share helpers through include lines (--#include "piece.lua"); the shipped copy holds
+# the pieces' text, so the game loads them as any script. The pieces themselves do not ship.
+run_tool(${SCRIPTINCLUDE} ${DATA_DIR}/includes ${stage})
 
 # Fonts: each recipe writes its scripts and glyph textures under fonts/.
 file(GLOB recipes ${DATA_DIR}/fonts/*.lua)

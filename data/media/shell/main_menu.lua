@@ -6,17 +6,10 @@
 --
 -- The two pages are shown together and never hidden: the menu enables and shows the page the
 -- player is on and disables and hides the other.
--- A loaded widget starts hidden (transparency 0), so every widget here has an "onIdle" state.
 
-local function idle(id, ...)
-	return { id = "onIdle", propertyChanges = {
-		{ target = id, property = "transparency", value = 1, duration = 0.25 }, ... } }
-end
-
-local function shown(widget)
-	widget.states = widget.states or { idle(widget.id) }
-	return widget
-end
+--#include "ui_widgets.lua"
+local ui = uiWidgets { fadeIn = 0.25 }
+local idle, shown, window = ui.idle, ui.shown, ui.window
 
 local lightText = { 220, 236, 240, 255 }
 local gold = { 242, 193, 78, 255 }
@@ -28,47 +21,14 @@ local function label(id, x, y, w, h, text, options)
 	               color = options.color or lightText }
 end
 
--- A button on the shared plate, lit under the pointer, pressed down; `command` on a click.
+-- A button of the shared look whose plate darkens while it is disabled.
 local function button(id, x, y, text, command)
-	local face = id .. "_face"
-	return {
-		id = id, class = "UIButton", position = { x, y }, text = text, font = "font2_fnt",
-		color = { 236, 246, 248, 255 },
-		childs = { shown { id = face, class = "UISprite", imagename = "ui_sprites_lua", tablename = "Button" } },
-		states = {
-			idle(id, { target = id, property = "offset", value = { 0, 0 }, duration = 0.1 },
-			         { target = face, property = "color", value = { 200, 214, 220, 255 }, duration = 0.15 }),
-			{ id = "onSelect", propertyChanges = {
-				{ target = face, property = "color", value = { 255, 255, 255, 255 }, duration = 0.15 } } },
-			{ id = "onPress", propertyChanges = {
-				{ target = id, property = "offset", value = { 0, 3 }, duration = 0.05 },
-				{ target = face, property = "color", value = { 170, 188, 196, 255 }, duration = 0.05 } } },
-			{ id = "onDisable", propertyChanges = {
-				{ target = face, property = "color", value = { 110, 120, 126, 255 }, duration = 0 } } },
-		},
-		events = { { element = id, slot = "clicked", command = command } },
-	}
+	return ui.button(id, x, y, text, command, ui.dimmed(id, { 110, 120, 126, 255 }, 0))
 end
 
 -- A page of the menu: not modal, so the windows over it decide where input goes.
 local function page(id, childs)
 	return shown { id = id, class = "UIWidget", position = { 0, 0 }, modal = 0, childs = childs }
-end
-
--- A modal window on a panel of the shell's sheet, centred on the screen.
-local function window(id, panel, w, h, childs)
-	table.insert(childs, 1, shown { id = id .. "_panel", class = "UISprite", imagename = "shell_sprites_lua",
-	                                tablename = panel })
-	return {
-		id = id, class = "UIWidget", position = { (1280 - w) / 2, (960 - h) / 2 }, modal = 1, hideStateDuration = 0.2,
-		childs = childs,
-		states = {
-			idle(id, { target = id, property = "offset", value = { 0, 0 }, duration = 0.25 }),
-			{ id = "onHide", propertyChanges = {
-				{ target = id, property = "transparency", value = 0, duration = 0.2 },
-				{ target = id, property = "offset", value = { 0, 24 }, duration = 0.2 } } },
-		},
-	}
 end
 
 -- The title page: the game's name, the current player and a column of buttons.
@@ -221,33 +181,23 @@ local function tableButton(index, caption)
 	return button("ratings_top" .. index, 110 + index * 270, 30, caption, "showTop:" .. index)
 end
 
-StatAchievRatingWindow = {
-	id = "StatAchievRatingWindow", class = "UISceneNode", scene = "stat_achiev_rating_wnd_scene_xml",
-	position = { 40, 60 }, modal = 1, hideStateDuration = 0.2,
-	childs = {
-		button("stats_tab_achievements", 190, 92, "#STATS_ACHIEVEMENTS", "btnAchievPressed"),
-		button("stats_tab_ratings", 500, 92, "#STATS_RATINGS", "btnRatingsPressed"),
-		button("stats_tab_statistics", 810, 92, "#STATS_STATISTICS", "btnStatsPressed"),
-		scenePage("AchievementsWnd", "achievements_page_scene_xml", {
-			-- The window puts the area onto the scene's view and moves it a page at a time.
-			shown { id = "scrollArea", class = "UIScrollArea", orientation = "hor", kinetic = 1, kineticSpeed = 4000,
-			        childs = { shown { id = "controller", class = "UISceneNode", scene = "achiev_controller_scene_xml" } } },
-			button("achiev_left", 250, 500, "#STATS_PREVIOUS", "btnAchievLeftPressed"),
-			button("achiev_right", 750, 500, "#STATS_NEXT", "btnAchievRightPressed"),
-		}),
-		scenePage("RatingsWnd", "ratings_page_scene_xml", {
-			tableButton(0, "#MODE_FIREFLIES"),
-			tableButton(1, "#MODE_QUEUE"),
-			tableButton(2, "#MODE_LINES"),
-			tableButton(3, "#MODE_TIMER"),
-		}),
-		scenePage("StatsWnd", "stats_page_scene_xml", {}),
-		button("stats_close", 500, 760, "#STATS_CLOSE", "btnClosePressed"),
-	},
-	states = {
-		idle("StatAchievRatingWindow", { target = "StatAchievRatingWindow", property = "offset", value = { 0, 0 }, duration = 0.25 }),
-		{ id = "onHide", propertyChanges = {
-			{ target = "StatAchievRatingWindow", property = "transparency", value = 0, duration = 0.2 },
-			{ target = "StatAchievRatingWindow", property = "offset", value = { 0, 24 }, duration = 0.2 } } },
-	},
-}
+StatAchievRatingWindow = ui.sceneWindow("StatAchievRatingWindow", "stat_achiev_rating_wnd_scene_xml", 40, 60, {
+	button("stats_tab_achievements", 190, 92, "#STATS_ACHIEVEMENTS", "btnAchievPressed"),
+	button("stats_tab_ratings", 500, 92, "#STATS_RATINGS", "btnRatingsPressed"),
+	button("stats_tab_statistics", 810, 92, "#STATS_STATISTICS", "btnStatsPressed"),
+	scenePage("AchievementsWnd", "achievements_page_scene_xml", {
+		-- The window puts the area onto the scene's view and moves it a page at a time.
+		shown { id = "scrollArea", class = "UIScrollArea", orientation = "hor", kinetic = 1, kineticSpeed = 4000,
+		        childs = { shown { id = "controller", class = "UISceneNode", scene = "achiev_controller_scene_xml" } } },
+		button("achiev_left", 250, 500, "#STATS_PREVIOUS", "btnAchievLeftPressed"),
+		button("achiev_right", 750, 500, "#STATS_NEXT", "btnAchievRightPressed"),
+	}),
+	scenePage("RatingsWnd", "ratings_page_scene_xml", {
+		tableButton(0, "#MODE_FIREFLIES"),
+		tableButton(1, "#MODE_QUEUE"),
+		tableButton(2, "#MODE_LINES"),
+		tableButton(3, "#MODE_TIMER"),
+	}),
+	scenePage("StatsWnd", "stats_page_scene_xml", {}),
+	button("stats_close", 500, 760, "#STATS_CLOSE", "btnClosePressed"),
+})

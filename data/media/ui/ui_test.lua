@@ -1,66 +1,10 @@
 -- The UI toolkit's test window: one widget of each kind on the shared window panel, centred on
 -- the 1280 x 960 screen: check box, progress bar, text edit, list view (its scroll area and bar),
 -- a scene list, a particle widget and a button. "ui_test_window" shows and hides it by name.
---
--- A loaded widget starts in its built-in "onHide" state (transparency 0) and is seen only once
--- one of its own states brings it back, so every widget here gets an "onIdle" state.
 
--- An "onIdle" that fades `id` in, with further changes after it.
-local function idle(id, ...)
-	return { id = "onIdle", propertyChanges = {
-		{ target = id, property = "transparency", value = 1, duration = 0.2 }, ... } }
-end
-
--- A widget table seen when its window shows.
-local function shown(widget)
-	widget.states = widget.states or { idle(widget.id) }
-	return widget
-end
-
--- A button: a plate sprite under its caption, lit while the pointer is over it, pressed down.
-local function button(id, x, y, text, command)
-	local face = id .. "_face"
-	return {
-		id = id, class = "UIButton", position = { x, y }, text = text, font = "font2_fnt",
-		color = { 236, 246, 248, 255 },
-		childs = { shown { id = face, class = "UISprite", imagename = "ui_sprites_lua", tablename = "Button" } },
-		states = {
-			idle(id, { target = id, property = "offset", value = { 0, 0 }, duration = 0.1 },
-			         { target = face, property = "color", value = { 200, 214, 220, 255 }, duration = 0.15 }),
-			{ id = "onSelect", propertyChanges = {
-				{ target = face, property = "color", value = { 255, 255, 255, 255 }, duration = 0.15 } } },
-			{ id = "onPress", propertyChanges = {
-				{ target = id, property = "offset", value = { 0, 3 }, duration = 0.05 },
-				{ target = face, property = "color", value = { 170, 188, 196, 255 }, duration = 0.05 } } },
-		},
-		events = { { element = id, slot = "clicked", command = command } },
-	}
-end
-
--- A check box: its plate, and the tick shown while it is checked.
-local function checkBox(id, x, y)
-	return shown {
-		id = id, class = "UICheckBox", position = { x, y }, thumb = id .. "_tick",
-		childs = {
-			shown { id = id .. "_face", class = "UISprite", imagename = "ui_sprites_lua", tablename = "CheckBox" },
-			shown { id = id .. "_tick", class = "UISprite", imagename = "ui_sprites_lua", tablename = "CheckMark" },
-		},
-	}
-end
-
--- A progress bar: the fill cropped over its track, and a thumb that can be dragged.
-local function progressBar(id, x, y)
-	return shown {
-		id = id, class = "UIProgressBar", position = { x, y }, bar = id .. "_fill", thumb = id .. "_thumb",
-		lrOffsets = { 6, 6 },
-		childs = {
-			shown { id = id .. "_track", class = "UISprite", imagename = "ui_sprites_lua", tablename = "BarTrack" },
-			shown { id = id .. "_fill", class = "UISprite", imagename = "ui_sprites_lua", tablename = "BarFill" },
-			shown { id = id .. "_thumb", class = "UISprite", imagename = "ui_sprites_lua", tablename = "BarThumb",
-			        position = { 0, -4 } },
-		},
-	}
-end
+--#include "ui_widgets.lua"
+local ui = uiWidgets()
+local shown, button, checkBox, progressBar = ui.shown, ui.button, ui.checkBox, ui.progressBar
 
 -- A text edit on its field: the edit centres itself on (x, y) once it measures its text.
 local function textEdit(id, x, y)
@@ -133,10 +77,5 @@ end
 TestWindow = {
 	id = "ui_test_window", class = "UIWidget", position = { 40, 70 }, hideStateDuration = 0.2,
 	childs = childs,
-	states = {
-		idle("ui_test_window", { target = "ui_test_window", property = "offset", value = { 0, 0 }, duration = 0.25 }),
-		{ id = "onHide", propertyChanges = {
-			{ target = "ui_test_window", property = "transparency", value = 0, duration = 0.2 },
-			{ target = "ui_test_window", property = "offset", value = { 0, 24 }, duration = 0.2 } } },
-	},
+	states = ui.windowStates("ui_test_window"),
 }
