@@ -1,10 +1,8 @@
 -- The book's left page (485.5..865.5 x 113..813): the place of the level's notes ("noteDummy",
 -- where the notes scene's node "left" is put) and the page's heading.
-local function shown(widget)
-	widget.states = widget.states or { { id = "onIdle", propertyChanges = {
-		{ target = widget.id, property = "transparency", value = 1, duration = 0.2 } } } }
-	return widget
-end
+
+--#include "ui_widgets.lua"
+local shown = uiWidgets().shown
 
 BookLeftPage = shown {
 	id = "BookLeftPage", class = "UIWidget", position = { 485.5, 113 }, modal = 0,

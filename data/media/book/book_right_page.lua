@@ -1,11 +1,9 @@
 -- The book's right page (865.5..1245.5 x 113..813): the place of the level's picture ("noteDummy",
 -- where the notes scene's node "right" is put) and the level's points of this session
 -- ("PointsText" with "Points", shown once the level has points).
-local function shown(widget)
-	widget.states = widget.states or { { id = "onIdle", propertyChanges = {
-		{ target = widget.id, property = "transparency", value = 1, duration = 0.2 } } } }
-	return widget
-end
+
+--#include "ui_widgets.lua"
+local shown = uiWidgets().shown
 
 local ink = { 74, 58, 40, 255 }
 

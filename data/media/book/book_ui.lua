@@ -6,22 +6,13 @@
 --   ring "s_akt_uroven_book_psd" and the stars "star0..2";
 --   the page buttons under the pages, the click area of the play button (its look is the scene
 --   play_button.xml) and the way back to the main menu.
---
--- A loaded widget starts hidden (transparency 0) and is seen once one of its own states brings
--- it back, so every widget here has an "onIdle" state.
 
 local lightText = { 236, 246, 248, 255 }
 local paperText = { 74, 58, 40, 255 }
 
-local function idle(id, ...)
-	return { id = "onIdle", propertyChanges = {
-		{ target = id, property = "transparency", value = 1, duration = 0.2 }, ... } }
-end
-
-local function shown(widget)
-	widget.states = widget.states or { idle(widget.id) }
-	return widget
-end
+--#include "ui_widgets.lua"
+local ui = uiWidgets()
+local idle, shown = ui.idle, ui.shown
 
 local function sprite(id, table, x, y, w, h)
 	return shown { id = id, class = "UISprite", imagename = "book_UI_sprites", tablename = table,

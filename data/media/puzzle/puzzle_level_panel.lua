@@ -3,18 +3,10 @@
 -- it. The stages' own UI scripts are instances of "LevelPanel" that add their title. The panel's
 -- children before the title are the levels in order: the menu reads a button's level from its place.
 -- The eighth button shows a lock while it is disabled.
---
--- A loaded widget starts hidden (transparency 0), so every widget here has an "onIdle" state.
 
-local function idle(id, ...)
-	return { id = "onIdle", propertyChanges = {
-		{ target = id, property = "transparency", value = 1, duration = 0.25 }, ... } }
-end
-
-local function shown(widget)
-	widget.states = widget.states or { idle(widget.id) }
-	return widget
-end
+--#include "ui_widgets.lua"
+local ui = uiWidgets { fadeIn = 0.25 }
+local idle, shown = ui.idle, ui.shown
 
 local function levelButton(n)
 	local column, row = (n - 1) % 4, math.floor((n - 1) / 4)

@@ -2,18 +2,10 @@
 -- ("StagesSelectMenu", over its scene puzzle_stages_bar.xml) and the horizontal scroll area above
 -- it ("StagesSelectMenuScrollArea") whose "controller" receives one level panel per stage. The
 -- code sets the area's view and steps; the buttons lie over the bar scene's islands and arrows.
---
--- A loaded widget starts hidden (transparency 0), so every widget here has an "onIdle" state.
 
-local function idle(id, ...)
-	return { id = "onIdle", propertyChanges = {
-		{ target = id, property = "transparency", value = 1, duration = 0.25 }, ... } }
-end
-
-local function shown(widget)
-	widget.states = widget.states or { idle(widget.id) }
-	return widget
-end
+--#include "ui_widgets.lua"
+local ui = uiWidgets { fadeIn = 0.25 }
+local idle, shown = ui.idle, ui.shown
 
 -- A click area over a node of the bar scene.
 local function area(id, x, y, w, h, command)
