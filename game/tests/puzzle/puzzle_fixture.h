@@ -1,7 +1,8 @@
 #pragma once
 // The puzzle mode's state on the shipped content, without a window: the game's application, a
 // profile in a private user folder, the state manager, and the puzzle state loaded with a new
-// player's progress. Fails on any "ERROR" or "WARNING" line the content causes.
+// player's progress. Fails on any "ERROR" or "WARNING" line the content causes. A fixture that
+// draws opens its off-screen device in beforeLoad, so that the state loads onto it.
 
 #include "animationeditor/scene_node.h"
 #include "application/game_state_manager.h"
@@ -13,7 +14,7 @@
 #include "game/game_modes/puzzle/puzzle_properties.h"
 #include "game/profiles_system/game_properties.h"
 #include "support/scoped_user_folder.h"
-#include "test_game.h"
+#include "support/shipped_game.h"
 #include "ui/ui_button.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_node.h"
@@ -22,22 +23,22 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <memory>
 #include <string>
 
 namespace puzzle_test {
 
-class PuzzleState : public ::testing::Test
+class PuzzleState : public game_test::ShippedGameTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
+        ShippedGameTest::SetUp();
+        if (IsSkipped())
+            return;
+        beforeLoad();
+        if (HasFatalFailure())
+            return;
         mProperties = std::make_unique<GameProperties>();
         // As the game does: the achievements (and the unlocks they count) exist before the load.
         mProperties->createAchievements();
@@ -57,13 +58,15 @@ protected:
         mState.reset();
         mStates.reset();
         mProperties.reset();
-        mGame.reset();
+        ShippedGameTest::TearDown();
         // The content names every node and text the menu looks for.
         for (const std::string& line : mLog.lines()) {
             EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
             EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
         }
     }
+
+    virtual void beforeLoad() {}
 
     PuzzleProperties& stages() { return mState->getProperties(); }
     AE::ISceneNode* bar(const std::string& path) const
@@ -95,7 +98,6 @@ protected:
 
     VX::test::ScopedLogCapture mLog;
     game_test::ScopedUserFolder mFolder;
-    std::unique_ptr<test::TestGame> mGame;
     std::unique_ptr<GameProperties> mProperties;
     std::unique_ptr<GameStateManager> mStates;
     std::unique_ptr<PuzzleGameModeState> mState;

@@ -1,11 +1,17 @@
 // A scripted player in the puzzle mode on the shipped content, without a window: a level chosen in
 // the menu loads on its job, is played by the field's hints until its goal is reached, and its
 // result is recorded once, 5 s into the end: the level's record, the stage that opens, the mode
-// that unlocks and the best-result file. A lost level goes back to the menu by itself.
+// that unlocks and the best-result file. A lost level goes back to the menu by itself. The combo
+// fire: what a level starts with, the level won without the fire helper, and the fire lines' flame
+// after a device reset.
 #include "puzzle_fixture.h"
 
 #include "application/task_manager.h"
+#include "game/achievements/achievement.h"
+#include "game/achievements/game_achievements.h"
 #include "game/game_field/chip.h"
+#include "game/game_field/effects/combo_system.h"
+#include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
@@ -15,7 +21,14 @@
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "render/render_data.h"
+#include "scene_pixels.h"
 #include "ui/ui_widget.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -277,6 +290,110 @@ TEST_F(PuzzlePlay, AWonLevelsStatisticsWindowOpensWithTheResultAndItsOkLeadsBack
     EXPECT_FALSE(shown(extension().mMenuButtonWidget));
     ASSERT_NO_FATAL_FAILURE(backInTheMenu());
     EXPECT_TRUE(record.complete);
+}
+
+TEST_F(PuzzlePlay, ALevelStartsWithSomeFireInTheComboIndicatorShortOfItsFirstStage)
+{
+    ASSERT_NO_FATAL_FAILURE(play(0, 0));
+    ComboSystem& combo = *field().mFieldController->mComboSystem;
+    ASSERT_TRUE(combo.mLoaded);
+    AE::ISceneNode* plaque = combo.mIndicator->findByPath("/root_group/s_zaplata_combo_mode_indicator_psd");
+    ASSERT_NE(plaque, nullptr);
+    EXPECT_FALSE(plaque->isEnabled()) << "the puzzle shows no plaque under the indicator";
+    EXPECT_FLOAT_EQ(combo.mProgress->mValue, 0.3f);
+    EXPECT_FLOAT_EQ(combo.mProgress->mTargetValue, 0.3f);
+    run(0.5f);
+    EXPECT_EQ(combo.mFireStage, 0);
+
+    // Fire gathered in a run is not carried into the restarted one: it starts from the same fire.
+    combo.mProgress->mTargetValue = 0.8f;
+    run(3.0f);
+    ASSERT_EQ(combo.mFireStage, 2);
+    mState->restartLevel();
+    EXPECT_FLOAT_EQ(combo.mProgress->mValue, 0.3f);
+    EXPECT_FLOAT_EQ(combo.mProgress->mTargetValue, 0.3f);
+    EXPECT_EQ(combo.mFireStage, 0);
+    EXPECT_FALSE(plaque->isEnabled());
+}
+
+TEST_F(PuzzlePlay, AWonLevelCountsAsWonWithoutTheFireHelperOnlyWhenThePlayerHadItAndLeftIt)
+{
+    const Achievement& record = *GameAchievements::getSingleton()->get(GameAchievements::kGameWithoutFireHelper);
+    const std::uint32_t before = record.mCounter;
+    struct Run
+    {
+        bool available;
+        bool launched;
+        std::uint32_t counted;
+    };
+    // One level won again and again; each restart is a new run with the helper not yet launched.
+    const Run runs[] = {{true, true, 0}, {true, false, 1}, {false, false, 1}};
+    ASSERT_NO_FATAL_FAILURE(play(0, 1));
+    for (const Run& c : runs) {
+        SCOPED_TRACE(testing::Message() << "available " << c.available << ", launched " << c.launched);
+        if (&c != &runs[0]) {
+            mState->restartLevel();
+            EXPECT_FALSE(field().mFireHelperUsed) << "cleared with the level";
+        }
+        mProperties->getStats().mData.mAvailableFire = c.available;
+        field().mFireHelperUsed = c.launched;
+        ASSERT_NO_FATAL_FAILURE(playUntilWon());
+        run(5.5f);
+        ASSERT_TRUE(mState->mLevelResultRecorded);
+        EXPECT_EQ(record.mCounter - before, c.counted);
+    }
+}
+
+// The puzzle state on an off-screen device.
+class PuzzleDevice : public PuzzlePlay
+{
+protected:
+    void beforeLoad() override { ASSERT_NO_FATAL_FAILURE(openOffscreen(640, 480)); }
+
+    // Drawn twice: the first frame after a reset makes the scene's targets again.
+    std::vector<std::uint32_t> draw(const std::function<void()>& what)
+    {
+        VX::test::drawFrame(*mRender, what);
+        return VX::test::drawFrame(*mRender, what);
+    }
+};
+
+TEST_F(PuzzleDevice, ADeviceResetRedrawsTheFireLinesFlameThatTheyDrawFrom)
+{
+    ASSERT_NO_FATAL_FAILURE(play(0, 0));
+    FireLineEffect& lines = *field().mFireLineEffect;
+    draw([&] { lines.draw(); });
+    ASSERT_TRUE(lines.mInitialized);
+    const VX::Vector2<float> from = field().toScreen({1.5f, 8.5f});
+    for (const VX::Vector2<float> to : {VX::Vector2<float>(7.5f, 2.5f), {4.5f, 1.5f}, {8.5f, 8.5f}})
+        lines.startLine(from, field().toScreen(to));
+    lines.launchPrepared();
+    ASSERT_EQ(lines.mActiveGroups.size(), 1u);
+    run(0.3f);
+    draw([&] { lines.draw(); });
+
+    // The lines alone, as they stand on the flame last drawn into their target: behind a blurred
+    // window nothing else draws the flame again.
+    const auto linesOnly = [&] {
+        for (FireLine* line : lines.mActiveGroups.front()->mLines)
+            mRender->drawRenderData(line->mGeometry.get());
+        mRender->flush();
+    };
+    const std::vector<std::uint32_t> before = draw(linesOnly);
+    std::size_t lit = 0;
+    for (std::uint32_t px : before)
+        lit += (px & 0xFFFFFFu) != 0;
+    ASSERT_GT(lit, 1000u) << "the lines show their flame";
+
+    // As the frame after a reset runs it: the state redraws its targets first.
+    mRender->reset();
+    VX::test::drawFrame(*mRender, [&] { mState->onDeviceReset(); });
+    const std::vector<std::uint32_t> after = draw(linesOnly);
+    ASSERT_EQ(after.size(), before.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        changed += before[i] != after[i];
+    EXPECT_LT(changed, before.size() / 200) << "the flame is back in the target";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
+#include "game/game_field/game_field.h"
 #include "game/profiles_system/game_properties.h"
 
 #include <cstring>
@@ -77,6 +78,14 @@ void fireHelperSummoned()
 {
     if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
         achievements->onFireHelperSummoned();
+}
+
+void levelWon(const GameField& field)
+{
+    if (field.mFireHelperUsed || !fireRushAvailable())
+        return;
+    if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
+        achievements->onLevelWonWithoutFireHelper();
 }
 
 void resetComboChips()

@@ -8,6 +8,8 @@
 // Thread: main thread (a level load resets the level counters on the loading thread).
 #include <cstdint>
 
+class GameField;
+
 namespace FieldProfileLink {
 
 std::int32_t bonusLevel();
@@ -25,6 +27,9 @@ void resetLevelCounters();
 void countComboChip();
 // The player launched the fire helper.
 void fireHelperSummoned();
+// A won level (the puzzle and quest level ends): counted as won without the fire helper when the
+// player had it and did not launch it in this level (GameField::mFireHelperUsed).
+void levelWon(const GameField& field);
 void resetComboChips();
 void rushModeStarted();
 

@@ -9,6 +9,8 @@
 #include "core/function.h"
 #include "core/job.h"
 #include "core/job_manager.h"
+#include "game/game_field/effects/fire_line_effect.h"
+#include "game/game_field/field_profile_link.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
@@ -320,6 +322,8 @@ int PuzzleGameModeState::starsFor(std::int32_t points) const
 
 void PuzzleGameModeState::onLevelFinished()
 {
+    if (const GameField* field = mExtension->mGameField)
+        FieldProfileLink::levelWon(*field);
     LevelStats result = mExtension->mLevelStats;
     // The window shows the best result as it stood before this one.
     const PuzzleProperties::Level* record = mProperties->findLevel(mCurrentStage, mCurrentLevel);
@@ -343,9 +347,14 @@ void PuzzleGameModeState::setCurrentLevelStats(LevelStats& result)
 
 void PuzzleGameModeState::onDeviceReset()
 {
-    // The cached blurred background is lost with the device.
-    if (mExtension && mExtension->mResourcesLoaded && mExtension->mBackScene)
+    if (!mExtension || !mExtension->mResourcesLoaded)
+        return;
+    // The cached blurred background and the fire lines' flame are lost with the device; behind a
+    // blurred window the lines would not draw their flame again by themselves.
+    if (mExtension->mBackScene)
         mExtension->renderBlurredField();
+    if (GameField* field = mExtension->mGameField; field && field->mFireLineEffect)
+        field->mFireLineEffect->renderToTexture();
 }
 
 void PuzzleGameModeState::pauseOnDeactivate()

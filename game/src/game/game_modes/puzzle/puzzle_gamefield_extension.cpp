@@ -4,9 +4,12 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "application/game_application.h"
+#include "game/game_field/effects/combo_system.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/main_menu/options_window.h"
 #include "ui/ui_widget.h"
@@ -17,6 +20,8 @@ constexpr float kMusicFadeSeconds = 1.0f;
 // Lower left, clear of the field.
 constexpr float kPanelX = -21.0f;
 constexpr float kPanelY = 665.0f;
+// A puzzle level starts with some fire in the combo indicator, short of its first stage.
+constexpr float kStartingFire = 0.3f;
 
 } // namespace
 
@@ -52,6 +57,15 @@ void PuzzleGamefieldExtension::activate()
         mScoresPanel->setStarsVisible(true);
         if (AE::ISceneNode* scene = mScoresPanel->getScene())
             scene->setPosition(VX::Vector2<float>(kPanelX, kPanelY));
+    }
+    if (ComboSystem* combo = mGameField && mGameField->mFieldController ? mGameField->mFieldController->mComboSystem.get() : nullptr) {
+        if (combo->mIndicator)
+            if (AE::ISceneNode* plaque = combo->mIndicator->findByPath("/root_group/s_zaplata_combo_mode_indicator_psd"))
+                plaque->setEnabled(false);
+        if (combo->mProgress) {
+            combo->mProgress->mValue = kStartingFire;
+            combo->mProgress->mTargetValue = kStartingFire;
+        }
     }
     playGameplayMusic();
     GameApplication::setMusicVolume(1.0f, kMusicFadeSeconds);

@@ -18,7 +18,8 @@ public:
     PuzzleGamefieldExtension() = default;
     ~PuzzleGamefieldExtension() override;
 
-    // Clears the end sequence, starts the level, shows the stars and starts the gameplay music.
+    // Clears the end sequence, starts the level, shows the stars, hides the combo indicator's plaque
+    // and gives it its starting fire, and starts the gameplay music.
     void activate() override;
     // The background's far layer slows as the field comes into view.
     void updateMode(float dt) override;
