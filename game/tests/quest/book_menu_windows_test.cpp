@@ -1,7 +1,8 @@
 // The quest book on the shipped content with a quest of the test's own: what its windows show of
 // the quest's progress (tabs, level buttons with their pictures, marks and stars, the points), the
-// play button's sparkles under the cursor, the saved-game question, and a second load after an
-// unload; then the book drawn off screen with a page mid-turn (compared with a reference image).
+// play button's sparkles under the cursor, the saved-game question and the blur behind it, and a
+// second load after an unload; then the book drawn off screen with a page mid-turn (compared with
+// a reference image).
 #include "game/game_modes/quest/book_menu.h"
 
 #include "book_owner.h"
@@ -12,6 +13,7 @@
 #include "core/log_system.h"
 #include "core_capture.h"
 #include "../../../engine/tests/render/reference_image.h"
+#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/game_modes/quest/animated_page_mesh.h"
 #include "game/game_modes/quest/quest_properties.h"
 #include "particles/particle_fx.h"
@@ -328,6 +330,34 @@ TEST_F(BookWindows, ASavedGameAsksFirstAndCancelLeavesTheBookOpen)
     EXPECT_EQ(question->getStateName(), "onHide");
     EXPECT_TRUE(mBook->isShown());
     EXPECT_FALSE(mBook->mPlayRequested);
+}
+
+TEST_F(BookWindows, TheSavedGameQuestionIsWatchedByTheBlurOnceTheBookShowsNotWhileItLoads)
+{
+    struct Listening
+    {
+        Listening() { VX::UIManager::getSingleton()->addEventListener(&blur); }
+        ~Listening() { VX::UIManager::getSingleton()->removeEventListener(&blur); }
+        WidgetBlurPostProcessRenderer blur;
+    } listening;
+    const auto& blurred = listening.blur.getShownStack();
+
+    // Loading runs on the owner's job: it must leave the renderer, the main thread's, alone.
+    load();
+    VX::UIWidget* question = mBook->mConfirmWindow;
+    ASSERT_NE(question, nullptr);
+    question->show();
+    EXPECT_TRUE(blurred.empty());
+    question->hideForcibly();
+
+    mOwner.savedEpisode = 0;
+    mOwner.savedLevel = 0;
+    mBook->show();
+    mOwner.shade.update(1.0f);
+    mBook->bookPlaySelectedLevel();
+    ASSERT_EQ(question->getStateName(), "onIdle");
+    ASSERT_EQ(blurred.size(), 1u) << "the question blurs the book behind it";
+    EXPECT_EQ(blurred[0]->widget, question);
 }
 
 TEST_F(BookWindows, AnUnloadedBookLoadsAgainWithItsCommands)

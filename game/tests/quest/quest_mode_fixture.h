@@ -3,6 +3,8 @@
 // profile in a private user folder, the state manager (whose own quest state plays), and frames
 // of 1/60 s with the task queue. A scripted player wins a level's field by the field's hints and
 // acts in the background with clicks and drags. Fails on any "ERROR" or "WARNING" line.
+// A derived fixture that draws opens its device in openDevice (before the states exist) and
+// releases what it made for it in releaseDevice (after they are gone).
 #include "animationeditor/scene_node.h"
 #include "application/game_state_manager.h"
 #include "application/input_snapshot.h"
@@ -23,12 +25,10 @@
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/profiles_system/game_properties.h"
 #include "support/scoped_user_folder.h"
-#include "test_game.h"
+#include "support/shipped_game.h"
 #include "video/video_player.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
@@ -38,16 +38,16 @@ namespace quest_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class QuestMode : public ::testing::Test
+class QuestMode : public game_test::ShippedGameTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
+        ShippedGameTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openDevice());
         FieldRandom::useFixedSeed(20261214u);
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
         mProperties = std::make_unique<GameProperties>();
         mProperties->createAchievements();
         mProperties->load(false);
@@ -62,13 +62,17 @@ protected:
             jobs->destroyAllJobs();
         mStates.reset();
         mProperties.reset();
-        mGame.reset();
+        releaseDevice();
+        ShippedGameTest::TearDown();
         FieldRandom::useFixedSeed(std::nullopt);
         for (const std::string& line : mLog.lines()) {
             EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
             EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
         }
     }
+
+    virtual void openDevice() {}
+    virtual void releaseDevice() {}
 
     QuestProperties& quest() const { return *mState->getProperties(); }
     QuestGamefieldExtension& extension() const { return *mState->getExtension(); }
@@ -237,7 +241,6 @@ protected:
 
     VX::test::ScopedLogCapture mLog;
     game_test::ScopedUserFolder mFolder;
-    std::unique_ptr<test::TestGame> mGame;
     std::unique_ptr<GameProperties> mProperties;
     std::unique_ptr<GameStateManager> mStates;
     QuestGameModeState* mState = nullptr;

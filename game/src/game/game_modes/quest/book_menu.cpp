@@ -160,11 +160,8 @@ void BookMenu::loadResources()
     mShade = mOwner.getBookShade();
     mConfirmWindow = VX::UIManager::getSingleton()->loadUI("confirm_continue_wnd_ui", "ConfirmContinueWindow",
                                                            nullptr, kPackage);
-    if (mConfirmWindow) {
+    if (mConfirmWindow)
         mConfirmWindow->hideForcibly();
-        if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
-            blur->pushWidget(mConfirmWindow);
-    }
     unregisterLuaFunctions();
 
     if (auto* particles = VX::ParticleSystem::getSingletonPtr()) {
@@ -288,6 +285,9 @@ void BookMenu::show()
         mShade->startUncovering();
     }
     mShown = true;
+    // Registered here rather than while loading: the blur renderer is the main thread's.
+    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr(); blur && mConfirmWindow)
+        blur->pushWidget(mConfirmWindow);
     mSelectedChapter = mQuestProperties.mCurrentEpisode;
     mSelectedLevel = mQuestProperties.mCurrentLevel;
     // Shown first: a closed button passes no state on to its parts, which would stay hidden.

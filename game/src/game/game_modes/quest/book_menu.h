@@ -18,7 +18,8 @@
 // Ownership: owns its scenes, camera, sprites, page mesh and effect, and removes its windows from
 // the UI manager when it unloads; the quest properties, the owner and its shade are borrowed.
 // Threads: loadResources and unloadResources on the owner's jobs (under its book mutex);
-// everything else on the main thread.
+// everything else on the main thread. show registers the saved-game question with the blur
+// renderer, which only the main thread touches.
 #include "core/rect.h"
 #include "game/game_modes/quest/quest_book.h"
 #include "core/vector2.h"

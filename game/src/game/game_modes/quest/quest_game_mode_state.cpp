@@ -891,6 +891,17 @@ void QuestGameModeState::handleInput(const InputSnapshot& input)
     }
 }
 
+void QuestGameModeState::onDeviceReset()
+{
+    // A level job holds the lock while it replaces the background; its field takes the picture
+    // again as it settles.
+    if (!mGamefieldLoaded || !mGamefieldMutex.try_lock())
+        return;
+    if (mExtension->mResourcesLoaded && mExtension->mBackScene)
+        mExtension->renderBlurredField();
+    mGamefieldMutex.unlock();
+}
+
 void QuestGameModeState::pauseOnDeactivate()
 {
     if (getQuestState() != kGamefield || !mExtension)
@@ -936,7 +947,7 @@ void QuestGameModeState::drawGamefieldState()
     mExtension->updateConcealableNodes();
     if (mBackScene && mBackSceneState != 1) {
         mExtension->mFieldAppearance = mFieldAppearance;
-        AE::drawSceneRange(mBackScene.get(), 1.0f, std::numeric_limits<float>::max());
+        mExtension->renderGrayscaleField();
     }
     mExtension->render();
     if (mBackScene)
@@ -951,12 +962,10 @@ void QuestGameModeState::drawGamefieldState()
 void QuestGameModeState::drawActionState()
 {
     if (mBackScene && mBackSceneState != 1) {
+        // The far layer regains its colour as the field's appearance runs out.
         mExtension->mFieldAppearance = mFieldAppearance;
+        mExtension->renderGrayscaleField();
         AE::drawSceneRange(mBackScene.get(), std::numeric_limits<float>::lowest(), 1.0f);
-        // The field fades out behind the background's near layers.
-        if (mFieldAppearance > 0.0f)
-            mExtension->render();
-        AE::drawSceneRange(mBackScene.get(), 1.0f, std::numeric_limits<float>::max());
     }
     mAction->draw();
     if (StatsWindow* window = mExtension->mStatsWindow.get(); window && window->getWidget())

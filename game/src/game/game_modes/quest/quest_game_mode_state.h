@@ -80,7 +80,8 @@ public:
     void handleInput(const InputSnapshot& input) override;
     // In the field or action part: the level again from its start, in the field part.
     void restartLevel() override;
-    void onDeviceReset() override {}
+    // The blurred picture of the background behind the field is drawn again.
+    void onDeviceReset() override;
     // In the field part: the game menu opens and play stops, unless a menu or the result shows.
     void pauseOnDeactivate() override;
 

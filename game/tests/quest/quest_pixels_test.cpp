@@ -1,0 +1,137 @@
+// The quest drawn for real, off screen: our first episode's first level in play against a reference
+// image, its background's far layer greyed behind the field from the picture the field took of it,
+// and that picture taken again after a device reset.
+#include "quest_mode_fixture.h"
+
+#include "../../../engine/tests/render/reference_image.h"
+#include "animationeditor/scene_drawing.h"
+#include "game/game_field/game_field.h"
+#include "application/post_processing/game_post_processing_renderer.h"
+#include "core/random.h"
+#include "scene_pixels.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using QS = QuestGameModeState;
+
+int channel(std::uint32_t c, int shift) { return int(c >> shift & 255); }
+int saturation(std::uint32_t c)
+{
+    const int r = channel(c, 16), g = channel(c, 8), b = channel(c, 0);
+    return std::max({r, g, b}) - std::min({r, g, b});
+}
+int distance(std::uint32_t a, std::uint32_t b)
+{
+    int d = 0;
+    for (int shift : {16, 8, 0})
+        d = std::max(d, std::abs(channel(a, shift) - channel(b, shift)));
+    return d;
+}
+
+class QuestPixels : public quest_test::QuestMode
+{
+protected:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+    // A point of the far layer left of the field, clear of its lights.
+    static constexpr int kFarX = 40, kFarY = 240;
+
+    void openDevice() override
+    {
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(kWidth, kHeight));
+        mPost = new GamePostProcessingRenderer();
+        mPost->loadShaders();
+        VX::seedRand15(7u);
+        // The field's caption plays once per run: taken as played, whichever test ran first.
+        mCaptionShown = BasicGameFieldExtension::sHintCaptionShown;
+        BasicGameFieldExtension::sHintCaptionShown = true;
+    }
+    void releaseDevice() override
+    {
+        BasicGameFieldExtension::sHintCaptionShown = mCaptionShown;
+        if (mPost) {
+            mPost->releaseShaders();
+            delete mPost;
+            mPost = nullptr;
+        }
+    }
+    // Frames as the game runs them: the update, then the drawing (which tells the field's extension
+    // how far the field has come into view).
+    void play(float seconds)
+    {
+        for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i) {
+            frame();
+            VX::test::drawFrame(*mRender, [&] { mState->render(); });
+        }
+    }
+    // The mode's picture (drawn twice: the first loads the sheets' textures).
+    std::vector<std::uint32_t> picture()
+    {
+        std::vector<std::uint32_t> px;
+        for (int i = 0; i < 2; ++i)
+            px = VX::test::drawFrame(*mRender, [&] { mState->render(); });
+        VX::test::readScene(*mRender, &mSceneWidth, &mSceneHeight);
+        return px;
+    }
+    // Only the background's far layer, live.
+    std::vector<std::uint32_t> farLayer()
+    {
+        return VX::test::drawFrame(*mRender, [&] {
+            AE::drawSceneRange(mState->getBackScene(), 1.0f, std::numeric_limits<float>::max());
+        });
+    }
+    std::uint32_t at(const std::vector<std::uint32_t>& px, int x, int y) const
+    {
+        return VX::test::colourAt(px, int(mSceneWidth), x, y);
+    }
+
+    GamePostProcessingRenderer* mPost = nullptr;
+    bool mCaptionShown = false;
+    std::uint32_t mSceneWidth = 0;
+    std::uint32_t mSceneHeight = 0;
+};
+
+TEST_F(QuestPixels, TheFirstLevelInPlayOverItsGreyedBackgroundAndAfterADeviceReset)
+{
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 0));
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    // The field in view a second after it filled (its first matches falling), the picture of the
+    // background taken as it settled.
+    ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3 && extension().mGamefieldAlpha >= 1.0f; }, 10.0f));
+    play(1.0f);
+    ASSERT_FALSE(extension().isLevelGoalReached());
+
+    const std::vector<std::uint32_t> inPlay = picture();
+    EXPECT_TRUE(VX::test::matchesReference("quest_level_in_play", inPlay, mSceneWidth, mSceneHeight, 8));
+
+    // Left of the field, the far layer shows four tenths of its colour.
+    const std::uint32_t live = at(farLayer(), kFarX, kFarY);
+    ASSERT_GT(saturation(live), 30) << std::hex << live << ": the background has colour";
+    const std::uint32_t greyed = at(inPlay, kFarX, kFarY);
+    EXPECT_NEAR(saturation(greyed), saturation(live) * 0.4f, 10) << std::hex << greyed;
+
+    // The far layer changes: the field shows the picture it took, until a device reset, after
+    // which the picture is taken again.
+    AE::ISceneNode* backdrop = node("/backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    backdrop->setColor(VX::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    mState->getBackScene()->update(0.0f);
+    const std::uint32_t changed = at(farLayer(), kFarX, kFarY);
+    ASSERT_GT(distance(changed, live), 30) << std::hex << changed;
+    EXPECT_LE(distance(at(picture(), kFarX, kFarY), greyed), 4) << "the picture holds";
+    // As the frame after a reset runs: the state hears of it, then draws.
+    mRender->reset();
+    const std::vector<std::uint32_t> afterReset =
+        VX::test::drawFrame(*mRender, [&] { mState->onDeviceReset(); mState->render(); });
+    const std::uint32_t redrawn = at(afterReset, kFarX, kFarY);
+    EXPECT_GT(distance(redrawn, greyed), 10) << std::hex << redrawn;
+    EXPECT_NEAR(saturation(redrawn), saturation(changed) * 0.4f, 10) << std::hex << redrawn;
+}
+
+} // namespace
