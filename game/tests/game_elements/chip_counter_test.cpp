@@ -175,11 +175,12 @@ TEST_F(ChipCounterBlock, CometsCarryTheCountedShareToTheBarAndABurstBeyondThemWa
         R"(<Parameter name="TailsColorB"><Value v="1"/></Parameter><Parameter name="TailsColorA"><Value v="1"/></Parameter>)");
     ASSERT_NE(tailed->mProgressiveScene, nullptr);
     EXPECT_EQ(tailed->mTailsMode, 2);
-    EXPECT_EQ(tailed->mTailPool.size(), 32u);
+    ASSERT_NE(tailed->mTails, nullptr);
+    EXPECT_EQ(tailed->mTails->idleCount(), 32u);
     const auto land = [&] {
-        for (int i = 0; i < 600 && !tailed->mFlyingTails.empty(); ++i)
+        for (int i = 0; i < 600 && !tailed->mTails->flying().empty(); ++i)
             tailed->update(kFrame);
-        ASSERT_TRUE(tailed->mFlyingTails.empty());
+        ASSERT_TRUE(tailed->mTails->flying().empty());
     };
     Chip chip;
     chip.mGroup = 3;
@@ -191,17 +192,17 @@ TEST_F(ChipCounterBlock, CometsCarryTheCountedShareToTheBarAndABurstBeyondThemWa
     };
 
     count();
-    EXPECT_EQ(tailed->mFlyingTails.size(), 3u);
+    EXPECT_EQ(tailed->mTails->flying().size(), 3u);
     EXPECT_FLOAT_EQ(tailed->mBufferProgressValue, 0.05f);
     tailed->update(kFrame);
     EXPECT_EQ(tailed->getProgress(), 0.0f) << "the bar waits for the comets";
     ASSERT_NO_FATAL_FAILURE(land());
     EXPECT_NEAR(tailed->getProgress(), 0.05f, 1e-6f);
-    EXPECT_EQ(tailed->mTailPool.size(), 32u) << "every comet idle again";
+    EXPECT_EQ(tailed->mTails->idleCount(), 32u) << "every comet idle again";
 
     for (int i = 0; i < 11; ++i)
         count();
-    EXPECT_EQ(tailed->mFlyingTails.size(), 30u) << "the eleventh chip finds two idle comets";
+    EXPECT_EQ(tailed->mTails->flying().size(), 30u) << "the eleventh chip finds two idle comets";
     EXPECT_FLOAT_EQ(tailed->mBufferProgressValue, 0.55f);
     ASSERT_NO_FATAL_FAILURE(land());
     EXPECT_NEAR(tailed->getProgress(), 0.55f, 1e-5f);

@@ -37,9 +37,9 @@ protected:
     }
     void land(SceneProgressWithRibbons& display)
     {
-        for (int i = 0; i < 600 && !display.mFlyingRibbons.empty(); ++i)
+        for (int i = 0; i < 600 && !display.mRibbons.flying().empty(); ++i)
             display.update(kFrame, 1.0f);
-        ASSERT_TRUE(display.mFlyingRibbons.empty());
+        ASSERT_TRUE(display.mRibbons.flying().empty());
     }
     std::unique_ptr<AE::ISceneNode> mScene;
     std::unique_ptr<SceneProgressWithRibbons> mDisplay;
@@ -49,16 +49,16 @@ TEST_F(RibbonProgress, ALaunchedAmountReachesTheDisplayInThirdsAsItsCometsArrive
 {
     SceneProgressWithRibbons& display = *mDisplay;
     ASSERT_NE(display.mProgressiveScene->getMarker(), nullptr);
-    EXPECT_EQ(display.mIdleRibbons.size(), 25u);
+    EXPECT_EQ(display.mRibbons.idleCount(), 25u);
     display.launchRibbons({500.0f, 500.0f}, 0.3f);
-    ASSERT_EQ(display.mFlyingRibbons.size(), 3u);
-    EXPECT_TRUE(display.mFlyingRibbons[0]->burst);
-    EXPECT_FALSE(display.mFlyingRibbons[1]->burst);
-    EXPECT_FLOAT_EQ(display.mFlyingRibbons[2]->amount, 0.1f);
+    ASSERT_EQ(display.mRibbons.flying().size(), 3u);
+    EXPECT_TRUE(display.mRibbons.flying()[0]->lightsHead);
+    EXPECT_FALSE(display.mRibbons.flying()[1]->lightsHead);
+    EXPECT_FLOAT_EQ(display.mRibbons.flying()[2]->amount, 0.1f);
     display.update(kFrame, 1.0f);
     EXPECT_EQ(display.mProgressiveScene->mTargetValue, 0.0f) << "nothing before the comets arrive";
     float seen = 0.0f;
-    for (int i = 0; i < 600 && !display.mFlyingRibbons.empty(); ++i)
+    for (int i = 0; i < 600 && !display.mRibbons.flying().empty(); ++i)
     {
         display.update(kFrame, 1.0f);
         const float target = display.mProgressiveScene->mTargetValue;
@@ -69,7 +69,7 @@ TEST_F(RibbonProgress, ALaunchedAmountReachesTheDisplayInThirdsAsItsCometsArrive
         }
     }
     EXPECT_NEAR(display.mProgressiveScene->mTargetValue, 0.3f, 1e-6f);
-    EXPECT_EQ(display.mIdleRibbons.size(), 25u) << "every comet idle again";
+    EXPECT_EQ(display.mRibbons.idleCount(), 25u) << "every comet idle again";
 }
 
 TEST_F(RibbonProgress, WithoutThreeIdleCometsTheAmountGoesToTheDisplayAtOnce)
@@ -77,10 +77,10 @@ TEST_F(RibbonProgress, WithoutThreeIdleCometsTheAmountGoesToTheDisplayAtOnce)
     SceneProgressWithRibbons& display = *mDisplay;
     for (int i = 0; i < 8; ++i)
         display.launchRibbons({500.0f, 500.0f}, 0.03f);
-    ASSERT_EQ(display.mIdleRibbons.size(), 1u);
+    ASSERT_EQ(display.mRibbons.idleCount(), 1u);
     display.launchRibbons({500.0f, 500.0f}, 0.2f);
     EXPECT_FLOAT_EQ(display.mProgressiveScene->mTargetValue, 0.2f);
-    EXPECT_EQ(display.mFlyingRibbons.size(), 24u);
+    EXPECT_EQ(display.mRibbons.flying().size(), 24u);
     ASSERT_NO_FATAL_FAILURE(land(display));
     EXPECT_NEAR(display.mProgressiveScene->mTargetValue, 0.44f, 1e-5f);
 }

@@ -9,33 +9,20 @@
 // Thread: main thread.
 #include "core/color.h"
 #include "core/vector2.h"
-#include "game/game_field/tails/custom_tail.h"
+#include "game/game_field/game_elements/comet_pool.h"
 
 #include <memory>
-#include <vector>
 
 namespace AE {
 class ISceneNode;
 }
-namespace VX {
-class ParticleFX;
-}
 class ProgressiveScene;
-class RandomPathRibbonParametres;
 class SaveGameInputSerializer;
 class SaveGameOutputSerializer;
 
 class SceneProgressWithRibbons
 {
 public:
-    struct RibbonSlot
-    {
-        std::unique_ptr<ICustomTail> tail;
-        VX::ParticleFX* head = nullptr; // "queue_effect_fx"
-        float amount = 0.0f;
-        bool arrived = false;
-        bool burst = false;
-    };
     static constexpr int kRibbonCount = 25;
     static constexpr int kRibbonsPerLaunch = 3;
 
@@ -54,12 +41,6 @@ public:
     int load(SaveGameInputSerializer& in);
 
     std::unique_ptr<ProgressiveScene> mProgressiveScene;
-    std::vector<RibbonSlot*> mIdleRibbons;
-    std::vector<RibbonSlot*> mFlyingRibbons;
+    CometPool mRibbons; // the first comet of a launch lights its head
     VX::Vector2<float> mDestTailsPoint{0.0f, 0.0f};
-    float mSoundTimer = 0.0f;
-
-private:
-    std::unique_ptr<RandomPathRibbonParametres> mTailParametres;
-    std::vector<std::unique_ptr<RibbonSlot>> mSlots; // every slot, idle or flying
 };

@@ -11,14 +11,9 @@
 #include "game/game_field/game_elements/goal_trigger.h"
 #include "game/game_field/game_elements/progress_action.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/game_field/tails/random_path_ribbon.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
-#include "particles/particle_emitter.h"
-#include "particles/particle_fx.h"
-#include "particles/particle_system.h"
-#include "sound_system/sound_manager.h"
 
 #include <pugixml.hpp>
 
@@ -32,13 +27,6 @@ namespace {
 constexpr float kActionSlack = 0.005f;
 constexpr int kMaxActions = 10;
 constexpr float kDrawDepth = 1000000.0f;
-constexpr float kFlyingSoundPause = 0.3f;
-
-bool headSpent(const VX::ParticleFX& head)
-{
-    return head.mFinished || std::all_of(head.mParticleEmitters.begin(), head.mParticleEmitters.end(),
-                                         [](const VX::ParticleEmitter* emitter) { return emitter->particles().empty(); });
-}
 
 } // namespace
 
@@ -50,14 +38,7 @@ SceneProgressiveChipCounter::SceneProgressiveChipCounter(GameElementsManager* ma
 SceneProgressiveChipCounter::~SceneProgressiveChipCounter()
 {
     mProgressiveScene.reset();
-    if (VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr())
-        for (const auto& slot : mTailSlots)
-            if (slot->head)
-                particles->releaseFX(slot->head);
-    mTailPool.clear();
-    mFlyingTails.clear();
-    mTailSlots.clear();
-    mTailParametres.reset();
+    mTails.reset();
     // The root it borrowed is gone with the display.
     if (mChipCounterTrigger)
         mChipCounterTrigger->mScene = nullptr;
@@ -110,96 +91,28 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
     readProgressActions(node);
     mTailsMode = std::atoi(getStringParameter(node, "IsUsingTails").c_str());
     if (mTailsMode != 0)
-        makeTails(node);
-    mBufferProgressValue = 0.0f;
-}
-
-void SceneProgressiveChipCounter::makeTails(const pugi::xml_node& node)
-{
-    mTailsDestination = {getFloatParameter(node, "TailsDestPointX"), getFloatParameter(node, "TailsDestPointY")};
-    mTailParametres = std::make_unique<RandomPathRibbonParametres>();
-    mTailParametres->setCometDefaults(VX::Color(getFloatParameter(node, "TailsColorR"), getFloatParameter(node, "TailsColorG"),
-                                                getFloatParameter(node, "TailsColorB"), getFloatParameter(node, "TailsColorA")));
-    VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr();
-    for (int i = 0; i < kTailCount; ++i)
     {
-        auto slot = std::make_unique<TailSlot>();
-        slot->tail.reset(mTailParametres->createTail());
-        if (particles && (slot->head = particles->createFX("queue_effect_fx", false)))
-            slot->head->mActive = false;
-        mTailPool.push_back(slot.get());
-        mTailSlots.push_back(std::move(slot));
+        mTailsDestination = {getFloatParameter(node, "TailsDestPointX"), getFloatParameter(node, "TailsDestPointY")};
+        mTails = std::make_unique<CometPool>(
+            kTailCount, VX::Color(getFloatParameter(node, "TailsColorR"), getFloatParameter(node, "TailsColorG"),
+                                  getFloatParameter(node, "TailsColorB"), getFloatParameter(node, "TailsColorA")));
     }
+    mBufferProgressValue = 0.0f;
 }
 
 void SceneProgressiveChipCounter::onChipCounted(const Chip& chip)
 {
-    if (mTailPool.size() < kTailsPerChip)
+    if (!mTails || mTails->idleCount() < kTailsPerChip)
         return;
     const float progress = countShare();
     const float share = (progress - mBufferProgressValue) / static_cast<float>(kTailsPerChip);
     mBufferProgressValue = progress;
 
-    const VX::Vector2<float> from = goal_scene::chipScreenPosition(owner, chip);
-    for (int i = 0; i < kTailsPerChip; ++i)
-    {
-        TailSlot* slot = mTailPool.front();
-        mTailPool.erase(mTailPool.begin());
-        slot->tail->start(from, mTailsDestination);
-        slot->share = share;
-        slot->last = i == kTailsPerChip - 1;
-        slot->arrived = false;
-        if (mTailsMode == 2)
-        {
-            const int group = chip.mGroup >= 1 && chip.mGroup <= 8 ? chip.mGroup - 1 : 7;
-            static_cast<RandomPathRibbon*>(slot->tail.get())->setColor(getChipGroupColor(group));
-        }
-        mFlyingTails.push_back(slot);
-    }
-    if (mSoundTimer > kFlyingSoundPause)
-    {
-        if (auto* sounds = VX::SoundManager::getSingletonPtr())
-            sounds->playSound("ribbon_flying_sound");
-        mSoundTimer = 0.0f;
-    }
-}
-
-void SceneProgressiveChipCounter::updateTails(float dt)
-{
-    const float alpha = owner ? owner->mGamefieldAlpha : 1.0f;
-    for (auto it = mFlyingTails.begin(); it != mFlyingTails.end();)
-    {
-        TailSlot& slot = **it;
-        slot.tail->update(dt);
-        static_cast<RandomPathRibbon*>(slot.tail.get())->setAlpha(alpha);
-        if (slot.head)
-        {
-            slot.head->update(dt);
-            slot.head->setAlpha(alpha);
-        }
-        if (slot.tail->isArrived() && !slot.arrived)
-        {
-            slot.arrived = true;
-            if (mProgressiveScene)
-                mProgressiveScene->mTargetValue += slot.share;
-            if (slot.last && slot.head && !slot.head->mActive)
-            {
-                slot.head->restart();
-                slot.head->mPosition = slot.tail->getHeadPosition();
-                slot.head->mActive = true;
-            }
-        }
-        const bool free = slot.tail->isFinished() && (!slot.last || !slot.head || headSpent(*slot.head));
-        if (!free)
-        {
-            ++it;
-            continue;
-        }
-        if (slot.head)
-            slot.head->mActive = false;
-        mTailPool.push_back(&slot);
-        it = mFlyingTails.erase(it);
-    }
+    std::optional<VX::Color> colour;
+    if (mTailsMode == 2)
+        colour = getChipGroupColor(chip.mGroup >= 1 && chip.mGroup <= 8 ? chip.mGroup - 1 : 7);
+    mTails->launch(kTailsPerChip, goal_scene::chipScreenPosition(owner, chip), mTailsDestination, share,
+                   kTailsPerChip - 1, colour);
 }
 
 void SceneProgressiveChipCounter::readProgressActions(const pugi::xml_node& node)
@@ -289,7 +202,6 @@ void SceneProgressiveChipCounter::deactivate()
 
 void SceneProgressiveChipCounter::update(float dt)
 {
-    mSoundTimer += dt;
     const float share = countShare();
     if (mProgressiveScene)
     {
@@ -305,7 +217,11 @@ void SceneProgressiveChipCounter::update(float dt)
         }
         mProgressiveScene->update(dt);
     }
-    updateTails(dt);
+    if (mTails)
+        mTails->update(dt, owner ? owner->mGamefieldAlpha : 1.0f, [this](float share) {
+            if (mProgressiveScene)
+                mProgressiveScene->mTargetValue += share;
+        });
 
     const float progress = mTailsMode == 0 ? share : actionProgress();
     std::erase_if(mActions, [progress](const ProgressAction& action) {
@@ -328,13 +244,8 @@ void SceneProgressiveChipCounter::drawBottomLayers()
 {
     if (mProgressiveScene && mProgressiveScene->mOwnScene)
         AE::drawSceneRange(mProgressiveScene->getScene(), -kDrawDepth, 0.0f);
-    for (const TailSlot* slot : mFlyingTails)
-    {
-        slot->tail->draw();
-        if (slot->head)
-            for (VX::ParticleEmitter* emitter : slot->head->mParticleEmitters)
-                emitter->draw(slot->head->mPosition);
-    }
+    if (mTails)
+        mTails->draw();
 }
 
 int SceneProgressiveChipCounter::save(SaveGameOutputSerializer& out)

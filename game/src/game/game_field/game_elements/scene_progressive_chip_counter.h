@@ -20,8 +20,8 @@
 // trigger belongs to the trigger manager and borrows the display's root.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
+#include "game/game_field/game_elements/comet_pool.h"
 #include "game/game_field/game_elements/game_element.h"
-#include "game/game_field/tails/custom_tail.h"
 
 #include <memory>
 #include <vector>
@@ -29,13 +29,9 @@
 namespace AE {
 class Marker;
 }
-namespace VX {
-class ParticleFX;
-}
 class Chip;
 class ChipCounterTrigger;
 class ProgressiveScene;
-class RandomPathRibbonParametres;
 
 class SceneProgressiveChipCounter : public IGameElement
 {
@@ -47,14 +43,6 @@ public:
         float threshold = 0.0f;
     };
 
-    struct TailSlot
-    {
-        std::unique_ptr<ICustomTail> tail;
-        VX::ParticleFX* head = nullptr; // "queue_effect_fx", lit where the third comet lands
-        float share = 0.0f;
-        bool last = false;
-        bool arrived = false;
-    };
     static constexpr int kTailCount = 32;
     static constexpr int kTailsPerChip = 3;
 
@@ -83,9 +71,7 @@ public:
     float mTime = 0.0f;
     int mTailsMode = 0; // 0 none, 1 the configured colour, 2 the counted chip's colour
     VX::Vector2<float> mTailsDestination{0.0f, 0.0f};
-    std::vector<TailSlot*> mTailPool;
-    std::vector<TailSlot*> mFlyingTails;
-    float mSoundTimer = 0.0f;
+    std::unique_ptr<CometPool> mTails; // in tails modes 1 and 2; the third comet of a chip lights its head
 
     // The trigger's call for each counted chip: its comets set off when three are idle.
     void onChipCounted(const Chip& chip);
@@ -99,10 +85,5 @@ private:
     float actionProgress() const;
     static void startAction(const ProgressAction& action);
 
-    void makeTails(const pugi::xml_node& node);
-    void updateTails(float dt);
-
     std::vector<ProgressAction> mActions;
-    std::unique_ptr<RandomPathRibbonParametres> mTailParametres;
-    std::vector<std::unique_ptr<TailSlot>> mTailSlots; // every slot, idle or flying
 };

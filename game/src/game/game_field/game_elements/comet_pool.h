@@ -1,0 +1,62 @@
+#pragma once
+// A fixed set of comets that carry amounts of progress to a display: each comet is a tail of one
+// comet parameter set with a head effect "queue_effect_fx" that one comet of a launch lights where
+// it lands. A launch takes the first idle comets and sets them off together; on the frame a comet
+// arrives its amount is delivered; it is idle again (at the end of the idle list) once its tail has
+// finished and its lit head has no live particle left. The set never grows.
+// Ownership: owns the parameter set, the tails and the heads (handed back to the particle system).
+// Without a particle system the comets have no heads and still deliver.
+// Thread: main thread.
+#include "core/color.h"
+#include "core/vector2.h"
+#include "game/game_field/tails/custom_tail.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace VX {
+class ParticleFX;
+}
+class RandomPathRibbonParametres;
+
+class CometPool
+{
+public:
+    struct Comet
+    {
+        std::unique_ptr<ICustomTail> tail;
+        VX::ParticleFX* head = nullptr;
+        float amount = 0.0f;
+        bool lightsHead = false;
+        bool arrived = false;
+    };
+
+    CometPool(int count, const VX::Color& colour);
+    ~CometPool();
+    CometPool(const CometPool&) = delete;
+    CometPool& operator=(const CometPool&) = delete;
+
+    // Sets off `count` comets from `from` to `to`, each carrying `amount`, the one at index `headAt`
+    // lighting its head on arrival, in `colour` when given (else the set's own); plays the flying
+    // sound when 0.3 s have passed since it last did. False, and nothing set off, with fewer idle.
+    bool launch(int count, VX::Vector2<float> from, VX::Vector2<float> to, float amount, int headAt,
+                std::optional<VX::Color> colour = std::nullopt);
+    // Moves every flying comet by dt at `alpha`, calling `deliver` with a comet's amount on the frame
+    // it arrives.
+    void update(float dt, float alpha, const std::function<void(float)>& deliver);
+    // The flying tails and their heads.
+    void draw() const;
+
+    std::size_t idleCount() const { return mIdle.size(); }
+    const std::vector<Comet*>& flying() const { return mFlying; }
+
+private:
+    std::unique_ptr<RandomPathRibbonParametres> mParametres;
+    std::vector<std::unique_ptr<Comet>> mComets; // every comet, idle or flying
+    std::vector<Comet*> mIdle;
+    std::vector<Comet*> mFlying;
+    float mSoundTimer = 0.0f;
+};
