@@ -12,7 +12,9 @@
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -195,6 +197,24 @@ TEST_F(FieldSaveTest, AFieldSavedMidCascadePlaysOnAsTheOriginal)
 
 // No line; swapping (2, 4) and (3, 4) lines up three 6s in column 2.
 const std::vector<std::string> kSwapBoard = {"152311", "341462", "453535", "232624", "216146", "516331"};
+
+// A save stored by an earlier build (this board, one swap, 0.4 s into its cascade, one cell
+// reserved) reads back into its values and is written again unchanged.
+TEST_F(FieldSaveTest, AStoredSaveReadsBackAndIsWrittenAgainByteForByte)
+{
+    start(kSwapBoard);
+    std::ifstream file(VX_TEST_DATA_DIR "/save_game/field_in_play.xml", std::ios::binary);
+    const std::string stored{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(stored.empty());
+    loadText(*field, stored);
+    EXPECT_EQ(field->mGamePoints, 30u);
+    EXPECT_EQ(field->mElapsedLevelTime, 0.4f);
+    EXPECT_TRUE(field->mIsChipsMoving);
+    EXPECT_EQ(field->mShakingAttenuation, 1.75f);
+    ASSERT_EQ(field->reservedAfterDestroyingCells.size(), 1u);
+    EXPECT_EQ(field->reservedAfterDestroyingCells[0], field->getCell(4, 5));
+    EXPECT_EQ(saveText(*field), stored);
+}
 
 TEST_F(FieldSaveTest, ASwapInProgressIsSavedAsBothChipsStandingInTheirOldCells)
 {

@@ -130,6 +130,31 @@ TEST_F(Profiles, WritesTheGoldenProfileFiles)
     EXPECT_EQ(plainText("profile2.dat"), readFile(kGoldenDir + "profile2.xml"));
 }
 
+// Files stored by an earlier build read back into their values and are written again unchanged.
+TEST_F(Profiles, StoredFilesReadBackAndAreWrittenAgainByteForByte)
+{
+    for (const std::string name : {"profiles", "profile2"})
+        mFolder.writeBytes(name + ".dat", encodeSaveGameContainer(readFile(kGoldenDir + name + ".xml")));
+    startUp();
+    ASSERT_EQ(mProperties.getCurrentProfileId(), 2u);
+    ASSERT_FALSE(mProperties.isProfileListBroken() || mProperties.isProfileDataBroken());
+    const ProfileStats::Data& stats = mProperties.getStats().mData;
+    EXPECT_TRUE(stats.mAvailableFire);
+    EXPECT_EQ(stats.mMaxBonusTypeAvailable, 2);
+    EXPECT_EQ(stats.mTotalStats.mTotalPoints, 0x100000003ull);
+    EXPECT_EQ(stats.mTotalStats.mRankID, 4);
+    EXPECT_EQ(stats.mTotalStats.mTotalGameTime, 61.5f);
+    EXPECT_EQ(stats.mTotalStats.mTotalChips, 77u);
+    EXPECT_TRUE(stats.mAvailableFireFliesMode);
+    EXPECT_TRUE(stats.mStartedFirefliesMode);
+    EXPECT_FALSE(stats.mAvailableRelaxMode);
+    EXPECT_FALSE(stats.mStartedQueueMode);
+
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    EXPECT_EQ(plainText("profiles.dat"), readFile(kGoldenDir + "profiles.xml"));
+    EXPECT_EQ(plainText("profile2.dat"), readFile(kGoldenDir + "profile2.xml"));
+}
+
 TEST_F(Profiles, RemovingTheCurrentProfileFallsBackToIdZeroOnly)
 {
     // Profile 0 exists only when a list was made by the first load alone.
