@@ -11,8 +11,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/swap_field_controller.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/save_game_members.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,24 +57,97 @@ void loadElements(SaveGameInputSerializer& in, Manager* manager)
             in.loadObject("mGameElementsManager", *manager);
 }
 
+// Each record's members in their saved order, for both directions.
+
+template <class Archive>
+void cellMembers(Archive& archive, Cell& cell)
+{
+    saveGameMember(archive, "reserved", cell.reserved);
+    saveGameMember(archive, "empty", cell.empty);
+    saveGameMember(archive, "x", cell.x);
+    saveGameMember(archive, "y", cell.y);
+    saveGameMember(archive, "solidity", cell.solidity);
+    saveGameMember(archive, "respawn", cell.respawn);
+    saveGameMember(archive, "mScreenCoords", cell.mScreenCoords);
+    saveGameMember(archive, "mScale", cell.mScale);
+    saveGameMember(archive, "mRotateAngle", cell.mRotateAngle);
+    saveGameMember(archive, "mColor", cell.mColor);
+    saveGameMember(archive, "mClickable", cell.mClickable);
+    saveGameMember(archive, "mLocked", cell.mLocked);
+}
+
+template <class Archive>
+void chipDefMembers(Archive& archive, ChipDef& def)
+{
+    saveGameMember(archive, "mPosition", def.mPosition);
+    saveGameMember(archive, "mStartingMovingPoint", def.mStartingMovingPoint);
+    saveGameMember(archive, "mTarget", def.mTarget);
+    saveGameMember(archive, "mShaking", def.mShaking);
+    saveGameMember(archive, "mInterpolatedOffset", def.mInterpolatedOffset);
+    saveGameMember(archive, "mSpeed", def.mSpeed);
+    saveGameMember(archive, "mGroup", def.mGroup);
+    saveGameMember(archive, "mRadius", def.mRadius);
+    saveGameMember(archive, "mGamePoints", def.mGamePoints);
+    saveGameMember(archive, "mTotalBehaviors", def.mTotalBehaviors);
+    saveGameMember(archive, "mPrototype", def.mPrototype);
+    saveGameMember(archive, "mBehaviorTypes", def.mBehaviorTypes);
+    saveGameMember(archive, "mState", def.mState);
+}
+
+// The grid's size, offsets and chip motion, ahead of its cells.
+template <class Archive>
+void gridMembers(Archive& archive, GameFieldProperties& grid)
+{
+    saveGameMember(archive, "mGridWidth", grid.mGridWidth);
+    saveGameMember(archive, "mGridHeight", grid.mGridHeight);
+    saveGameMember(archive, "mBasigGridOffsetX", grid.mBasigGridOffsetX);
+    saveGameMember(archive, "mBasigGridOffsetY", grid.mBasigGridOffsetY);
+    saveGameMember(archive, "mGridOffsetX", grid.mGridOffsetX);
+    saveGameMember(archive, "mGridOffsetY", grid.mGridOffsetY);
+    saveGameMember(archive, "mInitialGridOffsetX", grid.mInitialGridOffsetX);
+    saveGameMember(archive, "mInitialGridOffsetY", grid.mInitialGridOffsetY);
+    saveGameMember(archive, "mChipInitialMovingSpeed", grid.mChipInitialMovingSpeed);
+    saveGameMember(archive, "mChipAcceleration", grid.mChipAcceleration);
+}
+
+// The field's timers, counters and flags, between its grid and its limiters.
+template <class Archive>
+void fieldMembers(Archive& archive, GameField& field)
+{
+    saveGameMember(archive, "mEsitmateAfterDestroyingCellsReservationTime", field.mEsitmateAfterDestroyingCellsReservationTime);
+    saveGameMember(archive, "mEstimateSuspendTime", field.mEstimateSuspendTime);
+    saveGameMember(archive, "mEstimateNonRespawnTime", field.mEstimateNonRespawnTime);
+    saveGameMember(archive, "mEstimateDontFallilngTime", field.mEstimateDontFallilngTime);
+    saveGameMember(archive, "mRespawnChips", field.mRespawnChips);
+    saveGameMember(archive, "mShakingAttenuation", field.mShakingAttenuation);
+    saveGameMember(archive, "mShakeCoeff", field.mShakeCoeff);
+    saveGameMember(archive, "mMaxChipOffset", field.mMaxChipOffset);
+    saveGameMember(archive, "mFieldShakingPower", field.mFieldShakingPower);
+    saveGameMember(archive, "mShakingTimer", field.mShakingTimer);
+    saveGameMember(archive, "mLastFieldClickTime", field.mLastFieldClickTime);
+    saveGameMember(archive, "mHintPeriod", field.mHintPeriod);
+    saveGameMember(archive, "mIsChipsMoving", field.mIsChipsMoving);
+    saveGameMember(archive, "mLastClickPoint", field.mLastClickPoint);
+    saveGameMember(archive, "mGamePoints", field.mGamePoints);
+    saveGameMember(archive, "mTotalGamePoints", field.mTotalGamePoints);
+    saveGameMember(archive, "mElapsedLevelTime", field.mElapsedLevelTime);
+    saveGameMember(archive, "mTotalLevelTime", field.mTotalLevelTime);
+    saveGameMember(archive, "mClickCounter", field.mClickCounter);
+    saveGameMember(archive, "mClickMissCounter", field.mClickMissCounter);
+    saveGameMember(archive, "mPenalizedForClickMisses", field.mPenalizedForClickMisses);
+    saveGameMember(archive, "mTimeAddedOnUnlimitedGameLevel", field.mTimeAddedOnUnlimitedGameLevel);
+    saveGameMember(archive, "mTotalGameTime", field.mTotalGameTime);
+    saveGameMember(archive, "mPlay", field.mPlay);
+    saveGameMember(archive, "mFinished", field.mFinished);
+}
+
 } // namespace
 
 // ---- Cell ----
 
 int Cell::save(SaveGameOutputSerializer& out)
 {
-    out.saveBool("reserved", reserved);
-    out.saveBool("empty", empty);
-    out.saveByte("x", x);
-    out.saveByte("y", y);
-    out.saveInt("solidity", solidity);
-    out.saveUnsigned("respawn", respawn);
-    out.saveVector2("mScreenCoords", mScreenCoords);
-    out.saveVector2("mScale", mScale);
-    out.saveFloat("mRotateAngle", mRotateAngle);
-    out.saveColor("mColor", mColor);
-    out.saveBool("mClickable", mClickable);
-    out.saveBool("mLocked", mLocked);
+    cellMembers(out, *this);
     return 0;
 }
 
@@ -83,18 +155,7 @@ int Cell::load(SaveGameInputSerializer& in)
 {
     const std::uint8_t column = x;
     const std::uint8_t row = y;
-    in.loadBool("reserved", reserved);
-    in.loadBool("empty", empty);
-    in.loadByte("x", x);
-    in.loadByte("y", y);
-    in.loadInt("solidity", solidity);
-    in.loadUnsigned("respawn", respawn);
-    in.loadVector2("mScreenCoords", mScreenCoords);
-    in.loadVector2("mScale", mScale);
-    in.loadFloat("mRotateAngle", mRotateAngle);
-    in.loadColor("mColor", mColor);
-    in.loadBool("mClickable", mClickable);
-    in.loadBool("mLocked", mLocked);
+    cellMembers(in, *this);
     // The neighbour lookups go by these: a cell stays where its grid put it.
     x = column;
     y = row;
@@ -105,37 +166,13 @@ int Cell::load(SaveGameInputSerializer& in)
 
 int ChipDef::save(SaveGameOutputSerializer& out)
 {
-    out.saveVector2("mPosition", mPosition);
-    out.saveVector2("mStartingMovingPoint", mStartingMovingPoint);
-    out.saveVector2("mTarget", mTarget);
-    out.saveVector2("mShaking", mShaking);
-    out.saveVector2("mInterpolatedOffset", mInterpolatedOffset);
-    out.saveFloat("mSpeed", mSpeed);
-    out.saveByte("mGroup", mGroup);
-    out.saveInt("mRadius", mRadius);
-    out.saveUnsigned("mGamePoints", mGamePoints);
-    out.saveUnsigned("mTotalBehaviors", mTotalBehaviors);
-    out.saveString("mPrototype", mPrototype);
-    out.saveIntArray("mBehaviorTypes", mBehaviorTypes.data(), int(mBehaviorTypes.size()));
-    out.saveInt("mState", mState);
+    chipDefMembers(out, *this);
     return 0;
 }
 
 int ChipDef::load(SaveGameInputSerializer& in)
 {
-    in.loadVector2("mPosition", mPosition);
-    in.loadVector2("mStartingMovingPoint", mStartingMovingPoint);
-    in.loadVector2("mTarget", mTarget);
-    in.loadVector2("mShaking", mShaking);
-    in.loadVector2("mInterpolatedOffset", mInterpolatedOffset);
-    in.loadFloat("mSpeed", mSpeed);
-    in.loadByte("mGroup", mGroup);
-    in.loadInt("mRadius", mRadius);
-    in.loadUnsigned("mGamePoints", mGamePoints);
-    in.loadUnsigned("mTotalBehaviors", mTotalBehaviors);
-    in.loadString("mPrototype", mPrototype);
-    in.loadIntArray("mBehaviorTypes", mBehaviorTypes.data(), int(mBehaviorTypes.size()));
-    in.loadInt("mState", mState);
+    chipDefMembers(in, *this);
     mTotalBehaviors = std::min<std::uint32_t>(mTotalBehaviors, kMaxBehaviorTypes);
     // A chip moves by these every frame: one non-finite value would spread to its neighbours.
     for (VX::Vector2<float>* value : {&mPosition, &mStartingMovingPoint, &mTarget, &mShaking, &mInterpolatedOffset})
@@ -151,16 +188,7 @@ int ChipDef::load(SaveGameInputSerializer& in)
 
 int GameFieldProperties::save(SaveGameOutputSerializer& out, GameField& field)
 {
-    out.saveInt("mGridWidth", mGridWidth);
-    out.saveInt("mGridHeight", mGridHeight);
-    out.saveInt("mBasigGridOffsetX", mBasigGridOffsetX);
-    out.saveInt("mBasigGridOffsetY", mBasigGridOffsetY);
-    out.saveInt("mGridOffsetX", mGridOffsetX);
-    out.saveInt("mGridOffsetY", mGridOffsetY);
-    out.saveInt("mInitialGridOffsetX", mInitialGridOffsetX);
-    out.saveInt("mInitialGridOffsetY", mInitialGridOffsetY);
-    out.saveFloat("mChipInitialMovingSpeed", mChipInitialMovingSpeed);
-    out.saveFloat("mChipAcceleration", mChipAcceleration);
+    gridMembers(out, *this);
     out.saveEntries("mGrid", mCellCount,
                     [&](std::size_t i, const std::string& entry) { out.saveObject(entry.c_str(), mCells[i]); });
     std::vector<ChipDef> defs;
@@ -174,16 +202,7 @@ int GameFieldProperties::load(SaveGameInputSerializer& in, GameField& field)
 {
     const std::int32_t width = mGridWidth;
     const std::int32_t height = mGridHeight;
-    in.loadInt("mGridWidth", mGridWidth);
-    in.loadInt("mGridHeight", mGridHeight);
-    in.loadInt("mBasigGridOffsetX", mBasigGridOffsetX);
-    in.loadInt("mBasigGridOffsetY", mBasigGridOffsetY);
-    in.loadInt("mGridOffsetX", mGridOffsetX);
-    in.loadInt("mGridOffsetY", mGridOffsetY);
-    in.loadInt("mInitialGridOffsetX", mInitialGridOffsetX);
-    in.loadInt("mInitialGridOffsetY", mInitialGridOffsetY);
-    in.loadFloat("mChipInitialMovingSpeed", mChipInitialMovingSpeed);
-    in.loadFloat("mChipAcceleration", mChipAcceleration);
+    gridMembers(in, *this);
     for (std::int32_t* offset : {&mBasigGridOffsetX, &mBasigGridOffsetY, &mGridOffsetX, &mGridOffsetY,
                                  &mInitialGridOffsetX, &mInitialGridOffsetY})
         *offset = clampOffset(*offset);
@@ -258,31 +277,7 @@ int GameField::save(SaveGameOutputSerializer& out)
         WorkingGridRecord grid{*mGameFieldProperties, *this};
         out.saveObject("mGameFieldProperties", grid);
     }
-    out.saveFloat("mEsitmateAfterDestroyingCellsReservationTime", mEsitmateAfterDestroyingCellsReservationTime);
-    out.saveFloat("mEstimateSuspendTime", mEstimateSuspendTime);
-    out.saveFloat("mEstimateNonRespawnTime", mEstimateNonRespawnTime);
-    out.saveFloat("mEstimateDontFallilngTime", mEstimateDontFallilngTime);
-    out.saveBool("mRespawnChips", mRespawnChips);
-    out.saveFloat("mShakingAttenuation", mShakingAttenuation);
-    out.saveFloat("mShakeCoeff", mShakeCoeff);
-    out.saveFloat("mMaxChipOffset", mMaxChipOffset);
-    out.saveFloat("mFieldShakingPower", mFieldShakingPower);
-    out.saveFloat("mShakingTimer", mShakingTimer);
-    out.saveFloat("mLastFieldClickTime", mLastFieldClickTime);
-    out.saveFloat("mHintPeriod", mHintPeriod);
-    out.saveBool("mIsChipsMoving", mIsChipsMoving);
-    out.saveVector2("mLastClickPoint", mLastClickPoint);
-    out.saveUnsigned("mGamePoints", mGamePoints);
-    out.saveUnsigned("mTotalGamePoints", mTotalGamePoints);
-    out.saveFloat("mElapsedLevelTime", mElapsedLevelTime);
-    out.saveFloat("mTotalLevelTime", mTotalLevelTime);
-    out.saveUnsigned("mClickCounter", mClickCounter);
-    out.saveUnsigned("mClickMissCounter", mClickMissCounter);
-    out.saveBool("mPenalizedForClickMisses", mPenalizedForClickMisses);
-    out.saveBool("mTimeAddedOnUnlimitedGameLevel", mTimeAddedOnUnlimitedGameLevel);
-    out.saveFloat("mTotalGameTime", mTotalGameTime);
-    out.saveBool("mPlay", mPlay);
-    out.saveBool("mFinished", mFinished);
+    fieldMembers(out, *this);
     saveChipPrototypeLimiters(out);
     std::vector<std::uint32_t> reserved;
     for (const Cell* cell : reservedAfterDestroyingCells)
@@ -299,31 +294,7 @@ int GameField::load(SaveGameInputSerializer& in)
         mGameFieldProperties = std::make_unique<GameFieldProperties>();
     WorkingGridRecord grid{*mGameFieldProperties, *this};
     in.loadObject("mGameFieldProperties", grid);
-    in.loadFloat("mEsitmateAfterDestroyingCellsReservationTime", mEsitmateAfterDestroyingCellsReservationTime);
-    in.loadFloat("mEstimateSuspendTime", mEstimateSuspendTime);
-    in.loadFloat("mEstimateNonRespawnTime", mEstimateNonRespawnTime);
-    in.loadFloat("mEstimateDontFallilngTime", mEstimateDontFallilngTime);
-    in.loadBool("mRespawnChips", mRespawnChips);
-    in.loadFloat("mShakingAttenuation", mShakingAttenuation);
-    in.loadFloat("mShakeCoeff", mShakeCoeff);
-    in.loadFloat("mMaxChipOffset", mMaxChipOffset);
-    in.loadFloat("mFieldShakingPower", mFieldShakingPower);
-    in.loadFloat("mShakingTimer", mShakingTimer);
-    in.loadFloat("mLastFieldClickTime", mLastFieldClickTime);
-    in.loadFloat("mHintPeriod", mHintPeriod);
-    in.loadBool("mIsChipsMoving", mIsChipsMoving);
-    in.loadVector2("mLastClickPoint", mLastClickPoint);
-    in.loadUnsigned("mGamePoints", mGamePoints);
-    in.loadUnsigned("mTotalGamePoints", mTotalGamePoints);
-    in.loadFloat("mElapsedLevelTime", mElapsedLevelTime);
-    in.loadFloat("mTotalLevelTime", mTotalLevelTime);
-    in.loadUnsigned("mClickCounter", mClickCounter);
-    in.loadUnsigned("mClickMissCounter", mClickMissCounter);
-    in.loadBool("mPenalizedForClickMisses", mPenalizedForClickMisses);
-    in.loadBool("mTimeAddedOnUnlimitedGameLevel", mTimeAddedOnUnlimitedGameLevel);
-    in.loadFloat("mTotalGameTime", mTotalGameTime);
-    in.loadBool("mPlay", mPlay);
-    in.loadBool("mFinished", mFinished);
+    fieldMembers(in, *this);
     loadChipPrototypeLimiters(in);
 
     std::vector<std::uint32_t> reserved;

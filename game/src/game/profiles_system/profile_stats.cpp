@@ -1,8 +1,7 @@
 #include "game/profiles_system/profile_stats.h"
 
 #include "game/achievements/game_achievements.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/save_game_members.h"
 
 namespace {
 
@@ -31,60 +30,48 @@ constexpr Flag kFlags[] = {
     {"mData.mStartedFirefliesMode", &D::mStartedFirefliesMode},
 };
 
+template <class Archive>
+int totalMembers(Archive& archive, TotalStats& totals)
+{
+    saveGameMember(archive, "mTotalPoints", totals.mTotalPoints);
+    saveGameMember(archive, "mRankID", totals.mRankID);
+    saveGameMember(archive, "mTotalGameTime", totals.mTotalGameTime);
+    saveGameMember(archive, "mQuestProgress", totals.mQuestProgress);
+    saveGameMember(archive, "mPuzzleProgress", totals.mPuzzleProgress);
+    saveGameMember(archive, "mTotalChips", totals.mTotalChips);
+    saveGameMember(archive, "mTotalBonuses", totals.mTotalBonuses);
+    saveGameMember(archive, "mTotalCombos", totals.mTotalCombos);
+    return 0;
+}
+
+template <class Archive>
+int statsMembers(Archive& archive, ProfileStats::Data& data)
+{
+    saveGameMember(archive, "mData.mGameModesInfoManager", data.mGameModesInfoManager);
+    saveGameMember(archive, "mData.mAvailableFire", data.mAvailableFire);
+    saveGameMember(archive, "mData.mMaxBonusTypeAvailable", data.mMaxBonusTypeAvailable);
+    saveGameMember(archive, "mData.mTotalStats", data.mTotalStats);
+    saveGameMember(archive, "mData.mAchievements", data.mAchievements);
+    for (const Flag& flag : kFlags)
+        saveGameMember(archive, flag.name, data.*flag.member);
+    return 0;
+}
+
 } // namespace
 
-int TotalStats::save(SaveGameOutputSerializer& archive)
-{
-    archive.saveInt64("mTotalPoints", mTotalPoints);
-    archive.saveInt("mRankID", mRankID);
-    archive.saveFloat("mTotalGameTime", mTotalGameTime);
-    archive.saveFloat("mQuestProgress", mQuestProgress);
-    archive.saveFloat("mPuzzleProgress", mPuzzleProgress);
-    archive.saveInt64("mTotalChips", mTotalChips);
-    archive.saveInt64("mTotalBonuses", mTotalBonuses);
-    archive.saveInt64("mTotalCombos", mTotalCombos);
-    return 0;
-}
+int TotalStats::save(SaveGameOutputSerializer& archive) { return totalMembers(archive, *this); }
 
-int TotalStats::load(SaveGameInputSerializer& archive)
-{
-    archive.loadInt64("mTotalPoints", mTotalPoints);
-    archive.loadInt("mRankID", mRankID);
-    archive.loadFloat("mTotalGameTime", mTotalGameTime);
-    archive.loadFloat("mQuestProgress", mQuestProgress);
-    archive.loadFloat("mPuzzleProgress", mPuzzleProgress);
-    archive.loadInt64("mTotalChips", mTotalChips);
-    archive.loadInt64("mTotalBonuses", mTotalBonuses);
-    archive.loadInt64("mTotalCombos", mTotalCombos);
-    return 0;
-}
+int TotalStats::load(SaveGameInputSerializer& archive) { return totalMembers(archive, *this); }
 
 ProfileStats::ProfileStats() = default;
 ProfileStats::~ProfileStats() = default;
 
-int ProfileStats::save(SaveGameOutputSerializer& archive)
-{
-    archive.saveObject("mData.mGameModesInfoManager", mData.mGameModesInfoManager);
-    archive.saveBool("mData.mAvailableFire", mData.mAvailableFire);
-    archive.saveInt("mData.mMaxBonusTypeAvailable", mData.mMaxBonusTypeAvailable);
-    archive.saveObject("mData.mTotalStats", mData.mTotalStats);
-    archive.saveObject("mData.mAchievements", mData.mAchievements);
-    for (const Flag& flag : kFlags)
-        archive.saveBool(flag.name, mData.*flag.member);
-    return 0;
-}
+int ProfileStats::save(SaveGameOutputSerializer& archive) { return statsMembers(archive, mData); }
 
 int ProfileStats::load(SaveGameInputSerializer& archive)
 {
     reset();
-    archive.loadObject("mData.mGameModesInfoManager", mData.mGameModesInfoManager);
-    archive.loadBool("mData.mAvailableFire", mData.mAvailableFire);
-    archive.loadInt("mData.mMaxBonusTypeAvailable", mData.mMaxBonusTypeAvailable);
-    archive.loadObject("mData.mTotalStats", mData.mTotalStats);
-    archive.loadObject("mData.mAchievements", mData.mAchievements);
-    for (const Flag& flag : kFlags)
-        archive.loadBool(flag.name, mData.*flag.member);
-    return 0;
+    return statsMembers(archive, mData);
 }
 
 void ProfileStats::reset()

@@ -1,26 +1,23 @@
 #include "game/game_field/game_elements/level_stats.h"
 
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/save_game_members.h"
 
-int LevelStats::save(SaveGameOutputSerializer& archive)
+namespace {
+
+template <class Archive>
+int members(Archive& archive, LevelStats& stats)
 {
-    archive.saveInt("mStarsCount", mStarsCount);
-    archive.saveInt("mPointsCount", mPointsCount);
-    archive.saveFloat("mTimeCount", mTimeCount);
-    archive.saveInt("mStepsCount", mStepsCount);
-    archive.saveInt("mBestStarsCount", mBestStarsCount);
-    archive.saveInt("mBestPointsCount", mBestPointsCount);
+    saveGameMember(archive, "mStarsCount", stats.mStarsCount);
+    saveGameMember(archive, "mPointsCount", stats.mPointsCount);
+    saveGameMember(archive, "mTimeCount", stats.mTimeCount);
+    saveGameMember(archive, "mStepsCount", stats.mStepsCount);
+    saveGameMember(archive, "mBestStarsCount", stats.mBestStarsCount);
+    saveGameMember(archive, "mBestPointsCount", stats.mBestPointsCount);
     return 0;
 }
 
-int LevelStats::load(SaveGameInputSerializer& archive)
-{
-    archive.loadInt("mStarsCount", mStarsCount);
-    archive.loadInt("mPointsCount", mPointsCount);
-    archive.loadFloat("mTimeCount", mTimeCount);
-    archive.loadInt("mStepsCount", mStepsCount);
-    archive.loadInt("mBestStarsCount", mBestStarsCount);
-    archive.loadInt("mBestPointsCount", mBestPointsCount);
-    return 0;
-}
+} // namespace
+
+int LevelStats::save(SaveGameOutputSerializer& archive) { return members(archive, *this); }
+
+int LevelStats::load(SaveGameInputSerializer& archive) { return members(archive, *this); }
