@@ -1,6 +1,5 @@
 #include "game/game_field/game_elements/anim_chip_counter.h"
 
-#include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_manager.h"
@@ -21,8 +20,6 @@
 #include <string>
 
 namespace {
-
-constexpr float kDrawDepth = 1000000.0f;
 
 // A display bound to a scene reference; an owned scene is drawn and updated by the element.
 void bindDisplay(ProgressiveScene& display, const std::string& reference, const std::string& marker, int x, int y)
@@ -53,21 +50,12 @@ int DestroyChipParticle::save(SaveGameOutputSerializer& out) { return out.saveVe
 int DestroyChipParticle::load(SaveGameInputSerializer& in) { return in.loadVector2Int("mPosition", mPosition); }
 
 AnimChipCounter::AnimChipCounter(GameElementsManager* manager, BasicGameFieldExtension* owner)
-    : IGameElement(manager, owner), mProgressiveScene(std::make_unique<ProgressiveScene>()),
-      mBackProgressiveScene(std::make_unique<ProgressiveScene>())
+    : ChipCountingElement(manager, owner), mBackProgressiveScene(std::make_unique<ProgressiveScene>())
 {
+    mProgressiveScene = std::make_unique<ProgressiveScene>();
 }
 
-AnimChipCounter::~AnimChipCounter()
-{
-    releaseEffects();
-    mProgressiveScene.reset();
-    mBackProgressiveScene.reset();
-    // The root it borrowed is gone with the display.
-    if (mChipCounterTrigger)
-        mChipCounterTrigger->mScene = nullptr;
-    goal_trigger::release(manager, mChipCounterTrigger);
-}
+AnimChipCounter::~AnimChipCounter() { releaseEffects(); }
 
 void AnimChipCounter::releaseEffects()
 {
@@ -91,15 +79,10 @@ void AnimChipCounter::loadParameters(const pugi::xml_node& node)
     bindDisplay(*mBackProgressiveScene, getStringParameter(node, "BackProgressiveScene"),
                 getStringParameter(node, "BackProgressiveSceneMarker"), 0, 0);
 
-    mChipCounterTrigger = goal_trigger::makeChipCounter(manager, node, "AnimChipCounter", name);
+    makeCounter(node, "AnimChipCounter", mProgressiveScene->getScene());
 
     mMaxChipsCount = getIntParameter(node, "maxChipsOnField");
     createDestroyParticles(getStringParameter(node, "destroyParticle"));
-
-    mChipCounterTrigger->mScene = mProgressiveScene->getScene();
-    mChipCounterTrigger->mDestroyAnimation = getStringParameter(node, "OnDestroyAnimationName");
-    mChipCounterTrigger->mDeadAnimation = getStringParameter(node, "OnCompleteAnimationName");
-    goal_trigger::enlist(manager, mChipCounterTrigger);
 
     mIdleParticleName = getStringParameter(node, "idleParticle");
     if (!mIdleParticleName.empty())
@@ -145,15 +128,10 @@ void AnimChipCounter::playDestroyParticle(const VX::Vector2<int>& cell)
 
 void AnimChipCounter::activate()
 {
-    goal_trigger::switchOn(mChipCounterTrigger);
+    ChipCountingElement::activate();
     placeDestroyParticles();
     mCount = 0;
     mCurrentSegment = 0;
-}
-
-void AnimChipCounter::deactivate()
-{
-    goal_trigger::switchOff(mChipCounterTrigger);
 }
 
 bool AnimChipCounter::isChipOfCurrentSegment(const Chip* chip) const
@@ -244,33 +222,27 @@ void AnimChipCounter::update(float dt)
     for (ProgressiveScene* display : {mProgressiveScene.get(), mBackProgressiveScene.get()})
     {
         display->mTargetValue = progress;
-        if (display->mOwnScene && display->getScene())
-            display->getScene()->update(dt);
-        display->update(dt);
+        goal_scene::advanceDisplay(*display, dt);
     }
     for (DestroyChipParticle& entry : mDestroyParticlesList)
         if (entry.mParticle)
             entry.mParticle->update(dt);
 }
 
-float AnimChipCounter::getProgress() { return goal_trigger::countedShare(mChipCounterTrigger); }
-
 void AnimChipCounter::drawTopLayers()
 {
-    for (ProgressiveScene* display : {mProgressiveScene.get(), mBackProgressiveScene.get()})
-        if (display->mOwnScene && display->getScene())
-        {
-            if (owner)
-                goal_scene::setAlpha(display->getScene(), owner->mGamefieldAlpha);
-            AE::drawSceneRange(display->getScene(), 0.0f, kDrawDepth);
-        }
+    for (const ProgressiveScene* display : {mProgressiveScene.get(), mBackProgressiveScene.get()})
+    {
+        if (owner && display->mOwnScene)
+            goal_scene::setAlpha(display->getScene(), owner->mGamefieldAlpha);
+        goal_scene::drawOwnedOver(display);
+    }
 }
 
 void AnimChipCounter::drawBottomLayers()
 {
-    for (ProgressiveScene* display : {mProgressiveScene.get(), mBackProgressiveScene.get()})
-        if (display->mOwnScene && display->getScene())
-            AE::drawSceneRange(display->getScene(), -kDrawDepth, 0.0f);
+    ChipCountingElement::drawBottomLayers();
+    goal_scene::drawOwnedUnder(mBackProgressiveScene.get());
     for (const DestroyChipParticle& entry : mDestroyParticlesList)
         drawEffect(entry.mParticle);
     drawEffect(mIdleParticle);

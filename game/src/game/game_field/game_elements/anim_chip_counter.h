@@ -12,10 +12,10 @@
 // Saves "mActive", "mChipCounterTrigger", "mProgressiveScene", "mBackProgressiveScene",
 // "mDestroyParticlesList" (cell positions), "mCount", "mCurrentSegment", "mMaxChipsCount",
 // "mIdleParticleName".
-// Ownership: owns both displays (and their owned scenes) and the effects; the trigger belongs to
-// the trigger manager and borrows the front scene.
+// Ownership: owns both displays (and their owned scenes) and the effects; the trigger's part as for
+// every chip counting goal (chip_counting_element.h), with the front scene.
 // Thread: loadParameters while the level loads; the rest on the main thread.
-#include "game/game_field/game_elements/game_element.h"
+#include "game/game_field/game_elements/chip_counting_element.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +25,6 @@ namespace VX {
 class ParticleFX;
 }
 class Chip;
-class ChipCounterTrigger;
 class ProgressiveScene;
 
 class DestroyChipParticle
@@ -39,7 +38,7 @@ public:
     VX::ParticleFX* mParticle = nullptr; // the cell's burst, or null; not saved
 };
 
-class AnimChipCounter : public IGameElement
+class AnimChipCounter : public ChipCountingElement
 {
 public:
     AnimChipCounter(GameElementsManager* manager, BasicGameFieldExtension* owner);
@@ -47,9 +46,8 @@ public:
 
     void loadParameters(const pugi::xml_node& node) override;
     void activate() override;
-    void deactivate() override;
     void update(float dt) override;
-    float getProgress() override;
+    // Both displays, each taking the field's alpha over the field; the effects under it.
     void drawTopLayers() override;
     void drawBottomLayers() override;
     std::string getTypeName() const override { return "AnimChipCounter"; }
@@ -59,8 +57,6 @@ public:
     bool isChipOfCurrentSegment(const Chip* chip) const;
     int countChipsOfColor(int color) const;
 
-    ChipCounterTrigger* mChipCounterTrigger = nullptr;
-    std::unique_ptr<ProgressiveScene> mProgressiveScene;
     std::unique_ptr<ProgressiveScene> mBackProgressiveScene;
     std::vector<DestroyChipParticle> mDestroyParticlesList;
     std::int32_t mCount = 0;

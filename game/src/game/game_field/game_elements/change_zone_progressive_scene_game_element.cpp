@@ -115,9 +115,7 @@ void ChangeZoneProgressiveSceneGameElement::update(float dt)
     if (!mProgressiveScene)
         return;
     mProgressiveScene->mTargetValue = getProgress();
-    if (mProgressiveScene->mOwnScene && mProgressiveScene->getScene())
-        mProgressiveScene->getScene()->update(dt);
-    mProgressiveScene->update(dt);
+    goal_scene::advanceDisplay(*mProgressiveScene, dt);
 }
 
 void ChangeZoneProgressiveSceneGameElement::drawTopLayers() { goal_scene::drawOwnedTop(mProgressiveScene.get()); }

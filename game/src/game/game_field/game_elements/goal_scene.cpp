@@ -16,6 +16,12 @@
 
 namespace goal_scene {
 
+namespace {
+
+constexpr float kLayerDepth = 1000000.0f;
+
+} // namespace
+
 void setAlpha(AE::ISceneNode* node, float alpha)
 {
     if (!node)
@@ -60,6 +66,17 @@ void drawOwnedMiddle(const ProgressiveScene* display) { drawOwnedRange(display, 
 void drawOwnedBottom(const ProgressiveScene* display)
 {
     drawOwnedRange(display, std::numeric_limits<float>::lowest(), 0.0f);
+}
+
+void drawOwnedOver(const ProgressiveScene* display) { drawOwnedRange(display, 0.0f, kLayerDepth); }
+
+void drawOwnedUnder(const ProgressiveScene* display) { drawOwnedRange(display, -kLayerDepth, 0.0f); }
+
+void advanceDisplay(ProgressiveScene& display, float dt)
+{
+    if (display.mOwnScene && display.getScene())
+        display.getScene()->update(dt);
+    display.update(dt);
 }
 
 VX::Vector2<float> chipScreenPosition(const BasicGameFieldExtension* owner, const Chip& chip)

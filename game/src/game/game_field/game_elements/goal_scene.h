@@ -29,6 +29,11 @@ void drawOwnedRange(const ProgressiveScene* display, float from, float to);
 void drawOwnedTop(const ProgressiveScene* display);
 void drawOwnedMiddle(const ProgressiveScene* display);
 void drawOwnedBottom(const ProgressiveScene* display);
+// The two layers of a display split at depth 0: over the field [0, 1e6), under it [-1e6, 0).
+void drawOwnedOver(const ProgressiveScene* display);
+void drawOwnedUnder(const ProgressiveScene* display);
+// A frame of the display: an owned scene is updated with dt, then the display.
+void advanceDisplay(ProgressiveScene& display, float dt);
 
 // The chip's place on the screen in the owner's working grid (cell size x place + grid offset);
 // (0, 0) without a field.

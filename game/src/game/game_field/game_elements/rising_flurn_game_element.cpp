@@ -1,6 +1,5 @@
 #include "game/game_field/game_elements/rising_flurn_game_element.h"
 
-#include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/game_elements/chip_counter_trigger.h"
@@ -13,24 +12,10 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr float kDrawDepth = 1000000.0f;
-
-} // namespace
-
 RisingFlurnGameElement::RisingFlurnGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner)
-    : IGameElement(manager, owner), mProgressiveScene(std::make_unique<ProgressiveScene>())
+    : ChipCountingElement(manager, owner)
 {
-}
-
-RisingFlurnGameElement::~RisingFlurnGameElement()
-{
-    mProgressiveScene.reset();
-    // The scene it borrowed is gone with the display.
-    if (mChipCounterTrigger)
-        mChipCounterTrigger->mScene = nullptr;
-    goal_trigger::release(manager, mChipCounterTrigger);
+    mProgressiveScene = std::make_unique<ProgressiveScene>();
 }
 
 void RisingFlurnGameElement::loadParameters(const pugi::xml_node& node)
@@ -56,22 +41,14 @@ void RisingFlurnGameElement::loadParameters(const pugi::xml_node& node)
     mFlurnHeight = getIntParameter(node, "flurnHeight");
     mFlurnLevel = static_cast<float>(mFlurnHeight);
 
-    mChipCounterTrigger = goal_trigger::makeChipCounter(manager, node, "RisingFlurnGameElement", name);
-    mChipCounterTrigger->mScene = mProgressiveScene->getScene();
-    mChipCounterTrigger->mDestroyAnimation = getStringParameter(node, "OnDestroyAnimationName");
-    mChipCounterTrigger->mDeadAnimation = getStringParameter(node, "OnCompleteAnimationName");
-    goal_trigger::enlist(manager, mChipCounterTrigger);
+    makeCounter(node, "RisingFlurnGameElement", mProgressiveScene->getScene());
 }
 
 void RisingFlurnGameElement::activate()
 {
-    goal_trigger::switchOn(mChipCounterTrigger);
+    ChipCountingElement::activate();
     mRegressTimer = 0.0f;
 }
-
-void RisingFlurnGameElement::deactivate() { goal_trigger::switchOff(mChipCounterTrigger); }
-
-float RisingFlurnGameElement::getProgress() { return goal_trigger::countedShare(mChipCounterTrigger); }
 
 void RisingFlurnGameElement::update(float dt)
 {
@@ -81,9 +58,7 @@ void RisingFlurnGameElement::update(float dt)
     markCells();
 
     mProgressiveScene->mTargetValue = progress;
-    if (mProgressiveScene->mOwnScene && mProgressiveScene->getScene())
-        mProgressiveScene->getScene()->update(dt);
-    mProgressiveScene->update(dt);
+    goal_scene::advanceDisplay(*mProgressiveScene, dt);
 
     goal_trigger::regress(mChipCounterTrigger, mRegressTimer, mRegressDelay, mRegressValue, dt);
 }
@@ -106,15 +81,7 @@ void RisingFlurnGameElement::markCells()
 
 void RisingFlurnGameElement::drawTopLayers()
 {
-    if (!mProgressiveScene->mOwnScene || !mProgressiveScene->getScene())
-        return;
-    if (owner)
+    if (owner && mProgressiveScene->mOwnScene)
         goal_scene::setAlpha(mProgressiveScene->getScene(), owner->mGamefieldAlpha);
-    AE::drawSceneRange(mProgressiveScene->getScene(), 0.0f, kDrawDepth);
-}
-
-void RisingFlurnGameElement::drawBottomLayers()
-{
-    if (mProgressiveScene->mOwnScene && mProgressiveScene->getScene())
-        AE::drawSceneRange(mProgressiveScene->getScene(), -kDrawDepth, 0.0f);
+    ChipCountingElement::drawTopLayers();
 }

@@ -11,33 +11,22 @@
 // "OnDestroyAnimationName", "OnCompleteAnimationName". An owned scene is placed relative to the
 // top-left corner of the field's first row.
 // Saves "mActive" alone: counts, layer and timer start again from the level file.
-// Ownership: owns its display (and an owned scene); the trigger belongs to the trigger manager and
-// borrows the scene for its markers.
+// Ownership and the trigger's part as for every chip counting goal (chip_counting_element.h).
 // Thread: loadParameters while the level loads; the rest on the main thread.
-#include "game/game_field/game_elements/game_element.h"
+#include "game/game_field/game_elements/chip_counting_element.h"
 
-#include <memory>
-
-class ChipCounterTrigger;
-class ProgressiveScene;
-
-class RisingFlurnGameElement : public IGameElement
+class RisingFlurnGameElement : public ChipCountingElement
 {
 public:
     RisingFlurnGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner);
-    ~RisingFlurnGameElement() override;
 
     void loadParameters(const pugi::xml_node& node) override;
     void activate() override;
-    void deactivate() override;
     void update(float dt) override;
-    float getProgress() override;
+    // The display over the field takes the field's alpha first.
     void drawTopLayers() override;
-    void drawBottomLayers() override;
     std::string getTypeName() const override { return "RisingFlurnGameElement"; }
 
-    ChipCounterTrigger* mChipCounterTrigger = nullptr;
-    std::unique_ptr<ProgressiveScene> mProgressiveScene;
     float mRegressDelay = 0.0f;
     std::int32_t mRegressValue = 0;
     float mRegressTimer = 0.0f;

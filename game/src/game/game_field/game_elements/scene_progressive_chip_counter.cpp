@@ -1,7 +1,6 @@
 #include "game/game_field/game_elements/scene_progressive_chip_counter.h"
 
 #include "animationeditor/marker.h"
-#include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "core/log_system.h"
@@ -26,23 +25,12 @@ namespace {
 
 constexpr float kActionSlack = 0.005f;
 constexpr int kMaxActions = 10;
-constexpr float kDrawDepth = 1000000.0f;
 
 } // namespace
 
 SceneProgressiveChipCounter::SceneProgressiveChipCounter(GameElementsManager* manager, BasicGameFieldExtension* owner)
-    : IGameElement(manager, owner)
+    : ChipCountingElement(manager, owner)
 {
-}
-
-SceneProgressiveChipCounter::~SceneProgressiveChipCounter()
-{
-    mProgressiveScene.reset();
-    mTails.reset();
-    // The root it borrowed is gone with the display.
-    if (mChipCounterTrigger)
-        mChipCounterTrigger->mScene = nullptr;
-    goal_trigger::release(manager, mChipCounterTrigger);
 }
 
 void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
@@ -69,16 +57,8 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
     mDelayForRegress = getFloatParameter(node, "RegressDelay");
     mRegressValue = getIntParameter(node, "RegressValue");
 
-    mChipCounterTrigger = goal_trigger::makeChipCounter(manager, node, "SceneProgressiveChipCounter", name);
-
-    if (mProgressiveScene)
-    {
-        mChipCounterTrigger->mScene = scene;
-        mChipCounterTrigger->mDestroyAnimation = getStringParameter(node, "OnDestroyAnimationName");
-        mChipCounterTrigger->mDeadAnimation = getStringParameter(node, "OnCompleteAnimationName");
-    }
+    makeCounter(node, "SceneProgressiveChipCounter", mProgressiveScene ? scene : nullptr);
     mChipCounterTrigger->mChipCallback = [this](Chip* chip) { onChipCounted(*chip); };
-    goal_trigger::enlist(manager, mChipCounterTrigger);
 
     // The display's "n/max" shows the count out of the segments' total.
     if (mProgressiveScene)
@@ -191,13 +171,8 @@ void SceneProgressiveChipCounter::removePassedActions()
 
 void SceneProgressiveChipCounter::activate()
 {
-    goal_trigger::switchOn(mChipCounterTrigger);
+    ChipCountingElement::activate();
     mTime = 0.0f;
-}
-
-void SceneProgressiveChipCounter::deactivate()
-{
-    goal_trigger::switchOff(mChipCounterTrigger);
 }
 
 void SceneProgressiveChipCounter::update(float dt)
@@ -234,16 +209,9 @@ void SceneProgressiveChipCounter::update(float dt)
     goal_trigger::regress(mChipCounterTrigger, mTime, mDelayForRegress, mRegressValue, dt);
 }
 
-void SceneProgressiveChipCounter::drawTopLayers()
-{
-    if (mProgressiveScene && mProgressiveScene->mOwnScene)
-        AE::drawSceneRange(mProgressiveScene->getScene(), 0.0f, kDrawDepth);
-}
-
 void SceneProgressiveChipCounter::drawBottomLayers()
 {
-    if (mProgressiveScene && mProgressiveScene->mOwnScene)
-        AE::drawSceneRange(mProgressiveScene->getScene(), -kDrawDepth, 0.0f);
+    ChipCountingElement::drawBottomLayers();
     if (mTails)
         mTails->draw();
 }

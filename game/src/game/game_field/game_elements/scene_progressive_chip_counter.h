@@ -16,12 +16,12 @@
 // next launch carries what was left behind).
 // Saves "mActive", "mChipCounterTrigger", "mProgressiveScene", "mBufferProgressValue",
 // "mDelayForRegress", "mRegressValue", "mTime"; a load drops the actions already passed.
-// Ownership: owns its display (and an owned scene), the comets, their heads and parameters; the
-// trigger belongs to the trigger manager and borrows the display's root.
+// Ownership: owns its display (and an owned scene) and the comets; the trigger's part as for every
+// chip counting goal (chip_counting_element.h), with the display's root.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
+#include "game/game_field/game_elements/chip_counting_element.h"
 #include "game/game_field/game_elements/comet_pool.h"
-#include "game/game_field/game_elements/game_element.h"
 
 #include <memory>
 #include <vector>
@@ -30,10 +30,8 @@ namespace AE {
 class Marker;
 }
 class Chip;
-class ChipCounterTrigger;
-class ProgressiveScene;
 
-class SceneProgressiveChipCounter : public IGameElement
+class SceneProgressiveChipCounter : public ChipCountingElement
 {
 public:
     struct ProgressAction
@@ -47,14 +45,13 @@ public:
     static constexpr int kTailsPerChip = 3;
 
     SceneProgressiveChipCounter(GameElementsManager* manager, BasicGameFieldExtension* owner);
-    ~SceneProgressiveChipCounter() override;
 
     void loadParameters(const pugi::xml_node& node) override;
     void activate() override;
-    void deactivate() override;
     void update(float dt) override;
+    // The display's target, which the comets raise as they arrive.
     float getProgress() override;
-    void drawTopLayers() override;
+    // The display under the field, then the comets.
     void drawBottomLayers() override;
     std::string getTypeName() const override { return "SceneProgressiveChipCounter"; }
     int save(SaveGameOutputSerializer& out) override;
@@ -63,8 +60,6 @@ public:
     // Drops, without starting them, the actions whose threshold lies below the current progress.
     void removePassedActions();
 
-    ChipCounterTrigger* mChipCounterTrigger = nullptr;
-    std::unique_ptr<ProgressiveScene> mProgressiveScene;
     float mBufferProgressValue = 0.0f;
     float mDelayForRegress = 0.0f;
     std::int32_t mRegressValue = 0;
