@@ -15,14 +15,11 @@
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
 #include "game/window_scene.h"
-#include "support/scoped_user_folder.h"
-#include "test_game.h"
+#include "shipped_profile_test.h"
 #include "text/text_manager.h"
 #include "ui/ui_widget.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -38,19 +35,14 @@ struct Counter
     void count() { ++calls; }
 };
 
-class StatsWindowTest : public ::testing::Test
+class StatsWindowTest : public game_test::ShippedProfileTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
-        testing::internal::CaptureStdout();
-        mProperties = std::make_unique<GameProperties>();
-        mProperties->load(false);
-        testing::internal::GetCapturedStdout();
+        ShippedProfileTest::SetUp();
+        if (IsSkipped())
+            return;
         mRanks = std::make_unique<RankSystem>();
         mRanks->loadConfig();
         mPanel = std::make_unique<GamefieldScoresPanel>(nullptr, nullptr);
@@ -64,11 +56,10 @@ protected:
         mWindow.reset();
         mPanel.reset();
         mRanks.reset();
-        mProperties.reset();
-        mGame.reset();
+        ShippedProfileTest::TearDown();
     }
 
-    TotalStats& totals() { return mProperties->getStats().mData.mTotalStats; }
+    TotalStats& totals() { return stats().mTotalStats; }
     void open(std::int32_t stars, std::int32_t points, std::int32_t prevBest = 0, const VX::WString& prevPlayer = {},
               std::int32_t best = 0, const VX::WString& bestPlayer = {})
     {
@@ -116,9 +107,6 @@ protected:
         return float((double(points) - low) / (high - low));
     }
 
-    game_test::ScopedUserFolder mFolder;
-    std::unique_ptr<test::TestGame> mGame;
-    std::unique_ptr<GameProperties> mProperties;
     std::unique_ptr<RankSystem> mRanks;
     std::unique_ptr<GamefieldScoresPanel> mPanel;
     std::unique_ptr<StatsWindow> mWindow;
@@ -284,6 +272,7 @@ TEST_F(StatsWindowTest, OkSkipsToTheEndFirstAndClosesOnTheSecondPress)
     runFor(1.0f);
     EXPECT_EQ(totals().mRankID, 2) << "nothing runs on after the skip";
     EXPECT_EQ(totals().mTotalPoints, points);
+    EXPECT_EQ(text("/stats_wnd/window/points_node"), std::to_string(points)) << "the count does not start again";
 
     mWindow->okBtnPressed();
     EXPECT_EQ(closes.calls, 1);

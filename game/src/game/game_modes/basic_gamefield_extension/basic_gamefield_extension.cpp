@@ -90,13 +90,18 @@ void removeWidget(VX::UIWidget*& widget)
 
 void renderForced(VX::UIWidget* widget)
 {
-    if (widget)
+    if (widget && !BasicGameFieldExtension::hasFadedOut(widget))
         widget->render(true);
 }
 
 } // namespace
 
 BasicGameFieldExtension::BasicGameFieldExtension() = default;
+
+bool BasicGameFieldExtension::hasFadedOut(const VX::UIWidget* widget)
+{
+    return !widget->mShown && widget->mTransparency <= 0.0f;
+}
 
 BasicGameFieldExtension::~BasicGameFieldExtension() { unloadResources(); }
 

@@ -217,6 +217,10 @@ public:
     static inline bool sHintCaptionShown = false;
     std::mutex mMutex;
 
+    // A hidden widget keeps its place at transparency 0, but a button's caption has no hiding
+    // state of its own and would still draw: a widget that has faded out is not drawn at all.
+    static bool hasFadedOut(const VX::UIWidget* widget);
+
 protected:
     // Play stops while a menu or help window covers the level (only with the resources loaded).
     void setPlaying(bool playing);

@@ -160,7 +160,7 @@ void BasicGameFieldExtension::showStatsWindow()
 
 void BasicGameFieldExtension::renderMenuButton()
 {
-    if (!mMenuButtonWidget)
+    if (!mMenuButtonWidget || hasFadedOut(mMenuButtonWidget))
         return;
     mMenuButtonWidget->clearRenderedTree();
     mMenuButtonWidget->render(true);

@@ -32,6 +32,8 @@ constexpr const char* kAwardSound = "nagrada_okno_sound";
 constexpr float kStarsPause = 1.5f;
 constexpr float kBestPlayerDelay = 1.5f;
 constexpr float kBestResultDelay = 2.1f;
+// The points count, (t / 2)^2 of the points, is complete at 2 s.
+constexpr float kPointsCountTime = 2.0f;
 // A level total this close above a rank's threshold ends the bar without a rank-up.
 constexpr std::uint64_t kRankSlack = 5;
 
@@ -375,6 +377,9 @@ void StatsWindow::setRank(std::int32_t rank)
 
 void StatsWindow::updatePoints(float dt)
 {
+    // A count that has run its course, or that OK skipped, leaves the text alone.
+    if (mPointsTimer >= kPointsCountTime)
+        return;
     mPointsTimer += dt;
     const float f = std::clamp(std::pow(mPointsTimer * 0.5f, 2.0f), 0.0f, 1.0f);
     if (mPointsText)
@@ -461,6 +466,7 @@ void StatsWindow::okBtnPressed()
     setBar(barFraction(mNewTotal, rank));
     if (mPointsText)
         mPointsText->setText(std::to_string(mResult.mPointsCount));
+    mPointsTimer = kPointsCountTime;
     if (mPrevBestPoints < mResult.mBestPointsCount)
         showBestResult(mResult.mBestPointsCount, mResult.mBestPlayerName);
     mBestPlayerShown = mBestResultShown = true;
