@@ -11,14 +11,11 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
-#include "support/scoped_user_folder.h"
-#include "test_game.h"
+#include "shipped_profile_test.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_widget.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -30,19 +27,14 @@ struct Extension : BasicGameFieldExtension
     void playHintCaption() override { ++captions; }
 };
 
-class HintWindowTest : public ::testing::Test
+class HintWindowTest : public game_test::ShippedProfileTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
-        testing::internal::CaptureStdout();
-        mProperties = std::make_unique<GameProperties>();
-        mProperties->load(false);
-        testing::internal::GetCapturedStdout();
+        ShippedProfileTest::SetUp();
+        if (IsSkipped())
+            return;
         mOwner = std::make_unique<Extension>();
         mHint = std::make_unique<HintWindow>(mOwner.get());
         mHint->setLevelHintScene("help_bonus_xml");
@@ -51,11 +43,9 @@ protected:
     {
         mHint.reset();
         mOwner.reset();
-        mProperties.reset();
-        mGame.reset();
+        ShippedProfileTest::TearDown();
     }
 
-    ProfileStats::Data& stats() { return mProperties->getStats().mData; }
     VX::UISceneNode* page(int n) const
     {
         return dynamic_cast<VX::UISceneNode*>(mHint->getMainWindow()->findChild("dummy" + std::to_string(n)));
@@ -74,9 +64,6 @@ protected:
     }
     AE::ISceneNode* scene() const { return getWidgetScene(mHint->getMainWindow()); }
 
-    game_test::ScopedUserFolder mFolder;
-    std::unique_ptr<test::TestGame> mGame;
-    std::unique_ptr<GameProperties> mProperties;
     std::unique_ptr<Extension> mOwner;
     std::unique_ptr<HintWindow> mHint;
 };

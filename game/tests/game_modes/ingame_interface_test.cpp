@@ -15,8 +15,7 @@
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
-#include "support/scoped_user_folder.h"
-#include "test_game.h"
+#include "shipped_profile_test.h"
 #include "ui/ui_button.h"
 #include "ui/ui_label.h"
 #include "ui/ui_manager.h"
@@ -25,8 +24,6 @@
 #include "core_capture.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -54,26 +51,22 @@ struct RelaxLike : BasicGameFieldExtension
     std::string getName() const override { return "RelaxGamefieldExtension"; }
 };
 
-class IngameInterface : public ::testing::Test
+class IngameInterface : public game_test::ShippedProfileTest
 {
 protected:
     void SetUp() override
     {
-        struct stat st{};
-        if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
-            GTEST_SKIP() << "the content is not built";
+        ShippedProfileTest::SetUp();
+        if (IsSkipped())
+            return;
         FieldRandom::useFixedSeed(20261214u);
-        mGame = std::make_unique<test::TestGame>(VX_BINARY_DIR "/bin/media/");
-        mProperties = std::make_unique<GameProperties>();
-        mProperties->load(false);
     }
     void TearDown() override
     {
         if (mode)
             mode->unloadResources();
         mode.reset();
-        mProperties.reset();
-        mGame.reset();
+        ShippedProfileTest::TearDown();
         FieldRandom::useFixedSeed(std::nullopt);
     }
 
@@ -119,9 +112,6 @@ protected:
     }
     static bool shown(const VX::UIWidget* widget) { return widget->getStateName() != "onHide"; }
 
-    game_test::ScopedUserFolder mFolder;
-    std::unique_ptr<test::TestGame> mGame;
-    std::unique_ptr<GameProperties> mProperties;
     TaskManager tasks;
     std::unique_ptr<BasicGameFieldExtension> mode;
 };
