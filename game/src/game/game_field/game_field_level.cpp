@@ -22,6 +22,7 @@
 #include <memory>
 
 #include <pugixml.hpp>
+#include <utility>
 
 using FieldNumbers::cellOf;
 
@@ -156,28 +157,32 @@ void GameField::readConfig(LuaScript& script)
     float hintPeriod = 5.0f;
     float chipHotspotDelay = 1.0f;
 
+    const std::pair<const char*, float*> floats[] = {
+        {"cellWidth", &cellWidth},
+        {"cellHeight", &cellHeight},
+        {"chipInitialMovingSpeed", &initialSpeed},
+        {"estimateSuspendTime", &suspendTime},
+        {"shakingAttenuation", &shakingAttenuation},
+        {"chipAcceleration", &acceleration},
+        {"chipSpeedDamping", &motion.speedDamping},
+        {"chipBeforeCheckingDestroyingTime", &motion.beforeCheckingDestroyingTime},
+        {"chipBeforeFallingDelay", &motion.beforeFallingDelay},
+        {"maxChipOffset", &maxChipOffset},
+        {"chipHotspotPeriod", &chipHotspotPeriod},
+        {"chipHotspotAnimationSpeed", &chipHotspotSpeed},
+        {"cellHotspotPeriod", &cellHotspotPeriod},
+        {"hintPeriod", &hintPeriod},
+        {"chipHotspotDelayCoeff", &chipHotspotDelay},
+        {"chipShakeBackCoef", &motion.shakeBackCoef},
+        {"chipShakeDamp", &motion.shakeDamp},
+        {"chipBounce", &motion.bounce},
+    };
     readParameter(script, "gridWidth", width, &LuaScript::getByte);
     readParameter(script, "gridHeight", height, &LuaScript::getByte);
-    readParameter(script, "cellWidth", cellWidth, &LuaScript::getFloat);
-    readParameter(script, "cellHeight", cellHeight, &LuaScript::getFloat);
-    readParameter(script, "chipInitialMovingSpeed", initialSpeed, &LuaScript::getFloat);
-    readParameter(script, "estimateSuspendTime", suspendTime, &LuaScript::getFloat);
-    readParameter(script, "shakingAttenuation", shakingAttenuation, &LuaScript::getFloat);
-    readParameter(script, "chipAcceleration", acceleration, &LuaScript::getFloat);
-    readParameter(script, "chipSpeedDamping", motion.speedDamping, &LuaScript::getFloat);
-    readParameter(script, "chipBeforeCheckingDestroyingTime", motion.beforeCheckingDestroyingTime, &LuaScript::getFloat);
-    readParameter(script, "chipBeforeFallingDelay", motion.beforeFallingDelay, &LuaScript::getFloat);
     readParameter(script, "gridOffsetX", offsetX, &LuaScript::getInt);
     readParameter(script, "gridOffsetY", offsetY, &LuaScript::getInt);
-    readParameter(script, "maxChipOffset", maxChipOffset, &LuaScript::getFloat);
-    readParameter(script, "chipHotspotPeriod", chipHotspotPeriod, &LuaScript::getFloat);
-    readParameter(script, "chipHotspotAnimationSpeed", chipHotspotSpeed, &LuaScript::getFloat);
-    readParameter(script, "cellHotspotPeriod", cellHotspotPeriod, &LuaScript::getFloat);
-    readParameter(script, "hintPeriod", hintPeriod, &LuaScript::getFloat);
-    readParameter(script, "chipHotspotDelayCoeff", chipHotspotDelay, &LuaScript::getFloat);
-    readParameter(script, "chipShakeBackCoef", motion.shakeBackCoef, &LuaScript::getFloat);
-    readParameter(script, "chipShakeDamp", motion.shakeDamp, &LuaScript::getFloat);
-    readParameter(script, "chipBounce", motion.bounce, &LuaScript::getFloat);
+    for (const auto& [key, value] : floats)
+        readParameter(script, key, *value, &LuaScript::getFloat);
     script.closeTable();
 
     // The line search holds at most width + height - 1 chips; an empty grid cannot play.
