@@ -15,6 +15,7 @@
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
+#include "interface_widgets.h"
 #include "shipped_profile_test.h"
 #include "ui/ui_button.h"
 #include "ui/ui_label.h"
@@ -89,14 +90,7 @@ protected:
     {
         mode->update(dt);
         tasks.update(dt);
-        // The widgets' states advance by the test's frames, not by the clock's.
-        for (VX::UIWidget* widget : {mode->mMenuButtonWidget, mode->mHintButtonWidget, mode->mGameMenuWidget,
-                                     mode->mOptionsWnd ? mode->mOptionsWnd->getWidget() : nullptr,
-                                     mode->mHintWindow ? mode->mHintWindow->getSmallWindow() : nullptr,
-                                     mode->mHintWindow ? mode->mHintWindow->getMainWindow() : nullptr,
-                                     mode->mStatsWindow ? mode->mStatsWindow->getWidget() : nullptr})
-            if (widget)
-                widget->update(dt);
+        game_test::updateInterfaceWidgets(*mode, dt);
     }
     void run(float seconds)
     {

@@ -3,15 +3,15 @@
 // moves, then the level-end statistics window over it while its rank bar and points count, and
 // once OK has skipped it to its end. Everything runs by fixed frames from fixed seeds.
 #include "core/random.h"
-#include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
+#include "game_field/hinted_move.h"
+#include "interface_widgets.h"
 #include "game/rank_system/rank_system.h"
 #include "support/scoped_user_folder.h"
 #include "ui/ui_manager.h"
@@ -69,13 +69,7 @@ protected:
     void step()
     {
         frames(1);
-        for (VX::UIWidget* widget : {mMode->mMenuButtonWidget, mMode->mHintButtonWidget, mMode->mGameMenuWidget,
-                                     mMode->mOptionsWnd ? mMode->mOptionsWnd->getWidget() : nullptr,
-                                     mMode->mHintWindow ? mMode->mHintWindow->getSmallWindow() : nullptr,
-                                     mMode->mHintWindow ? mMode->mHintWindow->getMainWindow() : nullptr,
-                                     mMode->mStatsWindow ? mMode->mStatsWindow->getWidget() : nullptr})
-            if (widget)
-                widget->update(kFrame);
+        game_test::updateInterfaceWidgets(*mMode, kFrame);
     }
     void steps(int count)
     {
@@ -85,14 +79,7 @@ protected:
     // The pair the field's hint finds, swapped as a player's two clicks, and two seconds of play.
     void move()
     {
-        SwapFieldController& controller = *mField->mFieldController;
-        controller.findHint();
-        ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
-        const VX::Vector2<float> second = mField->toScreen(controller.mHintSecond->mPosition);
-        controller.onPress(mField->toScreen(controller.mHintFirst->mPosition));
-        controller.onRelease();
-        controller.onPress(second);
-        controller.onRelease();
+        ASSERT_TRUE(game_test::swapHintedPair(*mField)) << "no move left on the board";
         steps(120);
     }
     // The frame as the puzzle mode draws a level without its background scene.
