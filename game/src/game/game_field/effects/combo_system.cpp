@@ -11,12 +11,12 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"
 #include "game/game_field/effects/fire_rush.h"
+#include "game/game_field/effects/fire_trail.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
 #include "particles/particle_fx.h"
-#include "sound_system/sound_manager.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -31,11 +31,7 @@ const char* const kFireNodePaths[4] = {
     "/root_group/fire/s_nol_fire_anim_psd", "/root_group/fire/s_small_fire_anim_psd",
     "/root_group/fire/s_middle_fire_anim_psd", "/root_group/fire/s_big_fire_anim_psd"};
 
-void playSound(const std::string& name)
-{
-    if (auto* sounds = VX::SoundManager::getSingletonPtr())
-        sounds->playSound(name);
-}
+using fire_effects::playSound;
 
 std::string numbered(const char* format, int i)
 {
@@ -52,19 +48,6 @@ void readKey(const VX::XmlDataReader& reader, const std::string& key, T& value,
     T read{};
     if ((reader.*get)(key, &read))
         value = read;
-}
-
-// The node and its children switched together.
-void enableNode(AE::ISceneNode* node, bool enabled)
-{
-    if (node)
-        node->setEnabled(enabled);
-}
-
-void rewindAndPlay(AE::ISceneNode* scene)
-{
-    scene->setTime(0.0f, true);
-    scene->play(true);
 }
 
 } // namespace

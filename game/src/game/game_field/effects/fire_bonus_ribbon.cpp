@@ -1,47 +1,18 @@
 #include "game/game_field/effects/fire_bonus_ribbon.h"
 
-#include "core/log_system.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "particles/particle_fx.h"
-#include "particles/particle_system.h"
 #include "render/animation.h"
 #include "render/ribbon_strip.h"
 #include "render/sprite.h"
-#include "render/sprite_manager.h"
-#include "sound_system/sound_manager.h"
 
-namespace {
-
-const char* const kSpriteFile = "GameField_chips_sprites";
-const char* const kSpriteTable = "s_aa_test_ribbon_psd";
-
-VX::ParticleFX* takeEffect(const char* name)
+FireBonusRibbon::FireBonusRibbon(ComboSystem* owner)
+    : FireTrail("s_aa_test_ribbon_psd", 20.0f, 0.1f, "WARNING: Can't load sprite '%s' - '%s' for FireBonusRibbon"),
+      mOwner(owner)
 {
-    auto* particles = VX::ParticleSystem::getSingletonPtr();
-    VX::ParticleFX* effect = particles ? particles->createFX(name, false) : nullptr;
-    if (effect)
-        effect->mActive = false;
-    return effect;
-}
-
-} // namespace
-
-FireBonusRibbon::FireBonusRibbon(ComboSystem* owner) : mOwner(owner)
-{
-    if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
-    {
-        mSprite = sprites->loadSprite(kSpriteFile, kSpriteTable, "default");
-        if (!mSprite)
-            VX::logMessage("WARNING: Can't load sprite '%s' - '%s' for FireBonusRibbon", kSpriteFile, kSpriteTable);
-    }
     if (mSprite)
-    {
-        mSprite->setSize({mSprite->getSize().x, 20.0f});
-        mRibbon = std::make_unique<VX::RibbonStrip>(mSprite, 0.1f, 25, VX::Vector2<float>());
-        mHeadEffect = takeEffect("kometa_golova_fx");
-        mArrivalEffect = takeEffect("combo_indicator_increase_fx");
-    }
+        mArrivalEffect = fire_effects::takeEffect("combo_indicator_increase_fx");
 
     mAnimation = std::make_unique<VX::Animation>();
     mAnimation->bindParameter("mv", &mMv, true);
@@ -60,17 +31,7 @@ FireBonusRibbon::FireBonusRibbon(ComboSystem* owner) : mOwner(owner)
     mAnimation->enableSmoothing();
 }
 
-FireBonusRibbon::~FireBonusRibbon()
-{
-    mRibbon.reset();
-    if (mSprite)
-        if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
-            sprites->destroySprite(mSprite);
-    if (auto* particles = VX::ParticleSystem::getSingletonPtr())
-        for (VX::ParticleFX* effect : {mHeadEffect, mArrivalEffect})
-            if (effect)
-                particles->releaseFX(effect);
-}
+FireBonusRibbon::~FireBonusRibbon() { fire_effects::giveBack(mArrivalEffect); }
 
 void FireBonusRibbon::start(VX::Vector2<float> point, float amount)
 {
@@ -111,12 +72,9 @@ void FireBonusRibbon::update(float dt, float alpha)
     {
         if (mRibbon)
             mRibbon->reset(mHead);
+        fire_effects::rewindAndStart(mHeadEffect);
         if (mHeadEffect)
-        {
-            mHeadEffect->restart();
-            mHeadEffect->mActive = true;
             mHeadEffect->setAlpha(1.0f);
-        }
     }
     if (mHeadEffect)
         mHeadEffect->mPosition = mHead;
@@ -124,21 +82,13 @@ void FireBonusRibbon::update(float dt, float alpha)
     if (mAnimation->isFinished() && !mDelivered)
     {
         mDelivered = true;
-        if (mHeadEffect)
-        {
-            mHeadEffect->restart();
-            mHeadEffect->mActive = false;
-        }
+        fire_effects::switchOff(mHeadEffect);
+        fire_effects::rewindAndStart(mArrivalEffect);
         if (mArrivalEffect)
-        {
-            mArrivalEffect->restart();
-            mArrivalEffect->mActive = true;
             mArrivalEffect->mPosition = mHead;
-        }
         if (ProgressiveScene* progress = mOwner ? mOwner->mProgress.get() : nullptr)
             progress->mTargetValue += mFireAmount;
-        if (auto* sounds = VX::SoundManager::getSingletonPtr())
-            sounds->playSound("fire_increase_sound");
+        fire_effects::playSound("fire_increase_sound");
     }
 }
 
@@ -152,11 +102,7 @@ bool FireBonusRibbon::isDone() const
 
 void FireBonusRibbon::draw()
 {
-    if (mRibbon)
-    {
-        mSprite->setBlendMode(2);
-        mRibbon->draw();
-    }
+    drawRibbon(1);
     for (VX::ParticleFX* effect : {mHeadEffect, mArrivalEffect})
         if (effect && effect->mActive)
             effect->draw();

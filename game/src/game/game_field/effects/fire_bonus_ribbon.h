@@ -3,24 +3,23 @@
 // the combo indicator, and on arrival adds its fire amount to the indicator's progress target.
 // The combo system makes ten once and recycles them.
 //
-// Ownership: owns its sprite, ribbon, flight and its two effects (handed back to the particle
-// system); the combo system is not owned.
+// Ownership: owns its trail (sprite, ribbon, head effect), flight and arrival effect (handed back
+// to the particle system); the combo system is not owned.
 // Errors: a sprite that cannot be made is logged; that comet has no ribbon and no effects, and
 // still flies and delivers its fire.
 // Threads: main thread.
 #include "core/vector2.h"
+#include "game/game_field/effects/fire_trail.h"
 
 #include <memory>
 
 namespace VX {
 class Animation;
 class ParticleFX;
-class RibbonStrip;
-class Sprite;
 }
 class ComboSystem;
 
-class FireBonusRibbon
+class FireBonusRibbon : public FireTrail
 {
 public:
     explicit FireBonusRibbon(ComboSystem* owner);
@@ -42,9 +41,6 @@ public:
                                                          {385.0f, 672.0f}};
 
     ComboSystem* mOwner;
-    VX::Sprite* mSprite = nullptr;
-    std::unique_ptr<VX::RibbonStrip> mRibbon;
-    VX::ParticleFX* mHeadEffect = nullptr;
     VX::ParticleFX* mArrivalEffect = nullptr;
     std::unique_ptr<VX::Animation> mAnimation;
     float mMv = 0.0f;

@@ -1,7 +1,6 @@
 #include "game/game_field/effects/fire_rush.h"
 
 #include "core/file_system.h"
-#include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/cell.h"
@@ -11,12 +10,9 @@
 #include "game/game_field/render/field_light_list.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "particles/particle_fx.h"
-#include "particles/particle_system.h"
 #include "render/animation.h"
 #include "render/ribbon_strip.h"
 #include "render/sprite.h"
-#include "render/sprite_manager.h"
-#include "sound_system/sound_manager.h"
 
 #include <pugixml.hpp>
 
@@ -28,49 +24,13 @@
 
 namespace {
 
-const char* const kSpriteFile = "GameField_chips_sprites";
-const char* const kSpriteTable = "s_aa_test_ribbon1_psd";
+using fire_effects::giveBack;
+using fire_effects::playSound;
+using fire_effects::rewindAndStart;
+using fire_effects::switchOff;
+using fire_effects::takeEffect;
 
 float lengthOf(VX::Vector2<float> v) { return std::hypot(v.x, v.y); }
-
-VX::ParticleFX* takeEffect(const char* name)
-{
-    auto* particles = VX::ParticleSystem::getSingletonPtr();
-    VX::ParticleFX* effect = particles ? particles->createFX(name, false) : nullptr;
-    if (effect)
-        effect->mActive = false;
-    return effect;
-}
-
-void giveBack(VX::ParticleFX* effect)
-{
-    if (!effect)
-        return;
-    if (auto* particles = VX::ParticleSystem::getSingletonPtr())
-        particles->releaseFX(effect);
-}
-
-void rewindAndStart(VX::ParticleFX* effect)
-{
-    if (!effect)
-        return;
-    effect->restart();
-    effect->mActive = true;
-}
-
-void switchOff(VX::ParticleFX* effect)
-{
-    if (!effect)
-        return;
-    effect->restart();
-    effect->mActive = false;
-}
-
-void playSound(const char* name)
-{
-    if (auto* sounds = VX::SoundManager::getSingletonPtr())
-        sounds->playSound(name);
-}
 
 // The grid's top-left corner on screen (row 0 included).
 VX::Vector2<float> gridOrigin(const GameField* field) { return field->cellTopLeft(0.0f, 0.0f); }
@@ -105,29 +65,10 @@ std::string itemName(const std::string& list, std::size_t index) { return list +
 // ---- FireRushBall ----
 
 FireRushBall::FireRushBall()
+    : FireTrail("s_aa_test_ribbon1_psd", 25.0f, 0.01f, "WARNING: Can't load sprite '%s:%s' for fire rush ribbon")
 {
-    if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
-    {
-        mSprite = sprites->loadSprite(kSpriteFile, kSpriteTable, "default");
-        if (!mSprite)
-            VX::logMessage("WARNING: Can't load sprite '%s:%s' for fire rush ribbon", kSpriteFile, kSpriteTable);
-    }
     if (mSprite)
-    {
-        mSprite->setSize({mSprite->getSize().x, 25.0f});
         mSprite->setColor(VX::Color(1.0f, 0.2f, 0.0f, 1.0f));
-        mRibbon = std::make_unique<VX::RibbonStrip>(mSprite, 0.01f, 25, VX::Vector2<float>());
-        mHeadEffect = takeEffect("kometa_golova_fx");
-    }
-}
-
-FireRushBall::~FireRushBall()
-{
-    mRibbon.reset();
-    if (mSprite)
-        if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
-            sprites->destroySprite(mSprite);
-    giveBack(mHeadEffect);
 }
 
 void FireRushBall::resetAt(VX::Vector2<float> point)
@@ -176,13 +117,8 @@ void FireRushBall::update(float step, VX::Vector2<float> centre, float factor, b
 
 void FireRushBall::draw()
 {
-    if (mRibbon)
-    {
-        mSprite->setBlendMode(2);
-        // Twice: additive, so it glows brighter.
-        mRibbon->draw();
-        mRibbon->draw();
-    }
+    // Twice: additive, so it glows brighter.
+    drawRibbon(2);
     if (mHeadEffect)
         mHeadEffect->draw();
 }

@@ -16,6 +16,7 @@
 // cannot be made is logged and flies without ribbon or head effect.
 // Threads: main thread (built with the field, possibly on a loading thread).
 #include "core/vector2.h"
+#include "game/game_field/effects/fire_trail.h"
 
 #include <memory>
 #include <vector>
@@ -23,19 +24,14 @@
 namespace VX {
 class Animation;
 class ParticleFX;
-class RibbonStrip;
-class Sprite;
 }
 class FieldPointColorLight;
 class GameField;
 
-class FireRushBall
+class FireRushBall : public FireTrail
 {
 public:
     FireRushBall();
-    ~FireRushBall();
-    FireRushBall(const FireRushBall&) = delete;
-    FireRushBall& operator=(const FireRushBall&) = delete;
 
     // At `point`, flying again (not arrived), its head effect restarted, a new random orbit.
     void resetAt(VX::Vector2<float> point);
@@ -46,9 +42,6 @@ public:
     // Parked off screen, arrived, head effect off.
     void hide();
 
-    VX::Sprite* mSprite = nullptr;
-    std::unique_ptr<VX::RibbonStrip> mRibbon;
-    VX::ParticleFX* mHeadEffect = nullptr;
     float mAngle = 0.0f;        // degrees
     float mAngularSpeed = 0.0f; // degrees per second
     float mRadius = 0.0f;
