@@ -344,6 +344,31 @@ TEST_F(PuzzlePlay, AWonLevelCountsAsWonWithoutTheFireHelperOnlyWhenThePlayerHadI
     }
 }
 
+TEST_F(PuzzlePlay, TheScorePanelSitsLowerLeftBetweenTheFieldAndTheEdgesClearOfTheButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(play(0, 0));
+    run(0.5f);
+    AE::ISceneNode* panel = extension().mScoresPanel->getScene()->findByPath("/root_group/window/panel");
+    ASSERT_NE(panel, nullptr);
+    // The plate as drawn: its sprite's rectangle through its own scale and its parents'.
+    const VX::Vector2<float> min = panel->getWorldMatrix().transformPoint({0.0f, 0.0f});
+    const VX::Vector2<float> max = panel->getWorldMatrix().transformPoint(panel->getSize());
+    const VX::Vector2<float> fieldCorner = field().cellTopLeft(0.0f, 1.0f);
+    SCOPED_TRACE(testing::Message() << "panel (" << min.x << ", " << min.y << ")-(" << max.x << ", " << max.y << ")");
+    EXPECT_GE(min.x, 0.0f);
+    EXPECT_LT(max.x, fieldCorner.x) << "left of the field";
+    EXPECT_GT(min.y, 480.0f) << "in the lower half";
+    for (const auto& [window, name] : {std::pair{extension().mHintButtonWidget, "HintButton"},
+                                       std::pair{extension().mMenuButtonWidget, "MenuButton"}}) {
+        const VX::UIWidget* button = window->findChild(std::string(name) + "_face");
+        ASSERT_NE(button, nullptr) << name;
+        const VX::Vector2<float> a = button->getAbsolutePosition();
+        const VX::Vector2<float> b = a + button->getSize();
+        const bool apart = b.x <= min.x || max.x <= a.x || b.y <= min.y || max.y <= a.y;
+        EXPECT_TRUE(apart) << name << " (" << a.x << ", " << a.y << ")-(" << b.x << ", " << b.y << ")";
+    }
+}
+
 // The puzzle state on an off-screen device.
 class PuzzleDevice : public PuzzlePlay
 {

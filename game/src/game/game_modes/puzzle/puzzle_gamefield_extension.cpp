@@ -17,9 +17,9 @@
 namespace {
 
 constexpr float kMusicFadeSeconds = 1.0f;
-// Lower left, clear of the field.
+// Lower left, clear of the field and above the menu and hint buttons.
 constexpr float kPanelX = -21.0f;
-constexpr float kPanelY = 665.0f;
+constexpr float kPanelY = 560.0f;
 // A puzzle level starts with some fire in the combo indicator, short of its first stage.
 constexpr float kStartingFire = 0.3f;
 
