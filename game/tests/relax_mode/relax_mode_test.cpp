@@ -269,9 +269,10 @@ TEST_F(RelaxMode, TheBackgroundsFarLayerStandsStillWhileTheFieldShows)
     EXPECT_NEAR(ran(lively, before.lively), 0.2f, 1e-4f);
     EXPECT_NEAR(ran(near, before.near), 0.2f, 1e-4f);
 
-    // Field hidden to look at the background: the whole scene runs, once per frame.
-    mRelax->getExtension()->btnPreviewPressed();
-    ASSERT_TRUE(runUntil([&] { return mRelax->getExtension()->mGamefieldAlpha == 0.0f; }));
+    // Field out of view (as the preview button hides it): the whole scene runs, once per frame.
+    mRelax->getExtension()->mGamefieldHidden = true;
+    ASSERT_TRUE(runUntil([&] { return mRelax->getExtension()->mGamefieldAlpha == 0.0f; }))
+        << "alpha " << mRelax->getExtension()->mGamefieldAlpha;
     before = now();
     frames(4);
     EXPECT_NEAR(ran(far, before.far), 0.2f, 1e-4f);
