@@ -280,6 +280,33 @@ TEST_F(RelaxMode, TheBackgroundsFarLayerStandsStillWhileTheFieldShows)
     EXPECT_NEAR(ran(near, before.near), 0.2f, 1e-4f);
 }
 
+// Both panels stand left of the field; one drawn over the other hides the score.
+TEST_F(RelaxMode, TheGrowthBarStandsClearOfTheScorePanel)
+{
+    play();
+    frames(1);
+    struct Box
+    {
+        VX::Vector2<float> min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+    };
+    auto boxOf = [](AE::ISceneNode* scene) {
+        Box box;
+        AE::ISceneNode* panel = AE::findNode(scene, "panel");
+        if (panel)
+            panel->extendBounds(box.min, box.max);
+        return box;
+    };
+    const Box bar = boxOf(mRelax->getProgress().getBarScene());
+    const Box score = boxOf(mRelax->getExtension()->mScoresPanel->getScene());
+    ASSERT_GT(bar.max.y - bar.min.y, 0.0f);
+    ASSERT_GT(score.max.y - score.min.y, 0.0f);
+    const bool apart = bar.max.x <= score.min.x || score.max.x <= bar.min.x || bar.max.y <= score.min.y ||
+                       score.max.y <= bar.min.y;
+    EXPECT_TRUE(apart) << "bar " << bar.min.x << "," << bar.min.y << " - " << bar.max.x << "," << bar.max.y
+                       << "; score " << score.min.x << "," << score.min.y << " - " << score.max.x << ","
+                       << score.max.y;
+}
+
 TEST_F(RelaxMode, OnlyTheProfilesFirstRelaxGameOpensItsHint)
 {
     data().mRelaxModeHintShowed = false;
