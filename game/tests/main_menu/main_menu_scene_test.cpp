@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../../engine/tests/animationeditor/scene_fixture.h"
@@ -388,6 +389,28 @@ TEST(ShippedMainMenuScene, LoadsWholeAndMovesItsCamera)
         ASSERT_NE(camera, nullptr);
         const V2 mainView = camera->getViewOffset();
         const auto same = [](V2 a, V2 b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; };
+        // At each stop the backdrop fills the screen and the floor spans it: a camera moved past
+        // the hall's edge shows the bare clear colour.
+        AE::ISceneNode* backdrop = AE::findNode(scene.getBackLayer(), "backdrop");
+        AE::ISceneNode* floor = AE::findNode(scene.getMiddleLayer(), "floor");
+        ASSERT_TRUE(backdrop && floor);
+        // Both are top-level nodes of their layers: their own place and scale give the rectangle.
+        const auto rectOf = [](const AE::ISceneNode* node) {
+            const V2 at = node->getWorldPosition(), size = node->getSize();
+            return std::pair<V2, V2>(at, V2(at.x + size.x * node->getScaleX(), at.y + size.y * node->getScaleY()));
+        };
+        // The view offset moves the scene on the screen: the screen shows the scene from -offset.
+        const auto expectHallFills = [&](V2 view, const char* stop) {
+            const V2 from(-view.x, -view.y), to(-view.x + 1280.0f, -view.y + 960.0f);
+            const auto [min, max] = rectOf(backdrop);
+            EXPECT_TRUE(min.x <= from.x && min.y <= from.y && max.x >= to.x && max.y >= to.y)
+                << stop << ": screen shows " << from.x << "," << from.y << " - " << to.x << "," << to.y << ", backdrop "
+                << min.x << "," << min.y << " - " << max.x << "," << max.y;
+            const auto [left, right] = rectOf(floor);
+            EXPECT_TRUE(left.x <= from.x && right.x >= to.x)
+                << stop << ": screen shows x " << from.x << " - " << to.x << ", floor " << left.x << " - " << right.x;
+        };
+        expectHallFills(mainView, "main menu");
         const auto settle = [&] {
             for (int i = 0; i < 40; ++i)
                 scene.update(0.05f);
@@ -396,11 +419,13 @@ TEST(ShippedMainMenuScene, LoadsWholeAndMovesItsCamera)
         scene.showGameModesMenu();
         const V2 modesView = settle();
         EXPECT_FALSE(same(modesView, mainView));
+        expectHallFills(modesView, "game modes");
         scene.showMainMenu();
         EXPECT_TRUE(same(settle(), mainView));
         scene.showAuthors();
         const V2 authorsView = settle();
         EXPECT_FALSE(same(authorsView, mainView));
+        expectHallFills(authorsView, "authors");
         EXPECT_FALSE(same(authorsView, modesView));
         scene.hideAuthors();
         EXPECT_TRUE(same(settle(), mainView));
