@@ -20,6 +20,8 @@
 #include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "core/user_data_folder.h"
+#include "text/ui_font.h"
+#include "ui/ui_label.h"
 #include "ui/ui_widget.h"
 
 #include "../support/mode_fixture.h"
@@ -305,6 +307,27 @@ TEST_F(RelaxMode, TheGrowthBarStandsClearOfTheScorePanel)
     EXPECT_TRUE(apart) << "bar " << bar.min.x << "," << bar.min.y << " - " << bar.max.x << "," << bar.max.y
                        << "; score " << score.min.x << "," << score.min.y << " - " << score.max.x << ","
                        << score.max.y;
+}
+
+// A caption wider than its plate spills over the button's edges.
+TEST_F(RelaxMode, TheGameMenusCaptionsFitOnTheirButtons)
+{
+    play();
+    VX::UIWidget* menu = mRelax->getExtension()->mGameMenuWidget;
+    ASSERT_NE(menu, nullptr);
+    int buttons = 0;
+    for (VX::UIWidget* button : menu->getChildren()) {
+        auto* caption = dynamic_cast<VX::UILabel*>(button->findChild("caption"));
+        if (button->getType() != VX::UIWidget::kButton || !caption || !caption->getFont())
+            continue;
+        ++buttons;
+        // The plate's bevelled ends take a few pixels on each side.
+        const float room = caption->getSize().x - 16.0f;
+        const VX::WString& text = caption->getText();
+        const float width = caption->getFont()->measureString(text.data(), text.data() + text.size(), caption->mXCoeff);
+        EXPECT_LE(width, room) << button->getName();
+    }
+    EXPECT_EQ(buttons, 4);
 }
 
 TEST_F(RelaxMode, OnlyTheProfilesFirstRelaxGameOpensItsHint)
