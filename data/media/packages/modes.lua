@@ -70,8 +70,8 @@ filelist = {
 	{ name = "yes_no_question_window_ui", filename = "/relax/mode_windows.lua" },
 	{ name = "unlimited_game_menu_ui", filename = "/relax/mode_windows.lua" },
 
-	-- The unlimited mode: the four variants' endless levels and backgrounds, the game-over banner and
-	-- the statistics window the quest and unlimited modes share (the puzzle window's file).
+	-- The unlimited mode: the four variants' endless levels, their hint and backgrounds, the game-over
+	-- banner and the statistics window the quest and unlimited modes share (the puzzle window's file).
 	{ name = "stats_wnd_quest_ui", filename = "/profiles/stats_wnd.lua" },
 	{ name = "unlimited_svetlyak_xml", filename = "/levels/unlimited/unlimited_svetlyak.xml" },
 	{ name = "unlimited_queue_xml", filename = "/levels/unlimited/unlimited_queue.xml" },
@@ -81,4 +81,5 @@ filelist = {
 	{ name = "back_2_xml", filename = "/unlimited/back_2.xml" },
 	{ name = "back_3_xml", filename = "/unlimited/back_3.xml" },
 	{ name = "back_4_xml", filename = "/unlimited/back_4.xml" },
+	{ name = "unlimited_hint_xml", filename = "/unlimited/unlimited_hint.xml" },
 }

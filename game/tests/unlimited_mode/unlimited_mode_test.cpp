@@ -88,6 +88,18 @@ TEST_F(UnlimitedMode, AVariantPlaysItsLevelOnItsBackgroundAndOnlyTheFirstGameOpe
     EXPECT_FALSE(extension().mShowLevelHint);
 }
 
+// The hint window opened at a variant's first game shows the level's own hint, not an empty page.
+TEST_F(UnlimitedMode, EveryVariantsLevelNamesItsHint)
+{
+    for (int variant = 0; variant < 4; ++variant) {
+        mUnlimited->variant = variant;
+        mUnlimited->continueSavedGame = false;
+        enter("UnlimitedGameMode");
+        EXPECT_EQ(extension().mHintSceneName, "unlimited_hint_xml") << field().levelName;
+        enter("MainMenu");
+    }
+}
+
 TEST_F(UnlimitedMode, AnEndedGameEntersItsPointsIntoTheVariantsTableOnceAndIsNotSaved)
 {
     const TopInfo best = mTops.getBestRecord(1);
