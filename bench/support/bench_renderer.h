@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/application_host.h"
 #include "core/config_manager.h"
 #include "platform/device/device.h"
 #include "render/render_host.h"
@@ -62,10 +63,7 @@ public:
         platform->height = kHeight;
         mConfig.mCurrentPlatform = platform.get();
         mConfig.mPlatforms.push_back(std::move(platform));
-        setClientSizeQuery([](uint32_t& w, uint32_t& h) {
-            w = kWidth;
-            h = kHeight;
-        });
+        setApplicationHost(&mScreen);
     }
     ~Renderer()
     {
@@ -74,7 +72,7 @@ public:
         mSprites.reset();
         mTextures.reset();
         mRender.reset();
-        setClientSizeQuery(nullptr);
+        setApplicationHost(nullptr);
     }
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -129,6 +127,15 @@ private:
     };
 
     ConfigManager mConfig;
+    // The bench window's size for the screen fit.
+    struct Screen final : ApplicationHost {
+        void getClientSize(uint32_t& w, uint32_t& h) const override
+        {
+            w = kWidth;
+            h = kHeight;
+        }
+        bool isActive() const override { return false; }
+    } mScreen;
     Host mHost;
     SDL_Window* mWindow = nullptr;
     SDL_GLContext mContext = nullptr;

@@ -3,6 +3,7 @@
 
 #include "input/input_manager.h"
 #include "application/resource_group_manager.h"
+#include "core/application_host.h"
 #include "core/benchmarker.h"
 #include "core/clock.h"
 #include "core/config_manager.h"
@@ -37,20 +38,21 @@ VX::Application* gApplication = nullptr;
 
 namespace VX {
 
-namespace {
-
-// The active flag as the movie decoder's thread reads it; set before that thread starts.
-std::atomic<const std::atomic<bool>*> sActiveFlag{nullptr};
-
-// The movie decoder's clock stands still while the application is inactive.
-bool applicationIsActive()
+// The screen fit's view of the window: its client size, 0 x 0 before it exists.
+void Application::LayerHost::getClientSize(std::uint32_t& width, std::uint32_t& height) const
 {
-    const std::atomic<bool>* flag = sActiveFlag.load(std::memory_order_acquire);
-    return flag && flag->load(std::memory_order_acquire);
+    const WindowInfo* info = mApplication.mWindowInfo;
+    width = info && info->width > 0 ? static_cast<std::uint32_t>(info->width) : 0;
+    height = info && info->height > 0 ? static_cast<std::uint32_t>(info->height) : 0;
+}
+
+bool Application::LayerHost::isActive() const
+{
+    return mApplication.mActive.load(std::memory_order_acquire);
 }
 
 // The movie player's view of the pointer: the mouse device's state of this frame.
-bool pointerOfApplication(PointerState& state)
+bool Application::LayerHost::getPointer(PointerState& state)
 {
     InputManager* input = InputManager::getSingletonPtr();
     MouseDevice* mouse = input ? input->getMouse() : nullptr;
@@ -65,34 +67,20 @@ bool pointerOfApplication(PointerState& state)
     return true;
 }
 
-void storeVirtualMouse(std::int32_t x, std::int32_t y)
+void Application::LayerHost::storeVirtualMouse(std::int32_t x, std::int32_t y)
 {
     InputManager* input = InputManager::getSingletonPtr();
     if (MouseDevice* mouse = input ? input->getMouse() : nullptr)
         mouse->setVirtualPosition(x, y);
 }
 
-// The screen fit asks for the window's client size through this.
-void clientSizeOfApplication(std::uint32_t& width, std::uint32_t& height)
-{
-    width = height = 0;
-    if (gApplication) {
-        const WindowInfo& info = gApplication->getWindowInfo();
-        width = static_cast<std::uint32_t>(info.width > 0 ? info.width : 0);
-        height = static_cast<std::uint32_t>(info.height > 0 ? info.height : 0);
-    }
-}
-
-} // namespace
-
 Application::Application()
 {
     installCrashHandler();
     mWindowInfo = new WindowInfo();
-    setClientSizeQuery(&clientSizeOfApplication);
-    // Sound reads the active flag from its own threads for as long as the application exists.
-    setApplicationActivity(&mActive);
-    sActiveFlag.store(&mActive, std::memory_order_release);
+    // Sound and the movie decoder read the activity from their own threads for as long as the
+    // application exists.
+    setApplicationHost(&mLayerHost);
     startEngine();
     TextManager::getSingleton()->loadLocalization();
     mConfig->mVertexFormat = kEngineVertexFormat;
@@ -102,8 +90,8 @@ Application::Application()
 
 Application::~Application()
 {
-    setApplicationActivity(nullptr);
-    sActiveFlag.store(nullptr, std::memory_order_release);
+    VideoPlayer::setHost(nullptr);
+    setApplicationHost(nullptr);
     releaseObject(mWindowInfo);
 }
 
@@ -150,10 +138,9 @@ void Application::startEngine()
     logMessage("Init UIFontManager...");
     new UIFontManager();
     logMessage("Init VideoSurfaceStreame...");
-    VideoSurfaceStreamer::setActivityQuery(&applicationIsActive);
     mVideoStreamer = new VideoSurfaceStreamer();
     logMessage("Init VideoPlayer...");
-    VideoPlayer::setPointerQuery(&pointerOfApplication, &storeVirtualMouse);
+    VideoPlayer::setHost(&mLayerHost);
     mVideoPlayer = new VideoPlayer();
     mXmlCache = new XmlCachedFilesManager();
     mFileSystem->loadFileLocations();

@@ -11,9 +11,11 @@
 //
 // Thread: main thread. The active flag is read by other threads (sound, video) and is atomic.
 #include "application/window_host.h"
+#include "core/application_host.h"
 #include "core/vector2.h"
 #include "render/render_host.h"
 #include "platform/window_info.h"
+#include "video/video_host.h"
 
 #include <atomic>
 #include <string>
@@ -143,10 +145,27 @@ protected:
     Benchmarker* mBenchmarker = nullptr;
 
 private:
+    // What the layers below ask of the application: the client size and the activity (core), the
+    // movie player's pointer (video). A member of its own, so that its answers hold while a derived
+    // game is torn down and other threads still ask.
+    class LayerHost final : public ApplicationHost, public VideoHost
+    {
+    public:
+        explicit LayerHost(Application& application) : mApplication(application) {}
+        void getClientSize(std::uint32_t& width, std::uint32_t& height) const override;
+        bool isActive() const override;
+        bool getPointer(PointerState& state) override;
+        void storeVirtualMouse(std::int32_t x, std::int32_t y) override;
+
+    private:
+        Application& mApplication;
+    };
+
     void updateSoundActivity();
     bool moviePlays() const;
 
     std::atomic<bool> mQuitNotified{false};
+    LayerHost mLayerHost{*this};
 };
 
 } // namespace VX

@@ -1,10 +1,9 @@
 #include "core/config_manager.h"
 
+#include "core/application_host.h"
 #include "core/log_system.h"
 #include "core/lua_script.h"
 #include "core/raise_error.h"
-
-#include <atomic>
 
 extern "C" {
 #include <lua.h>
@@ -155,8 +154,6 @@ void computeScreenFit(const Vector2<float>& virtualSize, const Vector2<float>& w
 
 namespace {
 
-std::atomic<ClientSizeQuery> gClientSizeQuery{nullptr};
-
 // Truncation toward zero; NaN and out-of-range values (an empty viewport) give 0 or the nearest end.
 std::int32_t truncateToInt(float value)
 {
@@ -171,11 +168,6 @@ std::int32_t truncateToInt(float value)
 
 }  // namespace
 
-void setClientSizeQuery(ClientSizeQuery query)
-{
-    gClientSizeQuery = query;
-}
-
 void getScreenViewport(Vector2<float>& outSize, Vector2<float>& outOffset, float& outScale)
 {
     const PlatformConfig* platform = ConfigManager::getSingleton()->mCurrentPlatform;
@@ -183,8 +175,8 @@ void getScreenViewport(Vector2<float>& outSize, Vector2<float>& outOffset, float
                                                 : Vector2<float>(0.0f, 0.0f);
     std::uint32_t width = static_cast<std::uint32_t>(virtualSize.x);
     std::uint32_t height = static_cast<std::uint32_t>(virtualSize.y);
-    if (ClientSizeQuery query = gClientSizeQuery.load())
-        query(width, height);
+    if (const ApplicationHost* host = getApplicationHost())
+        host->getClientSize(width, height);
     computeScreenFit(virtualSize, Vector2<float>(float(width), float(height)),
                      platform ? static_cast<std::int32_t>(platform->fullscreenFitType) : 0,
                      platform ? platform->fullscreenMinimalAspect : 1.33f, outSize, outOffset, outScale);

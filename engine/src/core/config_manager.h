@@ -60,12 +60,8 @@ public:
 void computeScreenFit(const Vector2<float>& virtualSize, const Vector2<float>& windowSize, std::int32_t fitType,
                       float minimalAspect, Vector2<float>& outSize, Vector2<float>& outOffset, float& outScale);
 
-// The application's window client size; installed by the application once its window exists.
-using ClientSizeQuery = void (*)(std::uint32_t& width, std::uint32_t& height);
-void setClientSizeQuery(ClientSizeQuery query);
-
-// computeScreenFit for the current platform and the window's client size (the virtual size when
-// no window size query is installed).
+// computeScreenFit for the current platform and the window's client size (the application
+// host's, core/application_host.h; the virtual size when no host is installed).
 void getScreenViewport(Vector2<float>& outSize, Vector2<float>& outOffset, float& outScale);
 
 // A window pixel in virtual-screen coordinates, truncated toward zero.

@@ -173,7 +173,7 @@ void RenderSystem::renderFrame()
     }
     mDrawnArea = 0.0f;
     if (TextureManager* textures = TextureManager::getSingletonPtr()) textures->processPendingUploads();
-    if (mVideoTextureUpdate) mVideoTextureUpdate();
+    if (mFrameTextureSource) mFrameTextureSource->updateTextures();
     resetBatchState();
     mTriangles = 0;
     mDrawCalls = 0;

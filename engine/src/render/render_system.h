@@ -10,9 +10,8 @@
 // frames) is queued and done at the end of renderFrame.
 // Errors: device failures the engine cannot go on without are fatal (raiseError, source
 // "render_system_dx8"); the rest are log lines.
-#include <functional>
-
 #include "core/singleton.h"
+#include "render/frame_texture_source.h"
 #include "render/render_system_dx8.h"
 #include "render/render_target.h"
 #include "render/shader_program.h"
@@ -48,11 +47,13 @@ public:
 
     RenderTarget mRenderTargets[8];
     ShaderProgram* mDistortionProgram;
-    // The video streamer's texture copies, run at the end of every frame after the texture uploads
-    // (the streamer sits above the renderer, so it registers itself here).
-    std::function<void()> mVideoTextureUpdate;
+    // The movies' texture copies at the end of every frame (null: none).
+    void setFrameTextureSource(FrameTextureSource* source) { mFrameTextureSource = source; }
+    FrameTextureSource* getFrameTextureSource() const { return mFrameTextureSource; }
 
 private:
+    FrameTextureSource* mFrameTextureSource = nullptr;
+
     void destroySceneResources();
     void createSceneResources();
     void prepareLineGeometry();

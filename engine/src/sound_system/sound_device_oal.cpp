@@ -2,13 +2,12 @@
 
 #include <cstring>
 
+#include "core/application_host.h"
 #include "core/log_system.h"
 
 namespace VX {
 
 namespace {
-std::atomic<const std::atomic<bool>*> gActivity{nullptr};
-
 const char* baseName(const char* path) {
     const char* slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
@@ -30,17 +29,9 @@ bool checkOpenALError(const char* file, int line) {
     return true;
 }
 
-void setApplicationActivity(const std::atomic<bool>* active) {
-    gActivity.store(active);
-}
-
-const std::atomic<bool>* getApplicationActivity() {
-    return gActivity.load();
-}
-
 float getApplicationActivityGain() {
-    const std::atomic<bool>* active = gActivity.load();
-    return !active || active->load() ? 1.0f : 0.0f;
+    const ApplicationHost* host = getApplicationHost();
+    return !host || host->isActive() ? 1.0f : 0.0f;
 }
 
 int SoundDevice::create() {
@@ -72,7 +63,7 @@ int SoundDevice::create() {
     alListenerfv(AL_ORIENTATION, orientation);
     checkOpenALError(__FILE__, __LINE__);
 
-    if (getApplicationActivity()) {
+    if (getApplicationHost()) {
         updateListenerGain();
     }
     return 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -11,11 +10,8 @@ namespace VX {
 // file and line. True when there was one. With no current context nothing can be pending.
 bool checkOpenALError(const char* file, int line);
 
-// The application's active flag. The application (a layer above sound) publishes it for as long
-// as it exists; null means there is no application object. Read without a lock from any thread.
-void setApplicationActivity(const std::atomic<bool>* active);
-const std::atomic<bool>* getApplicationActivity();
-// 1.0 while the application is active or there is none, 0.0 while it is inactive.
+// 1.0 while the application host (core/application_host.h) says it is active or there is none,
+// 0.0 while it is inactive. Any thread.
 float getApplicationActivityGain();
 
 // The OpenAL device and context of the sound manager. Main thread (or under the manager's lock).

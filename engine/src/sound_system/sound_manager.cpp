@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/application_host.h"
 #include "core/log_system.h"
 #include "core/lua_script.h"
 #include "core/raise_error.h"
@@ -440,7 +441,7 @@ void SoundManager::update() {
 
 void SoundManager::updateListenerGain() {
     ScopedLock lock(mMutex);
-    if (mDeviceReady && getApplicationActivity()) {
+    if (mDeviceReady && getApplicationHost()) {
         mDevice.updateListenerGain();
     }
 }

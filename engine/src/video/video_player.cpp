@@ -42,10 +42,9 @@ VideoPlayer::~VideoPlayer()
     mCount.store(0, std::memory_order_release);
 }
 
-void VideoPlayer::setPointerQuery(PointerQuery query, VirtualMouseStore store)
+void VideoPlayer::setHost(VideoHost* host)
 {
-    sPointerQuery.store(query, std::memory_order_release);
-    sVirtualMouseStore.store(store, std::memory_order_release);
+    sHost.store(host, std::memory_order_release);
 }
 
 std::int32_t VideoPlayer::play(const std::string& name)
@@ -173,13 +172,12 @@ void VideoPlayer::removeCurrent()
 void VideoPlayer::handleSkipClick()
 {
     PointerState pointer;
-    const PointerQuery query = sPointerQuery.load(std::memory_order_acquire);
-    if (!query || !query(pointer))
+    VideoHost* host = sHost.load(std::memory_order_acquire);
+    if (!host || !host->getPointer(pointer))
         return;
     std::int32_t mouseX = 0, mouseY = 0;
     screenToVirtual(pointer.x, pointer.y, mouseX, mouseY);
-    if (const VirtualMouseStore store = sVirtualMouseStore.load(std::memory_order_acquire))
-        store(mouseX, mouseY);
+    host->storeVirtualMouse(mouseX, mouseY);
     Vector2<float> size, offset;
     float scale = 1.0f;
     getScreenViewport(size, offset, scale);

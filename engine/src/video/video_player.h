@@ -14,13 +14,14 @@
 // Ownership: a singleton created after VideoSurfaceStreamer and deleted before it; each queued
 // slot owns its subtitles, its surface (through the streamer) and one reference to each font.
 // Threads: main thread; every operation holds the player's mutex. The count is atomic.
-// Input: the application installs the pointer query (window position and the left and right
-// buttons now and in the previous frame) and the store of the virtual mouse position.
+// Input: the application installs itself as the player's host (video_host.h: the pointer's window
+// position and buttons, the store of the virtual mouse position).
 #include "core/mutex.h"
 #include "core/singleton.h"
 #include "core/vector2.h"
 #include "text/font_preset.h"
 #include "video/subtitles.h"
+#include "video/video_host.h"
 
 #include <array>
 #include <atomic>
@@ -30,16 +31,6 @@
 namespace VX {
 
 class VideoSurface;
-
-struct PointerState
-{
-    std::int32_t x = 0;  // window pixels
-    std::int32_t y = 0;
-    bool leftDown = false;
-    bool rightDown = false;
-    bool leftWasDown = false;  // in the previous frame
-    bool rightWasDown = false;
-};
 
 struct MovieSlot
 {
@@ -60,14 +51,13 @@ class VideoPlayer : public Singleton<VideoPlayer>
 {
 public:
     static constexpr std::uint32_t kMaxMovies = 8;
-    using PointerQuery = bool (*)(PointerState& state);
-    using VirtualMouseStore = void (*)(std::int32_t x, std::int32_t y);
 
     VideoPlayer() = default;
     // Stops every queued movie.
     ~VideoPlayer() override;
 
-    static void setPointerQuery(PointerQuery query, VirtualMouseStore store);
+    // The application's pointer; null removes it.
+    static void setHost(VideoHost* host);
 
     // Queues the movie document `name`: 0 when queued, 1 when the queue is full, the document
     // cannot be read, has no "Movie" element or names no video.
@@ -97,8 +87,7 @@ private:
     std::int32_t mCurrent = -1;
     Mutex mMutex;
     bool mHovered = false;
-    static inline std::atomic<PointerQuery> sPointerQuery{nullptr};
-    static inline std::atomic<VirtualMouseStore> sVirtualMouseStore{nullptr};
+    static inline std::atomic<VideoHost*> sHost{nullptr};
 };
 
 } // namespace VX

@@ -1,5 +1,6 @@
 #include "video/video_surface_streamer.h"
 
+#include "core/application_host.h"
 #include "core/file_system.h"
 #include "core/log_system.h"
 #include "core/timer_manager.h"
@@ -12,7 +13,7 @@ namespace VX {
 VideoSurfaceStreamer::VideoSurfaceStreamer()
 {
     if (RenderSystem* renderer = RenderSystem::getSingletonPtr())
-        renderer->mVideoTextureUpdate = [this] { updateTextures(); };
+        renderer->setFrameTextureSource(this);
     try {
         mThread = std::thread([this] { threadMain(); });
         mStarted = true;
@@ -23,8 +24,8 @@ VideoSurfaceStreamer::VideoSurfaceStreamer()
 
 VideoSurfaceStreamer::~VideoSurfaceStreamer()
 {
-    if (RenderSystem* renderer = RenderSystem::getSingletonPtr())
-        renderer->mVideoTextureUpdate = nullptr;
+    if (RenderSystem* renderer = RenderSystem::getSingletonPtr(); renderer && renderer->getFrameTextureSource() == this)
+        renderer->setFrameTextureSource(nullptr);
     mStop.store(true, std::memory_order_release);
     if (mStarted)
         mThread.join();
@@ -36,11 +37,6 @@ VideoSurfaceStreamer::~VideoSurfaceStreamer()
     mCount = 0;
 }
 
-void VideoSurfaceStreamer::setActivityQuery(ActivityQuery query)
-{
-    sActivityQuery.store(query, std::memory_order_release);
-}
-
 void VideoSurfaceStreamer::threadMain()
 {
     unpinCurrentThread();
@@ -50,8 +46,8 @@ void VideoSurfaceStreamer::threadMain()
 
 bool VideoSurfaceStreamer::runRound()
 {
-    const ActivityQuery query = sActivityQuery.load(std::memory_order_acquire);
-    const bool active = query && query();
+    const ApplicationHost* host = getApplicationHost();
+    const bool active = host && host->isActive();
     bool work = false;
     ScopedLock lock(mMutex);
     for (std::int32_t i = 0; i < mCount; ++i) {

@@ -7,9 +7,10 @@
 // Threads: createSurface, destroySurface and updateTextures run on the main thread; the decoding
 // thread holds the streamer mutex for a whole round. The thread unpins itself from the main
 // thread's processor. The stop flag is atomic; the destructor joins the thread.
-// Activity: the application installs a query for its active flag; without one the movies pause.
+// Activity: the application host's (core/application_host.h); without a host the movies pause.
 #include "core/mutex.h"
 #include "core/singleton.h"
+#include "render/frame_texture_source.h"
 
 #include <array>
 #include <atomic>
@@ -21,19 +22,15 @@ namespace VX {
 
 class VideoSurface;
 
-class VideoSurfaceStreamer : public Singleton<VideoSurfaceStreamer>
+class VideoSurfaceStreamer : public Singleton<VideoSurfaceStreamer>, public FrameTextureSource
 {
 public:
     static constexpr std::int32_t kMaxSurfaces = 127;
-    using ActivityQuery = bool (*)();
 
     // Starts the decoding thread.
     VideoSurfaceStreamer();
     // Stops and joins the thread, then deletes the surfaces still registered.
     ~VideoSurfaceStreamer() override;
-
-    // Tells whether the application is active; read by the decoding thread every round.
-    static void setActivityQuery(ActivityQuery query);
 
     // Opens resource `name` of package "default"; null when it is missing, not a playable movie,
     // or 127 surfaces exist. The streamer owns the surface.
@@ -43,8 +40,8 @@ public:
     std::int32_t getSurfaceCount();
 
     // Main thread, once per rendered frame after the texture uploads (the render system calls it
-    // through the hook the streamer installs while both exist): copies new frames into textures.
-    void updateTextures();
+    // while the streamer is its frame texture source): copies new frames into textures.
+    void updateTextures() override;
 
     // One round of the decoding thread; true when a surface had work.
     bool runRound();
@@ -58,7 +55,6 @@ private:
     std::thread mThread;
     bool mStarted = false;
     std::atomic<bool> mStop{false};
-    static inline std::atomic<ActivityQuery> sActivityQuery{nullptr};
 };
 
 } // namespace VX

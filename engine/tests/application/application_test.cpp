@@ -1,6 +1,7 @@
 #include "application/application.h"
 
 #include "input/input_manager.h"
+#include "core/application_host.h"
 #include "core/config_manager.h"
 #include "core/data_root.h"
 #include "core/function.h"
@@ -8,6 +9,7 @@
 #include "core/object_factory.h"
 #include "core/xml_cached_files_manager.h"
 #include "particles/particle_system.h"
+#include "sound_system/sound_device_oal.h"
 #include "video/video_player.h"
 #include "video/video_surface_streamer.h"
 #include "core/job_manager.h"
@@ -104,6 +106,29 @@ TEST_F(ApplicationTest, ActivityIsNotifiedOnlyOnAChange)
     app.onActivate();
     app.onActivate();
     EXPECT_EQ(codes.seen, (std::vector<int>{3, 2}));
+}
+
+TEST_F(ApplicationTest, TheLayersBelowAskTheApplicationForItsWindowAndItsOneActivity)
+{
+    const VX::ApplicationHost* host = VX::getApplicationHost();
+    ASSERT_NE(host, nullptr);
+    app.getWindowInfo().width = 640;
+    app.getWindowInfo().height = 480;
+    std::uint32_t width = 0, height = 0;
+    host->getClientSize(width, height);
+    EXPECT_EQ(width, 640u);
+    EXPECT_EQ(height, 480u);
+
+    // Sound and the movie decoder hear the same answer as the application's own flag.
+    for (const bool active : {false, true, false}) {
+        if (active)
+            app.onActivate();
+        else
+            app.onDeactivate();
+        EXPECT_EQ(host->isActive(), app.isActive());
+        EXPECT_EQ(host->isActive(), active);
+        EXPECT_EQ(VX::getApplicationActivityGain(), active ? 1.0f : 0.0f);
+    }
 }
 
 TEST_F(ApplicationTest, WhileAJobRunsOnlyTheLoadingUpdateAndRenderHappen)

@@ -1,6 +1,7 @@
 #include "core/config_manager.h"
 
 #include "data_fixture.h"
+#include "test_hosts.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +85,6 @@ TEST(ScreenFit, LetterboxAndMinimalAspect)
     }
 }
 
-std::uint32_t gWindowWidth = 0;
-std::uint32_t gWindowHeight = 0;
-
 TEST_F(ConfigTest, AxisOrderFollowsTheCurrentPlatformAndPixelsMapBack)
 {
     load(R"(config = { platforms = { { name = "pc", directories = {}, resolution = {1024, 768} },
@@ -101,12 +99,7 @@ TEST_F(ConfigTest, AxisOrderFollowsTheCurrentPlatformAndPixelsMapBack)
     EXPECT_NEAR(scale, 1080.0f / 768.0f, 1e-5f);  // sA / vA along y
 
     config->selectPlatform("pc");
-    gWindowWidth = 1920;
-    gWindowHeight = 1080;
-    VX::setClientSizeQuery([](std::uint32_t& w, std::uint32_t& h) {
-        w = gWindowWidth;
-        h = gWindowHeight;
-    });
+    const VX::test::ScopedApplicationHost window(1920, 1080, true);
     struct Case { int x, y, vx, vy; };
     const Case cases[] = {{240, 0, 0, 0}, {1679, 1079, 1023, 767}, {960, 540, 512, 384}, {239, 0, 0, 0}, {100, 0, -99, 0}};
     for (const Case& c : cases)
@@ -117,7 +110,6 @@ TEST_F(ConfigTest, AxisOrderFollowsTheCurrentPlatformAndPixelsMapBack)
         EXPECT_EQ(vx, c.vx) << c.x;
         EXPECT_EQ(vy, c.vy) << c.y;
     }
-    VX::setClientSizeQuery(nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "render/sprite_manager.h"
 #include "render/texture.h"
 #include "render/texture_manager.h"
+#include "test_hosts.h"
 
 namespace VX::test {
 
@@ -63,12 +64,7 @@ public:
         config->mCurrentPlatform = platform.get();
         config->mPlatforms.push_back(std::move(platform));
         config->mVertexFormat = word;
-        sWindowW = uint32_t(ww);
-        sWindowH = uint32_t(wh);
-        setClientSizeQuery([](uint32_t& w, uint32_t& h) {
-            w = sWindowW;
-            h = sWindowH;
-        });
+        appHost = std::make_unique<ScopedApplicationHost>(uint32_t(ww), uint32_t(wh), false);
         dispatcher = std::make_unique<EngineNotificationDispatcher>();
         notifications.log = &log;
         dispatcher->registerListener(&notifications);
@@ -85,7 +81,7 @@ public:
         sprites.reset();
         textures.reset();
         render.reset();
-        setClientSizeQuery(nullptr);
+        appHost.reset();
         gfx::recordingConfig() = gfx::RecordingConfig{};
         if (oldGfx) setenv("VX_GFX", oldGfx->c_str(), 1);
         else unsetenv("VX_GFX");
@@ -96,12 +92,13 @@ public:
     {
         host.window.width = w;
         host.window.height = h;
-        sWindowW = uint32_t(w);
-        sWindowH = uint32_t(h);
+        appHost->width = uint32_t(w);
+        appHost->height = uint32_t(h);
     }
 
-    static inline uint32_t sWindowW = 0, sWindowH = 0;
     std::optional<std::string> oldGfx;
+    // The window's client size for the screen fit; the application counts as inactive.
+    std::unique_ptr<ScopedApplicationHost> appHost;
     ScopedLogCapture log;
     std::unique_ptr<ConfigManager> config;
     std::unique_ptr<EngineNotificationDispatcher> dispatcher;

@@ -11,6 +11,7 @@
 
 #include "core_capture.h"
 #include "ogg_fixture.h"
+#include "test_hosts.h"
 #include "sound_system/ogg_vorbis_loader.h"
 #include "sound_system/sound_buffer_oal.h"
 #include "sound_system/sound_device_oal.h"
@@ -24,7 +25,7 @@ protected:
     static constexpr uint32_t kChunk = SoundBuffer::kChunkFrames;
 
     void SetUp() override {
-        setApplicationActivity(&active);
+        host = std::make_unique<ScopedApplicationHost>(0, 0, true);
         manager = std::make_unique<SoundManager>();
         ASSERT_TRUE(manager->isDeviceReady());
         ASSERT_TRUE(output.valid());
@@ -36,7 +37,7 @@ protected:
         // The manager deselected its context; the fixture's buffers live in the loopback one.
         output.makeCurrent();
         resources.clear();
-        setApplicationActivity(nullptr);
+        host.reset();
     }
 
     SoundResource* makeResource(uint32_t frames, int32_t group = 0, bool looped = false,
@@ -76,7 +77,8 @@ protected:
     }
 
     ScopedLogCapture log;
-    std::atomic<bool> active{true};
+    // The application's activity: sound falls silent while it is inactive.
+    std::unique_ptr<ScopedApplicationHost> host;
     LoopbackOutput output;
     std::vector<std::unique_ptr<SoundResource>> resources;
     std::unique_ptr<SoundManager> manager;

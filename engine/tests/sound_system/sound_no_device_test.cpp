@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core_capture.h"
+#include "test_hosts.h"
 #include "sound_system/sound_manager.h"
 
 namespace VX {
@@ -15,8 +16,7 @@ namespace {
 // Runs in a fresh process in which OpenAL finds no back-end at all, as on a machine without audio.
 int runWithoutDevice() {
     test::ScopedLogCapture log;
-    std::atomic<bool> active{false};
-    setApplicationActivity(&active);
+    auto host = std::make_unique<test::ScopedApplicationHost>(0, 0, false);
     std::vector<std::string> faults;
     const auto check = [&](bool ok, const char* what) {
         if (!ok) {
@@ -52,7 +52,7 @@ int runWithoutDevice() {
             manager.update();
         }
     }
-    setApplicationActivity(nullptr);
+    host.reset();
     const std::vector<std::string> expected = {"Creating AL Device...",
                                                "ERROR: Failed to create AL Device"};
     check(log.lines() == expected, "log lines");

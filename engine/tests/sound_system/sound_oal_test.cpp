@@ -122,7 +122,7 @@ TEST_F(SoundStreaming, SourceThatRanDryIsRestartedByTheNextUpdate) {
 }
 
 TEST_F(SoundStreaming, InactiveApplicationSilencesListenerAndNewSounds) {
-    active = false;
+    host->active = false;
     SoundResource* resource = makeResource(3000, kSoundGroupMusic, true);
     Sound* sound = manager->getSound(manager->createSound(resource));
     EXPECT_EQ(sourceGain(sound), 0.0f);
@@ -130,7 +130,7 @@ TEST_F(SoundStreaming, InactiveApplicationSilencesListenerAndNewSounds) {
     EXPECT_EQ(listenerGain(), 0.0f);
     EXPECT_EQ(output.renderPeak(3000), 0.0f);
 
-    active = true;
+    host->active = true;
     manager->update();
     EXPECT_EQ(listenerGain(), 1.0f);
     // The sound keeps its zero gain until its volume is applied again.

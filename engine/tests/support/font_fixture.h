@@ -7,6 +7,7 @@
 #include "text/ui_font_manager.h"
 
 #include "core_capture.h"
+#include "test_hosts.h"
 
 #include <gtest/gtest.h>
 
@@ -53,19 +54,19 @@ protected:
     {
         mFonts.reset();
         mFileSystem.reset();
-        setClientSizeQuery(nullptr);
+        mHost.reset();
         gDataRoot = mOldRoot;
         std::filesystem::remove_all(mRoot);
     }
 
-    static void setWindowSize(std::uint32_t width, std::uint32_t height)
+    void setWindowSize(std::uint32_t width, std::uint32_t height)
     {
-        sWidth = width;
-        sHeight = height;
-        setClientSizeQuery([](std::uint32_t& w, std::uint32_t& h) {
-            w = sWidth;
-            h = sHeight;
-        });
+        if (!mHost)
+            mHost = std::make_unique<ScopedApplicationHost>(width, height, false);
+        mHost->width = width;
+        mHost->height = height;
+        // Over any host a render environment of the test installed since.
+        mHost->install();
     }
 
     void addFile(const std::string& name, const std::string& text, const std::string& package = "default")
@@ -97,8 +98,8 @@ protected:
     std::map<std::string, std::map<std::string, std::string>> mFiles;
     std::unique_ptr<FileSystem> mFileSystem;
     std::unique_ptr<UIFontManager> mFonts;
-    static inline std::uint32_t sWidth = 1024;
-    static inline std::uint32_t sHeight = 768;
+    // The window's client size for the screen fit.
+    std::unique_ptr<ScopedApplicationHost> mHost;
 };
 
 } // namespace VX::test

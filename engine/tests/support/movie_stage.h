@@ -27,6 +27,15 @@ namespace VX::test {
 
 struct MovieStage {
     static inline PointerState pointer;
+    // The player reads `pointer`.
+    struct PointerHost final : VideoHost {
+        bool getPointer(PointerState& state) override
+        {
+            state = pointer;
+            return true;
+        }
+        void storeVirtualMouse(std::int32_t, std::int32_t) override {}
+    } pointerHost;
     // The shipped config.lua's virtual screen.
     static constexpr float kVirtualW = 1280.0f, kVirtualH = 960.0f;
 
@@ -50,18 +59,19 @@ struct MovieStage {
         texts->loadLocalization();
         fonts = std::make_unique<UIFontManager>();
         sounds = std::make_unique<SoundManager>();
-        VideoSurfaceStreamer::setActivityQuery(nullptr);
+        // The environment's application is inactive: the decoder's own thread leaves the clocks alone.
+        env->appHost->active = false;
         streamer = std::make_unique<VideoSurfaceStreamer>();
         player = std::make_unique<VideoPlayer>();
         pointer = PointerState{};
-        VideoPlayer::setPointerQuery([](PointerState& state) { state = pointer; return true; }, nullptr);
+        VideoPlayer::setHost(&pointerHost);
     }
 
     ~MovieStage()
     {
         if (!started)
             return;
-        VideoPlayer::setPointerQuery(nullptr, nullptr);
+        VideoPlayer::setHost(nullptr);
         player.reset();
         streamer.reset();
         sounds.reset();

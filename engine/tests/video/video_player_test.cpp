@@ -16,6 +16,7 @@
 
 #include "movie_fixture.h"
 #include "../support/core_capture.h"
+#include "../support/test_hosts.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,17 @@ std::string movieDocument(const std::string& video, const std::string& extra = "
 
 PointerState gPointer;
 std::int32_t gStoredX = -1, gStoredY = -1;
-std::uint32_t gWindowWidth = 1024, gWindowHeight = 768;
+
+// The application's pointer as the player reads it; a click's virtual position is kept.
+struct PointerHost final : VideoHost
+{
+    bool getPointer(PointerState& state) override
+    {
+        state = gPointer;
+        return true;
+    }
+    void storeVirtualMouse(std::int32_t x, std::int32_t y) override { gStoredX = x, gStoredY = y; }
+} gPointerHost;
 
 class VideoPlayerTest : public DataRootFixture {
 protected:
@@ -64,15 +75,9 @@ protected:
         platform->height = 768;
         mConfig.mCurrentPlatform = platform.get();
         mConfig.mPlatforms.push_back(std::move(platform));
-        gWindowWidth = 1024;
-        gWindowHeight = 768;
-        setClientSizeQuery([](std::uint32_t& w, std::uint32_t& h) {
-            w = gWindowWidth;
-            h = gWindowHeight;
-        });
+        mHost = std::make_unique<ScopedApplicationHost>(1024, 768, false);
         gPointer = PointerState{};
-        VideoPlayer::setPointerQuery([](PointerState& state) { state = gPointer; return true; },
-                                     [](std::int32_t x, std::int32_t y) { gStoredX = x, gStoredY = y; });
+        VideoPlayer::setHost(&gPointerHost);
         mTexts.loadStrings(kTexts, std::strlen(kTexts));
         addFile("label_fnt", kFont);
         addFile("system_font_fnt", kFont);
@@ -86,8 +91,8 @@ protected:
         mStreamer.reset();
         mSounds.reset();
         mFonts.reset();
-        VideoPlayer::setPointerQuery(nullptr, nullptr);
-        setClientSizeQuery(nullptr);
+        VideoPlayer::setHost(nullptr);
+        mHost.reset();
         DataRootFixture::TearDown();
     }
     void start()
@@ -137,6 +142,8 @@ protected:
     std::unique_ptr<VideoSurfaceStreamer> mStreamer;
     std::unique_ptr<VideoPlayer> mPlayer;
     ScopedLogCapture mLog;
+    // The window's size for the screen fit; the application counts as inactive (movies paused).
+    std::unique_ptr<ScopedApplicationHost> mHost;
 };
 
 TEST_F(VideoPlayerTest, QueuedMoviesPlayOneAfterAnother)
@@ -330,7 +337,7 @@ TEST_F(VideoPlayerTest, TheSkipLabelFollowsTheRightEdgeOfAWiderWindow)
 {
     addFile("movie_xml", movieDocument("movie.ogv"));
     start();
-    gWindowWidth = 1600;  // letterboxed: 288 pixels on either side
+    mHost->width = 1600;  // letterboxed: 288 pixels on either side
     ASSERT_EQ(mPlayer->play("movie_xml"), 0);
     mPlayer->update();
     mPlayer->update();

@@ -9,6 +9,7 @@
 #include "render/texture_manager.h"
 #include "movie_fixture.h"
 #include "../support/core_capture.h"
+#include "../support/test_hosts.h"
 
 #include <gtest/gtest.h>
 
@@ -256,22 +257,16 @@ TEST(VideoPlaneTest, OnlyFramesOfThePlaneSizesFit)
     EXPECT_FALSE(frameFitsPlanes(narrowStride, 4, 4));
 }
 
-std::atomic<bool> gActive{false};
-bool activeQuery() { return gActive.load(); }
-
 class VideoStreamerTest : public VideoSurfaceTest {
 protected:
-    void SetUp() override
-    {
-        VideoSurfaceTest::SetUp();
-        gActive = false;
-        VideoSurfaceStreamer::setActivityQuery(&activeQuery);
-    }
     void TearDown() override
     {
-        VideoSurfaceStreamer::setActivityQuery(nullptr);
+        mHost.reset();
         VideoSurfaceTest::TearDown();
     }
+
+    // The application's activity as the decoding thread reads it; inactive at first.
+    std::unique_ptr<ScopedApplicationHost> mHost = std::make_unique<ScopedApplicationHost>(0, 0, false);
 };
 
 TEST_F(VideoStreamerTest, CreatesAndDestroysSurfaces)
@@ -316,7 +311,7 @@ TEST_F(VideoStreamerTest, RoundsStepPlayingSurfacesOnlyWhileActive)
     EXPECT_FALSE(surface->isRunning()) << "the clock stopped";
 
     EXPECT_FALSE(surface->isShaderPath()) << "no render system: frames convert on the CPU";
-    gActive = true;
+    mHost->active = true;
     for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && !surface->isFinished();) {
         surface->takePlane(VideoPlaneKind::Rgba);  // as the upload pass would
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -332,12 +327,12 @@ TEST_F(VideoStreamerTest, TheClockPausesWhileInactiveAndContinuesAfterwards)
     VideoSurfaceStreamer streamer;
     VideoSurface* surface = streamer.createSurface("movie.ogv");
     ASSERT_NE(surface, nullptr);
-    gActive = true;
+    mHost->active = true;
     for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->getTime() < 0.2f;) {
         surface->takePlane(VideoPlaneKind::Rgba);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    gActive = false;
+    mHost->active = false;
     for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->isRunning();)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(surface->isRunning());
@@ -348,12 +343,12 @@ TEST_F(VideoStreamerTest, TheClockPausesWhileInactiveAndContinuesAfterwards)
     EXPECT_EQ(surface->getFramesDecoded(), framesAtPause);
 
     const auto resumed = std::chrono::steady_clock::now();
-    gActive = true;
+    mHost->active = true;
     for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->getFramesDecoded() == framesAtPause;) {
         surface->takePlane(VideoPlaneKind::Rgba);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    gActive = false;
+    mHost->active = false;
     for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->isRunning();)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(surface->isRunning());

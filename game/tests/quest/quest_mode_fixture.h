@@ -10,6 +10,7 @@
 #include "application/input_snapshot.h"
 #include "application/shadow_effect.h"
 #include "application/task_manager.h"
+#include "core/application_host.h"
 #include "core/config_manager.h"
 #include "core/job_manager.h"
 #include "core_capture.h"
@@ -197,11 +198,13 @@ protected:
         ASSERT_NE(player, nullptr);
         ASSERT_EQ(player->getCount(), 1u) << "a movie was queued";
         // Without a window the player would place its label by a client area of 0 x 0: the
-        // virtual screen stands in for it (the next game sets its own query again).
-        VX::setClientSizeQuery(nullptr);
-        static VX::PointerState pointer;
+        // virtual screen stands in for it (the next game installs its own host again).
+        if (VX::getApplicationHost() != &mWindowless)
+            mWindowless.application = VX::getApplicationHost();
+        VX::setApplicationHost(&mWindowless);
+        VX::PointerState& pointer = mWindowless.pointer;
         pointer = VX::PointerState{};
-        VX::VideoPlayer::setPointerQuery([](VX::PointerState& state) { state = pointer; return true; }, nullptr);
+        VX::VideoPlayer::setHost(&mWindowless);
         // The first update starts the movie, the next places its label.
         player->update();
         player->update();
@@ -210,7 +213,7 @@ protected:
         pointer.y = int(slot.labelPosition.y + slot.labelSize.y / 2.0f);
         pointer.leftDown = true;
         player->update();
-        VX::VideoPlayer::setPointerQuery(nullptr, nullptr);
+        VX::VideoPlayer::setHost(nullptr);
         ASSERT_EQ(player->getCount(), 0u) << "skipped";
     }
     // Presses at `from`, moves to `to` over a few frames with the button down, releases there.
@@ -239,8 +242,31 @@ protected:
         return false;
     }
 
+    // The application as movieEnds shows it to the engine: the virtual screen's size, the
+    // application's activity, the test's pointer. Outlives the game, whose end removes it.
+    struct WindowlessHost final : VX::ApplicationHost, VX::VideoHost
+    {
+        void getClientSize(std::uint32_t& width, std::uint32_t& height) const override
+        {
+            const VX::PlatformConfig* platform = VX::ConfigManager::getSingleton()->mCurrentPlatform;
+            width = std::uint32_t(platform->width);
+            height = std::uint32_t(platform->height);
+        }
+        bool isActive() const override { return application && application->isActive(); }
+        bool getPointer(VX::PointerState& state) override
+        {
+            state = pointer;
+            return true;
+        }
+        void storeVirtualMouse(std::int32_t, std::int32_t) override {}
+
+        const VX::ApplicationHost* application = nullptr;
+        VX::PointerState pointer;
+    };
+
     VX::test::ScopedLogCapture mLog;
     game_test::ScopedUserFolder mFolder;
+    WindowlessHost mWindowless;
     std::unique_ptr<GameProperties> mProperties;
     std::unique_ptr<GameStateManager> mStates;
     QuestGameModeState* mState = nullptr;
