@@ -1,13 +1,10 @@
 #include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 
-#include "animationeditor/scene_drawing.h"
-#include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "application/game_application.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
@@ -32,18 +29,14 @@ PuzzleGamefieldExtension::~PuzzleGamefieldExtension()
 
 void PuzzleGamefieldExtension::loadResources(TaskManager* tasks)
 {
-    mLevelFinishedScene.reset(AE::loadScene("level_finished_scene_xml"));
-    if (mLevelFinishedScene) {
-        mLevelFinishedScene->stop(true);
-        mLevelFinishedScene->setTime(0.0f, true);
-    }
+    mFinishSequence.load();
     BasicGameFieldExtension::loadResources(tasks);
 }
 
 void PuzzleGamefieldExtension::unloadResources()
 {
     BasicGameFieldExtension::unloadResources();
-    mLevelFinishedScene.reset();
+    mFinishSequence.unload();
 }
 
 void PuzzleGamefieldExtension::activate()
@@ -79,40 +72,27 @@ void PuzzleGamefieldExtension::updateMode(float dt)
 void PuzzleGamefieldExtension::updateLevelEnd(float dt)
 {
     if (isLevelGoalReached() && !mLevelFailed) {
-        if (!mLevelEndInterfaceHidden && mLevelEndTime > mLevelEndDelay) {
-            hideInterface();
-            mLevelEndInterfaceHidden = true;
-        }
-        if (!mLevelEndStarted) {
-            if (mLevelFinishedScene) {
-                mLevelFinishedScene->setTime(0.0f, true);
-                mLevelFinishedScene->play(true);
-            }
-            if (mGameField)
-                mGameField->mGameFieldRenderer->mFadeTarget = 0.0f;
+        // The music fades and the level's elements stop as the sequence starts.
+        if (mFinishSequence.advance(*this, dt, mLevelEndDelay, mLevelEndInterfaceHidden, mLevelEndStarted,
+                                    mLevelEndTime)) {
             GameApplication::setMusicVolume(0.0f, kMusicFadeSeconds);
             if (GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr)
                 elements->setActive(false);
-            mLevelEndTime = 0.0f;
-            mLevelEndStarted = true;
         }
         if (const GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr)
             mLevelStats = elements->getLevelStats();
-        mLevelEndTime += dt;
     } else {
         mLevelEndTime = 0.0f;
         mLevelEndInterfaceHidden = false;
         mLevelEndStarted = false;
+        mFinishSequence.update(dt);
     }
-    if (mLevelFinishedScene)
-        mLevelFinishedScene->update(dt);
     BasicGameFieldExtension::updateLevelEnd(dt);
 }
 
 void PuzzleGamefieldExtension::renderOverField()
 {
-    if (mLevelFinishedScene)
-        AE::drawScene(mLevelFinishedScene.get());
+    mFinishSequence.draw();
 }
 
 void PuzzleGamefieldExtension::hideInterface()

@@ -7,8 +7,7 @@
 // The level's stars, bar and gold target show on the scores panel, which sits lower left.
 // Threads: as the base (loadLevel on the state's job, everything else on the main thread).
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
-
-#include <memory>
+#include "game/game_modes/basic_gamefield_extension/level_finish_sequence.h"
 
 class PuzzleGamefieldExtension : public BasicGameFieldExtension
 {
@@ -39,5 +38,5 @@ public:
     bool mLevelEndStarted = false;
     float mLevelEndTime = 0.0f;
     float mLevelEndDelay = kLevelEndDelay;
-    std::unique_ptr<AE::ISceneNode> mLevelFinishedScene;
+    LevelFinishSequence mFinishSequence;
 };

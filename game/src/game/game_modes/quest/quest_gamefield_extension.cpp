@@ -1,14 +1,11 @@
 #include "game/game_modes/quest/quest_gamefield_extension.h"
 
-#include "animationeditor/scene_drawing.h"
-#include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "application/game_application.h"
 #include "core/log_system.h"
 #include "core/vtimer.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/quest/quest_properties.h"
@@ -26,20 +23,10 @@ QuestGamefieldExtension::~QuestGamefieldExtension()
     unloadResources();
 }
 
-void QuestGamefieldExtension::rewindFinishScene()
-{
-    if (!mFinishScene)
-        return;
-    mFinishScene->setTime(0.0f, true);
-    mFinishScene->update(0.0f);
-    mFinishScene->stop(true);
-}
-
 void QuestGamefieldExtension::loadResources(TaskManager* tasks)
 {
     VX::VTimer timer;
-    mFinishScene.reset(AE::loadScene("level_finished_scene_xml"));
-    rewindFinishScene();
+    mFinishSequence.load();
     VX::logMessage("@@@ mFinishLevelAnim loading %f", timer.getElapsedSeconds());
     VX::VTimer base;
     BasicGameFieldExtension::loadResources(tasks);
@@ -58,7 +45,7 @@ void QuestGamefieldExtension::loadResources(TaskManager* tasks)
 void QuestGamefieldExtension::unloadResources()
 {
     BasicGameFieldExtension::unloadResources();
-    mFinishScene.reset();
+    mFinishSequence.unload();
     mConcealableNodes.clear();
 }
 
@@ -70,7 +57,7 @@ void QuestGamefieldExtension::activate()
     BasicGameFieldExtension::activate();
     if (mScoresPanel)
         mScoresPanel->setStarsVisible(false);
-    rewindFinishScene();
+    mFinishSequence.rewind();
     mLevelFinishDelay = kDefaultFinishDelay;
 }
 
@@ -80,37 +67,22 @@ void QuestGamefieldExtension::updateLevelEnd(float dt)
         mLevelFinishProcessed = false;
         mFinishLevelAnimationStarted = false;
         mAfterFinishLevelTime = 0.0f;
-        if (mFinishScene)
-            mFinishScene->update(dt);
+        mFinishSequence.update(dt);
         return;
     }
-    if (!mLevelFinishProcessed && mAfterFinishLevelTime > kHideInterfaceAfter) {
-        hideInterface();
-        mLevelFinishProcessed = true;
-    }
-    if (!mFinishLevelAnimationStarted) {
-        if (mFinishScene) {
-            mFinishScene->setTime(0.0f, true);
-            mFinishScene->play(true);
-        }
-        if (mGameField)
-            mGameField->mGameFieldRenderer->mFadeTarget = 0.0f;
-        mAfterFinishLevelTime = 0.0f;
-        mFinishLevelAnimationStarted = true;
+    // Won or lost alike: the result is taken and the sounds fade as the sequence starts.
+    if (mFinishSequence.advance(*this, dt, kHideInterfaceAfter, mLevelFinishProcessed, mFinishLevelAnimationStarted,
+                                mAfterFinishLevelTime)) {
         if (const GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr)
             mLevelStats = elements->getLevelStats();
         GameApplication::setMusicVolume(0.0f, kSoundFade);
         GameApplication::setAmbientVolume(0.0f, kSoundFade);
     }
-    mAfterFinishLevelTime += dt;
-    if (mFinishScene)
-        mFinishScene->update(dt);
 }
 
 void QuestGamefieldExtension::renderOverField()
 {
-    if (mFinishScene)
-        AE::drawScene(mFinishScene.get());
+    mFinishSequence.draw();
 }
 
 void QuestGamefieldExtension::hideInterface()

@@ -9,8 +9,8 @@
 // nodes the scripts hide while the field shows.
 // Threads: as the base (loadLevel on the quest mode's job, everything else on the main thread).
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_modes/basic_gamefield_extension/level_finish_sequence.h"
 
-#include <memory>
 #include <vector>
 
 class QuestLevel;
@@ -52,11 +52,9 @@ public:
     bool mFinishLevelAnimationStarted = false;
     float mAfterFinishLevelTime = 0.0f;
     float mLevelFinishDelay = kDefaultFinishDelay;
-    std::unique_ptr<AE::ISceneNode> mFinishScene;
+    LevelFinishSequence mFinishSequence;
     QuestLevel* mCurrentQuestLevel = nullptr;
 
 private:
-    void rewindFinishScene();
-
     std::vector<AE::ISceneNode*> mConcealableNodes;
 };
