@@ -8,8 +8,13 @@
 #include "animationeditor/scene_node.h"
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
+#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "ui/ui_widget.h"
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -176,6 +181,57 @@ TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
     quest().getLevel(0, 1)->mStats.mBestPointsCount = 0;
     mState->loadLevelsStats();
     EXPECT_EQ(quest().getLevel(0, 1)->mStats.mBestPointsCount, best);
+}
+
+TEST_F(QuestPlay, TheItemPanelStandsClearOfTheFieldsPanelsAndButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 1));
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    struct Box
+    {
+        VX::Vector2<float> min, max;
+        bool meets(const Box& other) const
+        {
+            return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+        }
+    };
+    const auto sceneBox = [](const AE::ISceneNode* scene) {
+        Box box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        scene->extendBounds(box.min, box.max);
+        return box;
+    };
+    // A widget covers its own box and its parts'.
+    const std::function<void(const VX::UIWidget*, Box&)> extend = [&](const VX::UIWidget* widget, Box& box) {
+        const VX::Vector2<float> at = widget->getAbsolutePosition();
+        const VX::Vector2<float> end = at + widget->getSize();
+        box.min = {std::min(box.min.x, at.x), std::min(box.min.y, at.y)};
+        box.max = {std::max(box.max.x, end.x), std::max(box.max.y, end.y)};
+        for (const VX::UIWidget* part : widget->getChildren())
+            extend(part, box);
+    };
+    const auto widgetBox = [&](const VX::UIWidget* widget) {
+        Box box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        extend(widget, box);
+        return box;
+    };
+    ASSERT_NE(node("/item_panel"), nullptr);
+    const Box panel = sceneBox(node("/item_panel"));
+    ASSERT_GT(panel.max.x, panel.min.x);
+    SCOPED_TRACE(testing::Message() << "item panel " << panel.min.x << "," << panel.min.y << " to " << panel.max.x
+                                    << "," << panel.max.y);
+    std::vector<std::pair<const char*, Box>> others = {
+        {"field", Box{field().toScreen({0.0f, 0.0f}), field().toScreen({9.0f, 9.0f})}},
+    };
+    if (extension().mMenuButtonWidget)
+        others.push_back({"menu button", widgetBox(extension().mMenuButtonWidget)});
+    if (extension().mHintButtonWidget)
+        others.push_back({"hint button", widgetBox(extension().mHintButtonWidget)});
+    if (extension().mScoresPanel && extension().mScoresPanel->getScene())
+        others.push_back({"scores panel", sceneBox(extension().mScoresPanel->getScene())});
+    EXPECT_GE(others.size(), 3u) << "the buttons are there to stand clear of";
+    for (const auto& [name, box] : others)
+        EXPECT_FALSE(panel.meets(box)) << name << " " << box.min.x << "," << box.min.y << " to " << box.max.x << ","
+                                       << box.max.y;
 }
 
 } // namespace
