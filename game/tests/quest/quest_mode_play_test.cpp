@@ -99,6 +99,10 @@ TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
 {
     Achievement* campaign = GameAchievements::getSingleton()->get(GameAchievements::kCampaignComplete);
     const auto campaignBefore = campaign->mCounter;
+    Achievement* noHelper = GameAchievements::getSingleton()->get(GameAchievements::kGameWithoutFireHelper);
+    ASSERT_NE(noHelper, nullptr);
+    const auto noHelperBefore = noHelper->mCounter;
+    ASSERT_FALSE(mProperties->getStats().mData.mAvailableFire) << "a new player has no fire helper yet";
     ASSERT_NO_FATAL_FAILURE(enterAt(0, 0));
     ASSERT_EQ(state(), QS::kGamefield);
 
@@ -116,6 +120,7 @@ TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
     EXPECT_TRUE(quest().getLevel(0, 0)->mCompleted);
     EXPECT_TRUE(quest().getLevel(0, 1)->mEnabled);
     EXPECT_TRUE(mFolder.exists(QS::kLevelsStatsFile));
+    EXPECT_EQ(noHelper->mCounter, noHelperBefore) << "no helper to do without yet";
 
     // Level 2: its start script holds the key's slot and shortens the finish delay to 3 s.
     ASSERT_NE(action().mItemNode, nullptr);
@@ -162,6 +167,7 @@ TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
     frame();
     EXPECT_TRUE(node("/spark")->isEnabled()) << "its complete hook, at the goal";
     ASSERT_NO_FATAL_FAILURE(continueFromStats());
+    EXPECT_EQ(noHelper->mCounter, noHelperBefore + 1) << "its start hook gave the helper, the player won without it";
     mState->saveProgress();
     EXPECT_TRUE(mFolder.exists(QS::progressFileName()));
     click(kLanternX, kLanternY);
@@ -232,6 +238,32 @@ TEST_F(QuestPlay, TheItemPanelStandsClearOfTheFieldsPanelsAndButtons)
     for (const auto& [name, box] : others)
         EXPECT_FALSE(panel.meets(box)) << name << " " << box.min.x << "," << box.min.y << " to " << box.max.x << ","
                                        << box.max.y;
+}
+
+TEST_F(QuestPlay, AWonLevelCountsAsWonWithoutTheFireHelperOnlyWhenTheHelperWasThereAndUnused)
+{
+    Achievement* noHelper = GameAchievements::getSingleton()->get(GameAchievements::kGameWithoutFireHelper);
+    ASSERT_NE(noHelper, nullptr);
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 0));
+    struct Case
+    {
+        bool available;
+        bool used;
+        int counted;
+    };
+    for (const Case& c : {Case{true, false, 1}, Case{true, true, 0}, Case{false, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << "available " << c.available << ", used " << c.used);
+        mProperties->getStats().mData.mAvailableFire = c.available;
+        const auto before = noHelper->mCounter;
+        ASSERT_NO_FATAL_FAILURE(fieldRuns());
+        field().mFireHelperUsed = c.used;
+        ASSERT_NO_FATAL_FAILURE(winField());
+        ASSERT_NO_FATAL_FAILURE(continueFromStats());
+        EXPECT_EQ(noHelper->mCounter, before + c.counted);
+        // The same level again from its field.
+        mState->restartLevel();
+        ASSERT_EQ(state(), QS::kGamefield);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The quest drawn for real, off screen: our first episode's first level in play against a reference
 // image, its background's far layer greyed behind the field from the picture the field took of it,
-// and that picture taken again after a device reset.
+// and that picture and the fire lines' flame drawn again after a device reset.
 #include "quest_mode_fixture.h"
 
 #include "../../../engine/tests/render/reference_image.h"
@@ -8,6 +8,8 @@
 #include "game/game_field/game_field.h"
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "core/random.h"
+#include "game/game_field/effects/fire_line_effect.h"
+#include "render/render_data.h"
 #include "scene_pixels.h"
 
 #include <algorithm>
@@ -125,11 +127,37 @@ TEST_F(QuestPixels, TheFirstLevelInPlayOverItsGreyedBackgroundAndAfterADeviceRes
     const std::uint32_t changed = at(farLayer(), kFarX, kFarY);
     ASSERT_GT(distance(changed, live), 30) << std::hex << changed;
     EXPECT_LE(distance(at(picture(), kFarX, kFarY), greyed), 4) << "the picture holds";
-    // As the frame after a reset runs: the state hears of it, then draws.
+
+    // A colour bomb's fire lines burn on the flame drawn into their target.
+    FireLineEffect& lines = *field().mFireLineEffect;
+    const VX::Vector2<float> from = field().toScreen({1.5f, 8.5f});
+    for (const VX::Vector2<float> to : {VX::Vector2<float>(7.5f, 2.5f), {4.5f, 1.5f}, {8.5f, 8.5f}})
+        lines.startLine(from, field().toScreen(to));
+    lines.launchPrepared();
+    ASSERT_EQ(lines.mActiveGroups.size(), 1u);
+    play(0.3f);
+    // The lines alone, as they stand on the flame last drawn: behind a blurred window nothing else
+    // draws it again.
+    const auto linesOnly = [&] {
+        return VX::test::drawFrame(*mRender, [&] {
+            for (FireLine* line : lines.mActiveGroups.front()->mLines)
+                mRender->drawRenderData(line->mGeometry.get());
+        });
+    };
+    const std::vector<std::uint32_t> burning = linesOnly();
+    ASSERT_GT(std::count_if(burning.begin(), burning.end(), [](std::uint32_t px) { return (px & 0xFFFFFFu) != 0; }),
+              1000) << "the lines show their flame";
+
+    // The frame after a reset begins with the state hearing of it (what it draws then may be
+    // blurred behind a window: the lines would not draw their flame themselves).
     mRender->reset();
-    const std::vector<std::uint32_t> afterReset =
-        VX::test::drawFrame(*mRender, [&] { mState->onDeviceReset(); mState->render(); });
-    const std::uint32_t redrawn = at(afterReset, kFarX, kFarY);
+    VX::test::drawFrame(*mRender, [&] { mState->onDeviceReset(); });
+    const std::vector<std::uint32_t> stillBurning = linesOnly();
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < burning.size(); ++i)
+        differing += burning[i] != stillBurning[i];
+    EXPECT_LT(differing, burning.size() / 200) << "the flame is back in the lines' target";
+    const std::uint32_t redrawn = at(picture(), kFarX, kFarY);
     EXPECT_GT(distance(redrawn, greyed), 10) << std::hex << redrawn;
     EXPECT_NEAR(saturation(redrawn), saturation(changed) * 0.4f, 10) << std::hex << redrawn;
 }

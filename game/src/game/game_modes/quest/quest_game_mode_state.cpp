@@ -15,6 +15,8 @@
 #include "core/vtimer.h"
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
+#include "game/game_field/effects/fire_line_effect.h"
+#include "game/game_field/field_profile_link.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
@@ -726,6 +728,8 @@ void QuestGameModeState::onLevelFinished()
     const QuestLevel* level = currentLevel();
     const std::int32_t previousBest = level ? level->mStats.mBestPointsCount : 0;
     const VX::WString previousPlayer = level ? level->mStats.mBestPlayerName : VX::WString();
+    if (const GameField* field = mExtension->mGameField; field && !mExtension->mLevelFailed)
+        FieldProfileLink::levelWon(*field);
     setCurrentLevelStats(mExtension->mLevelStats);
     mStatsShown = true;
     StatsWindow* window = mExtension->mStatsWindow.get();
@@ -897,8 +901,13 @@ void QuestGameModeState::onDeviceReset()
     // again as it settles.
     if (!mGamefieldLoaded || !mGamefieldMutex.try_lock())
         return;
-    if (mExtension->mResourcesLoaded && mExtension->mBackScene)
-        mExtension->renderBlurredField();
+    if (mExtension->mResourcesLoaded) {
+        if (mExtension->mBackScene)
+            mExtension->renderBlurredField();
+        // Behind a blurred window the fire lines would not draw their flame again themselves.
+        if (GameField* field = mExtension->mGameField; field && field->mFireLineEffect)
+            field->mFireLineEffect->renderToTexture();
+    }
     mGamefieldMutex.unlock();
 }
 
