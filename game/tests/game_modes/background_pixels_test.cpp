@@ -11,14 +11,13 @@
 #include "game/profiles_system/game_properties.h"
 #include "render/texture.h"
 #include "scene_pixels.h"
+#include "support/pixel_colours.h"
 #include "support/scoped_user_folder.h"
 #include "support/shipped_game.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -26,19 +25,8 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-int channel(std::uint32_t c, int shift) { return int(c >> shift & 255); }
-int saturation(std::uint32_t c)
-{
-    const int r = channel(c, 16), g = channel(c, 8), b = channel(c, 0);
-    return std::max({r, g, b}) - std::min({r, g, b});
-}
-int distance(std::uint32_t a, std::uint32_t b)
-{
-    int d = 0;
-    for (int shift : {16, 8, 0})
-        d = std::max(d, std::abs(channel(a, shift) - channel(b, shift)));
-    return d;
-}
+using game_test::distance;
+using game_test::saturation;
 
 class BackgroundPixels : public game_test::ShippedGameTest
 {

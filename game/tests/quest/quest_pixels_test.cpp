@@ -5,15 +5,15 @@
 
 #include "../../../engine/tests/render/reference_image.h"
 #include "animationeditor/scene_drawing.h"
-#include "game/game_field/game_field.h"
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "core/random.h"
 #include "game/game_field/effects/fire_line_effect.h"
+#include "game/game_field/game_field.h"
 #include "render/render_data.h"
 #include "scene_pixels.h"
+#include "support/pixel_colours.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -22,19 +22,8 @@ namespace {
 
 using QS = QuestGameModeState;
 
-int channel(std::uint32_t c, int shift) { return int(c >> shift & 255); }
-int saturation(std::uint32_t c)
-{
-    const int r = channel(c, 16), g = channel(c, 8), b = channel(c, 0);
-    return std::max({r, g, b}) - std::min({r, g, b});
-}
-int distance(std::uint32_t a, std::uint32_t b)
-{
-    int d = 0;
-    for (int shift : {16, 8, 0})
-        d = std::max(d, std::abs(channel(a, shift) - channel(b, shift)));
-    return d;
-}
+using game_test::distance;
+using game_test::saturation;
 
 class QuestPixels : public quest_test::QuestMode
 {
