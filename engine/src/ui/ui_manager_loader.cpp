@@ -148,6 +148,14 @@ UIWidget* UIManager::createWidget(LuaScript& script, UIWidget* parent)
     createStates(script, widget);
     createEvents(script, widget);
     widget->createHideState();
+    // A widget whose own "onHide" came from its table does not pass the built-in one on, so a
+    // built-in child (a button's caption) would stay drawn while its widget hides: give it one.
+    for (UIWidget* child : widget->getChildren()) {
+        if (!child->findState("onHide")) {
+            child->mHideDuration = widget->mHideDuration;
+            child->createHideState();
+        }
+    }
     applyInitialState(script, widget);
     made.release();
     return widget;

@@ -55,6 +55,13 @@ char16_t UIPCController::takeTypedCharacter(std::uint32_t key)
     return mTyped[mTypedTaken++];
 }
 
+std::u16string UIPCController::takeTypedText()
+{
+    std::u16string rest = mTypedTaken < mTyped.size() ? mTyped.substr(mTypedTaken) : std::u16string();
+    mTypedTaken = mTyped.size();
+    return rest;
+}
+
 std::uint32_t UIPCController::buildMessage(const Frame& frame)
 {
     if (frame.left && !frame.previousLeft)

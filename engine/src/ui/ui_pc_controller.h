@@ -70,6 +70,8 @@ public:
     // the frame's characters, one per press; 0 when `key` is not the key of this frame's key-down
     // message or nothing (more) was typed. What the key types follows the system's keyboard layout.
     char16_t takeTypedCharacter(std::uint32_t key);
+    // The frame's characters that no key press took, all at once (text edits take them).
+    std::u16string takeTypedText();
 
     Vector2<float> mCursor;
     Vector2<float> mPressPosition;

@@ -119,7 +119,21 @@ std::int32_t UITextEdit::processMessage(std::uint32_t message)
 
 void UITextEdit::insertChar(std::uint32_t key)
 {
-    const char16_t typed = UIManager::getSingleton()->getController()->takeTypedCharacter(key);
+    insertCharacter(UIManager::getSingleton()->getController()->takeTypedCharacter(key));
+}
+
+void UITextEdit::insertTypedText()
+{
+    UIManager* manager = UIManager::getSingleton();
+    if (!mEnabled || !mVisible || !mShown || !manager->isWidgetAccessible(this))
+        return;
+    for (char16_t typed : manager->getController()->takeTypedText())
+        if (typed != u' ')
+            insertCharacter(typed);
+}
+
+void UITextEdit::insertCharacter(char16_t typed)
+{
     if (typed == 0 || (mFilterSpecialCharacters && isSpecialCharacter(typed)))
         return;
     bindCaption();
@@ -162,6 +176,8 @@ void UITextEdit::deleteForward()
 void UITextEdit::onUpdate(float dt)
 {
     mBlinkTime += 2.0f * dt;
+    // The controller has run its step for this frame: what its key message left is still ours.
+    insertTypedText();
 }
 
 void UITextEdit::drawAfterChildren()

@@ -43,6 +43,10 @@ public:
     // Inserts the character that this frame's press of `key` typed (see the controller), unless
     // it is filtered out or the text is full; a key that typed nothing inserts nothing.
     void insertChar(std::uint32_t key);
+    // Inserts the frame's characters that no key press took (several typed in one slow frame, or
+    // a key pressed and let go within it), while the edit takes input; the space stays out, as
+    // its key inserts nothing.
+    void insertTypedText();
     void deleteBackward();
     void deleteForward();
 
@@ -53,6 +57,9 @@ public:
     float mBlinkTime = 0.0f;
     std::int32_t mCaret = 0;
     bool mFilterSpecialCharacters = false;
+
+private:
+    void insertCharacter(char16_t typed);
 };
 
 } // namespace VX

@@ -194,6 +194,37 @@ TEST_F(UILoaderTest, StatesWithoutAValidChangeAreDiscarded)
     EXPECT_TRUE(mLogCapture.contains("bad property change specified 'size', widget 'w'", "ERROR:"));
 }
 
+// The in-game buttons hide with their own "onHide"; their captions were left at full opacity.
+TEST_F(UILoaderTest, ACaptionHidesWithAButtonThatHasItsOwnHideState)
+{
+    addFile("test_ui", R"(
+        Button = { id = "button", class = "UIButton", text = "go", hideStateDuration = 0.4,
+                   states = { { id = "onIdle", propertyChanges = { { target = "button", property = "transparency",
+                                                                     value = 1, duration = 0.2 } } },
+                              { id = "onHide", propertyChanges = { { target = "button", property = "transparency",
+                                                                     value = 0, duration = 0.2 } } } } }
+    )");
+    startUI();
+    UIWidget* button = load("Button");
+    UIWidget* caption = button->findChild("caption");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(caption->findState("onHide"), nullptr);
+    EXPECT_FLOAT_EQ(hideDuration(*caption), 0.4f) << "the button's hide duration";
+    EXPECT_FLOAT_EQ(caption->mTransparency, 0.0f) << "hidden with its button from the start";
+
+    button->showForcibly();
+    EXPECT_FLOAT_EQ(caption->mTransparency, 1.0f);
+    button->hide();
+    for (int i = 0; i < 20; ++i)
+        button->update(0.05f);
+    EXPECT_FLOAT_EQ(button->mTransparency, 0.0f);
+    EXPECT_FLOAT_EQ(caption->mTransparency, 0.0f) << "the caption fades out with its button";
+    button->show();
+    button->update(0.1f);
+    EXPECT_GT(caption->mTransparency, 0.0f);
+    EXPECT_LT(caption->mTransparency, 1.0f) << "and fades back in with it, not at once";
+}
+
 TEST_F(UILoaderTest, ButtonCaptionsComeFromTheButtonsOwnTable)
 {
     addFile("test_ui", R"(

@@ -1,5 +1,6 @@
 // Text edits under scripted key frames: characters come from what the keyboard typed with the
 // key press of the frame, the caret moves and deletes at its place, the caption is bound once.
+#include "core/string_utils.h"
 #include "platform/keyboard_table.h"
 #include "ui/ui_label.h"
 #include "ui/ui_text_edit.h"
@@ -170,6 +171,44 @@ TEST_F(UITextEditTest, OneCharacterPerKeyPressAndOnlyForTheKeyOfTheFrame)
     f.typed = u"q";
     controller().step(f);
     EXPECT_EQ(controller().takeTypedCharacter('Q'), 0) << "a held key is no press";
+}
+
+// On a busy machine one frame may bring several characters, or a character whose key went down
+// and up between two frames: the edit takes them all in its update, in order, and no twice.
+TEST_F(UITextEditTest, EveryCharacterAFrameTypedReachesTheShownEdit)
+{
+    UITextEdit* edit = loadEdit("maxLength = 12,");
+    ASSERT_NE(edit, nullptr);
+    const struct
+    {
+        std::initializer_list<int> down;
+        const char16_t* typed;
+        const char16_t* text;
+    } frames[] = {
+        {{'M'}, u"Mi", u"Mi"},        // two letters, one key press seen
+        {{}, u"r", u"Mir"},           // pressed and let go within the frame: no key press at all
+        {{'A'}, u"a", u"Mira"},       // the key press takes it, the update finds nothing more
+        {{}, u" ", u"Mira"},          // the space key inserts nothing, neither does its text
+        {{VK_BACK, 'X'}, u"x", u"Mirx"},  // the frame's key press is Backspace, the letter comes after
+    };
+    for (const auto& f : frames) {
+        Keys keys(f.down, {});
+        UIPCController::Frame frame = keys.frame();
+        frame.typed = f.typed;
+        controller().step(frame);
+        edit->update(0.02f);
+        EXPECT_EQ(text(*edit), f.text) << "after typing " << VX::toNarrow(f.typed);
+        controller().step(Keys({}, f.down).frame());
+        edit->update(0.02f);
+    }
+
+    // Text reaches only an edit that takes input, not one under a modal window.
+    window("modal", {0, 0, 100, 100});
+    UIPCController::Frame frame;
+    frame.typed = u"z";
+    controller().step(frame);
+    edit->update(0.02f);
+    EXPECT_EQ(text(*edit), u"Mirx") << "under a modal window";
 }
 
 TEST_F(UITextEditTest, APressOnTheEditCapturesItSoKeysKeepComing)
