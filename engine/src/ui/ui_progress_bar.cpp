@@ -52,7 +52,10 @@ void UIProgressBar::setValueImmediately(float value)
 std::int32_t UIProgressBar::processMessage(std::uint32_t message)
 {
     UIManager* manager = UIManager::getSingleton();
-    if ((message & 0xFFFF) == UIPCController::kLeftHeld && !mLocked) {
+    // The press itself takes the bar: in a slow frame the pointer may already be off the track
+    // and the thumb by the first frame the button is held.
+    const std::uint32_t kind = message & 0xFFFF;
+    if ((kind == UIPCController::kLeftDown || kind == UIPCController::kLeftHeld) && !mLocked) {
         mDragging = true;
         manager->captureWidget(this);
     } else {

@@ -115,6 +115,24 @@ TEST_F(UIScrollingTest, DraggingSetsTheValueFromTheCursorAndPlacesTheThumb)
     EXPECT_EQ(mUI->getCapturedWidget(), nullptr);
 }
 
+TEST_F(UIScrollingTest, AThumbPressedAndMovedOffTheBarInOneFrameIsDragged)
+{
+    UIProgressBar* made = bar();
+    made->update(0.0f);
+    made->update(0.0f);
+    frame(110, 60, true);  // on the track's left end
+    EXPECT_TRUE(made->mDragging) << "the press takes the bar";
+    EXPECT_EQ(mUI->getCapturedWidget(), made);
+    frame(250, 90, true, true);  // below the track: the first held frame no longer hits the bar
+    mUI->update();
+    EXPECT_FLOAT_EQ(made->mValue, 0.75f);
+    frame(250, 90, false, true);
+    EXPECT_FALSE(made->mDragging);
+    EXPECT_EQ(mUI->getCapturedWidget(), nullptr);
+    frame(600, 60, true);
+    EXPECT_FALSE(made->mDragging) << "pressed elsewhere";
+}
+
 TEST_F(UIScrollingTest, AnAreaFollowsItsBarAndMovesItsChildren)
 {
     UIScrollArea* made = area(4, true);  // content 200, view 100: range 100
