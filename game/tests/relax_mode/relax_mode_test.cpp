@@ -4,6 +4,7 @@
 #include "game/game_modes/relax_mode/relax_game_mode_state.h"
 
 #include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
 #include "game/achievements/achievement.h"
 #include "game/achievements/popup_achievements.h"
 #include "game/game_field/cell.h"
@@ -19,7 +20,9 @@
 #include "game/main_menu/message_wnd.h"
 #include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_input_serializer.h"
+#include "core/string_utils.h"
 #include "core/user_data_folder.h"
+#include "text/text_manager.h"
 #include "text/ui_font.h"
 #include "ui/ui_label.h"
 #include "ui/ui_widget.h"
@@ -283,7 +286,7 @@ TEST_F(RelaxMode, TheBackgroundsFarLayerStandsStillWhileTheFieldShows)
 }
 
 // Both panels stand left of the field; one drawn over the other hides the score.
-TEST_F(RelaxMode, TheGrowthBarStandsClearOfTheScorePanel)
+TEST_F(RelaxMode, TheGrowthBarStandsClearOfTheScorePanelAndItsCaptionFitsIt)
 {
     play();
     frames(1);
@@ -307,6 +310,14 @@ TEST_F(RelaxMode, TheGrowthBarStandsClearOfTheScorePanel)
     EXPECT_TRUE(apart) << "bar " << bar.min.x << "," << bar.min.y << " - " << bar.max.x << "," << bar.max.y
                        << "; score " << score.min.x << "," << score.min.y << " - " << score.max.x << ","
                        << score.max.y;
+
+    // The bar's caption stays inside its panel.
+    auto* caption = dynamic_cast<AE::TextSceneNode*>(AE::findNode(mRelax->getProgress().getBarScene(), "caption"));
+    ASSERT_TRUE(caption && caption->getFont());
+    const VX::WString& text = VX::localizedText(VX::toNarrow(caption->getText()));
+    ASSERT_FALSE(text.empty());
+    const float width = caption->getFont()->measureString(text.data(), text.data() + text.size(), caption->getXCoeff());
+    EXPECT_LE(width * caption->getScaleX(), caption->getSize().x) << std::string(text.begin(), text.end());
 }
 
 // A caption wider than its plate spills over the button's edges.
