@@ -2,6 +2,7 @@
 // over their globals and tables.
 #include "../data_support/fuzz_data_environment.h"
 #include "../data_support/lua_sandbox.h"
+#include "../data_support/read_every_value.h"
 
 #include "core/lua_script.h"
 
@@ -14,24 +15,9 @@ int gVisitsLeft = 0;
 
 void readValue(LuaScript& script, const std::string& key)
 {
-    std::string text;
-    bool b;
-    std::int32_t i;
-    std::uint32_t u;
+    fuzzdata::readEveryValue(script, key);
     std::uint8_t byte;
-    float f;
-    VX::Vector2<float> v;
-    VX::Color c;
-    VX::Rect r;
-    script.getString(key, &text);
-    script.getBool(key, &b);
-    script.getInt(key, &i);
-    script.getUnsigned(key, &u);
     script.getByte(key, &byte);
-    script.getFloat(key, &f);
-    script.getVector2(key, &v);
-    script.getColor(key, &c);
-    script.getRect(key, &r);
 }
 
 // Walks the current table: every key read by name, element tables entered.

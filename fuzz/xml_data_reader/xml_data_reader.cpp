@@ -1,6 +1,7 @@
 // Configuration XML documents of arbitrary bytes: every getter, node and list cursor over the
 // parsed tree. A malformed document is a (caught) fatal error; nothing may read out of bounds.
 #include "../data_support/fuzz_data_environment.h"
+#include "../data_support/read_every_value.h"
 
 #include "core/xml_data_reader.h"
 
@@ -12,22 +13,7 @@ void walk(VX::XmlDataReader& reader, int depth)
     for (pugi::xml_node child = current.first_child(); child; child = child.next_sibling())
     {
         const std::string key = child.name();
-        std::string text;
-        bool b;
-        std::int32_t i;
-        std::uint32_t u;
-        float f;
-        VX::Vector2<float> v;
-        VX::Rect r;
-        VX::Color c;
-        reader.getString(key, &text);
-        reader.getBool(key, &b);
-        reader.getInt(key, &i);
-        reader.getUnsigned(key, &u);
-        reader.getFloat(key, &f);
-        reader.getVector2(key, &v);
-        reader.getRect(key, &r);
-        reader.getColor(key, &c);
+        fuzzdata::readEveryValue(reader, key);
         if (depth < 4)
         {
             reader.enterNode(key);
