@@ -2,7 +2,8 @@
 // The engine pieces a movie plays on, over a window the test made: the file system on the built
 // media, the render system (the shipped virtual screen, the game's vertex format), fast sprites, texts, UI fonts,
 // sound, the streamer and the player. The test moves the video time itself, and the player's
-// pointer is MovieStage::pointer. Build it in SetUp with start(), which asserts as it goes.
+// pointer is MovieStage::pointer. Build it in SetUp with start(), which asserts as it goes;
+// MovieTest below does so over the test's own window.
 #include "core/data_root.h"
 #include "core/engine_allocators.h"
 #include "core/file_system.h"
@@ -16,6 +17,7 @@
 #include "video/video_surface_streamer.h"
 
 #include "../render/render_fixture.h"
+#include "scene_pixels.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -43,6 +45,7 @@ struct MovieStage {
     {
         oldRoot = gDataRoot;
         started = true;
+        windowSize = Vector2<float>(float(windowW), float(windowH));
         gDataRoot = VX_BINARY_DIR "/bin/media/";
         allocators.init();
         files = std::make_unique<FileSystem>();
@@ -104,7 +107,17 @@ struct MovieStage {
         renderAt(time, [] {});
     }
 
+    // A press on the middle of the current movie's skip label, seen at the player's next update.
+    void pressSkipLabel()
+    {
+        const MovieSlot& slot = player->getSlot(0);
+        pointer.x = int((slot.labelPosition.x + slot.labelSize.x * 0.5f) * windowSize.x / kVirtualW);
+        pointer.y = int((slot.labelPosition.y + slot.labelSize.y * 0.5f) * windowSize.y / kVirtualH);
+        pointer.leftDown = true;
+    }
+
     bool started = false;
+    Vector2<float> windowSize;
     std::string oldRoot;
     EngineAllocators allocators;
     std::unique_ptr<RenderEnvironment> env;
@@ -115,6 +128,53 @@ struct MovieStage {
     std::unique_ptr<SoundManager> sounds;
     std::unique_ptr<VideoSurfaceStreamer> streamer;
     std::unique_ptr<VideoPlayer> player;
+};
+
+// A test that plays movies over a window of its own: SetUp makes mWindow and calls startStage;
+// TearDown ends the stage before the window.
+class MovieTest : public ::testing::Test {
+protected:
+    void startStage(int windowW, int windowH)
+    {
+        mStage = std::make_unique<MovieStage>();
+        mStage->start(mWindow, windowW, windowH);
+        mPlayer = mStage->player.get();
+        mStreamer = mStage->streamer.get();
+    }
+    void TearDown() override
+    {
+        mStage.reset();
+        if (mWindow)
+            SDL_DestroyWindow(mWindow);
+    }
+
+    // Renders at the video time (MovieStage::renderAt) and reads the scene drawn last.
+    template <class BetweenFrames>
+    void renderAt(float time, BetweenFrames&& betweenFrames)
+    {
+        mStage->renderAt(time, betweenFrames);
+        mPixels = readScene(*mStage->env->render, &mSceneW, &mSceneH);
+    }
+    void renderAt(float time)
+    {
+        renderAt(time, [] {});
+    }
+
+    // Pixels that differ from the same place of the last scene.
+    std::size_t changedSince(const std::vector<uint32_t>& earlier) const
+    {
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < earlier.size() && i < mPixels.size(); ++i)
+            changed += earlier[i] != mPixels[i];
+        return changed;
+    }
+
+    SDL_Window* mWindow = nullptr;
+    std::unique_ptr<MovieStage> mStage;
+    VideoPlayer* mPlayer = nullptr;
+    VideoSurfaceStreamer* mStreamer = nullptr;
+    std::vector<uint32_t> mPixels;
+    uint32_t mSceneW = 0, mSceneH = 0;
 };
 
 } // namespace VX::test

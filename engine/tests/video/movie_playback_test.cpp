@@ -2,7 +2,6 @@
 // subtitles at their times, the skip label and the click that ends the movie.
 #include "../support/movie_stage.h"
 #include "../support/offscreen_gl.h"
-#include "../support/scene_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +11,15 @@ namespace VX::test {
 namespace {
 
 constexpr int kWindowW = 512, kWindowH = 384;
-PointerState& gPointer = MovieStage::pointer;
 
-class MoviePlayback : public ::testing::Test {
+class MoviePlayback : public MovieTest {
 protected:
     void SetUp() override
     {
         mWindow = OffscreenWindow::create(kWindowW, kWindowH);
         ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-        mStage = std::make_unique<MovieStage>();
-        mStage->start(mWindow, kWindowW, kWindowH);
-        mPlayer = mStage->player.get();
+        startStage(kWindowW, kWindowH);
         mSounds = mStage->sounds.get();
-        mStreamer = mStage->streamer.get();
-    }
-    void TearDown() override
-    {
-        mStage.reset();
-        if (mWindow)
-            SDL_DestroyWindow(mWindow);
-    }
-
-    void renderAt(float time)
-    {
-        mStage->renderAt(time);
-        mPixels = test::readScene(*mStage->env->render, &mSceneW, &mSceneH);
     }
 
     // Pixels of the last scene inside a rectangle of the virtual screen that pass the test.
@@ -56,13 +39,7 @@ protected:
         return count(Rect(212, 840, 1067, 960), [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
     }
 
-    SDL_Window* mWindow = nullptr;
-    std::unique_ptr<MovieStage> mStage;
-    VideoPlayer* mPlayer = nullptr;
     SoundManager* mSounds = nullptr;
-    VideoSurfaceStreamer* mStreamer = nullptr;
-    std::vector<uint32_t> mPixels;
-    uint32_t mSceneW = 0, mSceneH = 0;
 };
 
 TEST_F(MoviePlayback, TheTitleMoviePlaysWithSubtitlesAndASkipLabel)
@@ -90,10 +67,7 @@ TEST_F(MoviePlayback, TheTitleMoviePlaysWithSubtitlesAndASkipLabel)
 
     renderAt(1.0f);
     EXPECT_GT(whiteInSubtitleBox(), 40) << "the first subtitle";
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < early.size(); ++i)
-        changed += early[i] != mPixels[i];
-    EXPECT_GT(changed, early.size() / 50) << "the picture moved on with the video time";
+    EXPECT_GT(changedSince(early), early.size() / 50) << "the picture moved on with the video time";
 
     renderAt(2.1f);
     EXPECT_EQ(whiteInSubtitleBox(), 0) << "between the subtitles";
@@ -106,9 +80,7 @@ TEST_F(MoviePlayback, TheTitleMoviePlaysWithSubtitlesAndASkipLabel)
               100);
 
     // A click on the label ends the movie at the next update.
-    gPointer.x = int((label.left + label.right) * 0.5f * kWindowW / MovieStage::kVirtualW);
-    gPointer.y = int((label.top + label.bottom) * 0.5f * kWindowH / MovieStage::kVirtualH);
-    gPointer.leftDown = true;
+    mStage->pressSkipLabel();
     mPlayer->update();
     EXPECT_EQ(mPlayer->getCount(), 0u);
     EXPECT_EQ(mStreamer->getSurfaceCount(), 0);

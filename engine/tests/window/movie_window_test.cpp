@@ -22,9 +22,10 @@ namespace VX::test {
 namespace {
 
 constexpr int kWindowW = 640, kWindowH = 480;
-PointerState& gPointer = MovieStage::pointer;
 
-class MovieWindow : public ::testing::Test {
+// The video driver stays up, its libraries loaded, for the life of the process (one test):
+// unloaded, their process-wide allocations would be unreachable to the leak checker.
+class MovieWindow : public MovieTest {
 protected:
     void SetUp() override
     {
@@ -40,34 +41,17 @@ protected:
         mWindow = SDL_CreateWindow("movie", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
                                    gfx::windowFlags() | SDL_WINDOW_SHOWN);
         ASSERT_NE(mWindow, nullptr) << SDL_GetError();
-        mStage = std::make_unique<MovieStage>();
-        mStage->start(mWindow, kWindowW, kWindowH);
-        mPlayer = mStage->player.get();
-        mStreamer = mStage->streamer.get();
-    }
-    void TearDown() override
-    {
-        mStage.reset();
-        if (mWindow)
-            SDL_DestroyWindow(mWindow);
-        // The video driver stays up, its libraries loaded, for the life of the process (one test):
-        // unloaded, their process-wide allocations would be unreachable to the leak checker.
+        startStage(kWindowW, kWindowH);
     }
 
-    // Renders at the video time into the window, pumping its events between frames, and reads
-    // the scene drawn last.
+    // Renders at the video time into the window, pumping its events between frames.
     void renderAt(float time)
     {
-        mStage->renderAt(time, [] {
+        MovieTest::renderAt(time, [] {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
             }
         });
-        gfx::Surface* level = nullptr;
-        mStage->env->render->mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
-        mPixels.clear();
-        EXPECT_EQ(mStage->env->render->getDevice()->readPixels(level, &mPixels, &mSceneW, &mSceneH), gfx::Ok);
-        level->release();
     }
 
     // Distinct colours among the pixels of the last scene.
@@ -81,12 +65,6 @@ protected:
     }
 
     XvfbServer mServer;
-    SDL_Window* mWindow = nullptr;
-    std::unique_ptr<MovieStage> mStage;
-    VideoPlayer* mPlayer = nullptr;
-    VideoSurfaceStreamer* mStreamer = nullptr;
-    std::vector<uint32_t> mPixels;
-    uint32_t mSceneW = 0, mSceneH = 0;
 };
 
 TEST_F(MovieWindow, TheTitleMoviePlaysInTheWindowAndASkipEndsIt)
@@ -105,16 +83,11 @@ TEST_F(MovieWindow, TheTitleMoviePlaysInTheWindowAndASkipEndsIt)
 
     renderAt(3.0f);
     EXPECT_GT(colours(), 64u);
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < early.size(); ++i)
-        changed += early[i] != mPixels[i];
-    EXPECT_GT(changed, early.size() / 50) << "the picture moved on with the video time";
+    EXPECT_GT(changedSince(early), early.size() / 50) << "the picture moved on with the video time";
     EXPECT_EQ(mPlayer->getCount(), 1u);
 
     // A click on the skip label ends the movie at the next update.
-    gPointer.x = int((slot.labelPosition.x + slot.labelSize.x * 0.5f) * kWindowW / MovieStage::kVirtualW);
-    gPointer.y = int((slot.labelPosition.y + slot.labelSize.y * 0.5f) * kWindowH / MovieStage::kVirtualH);
-    gPointer.leftDown = true;
+    mStage->pressSkipLabel();
     mPlayer->update();
     EXPECT_EQ(mPlayer->getCount(), 0u);
     EXPECT_EQ(mStreamer->getSurfaceCount(), 0);
