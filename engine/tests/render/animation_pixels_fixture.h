@@ -1,6 +1,6 @@
 #pragma once
-// Animated sprites and ribbons drawn for real: the render system on the GL device in an off-screen
-// window, textures made from generated images, and sprite scripts in a temporary data root.
+// Sprites, animated sprites and ribbons drawn for real: the render system on the GL device in an
+// off-screen window, textures made from generated images, and sprite scripts in a temporary data root.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

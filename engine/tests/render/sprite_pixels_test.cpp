@@ -1,16 +1,7 @@
 // Sprites and fast sprites drawn for real through the render system and the GL device, checked at
 // a few pixels whose colour follows from the geometry and against reference images.
-#include <gtest/gtest.h>
-
-#include "offscreen_gl.h"
-#include "reference_image.h"
+#include "animation_pixels_fixture.h"
 #include "render/fast_sprite.h"
-#include "render/image.h"
-#include "render/sprite.h"
-#include "render/sprite_manager.h"
-#include "render_fixture.h"
-#include "scene_pixels.h"
-#include "../core/data_fixture.h"
 
 namespace VX {
 namespace {
@@ -18,75 +9,24 @@ namespace {
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
 constexpr uint32_t kBackground = 0xFF000000;
 
-// Quadrants of one colour each: top-left red, top-right green, bottom-left blue, bottom-right yellow.
-class QuadrantImage : public Image {
-public:
-    explicit QuadrantImage(uint32_t side) {
-        mWidth = mHeight = side;
-        mFormat = IMAGE_FORMAT_RGBA;
-        mPixels.resize(size_t(side) * side * 4);
-        for (uint32_t y = 0; y < side; ++y) {
-            for (uint32_t x = 0; x < side; ++x) {
-                const uint32_t c = y < side / 2 ? (x < side / 2 ? kRed : kGreen) : (x < side / 2 ? kBlue : kYellow);
-                uint8_t* p = &mPixels[(size_t(y) * side + x) * 4];
-                p[0] = uint8_t(c >> 16);
-                p[1] = uint8_t(c >> 8);
-                p[2] = uint8_t(c);
-                p[3] = 255;
-            }
-        }
-    }
-    int load(const std::string&, const std::string&) override { return 0; }
-    uint32_t getPitch() const override { return mWidth * 4; }
-};
-
-class SpritePixels : public ::testing::Test {
+// Texture "quadrants", 32 x 32: top-left red, top-right green, bottom-left blue, bottom-right yellow.
+class SpritePixels : public test::AnimationPixels {
 protected:
-    static constexpr int kW = 128, kH = 96;
+    static constexpr uint32_t kSide = 32;
 
     void SetUp() override {
-        window = test::OffscreenWindow::create(kW, kH);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        env = std::make_unique<test::RenderEnvironment>(kW, kH, kW, kH, 21, window);
-        env->render->init();
-        ASSERT_NE(env->render->getDevice(), nullptr);
-        sprites = std::make_unique<SpriteManager<Sprite>>();
+        AnimationPixels::SetUp();
+        if (HasFatalFailure()) return;
         fastSprites = std::make_unique<SpriteManager<FastSprite>>();
-        quadrants = env->textures->createTextureFromImage(std::make_unique<QuadrantImage>(32), "quadrants", "default");
-        env->render->beginFrame();  // one frame uploads the texture
-        env->render->renderFrame();
-        ASSERT_TRUE(quadrants->isReady());
+        quadrants = makeTexture("quadrants", kSide, kSide, [](uint32_t x, uint32_t y) {
+            return y < kSide / 2 ? (x < kSide / 2 ? kRed : kGreen) : (x < kSide / 2 ? kBlue : kYellow);
+        });
     }
     void TearDown() override {
-        sprites.reset();
         fastSprites.reset();
-        if (quadrants) {
-            env->textures->releaseTexture(quadrants);
-        }
-        env.reset();
-        SDL_DestroyWindow(window);
+        AnimationPixels::TearDown();
     }
 
-    // Clears the scene, runs `draw` inside a frame and returns the scene's pixels.
-    template <class Draw>
-    std::vector<uint32_t> frame(Draw&& draw) {
-        return test::drawFrame(*env->render, draw);
-    }
-    static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return test::colourAt(px, kW, x, y); }
-    // Each colour channel within `tolerance` (for interpolated vertex colours).
-    static bool near(uint32_t a, uint32_t b, int tolerance) {
-        for (int s = 0; s < 24; s += 8) {
-            if (std::abs(int(a >> s & 255) - int(b >> s & 255)) > tolerance) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    test::DataEnvironment data;
-    SDL_Window* window = nullptr;
-    std::unique_ptr<test::RenderEnvironment> env;
-    std::unique_ptr<SpriteManager<Sprite>> sprites;
     std::unique_ptr<SpriteManager<FastSprite>> fastSprites;
     Texture* quadrants = nullptr;
 };
@@ -113,15 +53,11 @@ TEST_F(SpritePixels, AMirroredRotatedSprite) {
 TEST_F(SpritePixels, AMeshSpriteCutByItsClipRectangle) {
     // A 4 x 2 grid whose middle vertex is pulled down and whose bottom-left corner is tinted,
     // drawn cell by cell and clipped to a window.
-    data.root.write("sprites.lua", R"(
+    installScripts({{"sprites_lua", R"(
         wave = { Image0 = "quadrants", Pos = {16, 16}, Size = {96, 64}, ClipRect = {24, 20, 100, 72},
                  Mesh = { sizeX = 4, sizeY = 2, Vertecies = {
                      {x = 2, y = 1, Pos = {48, 44}, Color = {255, 255, 255, 255}},
-                     {x = 0, y = 2, Pos = {0, 64}, Color = {255, 255, 255, 0}} } } })");
-    data.root.write("filelist.lua", "directories = { pc = { {'/list.lua'} } }");
-    data.root.write("list.lua", "name = 'default'\nfilelist = { {name = 'sprites_lua', filename = '/sprites.lua'} }");
-    data.start();
-    data.fs().loadDirectory("pc");
+                     {x = 0, y = 2, Pos = {0, 64}, Color = {255, 255, 255, 0}} } } })"}});
     Sprite* s = sprites->createSprite("sprites_lua", "wave", "default");
     ASSERT_EQ(s->getVertexCount(), 15u);
     s->setClipping(true);
