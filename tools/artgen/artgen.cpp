@@ -7,13 +7,13 @@
 #include FT_FREETYPE_H
 
 #include <cstdio>
-#include <exception>
 #include <vector>
 
 #include "painter.h"
 #include "surface_pixels.h"
 #include "png_writer.h"
 #include "recipe.h"
+#include "tool_main.h"
 
 namespace {
 
@@ -58,13 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "artgen: FreeType failed to start\n");
     return 1;
   }
-  int rc;
-  try {
-    rc = run(argc, argv, ft);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "artgen: %s\n", e.what());
-    rc = 1;
-  }
+  const int rc = contentkit::toolMain("artgen", argc, argv, [ft](int c, char** v) { return run(c, v, ft); });
   // Drop cairo's caches (and with them the faces) before FreeType goes.
   cairo_debug_reset_static_data();
   FT_Done_FreeType(ft);

@@ -12,7 +12,6 @@
 // A character that a face lacks stops the bake.
 #include <charconv>
 #include <cstdio>
-#include <exception>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +23,7 @@
 #include "output_file.h"
 #include "png_writer.h"
 #include "recipe.h"
+#include "tool_main.h"
 
 using namespace fontbake;
 
@@ -127,10 +127,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "fontbake: %s\n", e.what());
-    return 1;
-  }
+  return contentkit::toolMain("fontbake", argc, argv, run);
 }

@@ -8,11 +8,11 @@
 // hexes = list of {x, y, radius, color = {r, g, b}, spin (degrees per second; 0), pulse (share
 // of the radius; 0), start (seconds before it fades in; 0)}.
 #include <cstdio>
-#include <exception>
 #include <string>
 
 #include "output_file.h"
 #include "recipe.h"
+#include "tool_main.h"
 #include "scene.h"
 #include "theora_writer.h"
 
@@ -64,10 +64,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "moviegen: %s\n", e.what());
-    return 1;
-  }
+  return contentkit::toolMain("moviegen", argc, argv, run);
 }

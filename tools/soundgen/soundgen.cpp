@@ -9,11 +9,11 @@
 // end), freq (440), freqEnd (freq), attack (0.002), decay (0 = hold), gain (1), pan (-1 .. 1),
 // lowpass (Hz, 0 = off)}. See synth.h for how a voice sounds.
 #include <cstdio>
-#include <exception>
 #include <string>
 
 #include "output_file.h"
 #include "recipe.h"
+#include "tool_main.h"
 #include "synth.h"
 #include "vorbis_writer.h"
 
@@ -63,10 +63,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "soundgen: %s\n", e.what());
-    return 1;
-  }
+  return contentkit::toolMain("soundgen", argc, argv, run);
 }

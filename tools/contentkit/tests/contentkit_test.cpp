@@ -11,6 +11,7 @@
 #include "output_file.h"
 #include "png_writer.h"
 #include "recipe.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -144,3 +145,21 @@ TEST_F(OutputFileTest, ReplacesWholeFilesAndMakesFolders) {
   EXPECT_EQ(contentkit::readFile(path), "second") << "a failed write leaves the file alone";
   EXPECT_THROW(contentkit::readFile((dir / "none").string()), std::runtime_error);
 }
+
+namespace {
+
+TEST(ToolMainTest, TheWorksStatusOrOneLineNamingTheToolAndWhatWasThrown) {
+  char name[] = "tool";
+  char* argv[] = {name, nullptr};
+  // The arguments reach the work unchanged.
+  EXPECT_EQ(contentkit::toolMain("sometool", 1, argv, [&](int c, char** v) { return c == 1 && v == argv ? 2 : 0; }), 2);
+
+  ::testing::internal::CaptureStderr();
+  const int status = contentkit::toolMain("sometool", 1, argv, [](int, char**) -> int {
+    throw contentkit::RecipeError("a.lua: voices is missing");
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "sometool: a.lua: voices is missing\n");
+}
+
+}  // namespace
