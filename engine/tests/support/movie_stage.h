@@ -160,6 +160,15 @@ protected:
         renderAt(time, [] {});
     }
 
+    // A click on the skip label ends the movie at the player's next update, its surface with it.
+    void expectTheSkipLabelEndsTheMovie()
+    {
+        mStage->pressSkipLabel();
+        mPlayer->update();
+        EXPECT_EQ(mPlayer->getCount(), 0u);
+        EXPECT_EQ(mStreamer->getSurfaceCount(), 0);
+    }
+
     // Pixels that differ from the same place of the last scene.
     std::size_t changedSince(const std::vector<uint32_t>& earlier) const
     {

@@ -79,11 +79,7 @@ TEST_F(MoviePlayback, TheTitleMoviePlaysWithSubtitlesAndASkipLabel)
               }),
               100);
 
-    // A click on the label ends the movie at the next update.
-    mStage->pressSkipLabel();
-    mPlayer->update();
-    EXPECT_EQ(mPlayer->getCount(), 0u);
-    EXPECT_EQ(mStreamer->getSurfaceCount(), 0);
+    expectTheSkipLabelEndsTheMovie();
 }
 
 } // namespace

@@ -86,11 +86,7 @@ TEST_F(MovieWindow, TheTitleMoviePlaysInTheWindowAndASkipEndsIt)
     EXPECT_GT(changedSince(early), early.size() / 50) << "the picture moved on with the video time";
     EXPECT_EQ(mPlayer->getCount(), 1u);
 
-    // A click on the skip label ends the movie at the next update.
-    mStage->pressSkipLabel();
-    mPlayer->update();
-    EXPECT_EQ(mPlayer->getCount(), 0u);
-    EXPECT_EQ(mStreamer->getSurfaceCount(), 0);
+    expectTheSkipLabelEndsTheMovie();
 }
 
 } // namespace
