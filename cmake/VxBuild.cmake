@@ -59,8 +59,12 @@ function(vx_test target dir)
     GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     VX_TEST_DATA_DIR="${dir}/data" VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # Mesa's software rasteriser draws on the calling thread: its worker threads coming and going
-  # made LeakSanitizer's stop-the-world tracer crash now and then.
+  # Mesa's software rasteriser draws on the calling thread (LP_NUM_THREADS=0 in ./test): its worker
+  # threads coming and going made LeakSanitizer's stop-the-world tracer crash more often. It still
+  # crashes now and then at exit; the launcher runs such a program once more.
+  if(VX_SANITIZE)
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/sanitizer-run.sh)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
