@@ -344,29 +344,55 @@ TEST_F(PuzzlePlay, AWonLevelCountsAsWonWithoutTheFireHelperOnlyWhenThePlayerHadI
     }
 }
 
-TEST_F(PuzzlePlay, TheScorePanelSitsLowerLeftBetweenTheFieldAndTheEdgesClearOfTheButtons)
+// The rectangle a node's sprite covers on screen, through its own scale and its parents'.
+std::pair<VX::Vector2<float>, VX::Vector2<float>> drawnRect(const AE::ISceneNode& node)
 {
+    return {node.getWorldMatrix().transformPoint({0.0f, 0.0f}), node.getWorldMatrix().transformPoint(node.getSize())};
+}
+
+bool apart(const std::pair<VX::Vector2<float>, VX::Vector2<float>>& a,
+           const std::pair<VX::Vector2<float>, VX::Vector2<float>>& b)
+{
+    return a.second.x <= b.first.x || b.second.x <= a.first.x || a.second.y <= b.first.y || b.second.y <= a.first.y;
+}
+
+TEST_F(PuzzlePlay, TheScorePanelSitsLowerLeftClearOfTheFieldTheButtonsAndTheComboIndicator)
+{
+    // With the fire the combo indicator shows too.
+    mProperties->getStats().mData.mAvailableFire = true;
     ASSERT_NO_FATAL_FAILURE(play(0, 0));
     run(0.5f);
-    AE::ISceneNode* panel = extension().mScoresPanel->getScene()->findByPath("/root_group/window/panel");
-    ASSERT_NE(panel, nullptr);
-    // The plate as drawn: its sprite's rectangle through its own scale and its parents'.
-    const VX::Vector2<float> min = panel->getWorldMatrix().transformPoint({0.0f, 0.0f});
-    const VX::Vector2<float> max = panel->getWorldMatrix().transformPoint(panel->getSize());
-    const VX::Vector2<float> fieldCorner = field().cellTopLeft(0.0f, 1.0f);
-    SCOPED_TRACE(testing::Message() << "panel (" << min.x << ", " << min.y << ")-(" << max.x << ", " << max.y << ")");
-    EXPECT_GE(min.x, 0.0f);
-    EXPECT_LT(max.x, fieldCorner.x) << "left of the field";
-    EXPECT_GT(min.y, 480.0f) << "in the lower half";
+    AE::ISceneNode* plate = extension().mScoresPanel->getScene()->findByPath("/root_group/window/panel");
+    ASSERT_NE(plate, nullptr);
+    const auto panel = drawnRect(*plate);
+    SCOPED_TRACE(testing::Message() << "panel (" << panel.first.x << ", " << panel.first.y << ")-(" << panel.second.x
+                                    << ", " << panel.second.y << ")");
+    EXPECT_GE(panel.first.x, 0.0f);
+    EXPECT_LT(panel.second.x, field().cellTopLeft(0.0f, 1.0f).x) << "left of the field";
+    EXPECT_GT(panel.first.y, 480.0f) << "in the lower half";
     for (const auto& [window, name] : {std::pair{extension().mHintButtonWidget, "HintButton"},
                                        std::pair{extension().mMenuButtonWidget, "MenuButton"}}) {
-        const VX::UIWidget* button = window->findChild(std::string(name) + "_face");
-        ASSERT_NE(button, nullptr) << name;
-        const VX::Vector2<float> a = button->getAbsolutePosition();
-        const VX::Vector2<float> b = a + button->getSize();
-        const bool apart = b.x <= min.x || max.x <= a.x || b.y <= min.y || max.y <= a.y;
-        EXPECT_TRUE(apart) << name << " (" << a.x << ", " << a.y << ")-(" << b.x << ", " << b.y << ")";
+        const VX::UIWidget* face = window->findChild(std::string(name) + "_face");
+        ASSERT_NE(face, nullptr) << name;
+        const VX::Vector2<float> at = face->getAbsolutePosition();
+        EXPECT_TRUE(apart(panel, {at, at + face->getSize()})) << name;
     }
+    // Every part of the indicator that shows.
+    std::vector<const AE::ISceneNode*> nodes{field().mFieldController->mComboSystem->mIndicator.get()};
+    int parts = 0;
+    while (!nodes.empty()) {
+        const AE::ISceneNode* node = nodes.back();
+        nodes.pop_back();
+        if (!node->isEnabled())
+            continue;
+        if (node->getSize().x > 0.0f && node->getSize().y > 0.0f) {
+            ++parts;
+            EXPECT_TRUE(apart(panel, drawnRect(*node))) << node->getName();
+        }
+        for (const AE::ISceneNode* child : node->getChildren())
+            nodes.push_back(child);
+    }
+    EXPECT_GT(parts, 2);
 }
 
 // The puzzle state on an off-screen device.

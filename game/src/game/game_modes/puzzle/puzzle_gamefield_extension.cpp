@@ -14,9 +14,11 @@
 namespace {
 
 constexpr float kMusicFadeSeconds = 1.0f;
-// Lower left, clear of the field and above the menu and hint buttons.
+// Lower left between the field, the combo indicator's bar and the menu and hint buttons: the
+// panel is drawn smaller so that it fits there.
 constexpr float kPanelX = -21.0f;
-constexpr float kPanelY = 560.0f;
+constexpr float kPanelY = 600.0f;
+constexpr float kPanelScale = 0.8f;
 // A puzzle level starts with some fire in the combo indicator, short of its first stage.
 constexpr float kStartingFire = 0.3f;
 
@@ -48,8 +50,11 @@ void PuzzleGamefieldExtension::activate()
     BasicGameFieldExtension::activate();
     if (mScoresPanel) {
         mScoresPanel->setStarsVisible(true);
-        if (AE::ISceneNode* scene = mScoresPanel->getScene())
+        if (AE::ISceneNode* scene = mScoresPanel->getScene()) {
             scene->setPosition(VX::Vector2<float>(kPanelX, kPanelY));
+            scene->setScaleX(kPanelScale);
+            scene->setScaleY(kPanelScale);
+        }
     }
     if (ComboSystem* combo = mGameField && mGameField->mFieldController ? mGameField->mFieldController->mComboSystem.get() : nullptr) {
         if (combo->mIndicator)
