@@ -66,6 +66,11 @@ TEST_F(FirePixels, ACometOnItsWayToTheIndicatorAndTheFireHelpersFirstBlast)
 {
     const std::vector<std::uint32_t> still = frame();
     EXPECT_TRUE(VX::test::matchesReference("fire_indicator_idle", still, mSceneWidth, mSceneHeight, 8));
+    // The fire helper, not flown yet, shows nothing anywhere.
+    std::size_t helperShown = 0;
+    for (const std::uint32_t px : VX::test::drawFrame(*mRender, [&] { mCombo->mFireRush->draw(); }))
+        helperShown += (px & 0xFFFFFFu) != 0;
+    EXPECT_EQ(helperShown, 0u);
 
     // A comet from the cell (7, 3), a quarter of a second into its flight.
     VX::seedRand15(11u);

@@ -69,6 +69,8 @@ FireRushBall::FireRushBall()
 {
     if (mSprite)
         mSprite->setColor(VX::Color(1.0f, 0.2f, 0.0f, 1.0f));
+    // Parked as after a run: a ribbon gathered at the screen's origin would show there.
+    hide();
 }
 
 void FireRushBall::resetAt(VX::Vector2<float> point)

@@ -39,7 +39,7 @@ public:
     // and arrives once within 10 units of its orbit point.
     void update(float step, VX::Vector2<float> centre, float factor, bool ending, float alpha);
     void draw();
-    // Parked off screen, arrived, head effect off.
+    // Parked off screen, arrived, head effect off; so is a new ball.
     void hide();
 
     float mAngle = 0.0f;        // degrees
