@@ -313,6 +313,27 @@ std::set<int> localizedCharacters() {
 
 }  // namespace
 
+// A text key defined twice shows the first text everywhere: the level-end window once read "Awards"
+// through the awards window's key.
+TEST_F(ShippedContent, EveryTextKeyIsDefinedOnce) {
+  Engine engine(kMedia);
+  std::map<std::string, std::string> seen;  // key -> the resource that defined it
+  for (int i = -1;; ++i) {
+    const std::string name = i < 0 ? "strings_xml" : "strings" + std::to_string(i) + "_xml";
+    if (!VX::FileSystem::getSingleton()->getFilePath("localization", name).size()) break;
+    const std::string bytes = readResource("localization", name);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(bytes.data(), bytes.size())) << name;
+    for (pugi::xml_node entry : doc.child("root").children()) {
+      const std::string key = entry.child("text").text().get();
+      if (key.empty()) continue;
+      const auto [it, added] = seen.emplace(key, name);
+      EXPECT_TRUE(added) << key << " in " << name << ", already in " << it->second;
+    }
+  }
+  EXPECT_FALSE(seen.empty());
+}
+
 // Both font readers take the same script: the simple font needs rising codes and draws from
 // "font2_image"; the UI font reads its levels (Image, MIP%i with CharList%i) and measures lines
 // with the first glyph's height.

@@ -23,6 +23,8 @@ TEST_F(WindowTitles, ACentredTitleSitsOverTheMiddleOfItsWindow)
     } cases[] = {
         {"options_wnd_scene_xml", "/root/title", 600.0f},
         {"help_wnd_small_scene_xml", "/root_group/title", 640.0f},
+        {"stats_wnd_scene_xml", "/stats_wnd/window/title", 600.0f},
+        {"hint_window_scene_xml", "/root/title", 880.0f},
     };
     for (const auto& c : cases) {
         std::unique_ptr<AE::ISceneNode> scene(AE::loadScene(c.scene));
