@@ -102,4 +102,5 @@ filelist = {
 	-- Levels and their own hints.
 	{ name = "level_puzzle_1_1_xml", filename = "/levels/puzzle/level_1_1.xml" },
 	{ name = "level_hint_swap_xml", filename = "/field/level_hint_swap.xml" },
+	{ name = "level_hint_goal_xml", filename = "/field/level_hint_goal.xml" },
 }

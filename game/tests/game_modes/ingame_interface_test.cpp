@@ -320,7 +320,7 @@ TEST_F(IngameInterface, ALevelsHintOpensWhenTheFieldHasAppearedAndTheElementsWai
     ASSERT_NE(attach, nullptr);
     EXPECT_EQ(mode->mHintSceneName, "level_hint_swap_xml");
     EXPECT_EQ(attach->getChildren().size(), 1u);
-    ASSERT_TRUE(mode->loadLevel("level_puzzle_1_2_xml"));
+    ASSERT_TRUE(mode->loadLevel("level_goal_timer_xml")); // a test level, without a hint of its own
     EXPECT_EQ(mode->mHintSceneName, "");
     EXPECT_TRUE(attach->getChildren().empty());
 }

@@ -25,6 +25,8 @@ TEST_F(PuzzleLevels, EveryPuzzleLevelOfOursStartsWithItsGoalOpen)
             ASSERT_NE(chips, nullptr);
             EXPECT_LT(chips->getProgress(), 1.0f) << "a goal to play for";
             EXPECT_FALSE(mode->mLevelFailed);
+            // Every level opens its small help window at its start: an empty one tells nothing.
+            EXPECT_FALSE(mode->mHintSceneName.empty());
         }
     }
 }
