@@ -149,8 +149,13 @@ public:
     // mode state calls it first in its render, with mFieldAppearance set.
     void renderGrayscaleField();
     // Redraws the cached blurred far layer (without the non-freeze nodes), blurred by the field's
-    // appearance; the mode states call it again after a device reset.
+    // appearance.
     void renderBlurredField();
+    // After a render-device reset (the mode states' onDeviceReset, main thread): what the device
+    // lost is drawn again, the cached blurred background (with a background) and the fire lines'
+    // flame, which behind a blurred window the lines do not draw again themselves. Nothing before
+    // the resources are loaded.
+    void redrawAfterDeviceReset();
     // The cached blurred far layer: an empty target from loadResources, its surface made by the
     // first renderBlurredField. Released through the state manager's queue (render thread).
     VX::RenderTarget* mBlurTarget = nullptr;

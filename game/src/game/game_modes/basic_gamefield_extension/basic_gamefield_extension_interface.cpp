@@ -15,6 +15,7 @@
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
+#include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_elements/time_counter_game_element.h"
 #include "game/game_field/game_field.h"
@@ -369,6 +370,16 @@ void BasicGameFieldExtension::renderGrayscaleField()
         render->flush();
         render->resetShaderProgram();
     }
+}
+
+void BasicGameFieldExtension::redrawAfterDeviceReset()
+{
+    if (!mResourcesLoaded)
+        return;
+    if (mBackScene)
+        renderBlurredField();
+    if (mGameField && mGameField->mFireLineEffect)
+        mGameField->mFireLineEffect->renderToTexture();
 }
 
 void BasicGameFieldExtension::renderBlurredField()

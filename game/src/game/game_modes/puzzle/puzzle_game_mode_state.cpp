@@ -9,7 +9,6 @@
 #include "core/function.h"
 #include "core/job.h"
 #include "core/job_manager.h"
-#include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/game_elements/game_elements_manager.h"
 #include "game/game_field/game_field.h"
@@ -347,14 +346,8 @@ void PuzzleGameModeState::setCurrentLevelStats(LevelStats& result)
 
 void PuzzleGameModeState::onDeviceReset()
 {
-    if (!mExtension || !mExtension->mResourcesLoaded)
-        return;
-    // The cached blurred background and the fire lines' flame are lost with the device; behind a
-    // blurred window the lines would not draw their flame again by themselves.
-    if (mExtension->mBackScene)
-        mExtension->renderBlurredField();
-    if (GameField* field = mExtension->mGameField; field && field->mFireLineEffect)
-        field->mFireLineEffect->renderToTexture();
+    if (mExtension)
+        mExtension->redrawAfterDeviceReset();
 }
 
 void PuzzleGameModeState::pauseOnDeactivate()

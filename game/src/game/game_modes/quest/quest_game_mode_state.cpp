@@ -15,7 +15,6 @@
 #include "core/vtimer.h"
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
-#include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
@@ -901,13 +900,7 @@ void QuestGameModeState::onDeviceReset()
     // again as it settles.
     if (!mGamefieldLoaded || !mGamefieldMutex.try_lock())
         return;
-    if (mExtension->mResourcesLoaded) {
-        if (mExtension->mBackScene)
-            mExtension->renderBlurredField();
-        // Behind a blurred window the fire lines would not draw their flame again themselves.
-        if (GameField* field = mExtension->mGameField; field && field->mFireLineEffect)
-            field->mFireLineEffect->renderToTexture();
-    }
+    mExtension->redrawAfterDeviceReset();
     mGamefieldMutex.unlock();
 }
 

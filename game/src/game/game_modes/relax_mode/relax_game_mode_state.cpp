@@ -471,7 +471,7 @@ void RelaxGameModeState::handleInput(const InputSnapshot& input)
 void RelaxGameModeState::onDeviceReset()
 {
     if (extension)
-        redrawEndlessBackground(*extension);
+        extension->redrawAfterDeviceReset();
 }
 
 void RelaxGameModeState::pauseOnDeactivate()

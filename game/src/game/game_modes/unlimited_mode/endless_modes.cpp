@@ -23,8 +23,3 @@ void loadEndlessGameMenu(BasicGameFieldExtension& extension)
     extension.unregisterLuaFunctions();
 }
 
-void redrawEndlessBackground(BasicGameFieldExtension& extension)
-{
-    if (extension.mResourcesLoaded && extension.mBackScene)
-        extension.renderBlurredField();
-}

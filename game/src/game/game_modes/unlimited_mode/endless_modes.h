@@ -8,7 +8,3 @@ class BasicGameFieldExtension;
 // and blurs the frame behind it. Without a UI manager nothing changes.
 // Thread: the extension's loadResources (the mode's loading job), after the base one.
 void loadEndlessGameMenu(BasicGameFieldExtension& extension);
-
-// After a render-device reset: the cached blurred background is drawn again (only with the
-// extension's resources and a background). Main thread.
-void redrawEndlessBackground(BasicGameFieldExtension& extension);

@@ -200,7 +200,7 @@ void UnlimitedGameModeState::handleInput(const InputSnapshot& input)
 void UnlimitedGameModeState::onDeviceReset()
 {
     if (extension)
-        redrawEndlessBackground(*extension);
+        extension->redrawAfterDeviceReset();
 }
 
 void UnlimitedGameModeState::pauseOnDeactivate()
