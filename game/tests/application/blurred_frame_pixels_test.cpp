@@ -1,12 +1,16 @@
 // A whole frame through the blur behind windows, off screen: a state draws hard stripes, the
 // shipped message window is shown over it, and once the blur has ramped in the frame holds the
-// stripes blurred and the window sharp on top (compared with a reference image).
+// stripes blurred and the window sharp on top (compared with a reference image). The window's
+// final picture, scaled or letterboxed from the virtual screen, is blurred edge to edge whatever
+// the window's size.
 #include "application/game_state.h"
 #include "application/game_state_manager.h"
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/main_menu/message_wnd.h"
 
+#include "core/config_manager.h"
+#include "platform/device/device.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/texture.h"
@@ -22,7 +26,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,16 +71,26 @@ private:
 };
 
 int red(std::uint32_t c) { return int(c >> 16 & 255); }
+bool grey(std::uint32_t c) { return red(c) > 24 && red(c) < 232; }
+
+struct WindowSize
+{
+    int width;
+    int height;
+};
 
 class BlurredFramePixels : public game_test::ShippedGameTest
 {
 protected:
+    virtual WindowSize windowSize() const { return {kWidth, kHeight}; }
+
     void SetUp() override
     {
         ShippedGameTest::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_NO_FATAL_FAILURE(openOffscreen(kWidth, kHeight));
+        const WindowSize size = windowSize();
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(size.width, size.height));
         (new GamePostProcessingRenderer())->loadShaders();
         ASSERT_TRUE(GamePostProcessingRenderer::getSingleton()->getBlur().isReady());
         mBlur = new WidgetBlurPostProcessRenderer();
@@ -128,11 +144,22 @@ protected:
     int greys(const std::vector<std::uint32_t>& px, std::uint32_t y) const
     {
         int n = 0;
-        for (std::uint32_t x = 0; x < mSceneWidth; ++x) {
-            const int r = red(px[size_t(y) * mSceneWidth + x]);
-            n += r > 24 && r < 232;
-        }
+        for (std::uint32_t x = 0; x < mSceneWidth; ++x)
+            n += grey(px[size_t(y) * mSceneWidth + x]);
         return n;
+    }
+    // The picture the window shows once the frame has ended: the scene scaled to the window.
+    std::vector<std::uint32_t> windowPicture(std::uint32_t* width, std::uint32_t* height)
+    {
+        mRender->beginFrame();
+        mBlur->renderScene();
+        mRender->renderFrame();
+        VX::gfx::Surface* back = nullptr;
+        mRender->getDevice()->getBackBuffer(0, &back);
+        std::vector<std::uint32_t> px;
+        EXPECT_EQ(mRender->getDevice()->readPixels(back, &px, width, height), VX::gfx::Ok);
+        back->release();
+        return px;
     }
 
     WidgetBlurPostProcessRenderer* mBlur = nullptr;
@@ -177,5 +204,59 @@ TEST_F(BlurredFramePixels, AShownWindowBlursTheFrameBehindItAndStaysSharp)
     EXPECT_EQ(mBlur->getStrength(), 0.0f);
     EXPECT_LE(greys(frame(), top), 2);
 }
+
+class BlurredWindowPixels : public BlurredFramePixels, public testing::WithParamInterface<WindowSize>
+{
+protected:
+    WindowSize windowSize() const override { return GetParam(); }
+};
+
+// Beside every stripe edge, above and below the message window, the window's picture is grey once
+// blurred and black or white while plain: no part of the screen keeps the sharp frame.
+TEST_P(BlurredWindowPixels, TheWholePictureIsBlurredBehindAWindow)
+{
+    VX::Vector2<float> size, offset;
+    float scale = 0.0f;
+    VX::getScreenViewport(size, offset, scale);
+    ASSERT_GT(scale, 0.0f);
+    // Probes 4 units either side of each edge between stripes, in rows near the top and the bottom.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> probes;
+    for (int edge = 1; edge < 20; ++edge)
+        for (const float side : {-4.0f, 4.0f})
+            for (const float row : {40.0f, 920.0f})
+                probes.emplace_back(std::uint32_t(offset.x + (64.0f * float(edge) + side) * scale),
+                                    std::uint32_t(offset.y + row * scale));
+    const auto greyProbes = [&](const std::vector<std::uint32_t>& px, std::uint32_t width) {
+        int n = 0;
+        for (const auto& [x, y] : probes)
+            n += grey(px[size_t(y) * width + x]);
+        return n;
+    };
+
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint32_t> plain;
+    for (int i = 0; i < 2; ++i)
+        plain = windowPicture(&width, &height);
+    ASSERT_EQ(width, std::uint32_t(GetParam().width));
+    ASSERT_EQ(height, std::uint32_t(GetParam().height));
+    EXPECT_EQ(greyProbes(plain, width), 0) << "hard stripes without a window";
+
+    mMessage->show("MESSAGE_OK");
+    frames(6);
+    ASSERT_FLOAT_EQ(mBlur->getStrength(), 1.0f);
+    std::vector<std::uint32_t> blurred;
+    for (int i = 0; i < 2; ++i)
+        blurred = windowPicture(&width, &height);
+    for (const auto& [x, y] : probes)
+        EXPECT_TRUE(grey(blurred[size_t(y) * width + x]))
+            << "sharp at (" << x << ", " << y << "): " << std::hex << blurred[size_t(y) * width + x];
+}
+
+// The window's own size, one the scene is scaled up to, and a wider one with bars at the sides.
+INSTANTIATE_TEST_SUITE_P(WindowSizes, BlurredWindowPixels,
+                         testing::Values(WindowSize{1280, 960}, WindowSize{1600, 1200}, WindowSize{1920, 1080}),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 } // namespace
