@@ -17,6 +17,7 @@
 #include "game/window_scene.h"
 #include "interface_widgets.h"
 #include "shipped_profile_test.h"
+#include "text/ui_font.h"
 #include "ui/ui_button.h"
 #include "ui/ui_label.h"
 #include "ui/ui_manager.h"
@@ -218,6 +219,40 @@ TEST_F(IngameInterface, TheOtherButtonTakesTheModesCaptionAndCallback)
     EXPECT_TRUE(secondDeleted);
     mode->otherBtnPressed();
     EXPECT_EQ(calls, 1);
+}
+
+// Every button of the interface and its windows holds its caption between its plate's bevelled
+// ends; the mode's own button with each mode's caption too.
+TEST_F(IngameInterface, EveryButtonsCaptionFitsOnItsPlate)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    int buttons = 0;
+    std::vector<std::string> overflowing;
+    const std::function<void(VX::UIWidget*)> check = [&](VX::UIWidget* widget) {
+        auto* caption = widget->getType() == VX::UIWidget::kButton
+                            ? dynamic_cast<VX::UILabel*>(widget->findChild("caption"))
+                            : nullptr;
+        if (caption && caption->getFont()) {
+            ++buttons;
+            const VX::WString& text = caption->getText();
+            const float width =
+                caption->getFont()->measureString(text.data(), text.data() + text.size(), caption->mXCoeff);
+            if (width > caption->getSize().x - 16.0f)
+                overflowing.push_back(widget->getName());
+        }
+        for (VX::UIWidget* child : widget->getChildren())
+            check(child);
+    };
+    for (VX::UIWidget* window : {mode->mMenuButtonWidget, mode->mHintButtonWidget, mode->mGameMenuWidget,
+                                 mode->mHintWindow->getSmallWindow(), mode->mHintWindow->getMainWindow(),
+                                 mode->mStatsWindow->getWidget()})
+        check(window);
+    EXPECT_GE(buttons, 12) << "every button's caption measured";
+    for (const char* key : {"BACK_TO_BOOK", "BACK_TO_LEVEL_SELECT_MENU"}) {
+        mode->setOtherButton(key, nullptr);
+        check(mode->mGameMenuWidget->findChild("button_other"));
+    }
+    EXPECT_TRUE(overflowing.empty()) << testing::PrintToString(overflowing);
 }
 
 TEST_F(IngameInterface, TheFieldHidesOnlyWhenFullyShownAndRunningAndBringsTheMusicBackAboveSixTenths)
