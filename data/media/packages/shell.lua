@@ -59,6 +59,9 @@ filelist = {
 	{ name = "quest_config_xml", filename = "/quest/quest_config.xml" },
 	{ name = "quest_episode_1_xml", filename = "/quest/episode_1.xml" },
 	{ name = "quest_back_1_xml", filename = "/quest/quest_back_1.xml" },
+	-- The backgrounds' door, key and key slot (art/quest/quest_sheet.lua).
+	{ name = "quest_scene_sxml", filename = "/quest/quest_scene_sprites.xml" },
+	{ name = "quest_sheet_image", filename = "/quest/quest_sheet.png" },
 	{ name = "level_quest_1_1_xml", filename = "/levels/quest/level_1_1.xml" },
 	{ name = "level_quest_1_2_xml", filename = "/levels/quest/level_1_2.xml" },
 	{ name = "level_quest_1_3_xml", filename = "/levels/quest/level_1_3.xml" },
