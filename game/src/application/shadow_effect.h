@@ -10,6 +10,7 @@
 // Ownership: the effect owns its sprite (made and destroyed through the sprite manager).
 // Thread: main thread.
 #include "core/vector2.h"
+#include "render/render_system_base.h"
 
 #include <string>
 
@@ -47,6 +48,8 @@ public:
     VX::Sprite* getSprite() const { return mSprite; }
     const VX::Vector2<float>& getPosition() const { return mPosition; }
     const VX::Vector2<float>& getScale() const { return mScale; }
+    // The view that moves with the shade: its eased position and scale, no angle.
+    VX::RenderView getView() const { return VX::RenderView{mPosition.x, mPosition.y, mScale.x, mScale.y, 0.0f}; }
     float getElapsed() const { return mElapsed; }
     float getDuration() const { return mDuration; }
     bool isCovering() const { return mCovering; }

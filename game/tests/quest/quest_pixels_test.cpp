@@ -1,6 +1,7 @@
 // The quest drawn for real, off screen: our first episode's first level in play against a reference
 // image, its background's far layer greyed behind the field from the picture the field took of it,
-// and that picture and the fire lines' flame drawn again after a device reset.
+// and that picture and the fire lines' flame drawn again after a device reset; a scripted camera
+// flight that carries the action part's background but not its hints or the statistics window.
 #include "quest_mode_fixture.h"
 
 #include "../../../engine/tests/render/reference_image.h"
@@ -11,11 +12,16 @@
 #include "game/game_field/game_field.h"
 #include "render/render_data.h"
 #include "scene_pixels.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
+#include "sound_system/sound_manager.h"
 #include "support/pixel_colours.h"
+#include "ui/ui_widget.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,6 +30,45 @@ using QS = QuestGameModeState;
 
 using game_test::distance;
 using game_test::saturation;
+
+// What the render system held when something drew.
+struct SeenView
+{
+    VX::RenderView view;
+    bool locked;
+};
+using SeenViews = std::vector<SeenView>;
+
+SeenView seenNow()
+{
+    const VX::RenderSystem* render = VX::RenderSystem::getSingleton();
+    return {render->mView, render->mViewLocked};
+}
+
+class SceneSpy final : public AE::ISceneNode
+{
+public:
+    explicit SceneSpy(SeenViews& seen) : mSeen(seen) {}
+    void draw() override { mSeen.push_back(seenNow()); }
+
+private:
+    SeenViews& mSeen;
+};
+
+class WidgetSpy final : public VX::UIWidget
+{
+public:
+    explicit WidgetSpy(SeenViews& seen) : UIWidget("view_spy", nullptr), mSeen(seen) {}
+    void draw() override { mSeen.push_back(seenNow()); }
+
+private:
+    SeenViews& mSeen;
+};
+
+bool isIdentity(const VX::RenderView& v)
+{
+    return v.x == 0.0f && v.y == 0.0f && v.scaleX == 1.0f && v.scaleY == 1.0f && v.angle == 0.0f;
+}
 
 class QuestPixels : public quest_test::QuestMode
 {
@@ -76,6 +121,16 @@ protected:
         return VX::test::drawFrame(*mRender, [&] {
             AE::drawSceneRange(mState->getBackScene(), 1.0f, std::numeric_limits<float>::max());
         });
+    }
+    // The second level won, its action part (the key and the door) shown with the hint at the key.
+    void toKeyAndDoor()
+    {
+        ASSERT_NO_FATAL_FAILURE(enterAt(0, 1));
+        ASSERT_NO_FATAL_FAILURE(fieldRuns());
+        ASSERT_NO_FATAL_FAILURE(winField());
+        ASSERT_NO_FATAL_FAILURE(continueFromStats());
+        play(2.5f);
+        ASSERT_TRUE(action().mObjectHintShown) << "the hint at the key shows";
     }
     std::uint32_t at(const std::vector<std::uint32_t>& px, int x, int y) const
     {
@@ -149,6 +204,207 @@ TEST_F(QuestPixels, TheFirstLevelInPlayOverItsGreyedBackgroundAndAfterADeviceRes
     const std::uint32_t redrawn = at(picture(), kFarX, kFarY);
     EXPECT_GT(distance(redrawn, greyed), 10) << std::hex << redrawn;
     EXPECT_NEAR(saturation(redrawn), saturation(changed) * 0.4f, 10) << std::hex << redrawn;
+}
+
+// A scripted camera change in the action part: under the covering shade the background flies
+// towards the point and zooms, drawn under the shade's view, which nothing in it can take back;
+// the action's hints and the statistics window stay at rest, and the view is the identity after.
+// A point left of the screen (x < 0) darkens without a flight and without the camera's sound.
+TEST_F(QuestPixels, AScriptedCameraChangeFliesTheBackgroundButNotTheHintsOrTheStatisticsWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(toKeyAndDoor());
+    // The background holds still, so that where it went is all that differs.
+    for (const char* moving : {"/light", "/spark"})
+        node(moving)->setEnabled(false);
+    StatsWindow* stats = extension().mStatsWindow.get();
+    ASSERT_TRUE(stats && stats->getWidget());
+
+    SeenViews back, hints, window;
+    auto* backSpy = new SceneSpy(back);
+    backSpy->setPosZ(0.5f);
+    mState->getBackScene()->addChild(backSpy, true);
+    auto* hintSpy = new SceneSpy(hints);
+    action().mHintOnObjectScene->addChild(hintSpy, true);
+    auto* windowSpy = new WidgetSpy(window);
+    stats->getWidget()->addChild(windowSpy, 0);
+    const auto draw = [&] {
+        back.clear(), hints.clear(), window.clear();
+        stats->getWidget()->clearRendered(true);
+        const std::vector<std::uint32_t> px = picture();
+        EXPECT_TRUE(isIdentity(mRender->mView) && !mRender->mViewLocked) << "the view after the pass";
+        return px;
+    };
+    const std::vector<std::uint32_t> still = draw();
+    ASSERT_FALSE(back.empty() || hints.empty() || window.empty()) << "the spies are drawn";
+    EXPECT_TRUE(isIdentity(back.back().view) && !back.back().locked) << "no flight yet";
+
+    // The camera's sound is loaded by the first call that plays it (whether the null device then
+    // finds it room to play or not).
+    auto* sounds = VX::SoundManager::getSingleton();
+    const auto cameraSoundAskedFor = [&] {
+        const std::int32_t index = sounds->getSoundIndex("camera_forward_sound");
+        if (index != 0)
+            sounds->releaseSound(index);
+        return index != 0;
+    };
+    const bool audible = sounds->isDeviceReady();
+    // How much of what lies under it the shade lets through now, measured over white.
+    const auto shadeLetsThrough = [&] {
+        auto* sprites = VX::SpriteManager<VX::Sprite>::getSingleton();
+        VX::Sprite* white = sprites->createSpriteFromTexture(nullptr);
+        white->setSize(VX::Vector2<float>(1280.0f, 960.0f));
+        for (std::uint32_t i = 0; i < white->getVertexCount(); ++i)
+            white->setVertexColor(i, VX::Color(1.0f, 1.0f, 1.0f, 1.0f));
+        const std::vector<std::uint32_t> px = VX::test::drawFrame(*mRender, [&] {
+            white->updateVertices();
+            white->draw();
+            mState->getShade()->draw();
+        });
+        sprites->destroySprite(white);
+        return float(game_test::channel(at(px, 10, 10), 16)) / 255.0f;
+    };
+    if (audible)
+        ASSERT_FALSE(cameraSoundAskedFor());
+
+    // Half way through each run (0.3 s of 0.6 s, 0.4 s of 0.8 s) the shade covers half; the second
+    // change starts its run afresh.
+    const VX::Vector2<float> door(1100.0f, 620.0f);
+    const struct
+    {
+        float x, y, seconds;
+        bool flies;
+    } cases[] = {{-1.0f, -1.0f, 0.3f, false}, {door.x, door.y, 0.4f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "changeQuestBack(" << c.x << ", " << c.y << ")");
+        mState->changeQuestBack(c.x, c.y);
+        if (audible)
+            EXPECT_EQ(cameraSoundAskedFor(), c.flies) << "the camera's sound";
+        run(c.seconds);
+        ASSERT_TRUE(mState->isShadeRunning());
+        const ShadowEffect& shade = *mState->getShade();
+        const VX::RenderView view = shade.getView();
+        EXPECT_EQ(isIdentity(view), !c.flies);
+        if (c.flies) {
+            EXPECT_GT(view.scaleX, 1.0f) << "zooming";
+        }
+        const std::vector<std::uint32_t> flying = draw();
+        ASSERT_FALSE(back.empty() || hints.empty() || window.empty());
+        for (const SeenView& seen : back) {
+            EXPECT_TRUE(seen.locked) << "the background's view is held";
+            EXPECT_FLOAT_EQ(seen.view.x, view.x);
+            EXPECT_FLOAT_EQ(seen.view.y, view.y);
+            EXPECT_FLOAT_EQ(seen.view.scaleX, view.scaleX);
+        }
+        for (const SeenViews* rest : {&hints, &window})
+            for (const SeenView& seen : *rest)
+                EXPECT_TRUE(isIdentity(seen.view) && !seen.locked) << (rest == &hints ? "hints" : "window");
+
+        // The pixels: what showed at a point of the background shows where the view puts it (the
+        // point plus the view's offset, scaled about the screen's centre), under the shade; the
+        // hint's text stays where it was.
+        const float k = float(mSceneWidth) / 1280.0f;
+        const float dark = shadeLetsThrough();
+        const auto shaded = [&](std::uint32_t c) {
+            std::uint32_t out = 0xFF000000u;
+            for (int shift : {16, 8, 0})
+                out |= std::uint32_t(float(game_test::channel(c, shift)) * dark + 0.5f) << shift;
+            return out;
+        };
+        const auto uniformAt = [&](const std::vector<std::uint32_t>& px, int x, int y) {
+            for (const auto [dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}})
+                if (distance(at(px, x + dx, y + dy), at(px, x, y)) > 6)
+                    return false;
+            return true;
+        };
+        int samples = 0, followed = 0, stayed = 0;
+        for (float y = door.y - 160.0f; y <= door.y + 160.0f; y += 8.0f)
+            for (float x = door.x - 120.0f; x <= door.x + 120.0f; x += 8.0f) {
+                const int sx = int(x * k), sy = int(y * k);
+                const float tx = 640.0f + view.scaleX * (x + view.x - 640.0f);
+                const float ty = 480.0f + view.scaleY * (y + view.y - 480.0f);
+                const int fx = int(tx * k), fy = int(ty * k);
+                if (!uniformAt(still, sx, sy) || fx < 2 || fy < 2 || fx >= int(mSceneWidth) - 2 ||
+                    fy >= int(mSceneHeight) - 2 || !uniformAt(flying, fx, fy))
+                    continue;
+                ++samples;
+                followed += distance(at(flying, fx, fy), shaded(at(still, sx, sy))) <= 8;
+                stayed += distance(at(flying, sx, sy), shaded(at(still, sx, sy))) <= 8;
+            }
+        ASSERT_GT(samples, 200);
+        EXPECT_GE(followed, samples * 95 / 100) << "of " << samples << " points where the view puts them";
+        if (c.flies)
+            EXPECT_LT(stayed, samples * 80 / 100) << "of " << samples << " points stayed put";
+        int text = 0, textStayed = 0;
+        for (int y = int(634 * k); y < int(694 * k); ++y)
+            for (int x = int(190 * k); x < int(890 * k); ++x) {
+                const std::uint32_t c = at(still, x, y);
+                if (game_test::channel(c, 16) < 200)
+                    continue;
+                ++text;
+                textStayed += distance(at(flying, x, y), shaded(c)) <= 12;
+            }
+        ASSERT_GT(text, 50) << "the hint's text shows";
+        EXPECT_GE(textStayed, text * 95 / 100) << "of " << text << " text pixels";
+    }
+    mState->getBackScene()->removeChild(backSpy, true);
+    delete backSpy;
+    action().mHintOnObjectScene->removeChild(hintSpy, true);
+    delete hintSpy;
+    stats->getWidget()->deleteChild(windowSpy);
+}
+
+// The action part of the key's level reads: the gold key in its slot, the lit door, and the hint
+// at the key, which the player is asked to take.
+TEST_F(QuestPixels, TheKeysActionPartShowsTheKeyInItsSlotTheLitDoorAndTheHintAtTheKey)
+{
+    ASSERT_NO_FATAL_FAILURE(toKeyAndDoor());
+    const std::vector<std::uint32_t> px = picture();
+    EXPECT_TRUE(VX::test::matchesReference("quest_key_and_door", px, mSceneWidth, mSceneHeight, 8));
+
+    // The hint's pulse stands around the key, not elsewhere.
+    const auto box = [](const AE::ISceneNode* node) {
+        const VX::Vector2<float> at = node->getWorldPosition();
+        const VX::Vector2<float> size = node->getSize();
+        return std::pair{at, at + VX::Vector2<float>(size.x * node->getScaleX(), size.y * node->getScaleY())};
+    };
+    AE::ISceneNode* key = action().mItemNode;
+    ASSERT_NE(key, nullptr);
+    const auto [keyMin, keyMax] = box(key);
+    AE::ISceneNode* pulse = action().mHintOnObjectScene->findByPath("/root/pulse");
+    ASSERT_NE(pulse, nullptr);
+    const auto [pulseMin, pulseMax] = box(pulse);
+    const VX::Vector2<float> keyCentre = (keyMin + keyMax) * 0.5f;
+    const VX::Vector2<float> pulseCentre = (pulseMin + pulseMax) * 0.5f;
+    EXPECT_NEAR(pulseCentre.x, keyCentre.x, 8.0f);
+    EXPECT_NEAR(pulseCentre.y, keyCentre.y, 8.0f);
+    EXPECT_TRUE(pulseMin.x <= keyMin.x && pulseMin.y <= keyMin.y && keyMax.x <= pulseMax.x && keyMax.y <= pulseMax.y)
+        << "the pulse rings the whole key";
+
+    // What the player sees there: a gold key, a wooden door in a stone frame, standing out of the
+    // night.
+    const float k = float(mSceneWidth) / 1280.0f;
+    const auto colourAt = [&](float x, float y) { return at(px, int(x * k), int(y * k)); };
+    const auto brightness = [](std::uint32_t c) {
+        return game_test::channel(c, 16) + game_test::channel(c, 8) + game_test::channel(c, 0);
+    };
+    const struct
+    {
+        const char* what;
+        float x, y;
+        int minRed, minRedOverBlue;
+    } sights[] = {
+        {"the key's shaft", keyMin.x + 62.0f, keyMin.y + 48.0f, 190, 60},
+        {"the door's leaf", 1085.0f, 700.0f, 120, 60},
+        {"the door's stone frame", 1010.0f, 700.0f, 80, -255},
+    };
+    const std::uint32_t night = colourAt(600.0f, 300.0f);
+    for (const auto& s : sights) {
+        const std::uint32_t c = colourAt(s.x, s.y);
+        SCOPED_TRACE(testing::Message() << s.what << " " << std::hex << c << " over the night " << night);
+        EXPECT_GE(game_test::channel(c, 16), s.minRed);
+        EXPECT_GE(game_test::channel(c, 16) - game_test::channel(c, 0), s.minRedOverBlue) << "gold or wood, not night blue";
+        EXPECT_GT(brightness(c), brightness(night) + 150) << "it stands out";
+    }
 }
 
 } // namespace

@@ -66,14 +66,7 @@ void BookMenu::render()
 
     VX::RenderSystem* render = VX::RenderSystem::getSingleton();
     const VX::RenderView saved = render->mView;
-    VX::RenderView view;
-    if (mShade) {
-        view.x = mShade->getPosition().x;
-        view.y = mShade->getPosition().y;
-        view.scaleX = mShade->getScale().x;
-        view.scaleY = mShade->getScale().y;
-    }
-    render->setView(view);
+    render->setView(mShade ? mShade->getView() : VX::RenderView());
     if (mBookSceneNode)
         AE::drawScene(mBookSceneNode.get());
     if (mBookWidget) {

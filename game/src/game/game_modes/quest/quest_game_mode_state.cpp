@@ -31,6 +31,7 @@
 #include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "render/render_system.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_widget.h"
 #include "video/video_player.h"
@@ -963,11 +964,24 @@ void QuestGameModeState::drawGamefieldState()
 
 void QuestGameModeState::drawActionState()
 {
+    // A scripted camera change flies the background under the shade's view; the lock keeps
+    // whatever the background draws (its cached picture, scene cameras) from taking it back.
+    VX::RenderSystem* render = VX::RenderSystem::getSingletonPtr();
+    const bool flight = mBackSceneState == 0 && render;
+    if (flight) {
+        render->setView(mShade ? mShade->getView() : VX::RenderView());
+        render->mViewLocked = true;
+    }
     if (mBackScene && mBackSceneState != 1) {
         // The far layer regains its colour as the field's appearance runs out.
         mExtension->mFieldAppearance = mFieldAppearance;
         mExtension->renderGrayscaleField();
         AE::drawSceneRange(mBackScene.get(), std::numeric_limits<float>::lowest(), 1.0f);
+    }
+    // The action's hints and buttons and the statistics window stay where the player left them.
+    if (flight) {
+        render->mViewLocked = false;
+        render->setView(VX::RenderView());
     }
     mAction->draw();
     if (StatsWindow* window = mExtension->mStatsWindow.get(); window && window->getWidget())
