@@ -17,6 +17,7 @@
 #include "game/window_scene.h"
 #include "interface_widgets.h"
 #include "shipped_profile_test.h"
+#include "support/ui_clicks.h"
 #include "text/ui_font.h"
 #include "ui/ui_button.h"
 #include "ui/ui_label.h"
@@ -53,7 +54,7 @@ struct RelaxLike : BasicGameFieldExtension
     std::string getName() const override { return "RelaxGamefieldExtension"; }
 };
 
-class IngameInterface : public game_test::ShippedProfileTest
+class IngameInterface : public game_test::ShippedProfileTest, protected game_test::UiClicks
 {
 protected:
     void SetUp() override
@@ -97,13 +98,6 @@ protected:
     {
         for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i)
             frame();
-    }
-    static void click(VX::UIWidget* window, const std::string& name)
-    {
-        auto* button = dynamic_cast<VX::UIButton*>(window->findChild(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-        VX::UIManager::getSingleton()->flushEvents();
     }
     static bool shown(const VX::UIWidget* widget) { return widget->getStateName() != "onHide"; }
 

@@ -16,7 +16,6 @@
 #include "render/sprite.h"
 #include "text/text_manager.h"
 #include "ui/ui_manager.h"
-#include "ui/ui_pc_controller.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_scroll_area.h"
 
@@ -66,23 +65,6 @@ protected:
         for (int i = 0; i < count; ++i) {
             window->getWidget()->update(kFrame);
             mMenu->update(kFrame);
-        }
-    }
-    // The left button pressed and let go over the widget's middle, delivered as the input
-    // controller delivers a player's click (hit tests included).
-    static void pointerClick(VX::UIWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        const VX::Vector2<float> corner = widget->getAbsolutePosition();
-        const VX::Vector2<float> size = widget->getContentSize();
-        VX::UIPCController::Frame frame;
-        frame.x = std::int32_t(corner.x + size.x / 2.0f);
-        frame.y = std::int32_t(corner.y + size.y / 2.0f);
-        VX::UIPCController* controller = VX::UIManager::getSingleton()->getController();
-        for (const bool down : {false, true, true, false, false}) {
-            frame.left = down;
-            controller->step(frame);
-            frame.previousLeft = down;
         }
     }
     static AE::ISceneNode* sceneOf(VX::UIWidget* widget)

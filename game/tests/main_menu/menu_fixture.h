@@ -7,6 +7,7 @@
 #include "game/profiles_system/game_properties.h"
 #include "support/scoped_user_folder.h"
 #include "support/shipped_game.h"
+#include "support/ui_clicks.h"
 #include "ui/ui_button.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -19,7 +20,7 @@
 
 namespace menu_test {
 
-class MenuFixture : public game_test::ShippedGameTest
+class MenuFixture : public game_test::ShippedGameTest, protected game_test::UiClicks
 {
 protected:
     void SetUp() override
@@ -53,14 +54,6 @@ protected:
         }
     }
 
-    // The player clicks the button `name` of `window`.
-    static void click(VX::UIWidget* window, const std::string& name)
-    {
-        auto* button = dynamic_cast<VX::UIButton*>(window->findChild(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-        VX::UIManager::getSingleton()->flushEvents();
-    }
     static bool shown(VX::UIWidget* widget) { return widget->getStateName() != "onHide"; }
 
     game_test::ScopedUserFolder mFolder;

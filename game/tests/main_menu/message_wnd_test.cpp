@@ -6,6 +6,7 @@
 #include "core/lex_binded_function_manager.h"
 #include "core/timer_manager.h"
 #include "support/shipped_game.h"
+#include "support/ui_clicks.h"
 #include "text/text_manager.h"
 #include "ui/ui_button.h"
 #include "ui/ui_label.h"
@@ -24,7 +25,7 @@ struct Counter
     void count() { ++calls; }
 };
 
-class MessageWndTest : public game_test::ShippedGameTest
+class MessageWndTest : public game_test::ShippedGameTest, protected game_test::UiClicks
 {
 protected:
     void SetUp() override
@@ -41,13 +42,7 @@ protected:
     }
 
     // The player presses the window's button.
-    void pressButton()
-    {
-        auto* button = dynamic_cast<VX::UIButton*>(mWindow->getWidget()->findChild("message_ok"));
-        ASSERT_NE(button, nullptr);
-        button->click();
-        VX::UIManager::getSingleton()->flushEvents();
-    }
+    void pressButton() { click(mWindow->getWidget(), "message_ok"); }
     VX::WString messageText() const
     {
         auto* label = dynamic_cast<VX::UILabel*>(mWindow->getWidget()->findChild("message"));
@@ -94,10 +89,7 @@ TEST_F(MessageWndTest, TwoWindowsEachCloseThemselves)
     Counter first, other;
     mWindow->show("profile_broken", new VX::Function<Counter>(&first, &Counter::count));
     second.show("profile_broken", new VX::Function<Counter>(&other, &Counter::count));
-    auto* button = dynamic_cast<VX::UIButton*>(second.getWidget()->findChild("message_ok"));
-    ASSERT_NE(button, nullptr);
-    button->click();
-    VX::UIManager::getSingleton()->flushEvents();
+    ASSERT_NO_FATAL_FAILURE(click(second.getWidget(), "message_ok"));
     EXPECT_EQ(other.calls, 1);
     EXPECT_EQ(first.calls, 0);
     EXPECT_NE(mWindow->getWidget()->getStateName(), "onHide");

@@ -12,6 +12,7 @@
 #include "sound_system/sound_manager.h"
 #include "support/scoped_user_folder.h"
 #include "support/shipped_game.h"
+#include "support/ui_clicks.h"
 #include "test_game.h"
 #include "ui/ui_button.h"
 #include "ui/ui_check_box.h"
@@ -31,7 +32,7 @@ struct Counter
     void count() { ++calls; }
 };
 
-class OptionsWindowTest : public game_test::ShippedGameTest
+class OptionsWindowTest : public game_test::ShippedGameTest, protected game_test::UiClicks
 {
 protected:
     void SetUp() override
@@ -76,13 +77,7 @@ protected:
     }
     AE::ISceneNode* node(const char* path) const { return mWindow->getScene()->findByPath(path); }
     ProfileSettings::Data& settings() { return mProperties->getSettings().mData; }
-    void press(const char* button)
-    {
-        auto* widget = child<VX::UIButton>(button);
-        ASSERT_NE(widget, nullptr) << button;
-        widget->click();
-        VX::UIManager::getSingleton()->flushEvents();
-    }
+    void press(const char* button) { click(mWindow->getWidget(), button); }
 
     game_test::ScopedUserFolder mFolder;
     std::unique_ptr<GameProperties> mProperties;

@@ -15,6 +15,7 @@
 #include "game/profiles_system/game_properties.h"
 #include "support/scoped_user_folder.h"
 #include "support/shipped_game.h"
+#include "support/ui_clicks.h"
 #include "ui/ui_button.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_node.h"
@@ -28,7 +29,7 @@
 
 namespace puzzle_test {
 
-class PuzzleState : public game_test::ShippedGameTest
+class PuzzleState : public game_test::ShippedGameTest, protected game_test::UiClicks
 {
 protected:
     void SetUp() override
@@ -83,13 +84,7 @@ protected:
         return mMenu->getStagePanel(stage)->findChild("button_level" + std::to_string(level))->findChild("btn");
     }
     // The player clicks a button of the stage bar.
-    void clickBar(const char* name)
-    {
-        auto* button = dynamic_cast<VX::UIButton*>(mMenu->getStagesWindow()->findChild(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-        VX::UIManager::getSingleton()->flushEvents();
-    }
+    void clickBar(const char* name) { click(mMenu->getStagesWindow(), name); }
     void scrollSettles()
     {
         for (int i = 0; i < 60; ++i)

@@ -118,10 +118,7 @@ TEST_F(PuzzleMenu, StageCommandsMoveOnlyToOpenStagesInRange)
 
 TEST_F(PuzzleMenu, ALevelButtonClosesTheShadeOnceAndASecondChoiceOnlyChangesTheLevel)
 {
-    auto* level3 = dynamic_cast<VX::UIButton*>(levelButton(0, 3));
-    ASSERT_NE(level3, nullptr);
-    level3->click();
-    VX::UIManager::getSingleton()->flushEvents();
+    ASSERT_NO_FATAL_FAILURE(click(levelButton(0, 3)));
     EXPECT_EQ(mState->mCurrentLevel, 2);
     ASSERT_TRUE(mState->isShadeRunning());
     EXPECT_TRUE(mState->getShade()->isCovering());

@@ -103,15 +103,6 @@ protected:
             ASSERT_NO_FATAL_FAILURE(move());
         ASSERT_TRUE(mState->mLevelCompletedNoted) << "the goal was reached";
     }
-    // The player clicks a button of the level's interface.
-    static void click(VX::UIWidget* window, const std::string& name)
-    {
-        ASSERT_NE(window, nullptr) << name;
-        auto* button = dynamic_cast<VX::UIButton*>(window->findChild(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-        VX::UIManager::getSingleton()->flushEvents();
-    }
     static bool shown(const VX::UIWidget* widget) { return widget && widget->getStateName() != "onHide"; }
     void backInTheMenu()
     {

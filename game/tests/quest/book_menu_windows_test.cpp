@@ -21,9 +21,9 @@
 #include "render/texture.h"
 #include "scene_pixels.h"
 #include "support/shipped_game.h"
+#include "support/ui_clicks.h"
 #include "ui/ui_label.h"
 #include "ui/ui_manager.h"
-#include "ui/ui_pc_controller.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
 
@@ -62,7 +62,7 @@ private:
     std::string mFolder;
 };
 
-class BookWindows : public game_test::ShippedGameTest
+class BookWindows : public game_test::ShippedGameTest, protected game_test::UiClicks
 {
 protected:
     void SetUp() override
@@ -214,20 +214,11 @@ TEST_F(BookWindows, ThePlayersClicksChooseLevelsAndChaptersAndStartTheLevel)
     level(1, 0).mEnabled = true;
     mBook->show();
     mOwner.shade.update(1.0f);
-    // The left button pressed and let go over the widget, as the input controller delivers it.
+    // The left button pressed and let go near the widget's corner, as the input controller delivers it.
     const auto clickOn = [&](const std::string& name) {
         VX::UIWidget* widget = find(mBook->mBookWidget, name);
         ASSERT_NE(widget, nullptr) << name;
-        const VX::Vector2<float> at = widget->getAbsolutePosition() + VX::Vector2<float>(10.0f, 10.0f);
-        VX::UIPCController::Frame frame;
-        frame.x = std::int32_t(at.x);
-        frame.y = std::int32_t(at.y);
-        for (const bool down : {false, true, true, false, false}) {
-            frame.left = down;
-            VX::UIManager::getSingleton()->getController()->step(frame);
-            frame.previousLeft = down;
-        }
-        VX::UIManager::getSingleton()->flushEvents();
+        pointerClick(widget->getAbsolutePosition() + VX::Vector2<float>(10.0f, 10.0f));
     };
     const auto selection = [&] { return std::to_string(mBook->mSelectedChapter) + "." + std::to_string(mBook->mSelectedLevel); };
 
