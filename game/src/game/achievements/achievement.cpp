@@ -2,8 +2,7 @@
 
 #include "game/achievements/game_achievements.h"
 #include "game/achievements/popup_achievements.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/save_game_members.h"
 #include "render/sprite_manager.h"
 #include "text/text_manager.h"
 
@@ -19,21 +18,22 @@ Achievement::~Achievement()
     }
 }
 
-int Achievement::save(SaveGameOutputSerializer& archive)
+namespace {
+
+// The saved members in their order, for both directions.
+template <class Archive>
+int achievementMembers(Archive& archive, Achievement& achievement)
 {
-    archive.saveUnsigned("mCounter", mCounter);
-    archive.saveUnsigned("mLevel", mLevel);
-    archive.saveUnsigned("mLastCounter", mLastCounter);
+    saveGameMember(archive, "mCounter", achievement.mCounter);
+    saveGameMember(archive, "mLevel", achievement.mLevel);
+    saveGameMember(archive, "mLastCounter", achievement.mLastCounter);
     return 0;
 }
 
-int Achievement::load(SaveGameInputSerializer& archive)
-{
-    archive.loadUnsigned("mCounter", mCounter);
-    archive.loadUnsigned("mLevel", mLevel);
-    archive.loadUnsigned("mLastCounter", mLastCounter);
-    return 0;
-}
+} // namespace
+
+int Achievement::save(SaveGameOutputSerializer& archive) { return achievementMembers(archive, *this); }
+int Achievement::load(SaveGameInputSerializer& archive) { return achievementMembers(archive, *this); }
 
 std::uint32_t Achievement::getLevel()
 {

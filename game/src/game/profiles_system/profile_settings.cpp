@@ -1,24 +1,22 @@
 #include "game/profiles_system/profile_settings.h"
 
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/save_game_members.h"
 
-int ProfileSettings::save(SaveGameOutputSerializer& archive)
+namespace {
+
+// The saved members in their order, for both directions.
+template <class Archive>
+int settingsMembers(Archive& archive, ProfileSettings::Data& data)
 {
-    archive.saveUnsigned("mData.mCustomCursor", mData.mCustomCursor);
-    archive.saveUnsigned("mData.mFullscreen", mData.mFullscreen);
-    archive.saveFloat("mData.mMusicVolume", mData.mMusicVolume);
-    archive.saveFloat("mData.mSoundVolume", mData.mSoundVolume);
-    archive.saveUnsigned("mData.mUserCreated", mData.mUserCreated);
+    saveGameMember(archive, "mData.mCustomCursor", data.mCustomCursor);
+    saveGameMember(archive, "mData.mFullscreen", data.mFullscreen);
+    saveGameMember(archive, "mData.mMusicVolume", data.mMusicVolume);
+    saveGameMember(archive, "mData.mSoundVolume", data.mSoundVolume);
+    saveGameMember(archive, "mData.mUserCreated", data.mUserCreated);
     return 0;
 }
 
-int ProfileSettings::load(SaveGameInputSerializer& archive)
-{
-    archive.loadUnsigned("mData.mCustomCursor", mData.mCustomCursor);
-    archive.loadUnsigned("mData.mFullscreen", mData.mFullscreen);
-    archive.loadFloat("mData.mMusicVolume", mData.mMusicVolume);
-    archive.loadFloat("mData.mSoundVolume", mData.mSoundVolume);
-    archive.loadUnsigned("mData.mUserCreated", mData.mUserCreated);
-    return 0;
-}
+} // namespace
+
+int ProfileSettings::save(SaveGameOutputSerializer& archive) { return settingsMembers(archive, mData); }
+int ProfileSettings::load(SaveGameInputSerializer& archive) { return settingsMembers(archive, mData); }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline int saveGameMember(SaveGameOutputSerializer& out, const char* name, bool& value) { return out.saveBool(name, value); }
 inline int saveGameMember(SaveGameInputSerializer& in, const char* name, bool& value) { return in.loadBool(name, value); }
@@ -81,6 +82,15 @@ int saveGameMember(SaveGameInputSerializer& in, const char* name, std::array<std
     return in.loadIntArray(name, values.data(), static_cast<int>(N));
 }
 
+inline int saveGameMember(SaveGameOutputSerializer& out, const char* name, VX::WString& value)
+{
+    return out.saveWString(name, value);
+}
+inline int saveGameMember(SaveGameInputSerializer& in, const char* name, VX::WString& value)
+{
+    return in.loadWString(name, value);
+}
+
 // A record member: its own element holding what the record writes.
 template <SaveGameRecord R>
 int saveGameMember(SaveGameOutputSerializer& out, const char* name, R& record)
@@ -91,4 +101,16 @@ template <SaveGameRecord R>
 int saveGameMember(SaveGameInputSerializer& in, const char* name, R& record)
 {
     return in.loadObject(name, record);
+}
+
+// A vector of records: one entry element each (the reading side takes the file's count).
+template <SaveGameRecord R>
+int saveGameMember(SaveGameOutputSerializer& out, const char* name, std::vector<R>& records)
+{
+    return out.saveVector(name, records);
+}
+template <SaveGameRecord R>
+int saveGameMember(SaveGameInputSerializer& in, const char* name, std::vector<R>& records)
+{
+    return in.loadVector(name, records);
 }

@@ -1,39 +1,37 @@
 #include "game/game_modes/profile_info/puzzle_profile_info.h"
 
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/save_game_members.h"
 
 #include <algorithm>
 
-int PuzzleLevelDef::save(SaveGameOutputSerializer& archive)
+namespace {
+
+// Each record's members in their saved order, for both directions.
+
+template <class Archive>
+int levelMembers(Archive& archive, PuzzleLevelDef& level)
 {
-    archive.saveInt("mComplete", mComplete);
-    archive.saveInt("mAvailable", mAvailable);
-    archive.saveInt("mHintWasShown", mHintWasShown);
-    return archive.saveObject("mLevelStats", mLevelStats);
+    saveGameMember(archive, "mComplete", level.mComplete);
+    saveGameMember(archive, "mAvailable", level.mAvailable);
+    saveGameMember(archive, "mHintWasShown", level.mHintWasShown);
+    return saveGameMember(archive, "mLevelStats", level.mLevelStats);
 }
 
-int PuzzleLevelDef::load(SaveGameInputSerializer& archive)
+template <class Archive>
+int stageMembers(Archive& archive, PuzzleStageDef& stage)
 {
-    archive.loadInt("mComplete", mComplete);
-    archive.loadInt("mAvailable", mAvailable);
-    archive.loadInt("mHintWasShown", mHintWasShown);
-    return archive.loadObject("mLevelStats", mLevelStats);
+    saveGameMember(archive, "mCompleted", stage.mCompleted);
+    saveGameMember(archive, "mAvailable", stage.mAvailable);
+    return saveGameMember(archive, "mLevels", stage.mLevels);
 }
 
-int PuzzleStageDef::save(SaveGameOutputSerializer& archive)
-{
-    archive.saveInt("mCompleted", mCompleted);
-    archive.saveInt("mAvailable", mAvailable);
-    return archive.saveVector("mLevels", mLevels);
-}
+} // namespace
 
-int PuzzleStageDef::load(SaveGameInputSerializer& archive)
-{
-    archive.loadInt("mCompleted", mCompleted);
-    archive.loadInt("mAvailable", mAvailable);
-    return archive.loadVector("mLevels", mLevels);
-}
+int PuzzleLevelDef::save(SaveGameOutputSerializer& archive) { return levelMembers(archive, *this); }
+int PuzzleLevelDef::load(SaveGameInputSerializer& archive) { return levelMembers(archive, *this); }
+
+int PuzzleStageDef::save(SaveGameOutputSerializer& archive) { return stageMembers(archive, *this); }
+int PuzzleStageDef::load(SaveGameInputSerializer& archive) { return stageMembers(archive, *this); }
 
 int PuzzlePropertiesDef::save(SaveGameOutputSerializer& archive)
 {

@@ -1,23 +1,41 @@
 #include "game/game_modes/profile_info/quest_profile_info.h"
 
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/save_game_members.h"
 
-int QuestLevelDef::save(SaveGameOutputSerializer& archive)
+namespace {
+
+// Each record's members in their saved order, for both directions.
+
+template <class Archive>
+int levelMembers(Archive& archive, QuestLevelDef& level)
 {
-    archive.saveBool("mLevelEnabled", mLevelEnabled);
-    archive.saveBool("mLevelCompleted", mLevelCompleted);
-    archive.saveBool("mHintWasShown", mHintWasShown);
+    saveGameMember(archive, "mLevelEnabled", level.mLevelEnabled);
+    saveGameMember(archive, "mLevelCompleted", level.mLevelCompleted);
+    saveGameMember(archive, "mHintWasShown", level.mHintWasShown);
     return 0;
 }
 
-int QuestLevelDef::load(SaveGameInputSerializer& archive)
+template <class Archive>
+int episodeMembers(Archive& archive, QuestEpisodeDef& episode)
 {
-    archive.loadBool("mLevelEnabled", mLevelEnabled);
-    archive.loadBool("mLevelCompleted", mLevelCompleted);
-    archive.loadBool("mHintWasShown", mHintWasShown);
-    return 0;
+    saveGameMember(archive, "mEpisodeCompleted", episode.mEpisodeCompleted);
+    saveGameMember(archive, "mEpisodeEnabled", episode.mEpisodeEnabled);
+    saveGameMember(archive, "mEpisodeMoviePlayed", episode.mEpisodeMoviePlayed);
+    return saveGameMember(archive, "mQuestSceneDef", episode.mQuestSceneDef);
 }
+
+template <class Archive>
+int propertiesMembers(Archive& archive, QuestPropertiesDef& properties)
+{
+    saveGameMember(archive, "mLastEpisode", properties.mLastEpisode);
+    saveGameMember(archive, "mLastLevel", properties.mLastLevel);
+    return saveGameMember(archive, "mQuestEpisodeDef", properties.mQuestEpisodeDef);
+}
+
+} // namespace
+
+int QuestLevelDef::save(SaveGameOutputSerializer& archive) { return levelMembers(archive, *this); }
+int QuestLevelDef::load(SaveGameInputSerializer& archive) { return levelMembers(archive, *this); }
 
 int QuestSceneDef::save(SaveGameOutputSerializer& archive)
 {
@@ -29,35 +47,11 @@ int QuestSceneDef::load(SaveGameInputSerializer& archive)
     return archive.loadVector("mQuestLevelDef", mQuestLevelDef);
 }
 
-int QuestEpisodeDef::save(SaveGameOutputSerializer& archive)
-{
-    archive.saveBool("mEpisodeCompleted", mEpisodeCompleted);
-    archive.saveBool("mEpisodeEnabled", mEpisodeEnabled);
-    archive.saveBool("mEpisodeMoviePlayed", mEpisodeMoviePlayed);
-    return archive.saveVector("mQuestSceneDef", mQuestSceneDef);
-}
+int QuestEpisodeDef::save(SaveGameOutputSerializer& archive) { return episodeMembers(archive, *this); }
+int QuestEpisodeDef::load(SaveGameInputSerializer& archive) { return episodeMembers(archive, *this); }
 
-int QuestEpisodeDef::load(SaveGameInputSerializer& archive)
-{
-    archive.loadBool("mEpisodeCompleted", mEpisodeCompleted);
-    archive.loadBool("mEpisodeEnabled", mEpisodeEnabled);
-    archive.loadBool("mEpisodeMoviePlayed", mEpisodeMoviePlayed);
-    return archive.loadVector("mQuestSceneDef", mQuestSceneDef);
-}
-
-int QuestPropertiesDef::save(SaveGameOutputSerializer& archive)
-{
-    archive.saveInt("mLastEpisode", mLastEpisode);
-    archive.saveInt("mLastLevel", mLastLevel);
-    return archive.saveVector("mQuestEpisodeDef", mQuestEpisodeDef);
-}
-
-int QuestPropertiesDef::load(SaveGameInputSerializer& archive)
-{
-    archive.loadInt("mLastEpisode", mLastEpisode);
-    archive.loadInt("mLastLevel", mLastLevel);
-    return archive.loadVector("mQuestEpisodeDef", mQuestEpisodeDef);
-}
+int QuestPropertiesDef::save(SaveGameOutputSerializer& archive) { return propertiesMembers(archive, *this); }
+int QuestPropertiesDef::load(SaveGameInputSerializer& archive) { return propertiesMembers(archive, *this); }
 
 namespace {
 

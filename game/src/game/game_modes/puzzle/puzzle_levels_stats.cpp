@@ -2,28 +2,26 @@
 
 #include "core/log_system.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/save_game_members.h"
 
 namespace {
+
 constexpr const char* kWrapperNode = "puzzleLevelsStatsSerializationWrapper";
+
+// An entry's members in their saved order, for both directions.
+template <class Archive>
+int entryMembers(Archive& archive, PuzzleLevelsStatsDef::LevelStatsDef& entry)
+{
+    saveGameMember(archive, "mStageId", entry.mStageId);
+    saveGameMember(archive, "mQuestLevelId", entry.mQuestLevelId);
+    saveGameMember(archive, "mBestPointsCount", entry.mBestPointsCount);
+    return saveGameMember(archive, "mBestProfileName", entry.mBestProfileName);
 }
 
-int PuzzleLevelsStatsDef::LevelStatsDef::save(SaveGameOutputSerializer& archive)
-{
-    archive.saveInt("mStageId", mStageId);
-    archive.saveInt("mQuestLevelId", mQuestLevelId);
-    archive.saveInt("mBestPointsCount", mBestPointsCount);
-    return archive.saveWString("mBestProfileName", mBestProfileName);
-}
+} // namespace
 
-int PuzzleLevelsStatsDef::LevelStatsDef::load(SaveGameInputSerializer& archive)
-{
-    archive.loadInt("mStageId", mStageId);
-    archive.loadInt("mQuestLevelId", mQuestLevelId);
-    archive.loadInt("mBestPointsCount", mBestPointsCount);
-    return archive.loadWString("mBestProfileName", mBestProfileName);
-}
+int PuzzleLevelsStatsDef::LevelStatsDef::save(SaveGameOutputSerializer& archive) { return entryMembers(archive, *this); }
+int PuzzleLevelsStatsDef::LevelStatsDef::load(SaveGameInputSerializer& archive) { return entryMembers(archive, *this); }
 
 int PuzzleLevelsStatsDef::save(SaveGameOutputSerializer& archive)
 {
