@@ -46,7 +46,10 @@ protected:
 TEST_F(Profiles, FirstStartMakesPlayerOneAndWritesNothing)
 {
     gFullscreen = false;
+    testing::internal::CaptureStdout();
     startUp();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "files not written yet are no fault";
+    EXPECT_FALSE(mLog.hasError());
     ASSERT_EQ(mProperties.getProfiles().size(), 1u);
     EXPECT_EQ(mProperties.getProfiles()[0].mProfileName, u"Player");
     EXPECT_EQ(mProperties.getProfiles()[0].mId, 1u);
@@ -241,7 +244,9 @@ TEST_F(Profiles, AMissingProfileFileLoadsANewPlayerWithoutComplaint)
 
     GameProperties restarted;
     restarted.getSettings().mData.mMusicVolume = 0.9f;
+    testing::internal::CaptureStdout();
     restarted.load(false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(restarted.getCurrentProfileName(), u"Ann");
     EXPECT_EQ(restarted.getSettings().mData.mMusicVolume, 0.9f) << "kept as it was";
     restarted.load(true);

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -266,11 +267,18 @@ TEST_F(SaveGameArchive, RejectedFilesAnswerOneOrTwoWithTheirMessage)
         EXPECT_FALSE(in.getCurrentNode()) << c.name;
     }
 
-    SaveGameInputSerializer in;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(in.load("absent.dat"), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "[SAVEGAME ERROR] Failed to open file " + mFolder.path("absent.dat") + " \n");
+    // A file not written yet is a first start, not a fault; one that is there but cannot be read is.
+    std::filesystem::create_directories(mFolder.path("folder.dat"));
+    for (const char* file : {"absent.dat", "folder.dat"}) {
+        const bool absent = std::string(file) == "absent.dat";
+        SaveGameInputSerializer in;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(in.load(file), 2) << file;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  absent ? "" : "[SAVEGAME ERROR] Failed to open file " + mFolder.path(file) + " \n");
+        EXPECT_FALSE(in.getCurrentNode()) << file;
+    }
+    EXPECT_FALSE(mLog.hasError());
 }
 
 TEST_F(SaveGameArchive, EmptyTextIsAnEmptyDocument)

@@ -95,12 +95,12 @@ int writeFileAtomically(const std::string& path, std::string_view bytes)
     return 0;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes)
+FileReadStatus readWholeFile(const std::string& path, std::string& bytes)
 {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno == ENOENT ? FileReadStatus::Absent : FileReadStatus::Failed;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (ok)
@@ -119,7 +119,7 @@ bool readWholeFile(const std::string& path, std::string& bytes)
     ::close(fd);
     if (!ok)
         bytes.clear();
-    return ok;
+    return ok ? FileReadStatus::Read : FileReadStatus::Failed;
 }
 
 bool removeSaveGameFile(const std::string& fileName)

@@ -20,8 +20,11 @@ bool getSaveGamePath(const std::string& fileName, std::string& path);
 // 0 when the bytes are safely on disk under path, 1 otherwise (see above).
 int writeFileAtomically(const std::string& path, std::string_view bytes);
 
-// The whole file; false when it cannot be opened or read.
-bool readWholeFile(const std::string& path, std::string& bytes);
+enum class FileReadStatus { Read, Absent, Failed };
+
+// The whole file. Absent only when no file of that name exists (a first start's normal case);
+// Failed when one exists but cannot be opened or read, or is not a regular file.
+FileReadStatus readWholeFile(const std::string& path, std::string& bytes);
 
 // Removes a save file of the per-user folder; a missing file is no error. False only when a file
 // that exists could not be removed, or the folder is unknown.

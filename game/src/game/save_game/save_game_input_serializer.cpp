@@ -77,7 +77,13 @@ int SaveGameInputSerializer::load(const std::string& fileName)
         return 2;
     }
     std::string bytes;
-    if (!readWholeFile(path, bytes)) {
+    switch (readWholeFile(path, bytes)) {
+    case FileReadStatus::Read:
+        break;
+    case FileReadStatus::Absent:
+        // Not written yet (a new player's first start): nothing is wrong.
+        return 2;
+    case FileReadStatus::Failed:
         printError("[SAVEGAME ERROR] Failed to open file %s \n", path);
         return 2;
     }

@@ -4,7 +4,8 @@
 // load(fileName) reads a save file of the per-user folder: 0 when it was read, checked and parsed
 // ("root" is then current); 2 when it cannot be opened; 1 when it is shorter than the 16-byte
 // header, has another version, fails the checksum or does not parse. Each failure prints its
-// "[SAVEGAME ERROR] ..." line to standard output. A file whose text is empty reads as an empty
+// "[SAVEGAME ERROR] ..." line to standard output, except a file that does not exist at all (not
+// written yet: 2 and no line). A file whose text is empty reads as an empty
 // document (result 0, no current node).
 //
 // Every load operation reads the child element of the current node named by the member and
