@@ -11,8 +11,7 @@
 #include "render/sprite_manager.h"
 
 #include "../render/reference_image.h"
-#include "../render/render_fixture.h"
-#include "offscreen_gl.h"
+#include "../render/offscreen_render.h"
 #include "scene_pixels.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +24,12 @@
 namespace VX {
 namespace {
 
-struct ParticlePixels : ::testing::Test {
+struct ParticlePixels : ::testing::Test, test::OffscreenRender {
     static constexpr int kW = 160, kH = 160;
 
     void SetUp() override
     {
-        window = test::OffscreenWindow::create(kW, kH);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        env = std::make_unique<test::RenderEnvironment>(kW, kH, kW, kH, 21, window);
-        env->render->init();
-        ASSERT_NE(env->render->getDevice(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(kW, kH, kW, kH, 21));
         oldRoot = gDataRoot;
         gDataRoot = std::string(VX_BINARY_DIR) + "/bin/media/";
         factory = std::make_unique<ObjectFactory>();
@@ -53,9 +48,7 @@ struct ParticlePixels : ::testing::Test {
         fileSystem.reset();
         factory.reset();
         gDataRoot = oldRoot;
-        env.reset();
-        if (window)
-            SDL_DestroyWindow(window);
+        closeOffscreen();
     }
 
     // Draws the effect alone into a fresh frame and returns the scene.
@@ -73,8 +66,6 @@ struct ParticlePixels : ::testing::Test {
         }
     }
 
-    SDL_Window* window = nullptr;
-    std::unique_ptr<test::RenderEnvironment> env;
     std::string oldRoot;
     std::unique_ptr<ObjectFactory> factory;
     std::unique_ptr<FileSystem> fileSystem;

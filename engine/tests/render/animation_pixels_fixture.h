@@ -1,6 +1,7 @@
 #pragma once
 // Sprites, animated sprites and ribbons drawn for real: the render system on the GL device in an
 // off-screen window, textures made from generated images, and sprite scripts in a temporary data root.
+// The game's mesh tests stand on the same stage, with its vertex format and optionally headless.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,12 +11,11 @@
 #include <vector>
 
 #include "../core/data_fixture.h"
-#include "offscreen_gl.h"
+#include "offscreen_render.h"
 #include "reference_image.h"
 #include "render/image.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
-#include "render_fixture.h"
 #include "scene_pixels.h"
 
 namespace VX::test {
@@ -43,23 +43,27 @@ public:
     uint32_t getPitch() const override { return mWidth * 4; }
 };
 
-class AnimationPixels : public ::testing::Test {
+// Generated textures and loose sprite scripts over the render system with a virtual screen of
+// kW x kH: the recording device (vertices checked in memory) or GL in an off-screen window of that
+// size (pixels, read back as the frame left them).
+class PatternStage : public ::testing::Test, public OffscreenRender {
 protected:
     static constexpr int kW = 128, kH = 96;
 
-    void SetUp() override {
-        window = OffscreenWindow::create(kW, kH);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        env = std::make_unique<RenderEnvironment>(kW, kH, kW, kH, 21, window);
+    // Vertex format `word`; fails the test (call it under ASSERT_NO_FATAL_FAILURE) without a device.
+    void startStage(uint32_t word, bool windowed) {
+        if (windowed) {
+            ASSERT_NO_FATAL_FAILURE(openOffscreen(kW, kH, kW, kH, word));
+            return;
+        }
+        env = std::make_unique<RenderEnvironment>(kW, kH, kW, kH, word, nullptr);
         env->render->init();
         ASSERT_NE(env->render->getDevice(), nullptr);
-        sprites = std::make_unique<SpriteManager<Sprite>>();
     }
     void TearDown() override {
-        sprites.reset();
         for (Texture* t : textures) env->textures->releaseTexture(t);
-        env.reset();
-        if (window) SDL_DestroyWindow(window);
+        textures.clear();
+        closeOffscreen();
     }
 
     // A texture of the pattern under `name` (package "default"), uploaded by one empty frame.
@@ -74,7 +78,7 @@ protected:
         return t;
     }
 
-    // Loose scripts of package "default", each listed as (resource name, file name, text).
+    // Loose scripts of package "default", each listed as (resource name, text).
     void installScripts(const std::vector<std::pair<std::string, std::string>>& scripts) {
         std::string list = "name = 'default'\nfilelist = {\n";
         for (const auto& [name, text] : scripts) {
@@ -93,6 +97,23 @@ protected:
     }
 
     static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return test::colourAt(px, kW, x, y); }
+
+    DataEnvironment data;
+    std::vector<Texture*> textures;
+};
+
+// The engine's sprites, animated sprites and ribbons on GL in the off-screen window.
+class AnimationPixels : public PatternStage {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(startStage(21, true));
+        sprites = std::make_unique<SpriteManager<Sprite>>();
+    }
+    void TearDown() override {
+        sprites.reset();
+        PatternStage::TearDown();
+    }
+
     // Every colour channel within `tolerance`.
     static bool near(uint32_t a, uint32_t b, int tolerance = 2) {
         for (int s = 0; s < 24; s += 8)
@@ -100,11 +121,7 @@ protected:
         return true;
     }
 
-    DataEnvironment data;
-    SDL_Window* window = nullptr;
-    std::unique_ptr<RenderEnvironment> env;
     std::unique_ptr<SpriteManager<Sprite>> sprites;
-    std::vector<Texture*> textures;
 };
 
 } // namespace VX::test

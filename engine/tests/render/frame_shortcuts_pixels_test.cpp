@@ -5,10 +5,9 @@
 
 #include <cstring>
 
-#include "offscreen_gl.h"
 #include "render/distortion_shader.h"
 #include "render/render_sprites.h"
-#include "render_fixture.h"
+#include "offscreen_render.h"
 
 using namespace VX;
 
@@ -57,16 +56,10 @@ RenderData rect(float l, float t, float r, float b, uint32_t color, Texture* tex
     return quad({{l, t}, {r, t}, {r, b}, {l, b}}, color, texture, blend);
 }
 
-struct FrameShortcuts : ::testing::Test {
+struct FrameShortcuts : ::testing::Test, test::OffscreenRender {
     void open(int ww, int wh)
     {
-        env.reset();
-        if (window) SDL_DestroyWindow(window);
-        window = test::OffscreenWindow::create(ww, wh);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        env = std::make_unique<test::RenderEnvironment>(kVW, kVH, ww, wh, kEngineVertexFormat, window);
-        env->render->init();
-        ASSERT_NE(env->render->getDevice(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(kVW, kVH, ww, wh, kEngineVertexFormat));
         ASSERT_EQ(env->render->createPixelShader(env->render->mDistortionProgram, kDistortionShader), 0);
         // An 8 x 8 texture of soft translucent texels, uploaded at the end of one empty frame.
         texture = env->textures->createEmptyTexture(8, 8, 1);
@@ -82,11 +75,7 @@ struct FrameShortcuts : ::testing::Test {
         target = env->render->acquireRenderTarget(32, 24, false);
         ASSERT_NE(target, nullptr);
     }
-    void TearDown() override
-    {
-        env.reset();
-        if (window) SDL_DestroyWindow(window);
-    }
+    void TearDown() override { closeOffscreen(); }
 
     // Sprites on whole, half and quarter pixels, turned, additive and colour-blended, and a line.
     void drawContent()
@@ -180,8 +169,6 @@ struct FrameShortcuts : ::testing::Test {
         return a.size() == b.size() ? "none" : "sizes differ";
     }
 
-    SDL_Window* window = nullptr;
-    std::unique_ptr<test::RenderEnvironment> env;
     Texture* texture = nullptr;
     RenderTarget* target = nullptr;
 };

@@ -4,10 +4,9 @@
 
 #include <cmath>
 
-#include "offscreen_gl.h"
+#include "offscreen_render.h"
 #include "render/distortion_shader.h"
 #include "reference_image.h"
-#include "render_fixture.h"
 
 using namespace VX;
 
@@ -18,20 +17,9 @@ constexpr int kVW = 64, kVH = 48;
 // Columns of the scene: a distinct red per column, green per row band.
 uint32_t sceneColour(int x, int y) { return 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y < 24 ? 0x40 : 0xC0) << 8 | 0x20; }
 
-struct FramePixels : ::testing::Test {
-    void open(int ww, int wh)
-    {
-        window = test::OffscreenWindow::create(ww, wh);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        env = std::make_unique<test::RenderEnvironment>(kVW, kVH, ww, wh, 21, window);
-        env->render->init();
-        ASSERT_NE(env->render->getDevice(), nullptr);
-    }
-    void TearDown() override
-    {
-        env.reset();
-        if (window) SDL_DestroyWindow(window);
-    }
+struct FramePixels : ::testing::Test, test::OffscreenRender {
+    void open(int ww, int wh) { openOffscreen(kVW, kVH, ww, wh, 21); }
+    void TearDown() override { closeOffscreen(); }
 
     // One untextured quad per column: the scene holds sceneColour exactly.
     void drawScene()
@@ -63,9 +51,6 @@ struct FramePixels : ::testing::Test {
         if (h) *h = ph;
         return px;
     }
-
-    SDL_Window* window = nullptr;
-    std::unique_ptr<test::RenderEnvironment> env;
 };
 
 } // namespace

@@ -4,30 +4,18 @@
 
 #include <cstring>
 
-#include "offscreen_gl.h"
+#include "offscreen_render.h"
 #include "reference_image.h"
-#include "render_fixture.h"
 #include "scene_pixels.h"
 
 using namespace VX;
 
 namespace {
 
-struct Pixels : ::testing::Test {
+struct Pixels : ::testing::Test, test::OffscreenRender {
     static constexpr int kW = 128, kH = 32;
-    void SetUp() override
-    {
-        window = test::OffscreenWindow::create(kW, kH);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        env = std::make_unique<test::RenderEnvironment>(kW, kH, kW, kH, 21, window);
-        env->render->init();
-        ASSERT_NE(env->render->getDevice(), nullptr);
-    }
-    void TearDown() override
-    {
-        env.reset();
-        SDL_DestroyWindow(window);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(openOffscreen(kW, kH, kW, kH, 21)); }
+    void TearDown() override { closeOffscreen(); }
 
     // A texture of w x h texels given as 0xAARRGGBB, uploaded at the end of one empty frame.
     Texture* texture(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb)
@@ -70,8 +58,6 @@ struct Pixels : ::testing::Test {
                 << what << std::hex << ": 0x" << actual << " vs 0x" << expected;
     }
 
-    SDL_Window* window = nullptr;
-    std::unique_ptr<test::RenderEnvironment> env;
 };
 
 uint8_t ch(uint32_t c, int shift) { return uint8_t(c >> shift); }

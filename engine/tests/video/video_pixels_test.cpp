@@ -6,8 +6,7 @@
 #include "core/file_system.h"
 #include "movie_fixture.h"
 #include "../render/reference_image.h"
-#include "../render/render_fixture.h"
-#include "../support/offscreen_gl.h"
+#include "../render/offscreen_render.h"
 #include "../support/scene_pixels.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +27,13 @@ std::string readSource(const std::string& path)
     return text.str();
 }
 
-class VideoPixels : public DataRootFixture {
+class VideoPixels : public DataRootFixture, public OffscreenRender {
 protected:
     void SetUp() override
     {
         DataRootFixture::SetUp();
-        mWindow = OffscreenWindow::create(kW, kH);
-        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
         // The game's vertex format: position, normal, colour, texture coordinates.
-        mEnv = std::make_unique<RenderEnvironment>(kW, kH, kW, kH, 23, mWindow);
-        mEnv->render->init();
-        ASSERT_NE(mEnv->render->getDevice(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(kW, kH, kW, kH, 23));
         addFile("yuv2rgb_vs", readSource("data/media/shaders/yuv2rgb.vsh"));
         addFile("yuv2rgb_ps", readSource("data/media/shaders/yuv2rgb.psh"));
         addFile("movie.ogv", encodeMovie(mOptions));
@@ -46,9 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        mEnv.reset();
-        if (mWindow)
-            SDL_DestroyWindow(mWindow);
+        closeOffscreen();
         DataRootFixture::TearDown();
     }
 
@@ -58,12 +51,12 @@ protected:
     {
         EXPECT_EQ(surface.open(mFileSystem->openFile("default", "movie.ogv")), 0);
         EXPECT_TRUE(surface.decodeFrame());
-        mEnv->render->beginFrame();
-        mEnv->render->renderFrame();
+        env->render->beginFrame();
+        env->render->renderFrame();
         surface.uploadTextures();
         surface.setPosition({0.0f, 0.0f});
         surface.setSize({float(kW), float(kH)});
-        return test::drawFrame(*mEnv->render, [&] { surface.draw(); });
+        return test::drawFrame(*env->render, [&] { surface.draw(); });
     }
 
     // Every pixel away from the chroma quadrant edges within `tolerance` of the source frame
@@ -100,8 +93,6 @@ protected:
     }
 
     MovieOptions mOptions{.width = kW, .height = kH, .frames = 2, .colourBlocks = true};
-    SDL_Window* mWindow = nullptr;
-    std::unique_ptr<RenderEnvironment> mEnv;
 };
 
 TEST_F(VideoPixels, ShaderPathMatchesTheSourceFrame)
