@@ -170,13 +170,7 @@ protected:
     }
 
     // Pixels that differ from the same place of the last scene.
-    std::size_t changedSince(const std::vector<uint32_t>& earlier) const
-    {
-        std::size_t changed = 0;
-        for (std::size_t i = 0; i < earlier.size() && i < mPixels.size(); ++i)
-            changed += earlier[i] != mPixels[i];
-        return changed;
-    }
+    std::size_t changedSince(const std::vector<uint32_t>& earlier) const { return differingPixels(earlier, mPixels); }
 
     SDL_Window* mWindow = nullptr;
     std::unique_ptr<MovieStage> mStage;

@@ -53,6 +53,24 @@ inline uint32_t colourAt(const std::vector<uint32_t>& px, int width, int x, int 
     return px[size_t(y) * size_t(width) + size_t(x)] | 0xFF000000;
 }
 
+// How many pixels of two scenes differ, up to the end of the shorter.
+inline size_t differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+// How many pixels are not black, whatever their alpha.
+inline size_t litPixels(const std::vector<uint32_t>& px)
+{
+    size_t n = 0;
+    for (uint32_t p : px)
+        n += (p & 0xFFFFFFu) != 0;
+    return n;
+}
+
 // The scene averaged over 4 x 4 pixels, alpha forced to opaque: references a sixteenth the size
 // that still show every shape.
 inline std::vector<uint32_t> quarter(const std::vector<uint32_t>& px, uint32_t w, uint32_t h)

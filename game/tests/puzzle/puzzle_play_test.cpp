@@ -24,6 +24,7 @@
 #include "game/game_field/scenes/progressive_scene.h"
 #include "render/render_data.h"
 #include "scene_pixels.h"
+#include "support/fire_batch.h"
 #include "ui/ui_widget.h"
 
 #include <cstdint>
@@ -406,36 +407,24 @@ TEST_F(PuzzleDevice, ADeviceResetRedrawsTheFireLinesFlameThatTheyDrawFrom)
     FireLineEffect& lines = *field().mFireLineEffect;
     draw([&] { lines.draw(); });
     ASSERT_TRUE(lines.mInitialized);
-    const VX::Vector2<float> from = field().toScreen({1.5f, 8.5f});
-    for (const VX::Vector2<float> to : {VX::Vector2<float>(7.5f, 2.5f), {4.5f, 1.5f}, {8.5f, 8.5f}})
-        lines.startLine(from, field().toScreen(to));
-    lines.launchPrepared();
+    game_test::launchColourBombLines(lines, field());
     ASSERT_EQ(lines.mActiveGroups.size(), 1u);
     run(0.3f);
     draw([&] { lines.draw(); });
 
-    // The lines alone, as they stand on the flame last drawn into their target: behind a blurred
-    // window nothing else draws the flame again.
     const auto linesOnly = [&] {
-        for (FireLine* line : lines.mActiveGroups.front()->mLines)
-            mRender->drawRenderData(line->mGeometry.get());
+        game_test::drawFirstBatchLines(*mRender, lines);
         mRender->flush();
     };
     const std::vector<std::uint32_t> before = draw(linesOnly);
-    std::size_t lit = 0;
-    for (std::uint32_t px : before)
-        lit += (px & 0xFFFFFFu) != 0;
-    ASSERT_GT(lit, 1000u) << "the lines show their flame";
+    ASSERT_GT(VX::test::litPixels(before), 1000u) << "the lines show their flame";
 
     // As the frame after a reset runs it: the state redraws its targets first.
     mRender->reset();
     VX::test::drawFrame(*mRender, [&] { mState->onDeviceReset(); });
     const std::vector<std::uint32_t> after = draw(linesOnly);
     ASSERT_EQ(after.size(), before.size());
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < before.size(); ++i)
-        changed += before[i] != after[i];
-    EXPECT_LT(changed, before.size() / 200) << "the flame is back in the target";
+    EXPECT_LT(VX::test::differingPixels(before, after), before.size() / 200) << "the flame is back in the target";
 }
 
 } // namespace

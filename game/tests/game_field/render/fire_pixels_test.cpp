@@ -18,6 +18,7 @@
 #include "render/texture.h"
 #include "field_level_pixels.h"
 #include "scene_pixels.h"
+#include "support/fire_batch.h"
 #include "../../../../engine/tests/render/reference_image.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,7 @@ TEST_F(FirePixels, ACometOnItsWayToTheIndicatorAndTheFireHelpersFirstBlast)
     const std::vector<std::uint32_t> still = frame();
     EXPECT_TRUE(VX::test::matchesReference("fire_indicator_idle", still, mSceneWidth, mSceneHeight, 8));
     // The fire helper, not flown yet, shows nothing anywhere.
-    std::size_t helperShown = 0;
-    for (const std::uint32_t px : VX::test::drawFrame(*mRender, [&] { mCombo->mFireRush->draw(); }))
-        helperShown += (px & 0xFFFFFFu) != 0;
-    EXPECT_EQ(helperShown, 0u);
+    EXPECT_EQ(VX::test::litPixels(VX::test::drawFrame(*mRender, [&] { mCombo->mFireRush->draw(); })), 0u);
 
     // A comet from the cell (7, 3), a quarter of a second into its flight.
     VX::seedRand15(11u);
@@ -91,10 +89,7 @@ TEST_F(FirePixels, ACometOnItsWayToTheIndicatorAndTheFireHelpersFirstBlast)
     frames(6);
     const std::vector<std::uint32_t> blast = frame();
     EXPECT_TRUE(VX::test::matchesReference("fire_rush_blast", blast, mSceneWidth, mSceneHeight, 8));
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < still.size(); ++i)
-        changed += still[i] != blast[i];
-    EXPECT_GT(changed, 1000u) << "the balls and the blast show";
+    EXPECT_GT(VX::test::differingPixels(still, blast), 1000u) << "the balls and the blast show";
 }
 
 TEST_F(FirePixels, FireLinesBurnFromTheirFlameAndKeepItAfterADeviceReset)
@@ -102,10 +97,7 @@ TEST_F(FirePixels, FireLinesBurnFromTheirFlameAndKeepItAfterADeviceReset)
     // A colour bomb's batch from the cell (1, 8) to three chips, shown at once.
     FireLineEffect& lines = *mField->mFireLineEffect;
     VX::seedRand15(3u);
-    const VX::Vector2<float> from = mField->toScreen({1.5f, 8.5f});
-    for (const VX::Vector2<float> to : {VX::Vector2<float>(7.5f, 2.5f), {4.5f, 1.5f}, {8.5f, 8.5f}})
-        lines.startLine(from, mField->toScreen(to));
-    lines.launchPrepared();
+    game_test::launchColourBombLines(lines, *mField);
     ASSERT_EQ(lines.mActiveGroups.size(), 1u);
     ASSERT_EQ(lines.mActiveGroups.front()->mLines.size(), 3u);
     frames(20);
