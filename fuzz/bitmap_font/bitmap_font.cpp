@@ -4,7 +4,7 @@
 //
 // The script runs fenced in (a memory and an instruction budget, no precompiled chunks): font
 // scripts are trusted game data, the fence only keeps the fuzzer itself alive.
-#include "core/raise_error.h"
+#include "../data_support/memory_files.h"
 #include "text/font.h"
 
 #include <cstdlib>
@@ -16,10 +16,6 @@ extern "C" {
 }
 
 namespace {
-
-struct FatalError
-{
-};
 
 long gUsed = 0;
 constexpr long kMemoryBudget = 32L << 20;
@@ -56,7 +52,7 @@ void stopRunaway(lua_State* state, lua_Debug*)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool kReporter = [] {
-        VX::setErrorReporter([](const std::string&, const std::string&) -> VX::ErrorReply { throw FatalError(); });
+        fuzzdata::throwOnFatalErrors();
         return true;
     }();
     (void)kReporter;
@@ -81,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 (void)font.layoutText(text, 0.5f);
                 (void)font.layoutText(text, 1.0f);
             }
-            catch (const FatalError&)
+            catch (const fuzzdata::FatalError&)
             {
             }
         }

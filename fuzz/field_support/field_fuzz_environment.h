@@ -4,24 +4,16 @@
 // one run, not the fuzzer. A target replaces one resource with its input.
 #pragma once
 
+#include "../data_support/memory_files.h"
 #include "core/config_manager.h"
-#include "core/data_root.h"
-#include "core/engine_allocators.h"
-#include "core/file.h"
-#include "core/file_system.h"
-#include "core/raise_error.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <map>
 #include <string>
 
 namespace fieldfuzz {
 
-struct FatalError
-{
-};
+using fuzzdata::FatalError;
+using fuzzdata::MemoryFile;
 
 inline const char* kGamefield = "Parameters = { gridWidth = 7, gridHeight = 7, gridOffsetX = 100, gridOffsetY = 100 }";
 
@@ -46,27 +38,6 @@ ChipPrototypes = {
 inline const char* kLevel = R"(<GameField><AvailableChips><chip prototype="Simple_1"/><chip prototype="Simple_2"/>
 <chip prototype="Simple_3"/><chip prototype="Simple_4"/></AvailableChips><Field/></GameField>)";
 
-class MemoryFile : public VX::File
-{
-public:
-    explicit MemoryFile(std::string bytes) : mBytes(std::move(bytes)) {}
-    std::int32_t read(void* buffer, std::int32_t count) override
-    {
-        const std::int32_t n = std::max(0, std::min(count, size() - mPosition));
-        std::memcpy(buffer, mBytes.data() + mPosition, static_cast<std::size_t>(n));
-        mPosition += n;
-        return n;
-    }
-    void close() override {}
-    std::int32_t size() const override { return static_cast<std::int32_t>(mBytes.size()); }
-    std::int32_t tell() const override { return mPosition; }
-    bool open(const std::string&) override { return true; }
-
-private:
-    std::string mBytes;
-    std::int32_t mPosition = 0;
-};
-
 // Serves "/<resource name>" for the field's resources.
 class MemoryReader : public VX::FileReader
 {
@@ -86,13 +57,8 @@ private:
 inline MemoryReader& environment()
 {
     static MemoryReader* reader = [] {
-        gDataRoot = "/nonexistent-fuzz-data-root/";
-        VX::setErrorReporter([](const std::string&, const std::string&) -> VX::ErrorReply { throw FatalError(); });
-        auto* allocators = new VX::EngineAllocators;
-        allocators->init();
-        auto* fileSystem = new VX::FileSystem;
         auto* memory = new MemoryReader;
-        fileSystem->addReader(memory);
+        VX::FileSystem* fileSystem = fuzzdata::startMemoryFileSystem(memory);
         memory->set("config.lua", "config = { platforms = { { name = 'pc', directories = { 'common' }, resolution = { 1280, 960 } } }, "
                                   "currentPlatform = 'pc', currentLanguage = 'en' }");
         memory->set("filelist.lua", "directories = { common = { { '/packages.lua' } } }");

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a particle effect description: read through the engine XML archive by the
 // particle system, copied, and simulated for a few frames. Positions must stay finite, and what
 // the file says about counts must not make memory or time run away.
+#include "../data_support/memory_files.h"
 #include "core/data_root.h"
 #include "core/file.h"
 #include "core/file_system.h"
@@ -21,29 +22,8 @@
 
 namespace {
 
-struct Rejected {};
-
-class MemoryFile : public VX::File {
-public:
-    MemoryFile(const uint8_t* data, size_t size) : mData(data), mSize(static_cast<int32_t>(size)) {}
-    int32_t read(void* buffer, int32_t count) override
-    {
-        const int32_t n = std::max(0, std::min(count, mSize - mPosition));
-        if (n > 0)
-            std::memcpy(buffer, mData + mPosition, static_cast<size_t>(n));
-        mPosition += n;
-        return n;
-    }
-    void close() override {}
-    int32_t size() const override { return mSize; }
-    int32_t tell() const override { return mPosition; }
-    bool open(const std::string&) override { return true; }
-
-private:
-    const uint8_t* mData;
-    int32_t mSize;
-    int32_t mPosition = 0;
-};
+using fuzzdata::FatalError;
+using fuzzdata::MemoryFile;
 
 const char kFileList[] = "directories = { fuzz = { { \"/packages/fuzz.lua\" } } }\n";
 const char kPackage[] = "name = \"default\"\nfilelist = { { name = \"fuzz_fx\", filename = \"/fuzz.xml\" } }\n";
@@ -69,7 +49,7 @@ Reader* environment()
 {
     static Reader* reader = [] {
         gDataRoot = "/nonexistent-particle-fuzz-root/";
-        VX::setErrorReporter([](const std::string&, const std::string&) -> VX::ErrorReply { throw Rejected(); });
+        fuzzdata::throwOnFatalErrors();
         new VX::ObjectFactory;
         auto* fileSystem = new VX::FileSystem;
         auto* r = new Reader;
@@ -109,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VX::ParticleFX* fx = nullptr;
     try {
         fx = system->createFX("fuzz_fx", false);
-    } catch (const Rejected&) {
+    } catch (const FatalError&) {
         fx = nullptr;
     }
     if (fx) {

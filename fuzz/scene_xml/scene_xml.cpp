@@ -2,6 +2,7 @@
 // sprites are cut from: loaded, played, updated, copied and deleted. Malformed or missing parts of
 // a scene are never errors; a sheet the sprite reader rejects is a (caught) fatal error. Nothing may
 // read out of bounds or leak.
+#include "../data_support/memory_files.h"
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_format.h"
 #include "animationeditor/scene_loader.h"
@@ -24,28 +25,8 @@
 
 namespace {
 
-struct Rejected {};
-
-class MemoryFile : public VX::File {
-public:
-    explicit MemoryFile(std::string bytes) : mBytes(std::move(bytes)) {}
-    std::int32_t read(void* buffer, std::int32_t count) override
-    {
-        const std::int32_t n = std::max(0, std::min(count, std::int32_t(mBytes.size()) - mPosition));
-        if (n > 0)
-            std::memcpy(buffer, mBytes.data() + mPosition, std::size_t(n));
-        mPosition += n;
-        return n;
-    }
-    void close() override {}
-    std::int32_t size() const override { return std::int32_t(mBytes.size()); }
-    std::int32_t tell() const override { return mPosition; }
-    bool open(const std::string&) override { return true; }
-
-private:
-    std::string mBytes;
-    std::int32_t mPosition = 0;
-};
+using fuzzdata::FatalError;
+using fuzzdata::MemoryFile;
 
 // An 8 x 8 gold texture every sprite of the sheet may name.
 const unsigned char kImage[] = {
@@ -83,12 +64,8 @@ public:
 Reader* environment()
 {
     static Reader* reader = [] {
-        gDataRoot = "/nonexistent-scene-fuzz-root/";
-        VX::setErrorReporter([](const std::string&, const std::string&) -> VX::ErrorReply { throw Rejected(); });
-        (new VX::EngineAllocators)->init();
-        auto* fileSystem = new VX::FileSystem;
         auto* r = new Reader;
-        fileSystem->addReader(r);
+        VX::FileSystem* fileSystem = fuzzdata::startMemoryFileSystem(r);
         fileSystem->loadDirectory("fuzz");
         new VX::TextureManager;
         new VX::SpriteManager<VX::Sprite>;
@@ -128,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::unique_ptr<AE::ISceneNode> root(AE::loadScene("fuzz_xml"));
         if (root)
             exercise(*root);
-    } catch (const Rejected&) {
+    } catch (const FatalError&) {
     }
     AE::clearSpriteXmlCache();
     VX::TextureManager::getSingleton()->deleteFreedTextures();

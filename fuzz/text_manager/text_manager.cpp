@@ -1,23 +1,15 @@
 // Localization documents of arbitrary bytes: parsed, validated as UTF-8 and converted. A malformed
 // document or translation is a (caught) fatal error; nothing may read out of bounds.
-#include "core/raise_error.h"
+#include "../data_support/memory_files.h"
 #include "text/text_manager.h"
 
 #include <cstdint>
 #include <string>
 
-namespace {
-
-struct FatalError
-{
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool kReporter = [] {
-        VX::setErrorReporter([](const std::string&, const std::string&) -> VX::ErrorReply { throw FatalError(); });
+        fuzzdata::throwOnFatalErrors();
         return true;
     }();
     (void)kReporter;
@@ -26,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         texts.loadStrings(reinterpret_cast<const char*>(data), size);
     }
-    catch (const FatalError&)
+    catch (const fuzzdata::FatalError&)
     {
     }
     char number[16];

@@ -4,34 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/file.h"
+#include "../data_support/memory_files.h"
 #include "video/video_surface.h"
-
-namespace {
-
-class MemoryFile : public VX::File {
-public:
-    MemoryFile(const uint8_t* data, size_t size) : mBytes(data, data + size) {}
-    std::int32_t read(void* buffer, std::int32_t count) override
-    {
-        const std::int32_t left = std::int32_t(mBytes.size()) - mPosition;
-        const std::int32_t n = count < left ? count : left;
-        if (n > 0)
-            std::memcpy(buffer, mBytes.data() + mPosition, size_t(n));
-        mPosition += n > 0 ? n : 0;
-        return n > 0 ? n : 0;
-    }
-    void close() override {}
-    std::int32_t size() const override { return std::int32_t(mBytes.size()); }
-    std::int32_t tell() const override { return mPosition; }
-    bool open(const std::string&) override { return true; }
-
-private:
-    std::vector<uint8_t> mBytes;
-    std::int32_t mPosition = 0;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -39,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     for (bool shaderPath : {true, false}) {
         VX::VideoSurface surface(shaderPath);
-        if (surface.open(new MemoryFile(data, size)) != 0)
+        if (surface.open(new fuzzdata::MemoryFile(data, size)) != 0)
             continue;
         for (int frame = 0; frame < 64 && surface.isPlaying(); ++frame) {
             surface.decodeFrame();

@@ -29,10 +29,7 @@ namespace {
 
 using fuzzdata::FatalError;
 
-fuzzdata::MemoryFile* memoryFile(const std::string& text)
-{
-    return new fuzzdata::MemoryFile(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
+fuzzdata::MemoryFile* memoryFile(const std::string& text) { return new fuzzdata::MemoryFile(text); }
 
 // A budget of instructions and of memory checked at every instruction; the libraries that could
 // build a large value in one call (string, table) go, and the input cannot reach the hook.
@@ -77,7 +74,6 @@ public:
         const auto it = mFixed.find(path);
         return it == mFixed.end() ? nullptr : memoryFile(it->second);
     }
-    // Files read these texts in place: they change only between runs.
     void setInput(const std::uint8_t* data, std::size_t size)
     {
         mInput = mFence;
@@ -96,14 +92,9 @@ private:
 Reader& environment()
 {
     static Reader* reader = [] {
-        gDataRoot = "/nonexistent-fuzz-data-root/";
-        VX::setErrorReporter([](const std::string&, const std::string&) -> VX::ErrorReply { throw FatalError(); });
-        auto* allocators = new VX::EngineAllocators;
-        allocators->init();
-        new VX::ConfigManager;
-        auto* files = new VX::FileSystem;
         auto* memory = new Reader;
-        files->addReader(memory);
+        VX::FileSystem* files = fuzzdata::startMemoryFileSystem(memory);
+        new VX::ConfigManager;
         files->loadPackageList("filelist.lua");
         new VX::LexBindedFunctionManager;
         auto* texts = new VX::TextManager;
