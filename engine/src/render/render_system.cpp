@@ -54,13 +54,7 @@ void RenderSystem::reset()
     mFrameOpen = false;
     mLockedVertices = nullptr;
     destroySceneResources();
-    auto drop = [](auto*& object) {
-        if (object) object->release();
-        object = nullptr;
-    };
-    drop(st.savedBackBuffer);
-    drop(st.savedDepthSurface);
-    drop(st.sceneDepthStencil);
+    releaseSurfaces();
     TextureManager* textures = TextureManager::getSingleton();
     textures->destroyTexture(st.sceneTexture);
     textures->destroyTexture(mDistortionTexture);
@@ -69,8 +63,7 @@ void RenderSystem::reset()
     textures->deleteFreedTextures();
     device->setStreamSource(0, nullptr, getVertexStride());
     device->setIndices(nullptr, 0);
-    drop(st.vertexBuffer);
-    drop(st.indexBuffer);
+    releaseBuffers();
     textures->destroyDeviceTextures();
 
     WindowInfo& window = mHost->getWindowInfo();

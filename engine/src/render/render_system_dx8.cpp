@@ -21,6 +21,13 @@ namespace {
     raiseError("VX", description, "render_system_dx8", line);
 }
 
+template <class T>
+void releaseAndClear(T*& object)
+{
+    if (object) object->release();
+    object = nullptr;
+}
+
 } // namespace
 
 RenderSystemDX8::RenderSystemDX8(RenderHost* host) : RenderSystemBase(host)
@@ -178,16 +185,21 @@ void RenderSystemDX8::setDefaultStates()
 
 void RenderSystemDX8::releaseDeviceObjects()
 {
-    RenderDeviceState& st = *mState;
-    auto drop = [](auto*& object) {
-        if (object) object->release();
-        object = nullptr;
-    };
-    drop(st.savedBackBuffer);
-    drop(st.savedDepthSurface);
-    drop(st.sceneDepthStencil);
-    drop(st.vertexBuffer);
-    drop(st.indexBuffer);
+    releaseSurfaces();
+    releaseBuffers();
+}
+
+void RenderSystemDX8::releaseSurfaces()
+{
+    releaseAndClear(mState->savedBackBuffer);
+    releaseAndClear(mState->savedDepthSurface);
+    releaseAndClear(mState->sceneDepthStencil);
+}
+
+void RenderSystemDX8::releaseBuffers()
+{
+    releaseAndClear(mState->vertexBuffer);
+    releaseAndClear(mState->indexBuffer);
 }
 
 void RenderSystemDX8::releaseDevice()

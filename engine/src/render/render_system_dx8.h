@@ -122,6 +122,10 @@ protected:
     // (reset steps 11 to 18).
     void createDeviceObjects();
     void releaseDeviceObjects();
+    // The saved back buffer and depth surface and the scene depth-stencil; the vertex and index
+    // buffers. A reset releases them apart, at its own steps.
+    void releaseSurfaces();
+    void releaseBuffers();
     void setDefaultStates();
     void addVertices(const RenderData& data, const uint8_t* bytes, uint32_t count);
 
