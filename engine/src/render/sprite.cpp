@@ -109,20 +109,13 @@ void Sprite::initWithTexture(Texture* texture) {
     mPosition = Vector2<float>(0.0f, 0.0f);
     mAngle = 0.0f;
     mMirrorH = mMirrorV = false;
-    float w = 32.0f;
-    float h = 32.0f;
-    if (texture) {
-        texture->addRef();
-        textures(*mQuad).push_back(texture);
-        w = float(texture->getWidth());
-        h = float(texture->getHeight());
-    }
+    const Vector2<float> size = addWholeTexture(*mQuad, texture);
     if (mFrames.empty()) {
         checkBindings();
         mFrames.emplace_back();
     }
-    mFrames[0] = Rect(0.0f, 0.0f, w, h);
-    mSize = Vector2<float>(w, h);
+    mFrames[0] = Rect(0.0f, 0.0f, size.x, size.y);
+    mSize = size;
     mRotCenter = mSize * 0.5f;
     mClipRect = Rect(0.0f, 0.0f, 1024.0f, 768.0f);
     checkBindings();

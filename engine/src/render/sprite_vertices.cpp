@@ -70,6 +70,15 @@ Texture* firstTexture(const RenderData& data) {
     return data.mTextures.empty() ? nullptr : data.mTextures.front();
 }
 
+Vector2<float> addWholeTexture(RenderData& data, Texture* texture) {
+    if (!texture) {
+        return Vector2<float>(32.0f, 32.0f);
+    }
+    texture->addRef();
+    data.mTextures.push_back(texture);
+    return Vector2<float>(float(texture->getWidth()), float(texture->getHeight()));
+}
+
 void inverseTextureSize(const Texture* texture, float& invWidth, float& invHeight) {
     invWidth = texture && texture->getWidth() ? 1.0f / float(texture->getWidth()) : 0.0f;
     invHeight = texture && texture->getHeight() ? 1.0f / float(texture->getHeight()) : 0.0f;

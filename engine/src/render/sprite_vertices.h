@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/vector2.h"
+
 namespace VX {
 
 class RenderData;
@@ -27,6 +29,9 @@ void setVertexUV(RenderData& data, uint32_t i, float u, float v);
 std::vector<Texture*>& textures(RenderData& data);
 // The texture the renderer binds (the first entry), or null.
 Texture* firstTexture(const RenderData& data);
+// `data` takes a reference to `texture` when there is one; returns the size of a sprite over the
+// whole of it, 32 x 32 without one.
+Vector2<float> addWholeTexture(RenderData& data, Texture* texture);
 // 1 / width and 1 / height of `texture`, turning pixel rectangles into texture coordinates; 0 for
 // a missing texture or an empty side.
 void inverseTextureSize(const Texture* texture, float& invWidth, float& invHeight);
