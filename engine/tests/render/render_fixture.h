@@ -18,6 +18,7 @@
 #include "render/texture.h"
 #include "render/texture_manager.h"
 #include "test_hosts.h"
+#include "test_platform.h"
 
 namespace VX::test {
 
@@ -57,12 +58,7 @@ public:
         if (!sdlWindow) setenv("VX_GFX", "recording", 1);
         else unsetenv("VX_GFX");
         config = std::make_unique<ConfigManager>();
-        auto platform = std::make_unique<PlatformConfig>();
-        platform->name = "pc";
-        platform->width = vw;
-        platform->height = vh;
-        config->mCurrentPlatform = platform.get();
-        config->mPlatforms.push_back(std::move(platform));
+        useTestPlatform(*config, "pc", vw, vh);
         config->mVertexFormat = word;
         appHost = std::make_unique<ScopedApplicationHost>(uint32_t(ww), uint32_t(wh), false);
         dispatcher = std::make_unique<EngineNotificationDispatcher>();

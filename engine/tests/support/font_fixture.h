@@ -8,6 +8,7 @@
 
 #include "core_capture.h"
 #include "test_hosts.h"
+#include "test_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +41,7 @@ protected:
         std::filesystem::create_directories(mRoot / "files");
         mOldRoot = gDataRoot;
         gDataRoot = mRoot.string() + "/";
-        auto platform = std::make_unique<PlatformConfig>();
-        platform->name = "test";
-        platform->width = 1024;
-        platform->height = 768;
-        mConfig.mCurrentPlatform = platform.get();
-        mConfig.mPlatforms.push_back(std::move(platform));
+        useTestPlatform(mConfig, "test", 1024, 768);
         mConfig.mCurrentLanguage = "xx";
         setWindowSize(1024, 768);
         addFile("test_font_fnt", kTestFontScript);

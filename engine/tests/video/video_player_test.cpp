@@ -17,6 +17,7 @@
 #include "movie_fixture.h"
 #include "../support/core_capture.h"
 #include "../support/test_hosts.h"
+#include "../support/test_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -69,12 +70,7 @@ protected:
     {
         DataRootFixture::SetUp();
         mAllocators.init();
-        auto platform = std::make_unique<PlatformConfig>();
-        platform->name = "test";
-        platform->width = 1024;
-        platform->height = 768;
-        mConfig.mCurrentPlatform = platform.get();
-        mConfig.mPlatforms.push_back(std::move(platform));
+        useTestPlatform(mConfig, "test", 1024, 768);
         mHost = std::make_unique<ScopedApplicationHost>(1024, 768, false);
         gPointer = PointerState{};
         VideoPlayer::setHost(&gPointerHost);
