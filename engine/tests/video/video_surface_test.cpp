@@ -265,6 +265,23 @@ protected:
         VideoSurfaceTest::TearDown();
     }
 
+    // Active until `done`, taking the converted frames as the upload pass would; then inactive
+    // when `pause` is set, waiting for the decoding thread to stop the clock.
+    template <class Done>
+    static void playUntil(ScopedApplicationHost& host, VideoSurface& surface, Done&& done, bool pause)
+    {
+        host.active = true;
+        for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && !done();) {
+            surface.takePlane(VideoPlaneKind::Rgba);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!pause)
+            return;
+        host.active = false;
+        for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface.isRunning();)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
     // The application's activity as the decoding thread reads it; inactive at first.
     std::unique_ptr<ScopedApplicationHost> mHost = std::make_unique<ScopedApplicationHost>(0, 0, false);
 };
@@ -311,11 +328,7 @@ TEST_F(VideoStreamerTest, RoundsStepPlayingSurfacesOnlyWhileActive)
     EXPECT_FALSE(surface->isRunning()) << "the clock stopped";
 
     EXPECT_FALSE(surface->isShaderPath()) << "no render system: frames convert on the CPU";
-    mHost->active = true;
-    for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && !surface->isFinished();) {
-        surface->takePlane(VideoPlaneKind::Rgba);  // as the upload pass would
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    playUntil(*mHost, *surface, [&] { return surface->isFinished(); }, false);
     EXPECT_TRUE(surface->isFinished());
     EXPECT_EQ(surface->getFramesDecoded(), 5u);
 }
@@ -327,14 +340,7 @@ TEST_F(VideoStreamerTest, TheClockPausesWhileInactiveAndContinuesAfterwards)
     VideoSurfaceStreamer streamer;
     VideoSurface* surface = streamer.createSurface("movie.ogv");
     ASSERT_NE(surface, nullptr);
-    mHost->active = true;
-    for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->getTime() < 0.2f;) {
-        surface->takePlane(VideoPlaneKind::Rgba);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    mHost->active = false;
-    for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->isRunning();)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    playUntil(*mHost, *surface, [&] { return surface->getTime() >= 0.2f; }, true);
     ASSERT_FALSE(surface->isRunning());
     const float pausedAt = surface->getTime();
     const std::uint32_t framesAtPause = surface->getFramesDecoded();
@@ -343,14 +349,7 @@ TEST_F(VideoStreamerTest, TheClockPausesWhileInactiveAndContinuesAfterwards)
     EXPECT_EQ(surface->getFramesDecoded(), framesAtPause);
 
     const auto resumed = std::chrono::steady_clock::now();
-    mHost->active = true;
-    for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->getFramesDecoded() == framesAtPause;) {
-        surface->takePlane(VideoPlaneKind::Rgba);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    mHost->active = false;
-    for (const auto start = std::chrono::steady_clock::now(); withinDeadline(start) && surface->isRunning();)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    playUntil(*mHost, *surface, [&] { return surface->getFramesDecoded() != framesAtPause; }, true);
     ASSERT_FALSE(surface->isRunning());
     // Bounded by the wall time it was active, which a busy machine may stretch, plus the half
     // second a descheduled streamer may leave between its last step and the pause: the second
