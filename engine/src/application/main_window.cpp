@@ -59,7 +59,14 @@ WindowGeometry MainWindow::computeWindowSize()
     in.fullscreen = gFullscreen;
     in.desktopSize = mWindow->desktopSize();
     mHost.getWindowConfig(in.renderSize, in.fitType, in.minimalAspect);
-    mWindow->frameAndCaption(in.frame, in.caption);
+    std::int32_t frame = 0, caption = 0;
+    mWindow->frameAndCaption(frame, caption);
+    if (!gFullscreen && (frame != 0 || caption != 0)) {
+        mFrame = frame;
+        mCaption = caption;
+    }
+    in.frame = mFrame;
+    in.caption = mCaption;
     in.workArea = mWindow->workArea();
     const WindowGeometry g = computeWindowGeometry(in);
     mMaxTrackingSize = g.windowSize;
@@ -77,7 +84,7 @@ void MainWindow::resetWindow(bool resetDevice, bool centre)
         info.height = g.clientSize.y;
         logMessage("Render target size: (%i, %i)", info.width, info.height);
         logMessage("set window size %i %i ", g.windowSize.x, g.windowSize.y);
-        const IntPair pos = centre ? g.position : mWindow->position();
+        const IntPair pos = centre ? g.clientPosition : mWindow->position();
         mWindow->setMaximumSize(g.windowSize);
         mWindow->setWindowed(pos, g.windowSize);
     } else {
@@ -104,6 +111,23 @@ void MainWindow::checkDesktopResolution()
     logMessage("resolution changed!!!! ");
     mDesktopSize = now;
     resetWindow(true, true);
+}
+
+void MainWindow::checkWindowFrame()
+{
+    if (gFullscreen || !mWindow->exists())
+        return;
+    std::int32_t frame = 0, caption = 0;
+    mWindow->frameAndCaption(frame, caption);
+    if ((frame == 0 && caption == 0) || (frame == mFrame && caption == mCaption))
+        return;
+    logMessage("window frame %i, caption %i", frame, caption);
+    // The device follows only when the client size changes with the new fit.
+    const WindowInfo& info = mHost.getWindowInfo();
+    const IntPair before{info.width, info.height};
+    resetWindow(false, true);
+    if (IntPair{info.width, info.height} != before && mHost.isRunning())
+        mHost.resetDevice();
 }
 
 void MainWindow::onWindowSizeChanged(std::int32_t width, std::int32_t height)
@@ -140,6 +164,7 @@ std::intptr_t MainWindow::mainWindowProc(const WindowMessage& m)
         onWindowSizeChanged(lowWord(m.lParam), highWord(m.lParam));
         if (m.wParam == SizeMaximized && mHost.isRunning())
             resetWindow(false, false);
+        checkWindowFrame();
         return 0;
 
     case WindowMessageType::Activate: {
@@ -149,8 +174,10 @@ std::intptr_t MainWindow::mainWindowProc(const WindowMessage& m)
             mActivationMask |= kActivateBit;
         else
             mActivationMask &= ~kActivateBit;
-        if (active)
+        if (active) {
             checkDesktopResolution();
+            checkWindowFrame();
+        }
         if (!active && mHost.isActive()) {
             mHost.onDeactivate();
             if (fullscreenWanted)
@@ -191,6 +218,7 @@ std::intptr_t MainWindow::mainWindowProc(const WindowMessage& m)
         return defaultProc(m);
 
     case WindowMessageType::Paint:
+        checkWindowFrame();
         mHost.paint();
         return defaultProc(m);
 

@@ -44,6 +44,10 @@ public:
     // Position, client size and window size for the wanted mode; records the largest window size.
     WindowGeometry computeWindowSize();
     void checkDesktopResolution();
+    // Windowed, a frame or caption the window manager reports other than the one the window was
+    // fitted with (it reports none for a full-screen window, nor before it has framed a new one)
+    // fits and centres the window again (the device follows a changed client size).
+    void checkWindowFrame();
     void onWindowSizeChanged(std::int32_t width, std::int32_t height);
     // One message; the result as the window procedure returns it.
     std::intptr_t mainWindowProc(const WindowMessage& message);
@@ -71,6 +75,10 @@ private:
     bool mQuitPosted = false;
     IntPair mDesktopSize;
     IntPair mMaxTrackingSize;
+    // The frame width and caption height last reported for the window in a window; the windowed
+    // size is fitted with them while the window manager reports none.
+    std::int32_t mFrame = 0;
+    std::int32_t mCaption = 0;
 };
 
 } // namespace VX

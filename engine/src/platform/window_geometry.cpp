@@ -11,6 +11,7 @@ WindowGeometry computeWindowGeometry(const WindowGeometryInput& in)
         out.clientSize = in.desktopSize;
         out.windowSize = in.desktopSize;
         out.position = {0, 0};
+        out.clientPosition = {0, 0};
         return out;
     }
 
@@ -43,6 +44,12 @@ WindowGeometry computeWindowGeometry(const WindowGeometryInput& in)
     out.clientSize = {w, h};
     out.position = {in.workArea.width / 2 + in.workArea.left - w / 2,
                     in.workArea.height / 2 - in.caption / 2 + in.workArea.top - h / 2};
+    // The centring leaves the lower frame out and rounds down: the window is kept on the work area.
+    const auto within = [](std::int32_t v, std::int32_t low, std::int32_t high) { return std::max(low, std::min(v, high)); };
+    const WorkArea& a = in.workArea;
+    out.clientPosition = {within(out.position.x + in.frame, a.left + in.frame, a.left + a.width - in.frame - w),
+                          within(out.position.y + in.frame + in.caption, a.top + in.frame + in.caption,
+                                 a.top + a.height - in.frame - h)};
     out.windowSize = out.clientSize;
     return out;
 }

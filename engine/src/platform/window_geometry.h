@@ -1,7 +1,8 @@
 #pragma once
 // Window size arithmetic of the main window, kept free of any window system so that it can be
-// checked with made-up screens. Every size here is a client size: SDL sizes and places windows by
-// their client area, so the outer size of a window equals its client size.
+// checked with made-up screens. Every size here is a client size: SDL sizes windows by their
+// client area, so the outer size of a window equals its client size. SDL also places a window by
+// its client area, below the caption and inside the frame the window manager adds.
 #include <cstdint>
 
 namespace VX {
@@ -36,7 +37,9 @@ struct WindowGeometryInput
 
 struct WindowGeometry
 {
-    IntPair position;
+    IntPair position;       // the window's top-left corner, frame and caption included
+    IntPair clientPosition; // where the client area then begins, the window kept on the work area:
+                            // what SDL is given
     IntPair clientSize;
     IntPair windowSize; // also the largest size the window may be given
 };

@@ -194,6 +194,64 @@ TEST_F(MainWindowTest, CreationCentresAndShrinksToTheWorkArea)
     EXPECT_EQ(fake->maxSize, (VX::IntPair{933, 700}));
 }
 
+TEST_F(MainWindowTest, AFrameReportedOnceTheWindowIsShownFitsItIntoTheWorkAreaAgain)
+{
+    // A 1024 x 768 screen whose window manager frames a window only after it is shown: the first
+    // fit sees no caption and takes the whole screen.
+    fake->desktop = {1024, 768};
+    fake->work = {0, 0, 1024, 768};
+    ASSERT_TRUE(window->createMainWindow());
+    ASSERT_EQ(fake->size, (VX::IntPair{1024, 768}));
+    const int resets = host.deviceResets;
+    const auto fitsOnScreen = [&] {
+        EXPECT_EQ(fake->size, (VX::IntPair{996, 747})) << "1024 x 768 into 1022 x 747, aspect kept";
+        EXPECT_EQ(host.info.width, 996);
+        EXPECT_EQ(host.info.height, 747);
+        EXPECT_GE(fake->pos.y - fake->caption - fake->frame, 0) << "the caption on the screen";
+        EXPECT_LE(fake->pos.y + fake->size.y + fake->frame, 768) << "the bottom edge on the screen";
+        EXPECT_GE(fake->pos.x - fake->frame, 0);
+        EXPECT_LE(fake->pos.x + fake->size.x + fake->frame, 1024);
+    };
+
+    // As a window manager with a 20-pixel title bar reports it: a 1-pixel frame, a 19-pixel caption.
+    fake->frame = 1;
+    fake->caption = 19;
+    send(WindowMessageType::Paint);
+    fitsOnScreen();
+    EXPECT_EQ(host.deviceResets, resets + 1);
+    const int placed = fake->windowedCalls;
+    send(WindowMessageType::Paint);
+    send(WindowMessageType::Activate, 1);
+    EXPECT_EQ(fake->windowedCalls, placed) << "the same frame: nothing to do";
+
+    // Full screen and back: a full-screen window has no frame, and none is reported yet when the
+    // windowed size is computed; the one seen before still counts.
+    gFullscreen = true;
+    fake->frame = fake->caption = 0;
+    window->resetWindow(true, true);
+    EXPECT_EQ(fake->size, (VX::IntPair{1024, 768}));
+    gFullscreen = false;
+    window->resetWindow(true, true);
+    fake->frame = 1;
+    fake->caption = 19;
+    fitsOnScreen();
+}
+
+TEST_F(MainWindowTest, AFrameThatLeavesTheClientSizeMovesTheWindowWithoutADeviceReset)
+{
+    ASSERT_TRUE(window->createMainWindow());
+    ASSERT_EQ(fake->pos, (VX::IntPair{448, 136}));
+    const int resets = host.deviceResets;
+    fake->frame = 4;
+    fake->caption = 20;
+    send(WindowMessageType::Paint);
+    // The window centred with its frame and caption: the client area inside the frame, under the
+    // caption, 4 to the right and 14 lower than before.
+    EXPECT_EQ(fake->pos, (VX::IntPair{452, 150}));
+    EXPECT_EQ(fake->size, (VX::IntPair{1024, 768}));
+    EXPECT_EQ(host.deviceResets, resets);
+}
+
 TEST_F(MainWindowTest, DesktopChangeIsNoticedOnActivation)
 {
     ASSERT_TRUE(window->createMainWindow());

@@ -27,6 +27,18 @@ TEST(WindowGeometry, RenderSizeFitsAndIsCentredInTheWorkArea)
     EXPECT_EQ(g.windowSize, g.clientSize);
     // x = 1920/2 + 0 - 1024/2, y = 1040/2 - 20/2 + 0 - 768/2
     EXPECT_EQ(g.position, (IntPair{448, 126}));
+    // The client area inside the 4-pixel frame, under the 20-pixel caption.
+    EXPECT_EQ(g.clientPosition, (IntPair{452, 150}));
+}
+
+TEST(WindowGeometry, AWindowThatFillsTheWorkAreaKeepsItsFrameAndCaptionOnIt)
+{
+    // A 1024 x 768 screen, a 1-pixel frame and a 19-pixel caption: the centring, which leaves the
+    // lower frame out, would put the window 2 pixels low.
+    const auto g = VX::computeWindowGeometry(screen({0, 0, 1024, 768}, 1, 19));
+    EXPECT_EQ(g.clientSize, (IntPair{996, 747}));
+    EXPECT_EQ(g.position, (IntPair{14, 2}));
+    EXPECT_EQ(g.clientPosition, (IntPair{15, 20})) << "caption from 0, lower frame at 767";
 }
 
 TEST(WindowGeometry, WorkAreaOffsetMovesTheWindow)
@@ -87,6 +99,7 @@ TEST(WindowGeometry, FullScreenIsTheDesktopAtTheOrigin)
     EXPECT_EQ(g.clientSize, (IntPair{1920, 1080}));
     EXPECT_EQ(g.windowSize, (IntPair{1920, 1080}));
     EXPECT_EQ(g.position, (IntPair{0, 0}));
+    EXPECT_EQ(g.clientPosition, (IntPair{0, 0})) << "no frame around a full-screen window";
 }
 
 } // namespace
