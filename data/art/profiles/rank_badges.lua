@@ -1,6 +1,7 @@
--- The rank badges, one hexagon per rank on a 64-unit grid (8 columns, 4 rows, rank 1 top left):
+-- The rank badges, one hexagon per rank on a 64-unit grid (8 columns, 4 rows, the first rank top left):
 -- bronze for the first ten ranks, silver for the next ten, gold for the last ten, with more rings
--- and a brighter rim as the rank grows within its metal; the rank's number in the middle.
+-- and a brighter rim as the rank grows within its metal. The number in the middle is the rank's
+-- index, counted from 0 like the "Rank n" text the level-end window shows beside the badge.
 width = 512
 height = 256
 
@@ -29,7 +30,7 @@ for rank = 1, 30 do
 	for ring = 1, math.floor(step / 3) do
 		add { kind = "hexagon", center = { cx, cy }, radius = 29 - ring * 4, stroke = { 255, 255, 255, 70 }, lineWidth = 1 }
 	end
-	add { kind = "text", text = tostring(rank), face = "DejaVuSans-Bold.ttf", size = 20,
+	add { kind = "text", text = tostring(rank - 1), face = "DejaVuSans-Bold.ttf", size = 20,
 	      at = { cx, cy + 7 }, align = "center", fill = { 16, 32, 42, 255 } }
 end
 

@@ -6,6 +6,7 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
+#include "animationeditor/sprite_scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "core/function.h"
 #include "core/matrix3.h"
@@ -186,6 +187,10 @@ TEST_F(StatsWindowTest, TheRankBarRunsThroughEveryRankTheLevelPasses)
             << "the bar stays where it ended: " << c.note;
         const std::string rankText = VX::toNarrow(VX::localizedText("RANG_ID")) + " " + std::to_string(c.rank);
         EXPECT_EQ(text("/stats_wnd/window/rang"), rankText) << c.note;
+        auto* badge = dynamic_cast<AE::SpriteSceneNode*>(node("/stats_wnd/rank_progress/c_rank_img/rank_img"));
+        ASSERT_TRUE(badge && badge->getSprite()) << c.note;
+        EXPECT_TRUE(badge->getSprite()->getSrcRect() == mRanks->getRankSprite(c.rank)->getSrcRect())
+            << "the badge beside the text is its rank's: " << c.note;
         if (c.rank > 0)
             EXPECT_EQ(text("/stats_wnd/rank_progress/new_rank_name"), VX::toNarrow(mRanks->getRankName(c.rank)));
         mWindow->hideForcibly();

@@ -1,18 +1,69 @@
 // The shipped achievements, ranks and top tables, read from the built media the way the game reads
 // them: every achievement the events name exists with its texts and badges, every rank has its
-// title and badge, the four top tables are full, and nothing logs an error or a warning.
+// title and badge, the four top tables are full, and nothing logs an error or a warning. Each
+// rank's badge carries the number the level-end window writes beside it.
 #include "game/achievements/game_achievements.h"
 #include "game/profiles_system/profile_stats.h"
 #include "game/rank_system/rank_system.h"
 #include "game/top_system/top_system.h"
+#include "core/vector2.h"
+#include "render/sprite.h"
 #include "support/scoped_user_folder.h"
 #include "support/shipped_media.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
+
+struct BadgeLabel {
+    VX::Vector2<float> at;
+    std::string text;
+};
+
+// The texts the badge art writes and where, read from its drawing recipe.
+std::vector<BadgeLabel> badgeLabels()
+{
+    std::vector<BadgeLabel> labels;
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    if (luaL_dofile(L, VX_SOURCE_DIR "/data/art/profiles/rank_badges.lua") != 0) {
+        ADD_FAILURE() << lua_tostring(L, -1);
+        lua_close(L);
+        return labels;
+    }
+    lua_getglobal(L, "shapes");
+    const int count = int(lua_objlen(L, -1));
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(L, -1, i);
+        lua_getfield(L, -1, "kind");
+        const bool text = lua_isstring(L, -1) && std::string(lua_tostring(L, -1)) == "text";
+        lua_pop(L, 1);
+        if (text) {
+            BadgeLabel label;
+            lua_getfield(L, -1, "text");
+            label.text = lua_tostring(L, -1);
+            lua_getfield(L, -2, "at");
+            lua_rawgeti(L, -1, 1);
+            lua_rawgeti(L, -2, 2);
+            label.at = VX::Vector2<float>(float(lua_tonumber(L, -2)), float(lua_tonumber(L, -1)));
+            lua_pop(L, 4);
+            labels.push_back(label);
+        }
+        lua_pop(L, 1);
+    }
+    lua_close(L);
+    return labels;
+}
 
 // Read from the built media; nothing may log an error or a warning.
 class ShippedProfiles : public game_test::ShippedMediaTest {
@@ -70,6 +121,25 @@ TEST_F(ShippedProfiles, RanksHaveTitlesAndBadgesAndTheTopTablesAreFull)
             if (i > 0)
                 EXPECT_GE(top->mRecordsList[i - 1].mPoints, top->mRecordsList[i].mPoints);
         }
+    }
+}
+
+// The window shows "Rank r" (r counted from 0) beside rank r's badge: the badge must show r too.
+TEST_F(ShippedProfiles, EachRanksBadgeShowsItsRankNumber)
+{
+    RankSystem ranks;
+    ranks.loadConfig();
+    const std::vector<BadgeLabel> labels = badgeLabels();
+    ASSERT_EQ(labels.size(), ranks.getRankCount());
+    for (std::int32_t rank = 0; rank < std::int32_t(ranks.getRankCount()); ++rank) {
+        const VX::Sprite* badge = ranks.getRankSprite(rank);
+        ASSERT_NE(badge, nullptr) << rank;
+        std::vector<std::string> inside;
+        for (const BadgeLabel& label : labels)
+            if (badge->getSrcRect().containsPoint(label.at))
+                inside.push_back(label.text);
+        ASSERT_EQ(inside.size(), 1u) << "rank " << rank;
+        EXPECT_EQ(inside[0], std::to_string(rank));
     }
 }
 
