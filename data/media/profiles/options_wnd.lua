@@ -1,7 +1,8 @@
 -- The options window: a scene widget (options_wnd.xml: panel, captions, the bars' glows and the
 -- check shines) with the two volume bars, the full-screen and cursor boxes, the authors button and
 -- OK, centred on the 1280 x 960 screen. The code places each bar on its scene node. The cursor box
--- reads "system cursor": checked means the game's own cursor is off.
+-- reads "system cursor": checked means the game's own cursor is off. The main menu puts its authors
+-- page in the window's place and the window back after it; in a level the authors button does nothing.
 
 --#include "ui_widgets.lua"
 local ui = uiWidgets()
@@ -23,5 +24,3 @@ OptionsWindow = ui.sceneWindow("OptionsWindow", "options_wnd_scene_xml", 340, 24
 	button("authors", 60, "#OPTIONS_AUTHORS", "btnAuthorsPressed"),
 	button("ok", 340, "#OPTIONS_OK", "btnOkPressed"),
 })
--- The authors page opens in place of the window.
-OptionsWindow.events = { { element = "authors", slot = "clicked", command = "hide:OptionsWindow" } }

@@ -83,6 +83,7 @@ TEST_F(MainMenuTest, NoCommandOutlivesTheLoadYetThePagesTurnByTheirButtons)
     click(mMenu->getAuthorsWidget(), "authors_back");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
     EXPECT_FALSE(shown(mMenu->getAuthorsWidget()));
+    EXPECT_FALSE(shown(mMenu->getOptionsWindow()->getWidget())) << "opened from the title, not the options";
 
     // Leaving asks first; No keeps the game, Yes asks the application to end.
     click(title, "menu_exit");
@@ -193,14 +194,15 @@ TEST_F(MainMenuTest, TheOptionsFollowTheMenusFramesAndLeadToTheAuthorsPage)
     mMenu->update(0.02f);
     EXPECT_FLOAT_EQ(mProperties->getSettings().mData.mMusicVolume, 0.25f);
 
-    // Its authors button is the menu's: the authors page opens in place of the window.
+    // Its authors button is the menu's: the authors page opens in place of the window, and the
+    // window comes back after it.
     click(window, "authors");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kAuthorsPage);
     EXPECT_FALSE(shown(window));
     click(mMenu->getAuthorsWidget(), "authors_back");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
+    EXPECT_TRUE(shown(window));
 
-    click(mMenu->getMainMenuWidget(), "menu_options");
     click(window, "ok");
     EXPECT_FALSE(shown(window));
 }

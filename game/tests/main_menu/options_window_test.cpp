@@ -268,6 +268,15 @@ TEST_F(OptionsWindowTest, ItsCommandsLiveOnlyInItsWidgetsAndTheAuthorsButtonKeep
     commands->removeBinder("btnCloseAuthorsPressed", mWindow.get());
 }
 
+TEST_F(OptionsWindowTest, InALevelTheAuthorsButtonLeavesTheWindowAsItIs)
+{
+    open();
+    box("full_screen_checkbox")->mChecked = !gFullscreen;
+    press("authors");
+    EXPECT_NE(mWindow->getWidget()->getStateName(), "onHide") << "no authors page to open in its place";
+    EXPECT_EQ(box("full_screen_checkbox")->mChecked, !gFullscreen) << "the choice waits for OK";
+}
+
 TEST(OptionsWindowWithoutScene, LogsTheMissingBarNodesAndWorksWithoutThem)
 {
     game_test::ScopedUserFolder folder;

@@ -471,6 +471,10 @@ void MainMenu::btnAuthorsPressed()
 {
     if (!isIdleOn(kTitlePage) || !mAuthorsWidget)
         return;
+    // From the options window the page takes the window's place, and Back brings the window again.
+    mAuthorsFromOptions = mOptionsWindow && isShown(mOptionsWindow->getWidget());
+    if (mAuthorsFromOptions)
+        mOptionsWindow->getWidget()->hide();
     mAuthorsWidget->show();
     mScene.showAuthors();
     mPage = kAuthorsPage;
@@ -483,6 +487,9 @@ void MainMenu::btnBackFromAuthorsPressed()
     mAuthorsWidget->hide();
     mScene.hideAuthors();
     mPage = kTitlePage;
+    if (mAuthorsFromOptions && mOptionsWindow)
+        mOptionsWindow->show();
+    mAuthorsFromOptions = false;
 }
 
 void MainMenu::btnStatsAndAchievPressed()

@@ -110,6 +110,7 @@ private:
     std::unique_ptr<AchievRatingStatsWnd> mAchievementsWindow;
     std::unique_ptr<ProfilesWindow> mProfilesWindow;
     int mPage = kTitlePage;
+    bool mAuthorsFromOptions = false;  // the authors page was opened from the options window
     std::unique_ptr<MessageWnd> mMessageWnd;
     MainMenuScene mScene;
 };
