@@ -249,6 +249,8 @@ void MainWindow::dispatchEvent(const TranslatedEvent& t)
 {
     if (t.wheel)
         addMouseWheel(t.wheel);
+    if (t.pressedKey)
+        addKeyPress(t.pressedKey);
     if (!t.text.empty())
         addTypedText(t.text);
     for (const WindowMessage& m : t.messages)

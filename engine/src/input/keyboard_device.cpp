@@ -11,12 +11,12 @@ void KeyboardDevice::update()
 {
     std::uint8_t table[256];
     readKeyboardTable(table);
-    update(table, takeTypedText());
+    update(table, takeTypedInput());
 }
 
-void KeyboardDevice::update(const std::uint8_t table[256], std::u16string typed)
+void KeyboardDevice::update(const std::uint8_t table[256], TypedInput typed)
 {
-    mTypedText = std::move(typed);
+    mTyped = std::move(typed);
     std::memcpy(mPreviousKeys, mKeys, sizeof(mKeys));
     std::memcpy(mKeys, table, sizeof(mKeys));
     mKeys[1] = mKeys[2] = mKeys[3] = 0;

@@ -1,5 +1,7 @@
 #include "platform/sdl_event_translator.h"
 
+#include "platform/keyboard_table.h"
+
 #include <utf8.h>
 
 #include <csignal>
@@ -89,6 +91,8 @@ TranslatedEvent translateEvent(const SDL_Event& e, int windowWidth, int windowHe
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat)
             out.messages.push_back({WindowMessageType::SysCommand, SysCommandKeyMenu, kAltEnterParam});
+        if (!e.key.repeat)
+            out.pressedKey = virtualKeyFromScancode(e.key.keysym.scancode);
         break;
     case SDL_TEXTINPUT:
         out.text = toUtf16(e.text.text);

@@ -3,6 +3,7 @@
 // quit signals. Thread: main thread.
 #include "platform/window_message.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct TranslatedEvent
     int wheel = 0;
     // Characters typed, as the keyboard layout and the modifiers made them (UTF-16).
     std::u16string text;
+    // The virtual-key code of a key that went down (not the platform's repeats of a held key), 0
+    // for none: a key pressed and let go between two frames is seen only here.
+    std::uint8_t pressedKey = 0;
 };
 
 // Turns SIGINT and SIGTERM into a quit request from the moment of the call, so that a request

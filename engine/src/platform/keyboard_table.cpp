@@ -119,17 +119,22 @@ void fillKeyboardTable(std::uint8_t table[256], const std::uint8_t* keys, int ke
 }
 
 namespace {
-std::u16string gTypedText;
+TypedInput gTyped;
 }
 
 void addTypedText(const std::u16string& text)
 {
-    gTypedText += text;
+    gTyped.text += text;
 }
 
-std::u16string takeTypedText()
+void addKeyPress(std::uint8_t key)
 {
-    return std::exchange(gTypedText, {});
+    gTyped.presses.push_back({key, gTyped.text.size()});
+}
+
+TypedInput takeTypedInput()
+{
+    return std::exchange(gTyped, {});
 }
 
 void readKeyboardTable(std::uint8_t table[256])

@@ -2,8 +2,10 @@
 // The 256-entry keyboard table of the engine, indexed by Windows virtual-key codes (the codes the
 // game's data and code are written in): bit 7 set while the key is down, bit 0 the toggle state of
 // Caps Lock, Num Lock and Scroll Lock. Thread: main thread.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace VX {
 
@@ -38,9 +40,27 @@ void fillKeyboardTable(std::uint8_t table[256], const std::uint8_t* keys, int ke
 // real keys; without it the table holds no key down.
 void readKeyboardTable(std::uint8_t table[256]);
 
-// Characters typed since the last take, gathered from the platform's events by the message loop.
+// A key that went down, as the platform's event told it: it may be up again before the next frame
+// reads the table. `typedAt` is where the characters typed after it begin in the same take's text.
+struct KeyPress
+{
+    std::uint8_t key = 0;
+    std::size_t typedAt = 0;
+};
+
+// What the keyboard did since the last take: the characters typed, in typing order, and the key
+// presses, in pressing order (a key held down presses once).
+struct TypedInput
+{
+    std::u16string text;
+    std::vector<KeyPress> presses;
+};
+
+// Characters typed and keys pressed since the last take, gathered from the platform's events by
+// the message loop.
 void addTypedText(const std::u16string& text);
-// Hands over the characters gathered so far, in typing order, and starts anew.
-std::u16string takeTypedText();
+void addKeyPress(std::uint8_t key);
+// Hands over what was gathered so far and starts anew.
+TypedInput takeTypedInput();
 
 } // namespace VX

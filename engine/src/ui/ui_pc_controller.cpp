@@ -5,6 +5,8 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace VX {
@@ -30,6 +32,7 @@ void UIPCController::update()
         frame.keys = keyboard->getKeys();
         frame.previousKeys = keyboard->getPreviousKeys();
         frame.typed = keyboard->getTypedText();
+        frame.presses = keyboard->getKeyPresses();
     }
     step(frame);
 }
@@ -43,22 +46,43 @@ void UIPCController::step(const Frame& frame)
         mPressPosition = position;
     const std::uint32_t message = buildMessage(frame);
     mTyped = frame.typed;
-    mTypedTaken = 0;
+    const std::uint32_t pressed = (message & 0xFFFF) == kKeyDown ? message >> 16 : 0;
+    const bool pressAmongEvents = std::any_of(frame.presses.begin(), frame.presses.end(),
+                                              [pressed](const KeyPress& p) { return p.key == pressed; });
+    std::int32_t result = 0;
+    if (!pressed || !pressAmongEvents) {
+        deliverPress(message, 0, mTyped.size());
+        result = mDeliveryResult;
+    }
+    for (std::size_t i = 0; i < frame.presses.size(); ++i) {
+        const std::size_t end = i + 1 < frame.presses.size() ? frame.presses[i + 1].typedAt : mTyped.size();
+        deliverPress(std::uint32_t(frame.presses[i].key) << 16 | kKeyDown, frame.presses[i].typedAt, end);
+        result |= mDeliveryResult;
+    }
+    mDeliveryResult = result;
+}
+
+void UIPCController::deliverPress(std::uint32_t message, std::size_t from, std::size_t to)
+{
     mTypedKey = (message & 0xFFFF) == kKeyDown ? message >> 16 : 0;
+    mTypedEnd = std::min(to, mTyped.size());
+    mTypedNext = std::min(from, mTypedEnd);
     dispatchMessage(message);
 }
 
 char16_t UIPCController::takeTypedCharacter(std::uint32_t key)
 {
-    if (key == 0 || key != mTypedKey || mTypedTaken >= mTyped.size())
+    if (key == 0 || key != mTypedKey || mTypedNext >= mTypedEnd)
         return 0;
-    return mTyped[mTypedTaken++];
+    return std::exchange(mTyped[mTypedNext++], u'\0');
 }
 
 std::u16string UIPCController::takeTypedText()
 {
-    std::u16string rest = mTypedTaken < mTyped.size() ? mTyped.substr(mTypedTaken) : std::u16string();
-    mTypedTaken = mTyped.size();
+    std::u16string rest;
+    for (char16_t& c : mTyped)
+        if (c != 0)
+            rest += std::exchange(c, u'\0');
     return rest;
 }
 

@@ -12,11 +12,13 @@
 // Widgets read the cursor, the press position and the left button from here.
 // Ownership: created and owned by the UI manager. Threads: main thread, inside UIManager::update.
 #include "core/vector2.h"
+#include "platform/keyboard_table.h"
 #include "ui/ui_controller.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace VX {
 
@@ -51,6 +53,10 @@ public:
         const std::uint8_t* previousKeys = nullptr;
         // The characters the keyboard typed since the previous frame (UTF-16).
         std::u16string typed;
+        // The keys pressed since the previous frame, in order, with where each one's characters
+        // begin in `typed`; empty where the platform's events are not known (then the tables
+        // alone tell the presses).
+        std::vector<KeyPress> presses;
     };
 
     // Reads the input manager's devices (a frame without input and with the cursor where it was,
@@ -58,7 +64,10 @@ public:
     void update() override;
     void setActiveWidget(UIWidget*) override {}
 
-    // The frame's step: cursor, button and press position, then the message delivered.
+    // The frame's step: cursor, button and press position, then the message delivered. The
+    // frame's key presses are delivered as key-down messages each, in order, after the message
+    // (which they replace when it is the key-down of one of them): a key pressed and let go
+    // between two frames, or one of several pressed in a frame, is not lost, and none comes twice.
     void step(const Frame& frame);
     // The message a frame makes.
     static std::uint32_t buildMessage(const Frame& frame);
@@ -66,9 +75,10 @@ public:
     void dispatchMessage(std::uint32_t message);
     // Delivers to one widget and, where the rules allow, its subtree; the OR of the results.
     std::int32_t sendMessage(std::uint32_t message, UIWidget* widget);
-    // The character that this frame's key press of `key` typed: each call takes the next one of
-    // the frame's characters, one per press; 0 when `key` is not the key of this frame's key-down
-    // message or nothing (more) was typed. What the key types follows the system's keyboard layout.
+    // The character that the key press being delivered typed: each call takes the next one of
+    // the characters typed after that press (the frame's characters where the frame's presses are
+    // not known); 0 when `key` is not the key of the key-down message being delivered or nothing
+    // (more) was typed. What the key types follows the system's keyboard layout.
     char16_t takeTypedCharacter(std::uint32_t key);
     // The frame's characters that no key press took, all at once (text edits take them).
     std::u16string takeTypedText();
@@ -79,8 +89,13 @@ public:
     std::int32_t mDeliveryResult = 0;
 
 private:
+    // Delivers `message`; a key-down's press may take the characters typed in [from, to).
+    void deliverPress(std::uint32_t message, std::size_t from, std::size_t to);
+
+    // The frame's characters; a taken one becomes 0.
     std::u16string mTyped;
-    std::size_t mTypedTaken = 0;
+    std::size_t mTypedNext = 0;
+    std::size_t mTypedEnd = 0;
     std::uint32_t mTypedKey = 0;
 };
 

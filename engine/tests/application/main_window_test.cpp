@@ -313,4 +313,28 @@ TEST_F(MainWindowTest, TypedTextReachesTheKeyboardOnceInTypingOrder)
     EXPECT_TRUE(keyboard.getTypedText().empty()) << "a frame's characters are handed over once";
 }
 
+TEST_F(MainWindowTest, KeyPressesReachTheKeyboardOnceWithTheirCharacters)
+{
+    VX::TranslatedEvent pressA, typedA, pressBack, pressB, typedB;
+    pressA.pressedKey = 'A';
+    typedA.text = u"a";
+    pressBack.pressedKey = VX::VK_BACK;
+    pressB.pressedKey = 'B';
+    typedB.text = u"b";
+    for (const VX::TranslatedEvent* e : {&pressA, &typedA, &pressBack, &pressB, &typedB})
+        window->dispatchEvent(*e);
+
+    VX::KeyboardDevice keyboard;
+    keyboard.update();
+    EXPECT_EQ(keyboard.getTypedText(), u"ab");
+    const std::vector<std::pair<int, std::size_t>> expected = {{'A', 0}, {VX::VK_BACK, 1}, {'B', 1}};
+    std::vector<std::pair<int, std::size_t>> presses;
+    for (const VX::KeyPress& p : keyboard.getKeyPresses())
+        presses.emplace_back(p.key, p.typedAt);
+    EXPECT_EQ(presses, expected) << "each press, with where the characters typed after it begin";
+    EXPECT_FALSE(keyboard.isKeyDown(VX::VK_BACK)) << "never down in the table";
+    keyboard.update();
+    EXPECT_TRUE(keyboard.getKeyPresses().empty()) << "a frame's presses are handed over once";
+}
+
 } // namespace

@@ -86,7 +86,7 @@ TEST(KeyboardDevice, TypedTextLastsOneFrame)
 {
     VX::KeyboardDevice k;
     const std::uint8_t table[256] = {};
-    k.update(table, u"ab");
+    k.update(table, {u"ab", {}});
     EXPECT_EQ(k.getTypedText(), u"ab");
     k.update(table);
     EXPECT_TRUE(k.getTypedText().empty());

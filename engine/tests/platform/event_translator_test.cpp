@@ -1,5 +1,7 @@
 #include "platform/sdl_event_translator.h"
 
+#include "platform/keyboard_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -92,6 +94,22 @@ TEST(EventTranslator, AltEnterBecomesTheSystemCommandOnce)
     EXPECT_TRUE(VX::translateEvent(key(SDLK_RETURN, KMOD_LALT, 1)).messages.empty()) << "key repeat";
     EXPECT_TRUE(VX::translateEvent(key(SDLK_RETURN, KMOD_NONE)).messages.empty());
     EXPECT_TRUE(VX::translateEvent(key(SDLK_a, KMOD_LALT)).messages.empty());
+}
+
+// The press itself, as the key tables may never show a key let go before the next frame.
+TEST(EventTranslator, AKeyGoingDownGivesItsCodeOnceNotItsRepeats)
+{
+    auto press = [](SDL_Scancode code, Uint16 mod, Uint8 repeat = 0) {
+        SDL_Event e = key(SDLK_UNKNOWN, mod, repeat);
+        e.key.keysym.scancode = code;
+        return e;
+    };
+    EXPECT_EQ(VX::translateEvent(press(SDL_SCANCODE_BACKSPACE, KMOD_NONE)).pressedKey, VX::VK_BACK);
+    EXPECT_EQ(VX::translateEvent(press(SDL_SCANCODE_A, KMOD_LSHIFT)).pressedKey, 'A');
+    EXPECT_EQ(VX::translateEvent(press(SDL_SCANCODE_BACKSPACE, KMOD_NONE, 1)).pressedKey, 0) << "a held key's repeat";
+    SDL_Event up = press(SDL_SCANCODE_BACKSPACE, KMOD_NONE);
+    up.type = SDL_KEYUP;
+    EXPECT_EQ(VX::translateEvent(up).pressedKey, 0);
 }
 
 TEST(EventTranslator, WheelIn120thsAwayFromTheUser)

@@ -196,6 +196,40 @@ TEST_F(UIInputTest, ClickRunsItsCommandAfterTheWholeMessageWasDelivered)
     EXPECT_EQ(mUI->getCapturedWidget(), nullptr);
 }
 
+// The platform's key presses of a frame come as key-down messages each, in order: a key pressed
+// and let go between two frames, never down in a table, arrives; the table's own press is one of
+// them and comes once; a held key goes on as held messages.
+TEST_F(UIInputTest, EveryKeyPressOfAFrameComesOnceInOrder)
+{
+    ProbeWidget* root = window("root", {0, 0, 200, 200});
+    const struct
+    {
+        const char* what;
+        std::initializer_list<int> down, wasDown;
+        std::vector<KeyPress> presses;
+        std::vector<std::uint32_t> messages;
+    } frames[] = {
+        {"pressed and let go", {}, {}, {{8, 0}}, {key(8, 4)}},
+        {"nothing more", {}, {}, {}, {}},
+        {"pressed twice and let go", {}, {}, {{8, 0}, {8, 0}}, {key(8, 4), key(8, 4)}},
+        {"pressed and held", {8}, {}, {{8, 0}}, {key(8, 4)}},
+        {"held", {8}, {8}, {}, {key(8, 5)}},
+        {"still held", {8}, {8}, {}, {key(8, 5)}},
+        {"let go", {}, {8}, {}, {key(8, 6)}},
+        {"two held down in pressing order", {65, 66}, {}, {{66, 0}, {65, 0}}, {key(66, 4), key(65, 4)}},
+        {"one let go, one pressed and let go", {65}, {65, 66}, {{67, 0}}, {key(66, 6), key(67, 4)}},
+        {"a press the events did not tell", {70}, {}, {}, {key(70, 4)}},
+    };
+    for (const auto& f : frames) {
+        root->mMessages.clear();
+        const Keys keys(f.down, f.wasDown);
+        UIPCController::Frame frame = keys.frame();
+        frame.presses = f.presses;
+        controller().step(frame);
+        EXPECT_EQ(root->mMessages, f.messages) << f.what;
+    }
+}
+
 // The frame tick's path: devices read, window pixels to the virtual screen, one UI update.
 TEST_F(UIInputTest, TheUpdateReadsTheInputDevices)
 {

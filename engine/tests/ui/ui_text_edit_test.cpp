@@ -211,6 +211,48 @@ TEST_F(UITextEditTest, EveryCharacterAFrameTypedReachesTheShownEdit)
     EXPECT_EQ(text(*edit), u"Mirx") << "under a modal window";
 }
 
+// With the platform's presses known, a key pressed and let go between two frames edits once, and
+// each press takes the characters typed after it, so the frame's edits keep their order.
+TEST_F(UITextEditTest, KeysPressedBetweenTwoFramesEditOnceInTheirOrder)
+{
+    UITextEdit* edit = loadEdit("maxLength = 12,");
+    ASSERT_NE(edit, nullptr);
+    const struct
+    {
+        std::initializer_list<int> down;
+        const char16_t* typed;
+        std::vector<KeyPress> presses;
+        const char16_t* text;
+    } frames[] = {
+        {{}, u"Nod", {{'N', 0}, {'O', 1}, {'D', 2}}, u"Nod"},  // all let go before the frame
+        {{}, u"", {{VK_BACK, 0}}, u"No"},                      // Backspace pressed and let go
+        {{}, u"", {}, u"No"},                                  // and not again in the next frame
+        {{VK_BACK}, u"", {{VK_BACK, 0}}, u"N"},                // pressed and still down: once
+        {{}, u"e", {{'E', 0}, {VK_BACK, 1}}, u"N"},            // typed, then taken back
+        {{'T'}, u"t", {{VK_BACK, 0}, {'T', 0}}, u"t"},         // taken back, then typed
+    };
+    std::initializer_list<int> wasDown = {};
+    for (const auto& f : frames) {
+        Keys keys(f.down, wasDown);
+        UIPCController::Frame frame = keys.frame();
+        frame.typed = f.typed;
+        frame.presses = f.presses;
+        controller().step(frame);
+        edit->update(0.02f);
+        EXPECT_EQ(text(*edit), f.text) << "after typing " << VX::toNarrow(f.typed);
+        wasDown = f.down;
+    }
+    // Held over the next frames, Backspace deletes no more.
+    for (int i = 0; i < 3; ++i) {
+        controller().step(Keys({VK_BACK}, {VK_BACK}).frame());
+        edit->update(0.02f);
+    }
+    EXPECT_EQ(text(*edit), u"t");
+    controller().step(Keys({}, {VK_BACK}).frame());
+    controller().step(Keys({VK_BACK}, {}).frame());
+    EXPECT_EQ(text(*edit), u"") << "a press the table alone shows";
+}
+
 TEST_F(UITextEditTest, APressOnTheEditCapturesItSoKeysKeepComing)
 {
     UITextEdit* edit = loadEdit("maxLength = 4,");
