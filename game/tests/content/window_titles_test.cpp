@@ -126,6 +126,21 @@ std::set<std::string> levelHintScenes()
     return names;
 }
 
+// Every scene file the content ships (found by its root element), by its path in the media.
+std::vector<std::pair<std::string, pugi::xml_document>> shippedSceneFiles()
+{
+    std::vector<std::pair<std::string, pugi::xml_document>> scenes;
+    for (const auto& entry : fs::recursive_directory_iterator(game_test::kShippedMedia)) {
+        pugi::xml_document document;
+        if (entry.path().extension() != ".xml" || !document.load_file(entry.path().c_str()) ||
+            std::string(document.document_element().name()) != "Scene")
+            continue;
+        scenes.emplace_back("/" + fs::relative(entry.path(), game_test::kShippedMedia).generic_string(),
+                            std::move(document));
+    }
+    return scenes;
+}
+
 using WindowTitles = game_test::ShippedGameTest;
 
 TEST_F(WindowTitles, EveryScaledCentredTextSitsOverTheMiddleOfWhatItTitles)
@@ -155,14 +170,9 @@ TEST_F(WindowTitles, EveryScaledCentredTextSitsOverTheMiddleOfWhatItTitles)
         expectCentred(*content, page + " in " + host.scene, &checked);
     }
 
-    // Every other scene the content ships, found by its root element.
+    // Every other scene the content ships.
     int scenes = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(game_test::kShippedMedia)) {
-        pugi::xml_document document;
-        if (entry.path().extension() != ".xml" || !document.load_file(entry.path().c_str()) ||
-            std::string(document.document_element().name()) != "Scene")
-            continue;
-        const std::string path = "/" + fs::relative(entry.path(), game_test::kShippedMedia).generic_string();
+    for (const auto& [path, document] : shippedSceneFiles()) {
         if (pagePaths.count(path))
             continue;
         files->mapFile("default", "window_titles_scene", path);
@@ -174,6 +184,30 @@ TEST_F(WindowTitles, EveryScaledCentredTextSitsOverTheMiddleOfWhatItTitles)
     EXPECT_GT(scenes, 20);
     // The windows' titles at least.
     EXPECT_GE(checked, 6);
+}
+
+// A key frame leaving out a text's alignment or area sets them to 0 when it applies: a centred
+// title that is animated would be drawn from its left edge in a 64-unit box.
+TEST(WindowTitlesFrames, EveryKeyFrameOfAnAlignedTextKeepsItsAlignmentAndArea)
+{
+    if (!game_test::shippedMediaBuilt())
+        GTEST_SKIP() << "the content is not built";
+    int texts = 0;
+    for (const auto& [path, document] : shippedSceneFiles()) {
+        for (const pugi::xpath_node& found : document.select_nodes("//Object[@type='Text']")) {
+            const pugi::xml_node text = found.node();
+            const pugi::xml_node parameters = text.child("Parameters");
+            for (const pugi::xml_node frame : text.child("frames").children("frame")) {
+                const pugi::xml_node keys = frame.child("Attributes");
+                for (const char* value : {"HAlign", "VAlign", "TextAreaX", "TextAreaY"})
+                    EXPECT_STREQ(keys.attribute(value).as_string("0"), parameters.attribute(value).as_string("0"))
+                        << path << ": text " << text.attribute("name").value() << ", " << value << " at frame "
+                        << frame.attribute("StartFrame").value();
+            }
+            ++texts;
+        }
+    }
+    EXPECT_GT(texts, 50);
 }
 
 } // namespace
