@@ -103,4 +103,6 @@ filelist = {
 	{ name = "level_puzzle_1_1_xml", filename = "/levels/puzzle/level_1_1.xml" },
 	{ name = "level_hint_swap_xml", filename = "/field/level_hint_swap.xml" },
 	{ name = "level_hint_goal_xml", filename = "/field/level_hint_goal.xml" },
+	-- A level without a goal that the field's pictures draw.
+	{ name = "level_plain_xml", filename = "/field/level_plain.xml" },
 }

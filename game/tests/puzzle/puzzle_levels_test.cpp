@@ -1,9 +1,11 @@
-// The puzzle levels of ours on the shipped content: each loads onto a field without a complaint,
-// starts its chip goal and is neither won nor lost a second into play.
+// The puzzle levels on the shipped content: each loads onto a field without a complaint, starts its
+// chip goal and is neither won nor lost a second into play. A level without a goal never ends.
 #include "game_elements/goal_level_support.h"
 
+#include "game/game_field/field_random.h"
 #include "game/game_field/game_elements/scene_progressive_chip_counter.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -12,21 +14,25 @@ class PuzzleLevels : public goal_test::GoalLevel
 {
 };
 
-TEST_F(PuzzleLevels, EveryPuzzleLevelOfOursStartsWithItsGoalOpen)
+TEST_F(PuzzleLevels, EveryPuzzleLevelStartsWithItsGoalOpen)
 {
     for (int stage = 1; stage <= 2; ++stage) {
         for (int level = 1; level <= 8; ++level) {
-            if (stage == 1 && level == 1)
-                continue; // the field's own first level
             const std::string name = "level_puzzle_" + std::to_string(stage) + "_" + std::to_string(level) + "_xml";
             SCOPED_TRACE(name);
-            start(name, true, 1.0f);
-            auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
-            ASSERT_NE(chips, nullptr);
-            EXPECT_LT(chips->getProgress(), 1.0f) << "a goal to play for";
-            EXPECT_FALSE(mode->mLevelFailed);
-            // Every level opens its small help window at its start: an empty one tells nothing.
-            EXPECT_FALSE(mode->mHintSceneName.empty());
+            // The chips falling in at the start break lines that count for the goal: on no board of
+            // these may they reach it before the player's first move.
+            for (const std::uint32_t seed : {20261214u, 7u, 424242u}) {
+                SCOPED_TRACE(seed);
+                FieldRandom::useFixedSeed(seed);
+                start(name);
+                auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
+                ASSERT_NE(chips, nullptr);
+                EXPECT_LT(chips->getProgress(), 1.0f) << "a goal to play for";
+                EXPECT_FALSE(mode->mLevelFailed);
+                // Every level opens its small help window at its start: an empty one tells nothing.
+                EXPECT_FALSE(mode->mHintSceneName.empty());
+            }
         }
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Our first level drawn for real, off screen, as the field's pixel tests see it: the shipped game on
+// A plain level drawn for real, off screen, as the field's pixel tests see it: the shipped game on
 // a 640 x 480 off-screen window, the field's fixed seed, the base extension with the level loaded and
 // active. A derived SetUp calls FieldLevelPixels::SetUp() and returns when IsSkipped(); anything the
 // level must find at load (a profile) is made in its own SetUp before startLevel().
@@ -31,7 +31,7 @@ protected:
         FieldRandom::useFixedSeed(20261214u);
         mMode = std::make_unique<BasicGameFieldExtension>();
         mMode->loadResources(&mTasks);
-        ASSERT_TRUE(mMode->loadLevel("level_puzzle_1_1_xml"));
+        ASSERT_TRUE(mMode->loadLevel("level_plain_xml"));
         mMode->activate();
         mField = mMode->mGameField;
     }
