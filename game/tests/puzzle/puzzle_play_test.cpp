@@ -282,6 +282,13 @@ TEST_F(PuzzlePlay, AWonLevelsStatisticsWindowOpensWithTheResultAndItsOkLeadsBack
     EXPECT_FALSE(shown(extension().mMenuButtonWidget));
     ASSERT_NO_FATAL_FAILURE(backInTheMenu());
     EXPECT_TRUE(record.complete);
+
+    // The next level starts without the finished scene over its field.
+    ASSERT_NO_FATAL_FAILURE(play(0, 6));
+    const AE::ISceneNode* finished = extension().mFinishSequence.getScene();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_FALSE(finished->isPlaying());
+    EXPECT_EQ(finished->getMaxCurrentTime(), 0.0f);
 }
 
 TEST_F(PuzzlePlay, ALevelStartsWithSomeFireInTheComboIndicatorShortOfItsFirstStage)

@@ -47,6 +47,8 @@ void PuzzleGamefieldExtension::activate()
     mLevelEndInterfaceHidden = false;
     mLevelEndStarted = false;
     mLevelEndDelay = kLevelEndDelay;
+    // The previous level's finished scene would otherwise still be drawn over this one.
+    mFinishSequence.rewind();
     BasicGameFieldExtension::activate();
     if (mScoresPanel) {
         mScoresPanel->setStarsVisible(true);
