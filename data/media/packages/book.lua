@@ -23,6 +23,13 @@ filelist = {
 	{ name = "book_notes_1_1_xml", filename = "/book/notes_1_1.xml" },
 	{ name = "book_notes_1_2_xml", filename = "/book/notes_1_2.xml" },
 	{ name = "book_notes_1_3_xml", filename = "/book/notes_1_3.xml" },
+	{ name = "book_notes_1_4_xml", filename = "/book/notes_1_4.xml" },
+	{ name = "book_notes_1_5_xml", filename = "/book/notes_1_5.xml" },
+	{ name = "book_notes_1_6_xml", filename = "/book/notes_1_6.xml" },
+	{ name = "book_notes_1_7_xml", filename = "/book/notes_1_7.xml" },
+	{ name = "book_notes_1_8_xml", filename = "/book/notes_1_8.xml" },
+	{ name = "book_notes_1_9_xml", filename = "/book/notes_1_9.xml" },
+	{ name = "book_notes_1_10_xml", filename = "/book/notes_1_10.xml" },
 
 	-- The play button's sparkles and the sound of a turning page (sounds/book_next_page.lua).
 	{ name = "button_play_book_fx", filename = "/book/button_play_book_fx.xml" },

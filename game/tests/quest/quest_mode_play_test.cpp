@@ -1,7 +1,7 @@
 // A scripted player through the first episode of the shipped quest, without a window: the new
-// quest's wait, movie and opening, the three levels' fields and action parts (a click, the item
-// carried to its door with the timed trigger it switches on, the scripted flight into the
-// lantern), the level scripts' hooks at their moments, and the two files.
+// quest's wait, movie and opening, the first three levels' fields and action parts (a click, the
+// item carried to its door with the timed trigger it switches on), the last level's scripted
+// flight into the lantern, the level scripts' hooks at their moments, and the two files.
 #include "quest_mode_fixture.h"
 
 #include "animationeditor/marker.h"
@@ -95,7 +95,7 @@ TEST_F(QuestPlay, AClickEndsTheOpeningInTheNextFrame)
     EXPECT_EQ(state(), QS::kGamefield) << "the update after the press ends the opening";
 }
 
-TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
+TEST_F(QuestPlay, TheFirstLevelsPlayThroughTheirFieldsAndActionParts)
 {
     Achievement* campaign = GameAchievements::getSingleton()->get(GameAchievements::kCampaignComplete);
     const auto campaignBefore = campaign->mCounter;
@@ -160,7 +160,7 @@ TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
     EXPECT_FALSE(mState->isLevelFinishRequested());
     ASSERT_NO_FATAL_FAILURE(nextLevel(2));
 
-    // Level 3: the lantern again; its after hook flies the view into it and the quest ends.
+    // Level 3: the lantern again, and on to the fourth level.
     ASSERT_NO_FATAL_FAILURE(fieldRuns());
     EXPECT_FALSE(node("/spark")->isEnabled()) << "its start hook";
     ASSERT_NO_FATAL_FAILURE(winField());
@@ -168,18 +168,12 @@ TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
     EXPECT_TRUE(node("/spark")->isEnabled()) << "its complete hook, at the goal";
     ASSERT_NO_FATAL_FAILURE(continueFromStats());
     EXPECT_EQ(noHelper->mCounter, noHelperBefore + 1) << "its start hook gave the helper, the player won without it";
-    mState->saveProgress();
-    EXPECT_TRUE(mFolder.exists(QS::progressFileName()));
     click(kLanternX, kLanternY);
-    ASSERT_TRUE(runUntil([&] { return mState->isCampaignCompleted(); }, 5.0f));
+    EXPECT_TRUE(started(mState->getBackScene(), "lantern_lit"));
+    ASSERT_NO_FATAL_FAILURE(nextLevel(3));
     EXPECT_TRUE(quest().getLevel(0, 2)->mCompleted);
-    EXPECT_TRUE(quest().getEpisodes()[0]->mCompleted);
-    EXPECT_EQ(campaign->mCounter, campaignBefore + 1);
-    EXPECT_FALSE(mFolder.exists(QS::progressFileName())) << "completing a level deletes its saved game";
-    EXPECT_EQ(mStates->getRequestedState(), mStates->getState("MainMenu"));
-    run(1.0f);
-    EXPECT_EQ(mState->mCurrentLevel, 2) << "the last level is not loaded again";
-
+    EXPECT_FALSE(quest().getEpisodes()[0]->mCompleted);
+    EXPECT_EQ(campaign->mCounter, campaignBefore);
 
     // The best results are on disk for every profile and read back in the quest's order.
     const std::int32_t best = quest().getLevel(0, 1)->mStats.mBestPointsCount;
@@ -187,6 +181,31 @@ TEST_F(QuestPlay, TheFirstEpisodePlaysThroughItsThreeLevelsToTheMainMenu)
     quest().getLevel(0, 1)->mStats.mBestPointsCount = 0;
     mState->loadLevelsStats();
     EXPECT_EQ(quest().getLevel(0, 1)->mStats.mBestPointsCount, best);
+}
+
+TEST_F(QuestPlay, TheEpisodesLastLevelFliesIntoTheLanternAndEndsTheQuestAtTheMainMenu)
+{
+    Achievement* campaign = GameAchievements::getSingleton()->get(GameAchievements::kCampaignComplete);
+    const auto campaignBefore = campaign->mCounter;
+    int last = 0;
+    while (quest().getLevel(0, last + 1))
+        ++last;
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, last));
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    EXPECT_FALSE(node("/spark")->isEnabled()) << "its start hook";
+    ASSERT_NO_FATAL_FAILURE(winField());
+    ASSERT_NO_FATAL_FAILURE(continueFromStats());
+    mState->saveProgress();
+    EXPECT_TRUE(mFolder.exists(QS::progressFileName()));
+    click(kLanternX, kLanternY);
+    ASSERT_TRUE(runUntil([&] { return mState->isCampaignCompleted(); }, 5.0f));
+    EXPECT_TRUE(quest().getLevel(0, last)->mCompleted);
+    EXPECT_TRUE(quest().getEpisodes()[0]->mCompleted);
+    EXPECT_EQ(campaign->mCounter, campaignBefore + 1);
+    EXPECT_FALSE(mFolder.exists(QS::progressFileName())) << "completing a level deletes its saved game";
+    EXPECT_EQ(mStates->getRequestedState(), mStates->getState("MainMenu"));
+    run(1.0f);
+    EXPECT_EQ(mState->mCurrentLevel, last) << "the last level is not loaded again";
 }
 
 TEST_F(QuestPlay, TheItemPanelStandsClearOfTheFieldsPanelsAndButtons)
