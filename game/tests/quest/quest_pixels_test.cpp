@@ -1,7 +1,8 @@
 // The quest drawn for real, off screen: our first episode's first level in play against a reference
 // image, its background's far layer greyed behind the field from the picture the field took of it,
-// and that picture and the fire lines' flame drawn again after a device reset; a scripted camera
-// flight that carries the action part's background but not its hints or the statistics window.
+// drawn whatever stencil test a mask left on, and that picture and the fire lines' flame drawn
+// again after a device reset; a scripted camera flight that carries the action part's background
+// but not its hints or the statistics window; the key's action part as the player sees it.
 #include "quest_mode_fixture.h"
 
 #include "../../../engine/tests/render/reference_image.h"
@@ -155,6 +156,18 @@ TEST_F(QuestPixels, TheFirstLevelInPlayOverItsGreyedBackgroundAndAfterADeviceRes
 
     const std::vector<std::uint32_t> inPlay = picture();
     EXPECT_TRUE(VX::test::matchesReference("quest_level_in_play", inPlay, mSceneWidth, mSceneHeight, 8));
+
+    // A mask's stencil test left on by what drew before (here one that nothing passes) hides
+    // nothing of the level.
+    const std::vector<std::uint32_t> afterMask = VX::test::drawFrame(*mRender, [&] {
+        mRender->beginStencilTest();
+        mRender->clearStencil();
+        mState->render();
+    });
+    std::size_t hidden = 0;
+    for (std::size_t i = 0; i < inPlay.size(); ++i)
+        hidden += distance(afterMask[i] | 0xFF000000u, inPlay[i] | 0xFF000000u) > 4;
+    EXPECT_LT(hidden, inPlay.size() / 200);
 
     // Left of the field, the far layer shows four tenths of its colour.
     const std::uint32_t live = at(farLayer(), kFarX, kFarY);

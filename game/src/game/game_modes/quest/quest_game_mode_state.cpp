@@ -947,6 +947,11 @@ void QuestGameModeState::render()
 
 void QuestGameModeState::drawGamefieldState()
 {
+    // A mask drawn before may have left its stencil test on, which would hide the field.
+    if (VX::RenderSystem* render = VX::RenderSystem::getSingletonPtr()) {
+        render->flush();
+        render->disableStencil();
+    }
     mExtension->updateConcealableNodes();
     if (mBackScene && mBackSceneState != 1) {
         mExtension->mFieldAppearance = mFieldAppearance;
