@@ -20,6 +20,17 @@ void addMouseWheel(std::int32_t amount)
     gWheel += amount;
 }
 
+void pointerPosition(const PointerReadings& r, std::int32_t& x, std::int32_t& y)
+{
+    if (r.windowHasMouse) {
+        x = r.windowX;
+        y = r.windowY;
+        return;
+    }
+    x = r.globalX - r.clientLeft;
+    y = r.globalY - r.clientTop;
+}
+
 RawMouseState readMouseState(PlatformWindow* handle)
 {
     SDL_Window* window = toSdlWindow(handle);
@@ -28,12 +39,14 @@ RawMouseState readMouseState(PlatformWindow* handle)
     gWheel = 0;
     if (!window || !SDL_WasInit(SDL_INIT_VIDEO))
         return s;
-    int gx = 0, gy = 0, wx = 0, wy = 0;
+    PointerReadings r;
     // The global state gives the position also outside the window, as the cursor position does.
-    const Uint32 buttons = SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(window, &wx, &wy);
-    s.x = gx - wx;
-    s.y = gy - wy;
+    const Uint32 buttons = SDL_GetGlobalMouseState(&r.globalX, &r.globalY);
+    SDL_GetWindowPosition(window, &r.clientLeft, &r.clientTop);
+    r.windowHasMouse = SDL_GetMouseFocus() == window;
+    if (r.windowHasMouse)
+        SDL_GetMouseState(&r.windowX, &r.windowY);
+    pointerPosition(r, s.x, s.y);
     s.left = (buttons & SDL_BUTTON_LMASK) ? 1 : 0;
     s.right = (buttons & SDL_BUTTON_RMASK) ? 1 : 0;
     s.wheel = wheel;

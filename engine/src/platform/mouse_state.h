@@ -30,4 +30,21 @@ void addMouseWheel(std::int32_t amount);
 // the platform's video subsystem) the state is invalid and all zero.
 RawMouseState readMouseState(PlatformWindow* window);
 
+// What the platform says of the pointer in one read.
+struct PointerReadings
+{
+    bool windowHasMouse = false;   // the window has the mouse focus (kept while a button is held)
+    std::int32_t windowX = 0;      // the window's own pointer position, relative to its client area
+    std::int32_t windowY = 0;
+    std::int32_t globalX = 0;      // the pointer on the screen
+    std::int32_t globalY = 0;
+    std::int32_t clientLeft = 0;   // the client area's top-left corner on the screen
+    std::int32_t clientTop = 0;
+};
+
+// The pointer relative to the client area: the window's own position while it has the mouse (the
+// screen position is not kept current during a held button's grab on every system), the screen
+// position less the client corner otherwise (the pointer outside the window).
+void pointerPosition(const PointerReadings& readings, std::int32_t& x, std::int32_t& y);
+
 } // namespace VX
