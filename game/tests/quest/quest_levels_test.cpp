@@ -1,11 +1,17 @@
 // The shipped quest's first episode as a new player meets it: long enough to open the other modes
-// by playing, and every level starting with its goal still to play for (a board whose refill
-// cascades at the start could win a level before the first move).
+// by playing, every level starting with its goal still to play for (a board whose refill cascades
+// at the start could win a level before the first move), and every action part's hint pointing at
+// what that level wants done.
 #include "quest_mode_fixture.h"
 
+#include "animationeditor/text_scene_node.h"
+#include "core/string_utils.h"
 #include "game/game_field/game_elements/game_element.h"
+#include "game/game_modes/quest/quest_trigger.h"
 #include "game/profiles_system/profile_stats.h"
+#include "text/text_manager.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -69,6 +75,69 @@ TEST_F(QuestEpisodeContent, EveryLevelStartsWithNothingGatheredBeforeTheFirstMov
         SwapFieldController& controller = *field().mFieldController;
         controller.findHint();
         EXPECT_NE(controller.mHintFirst, nullptr) << "a move to make";
+    }
+}
+
+// Each level's action part, once its hints have come: the ring stands on the trigger the level
+// wants, the line of text (shown in the first four levels) says what it wants, the pulse at the
+// key's slot shows only where there is a key to carry, and acting where the ring stands fires it.
+TEST_F(QuestEpisodeContent, EveryActionPartsHintNamesAndRingsTheTriggerTheLevelWants)
+{
+    constexpr const char* kLantern = "Click the lantern";
+    constexpr const char* kDoor = "Click the door";
+    const struct
+    {
+        int trigger;
+        const char* says;
+        bool key;
+    } levels[] = {
+        {1, kLantern, false}, {2, "Take the key and carry it to the door", true},
+        {4, kLantern, false}, {5, kDoor, false},
+        {6, kLantern, false}, {7, kDoor, false},
+        {8, kLantern, false}, {9, kDoor, false},
+        {10, kLantern, false}, {11, kLantern, false},
+    };
+    const auto centreOf = [](const AE::ISceneNode* node) {
+        const VX::Vector2<float> size = node->getSize();
+        return node->getWorldPosition() +
+               VX::Vector2<float>(size.x * node->getScaleX(), size.y * node->getScaleY()) * 0.5f;
+    };
+    ASSERT_EQ(firstEpisodeLevels(), int(std::size(levels)));
+    for (int level = 0; level < int(std::size(levels)); ++level) {
+        const auto& expected = levels[level];
+        SCOPED_TRACE("level index " + std::to_string(level));
+        if (level > 0)
+            restartMode();
+        ASSERT_NO_FATAL_FAILURE(enterAt(0, level));
+        ASSERT_NO_FATAL_FAILURE(fieldRuns());
+        ASSERT_NO_FATAL_FAILURE(winField());
+        ASSERT_NO_FATAL_FAILURE(continueFromStats());
+        ASSERT_TRUE(runUntil([&] { return action().mObjectHintShown && action().mTriggerHintShown; }, 16.0f));
+        QuestTrigger* wanted = mState->findTrigger(expected.trigger);
+        ASSERT_NE(wanted, nullptr);
+        ASSERT_TRUE(wanted->isActive());
+
+        auto* text = dynamic_cast<AE::TextSceneNode*>(action().mHintOnObjectScene->findByPath("/root/hint_text"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(VX::toNarrow(VX::localizedText(VX::toNarrow(text->getText()))), expected.says);
+        EXPECT_EQ(text->isEnabled(), level <= 3);
+        AE::ISceneNode* pulse = action().mHintOnObjectScene->findByPath("/root/pulse");
+        ASSERT_NE(pulse, nullptr);
+        EXPECT_EQ(pulse->isEnabled(), expected.key);
+
+        AE::ISceneNode* ring = action().mHintOnTriggerScene->findByPath("/root/ring");
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isEnabled());
+        const VX::Vector2<float> centre = centreOf(ring);
+        EXPECT_TRUE(wanted->mZone.containsPoint(centre)) << "ring at " << centre.x << "," << centre.y;
+
+        if (expected.key) {
+            ASSERT_NE(action().mItemNode, nullptr);
+            drag(centreOf(action().mItemNode), centre);
+        } else {
+            click(centre.x, centre.y);
+        }
+        EXPECT_TRUE(wanted->mFired || !wanted->isActive()) << "acting at the ring does what the level wants";
     }
 }
 

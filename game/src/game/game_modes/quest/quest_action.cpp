@@ -4,6 +4,7 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
 #include "application/input_snapshot.h"
 #include "game/game_modes/quest/game_lua_state.h"
 #include "game/game_modes/quest/lua_integration.h"
@@ -117,13 +118,16 @@ void QuestAction::start(int episode, int level)
     mCurrentLevel = mProperties->getLevel(episode, level);
     if (!mCurrentLevel)
         return;
-    VX::Vector2<float> itemTrigger(0.0f, 0.0f);
+    const QuestTrigger* itemTrigger = nullptr;
+    const QuestTrigger* firstClick = nullptr;
     for (const auto& trigger : mCurrentLevel->mTriggers) {
         trigger->mAction = this;
         trigger->createEffect();
         trigger->reset();
         if (trigger->mItemSlotId == QuestTrigger::kItem)
-            itemTrigger = VX::Vector2<float>(trigger->mZoneX, trigger->mZoneY);
+            itemTrigger = trigger.get();
+        else if (!firstClick && trigger->mItemSlotId == QuestTrigger::kClick && trigger->isActive())
+            firstClick = trigger.get();
         trigger->mViewExtension = nullptr;
         if (trigger->mViewExtensionName == "Test") {
             auto layer = std::make_unique<TestMinigame>();
@@ -140,8 +144,7 @@ void QuestAction::start(int episode, int level)
     mObjectHintShown = mTriggerHintShown = false;
     finishMarker(mHintOnObjectScene.get(), "hide");
     finishMarker(mHintOnTriggerScene.get(), "hide");
-    if (mHintOnTriggerScene)
-        mHintOnTriggerScene->setPosition(itemTrigger);
+    aimHints(itemTrigger ? itemTrigger : firstClick);
     // The first episode's second level teaches the item: its hints come at once.
     if (episode == 0 && level == 1)
         mObjectHintTime = mTriggerHintTime = 1.0f;
@@ -154,6 +157,24 @@ void QuestAction::start(int episode, int level)
             text->disableChildren();
     }
     mFinished = false;
+}
+
+void QuestAction::aimHints(const QuestTrigger* target)
+{
+    // Without a trigger to point at, the ring would stand in the screen's corner.
+    if (mHintOnTriggerScene) {
+        mHintOnTriggerScene->setPosition(target ? VX::Vector2<float>(target->mZoneX, target->mZoneY)
+                                                : VX::Vector2<float>(0.0f, 0.0f));
+        if (AE::ISceneNode* ring = mHintOnTriggerScene->findByPath("/root/ring"))
+            ring->setEnabled(target != nullptr);
+    }
+    if (!mHintOnObjectScene)
+        return;
+    // The pulse stands at the item's slot: only a level with an item to carry has one to point at.
+    if (AE::ISceneNode* pulse = mHintOnObjectScene->findByPath("/root/pulse"))
+        pulse->setEnabled(target && target->mItemSlotId == QuestTrigger::kItem);
+    if (auto* text = dynamic_cast<AE::TextSceneNode*>(mHintOnObjectScene->findByPath("/root/hint_text")))
+        text->setText(target ? target->mHintText : std::string());
 }
 
 void QuestAction::showWaitingHints()

@@ -11,7 +11,9 @@
 // 1.4 s S-shaped flight during which it cannot be taken.
 // Hints: 15 s after the start (1 s on the first episode's second level) the object hint points at
 // the item and the trigger hint at the item's trigger; taking the item hides the object hint and
-// restarts the trigger hint's countdown; using the item ends both for the level.
+// restarts the trigger hint's countdown; using the item ends both for the level. In a level without
+// an item trigger the trigger hint stands on its first click trigger active at the start and the
+// object hint shows its text alone; the text is that trigger's hint text (none without one).
 //
 // A trigger of the mini-game kind "Test" gets a layer of its own that, once the trigger's delay
 // has passed, takes the update, drawing and input until it reports done (the triggers wait
@@ -113,6 +115,8 @@ private:
     static void hideHint(AE::ISceneNode* scene);
     // Both hints that are not showing now show.
     void showWaitingHints();
+    // Points the hints at `target` (null: the ring stays off), with the text the trigger gives.
+    void aimHints(const QuestTrigger* target);
 
     QuestLevel* mCurrentLevel = nullptr;
     QuestProperties* mProperties = nullptr;

@@ -157,6 +157,7 @@ std::unique_ptr<QuestEpisode> QuestProperties::loadEpisodeText(const std::string
             trigger->mItemSlotId = readInt(node, "itemSlotId");
             trigger->mRelativeTriggerId = readInt(node, "relativeTriggerId");
             trigger->mParticleName = node.attribute("particleName").value();
+            trigger->mHintText = node.attribute("hintText").value();
             const pugi::xml_node zone = node.child("Zone");
             trigger->mZoneX = readFloat(zone, "px");
             trigger->mZoneY = readFloat(zone, "py");

@@ -65,6 +65,8 @@ public:
     int mItemSlotId = kClick;
     int mRelativeTriggerId = 0;
     std::string mParticleName;
+    // The localized text key of the action part's hint when this trigger is the one it points at.
+    std::string mHintText;
     // The zone: centre, size and turn in degrees.
     float mZoneX = 0.0f;
     float mZoneY = 0.0f;
