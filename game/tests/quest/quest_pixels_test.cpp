@@ -9,13 +9,12 @@
 #include "animationeditor/scene_drawing.h"
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "core/random.h"
-#include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_field/game_field.h"
-#include "render/render_data.h"
 #include "scene_pixels.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "sound_system/sound_manager.h"
+#include "support/fire_batch.h"
 #include "support/pixel_colours.h"
 #include "ui/ui_widget.h"
 
@@ -187,19 +186,13 @@ TEST_F(QuestPixels, TheFirstLevelInPlayOverItsGreyedBackgroundAndAfterADeviceRes
 
     // A colour bomb's fire lines burn on the flame drawn into their target.
     FireLineEffect& lines = *field().mFireLineEffect;
-    const VX::Vector2<float> from = field().toScreen({1.5f, 8.5f});
-    for (const VX::Vector2<float> to : {VX::Vector2<float>(7.5f, 2.5f), {4.5f, 1.5f}, {8.5f, 8.5f}})
-        lines.startLine(from, field().toScreen(to));
-    lines.launchPrepared();
+    game_test::launchColourBombLines(lines, field());
     ASSERT_EQ(lines.mActiveGroups.size(), 1u);
     play(0.3f);
     // The lines alone, as they stand on the flame last drawn: behind a blurred window nothing else
     // draws it again.
     const auto linesOnly = [&] {
-        return VX::test::drawFrame(*mRender, [&] {
-            for (FireLine* line : lines.mActiveGroups.front()->mLines)
-                mRender->drawRenderData(line->mGeometry.get());
-        });
+        return VX::test::drawFrame(*mRender, [&] { game_test::drawFirstBatchLines(*mRender, lines); });
     };
     const std::vector<std::uint32_t> burning = linesOnly();
     ASSERT_GT(std::count_if(burning.begin(), burning.end(), [](std::uint32_t px) { return (px & 0xFFFFFFu) != 0; }),
