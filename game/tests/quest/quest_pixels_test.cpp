@@ -16,6 +16,7 @@
 #include "sound_system/sound_manager.h"
 #include "support/fire_batch.h"
 #include "support/pixel_colours.h"
+#include "support/ui_clicks.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
@@ -359,9 +360,9 @@ TEST_F(QuestPixels, AScriptedCameraChangeFliesTheBackgroundButNotTheHintsOrTheSt
     stats->getWidget()->deleteChild(windowSpy);
 }
 
-// The action part of the key's level reads: the gold key in its slot, the lit door, and the hint
-// at the key, which the player is asked to take.
-TEST_F(QuestPixels, TheKeysActionPartShowsTheKeyInItsSlotTheLitDoorAndTheHintAtTheKey)
+// The action part of the key's level reads: the gold key in its slot, the lit door, the hint at
+// the key, which the player is asked to take, and the Menu button, whose game menu draws too.
+TEST_F(QuestPixels, TheKeysActionPartShowsTheKeyInItsSlotTheLitDoorTheHintAtTheKeyAndItsMenu)
 {
     ASSERT_NO_FATAL_FAILURE(toKeyAndDoor());
     const std::vector<std::uint32_t> px = picture();
@@ -411,6 +412,42 @@ TEST_F(QuestPixels, TheKeysActionPartShowsTheKeyInItsSlotTheLitDoorAndTheHintAtT
         EXPECT_GE(game_test::channel(c, 16) - game_test::channel(c, 0), s.minRedOverBlue) << "gold or wood, not night blue";
         EXPECT_GT(brightness(c), brightness(night) + 150) << "it stands out";
     }
+
+    // The Menu button and the game menu it opens are drawn by hand (the UI manager leaves them out),
+    // once the UI manager's frames have faded them in.
+    VX::UIWidget* buttons = extension().mMenuButtonWidget;
+    VX::UIWidget* menu = extension().mGameMenuWidget;
+    ASSERT_TRUE(buttons && menu);
+    VX::UIWidget* menuButton = buttons->findChild("MenuButton");
+    VX::UIWidget* resume = menu->findChild("button_resume");
+    ASSERT_TRUE(menuButton && resume);
+    // A second of frames with the UI manager's part: the widgets' fades, and each frame's drawn
+    // marks cleared.
+    const auto uiFrames = [&] {
+        for (int i = 0; i < 60; ++i) {
+            frame();
+            for (VX::UIWidget* widget : {buttons, menu})
+                widget->update(quest_test::kFrame);
+        }
+        std::vector<std::uint32_t> px;
+        for (int i = 0; i < 2; ++i)
+            px = VX::test::drawFrame(*mRender, [&] {
+                menu->clearRenderedTree();
+                mState->render();
+            });
+        return px;
+    };
+    // A point of a button's plate left of its caption (a button takes its size from its pictures).
+    const auto plateOf = [&](const std::vector<std::uint32_t>& picture, const VX::UIWidget* button) {
+        const VX::Vector2<float> point = button->getAbsolutePosition() + VX::Vector2<float>(30.0f, 26.0f);
+        return at(picture, int(point.x * k), int(point.y * k));
+    };
+    const std::vector<std::uint32_t> withButton = uiFrames();
+    EXPECT_GT(distance(plateOf(withButton, menuButton), night), 30) << std::hex << plateOf(withButton, menuButton);
+    ASSERT_NO_FATAL_FAILURE(game_test::UiClicks::click(menuButton));
+    const std::vector<std::uint32_t> withMenu = uiFrames();
+    EXPECT_GT(distance(plateOf(withMenu, resume), plateOf(withButton, resume)), 30)
+        << std::hex << plateOf(withMenu, resume) << " over " << plateOf(withButton, resume);
 }
 
 } // namespace

@@ -258,8 +258,6 @@ void QuestAction::draw()
         AE::drawScene(mHintOnObjectScene.get());
     if (mHintOnTriggerScene)
         AE::drawScene(mHintOnTriggerScene.get());
-    if (mMenuButton)
-        mMenuButton->render(false);
 }
 
 void QuestAction::handleInput(const InputSnapshot& input)

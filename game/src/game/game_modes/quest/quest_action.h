@@ -68,6 +68,8 @@ public:
     // hints counting down.
     void start(int episode, int level);
     void update(float dt);
+    // The triggers (or the active layer) and the hints; the mode draws the menu button, which
+    // the UI manager leaves to be drawn by hand.
     void draw();
     void handleInput(const InputSnapshot& input);
     // Finds the item and its panel in `backScene` by path; the item rests where it is.

@@ -991,6 +991,13 @@ void QuestGameModeState::drawActionState()
     mAction->draw();
     if (StatsWindow* window = mExtension->mStatsWindow.get(); window && window->getWidget())
         window->getWidget()->render(true);
+    // The extension's menu button, and the game menu and options it opens, draw only when drawn
+    // by hand (the UI manager leaves them out): without this the action part's Menu never shows.
+    mExtension->renderMenuButton();
+    VX::UIWidget* options = mExtension->mOptionsWnd ? mExtension->mOptionsWnd->getWidget() : nullptr;
+    for (VX::UIWidget* menu : {mExtension->mGameMenuWidget, options})
+        if (menu && !BasicGameFieldExtension::hasFadedOut(menu))
+            menu->render(true);
 }
 
 // ---- files ----
