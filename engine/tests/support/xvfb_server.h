@@ -66,4 +66,12 @@ private:
     std::string mDisplay;
 };
 
+// The server of a test program whose video driver stays connected to it for the life of the process:
+// started on first use, ended at the program's exit, so that every test of a run shares it.
+inline XvfbServer& processXvfbServer()
+{
+    static XvfbServer server;
+    return server;
+}
+
 } // namespace VX::test

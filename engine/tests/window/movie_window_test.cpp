@@ -32,8 +32,8 @@ protected:
         struct stat st{};
         if (stat((VX_BINARY_DIR "/bin/media/config.lua"), &st) != 0)
             GTEST_SKIP() << "the content is not built";
-        ASSERT_FALSE(mServer.display().empty()) << "Xvfb did not start";
-        setenv("DISPLAY", mServer.display().c_str(), 1);
+        ASSERT_FALSE(processXvfbServer().display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", processXvfbServer().display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
@@ -63,8 +63,6 @@ protected:
         std::sort(sorted.begin(), sorted.end());
         return std::size_t(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
     }
-
-    XvfbServer mServer;
 };
 
 TEST_F(MovieWindow, TheTitleMoviePlaysInTheWindowAndASkipEndsIt)
