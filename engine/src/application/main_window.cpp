@@ -249,6 +249,8 @@ void MainWindow::dispatchEvent(const TranslatedEvent& t)
 {
     if (t.wheel)
         addMouseWheel(t.wheel);
+    if (t.pressedButtons)
+        addMouseButtonPresses(t.pressedButtons);
     if (t.pressedKey)
         addKeyPress(t.pressedKey);
     if (!t.text.empty())

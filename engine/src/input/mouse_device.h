@@ -1,7 +1,8 @@
 #pragma once
 // The mouse as the engine reads it once per frame: position in client pixels (also outside the
 // window), logical buttons of this and the previous frame, the position of the latest press, and
-// the wheel. Thread: main thread.
+// the wheel. A click pressed and let go between two reads is not lost: its frame sees the button
+// down and the next frame up. Thread: main thread.
 #include "platform/mouse_state.h"
 
 #include <cstdint>
@@ -51,12 +52,18 @@ public:
     std::int32_t getVirtualY() const { return mVirtualY; }
 
 private:
+    // A button's value for the frame from its state, a press since the last read and the last
+    // frame's value; `pending` holds a press for the next frame.
+    static std::uint8_t frameButton(std::uint8_t down, std::uint8_t pressed, std::uint8_t previous,
+                                    std::uint8_t& pending);
+
     const WindowInfo* mWindow;
     std::int32_t mX = 0, mY = 0;
     std::int32_t mVirtualX = 0, mVirtualY = 0;
     std::int32_t mPressX = 0, mPressY = 0;
     std::uint8_t mLeft = 0, mRight = 0;
     std::uint8_t mPreviousLeft = 0, mPreviousRight = 0;
+    std::uint8_t mPendingLeft = 0, mPendingRight = 0;
     std::int32_t mWheel = 0;
     bool mRelativeMode = false; // nothing sets it; kept for the relative path
 };

@@ -1,6 +1,7 @@
 #include "platform/sdl_event_translator.h"
 
 #include "platform/keyboard_table.h"
+#include "platform/mouse_state.h"
 
 #include <utf8.h>
 
@@ -99,6 +100,12 @@ TranslatedEvent translateEvent(const SDL_Event& e, int windowWidth, int windowHe
         break;
     case SDL_MOUSEMOTION:
         out.messages.push_back({WindowMessageType::SetCursor, 0, HitClient});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            out.pressedButtons = kMouseLeftBit;
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+            out.pressedButtons = kMouseRightBit;
         break;
     case SDL_MOUSEWHEEL: {
         const int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;

@@ -19,6 +19,9 @@ struct TranslatedEvent
     // The virtual-key code of a key that went down (not the platform's repeats of a held key), 0
     // for none: a key pressed and let go between two frames is seen only here.
     std::uint8_t pressedKey = 0;
+    // The mouse button that went down (kMouseLeftBit, kMouseRightBit of platform/mouse_state.h), 0
+    // for none: a click pressed and let go between two frames is seen only here.
+    std::uint8_t pressedButtons = 0;
 };
 
 // Turns SIGINT and SIGTERM into a quit request from the moment of the call, so that a request

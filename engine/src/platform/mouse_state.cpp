@@ -8,6 +8,7 @@ namespace VX {
 
 namespace {
 std::int32_t gWheel = 0;
+std::uint8_t gPresses = 0;
 }
 
 bool initInputSystem()
@@ -18,6 +19,11 @@ bool initInputSystem()
 void addMouseWheel(std::int32_t amount)
 {
     gWheel += amount;
+}
+
+void addMouseButtonPresses(std::uint8_t buttons)
+{
+    gPresses |= buttons;
 }
 
 void pointerPosition(const PointerReadings& r, std::int32_t& x, std::int32_t& y)
@@ -37,6 +43,8 @@ RawMouseState readMouseState(PlatformWindow* handle)
     RawMouseState s;
     const std::int32_t wheel = gWheel;
     gWheel = 0;
+    const std::uint8_t presses = gPresses;
+    gPresses = 0;
     if (!window || !SDL_WasInit(SDL_INIT_VIDEO))
         return s;
     PointerReadings r;
@@ -50,6 +58,8 @@ RawMouseState readMouseState(PlatformWindow* handle)
     s.left = (buttons & SDL_BUTTON_LMASK) ? 1 : 0;
     s.right = (buttons & SDL_BUTTON_RMASK) ? 1 : 0;
     s.wheel = wheel;
+    s.leftPressed = (presses & kMouseLeftBit) ? 1 : 0;
+    s.rightPressed = (presses & kMouseRightBit) ? 1 : 0;
     s.valid = true;
     return s;
 }

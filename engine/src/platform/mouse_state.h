@@ -16,6 +16,10 @@ struct RawMouseState
     std::uint8_t right = 0;
     // Wheel movement since the last read, 120 per notch, positive away from the user.
     std::int32_t wheel = 0;
+    // Buttons that went down since the last read, nonzero = pressed: a press let go again before
+    // the read shows only here.
+    std::uint8_t leftPressed = 0;
+    std::uint8_t rightPressed = 0;
     // False when the state could not be read; the frame's state is then all zero.
     bool valid = false;
 };
@@ -26,8 +30,14 @@ bool initInputSystem();
 // Adds wheel movement seen in the event stream; taken by the next readMouseState.
 void addMouseWheel(std::int32_t amount);
 
-// Reads the pointer over `window` and takes the accumulated wheel. Without a window (or without
-// the platform's video subsystem) the state is invalid and all zero.
+// Button bits of the event stream's presses.
+constexpr std::uint8_t kMouseLeftBit = 1;
+constexpr std::uint8_t kMouseRightBit = 2;
+// Adds button presses seen in the event stream (kMouse*Bit); taken by the next readMouseState.
+void addMouseButtonPresses(std::uint8_t buttons);
+
+// Reads the pointer over `window` and takes the accumulated wheel and presses. Without a window (or
+// without the platform's video subsystem) the state is invalid and all zero.
 RawMouseState readMouseState(PlatformWindow* window);
 
 // What the platform says of the pointer in one read.

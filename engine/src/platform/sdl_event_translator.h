@@ -12,7 +12,8 @@ namespace VX {
 // SDL says so); exposure gives Paint; closing the window or a quit request gives Destroy;
 // Alt+Enter (not a repeat) gives SysCommand with kAltEnterParam; pointer motion, entering and
 // leaving give SetCursor; text input gives its characters (bytes that are no UTF-8 are dropped);
-// a key going down (not a repeat) gives its virtual-key code. The sizes of Size come with the
+// a key going down (not a repeat) gives its virtual-key code; the left or right mouse button going
+// down gives its button bit. The sizes of Size come with the
 // event; `windowWidth`/`windowHeight` are used for the maximise event, which carries none.
 TranslatedEvent translateEvent(const SDL_Event& event, int windowWidth = 0, int windowHeight = 0);
 

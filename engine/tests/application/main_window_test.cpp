@@ -3,6 +3,10 @@
 #include "fake_window.h"
 #include "input/keyboard_device.h"
 #include "platform/event_translator.h"
+#include "platform/mouse_state.h"
+#include "platform/sdl_window_handle.h"
+
+#include "offscreen_gl.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +315,30 @@ TEST_F(MainWindowTest, TypedTextReachesTheKeyboardOnceInTypingOrder)
     EXPECT_EQ(keyboard.getTypedText(), u"G\u00e9o");
     keyboard.update();
     EXPECT_TRUE(keyboard.getTypedText().empty()) << "a frame's characters are handed over once";
+}
+
+TEST_F(MainWindowTest, MouseButtonPressesReachTheNextReadOnce)
+{
+    SDL_Window* sdl = VX::test::OffscreenWindow::create(64, 48);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    VX::PlatformWindow* handle = VX::toPlatformWindow(sdl);
+    VX::readMouseState(handle);  // whatever an earlier test left
+    VX::TranslatedEvent left, right, motion;
+    left.pressedButtons = VX::kMouseLeftBit;
+    right.pressedButtons = VX::kMouseRightBit;
+    motion.messages.push_back({WindowMessageType::SetCursor, 0, VX::HitClient});
+    for (const VX::TranslatedEvent* e : {&left, &motion, &right})
+        window->dispatchEvent(*e);
+
+    const VX::RawMouseState first = VX::readMouseState(handle);
+    ASSERT_TRUE(first.valid);
+    EXPECT_TRUE(first.leftPressed);
+    EXPECT_TRUE(first.rightPressed);
+    EXPECT_FALSE(first.left) << "the buttons themselves are up again";
+    const VX::RawMouseState second = VX::readMouseState(handle);
+    EXPECT_FALSE(second.leftPressed) << "a frame's presses are handed over once";
+    EXPECT_FALSE(second.rightPressed);
+    SDL_DestroyWindow(sdl);
 }
 
 TEST_F(MainWindowTest, KeyPressesReachTheKeyboardOnceWithTheirCharacters)

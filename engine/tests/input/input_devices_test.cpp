@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 VX::RawMouseState mouse(int x, int y, bool left, bool right, int wheel = 0)
@@ -36,6 +39,55 @@ TEST(MouseDevice, HeldButtonIsPressedOnlyInItsFirstFrameAndKeepsThePressPosition
     EXPECT_EQ(m.getWheel(), 240);
     m.update(mouse(-5, 900, false, true));
     EXPECT_EQ(m.getWheel(), 0) << "the wheel is this frame's movement";
+}
+
+// The state is read once a frame; the event stream's presses keep a click that was over by the read.
+TEST(MouseDevice, APressLetGoBeforeTheReadIsDownForOneFrame)
+{
+    struct Read {
+        bool down, pressed;
+        bool left;  // the frame's value
+    };
+    const struct {
+        const char* what;
+        std::vector<Read> reads;
+    } cases[] = {
+        {"a tap between two reads", {{false, true, true}, {false, false, false}, {false, false, false}}},
+        {"a slow press still held", {{true, true, true}, {true, false, true}, {false, false, false}}},
+        {"let go and pressed again while held",
+         {{true, true, true}, {true, true, false}, {true, false, true}, {false, false, false}}},
+        {"a second tap right after the first",
+         {{false, true, true}, {false, true, false}, {false, false, true}, {false, false, false}}},
+    };
+    for (const auto& c : cases) {
+        for (const bool right : {false, true}) {
+            VX::MouseDevice m(nullptr);
+            m.init();
+            std::string frames;
+            for (const Read& r : c.reads) {
+                VX::RawMouseState s = mouse(7, 8, !right && r.down, right && r.down);
+                (right ? s.rightPressed : s.leftPressed) = r.pressed;
+                m.update(s);
+                frames += (right ? m.isRightDown() : m.isLeftDown()) ? 'd' : 'u';
+                EXPECT_EQ(right ? m.isLeftDown() : m.isRightDown(), false) << c.what;
+            }
+            std::string expected;
+            for (const Read& r : c.reads)
+                expected += r.left ? 'd' : 'u';
+            EXPECT_EQ(frames, expected) << c.what << (right ? ", right button" : ", left button");
+        }
+    }
+    // A tap's press counts once, at the position read with it.
+    VX::MouseDevice m(nullptr);
+    m.init();
+    VX::RawMouseState tap = mouse(30, 40, false, false);
+    tap.leftPressed = 1;
+    m.update(tap);
+    EXPECT_TRUE(m.isLeftPressed());
+    EXPECT_EQ(m.getPressX(), 30);
+    EXPECT_EQ(m.getPressY(), 40);
+    m.update(mouse(30, 40, false, false));
+    EXPECT_TRUE(m.isLeftReleased());
 }
 
 TEST(MouseDevice, UnreadableStateIsAllZeroForTheFrame)

@@ -1,6 +1,7 @@
 #include "platform/sdl_event_translator.h"
 
 #include "platform/keyboard_table.h"
+#include "platform/mouse_state.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,20 @@ TEST(EventTranslator, WheelIn120thsAwayFromTheUser)
     EXPECT_EQ(VX::translateEvent(e).wheel, 240);
     e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
     EXPECT_EQ(VX::translateEvent(e).wheel, -240);
+}
+
+TEST(EventTranslator, AMouseButtonGoingDownGivesItsBit)
+{
+    auto button = [](Uint32 type, Uint8 which) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = which;
+        return VX::translateEvent(e).pressedButtons;
+    };
+    EXPECT_EQ(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), VX::kMouseLeftBit);
+    EXPECT_EQ(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), VX::kMouseRightBit);
+    EXPECT_EQ(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE), 0);
+    EXPECT_EQ(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), 0);
 }
 
 TEST(EventTranslator, PointerOverTheWindowAsksForTheCursor)

@@ -4,11 +4,10 @@
 // position of the pointer is refreshed only by raw motion, which a held button's grab or a warp
 // keeps from it: read from there, the position stood at the press point and every drag was dead.
 // A test program of its own, so that no off-screen test shares its video driver.
+#include "application/main_window.h"
 #include "input/input_manager.h"
-#include "platform/device/device.h"
-#include "platform/event_translator.h"
+#include "platform/native_window.h"
 #include "platform/sdl_window_handle.h"
-#include "platform/window_info.h"
 #include "ui/ui_progress_bar.h"
 #include "ui/ui_sprite.h"
 
@@ -31,6 +30,41 @@ namespace {
 // The virtual screen of the UI fixture, so that window pixels are virtual units.
 constexpr int kWindowW = 1024, kWindowH = 768;
 
+// The application as the program's window code drives it: each run of the message loop hands the
+// window's events over and ends after one tick.
+struct OneFrameHost : WindowHost
+{
+    bool isRunning() const override { return true; }
+    void setRunning(bool) override {}
+    bool isActive() const override { return true; }
+    bool isQuitRequested() const override { return ticked; }
+    void onActivate() override {}
+    void onDeactivate() override {}
+    void tick() override
+    {
+        onTick();
+        ticked = true;
+    }
+    void renderFrame() override {}
+    void paint() override {}
+    void resetDevice() override {}
+    void quitApplication() override {}
+    void storeFullscreenSetting(bool) override {}
+    WindowInfo& getWindowInfo() override { return info; }
+    const std::string& getTitle() const override { return title; }
+    void getWindowConfig(IntPair& renderSize, std::int32_t& fitType, float& minimalAspect) override
+    {
+        renderSize = {kWindowW, kWindowH};
+        fitType = 0;
+        minimalAspect = 1.33f;
+    }
+
+    std::function<void()> onTick;
+    bool ticked = false;
+    WindowInfo info;
+    std::string title = "drag";
+};
+
 class PointerDragWindow : public UIInputFixture
 {
 protected:
@@ -46,45 +80,49 @@ protected:
         ASSERT_NE(mX, nullptr);
         int event = 0, error = 0, major = 0, minor = 0;
         ASSERT_TRUE(XTestQueryExtension(mX, &event, &error, &major, &minor)) << "the server has no XTest";
-        // The video driver stays up for the life of the process (one test), as in the program.
+        // The video driver stays up for the life of the process, whatever the window code does: its
+        // libraries unloaded, their process-wide allocations would be unreachable to the leak checker.
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-        gfx::prepareWindowAttributes();
-        mWindow = SDL_CreateWindow("drag", 100, 80, kWindowW, kWindowH, gfx::windowFlags() | SDL_WINDOW_SHOWN);
-        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
+        gFullscreen = false;
+        mWindow = std::make_unique<MainWindow>(mHost, createSdlWindow());
+        ASSERT_TRUE(mWindow->createMainWindow());
         SDL_SysWMinfo wm;
         SDL_VERSION(&wm.version);
-        ASSERT_TRUE(SDL_GetWindowWMInfo(mWindow, &wm)) << SDL_GetError();
+        ASSERT_TRUE(SDL_GetWindowWMInfo(toSdlWindow(mHost.info.window), &wm)) << SDL_GetError();
         mXWindow = wm.info.x11.window;
-        mInfo.width = kWindowW;
-        mInfo.height = kWindowH;
-        mInfo.window = toPlatformWindow(mWindow);
-        mInput = std::make_unique<InputManager>(&mInfo);
+        mInput = std::make_unique<InputManager>(&mHost.info);
         mInput->createDevices();
-        // Mapped and viewable before the pointer goes there.
+        mHost.onTick = [this] {
+            mInput->getMouse()->update();
+            mUI->update();
+        };
+        // Mapped and viewable, then given the keyboard focus as a window manager gives it to a new
+        // window (without one, the focus would follow the pointer in and out).
         ASSERT_TRUE(waitFor([&] {
             XWindowAttributes attributes{};
             return XGetWindowAttributes(mX, mXWindow, &attributes) && attributes.map_state == IsViewable;
         })) << "the window never showed";
+        XSetInputFocus(mX, mXWindow, RevertToParent, CurrentTime);
+        XSync(mX, False);
+        ASSERT_TRUE(waitFor([&] { return SDL_GetKeyboardFocus() == toSdlWindow(mHost.info.window); }))
+            << "the window never had the focus";
+        mFocused = std::chrono::steady_clock::now();
     }
     void TearDown() override
     {
         mInput.reset();
-        if (mWindow)
-            SDL_DestroyWindow(mWindow);
+        mWindow.reset();
         if (mX)
             XCloseDisplay(mX);
         UIInputFixture::TearDown();
     }
 
-    // One frame as the program runs it: the window's events, the mouse, the UI.
+    // One frame as the program runs it: the window's events, then the mouse and the UI.
     void frame()
     {
-        TranslatedEvent event;
-        while (pollPlatformEvent(event, kWindowW, kWindowH)) {
-        }
-        mInput->getMouse()->update();
-        mUI->update();
+        mHost.ticked = false;
+        mWindow->runMessageLoop();
     }
 
     // Runs frames until `done`. The X server and this process share a loaded machine, so the bound
@@ -155,10 +193,11 @@ protected:
     }
 
     Display* mX = nullptr;
-    SDL_Window* mWindow = nullptr;
+    OneFrameHost mHost;
+    std::unique_ptr<MainWindow> mWindow;
     Window mXWindow = 0;
-    WindowInfo mInfo;
     std::unique_ptr<InputManager> mInput;
+    std::chrono::steady_clock::time_point mFocused;
 };
 
 TEST_F(PointerDragWindow, MovesDuringAHeldButtonReachTheMouseAndDragABar)
@@ -209,6 +248,22 @@ TEST_F(PointerDragWindow, MovesDuringAHeldButtonReachTheMouseAndDragABar)
         ASSERT_TRUE(mouseReaches(320, 210, false));
         EXPECT_FLOAT_EQ(dragged->mValue, 0.75f);
     }
+}
+
+// A press and its release between two frames (a tap, a quick click on a slow frame) is still a click.
+TEST_F(PointerDragWindow, AClickBetweenTwoFramesTakesTheBar)
+{
+    UIProgressBar* clicked = bar();
+    moveTo(Move::Hand, 500, 210);
+    ASSERT_TRUE(mouseReaches(500, 210, false));
+    // SDL drops a click that comes within 10 ms of the window's focus, as the click that focused it.
+    waitFor([&] { return std::chrono::steady_clock::now() - mFocused > std::chrono::milliseconds(100); });
+    leftButton(true);
+    leftButton(false);
+    ASSERT_TRUE(waitFor([&] { return clicked->mValue == 0.5f; }))
+        << "the click sets the bar, which stands at " << clicked->mValue;
+    ASSERT_TRUE(waitFor([&] { return !clicked->mDragging; })) << "and lets it go";
+    EXPECT_EQ(mUI->getCapturedWidget(), nullptr);
 }
 
 } // namespace
