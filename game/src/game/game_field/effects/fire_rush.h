@@ -91,8 +91,8 @@ public:
     void reset();
     bool isFinished() const { return mFinished; }
 
-    // Every run ends here, without an explosion.
-    static constexpr VX::Vector2<float> kEndPoint{392.0f, 657.0f};
+    // Every run ends here, without an explosion: back in the combo indicator's medallion.
+    static constexpr VX::Vector2<float> kEndPoint{332.0f, 540.0f};
     static constexpr VX::Vector2<float> kStartPoint{539.0f, 458.0f};
 
     float mAccumulator = 0.0f;
