@@ -102,11 +102,12 @@ AuthorsWidget = window("authors", "AuthorsPanel", 640, 560, {
 	button("authors_back", 220, 470, "#MENU_BACK", "btnBackFromAuthorsPressed"),
 })
 
-ConfirmContinueWindow = window("confirm_continue", "QuestionPanel", 600, 300, {
-	label("confirm_continue_text", 50, 40, 500, 130, "#MENU_ASK_CONTINUE", { wordWrap = 1 }),
-	button("confirm_continue_go", 20, 200, "#MENU_CONTINUE", "continueGameBtnPressed"),
-	button("confirm_continue_restart", 200, 200, "#MENU_RESTART", "restartGameBtnPressed"),
-	button("confirm_continue_cancel", 380, 200, "#MENU_CANCEL", "cancelGameBtnPressed"),
+-- Three answers side by side: three plates of 200 with gaps of 40, inside the panel's rim.
+ConfirmContinueWindow = window("confirm_continue", "ChoicePanel", 760, 300, {
+	label("confirm_continue_text", 50, 40, 660, 130, "#MENU_ASK_CONTINUE", { wordWrap = 1 }),
+	button("confirm_continue_go", 40, 200, "#MENU_CONTINUE", "continueGameBtnPressed"),
+	button("confirm_continue_restart", 280, 200, "#MENU_RESTART", "restartGameBtnPressed"),
+	button("confirm_continue_cancel", 520, 200, "#MENU_CANCEL", "cancelGameBtnPressed"),
 })
 
 -- The profiles window: the list of players with its scroll bar, and the buttons around it.
@@ -177,8 +178,12 @@ local function scenePage(id, scene, childs)
 	return shown { id = id, class = "UISceneNode", scene = scene, position = { 0, 170 }, modal = 0, childs = childs }
 end
 
+-- A table's tab: its plate drawn 250 wide, room for the longest mode name, centred over its
+-- ribbon in the page's scene (shell/ratings_page.xml), whose ends it hides.
 local function tableButton(index, caption)
-	return button("ratings_top" .. index, 110 + index * 270, 30, caption, "showTop:" .. index)
+	local tab = button("ratings_top" .. index, 85 + index * 270, 30, caption, "showTop:" .. index)
+	tab.childs[1].size = { 250, 56 }
+	return tab
 end
 
 StatAchievRatingWindow = ui.sceneWindow("StatAchievRatingWindow", "stat_achiev_rating_wnd_scene_xml", 40, 60, {

@@ -17,8 +17,8 @@
 #include "game/window_scene.h"
 #include "interface_widgets.h"
 #include "shipped_profile_test.h"
+#include "support/button_plates.h"
 #include "support/ui_clicks.h"
-#include "text/ui_font.h"
 #include "ui/ui_button.h"
 #include "ui/ui_label.h"
 #include "ui/ui_manager.h"
@@ -222,20 +222,15 @@ TEST_F(IngameInterface, EveryButtonsCaptionFitsOnItsPlate)
     ASSERT_NO_FATAL_FAILURE(start());
     int buttons = 0;
     std::vector<std::string> overflowing;
-    const std::function<void(VX::UIWidget*)> check = [&](VX::UIWidget* widget) {
-        auto* caption = widget->getType() == VX::UIWidget::kButton
-                            ? dynamic_cast<VX::UILabel*>(widget->findChild("caption"))
-                            : nullptr;
-        if (caption && caption->getFont()) {
+    const auto check = [&](VX::UIWidget* window) {
+        for (VX::UIWidget* button : game_test::buttonsIn(window)) {
+            const VX::UILabel* caption = game_test::fontCaption(button);
+            if (!caption)
+                continue;
             ++buttons;
-            const VX::WString& text = caption->getText();
-            const float width =
-                caption->getFont()->measureString(text.data(), text.data() + text.size(), caption->mXCoeff);
-            if (width > caption->getSize().x - 16.0f)
-                overflowing.push_back(widget->getName());
+            if (!game_test::captionFits(*caption))
+                overflowing.push_back(button->getName());
         }
-        for (VX::UIWidget* child : widget->getChildren())
-            check(child);
     };
     for (VX::UIWidget* window : {mode->mMenuButtonWidget, mode->mHintButtonWidget, mode->mGameMenuWidget,
                                  mode->mHintWindow->getSmallWindow(), mode->mHintWindow->getMainWindow(),
