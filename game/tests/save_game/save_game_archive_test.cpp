@@ -4,6 +4,7 @@
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_members.h"
 #include "game/save_game/save_game_output_serializer.h"
 
 #include "core_capture.h"
@@ -51,52 +52,32 @@ struct AllKinds {
     std::vector<std::unique_ptr<Inner>> mOwned;
     std::map<std::string, std::unique_ptr<Inner>> mByName;
 
-    int save(SaveGameOutputSerializer& out)
+    // Each member through the archive's call for its kind, the same list both ways.
+    template <class Archive> int members(Archive& archive)
     {
-        out.saveString("mName", mName);
-        out.saveUnsigned("mCount", mCount);
-        out.saveInt("mOffset", mOffset);
-        out.saveByte("mByte", mByte);
-        out.saveWChar("mChar", mChar);
-        out.saveBool("mFlag", mFlag);
-        out.saveFloat("mScale", mScale);
-        out.saveInt64("mPoints", mPoints);
-        out.saveVector2("mPosition", mPosition);
-        out.saveVector2Int("mCell", mCell);
-        out.saveColor("mTint", mTint);
-        out.saveWString("mTitle", mTitle);
-        out.saveBoolArray("mBits", mBits, 3);
-        out.saveUnsignedVector("mIndices", mIndices);
-        out.saveIntArray("mTypes", mTypes, 4);
-        out.saveObject("mInner", mInner);
-        out.saveVector("mList", mList);
-        out.saveVector("mOwned", mOwned);
-        out.saveMap("mByName", mByName);
+        saveGameMember(archive, "mName", mName);
+        saveGameMember(archive, "mCount", mCount);
+        saveGameMember(archive, "mOffset", mOffset);
+        saveGameMember(archive, "mByte", mByte);
+        saveGameMember(archive, "mChar", mChar);
+        saveGameMember(archive, "mFlag", mFlag);
+        saveGameMember(archive, "mScale", mScale);
+        saveGameMember(archive, "mPoints", mPoints);
+        saveGameMember(archive, "mPosition", mPosition);
+        saveGameMember(archive, "mCell", mCell);
+        saveGameMember(archive, "mTint", mTint);
+        saveGameMember(archive, "mTitle", mTitle);
+        saveGameMember(archive, "mBits", mBits);
+        saveGameMember(archive, "mIndices", mIndices);
+        saveGameMember(archive, "mTypes", mTypes);
+        saveGameMember(archive, "mInner", mInner);
+        saveGameMember(archive, "mList", mList);
+        saveGameMember(archive, "mOwned", mOwned);
+        saveGameMember(archive, "mByName", mByName);
         return 0;
     }
-    int load(SaveGameInputSerializer& in)
-    {
-        in.loadString("mName", mName);
-        in.loadUnsigned("mCount", mCount);
-        in.loadInt("mOffset", mOffset);
-        in.loadByte("mByte", mByte);
-        in.loadWChar("mChar", mChar);
-        in.loadBool("mFlag", mFlag);
-        in.loadFloat("mScale", mScale);
-        in.loadInt64("mPoints", mPoints);
-        in.loadVector2("mPosition", mPosition);
-        in.loadVector2Int("mCell", mCell);
-        in.loadColor("mTint", mTint);
-        in.loadWString("mTitle", mTitle);
-        in.loadBoolArray("mBits", mBits, 3);
-        in.loadUnsignedVector("mIndices", mIndices);
-        in.loadIntArray("mTypes", mTypes, 4);
-        in.loadObject("mInner", mInner);
-        in.loadVector("mList", mList);
-        in.loadVector("mOwned", mOwned);
-        in.loadMap("mByName", mByName);
-        return 0;
-    }
+    int save(SaveGameOutputSerializer& out) { return members(out); }
+    int load(SaveGameInputSerializer& in) { return members(in); }
 };
 
 AllKinds sampleRecord()

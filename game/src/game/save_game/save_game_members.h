@@ -11,6 +11,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ inline int saveGameMember(SaveGameInputSerializer& in, const char* name, std::ui
     return in.loadInt64(name, value);
 }
 
+inline int saveGameMember(SaveGameOutputSerializer& out, const char* name, char16_t& value) { return out.saveWChar(name, value); }
+inline int saveGameMember(SaveGameInputSerializer& in, const char* name, char16_t& value) { return in.loadWChar(name, value); }
+
 inline int saveGameMember(SaveGameOutputSerializer& out, const char* name, float& value) { return out.saveFloat(name, value); }
 inline int saveGameMember(SaveGameInputSerializer& in, const char* name, float& value) { return in.loadFloat(name, value); }
 
@@ -62,6 +67,15 @@ inline int saveGameMember(SaveGameInputSerializer& in, const char* name, VX::Vec
     return in.loadVector2(name, value);
 }
 
+inline int saveGameMember(SaveGameOutputSerializer& out, const char* name, VX::Vector2<int>& value)
+{
+    return out.saveVector2Int(name, value);
+}
+inline int saveGameMember(SaveGameInputSerializer& in, const char* name, VX::Vector2<int>& value)
+{
+    return in.loadVector2Int(name, value);
+}
+
 inline int saveGameMember(SaveGameOutputSerializer& out, const char* name, VX::Color& value)
 {
     return out.saveColor(name, value);
@@ -80,6 +94,37 @@ template <std::size_t N>
 int saveGameMember(SaveGameInputSerializer& in, const char* name, std::array<std::int32_t, N>& values)
 {
     return in.loadIntArray(name, values.data(), static_cast<int>(N));
+}
+
+template <std::size_t N>
+int saveGameMember(SaveGameOutputSerializer& out, const char* name, std::int32_t (&values)[N])
+{
+    return out.saveIntArray(name, values, static_cast<int>(N));
+}
+template <std::size_t N>
+int saveGameMember(SaveGameInputSerializer& in, const char* name, std::int32_t (&values)[N])
+{
+    return in.loadIntArray(name, values, static_cast<int>(N));
+}
+
+template <std::size_t N>
+int saveGameMember(SaveGameOutputSerializer& out, const char* name, bool (&values)[N])
+{
+    return out.saveBoolArray(name, values, static_cast<int>(N));
+}
+template <std::size_t N>
+int saveGameMember(SaveGameInputSerializer& in, const char* name, bool (&values)[N])
+{
+    return in.loadBoolArray(name, values, static_cast<int>(N));
+}
+
+inline int saveGameMember(SaveGameOutputSerializer& out, const char* name, std::vector<std::uint32_t>& values)
+{
+    return out.saveUnsignedVector(name, values);
+}
+inline int saveGameMember(SaveGameInputSerializer& in, const char* name, std::vector<std::uint32_t>& values)
+{
+    return in.loadUnsignedVector(name, values);
 }
 
 inline int saveGameMember(SaveGameOutputSerializer& out, const char* name, VX::WString& value)
@@ -113,4 +158,28 @@ template <SaveGameRecord R>
 int saveGameMember(SaveGameInputSerializer& in, const char* name, std::vector<R>& records)
 {
     return in.loadVector(name, records);
+}
+
+// Owned records, one entry each (reading fills a null slot with a new record).
+template <SaveGameRecord R>
+int saveGameMember(SaveGameOutputSerializer& out, const char* name, std::vector<std::unique_ptr<R>>& records)
+{
+    return out.saveVector(name, records);
+}
+template <SaveGameRecord R>
+int saveGameMember(SaveGameInputSerializer& in, const char* name, std::vector<std::unique_ptr<R>>& records)
+{
+    return in.loadVector(name, records);
+}
+
+// Owned records by key, in key order.
+template <SaveGameRecord R>
+int saveGameMember(SaveGameOutputSerializer& out, const char* name, std::map<std::string, std::unique_ptr<R>>& records)
+{
+    return out.saveMap(name, records);
+}
+template <SaveGameRecord R>
+int saveGameMember(SaveGameInputSerializer& in, const char* name, std::map<std::string, std::unique_ptr<R>>& records)
+{
+    return in.loadMap(name, records);
 }
