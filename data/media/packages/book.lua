@@ -18,6 +18,7 @@ filelist = {
 	{ name = "book_scene_sxml", filename = "/book/book_scene_sprites.xml" },
 	{ name = "book_sheet_image", filename = "/book/book_sheet.png" },
 	{ name = "book_levels_image", filename = "/book/book_levels.png" },
+	{ name = "book_pictures_image", filename = "/book/book_pictures.png" },
 
 	-- The notes of the first episode's levels (named by the quest's configuration, "LevelScene").
 	{ name = "book_notes_1_1_xml", filename = "/book/notes_1_1.xml" },
