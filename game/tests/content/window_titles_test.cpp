@@ -8,21 +8,19 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "core/file_system.h"
+#include "shipped_scenes.h"
 #include "support/shipped_game.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr float kScreenWidth = 1280.0f;
 
@@ -112,35 +110,6 @@ std::unique_ptr<AE::ISceneNode> loadUpdated(const std::string& name)
     return scene;
 }
 
-// The hint scene every shipped level names.
-std::set<std::string> levelHintScenes()
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(game_test::kShippedMedia + "levels")) {
-        pugi::xml_document level;
-        if (entry.path().extension() != ".xml" || !level.load_file(entry.path().c_str()))
-            continue;
-        for (const pugi::xpath_node& hint : level.select_nodes("//hintScene"))
-            names.insert(hint.node().attribute("filename").value());
-    }
-    return names;
-}
-
-// Every scene file the content ships (found by its root element), by its path in the media.
-std::vector<std::pair<std::string, pugi::xml_document>> shippedSceneFiles()
-{
-    std::vector<std::pair<std::string, pugi::xml_document>> scenes;
-    for (const auto& entry : fs::recursive_directory_iterator(game_test::kShippedMedia)) {
-        pugi::xml_document document;
-        if (entry.path().extension() != ".xml" || !document.load_file(entry.path().c_str()) ||
-            std::string(document.document_element().name()) != "Scene")
-            continue;
-        scenes.emplace_back("/" + fs::relative(entry.path(), game_test::kShippedMedia).generic_string(),
-                            std::move(document));
-    }
-    return scenes;
-}
-
 using WindowTitles = game_test::ShippedGameTest;
 
 TEST_F(WindowTitles, EveryScaledCentredTextSitsOverTheMiddleOfWhatItTitles)
@@ -151,7 +120,7 @@ TEST_F(WindowTitles, EveryScaledCentredTextSitsOverTheMiddleOfWhatItTitles)
 
     std::set<std::string> pagePaths;
     std::vector<std::pair<std::string, Host>> pages;
-    for (const std::string& hint : levelHintScenes())
+    for (const std::string& hint : game_test::levelHintScenes())
         pages.emplace_back(hint, kSmallHelpWindow);
     for (const char* page : kHintWindowPages)
         pages.emplace_back(page, kHintWindowPage);
@@ -172,7 +141,7 @@ TEST_F(WindowTitles, EveryScaledCentredTextSitsOverTheMiddleOfWhatItTitles)
 
     // Every other scene the content ships.
     int scenes = 0;
-    for (const auto& [path, document] : shippedSceneFiles()) {
+    for (const auto& [path, document] : game_test::shippedSceneFiles()) {
         if (pagePaths.count(path))
             continue;
         files->mapFile("default", "window_titles_scene", path);
@@ -193,7 +162,7 @@ TEST(WindowTitlesFrames, EveryKeyFrameOfAnAlignedTextKeepsItsAlignmentAndArea)
     if (!game_test::shippedMediaBuilt())
         GTEST_SKIP() << "the content is not built";
     int texts = 0;
-    for (const auto& [path, document] : shippedSceneFiles()) {
+    for (const auto& [path, document] : game_test::shippedSceneFiles()) {
         for (const pugi::xpath_node& found : document.select_nodes("//Object[@type='Text']")) {
             const pugi::xml_node text = found.node();
             const pugi::xml_node parameters = text.child("Parameters");
