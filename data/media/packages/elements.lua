@@ -10,6 +10,7 @@ filelist = {
 	{ name = "progress_timer_xml", filename = "/elements/progress_timer.xml" },
 	{ name = "start_level_xml", filename = "/elements/start_level.xml" },
 	{ name = "chip_counter_xml", filename = "/elements/chip_counter.xml" },
+	{ name = "chip_counter_colours_xml", filename = "/elements/chip_counter_colours.xml" },
 	-- The bottle counter's display.
 	{ name = "behavior_counter_xml", filename = "/elements/behavior_counter.xml" },
 	-- The rising flurn's layer over the field.
