@@ -110,9 +110,12 @@ void UIListView::layoutItems()
 {
     if (!mScrollArea)
         return;
+    // Rows go where the area's present scrolling shows them, so that it can bring them back to the
+    // top with the rest of its content.
+    const float shift = mScrollArea->mHorizontal ? 0.0f : mScrollArea->getChildOffset();
     const auto& rows = mScrollArea->getChildren();
     for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i]->mPosition.y = float(i) * mLineHeight;
+        rows[i]->mPosition.y = float(i) * mLineHeight - shift;
 }
 
 void UIListView::clampSelection()

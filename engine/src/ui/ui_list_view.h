@@ -43,6 +43,7 @@ public:
     // A new empty row at the end, selected; null without a scroll area. It is shown at once when
     // the list is shown, else it shows with the list.
     UILabel* addItem();
+    // Row i at y = i times lineHeight in the content, kept in step with the area's scrolling.
     void layoutItems();
     // The selected row (the index first clamped to the last row), or null.
     UILabel* getSelectedItem();

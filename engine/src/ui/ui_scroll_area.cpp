@@ -81,10 +81,11 @@ void UIScrollArea::updateContentSize()
         mScrollBar->mValue = 0.0f;
         mScrollBar->mTarget = 0.0f;
         mLastBarValue = 0.0f;
-    } else {
-        mScrollPosition = 0.0f;
     }
-    mPreviousScrollPosition = 0.0f;
+    // Back to the top: the children return by the offset they carry, so that the first one is seen
+    // whole at the reset bar and the content is measured from its own origin, not the scrolled one.
+    mScrollPosition = 0.0f;
+    moveChildren();
     mContentExtent = getContentSize();
     clipToView();
 }
@@ -156,7 +157,10 @@ bool UIScrollArea::followBar()
 {
     if (!mScrollBar)
         return false;
-    if (!mScrollBar->mDragging && std::fabs(mScrollBar->getDestination() - mLastBarValue) <= 0.0001f)
+    // A kinetic bar's last steps lie within the threshold of its target: they are followed too, so
+    // the rows end exactly where the bar stops (a bar back at 0 shows the first row whole).
+    if (!mScrollBar->mDragging && std::fabs(mScrollBar->getDestination() - mLastBarValue) <= 0.0001f &&
+        mScrollBar->mValue == mLastBarValue)
         return false;
     float range = getRange();
     if (range < 0.0f) {

@@ -41,9 +41,11 @@ public:
     // The first widget of the bar's name in the parent's subtree, else the grandparent's, else (no
     // parent) the UI manager's roots; then updateContentSize.
     void findScrollBar();
-    // Makes the children's present placement the origin, measures the content again and clips the
-    // area and its subtree to the view. The clip then follows the area when it moves on the screen
-    // (its window's offset), at the next update.
+    // Scrolls back to the top (bar and position 0, the children moved back by the offset they
+    // carry), measures the content again and clips the area and its subtree to the view. The clip
+    // then follows the area when it moves on the screen (its window's offset), at the next update.
+    // A child placed while the area is scrolled goes at its place in the content minus
+    // getChildOffset along the axis, like the others.
     void updateContentSize();
     void setScrollPosition(float position);
     void scrollToItem(std::uint32_t index);
@@ -52,6 +54,8 @@ public:
     // Content extent minus view size along the axis.
     float getRange() const { return along(mContentExtent) - along(mViewSize); }
     float getScrollPosition() const { return mScrollPosition; }
+    // How far the children are moved now against the axis (the position last applied to them).
+    float getChildOffset() const { return mPreviousScrollPosition; }
 
     std::string mScrollBarName;
     UIProgressBar* mScrollBar = nullptr;

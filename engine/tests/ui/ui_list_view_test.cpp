@@ -2,6 +2,7 @@
 // deletions, and the built-in scroll area.
 #include "ui/ui_label.h"
 #include "ui/ui_list_view.h"
+#include "ui/ui_progress_bar.h"
 #include "ui/ui_scroll_area.h"
 
 #include "ui_fixture.h"
@@ -24,12 +25,33 @@ protected:
         startUI();
         return dynamic_cast<UIListView*>(mUI->loadUI("test_ui", "List", nullptr, "default"));
     }
+    // The list (view 200 x 100 at (100, 100), rows of 30) in a window beside its scroll bar "sb";
+    // each call loads another.
+    UIListView* loadListWithBar()
+    {
+        if (!mWindowFileAdded) {
+            mWindowFileAdded = true;
+            addFile("test_ui", R"(
+            Window = { id = "w", class = "UIWidget", modal = 0, initialState = "onIdle",
+                states = { { id = "onIdle", propertyChanges = { { target = "w", property = "transparency", value = 1 } } } },
+                childs = {
+                    { id = "list", class = "UIListView", position = { 100, 100 }, size = { 200, 100 }, lineHeight = 30,
+                      progressBar = "sb", modal = 0 },
+                    { id = "sb", class = "UIProgressBar", position = { 320, 100 }, orientation = 1 } } }
+            )");
+            startUI();
+        }
+        UIWidget* window = mUI->loadUI("test_ui", "Window", nullptr, "default");
+        return window ? dynamic_cast<UIListView*>(window->findChild("list")) : nullptr;
+    }
     void click(float x, float y)
     {
         frame(x, y, true);
         frame(x, y, true, true);
         frame(x, y, false, true);
     }
+
+    bool mWindowFileAdded = false;
 };
 
 TEST_F(UIListViewTest, RowsAreNamedPlacedAndSelectedAsTheyAreAdded)
@@ -81,6 +103,43 @@ TEST_F(UIListViewTest, ARowAddedToAShownListIsSeenAndOneAddedToAHiddenListShowsW
     for (UILabel* row : {seen, waiting}) {
         EXPECT_EQ(row->getStateName(), "onIdle") << row->getName();
         EXPECT_EQ(row->mTransparency, 1.0f) << row->getName();
+    }
+}
+
+TEST_F(UIListViewTest, ARowRemovedOrAddedWhileScrolledShowsTheListFromAWholeFirstRow)
+{
+    // The players list scrolled to its end: removing a player deletes the row, lays the rest out and
+    // measures again; adding one adds a row. Either way the list starts again at its first row.
+    for (const bool removing : {true, false}) {
+        SCOPED_TRACE(removing ? "removed" : "added");
+        UIListView* list = loadListWithBar();
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < 6; ++i)
+            list->addItem();
+        UIScrollArea* area = list->getScrollArea();
+        mUI->update();
+        ASSERT_NE(area->mScrollBar, nullptr);
+        area->mScrollBar->setValue(1.0f);
+        mUI->update();
+        const auto& rows = area->getChildren();
+        ASSERT_FLOAT_EQ(rows.front()->getAbsolutePosition().y, 20.0f) << "content 180, view 100";
+
+        if (removing) {
+            area->deleteChild(rows[2]);
+            list->layoutItems();
+            EXPECT_FLOAT_EQ(rows[2]->getAbsolutePosition().y, 80.0f) << "laid out where the scrolling shows it";
+            area->updateContentSize();
+        } else {
+            list->addItem();
+        }
+        for (int i = 0; i < 3; ++i)
+            mUI->update();
+
+        EXPECT_EQ(area->mScrollBar->mValue, 0.0f);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i]->mPosition.y, 30.0f * float(i)) << rows[i]->getName();
+        EXPECT_EQ(rows.front()->getAbsolutePosition().y, rows.front()->mClipRect.top) << "the first row whole";
+        mUI->removeWidget(list->getParent());
     }
 }
 

@@ -190,6 +190,66 @@ TEST_F(UIScrollingTest, ContentSmallerThanTheViewKeepsTheBarAtZero)
     EXPECT_EQ(made->findChild("row0")->mPosition.y, 0.0f);
 }
 
+TEST_F(UIScrollingTest, ContentChangedWhileScrolledShowsItsFirstRowWholeAtTheTop)
+{
+    // Scrolled to the end, then game code changes the rows and measures again: the bar goes back
+    // to 0, and the rows must go with it, not keep the old offset and cut the first row.
+    const std::vector<std::tuple<const char*, int>> cases = {
+        {"shrinks", 5}, {"grows", 12}, {"becomes shorter than the view", 1}};
+    for (const auto& [what, rows] : cases) {
+        SCOPED_TRACE(what);
+        UIScrollArea* made = area(8, true);  // content 400, view 100: range 300
+        made->update(0.0f);
+        made->mScrollBar->setValue(1.0f);
+        made->update(0.0f);
+        ASSERT_FLOAT_EQ(made->findChild("row0")->mPosition.y, -300.0f);
+
+        while (int(made->getChildren().size()) > rows)
+            made->deleteChild(made->getChildren().back());
+        for (int i = int(made->getChildren().size()); i < rows; ++i) {
+            auto* row = new ProbeWidget("row" + std::to_string(i), made);
+            row->mPosition = Vector2<float>(0, 50.0f * i - made->getChildOffset());
+            row->mSize = Vector2<float>(100, 50);
+        }
+        made->updateContentSize();
+        for (int i = 0; i < 3; ++i)
+            made->getParent()->update(0.02f);
+
+        EXPECT_EQ(made->mScrollBar->mValue, 0.0f);
+        EXPECT_EQ(made->getScrollPosition(), 0.0f);
+        EXPECT_EQ(made->mContentExtent.y, 50.0f * rows) << "measured from the content's own top";
+        const UIWidget* first = made->findChild("row0");
+        EXPECT_EQ(first->mPosition.y, 0.0f);
+        EXPECT_EQ(first->getAbsolutePosition().y, first->mClipRect.top);
+
+        made->mScrollBar->setValue(1.0f);
+        made->update(0.0f);
+        // The end: the last row's bottom at the view's, or where it stands in a short list.
+        const UIWidget* last = made->getChildren().back();
+        EXPECT_FLOAT_EQ(last->getAbsolutePosition().y + 50.0f, std::min(50.0f * rows, 100.0f));
+        mUI->removeWidget(made->getParent());
+    }
+}
+
+TEST_F(UIScrollingTest, AKineticBarBackAtTheTopBringsTheFirstRowBackWhole)
+{
+    // In a fast frame the bar eases by a fraction of the way; its last steps fall within the
+    // follow threshold and must still move the rows.
+    UIScrollArea* made = area(8, true);
+    UIWidget* window = made->getParent();
+    window->update(0.0f);
+    UIProgressBar* scroll = made->mScrollBar;
+    scroll->mKinetic = true;
+    scroll->mKineticSpeed = 10.0f;  // half the way in a frame of 5 ms
+    for (float to : {1.0f, 0.0f}) {
+        scroll->setValue(to);
+        for (int i = 0; i < 200; ++i)
+            window->update(0.005f);
+        made->update(0.005f);  // the area follows what the bar did last
+        EXPECT_NEAR(made->findChild("row0")->mPosition.y, -300.0f * to, 1e-3f) << to;
+    }
+}
+
 TEST_F(UIScrollingTest, ItemsArePagedByTheStep)
 {
     UIScrollArea* made = area(10, false);  // content 500, view 100: range 400
