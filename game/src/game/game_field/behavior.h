@@ -5,7 +5,9 @@
 //
 // Every behaviour read from the prototypes is also kept in a process-wide registry under its type
 // id and colour; effects and game elements make fresh copies from it (bonus marks, locks).
-// The registry lives until the GameField that filled it is destroyed.
+// The registry belongs to the ChipManager whose prototypes filled it: the manager empties it when
+// it reads prototypes and when it is destroyed, so no registered copy keeps sprites or effects of
+// an engine that is gone.
 // Thread: the thread that owns the field (the registry takes no lock).
 #include "game/game_field/chip_action.h"
 #include "game/game_field/chip_drawable.h"

@@ -4,6 +4,7 @@
 #include "core/lua_script.h"
 #include "core/random.h"
 #include "core/raise_error.h"
+#include "game/game_field/behavior.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_def.h"
 #include "game/game_field/field_numbers.h"
@@ -68,6 +69,9 @@ ChipManager::~ChipManager()
     mLimiters.clear();
     mPrototypes.clear();
     clearScriptCache();
+    // The registered copies hold sprites, meshes and effects of the engine that made them: they go
+    // with the manager, before that engine can.
+    Behavior::clearRegistry();
 }
 
 void ChipManager::loadPrototypes(const std::string& name)
@@ -80,6 +84,9 @@ void ChipManager::loadPrototypes(const std::string& name)
 
 void ChipManager::readPrototypes(LuaScript& script)
 {
+    // The registry keeps the first copy of each type and colour: one left by an earlier manager
+    // would shadow these prototypes and keep resources of an engine that may be gone.
+    Behavior::clearRegistry();
     if (!script.openTable("ChipPrototypes"))
         raiseLoadError("");
     forEachListElement(script, [this](LuaScript& s) {

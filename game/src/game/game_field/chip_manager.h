@@ -6,6 +6,9 @@
 // Chips are never deleted during play: the pool is the working grid's chip list, and a destroyed
 // chip in it is reused by the next creation. Without a pool a chip belongs to the caller.
 // Reached by game elements through VX::Singleton<ChipManager>::getSingleton.
+// The behaviour registry (Behavior::create) is this manager's: reading prototypes replaces its
+// entries and the destructor empties it, so the manager must go before the engine's sprite
+// manager and particle system.
 //
 // Errors: a missing or unreadable prototype file, a missing `ChipPrototypes` table, an element
 // that is not a table or a prototype without `Behavior` are fatal engine errors; an unknown name

@@ -60,7 +60,6 @@ GameField::~GameField()
     if (mSolidityReducedSound != 0)
         if (auto* sounds = VX::SoundManager::getSingletonPtr())
             sounds->releaseSound(mSolidityReducedSound);
-    Behavior::clearRegistry();
 }
 
 void GameField::getSoundResourceHandles()

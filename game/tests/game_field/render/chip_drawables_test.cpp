@@ -1,10 +1,11 @@
 // Chip drawables over the shipped chip art, without a window: a sprite centred and scaled in its
 // cell, its light layer coloured by the lights touching it, an animated sprite's restart, a destroy
-// effect taken from and handed back to the particle system, a destroy scene's five seconds, and the
-// resources each kind gives back.
+// effect taken from and handed back to the particle system, a destroy scene's five seconds, the
+// resources each kind gives back, and registered copies that never outlive their engine.
 #include "game/game_field/chip_drawable.h"
 
 #include "animationeditor/scene_node.h"
+#include "game/game_field/behavior.h"
 #include "game/game_field/chip_manager.h"
 #include "game/game_field/render/field_light.h"
 #include "game/game_field/render/field_light_list.h"
@@ -255,6 +256,48 @@ TEST_F(ChipDrawablesTest, ADestroySceneLoadsAtItsFirstUpdateAndPlaysFiveSeconds)
     SceneNodeDrawable missing("no_such_scene_xml", 4);
     EXPECT_EQ(missing.mScene, nullptr);
     EXPECT_FALSE(missing.isPlaying()) << "a scene that does not load ends at once";
+}
+
+// Two engines one after the other in one process, as a field made, dropped and made again: each
+// time the registry hands out copies of the living manager's prototypes, drawn with the living
+// engine's sprites, texture and particles; once the manager is gone nothing is left to copy.
+TEST(ChipRegistryLifetime, EachEngineCopiesAndDrawsOnlyItsOwnPrototypes)
+{
+    struct stat st{};
+    if (stat(VX_BINARY_DIR "/bin/media/config.lua", &st) != 0)
+        GTEST_SKIP() << "the content is not built";
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        test::TestGame game(VX_BINARY_DIR "/bin/media/");
+        {
+            ChipManager chips;
+            const Behavior* own = chips.findPrototype("Simple_2")->mBehaviors.at(0);
+            const auto* ownSprite = static_cast<const SpriteDrawable*>(own->mOnIdleDrawables.at(0));
+            std::unique_ptr<Behavior> plain(Behavior::create(BehaviorPlain, 2));
+            ASSERT_EQ(plain->mOnIdleDrawables.getCount(), 2u) << "the sprite and its light layer";
+            auto* sprite = static_cast<SpriteDrawable*>(plain->mOnIdleDrawables.at(0));
+            ASSERT_NE(sprite->mSprite, nullptr);
+            EXPECT_EQ(sprite->mSprite->getTexture(), ownSprite->mSprite->getTexture());
+
+            FieldLightList lights(nullptr);
+            for (std::size_t i = 0; i < plain->mOnIdleDrawables.getCount(); ++i)
+            {
+                Drawable* drawable = plain->mOnIdleDrawables.at(i);
+                drawable->mLightList = &lights;
+                drawable->setActive(true);
+                drawable->draw(100.0f, 100.0f);
+            }
+            Drawable* burst = plain->mOnDestroyDrawables.at(0);
+            burst->setActive(true);
+            burst->update(0.01f);
+            burst->draw(100.0f, 100.0f);
+            EXPECT_TRUE(burst->isPlaying());
+        }
+        VX::test::ScopedLogCapture log;
+        VX::test::ScopedFatalCapture fatal;
+        EXPECT_THROW(delete Behavior::create(BehaviorPlain, 2), VX::test::FatalError) << "the registry went with its manager";
+    }
 }
 
 } // namespace
