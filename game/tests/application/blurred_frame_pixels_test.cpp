@@ -17,6 +17,7 @@
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "scene_pixels.h"
+#include "support/pixel_colours.h"
 #include "support/shipped_game.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -26,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -70,8 +72,8 @@ private:
     VX::Sprite* mQuad = nullptr;
 };
 
-int red(std::uint32_t c) { return int(c >> 16 & 255); }
-bool grey(std::uint32_t c) { return red(c) > 24 && red(c) < 232; }
+using game_test::midGrey;
+using game_test::red;
 
 struct WindowSize
 {
@@ -143,10 +145,7 @@ protected:
     // Pixels of scene row y that are neither near black nor near white.
     int greys(const std::vector<std::uint32_t>& px, std::uint32_t y) const
     {
-        int n = 0;
-        for (std::uint32_t x = 0; x < mSceneWidth; ++x)
-            n += grey(px[size_t(y) * mSceneWidth + x]);
-        return n;
+        return game_test::midGreys(std::span(px).subspan(size_t(y) * mSceneWidth, mSceneWidth));
     }
     // The picture the window shows once the frame has ended: the scene scaled to the window.
     std::vector<std::uint32_t> windowPicture(std::uint32_t* width, std::uint32_t* height)
@@ -229,7 +228,7 @@ TEST_P(BlurredWindowPixels, TheWholePictureIsBlurredBehindAWindow)
     const auto greyProbes = [&](const std::vector<std::uint32_t>& px, std::uint32_t width) {
         int n = 0;
         for (const auto& [x, y] : probes)
-            n += grey(px[size_t(y) * width + x]);
+            n += midGrey(px[size_t(y) * width + x]);
         return n;
     };
 
@@ -248,7 +247,7 @@ TEST_P(BlurredWindowPixels, TheWholePictureIsBlurredBehindAWindow)
     for (int i = 0; i < 2; ++i)
         blurred = windowPicture(&width, &height);
     for (const auto& [x, y] : probes)
-        EXPECT_TRUE(grey(blurred[size_t(y) * width + x]))
+        EXPECT_TRUE(midGrey(blurred[size_t(y) * width + x]))
             << "sharp at (" << x << ", " << y << "): " << std::hex << blurred[size_t(y) * width + x];
 }
 

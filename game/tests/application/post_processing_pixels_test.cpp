@@ -9,6 +9,7 @@
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "scene_pixels.h"
+#include "support/pixel_colours.h"
 #include "support/shipped_game.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,10 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-int red(std::uint32_t c) { return int(c >> 16 & 255); }
-int green(std::uint32_t c) { return int(c >> 8 & 255); }
-int blue(std::uint32_t c) { return int(c & 255); }
+using game_test::blue;
+using game_test::green;
+using game_test::midGreys;
+using game_test::red;
 
 class PostProcessingPixels : public game_test::ShippedGameTest
 {
@@ -92,15 +94,6 @@ protected:
         });
     }
 
-    // Pixels of the row that are neither near black nor near white.
-    static int greys(const std::vector<std::uint32_t>& row)
-    {
-        int n = 0;
-        for (std::uint32_t c : row)
-            n += red(c) > 24 && red(c) < 232;
-        return n;
-    }
-
     GamePostProcessingRenderer* mPost = nullptr;
     VX::Sprite* mQuad = nullptr;
     int mSceneWidth = 0;
@@ -112,12 +105,12 @@ TEST_F(PostProcessingPixels, TheBlurSpreadsAnEdgeWithItsStrengthAndKeepsFlatArea
 
     const std::vector<std::uint32_t> sharp = middleRow([&] { drawEdge(); });
     ASSERT_EQ(int(sharp.size()), mSceneWidth);
-    EXPECT_LE(greys(sharp), 1);
+    EXPECT_LE(midGreys(sharp), 1);
 
     const std::vector<std::uint32_t> weak = blurredEdge(0.25f);
     const std::vector<std::uint32_t> strong = blurredEdge(1.0f);
-    EXPECT_GT(greys(strong), greys(weak));
-    EXPECT_GE(greys(strong), 6) << "a full-strength blur spreads the edge over a few pixels";
+    EXPECT_GT(midGreys(strong), midGreys(weak));
+    EXPECT_GE(midGreys(strong), 6) << "a full-strength blur spreads the edge over a few pixels";
 
     // Away from the edge the picture is unchanged, and the fall from white to black is steady.
     const int w = int(strong.size());

@@ -4,15 +4,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 namespace game_test {
 
 inline int channel(std::uint32_t c, int shift) { return int(c >> shift & 255); }
+inline int red(std::uint32_t c) { return channel(c, 16); }
+inline int green(std::uint32_t c) { return channel(c, 8); }
+inline int blue(std::uint32_t c) { return channel(c, 0); }
+
+// A pixel of a black-and-white picture that a blur has softened: neither near black nor near white.
+inline bool midGrey(std::uint32_t c) { return red(c) > 24 && red(c) < 232; }
+inline int midGreys(std::span<const std::uint32_t> pixels) { return int(std::count_if(pixels.begin(), pixels.end(), midGrey)); }
 
 // How far the colour is from a grey: its largest channel less its smallest.
 inline int saturation(std::uint32_t c)
 {
-    const int r = channel(c, 16), g = channel(c, 8), b = channel(c, 0);
+    const int r = red(c), g = green(c), b = blue(c);
     return std::max({r, g, b}) - std::min({r, g, b});
 }
 
