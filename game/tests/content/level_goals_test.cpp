@@ -59,7 +59,8 @@ pugi::xml_document levelFile(const std::string& level)
 std::set<int> countedColours(const std::string& level)
 {
     std::set<int> colours;
-    for (const pugi::xpath_node& type : levelFile(level).select_nodes("//Segment/Type"))
+    const pugi::xml_document document = levelFile(level);
+    for (const pugi::xpath_node& type : document.select_nodes("//Segment/Type"))
         colours.insert(std::atoi(type.node().attribute("name").value() + 6));
     return colours;
 }
@@ -107,7 +108,8 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 TEST_F(ShippedGoalLevels, APlainPlayerReachesEveryGoalWithinTheLevelsLimitsAndItsFirstStar)
 {
     for (const std::string& level : goalLevels()) {
-        const pugi::xml_node stars = levelFile(level).child("GameField").child("stars");
+        const pugi::xml_document document = levelFile(level);
+        const pugi::xml_node stars = document.child("GameField").child("stars");
         const std::uint32_t bronze = stars.attribute("bronze").as_uint();
         const std::uint32_t gold = stars.attribute("gold").as_uint();
         for (const std::uint32_t seed : {20261215u, 11u}) {
