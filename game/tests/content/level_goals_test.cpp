@@ -5,7 +5,7 @@
 #include "game_elements/goal_level_support.h"
 
 #include "core/file_system.h"
-#include "game/game_field/game_elements/scene_progressive_chip_counter.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
 #include <cstdint>

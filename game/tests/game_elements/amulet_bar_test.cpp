@@ -1,9 +1,9 @@
 // The amulet bar on a level of ours over the goals' back scene: the chip queue bar's progress is
 // handed to the amulet in steps of at least 0.01, the goal waits for the amulet to (almost) fill,
 // and a save keeps the bar and the amulet.
-#include "game/game_field/game_elements/amulet_progress_bar_game_element.h"
+#include "game/game_elements/goals/amulet_progress_bar_game_element.h"
 
-#include "game/game_field/game_elements/chips_queue_progress.h"
+#include "game/game_elements/goals/chips_queue_progress.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
 #include "goal_level_support.h"

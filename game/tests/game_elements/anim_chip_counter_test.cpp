@@ -1,10 +1,10 @@
 // The animated chip counter played on a level of ours: goal chips resting in its zone are taken
 // by the element itself and counted, an empty zone cell holds the pass up, a colour with too many
 // chips on the field is withheld from the chips falling in, and a save keeps the counts.
-#include "game/game_field/game_elements/anim_chip_counter.h"
+#include "game/game_elements/goals/anim_chip_counter.h"
 
 #include "game/game_field/chip_manager.h"
-#include "game/game_field/game_elements/chip_counter_trigger.h"
+#include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
 #include "goal_level_support.h"

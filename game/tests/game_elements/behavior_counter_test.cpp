@@ -1,7 +1,7 @@
 // The bottle counter played on a level of ours: one plain chip becomes a bottle when the level
 // loads, the supply keeps one bottle on the field, broken bottles count (other chips do not), and
 // a save mid-level keeps the count. Seeding a field without a plain chip gives up.
-#include "game/game_field/game_elements/behavior_counter.h"
+#include "game/game_elements/goals/behavior_counter.h"
 
 #include "game/game_field/cell.h"
 #include "game/game_field/chip_manager.h"

@@ -1,12 +1,12 @@
 // The scene progressive chip counter played on a level of ours: chips of its kinds fill the bar,
 // threshold animations start once, a regress takes chips back, and a save mid-level keeps the
 // count without replaying what has passed.
-#include "game/game_field/game_elements/scene_progressive_chip_counter.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "game/game_field/chip.h"
-#include "game/game_field/game_elements/chip_counter_trigger.h"
+#include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
 #include "goal_level_support.h"

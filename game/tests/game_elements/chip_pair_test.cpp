@@ -1,7 +1,7 @@
 // The chip pair line on a level of ours over the goals' back scene: two icons show colours, the
 // first fitting chip of a move sends comets to an icon, both icons lit take the line a step, a chip
 // that fits no open icon while one is lit is a wrong move, and a save keeps the line.
-#include "game/game_field/game_elements/chip_pair_progress_game_element.h"
+#include "game/game_elements/goals/chip_pair_progress_game_element.h"
 
 #include "animationeditor/marker.h"
 #include "game/game_field/chip.h"

@@ -1,10 +1,10 @@
 // The chip queue played on a level of ours (a queue of 1, 1, 3, 3, 2, 2): a destroyed chip of the
 // current colour sends three comets, their arrival rolls the queue and locks the chip leaving it,
 // the next chip becomes current 0.6 s later, and a save keeps the queue and the current chip.
-#include "game/game_field/game_elements/chips_queue_progress.h"
+#include "game/game_elements/goals/chips_queue_progress.h"
 
 #include "game/game_field/chip.h"
-#include "game/game_field/game_elements/chip_counter_trigger.h"
+#include "game/game_elements/core/chip_counter_trigger.h"
 #include "render/sprite.h"
 
 #include "goal_level_support.h"

@@ -1,12 +1,12 @@
 // The displays of several goals, played on a level of ours with two chip counters (red and blue,
 // eight chips each): the mean of the named elements that never holds the level back, the mean of
 // the elements of given types with its "n / target" text, and what each keeps in a save.
-#include "game/game_field/game_elements/addition_progressive_scene_game_element.h"
-#include "game/game_field/game_elements/elements_progress.h"
+#include "game/game_elements/goals/addition_progressive_scene_game_element.h"
+#include "game/game_elements/goals/elements_progress.h"
 
 #include "animationeditor/text_scene_node.h"
-#include "game/game_field/game_elements/chip_counter_trigger.h"
-#include "game/game_field/game_elements/scene_progressive_chip_counter.h"
+#include "game/game_elements/core/chip_counter_trigger.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
 #include "goal_level_support.h"

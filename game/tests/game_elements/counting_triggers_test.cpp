@@ -1,8 +1,8 @@
 // Counting triggers: chips counted through segments of kinds (kinds matched through the layers a
 // chip lost or still has), counts taken back, their save; cells freed from a zone by the chips
 // destroyed in them; markers and callbacks of both.
-#include "game/game_field/game_elements/cell_counter_trigger.h"
-#include "game/game_field/game_elements/chip_counter_trigger.h"
+#include "game/game_elements/core/cell_counter_trigger.h"
+#include "game/game_elements/core/chip_counter_trigger.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"

@@ -1,6 +1,6 @@
 // The element base: level-file parameters and zones, scene references, the chip colour table and
 // what an element keeps in a save.
-#include "game/game_field/game_elements/game_element.h"
+#include "game/game_elements/core/game_element.h"
 
 #include "animationeditor/scene_node.h"
 #include "game_field/scenes/scene_archive_support.h"

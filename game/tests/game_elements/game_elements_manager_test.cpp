@@ -1,11 +1,11 @@
 // The elements manager: elements built from a level's block through the type table, switched on
 // and off, updated after their triggers, asked for the level's progress, time and steps, found by
 // name, cleared, saved and loaded into the elements of the same level.
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 
-#include "game/game_field/game_elements/actions_counter_game_element.h"
+#include "game/game_elements/goals/actions_counter_game_element.h"
 
-#include "game/game_field/game_elements/time_counter_game_element.h"
+#include "game/game_elements/goals/time_counter_game_element.h"
 #include "game_field/scenes/scene_archive_support.h"
 
 #include "core_capture.h"

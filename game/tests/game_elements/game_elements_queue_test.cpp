@@ -1,6 +1,6 @@
 // Elements run one after another: which child is current, switched on, drawn and updated, and what
 // the queue reports as its progress on the way.
-#include "game/game_field/game_elements/game_elements_queue.h"
+#include "game/game_elements/core/game_elements_queue.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

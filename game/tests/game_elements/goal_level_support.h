@@ -12,7 +12,7 @@
 #include "core/engine_allocators.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"

@@ -1,6 +1,6 @@
 // A level's result record in the save archive: six numbers in a fixed order, the best player's
 // name never stored by it.
-#include "game/game_field/game_elements/level_stats.h"
+#include "game/game_elements/core/level_stats.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"

@@ -1,12 +1,12 @@
 // The level timer played on a level of ours: the start phase that holds everything back, the
 // countdown with its text and warning, bonus time, the failure at time up, the time left turned
 // into points, and a save mid-level.
-#include "game/game_field/game_elements/time_counter_game_element.h"
+#include "game/game_elements/goals/time_counter_game_element.h"
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "game/game_field/effects/combo_system.h"
-#include "game/game_field/game_elements/counter_ribbon_tails.h"
+#include "game/game_elements/core/counter_ribbon_tails.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"

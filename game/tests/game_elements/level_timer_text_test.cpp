@@ -1,5 +1,5 @@
 // The level timer's minutes:seconds.
-#include "game/game_field/game_elements/level_timer_text.h"
+#include "game/game_elements/goals/level_timer_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The move limit played on a level of ours: what a move costs, the failure when the moves run
 // out, the moves left turned into points when the level is won, the dots and a save mid-level.
-#include "game/game_field/game_elements/actions_counter_game_element.h"
+#include "game/game_elements/goals/actions_counter_game_element.h"
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "game/game_field/game_elements/counter_ribbon_tails.h"
+#include "game/game_elements/core/counter_ribbon_tails.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"

@@ -1,5 +1,5 @@
 // A chip counter's threshold animations as its level file writes them.
-#include "game/game_field/game_elements/progress_action.h"
+#include "game/game_elements/goals/progress_action.h"
 
 #include "core_capture.h"
 

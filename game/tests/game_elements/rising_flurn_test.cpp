@@ -1,11 +1,11 @@
 // The rising flurn played on a level of ours (a 9 x 9 field, five rows of flurn, twenty chips of
 // colours 1 to 3 to push it down to one row): the cells under the layer are locked and those above
 // it clickable, a regress lets it rise again, and its own saved state is whether it runs.
-#include "game/game_field/game_elements/rising_flurn_game_element.h"
+#include "game/game_elements/goals/rising_flurn_game_element.h"
 
 #include "animationeditor/scene_node.h"
 #include "game/game_field/cell.h"
-#include "game/game_field/game_elements/chip_counter_trigger.h"
+#include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
 #include "goal_level_support.h"

@@ -1,7 +1,7 @@
 // The progress display fed by comets, over a chip counter's display of ours: a launched amount
 // reaches the display in thirds as its three comets arrive, without three idle comets it goes at
 // once, and a save keeps the destination and the display.
-#include "game/game_field/game_elements/scene_progress_with_ribbons.h"
+#include "game/game_elements/core/scene_progress_with_ribbons.h"
 
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"

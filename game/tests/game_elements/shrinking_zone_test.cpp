@@ -2,7 +2,7 @@
 // count capped at its target, the zone losing a cell per row at each threshold from the side its
 // offset names, and a save mid-level that keeps count, step and zone. Played on a level of ours and
 // on blocks of our own.
-#include "game/game_field/game_elements/change_zone_progressive_scene_game_element.h"
+#include "game/game_elements/goals/change_zone_progressive_scene_game_element.h"
 
 #include "game/game_field/chip.h"
 #include "game/game_field/scenes/progressive_scene.h"

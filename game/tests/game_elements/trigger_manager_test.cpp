@@ -1,7 +1,7 @@
 // Triggers and the trigger grid: zones from level files, routing of destroyed and moved chips to
 // the triggers of their cells, the per-frame hand-over to handlers and callbacks, and the grid's
 // upkeep when triggers and cells come and go.
-#include "game/game_field/game_elements/trigger_manager.h"
+#include "game/game_elements/core/trigger_manager.h"
 
 #include "trigger_support.h"
 

@@ -3,7 +3,7 @@
 // triggers that record what their handlers were given.
 #include "game/game_field/behavior.h"
 #include "game/game_field/chip.h"
-#include "game/game_field/game_elements/trigger_manager.h"
+#include "game/game_elements/core/trigger_manager.h"
 #include "game/game_field/game_field.h"
 #include "game_field/field_fixture.h"
 

@@ -4,8 +4,8 @@
 
 #include "game/game_field/chip_actions.h"
 #include "game/game_field/effects/fire_line_effect.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
-#include "game/game_field/game_elements/time_counter_game_element.h"
+#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_elements/goals/time_counter_game_element.h"
 
 #include "core/object_factory.h"
 #include "particles/particle_fx.h"

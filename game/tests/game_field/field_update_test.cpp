@@ -3,7 +3,7 @@
 #include "field_fixture.h"
 
 #include "game/game_field/effects/combo_system.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The field's grid lookups, level clearing, cells, chips made in cells and the completion test.
 #include "field_fixture.h"
 
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_tasks.h"
 
 namespace {

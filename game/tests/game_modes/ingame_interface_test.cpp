@@ -6,7 +6,7 @@
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "game/game_field/field_random.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"

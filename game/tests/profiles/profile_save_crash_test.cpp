@@ -1,7 +1,7 @@
 // A child process saves profiles and a mode file over and over and is killed, at random moments or
 // in the middle of a write: afterwards every file still loads, each holding one complete save (old
 // or new), never a mix and never damaged.
-#include "game/game_field/game_elements/level_stats.h"
+#include "game/game_elements/core/level_stats.h"
 #include "game/game_modes/profile_info/relax_profile_info.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"

@@ -13,7 +13,7 @@
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_field/field_random.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"

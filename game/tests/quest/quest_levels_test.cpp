@@ -6,7 +6,7 @@
 
 #include "animationeditor/text_scene_node.h"
 #include "core/string_utils.h"
-#include "game/game_field/game_elements/game_element.h"
+#include "game/game_elements/core/game_element.h"
 #include "game/game_modes/quest/quest_trigger.h"
 #include "game/profiles_system/profile_stats.h"
 #include "text/text_manager.h"

@@ -1,11 +1,11 @@
 // The script runner element in a level of its own: its actions read from "Action1".."Action10",
 // each run once on the quest's Lua state, in order, as soon as the watched element's progress
 // reaches its threshold.
-#include "game/game_field/game_elements/script_runner_game_element.h"
+#include "game/game_elements/goals/script_runner_game_element.h"
 
 #include "core_capture.h"
-#include "game/game_field/game_elements/game_element_factory.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_element_factory.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_modes/quest/game_lua_state.h"
 #include "game/game_modes/quest/lua_integration.h"
 

@@ -6,7 +6,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/user_data_folder.h"
 #include "game/game_field/cell.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"

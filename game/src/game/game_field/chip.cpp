@@ -3,7 +3,7 @@
 #include "game/game_field/cell.h"
 #include "game/game_field/chip_prototype.h"
 #include "game/game_field/field_numbers.h"
-#include "game/game_field/game_elements/trigger_manager.h"
+#include "game/game_elements/core/trigger_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
 

@@ -7,7 +7,7 @@
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/chip_def.h"
 #include "game/game_field/chip_manager.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/swap_field_controller.h"

@@ -7,7 +7,7 @@
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/effects/fire_line_effect.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/game_tasks.h"
 #include "game/game_field/swap_field_controller.h"

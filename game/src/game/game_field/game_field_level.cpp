@@ -11,7 +11,7 @@
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_profile_link.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"

@@ -2,7 +2,7 @@
 
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
-#include "game/game_field/game_elements/time_counter_game_element.h"
+#include "game/game_elements/goals/time_counter_game_element.h"
 #include "game/game_field/game_field.h"
 #include "sound_system/sound_manager.h"
 

@@ -11,7 +11,7 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/field_numbers.h"
-#include "game/game_field/game_elements/trigger_manager.h"
+#include "game/game_elements/core/trigger_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"

@@ -1,7 +1,7 @@
 #include "game/game_field/tails/random_path_ribbon.h"
 
 #include "core/random.h"
-#include "game/game_field/game_elements/game_element.h"
+#include "game/game_elements/core/game_element.h"
 #include "game/game_field/tails/tail_support.h"
 #include "particles/particle_emitter.h"
 #include "particles/particle_fx.h"

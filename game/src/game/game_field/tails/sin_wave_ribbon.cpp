@@ -1,6 +1,6 @@
 #include "game/game_field/tails/sin_wave_ribbon.h"
 
-#include "game/game_field/game_elements/game_element.h"
+#include "game/game_elements/core/game_element.h"
 #include "game/game_field/tails/tail_support.h"
 #include "render/animation.h"
 #include "render/ribbon_strip.h"

@@ -15,7 +15,7 @@
 #include "core/vtimer.h"
 #include "core/xml_data_reader.h"
 #include "game/game_field/effects/combo_system.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/render/game_field_renderer.h"

@@ -27,7 +27,7 @@
 // Threads: loadLevel and unloadLevel may run on a mode's job thread and hold mMutex for their
 // whole run; the draw passes take it by try-lock and skip the field while it is busy; everything
 // else runs on the main thread and never overlaps a level load.
-#include "game/game_field/game_elements/level_stats.h"
+#include "game/game_elements/core/level_stats.h"
 
 #include "core/vector2.h"
 

@@ -17,7 +17,7 @@
 // callback. The owner and the scores panel (both may be null) outlive the window.
 // Errors: missing nodes and markers are logged by load and skipped afterwards.
 // Thread: main thread.
-#include "game/game_field/game_elements/level_stats.h"
+#include "game/game_elements/core/level_stats.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // all. Before a save the live progress is copied into the record; after a load the record's
 // stages and levels are copied into those the live list also has.
 // Thread: main thread.
-#include "game/game_field/game_elements/level_stats.h"
+#include "game/game_elements/core/level_stats.h"
 #include "game/game_modes/profile_info/game_mode_profile_info_interface.h"
 
 #include <cstdint>

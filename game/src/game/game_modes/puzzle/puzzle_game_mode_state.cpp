@@ -10,7 +10,7 @@
 #include "core/job.h"
 #include "core/job_manager.h"
 #include "game/game_field/field_profile_link.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"

@@ -17,7 +17,7 @@
 // job of its own while the main thread updates and draws mode 2; everything else on the main
 // thread.
 #include "application/game_state.h"
-#include "game/game_field/game_elements/level_stats.h"
+#include "game/game_elements/core/level_stats.h"
 #include "game/game_modes/profile_info/puzzle_profile_info.h"
 
 #include <atomic>

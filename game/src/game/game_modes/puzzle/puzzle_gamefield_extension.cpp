@@ -3,7 +3,7 @@
 #include "animationeditor/scene_node.h"
 #include "application/game_application.h"
 #include "game/game_field/effects/combo_system.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"

@@ -8,7 +8,7 @@
 // progress (PuzzleProfileInfo) is copied in and out with copyFromDefs / copyToDefs.
 // Errors: a missing or unparsable configuration logs an "ERROR:" line and leaves no stages.
 // Thread: main thread (the state's load reads the configuration once on its job thread).
-#include "game/game_field/game_elements/level_stats.h"
+#include "game/game_elements/core/level_stats.h"
 
 #include <string>
 #include <vector>

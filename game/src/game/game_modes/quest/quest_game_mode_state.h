@@ -26,7 +26,7 @@
 // skip that part of the frame while a job holds it. A loaded level starts (activation, its start
 // hook) and a loaded book opens in the main thread's next update. Everything else on the main thread.
 #include "application/game_state.h"
-#include "game/game_field/game_elements/level_stats.h"
+#include "game/game_elements/core/level_stats.h"
 #include "game/game_modes/quest/book_menu.h"
 #include "game/game_modes/profile_info/quest_profile_info.h"
 #include "game/game_modes/quest/quest_properties.h"

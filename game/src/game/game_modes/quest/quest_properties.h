@@ -12,7 +12,7 @@
 // keeps the indices of the following ones); a script with a Lua error is logged and its hook
 // stays undefined. Ownership: owns every record. Thread: main thread (read on the quest mode's
 // construction).
-#include "game/game_field/game_elements/level_stats.h"
+#include "game/game_elements/core/level_stats.h"
 #include "game/game_modes/quest/quest_trigger.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 #include "core/log_system.h"
 #include "core/string_utils.h"
 #include "game/game_field/chip_def.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"

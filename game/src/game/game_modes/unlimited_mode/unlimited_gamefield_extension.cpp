@@ -4,7 +4,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "application/game_application.h"
-#include "game/game_field/game_elements/game_elements_manager.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"

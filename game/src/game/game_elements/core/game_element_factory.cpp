@@ -1,0 +1,104 @@
+#include "game/game_elements/core/game_element_factory.h"
+
+#include "game/game_elements/goals/actions_counter_game_element.h"
+#include "game/game_elements/goals/addition_progressive_scene_game_element.h"
+#include "game/game_elements/goals/amulet_progress_bar_game_element.h"
+#include "game/game_elements/goals/anim_chip_counter.h"
+#include "game/game_elements/goals/behavior_counter.h"
+#include "game/game_elements/goals/change_zone_progressive_scene_game_element.h"
+#include "game/game_elements/goals/chip_pair_progress_game_element.h"
+#include "game/game_elements/goals/chips_queue_progress.h"
+#include "game/game_elements/goals/elements_progress.h"
+#include "game/game_elements/goals/rising_flurn_game_element.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
+#include "game/game_elements/goals/script_runner_game_element.h"
+#include "game/game_elements/goals/time_counter_game_element.h"
+
+#include <array>
+
+namespace {
+
+template <class T>
+IGameElement* create(GameElementsManager* manager, BasicGameFieldExtension* owner)
+{
+    return new T(manager, owner);
+}
+
+// In the order the level format lists them; the first twelve differ from their class names.
+constexpr std::array<GameElementType, 68> kTypes = {{
+    {"Scene Progressive Chip Counter", &create<SceneProgressiveChipCounter>},
+    {"Pick Object", nullptr},
+    {"Chip freezer", nullptr},
+    {"Put Chip Counter", nullptr},
+    {"Fire on Chip", nullptr},
+    {"HiddenObject", nullptr},
+    {"Fire on Chip Countdown", nullptr},
+    {"Laser", nullptr},
+    {"HitElemets1", nullptr},
+    {"HitElemets2", nullptr},
+    {"HitElemets3", nullptr},
+    {"CirclePuzzle", nullptr},
+    {"SpiderGameElement", nullptr},
+    {"PuzzleGameElement", nullptr},
+    {"MovingChipGameElement", nullptr},
+    {"CarsGameElement", nullptr},
+    {"ColorPuzzleGameElement", nullptr},
+    {"PathGameElement", nullptr},
+    {"ActionsCounterGameElement", &create<ActionsCounterGameElement>},
+    {"TimeCounterGameElement", &create<TimeCounterGameElement>},
+    {"AnimChipCounter", &create<AnimChipCounter>},
+    {"RisingFlurnGameElement", &create<RisingFlurnGameElement>},
+    {"ChipsQueueProgress", &create<ChipsQueueProgress>},
+    {"AmuletProgressBarGameElement", &create<AmuletProgressBarGameElement>},
+    {"SmallHiddenObject", nullptr},
+    {"FlurnBankGameElement", nullptr},
+    {"ClosingWindowGameElement", nullptr},
+    {"ChipsZumaQueue", nullptr},
+    {"ElementsProgress", &create<ElementsProgress>},
+    {"RowGameElement", nullptr},
+    {"DestroyableZone", nullptr},
+    {"GamefieldFiller", nullptr},
+    {"BoltGameElement", nullptr},
+    {"PairesGameElement", nullptr},
+    {"BehaviorCounter", &create<BehaviorCounter>},
+    {"CellReserver", nullptr},
+    {"DarknessGameElement", nullptr},
+    {"BurningChipsTrainingGameElement", nullptr},
+    {"ChipFireArray", nullptr},
+    {"ClearingPageGameElement", nullptr},
+    {"LockedRopeGameElement", nullptr},
+    {"DestroyableZoneTwo", nullptr},
+    {"DingDongGameElement", nullptr},
+    {"TetrisGameElement", nullptr},
+    {"ChipPairProgressGameElement", &create<ChipPairProgressGameElement>},
+    {"SpecClusterArcheologyGameElement", nullptr},
+    {"RotorGameElement", nullptr},
+    {"PathTwoGameElement", nullptr},
+    {"ChangeZoneProgressiveSceneGameElement", &create<ChangeZoneProgressiveSceneGameElement>},
+    {"AdditionProgressiveSceneGameElement", &create<AdditionProgressiveSceneGameElement>},
+    {"BossCrystalGameElement", nullptr},
+    {"TetrisTwoGameElement", nullptr},
+    {"ScriptRunnerGameElement", &create<ScriptRunnerGameElement>},
+    {"CrossGameElement", nullptr},
+    {"VataGameElement", nullptr},
+    {"BombGameElement", nullptr},
+    {"RotationGameElement", nullptr},
+    {"UnlimitedFireArray", nullptr},
+    {"UnlimitedZumaQueue", nullptr},
+    {"UnlimitedTetris", nullptr},
+    {"ChipDestroyerGameElement", nullptr},
+    {"ZoneCircleGameElement", nullptr},
+    {"PuzzleChipPaires", nullptr},
+    {"PuzzleSvetlyak", nullptr},
+    {"Boss2GameElement", nullptr},
+    {"PuzzleTwoGameElement", nullptr},
+    {"UnlimitedTetrisTwo", nullptr},
+    {"CircleImages", nullptr},
+}};
+
+} // namespace
+
+std::span<const GameElementType> gameElementTypes()
+{
+    return kTypes;
+}

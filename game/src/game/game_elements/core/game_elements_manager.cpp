@@ -1,0 +1,170 @@
+#include "game/game_elements/core/game_elements_manager.h"
+
+#include "core/log_system.h"
+#include "game/game_elements/goals/actions_counter_game_element.h"
+#include "game/game_elements/goals/time_counter_game_element.h"
+#include "game/game_field/game_field.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include <pugixml.hpp>
+
+namespace {
+
+// What a level without elements reports as its time and steps.
+constexpr float kEmptyLevelTime = 3.0f;
+constexpr int kEmptyLevelSteps = 3;
+
+} // namespace
+
+GameElementsManager::GameElementsManager(BasicGameFieldExtension* owner)
+    : mOwner(owner), mTriggerManager(std::make_unique<TriggerManager>())
+{
+    mTriggerManager->setField(owner ? owner->mGameField : nullptr);
+}
+
+GameElementsManager::~GameElementsManager()
+{
+    clear();
+}
+
+void GameElementsManager::createElements(const pugi::xml_node& node, std::span<const GameElementType> types)
+{
+    clear();
+    for (pugi::xml_node block : node.children("GameElement")) {
+        const std::string type = block.attribute("type").value();
+        IGameElement* element = nullptr;
+        for (const GameElementType& entry : types) {
+            if (type == entry.type) {
+                element = entry.create ? entry.create(this, mOwner) : nullptr;
+                break;
+            }
+        }
+        if (!element) {
+            VX::logMessage("ERROR: Bad game element type specified - %s", type.c_str());
+            continue;
+        }
+        element->initFromXml(block);
+        mElements.emplace_back(element);
+    }
+}
+
+void GameElementsManager::setActive(bool active)
+{
+    if (active == mActivated)
+        return;
+    mActivated = active;
+    for (const auto& element : mElements) {
+        if (element->mActive == active)
+            continue;
+        element->mActive = active;
+        if (active)
+            element->activate();
+        else
+            element->deactivate();
+    }
+}
+
+void GameElementsManager::update(float dt)
+{
+    // By index: a trigger's handler may register a new trigger.
+    const auto& triggers = mTriggerManager->triggers();
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        if (triggers[i]->mActive)
+            triggers[i]->update(dt);
+    }
+    for (std::size_t i = 0; i < mElements.size(); ++i)
+        mElements[i]->update(dt);
+}
+
+float GameElementsManager::getProgress() const
+{
+    // An activated level without elements would divide 0 by 0; 0 keeps it from ending by itself.
+    if (!mActivated || mElements.empty())
+        return 0.0f;
+    float sum = 0.0f;
+    for (const auto& element : mElements)
+        sum += element->getProgress();
+    return sum / static_cast<float>(mElements.size());
+}
+
+float GameElementsManager::getTimeCounterValue() const
+{
+    if (mElements.empty())
+        return kEmptyLevelTime;
+    for (const auto& element : mElements) {
+        if (element->getTypeName() == "TimeCounterGameElement")
+            return static_cast<const TimeCounterGameElement*>(element.get())->mTime;
+    }
+    return 0.0f;
+}
+
+int GameElementsManager::getActionsCount() const
+{
+    if (mElements.empty())
+        return kEmptyLevelSteps;
+    for (const auto& element : mElements) {
+        if (element->getTypeName() == "ActionsCounterGameElement")
+            return static_cast<const ActionsCounterGameElement*>(element.get())->mActionsCount;
+    }
+    return 0;
+}
+
+LevelStats GameElementsManager::getLevelStats() const
+{
+    LevelStats stats;
+    const GameField* field = mOwner ? mOwner->mGameField : nullptr;
+    stats.mPointsCount = field ? static_cast<std::int32_t>(field->mGamePoints) : 0;
+    stats.mTimeCount = getTimeCounterValue();
+    stats.mStepsCount = getActionsCount();
+    return stats;
+}
+
+IGameElement* GameElementsManager::findElement(const std::string& name) const
+{
+    for (const auto& element : mElements) {
+        if (element->name == name)
+            return element.get();
+    }
+    return nullptr;
+}
+
+void GameElementsManager::clear()
+{
+    // In list order, as the level built them.
+    for (auto& element : mElements)
+        element.reset();
+    mElements.clear();
+    mTriggerManager->clear();
+}
+
+void GameElementsManager::addElement(IGameElement* element)
+{
+    if (element)
+        mElements.emplace_back(element);
+}
+
+int GameElementsManager::save(SaveGameOutputSerializer& out)
+{
+    out.saveVector("mGameElements", mElements);
+    return out.saveBool("mActivated", mActivated);
+}
+
+int GameElementsManager::load(SaveGameInputSerializer& in)
+{
+    const int result = in.loadEntries(
+        "mGameElements", kMaxSaveGamePointerSlots,
+        [&](std::size_t size) {
+            if (size != mElements.size())
+                VX::logMessage("ERROR: The save holds %zu game elements, the level %zu; only the first %zu are "
+                               "restored",
+                               size, mElements.size(), std::min(size, mElements.size()));
+        },
+        [&](std::size_t i, const std::string& entry) {
+            if (i < mElements.size() && mElements[i])
+                in.loadObject(entry.c_str(), *mElements[i]);
+        });
+    in.loadBool("mActivated", mActivated);
+    return result;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The game elements of one level and their TriggerManager. The field's level loader builds it,
+// sizes the trigger grid, lets it build the elements from the level's "GameElements" block and
+// switches on the triggers that start active; the field activates it once the level plays,
+// updates it every frame and draws its elements in its three passes; the modes ask it for the
+// level's mean progress (above 0.999 ends the level) and its result record.
+//
+// Saves "mGameElements" (each element's own state, in list order) and "mActivated". Loading never
+// creates elements: a save is read into the elements the same level file built.
+// Ownership: owns the elements and the trigger manager.
+// Thread: createElements runs inside the level loading (a mode's job thread, under the extension's
+// mutex); everything else on the main thread. No lock of its own.
+#include "game/game_elements/core/game_element.h"
+#include "game/game_elements/core/game_element_factory.h"
+#include "game/game_elements/core/level_stats.h"
+#include "game/game_elements/core/trigger_manager.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pugi {
+class xml_node;
+}
+
+class BasicGameFieldExtension;
+
+class GameElementsManager
+{
+public:
+    explicit GameElementsManager(BasicGameFieldExtension* owner);
+    virtual ~GameElementsManager();
+    GameElementsManager(const GameElementsManager&) = delete;
+    GameElementsManager& operator=(const GameElementsManager&) = delete;
+
+    // Clears, then builds one element per child "GameElement" in document order: the class of its
+    // "type" in `types`, named and given its parameters before it joins the list. An unknown type,
+    // or one without a class yet, is logged ("ERROR: Bad game element type specified - <type>")
+    // and skipped.
+    void createElements(const pugi::xml_node& node, std::span<const GameElementType> types = gameElementTypes());
+    // When the flag changes: every element whose mActive differs gets it, then activate/deactivate.
+    void setActive(bool active);
+    // The active triggers hand on their chips, then every element is updated, active or not.
+    void update(float dt);
+    // The mean of the elements' progress while activated; 0 while not, and for a level without
+    // elements (so that it cannot end by itself).
+    float getProgress() const;
+    // The first level timer's seconds left / move limit's moves left; 3.0 / 3 for a level without
+    // elements, 0 without such an element.
+    float getTimeCounterValue() const;
+    int getActionsCount() const;
+    // Points from the field's score, time and steps from the two queries above; the rest zero.
+    LevelStats getLevelStats() const;
+    // The first element of that name, or null.
+    IGameElement* findElement(const std::string& name) const;
+    // Deletes the elements in list order, then the triggers.
+    void clear();
+    // Takes ownership; appended after the level's elements.
+    void addElement(IGameElement* element);
+
+    virtual int save(SaveGameOutputSerializer& out);
+    // A save holding another number of elements than the list is read into the common prefix,
+    // the difference logged; 1 (list untouched) when the save has no "mGameElements".
+    virtual int load(SaveGameInputSerializer& in);
+
+    TriggerManager* getTriggerManager() { return mTriggerManager.get(); }
+    const std::vector<std::unique_ptr<IGameElement>>& elements() const { return mElements; }
+
+    BasicGameFieldExtension* mOwner;
+    bool mActivated = false;
+
+private:
+    std::vector<std::unique_ptr<IGameElement>> mElements;
+    std::unique_ptr<TriggerManager> mTriggerManager;
+};

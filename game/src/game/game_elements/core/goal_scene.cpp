@@ -1,0 +1,92 @@
+#include "game/game_elements/core/goal_scene.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_node.h"
+#include "core/color.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace goal_scene {
+
+namespace {
+
+constexpr float kLayerDepth = 1000000.0f;
+
+} // namespace
+
+void setAlpha(AE::ISceneNode* node, float alpha)
+{
+    if (!node)
+        return;
+    const VX::Color own = node->getColor();
+    const auto byte = static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+    node->setColor(VX::Color::fromBytes(own.r(), own.g(), own.b(), byte));
+}
+
+void showWarning(AE::ISceneNode* warning)
+{
+    if (!warning)
+        return;
+    warning->setEnabled(true);
+    if (AE::Marker* marker = warning->findMarker("warning"))
+        marker->play(true);
+}
+
+void hideWarning(AE::ISceneNode* warning, bool withChildren)
+{
+    if (!warning)
+        return;
+    warning->setEnabled(false);
+    if (withChildren)
+        warning->disableChildren();
+    warning->stop(true);
+}
+
+void drawOwnedRange(const ProgressiveScene* display, float from, float to)
+{
+    if (display && display->mOwnScene && display->getScene())
+        AE::drawSceneRange(display->getScene(), from, to);
+}
+
+void drawOwnedTop(const ProgressiveScene* display)
+{
+    drawOwnedRange(display, 1.0f, std::numeric_limits<float>::max());
+}
+
+void drawOwnedMiddle(const ProgressiveScene* display) { drawOwnedRange(display, 0.0f, 1.0f); }
+
+void drawOwnedBottom(const ProgressiveScene* display)
+{
+    drawOwnedRange(display, std::numeric_limits<float>::lowest(), 0.0f);
+}
+
+void drawOwnedOver(const ProgressiveScene* display) { drawOwnedRange(display, 0.0f, kLayerDepth); }
+
+void drawOwnedUnder(const ProgressiveScene* display) { drawOwnedRange(display, -kLayerDepth, 0.0f); }
+
+void advanceDisplay(ProgressiveScene& display, float dt)
+{
+    if (display.mOwnScene && display.getScene())
+        display.getScene()->update(dt);
+    display.update(dt);
+}
+
+VX::Vector2<float> chipScreenPosition(const BasicGameFieldExtension* owner, const Chip& chip)
+{
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
+    if (!grid)
+        return {0.0f, 0.0f};
+    return {grid->mCellWidth * chip.mPosition.x + static_cast<float>(grid->mGridOffsetX),
+            grid->mCellHeight * chip.mPosition.y + static_cast<float>(grid->mGridOffsetY)};
+}
+
+} // namespace goal_scene

@@ -1,0 +1,256 @@
+#include "game/game_elements/goals/actions_counter_game_element.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
+#include "game/game_elements/core/counter_ribbon_tails.h"
+#include "game/game_elements/core/goal_scene.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_field/swap_field_controller.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float kMoveShare = 0.05f; // one move of the 20-move bar
+constexpr float kPointsPerBar = 2500.0f;
+constexpr float kConversionTime = 3.0f;
+constexpr float kFailDelay = 0.5f;
+constexpr int kFailReasonNoMoves = 1;
+
+// The dot colours of a tier of 20 moves: the base colour and the colour of the moves above it.
+struct Tier
+{
+    VX::Color base, next;
+};
+const Tier kTiers[] = {
+    {VX::Color::fromBytes(0, 255, 0, 255), VX::Color::fromBytes(0, 255, 0, 255)},
+    {VX::Color::fromBytes(0, 255, 0, 255), VX::Color::fromBytes(0, 0, 255, 255)},
+    {VX::Color::fromBytes(0, 0, 255, 255), VX::Color::fromBytes(255, 0, 0, 255)},
+    {VX::Color::fromBytes(255, 0, 0, 255), VX::Color::fromBytes(255, 255, 0, 255)},
+    {VX::Color::fromBytes(255, 255, 0, 255), VX::Color::fromBytes(0, 255, 255, 255)},
+};
+
+} // namespace
+
+ActionsCounterGameElement::ActionsCounterGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner)
+    : IGameElement(manager, owner)
+{
+}
+
+ActionsCounterGameElement::~ActionsCounterGameElement()
+{
+    goal_trigger::release(manager, mChipDestroyTrigger);
+}
+
+void ActionsCounterGameElement::loadParameters(const pugi::xml_node& node)
+{
+    mChipDestroyTrigger =
+        goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
+    mStartActions = mActionsCount = static_cast<int>(std::trunc(getFloatParameter(node, "startActions")));
+
+    mProgressiveScene = std::make_unique<ProgressiveScene>();
+    mScene.reset(AE::loadScene("step_progress_xml"));
+    mRootGroup = mScene ? AE::findNode(mScene.get(), "root_group") : nullptr;
+    mProgressiveScene->setParametres(mRootGroup, "progress", false, 0, 0,
+                                     1.0f - static_cast<float>(mStartActions) / kBarMoves);
+    mProgressiveScene->mProgressSpeed = 2.0f;
+
+    if (mScene)
+    {
+        mCounterText = dynamic_cast<AE::TextSceneNode*>(AE::findNode(mScene.get(), "counter"));
+        mWarning = AE::findNode(mScene.get(), "warning");
+    }
+    if (mWarning)
+    {
+        if (AE::Marker* marker = mWarning->getMarker("warning"))
+            marker->play(true);
+        mWarning->setEnabled(false);
+    }
+
+    mLastCountedSwap = {};
+    mTails = std::make_unique<CounterRibbonTails>(VX::Color::fromBytes(255, 255, 255, 255), owner);
+    mEndTimer = 0.0f;
+    mFinishing = mConverting = false;
+    mEndDelay = 2.0f;
+    mFailing = false;
+    mFailTimer = 0.0f;
+}
+
+ActionsCounterGameElement::SwapRecord ActionsCounterGameElement::currentSwap() const
+{
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    if (!field || !field->mFieldController)
+        return {};
+    return {field->mFieldController->mLastSwapFirst, field->mFieldController->mLastSwapSecond};
+}
+
+void ActionsCounterGameElement::clearCurrentSwap()
+{
+    GameField* field = owner ? owner->mGameField : nullptr;
+    if (!field || !field->mFieldController)
+        return;
+    field->mFieldController->mLastSwapFirst = nullptr;
+    field->mFieldController->mLastSwapSecond = nullptr;
+}
+
+void ActionsCounterGameElement::activate()
+{
+    goal_trigger::switchOn(mChipDestroyTrigger);
+    // The first swap after the start (or a load) must differ from the remembered one.
+    clearCurrentSwap();
+}
+
+void ActionsCounterGameElement::deactivate()
+{
+    goal_trigger::switchOff(mChipDestroyTrigger);
+    if (owner && !owner->mLevelFailed)
+        mFinishing = true;
+    if (mWarning)
+    {
+        mWarning->stop(true);
+        mWarning->setEnabled(false);
+    }
+}
+
+void ActionsCounterGameElement::onChipsDestroyed(std::vector<Chip*>*)
+{
+    if (owner && owner->isLevelGoalReached())
+        return;
+    // A swap and every chain reaction it causes cost one move.
+    const SwapRecord swap = currentSwap();
+    if (swap == mLastCountedSwap)
+        return;
+    mLastCountedSwap = swap;
+    if (mActionsCount > 0)
+        --mActionsCount;
+}
+
+void ActionsCounterGameElement::update(float dt)
+{
+    if (!owner || !mProgressiveScene)
+        return;
+    ProgressiveScene& bar = *mProgressiveScene;
+    if (mFinishing)
+    {
+        mEndTimer += dt;
+        if (mEndTimer > mEndDelay)
+        {
+            // Single precision on purpose: the count may come out one below the moves left.
+            const float left = 1.0f - bar.mTargetValue;
+            const int count = static_cast<int>(left / kMoveShare);
+            mTails->launch(left, 0.0f, count, kConversionTime, kPointsPerBar);
+            bar.mProgressSpeed = left / kConversionTime + 0.1f;
+            bar.mMaxKineticDifferenceCoef = 1e-7f;
+            mFinishing = false;
+            mConverting = true;
+        }
+    }
+    else if (mConverting)
+    {
+        const float counted = mTails->update(dt);
+        bar.mTargetValue = 1.0f - counted;
+        mActionsCount = static_cast<std::int32_t>((1.0f - bar.mValue) * kBarMoves);
+    }
+
+    goal_scene::setAlpha(bar.getScene(), owner->mGamefieldAlpha);
+    if (!mConverting)
+        bar.mTargetValue = 1.0f - static_cast<float>(mActionsCount) / kBarMoves;
+    if (bar.mValue >= 1.0f && mCanSetFailedStatus)
+        mFailing = true;
+
+    if (mFailing)
+    {
+        // The timer is not reset: a bar still full fails again at once.
+        mFailTimer += dt;
+        if (mFailTimer >= kFailDelay)
+        {
+            if (!owner->isLevelGoalReached())
+            {
+                owner->mLevelFailed = true;
+                owner->mLevelFailReason = kFailReasonNoMoves;
+            }
+            mFailing = false;
+        }
+    }
+
+    bar.update(dt);
+
+    if (mScene)
+    {
+        goal_scene::setAlpha(mScene.get(), owner->mGamefieldAlpha);
+        mScene->update(dt);
+    }
+    if (mCounterText)
+        mCounterText->setText(std::to_string(mActionsCount));
+
+    if (mActive && mWarning)
+    {
+        if (static_cast<float>(mActionsCount) / kBarMoves <= 0.2f && !mConverting && !owner->mLevelFailed)
+            goal_scene::showWarning(mWarning);
+        else
+            goal_scene::hideWarning(mWarning, false);
+        mWarning->update(dt);
+    }
+    colorStepDots();
+}
+
+void ActionsCounterGameElement::colorStepDots()
+{
+    AE::ISceneNode* dots = mRootGroup ? AE::findNode(mRootGroup, "s_hodi_step_progress_psd") : nullptr;
+    if (!dots)
+        return;
+    const int tier = mActionsCount / kBarMoves;
+    const int rest = mActionsCount % kBarMoves;
+    const Tier colors = tier < 5 ? kTiers[tier] : Tier{VX::Color::fromBytes(0, 0, 0, 0), VX::Color::fromBytes(0, 0, 0, 0)};
+    const auto& children = dots->getChildren();
+    const int count = static_cast<int>(children.size());
+    for (int i = 0; i < count; ++i)
+    {
+        const VX::Color pick = count - i - 1 < rest ? colors.next : colors.base;
+        const std::uint8_t alpha = children[i]->getColor().a();
+        children[i]->setColor(VX::Color::fromBytes(pick.r(), pick.g(), pick.b(), alpha));
+    }
+}
+
+void ActionsCounterGameElement::drawMiddleLayers()
+{
+    if (owner && mScene)
+        AE::drawScene(mScene.get());
+}
+
+void ActionsCounterGameElement::drawBottomLayers()
+{
+    if (mTails)
+        mTails->draw();
+}
+
+int ActionsCounterGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    if (mChipDestroyTrigger)
+        out.saveObject("mChipDestroyTrigger", *mChipDestroyTrigger);
+    out.saveInt("mActionsCount", mActionsCount);
+    return out.saveBool("mCanSetFailedStatus", mCanSetFailedStatus);
+}
+
+int ActionsCounterGameElement::load(SaveGameInputSerializer& in)
+{
+    IGameElement::load(in);
+    if (mChipDestroyTrigger)
+        in.loadObject("mChipDestroyTrigger", *mChipDestroyTrigger);
+    in.loadInt("mActionsCount", mActionsCount);
+    const int result = in.loadBool("mCanSetFailedStatus", mCanSetFailedStatus);
+    // A loaded move limit always runs.
+    mActive = true;
+    activate();
+    return result;
+}

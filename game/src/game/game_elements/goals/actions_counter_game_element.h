@@ -1,0 +1,83 @@
+#pragma once
+// The move limit of a level ("ActionsCounterGameElement"). Every player swap that destroys chips,
+// with all the chain reactions it causes, costs one move; a bar of step dots, the number left and
+// a warning show what remains. When the moves run out the level fails half a second after the bar
+// has filled; when the level is won, the moves left fly as comets to the scores panel and become
+// points (2500 for a full bar of 20 moves). Its progress stays 1: it never holds a level back.
+//
+// Level parameter: "startActions" (moves at the start). Scene: "step_progress_xml" with the nodes
+// "root_group" (marker "progress"), "counter", "warning" (marker "warning") and
+// "s_hodi_step_progress_psd" (the dots); a missing node switches its feature off.
+// Saves "mActive", "mChipDestroyTrigger", "mActionsCount", "mCanSetFailedStatus"; a loaded move
+// limit is always running.
+// Ownership: owns its scene, display and comets; the trigger belongs to the trigger manager.
+// Thread: loadParameters while the level loads; the rest on the main thread.
+#include "game/game_elements/core/game_element.h"
+
+#include <memory>
+
+namespace AE {
+class TextSceneNode;
+}
+class Chip;
+class CounterRibbonTails;
+class GameTrigger;
+class ProgressiveScene;
+
+class ActionsCounterGameElement : public IGameElement
+{
+public:
+    static constexpr int kBarMoves = 20; // one move is 1/20 of the bar
+
+    ActionsCounterGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    ~ActionsCounterGameElement() override;
+
+    void loadParameters(const pugi::xml_node& node) override;
+    void activate() override;
+    void deactivate() override;
+    void update(float dt) override;
+    void drawMiddleLayers() override;
+    void drawBottomLayers() override;
+    std::string getTypeName() const override { return "ActionsCounterGameElement"; }
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
+
+    GameTrigger* mChipDestroyTrigger = nullptr;
+    std::int32_t mActionsCount = 0;
+    bool mCanSetFailedStatus = true;
+
+    // Exposed for the tests and the in-game interface.
+    ProgressiveScene* progress() const { return mProgressiveScene.get(); }
+    AE::ISceneNode* scene() const { return mScene.get(); }
+    CounterRibbonTails* comets() const { return mTails.get(); }
+    bool converting() const { return mConverting; }
+
+private:
+    // The swap that already cost a move: the swap controller's last swap.
+    struct SwapRecord
+    {
+        const Chip* first = nullptr;
+        const Chip* second = nullptr;
+        bool operator==(const SwapRecord&) const = default;
+    };
+
+    void onChipsDestroyed(std::vector<Chip*>* chips);
+    SwapRecord currentSwap() const;
+    void clearCurrentSwap();
+    void colorStepDots();
+
+    SwapRecord mLastCountedSwap;
+    int mStartActions = 0;
+    std::unique_ptr<AE::ISceneNode> mScene;
+    AE::ISceneNode* mRootGroup = nullptr;
+    std::unique_ptr<ProgressiveScene> mProgressiveScene;
+    AE::TextSceneNode* mCounterText = nullptr;
+    AE::ISceneNode* mWarning = nullptr;
+    std::unique_ptr<CounterRibbonTails> mTails;
+    float mEndDelay = 2.0f;
+    float mEndTimer = 0.0f;
+    bool mFinishing = false;
+    bool mConverting = false;
+    bool mFailing = false;
+    float mFailTimer = 0.0f;
+};

@@ -1,0 +1,368 @@
+#include "game/game_elements/goals/chip_pair_progress_game_element.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
+#include "application/task.h"
+#include "application/task_manager.h"
+#include "core/log_system.h"
+#include "core/random.h"
+#include "game/game_field/chip.h"
+#include "game/game_elements/core/goal_scene.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_tasks.h"
+#include "game/game_field/swap_field_controller.h"
+#include "game/game_field/tails/random_path_ribbon.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+#include "sound_system/sound_desc.h"
+#include "sound_system/sound_manager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr float kMoveLineSoundDelay = 0.88f;
+constexpr const char* kSides[2] = {"Left", "Right"};
+constexpr const char* kSplashMarkers[2] = {"left_splash", "right_splash"};
+
+bool isOpen(std::int32_t state)
+{
+    return state != ChipPairProgressGameElement::Flying && state != ChipPairProgressGameElement::Collected;
+}
+
+bool isPlaying(const AE::Marker* marker) { return marker && marker->getState() == AE::Marker::kPlaying; }
+
+void play(AE::Marker* marker)
+{
+    if (marker)
+        marker->play(true);
+}
+
+void stopMarkers(AE::ISceneNode* icon)
+{
+    if (icon)
+        icon->stopMarkers(false, false);
+}
+
+// The marker of the node, or null with the engine's error line.
+AE::Marker* markerOf(const AE::ISceneNode* node, const std::string& name)
+{
+    AE::Marker* marker = node->findMarker(name);
+    if (!marker)
+        VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", name.c_str(), node->getName().c_str());
+    return marker;
+}
+
+std::int32_t holdSound(const char* name)
+{
+    VX::SoundManager* sounds = VX::SoundManager::getSingletonPtr();
+    if (!sounds)
+        return 0;
+    if (const std::int32_t index = sounds->getSoundIndex(name))
+        return index;
+    VX::SoundDesc desc;
+    desc.fileName = name;
+    desc.volume = 1.0f;
+    return sounds->loadSound(desc);
+}
+
+} // namespace
+
+ChipPairProgressGameElement::ChipPairProgressGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner)
+    : IGameElement(manager, owner)
+{
+}
+
+ChipPairProgressGameElement::~ChipPairProgressGameElement()
+{
+    goal_trigger::release(manager, mTrigger);
+    mRibbonGroups.clear();
+    mFreeRibbons.clear();
+    mRibbons.clear();
+    mRibbonParametres.reset();
+    if (mOwnScene)
+        delete mSceneNode;
+    if (auto* sounds = VX::SoundManager::getSingletonPtr())
+        for (const std::int32_t sound : {mMoveLineSound, mFlashSound, mWrongSound})
+            if (sound)
+                sounds->releaseSound(sound);
+}
+
+void ChipPairProgressGameElement::loadParameters(const pugi::xml_node& node)
+{
+    const std::string reference = getStringParameter(node, "ProgressScene");
+    bool owned = false;
+    mSceneNode = resolveSceneNode(reference, owned, owner ? owner->mBackScene : nullptr);
+    mOwnScene = mSceneNode && owned;
+    if (!mSceneNode)
+        VX::logMessage("WARNING: Can't load progressive scene '%s' in ChipPairProgressGameElement", reference.c_str());
+
+    mInitialPos = static_cast<std::uint32_t>(getIntParameter(node, "InitialPos"));
+    mPosition = mInitialPos;
+    const auto steps = static_cast<std::uint32_t>(getIntParameter(node, "StepsCount"));
+    mStepOffsY = static_cast<std::uint32_t>(getIntParameter(node, "StepOffsY"));
+    mStepOffsX = static_cast<std::uint32_t>(getIntParameter(node, "StepOffsX"));
+    mFinalPos = mInitialPos + steps * (mStepOffsX != 0 ? mStepOffsX : mStepOffsY);
+
+    for (int side = 0; side < 2; ++side)
+    {
+        const std::string suffix = kSides[side];
+        const std::string path = getStringParameter(node, ("ChipIcon" + suffix).c_str());
+        AE::ISceneNode* icon = mSceneNode ? mSceneNode->findByPath(path.c_str()) : nullptr;
+        mIconNodes[side] = icon;
+        mChipState[side] = Gone;
+        if (!icon)
+        {
+            VX::logMessage("WARNING: Can't find node '%s' in '%s' for ChipPairProgressGameElement", path.c_str(),
+                           reference.c_str());
+            continue;
+        }
+        mAppearMarkers[side] = markerOf(icon, getStringParameter(node, ("ChipAppearAnim" + suffix).c_str()));
+        mDisappearMarkers[side] = markerOf(icon, getStringParameter(node, ("ChipDisappearAnim" + suffix).c_str()));
+        mFlashingMarkers[side] = markerOf(icon, getStringParameter(node, ("ChipFlashingAnim" + suffix).c_str()));
+        mStopFlashingMarkers[side] =
+            markerOf(icon, getStringParameter(node, ("ChipStopFlashingAnim" + suffix).c_str()));
+    }
+    if (mSceneNode)
+        for (int side = 0; side < 2; ++side)
+            mSplashMarkers[side] = markerOf(mSceneNode, kSplashMarkers[side]);
+
+    mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
+    mPlayerActionsCount = completedSwaps();
+    createRibbons();
+    mMoveLineSound = holdSound("loc_3_1_move_line_sound");
+    mFlashSound = holdSound("loc_3_1_line_circle_flash_sound");
+    mWrongSound = holdSound("loc_3_1_line_circle_wrong_sound");
+}
+
+void ChipPairProgressGameElement::createRibbons()
+{
+    mRibbonParametres = std::make_unique<RandomPathRibbonParametres>();
+    mRibbonParametres->setCometDefaults(VX::Color::fromBytes(255, 255, 255, 255));
+    for (int i = 0; i < kRibbonCount; ++i)
+    {
+        mRibbons.emplace_back(static_cast<RandomPathRibbon*>(mRibbonParametres->createTail()));
+        mFreeRibbons.push_back(mRibbons.back().get());
+    }
+}
+
+std::uint32_t ChipPairProgressGameElement::completedSwaps() const
+{
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    return field && field->mFieldController ? field->mFieldController->mMoveCounter : 0;
+}
+
+void ChipPairProgressGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
+{
+    const std::uint32_t swaps = completedSwaps();
+    if (swaps == mPlayerActionsCount)
+        return;
+    mPlayerActionsCount = swaps;
+    if (chips->empty())
+        return;
+
+    const auto screenPosition = [this](const Chip& chip) { return goal_scene::chipScreenPosition(owner, chip); };
+
+    if (isOpen(mChipState[0]) && isOpen(mChipState[1]))
+    {
+        for (const Chip* chip : *chips)
+        {
+            const int group = chip->mGroup;
+            if (group == mChipIconGroup[1])
+                launchRibbons(1, screenPosition(*chip), group);
+            else if (group == mChipIconGroup[0])
+                launchRibbons(0, screenPosition(*chip), group);
+            else
+                continue;
+            return;
+        }
+        return;
+    }
+
+    const Chip& first = *chips->front();
+    const int group = first.mGroup;
+    if (isOpen(mChipState[1]) && group == mChipIconGroup[1])
+        launchRibbons(1, screenPosition(first), group);
+    else if (isOpen(mChipState[0]) && group == mChipIconGroup[0])
+        launchRibbons(0, screenPosition(first), group);
+    else
+        wrongMove();
+}
+
+void ChipPairProgressGameElement::wrongMove()
+{
+    if (auto* sounds = VX::SoundManager::getSingletonPtr(); sounds && mWrongSound)
+        sounds->playSoundByIndex(mWrongSound);
+    stopMarkers(mIconNodes[0]);
+    stopMarkers(mIconNodes[1]);
+    for (int side = 0; side < 2; ++side)
+    {
+        if (!isOpen(mChipState[side]))
+            play(mStopFlashingMarkers[side]);
+        mChipState[side] = Waiting;
+    }
+}
+
+void ChipPairProgressGameElement::launchRibbons(int side, VX::Vector2<float> from, int group)
+{
+    VX::Vector2<float> target{0.0f, 0.0f};
+    if (mIconNodes[side])
+        if (const AE::ISceneNode* colour = mIconNodes[side]->findByPath("/color_1"))
+            target = colour->getWorldPosition();
+    RibbonGroup launched;
+    launched.side = side;
+    const std::size_t count = std::min<std::size_t>(kRibbonsPerLaunch, mFreeRibbons.size());
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        RandomPathRibbon* ribbon = mFreeRibbons.front();
+        mFreeRibbons.erase(mFreeRibbons.begin());
+        ribbon->start(from, target);
+        ribbon->setColor(getChipGroupColor(group - 1));
+        launched.ribbons.push_back(ribbon);
+    }
+    mRibbonGroups.push_back(std::move(launched));
+    mChipState[side] = Flying;
+    if (auto* sounds = VX::SoundManager::getSingletonPtr())
+        sounds->playSound("ribbon_flying_sound");
+}
+
+void ChipPairProgressGameElement::update(float dt)
+{
+    for (auto group = mRibbonGroups.begin(); group != mRibbonGroups.end();)
+    {
+        bool anyArrived = false;
+        bool allArrived = true;
+        bool allFinished = true;
+        for (RandomPathRibbon* ribbon : group->ribbons)
+        {
+            ribbon->update(dt);
+            anyArrived = anyArrived || ribbon->isArrived();
+            allArrived = allArrived && ribbon->isArrived();
+            allFinished = allFinished && ribbon->isFinished();
+        }
+        if (anyArrived && !group->firstArrived)
+        {
+            group->firstArrived = true;
+            if (group->side < 2)
+                play(mSplashMarkers[group->side]);
+            if (auto* sounds = VX::SoundManager::getSingletonPtr(); sounds && mFlashSound)
+                sounds->playSoundByIndex(mFlashSound);
+        }
+        if (allArrived && group->side < 2)
+        {
+            const int side = group->side;
+            mChipState[side] = Collected;
+            stopMarkers(mIconNodes[side]);
+            play(mFlashingMarkers[side]);
+            group->side = 2;
+        }
+        if (allFinished)
+        {
+            mFreeRibbons.insert(mFreeRibbons.end(), group->ribbons.begin(), group->ribbons.end());
+            group = mRibbonGroups.erase(group);
+        }
+        else
+        {
+            ++group;
+        }
+    }
+
+    if (mChipState[0] == Collected && mChipState[1] == Collected)
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            stopMarkers(mIconNodes[side]);
+            play(mDisappearMarkers[side]);
+            mChipState[side] = Gone;
+        }
+        advanceLine();
+    }
+    else if (mChipState[0] == Gone && mChipState[1] == Gone && !isPlaying(mDisappearMarkers[0]) &&
+             !isPlaying(mDisappearMarkers[1]) && mPosition != mFinalPos)
+    {
+        showIcon(0, VX::rand15() % 6 + 1);
+        showIcon(1, VX::rand15() % 6 + 1);
+    }
+}
+
+void ChipPairProgressGameElement::advanceLine()
+{
+    if (mSceneNode)
+        play(mSceneNode->getMarker("p" + std::to_string(mPosition)));
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    if (field && field->mTaskManager && mMoveLineSound)
+        field->mTaskManager->addTask(new Param1Task<unsigned, &GameTasks::playSound>(
+            kMoveLineSoundDelay, 0, static_cast<unsigned>(mMoveLineSound)));
+    mPosition += mStepOffsX != 0 ? mStepOffsX : mStepOffsY;
+}
+
+void ChipPairProgressGameElement::showIcon(int side, int group)
+{
+    if (AE::ISceneNode* icon = mIconNodes[side])
+    {
+        for (int i = 1; i <= 7; ++i)
+            if (AE::ISceneNode* colour = icon->findByPath(("/color_" + std::to_string(i)).c_str()))
+                colour->setEnabled(i == group);
+        icon->stop(true);
+        icon->setTime(0.0f, true);
+        stopMarkers(icon);
+        play(mAppearMarkers[side]);
+    }
+    mChipIconGroup[side] = group;
+    mChipState[side] = Waiting;
+}
+
+float ChipPairProgressGameElement::getProgress()
+{
+    // A line without steps is at its end from the start.
+    if (mFinalPos == mInitialPos)
+        return 1.0f;
+    return static_cast<float>(mPosition - mInitialPos) / static_cast<float>(mFinalPos - mInitialPos);
+}
+
+void ChipPairProgressGameElement::activate() { goal_trigger::switchOn(mTrigger); }
+
+void ChipPairProgressGameElement::deactivate() { goal_trigger::switchOff(mTrigger); }
+
+void ChipPairProgressGameElement::drawBottomLayers()
+{
+    for (const RibbonGroup& group : mRibbonGroups)
+        for (RandomPathRibbon* ribbon : group.ribbons)
+            ribbon->draw();
+}
+
+int ChipPairProgressGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    out.saveUnsigned("mPosition", mPosition);
+    out.saveIntArray("mChipState", mChipState.data(), 2);
+    out.saveIntArray("mChipIconGroup", mChipIconGroup.data(), 2);
+    out.saveBool("mNeedChangeChipIcons", mNeedChangeChipIcons);
+    out.saveBool("mNeedDisappearChipIcons", mNeedDisappearChipIcons);
+    if (mTrigger)
+        out.saveObject("mTrigger", *mTrigger);
+    return out.saveUnsigned("mPlayerActionsCount", mPlayerActionsCount);
+}
+
+int ChipPairProgressGameElement::load(SaveGameInputSerializer& in)
+{
+    IGameElement::load(in);
+    in.loadUnsigned("mPosition", mPosition);
+    in.loadIntArray("mChipState", mChipState.data(), 2);
+    in.loadIntArray("mChipIconGroup", mChipIconGroup.data(), 2);
+    in.loadBool("mNeedChangeChipIcons", mNeedChangeChipIcons);
+    in.loadBool("mNeedDisappearChipIcons", mNeedDisappearChipIcons);
+    if (mTrigger)
+        in.loadObject("mTrigger", *mTrigger);
+    const int result = in.loadUnsigned("mPlayerActionsCount", mPlayerActionsCount);
+    // A finished line shows no icons: collecting them again would step past its end.
+    if (mPosition != mFinalPos)
+    {
+        showIcon(0, mChipIconGroup[0]);
+        showIcon(1, mChipIconGroup[1]);
+    }
+    return result;
+}

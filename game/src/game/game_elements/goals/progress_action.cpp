@@ -1,0 +1,22 @@
+#include "game/game_elements/goals/progress_action.h"
+
+#include "core/log_system.h"
+
+#include <cstdlib>
+
+bool parseProgressAction(const std::string& text, const std::string& elementName, ProgressActionText& out)
+{
+    const std::size_t comma = text.find(',');
+    // Two characters after the comma is at most the text's end, never past it.
+    if (comma == std::string::npos || comma + 1 >= text.size()) {
+        VX::logMessage("WARNING: Progress action \"%s\" of %s has no threshold; skipped", text.c_str(),
+                       elementName.c_str());
+        return false;
+    }
+    const std::string head = text.substr(0, comma);
+    const std::size_t colon = head.find(':');
+    out.path = head.substr(0, colon);
+    out.marker = colon == std::string::npos ? std::string() : head.substr(colon + 1);
+    out.threshold = float(std::strtod(text.c_str() + comma + 2, nullptr));
+    return true;
+}

@@ -1,0 +1,87 @@
+#include "game/game_elements/goals/rising_flurn_game_element.h"
+
+#include "animationeditor/scene_node.h"
+#include "game/game_field/cell.h"
+#include "game/game_elements/core/chip_counter_trigger.h"
+#include "game/game_elements/core/goal_scene.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+
+#include <algorithm>
+
+RisingFlurnGameElement::RisingFlurnGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner)
+    : ChipCountingElement(manager, owner)
+{
+    mProgressiveScene = std::make_unique<ProgressiveScene>();
+}
+
+void RisingFlurnGameElement::loadParameters(const pugi::xml_node& node)
+{
+    bool owned = true;
+    AE::ISceneNode* scene = resolveSceneNode(getStringParameter(node, "ProgressiveScene"), owned, nullptr);
+    mProgressiveScene->setParametres(scene, getStringParameter(node, "ProgressiveSceneNodeMarker").c_str(), owned,
+                                     getIntParameter(node, "ProgressiveScenePosx"),
+                                     getIntParameter(node, "ProgressiveScenePosy"), 0.0f);
+    mRegressDelay = getFloatParameter(node, "RegressDelay");
+    mRegressValue = getIntParameter(node, "RegressValue");
+
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    const GameFieldProperties* grid = field ? field->levelGrid() : nullptr;
+    if (mProgressiveScene->mOwnScene && scene && grid)
+    {
+        const VX::Vector2<float> at = scene->getPosition();
+        scene->setPosition({at.x + static_cast<float>(grid->mInitialGridOffsetX),
+                            at.y + static_cast<float>(grid->mInitialGridOffsetY) + grid->mCellHeight});
+        scene->update(0.0f);
+    }
+
+    mFlurnHeight = getIntParameter(node, "flurnHeight");
+    mFlurnLevel = static_cast<float>(mFlurnHeight);
+
+    makeCounter(node, "RisingFlurnGameElement", mProgressiveScene->getScene());
+}
+
+void RisingFlurnGameElement::activate()
+{
+    ChipCountingElement::activate();
+    mRegressTimer = 0.0f;
+}
+
+void RisingFlurnGameElement::update(float dt)
+{
+    const float progress = getProgress();
+    const auto height = static_cast<float>(mFlurnHeight);
+    mFlurnLevel = std::min(height, 1.0f + height * (1.0f - progress));
+    markCells();
+
+    mProgressiveScene->mTargetValue = progress;
+    goal_scene::advanceDisplay(*mProgressiveScene, dt);
+
+    goal_trigger::regress(mChipCounterTrigger, mRegressTimer, mRegressDelay, mRegressValue, dt);
+}
+
+void RisingFlurnGameElement::markCells()
+{
+    GameField* field = owner ? owner->mGameField : nullptr;
+    if (!field)
+        return;
+    const auto rows = static_cast<float>(field->gridHeight);
+    const float surface = rows - mFlurnLevel + 1.0f; // the first row the layer reaches
+    for (int y = 1; y <= field->gridHeight; ++y)
+        for (int x = 0; x < field->gridWidth; ++x)
+            if (Cell* cell = field->getCell(x, y))
+            {
+                cell->mClickable = static_cast<float>(y) < surface;
+                cell->mLocked = static_cast<float>(y) >= surface + 0.5f;
+            }
+}
+
+void RisingFlurnGameElement::drawTopLayers()
+{
+    if (owner && mProgressiveScene->mOwnScene)
+        goal_scene::setAlpha(mProgressiveScene->getScene(), owner->mGamefieldAlpha);
+    ChipCountingElement::drawTopLayers();
+}

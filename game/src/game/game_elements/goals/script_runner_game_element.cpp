@@ -1,0 +1,52 @@
+#include "game/game_elements/goals/script_runner_game_element.h"
+
+#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_modes/quest/game_lua_state.h"
+#include "game/game_modes/quest/lua_integration.h"
+#include "game/game_modes/quest/quest_script_host.h"
+
+#include <cstdlib>
+
+bool ScriptRunnerGameElement::parseAction(const std::string& parameter, ScriptAction& action)
+{
+    const std::size_t first = parameter.find('"');
+    const std::size_t last = parameter.rfind('"');
+    if (first == std::string::npos || last == first)
+        return false;
+    action.text = parameter.substr(first + 1, last - first - 1);
+    const std::size_t number = last + 2;
+    action.threshold = number < parameter.size() ? static_cast<float>(std::atof(parameter.c_str() + number)) : 0.0f;
+    return true;
+}
+
+void ScriptRunnerGameElement::loadParameters(const pugi::xml_node& node)
+{
+    mGameElementID = getStringParameter(node, "GameElementID");
+    for (int i = 1; i <= kMaxActions; ++i) {
+        const std::string parameter = getStringParameter(node, ("Action" + std::to_string(i)).c_str());
+        if (parameter.empty())
+            break;
+        ScriptAction action;
+        if (parseAction(parameter, action))
+            mActions.push_back(std::move(action));
+    }
+}
+
+void ScriptRunnerGameElement::update(float)
+{
+    if (!mWatchedElement && manager)
+        mWatchedElement = manager->findElement(mGameElementID);
+    QuestScriptHost* quest = LuaIntegration::getHost();
+    GameLuaState* scripts = quest ? quest->getScripts() : nullptr;
+    if (!mWatchedElement || !scripts)
+        return;
+    const float progress = mWatchedElement->getProgress();
+    for (auto action = mActions.begin(); action != mActions.end();) {
+        if (action->threshold <= progress) {
+            scripts->runScript(action->text);
+            action = mActions.erase(action);
+        } else {
+            ++action;
+        }
+    }
+}
