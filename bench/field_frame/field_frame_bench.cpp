@@ -14,7 +14,7 @@
 #include <SDL.h>
 
 #include "application/game_application.h"
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "core/data_root.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"

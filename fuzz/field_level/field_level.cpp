@@ -3,7 +3,7 @@
 // touch memory outside the field's grids.
 #include "../field_support/field_fuzz_environment.h"
 
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"

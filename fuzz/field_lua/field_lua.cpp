@@ -5,7 +5,7 @@
 #include "../data_support/lua_sandbox.h"
 #include "../field_support/field_fuzz_environment.h"
 
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "core/lua_script.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/chip.h"

@@ -4,7 +4,7 @@
 // leave every chip in one cell of the level's grid and every reserved cell inside it.
 #include "../field_support/field_fuzz_environment.h"
 
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"

@@ -23,7 +23,7 @@
 #include "application/input_snapshot.h"
 #include "application/loading_scene.h"
 #include "application/shadow_effect.h"
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "core/mutex.h"
 #include "core/singleton.h"
 

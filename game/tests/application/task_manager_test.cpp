@@ -1,4 +1,4 @@
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 
 #include <gtest/gtest.h>
 

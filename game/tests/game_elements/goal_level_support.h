@@ -7,7 +7,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_xml_cache.h"
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "core/data_root.h"
 #include "core/engine_allocators.h"
 #include "game/game_field/chip.h"

@@ -2,7 +2,7 @@
 // a field owned by its extension, and small helpers to build boards from text and run frames.
 #pragma once
 
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "core/config_manager.h"
 #include "core/data_root.h"
 #include "core/file_system.h"

@@ -1,6 +1,6 @@
 // Our first level played headless on the shipped content: it loads, appears, fills from above,
 // takes destructions and scores, and the same seed gives the same game.
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_hash.h"
 #include "game/game_field/field_random.h"

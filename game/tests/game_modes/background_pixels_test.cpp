@@ -6,7 +6,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "application/post_processing/game_post_processing_renderer.h"
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/profiles_system/game_properties.h"
 #include "render/texture.h"

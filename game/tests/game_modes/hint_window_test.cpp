@@ -5,7 +5,7 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"

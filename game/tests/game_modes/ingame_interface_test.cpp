@@ -2,7 +2,7 @@
 // commands, the menu slowing the field, restarting, hiding the field to see the background, the
 // hint window at a level's start and behind the hint button, and the level-end statistics window.
 #include "animationeditor/scene_node.h"
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "game/game_field/field_random.h"

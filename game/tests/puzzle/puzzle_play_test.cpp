@@ -6,7 +6,7 @@
 // after a device reset.
 #include "puzzle_fixture.h"
 
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
 #include "game/game_field/chip.h"

@@ -9,7 +9,7 @@
 #include "application/game_state_manager.h"
 #include "application/input_snapshot.h"
 #include "application/shadow_effect.h"
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "core/application_host.h"
 #include "core/config_manager.h"
 #include "core/job_manager.h"

@@ -8,7 +8,7 @@
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
 #include "application/game_state_manager.h"
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "core/job_manager.h"
 #include "core_capture.h"
 #include "game/profiles_system/game_properties.h"

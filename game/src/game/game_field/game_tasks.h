@@ -3,8 +3,8 @@
 // TaskManager. Tasks hold plain pointers: those of a level are dropped with it
 // (GameField::clearLevel removes every task but those of channel 2).
 // Thread: queued and run on the main thread.
-#include "application/task.h"
-#include "application/task_manager.h"
+#include "game/services/task.h"
+#include "game/services/task_manager.h"
 #include "core/vector2.h"
 
 class Cell;

@@ -1,7 +1,7 @@
 #include "game/rank_system/rank_system.h"
 
 #include "core/log_system.h"
-#include "game/xml_config_document.h"
+#include "game/services/xml_config_document.h"
 #include "render/sprite_manager.h"
 #include "text/text_manager.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
-#include "game/xml_config_document.h"
+#include "game/services/xml_config_document.h"
 #include "text/text_manager.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // a 640 x 480 off-screen window, the field's fixed seed, the base extension with the level loaded and
 // active. A derived SetUp calls FieldLevelPixels::SetUp() and returns when IsSkipped(); anything the
 // level must find at load (a profile) is made in its own SetUp before startLevel().
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"

@@ -1,7 +1,7 @@
 // Our first level drawn for real, off screen, against reference images: the field once it has
 // filled (lit chips, the frame, the marks), and a frame during a destruction with its sparks,
 // the blast ring and the floating score.
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "core/random.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"

@@ -1,7 +1,7 @@
 // The fire drawn for real, off screen, against reference images on our first level: a comet on its
 // way to the combo indicator, the fire helper's balls over the field at its first blast, and a
 // colour bomb's fire lines before and after a device reset.
-#include "application/task_manager.h"
+#include "game/services/task_manager.h"
 #include "core/random.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"

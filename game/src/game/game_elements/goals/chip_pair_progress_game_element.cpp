@@ -2,8 +2,8 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "application/task.h"
-#include "application/task_manager.h"
+#include "game/services/task.h"
+#include "game/services/task_manager.h"
 #include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_field/chip.h"

@@ -1,4 +1,4 @@
-#include "game/xml_config_document.h"
+#include "game/services/xml_config_document.h"
 
 #include "core/file_system.h"
 #include "core/log_system.h"

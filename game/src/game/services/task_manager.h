@@ -12,7 +12,7 @@
 // A task of a channel outside 0..2 runs like the others but never blocks a channel.
 // Ownership: the queue owns its tasks: deleted after a successful run, on removal and with the
 // queue.
-#include "application/task.h"
+#include "game/services/task.h"
 #include "core/mutex.h"
 
 #include <array>
