@@ -1,6 +1,7 @@
 #include "application/game_state_manager.h"
 
 #include "animationeditor/sprite_xml_cache.h"
+#include "application/field_shell_link.h"
 #include "application/game_application.h"
 #include "application/game_state.h"
 #include "core/job_manager.h"
@@ -32,6 +33,7 @@ constexpr int kThemeChannel = 2;
 
 GameStateManager::GameStateManager()
 {
+    installFieldShell();
     mTasks = std::make_unique<TaskManager>();
     mLoadingScene.create();
     mShade = std::make_unique<ShadowEffect>();

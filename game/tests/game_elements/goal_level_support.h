@@ -105,7 +105,7 @@ protected:
         ASSERT_TRUE(elements()->mActivated);
         run(settle); // filled from above and settled
     }
-    GameElementsManager* elements() const { return field->elementsManager(); }
+    GameElementsManager* elements() const { return levelElements(field); }
     // An element built from a block of our own ("GameElement"@type@name="block" around the
     // parameters) and added to the level's elements.
     template <class T> T* buildElement(const char* type, const std::string& parameters)

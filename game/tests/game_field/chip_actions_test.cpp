@@ -242,9 +242,9 @@ TEST_F(ChipActionsTest, AScoreBonusAddsItsPointsInTicks)
 // The time bonus gives the level timer its seconds in ticks, due at 2 (1 - sqrt(1 - t / S)).
 TEST_F(ChipActionsTest, ATimeBonusAddsItsSecondsWhileTheTimerIsHeld)
 {
-    auto* timer = new TimeCounterGameElement(field->elementsManager(), extension.get());
+    auto* timer = new TimeCounterGameElement(levelElements(field), extension.get());
     timer->mTime = 30.0f;
-    field->elementsManager()->addElement(timer);
+    levelElements(field)->addElement(timer);
     Chip* clock = put(1, 5, "Clock_4");
     field->destroyChip(clock, true, false);
     EXPECT_TRUE(clock->mDestroyed);
@@ -269,7 +269,7 @@ TEST_F(ChipActionsTest, ATimeBonusAddsItsSecondsWhileTheTimerIsHeld)
     EXPECT_NEAR(unlocked, 2.1f, kTick * 1.5f);
 
     // Without a level timer the chip simply goes.
-    field->elementsManager()->clear();
+    levelElements(field)->clear();
     Chip* other = put(2, 5, "Clock_1");
     field->destroyChip(other, true, false);
     EXPECT_TRUE(other->mDestroyed);

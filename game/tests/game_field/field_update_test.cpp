@@ -26,8 +26,8 @@ class FieldUpdateTest : public FieldTest
 protected:
     Counter* addCounter()
     {
-        auto* counter = new Counter(field->elementsManager(), extension.get());
-        field->elementsManager()->addElement(counter);
+        auto* counter = new Counter(levelElements(field), extension.get());
+        levelElements(field)->addElement(counter);
         return counter;
     }
 };
@@ -62,9 +62,9 @@ TEST_F(FieldUpdateTest, TheFieldAppearsThenFadesInThenPlays)
     }
     EXPECT_EQ(field->mAppearancePhase, 3);
     EXPECT_NEAR(fading, 2.0f, 0.05f) << "the renderer's fade takes 2 s";
-    EXPECT_FALSE(field->elementsManager()->mActivated);
+    EXPECT_FALSE(levelElements(field)->mActivated);
     frame_(1.0f / 60.0f);
-    EXPECT_TRUE(field->elementsManager()->mActivated);
+    EXPECT_TRUE(levelElements(field)->mActivated);
     run(5.0f);
     for (const std::string& row : board())
         EXPECT_EQ(row.find('.'), std::string::npos) << "the respawn fills the field";

@@ -103,7 +103,7 @@ TEST_F(GameFieldTest, TheLevelIsCompletedByItsElementsOnceTheyAreActive)
         float getProgress() override { return progress; }
         float progress = 0.0f;
     };
-    GameElementsManager* elements = field->elementsManager();
+    GameElementsManager* elements = levelElements(field);
     auto* goal = new Goal(elements, extension.get());
     elements->addElement(goal);
     EXPECT_FALSE(elements->mActivated);

@@ -81,7 +81,7 @@ protected:
     ProgressElement* startWithElement()
     {
         play({"152311", "341462", "453535", "232624", "216146", "516331"});
-        GameElementsManager* elements = field->elementsManager();
+        GameElementsManager* elements = levelElements(field);
         auto* element = new ProgressElement(elements, extension.get());
         elements->addElement(element);
         return element;
@@ -92,7 +92,7 @@ protected:
 TEST_F(GamefieldExtensionTest, TheLevelIsOverAboveNineHundredNinetyNineThousandthsOrWhenLost)
 {
     ProgressElement* element = startWithElement();
-    GameElementsManager* elements = field->elementsManager();
+    GameElementsManager* elements = levelElements(field);
     elements->setActive(false);
     EXPECT_FALSE(extension->isLevelGoalReached());
     field->mFinished = true;

@@ -329,7 +329,7 @@ TEST_F(IngameInterface, ALevelsHintOpensWhenTheFieldHasAppearedAndTheElementsWai
     EXPECT_TRUE(mode->mPaused);
     run(3.0f);
     EXPECT_FALSE(mode->mCanHideGamefield) << "the elements wait for the player";
-    EXPECT_FALSE(mode->mGameField->elementsManager()->mActivated);
+    EXPECT_FALSE(levelElements(mode->mGameField)->mActivated);
 
     click(small, "start");
     EXPECT_TRUE(mode->mPlaying);

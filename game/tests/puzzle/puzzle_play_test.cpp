@@ -72,7 +72,7 @@ protected:
         // The level job ends on its own; waiting for it keeps the frames below in order.
         VX::JobManager::getSingleton()->destroyAllJobs();
         ASSERT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
-        for (int i = 0; i < 600 && !(field().elementsManager() && field().elementsManager()->mActivated); ++i) {
+        for (int i = 0; i < 600 && !(levelElements(&field()) && levelElements(&field())->mActivated); ++i) {
             // A level's first start shows its hint, which holds the goal until the player closes it.
             if (VX::UIWidget* hint = extension().mHintWindow->getSmallWindow(); hint->mShown) {
                 if (!extension().mHintWindow->isSmallWindowClosing())
@@ -81,7 +81,7 @@ protected:
             }
             frame();
         }
-        ASSERT_TRUE(field().elementsManager()->mActivated) << "the level's goal runs";
+        ASSERT_TRUE(levelElements(&field())->mActivated) << "the level's goal runs";
     }
     // Swaps the pair the field's hint finds, then lets the chain reactions settle (or stops at the
     // frame the goal is reached).
@@ -185,7 +185,7 @@ TEST_F(PuzzlePlay, ALostLevelGoesBackToTheMenuAfterThreeSecondsEvenWhenItWasWonI
     // A limit ran out in the frame that also reached the goal.
     extension().mLevelFailed = true;
     field().mFinished = true;
-    field().elementsManager()->setActive(false);
+    levelElements(&field())->setActive(false);
     frame();
     EXPECT_FALSE(mState->mLevelCompletedNoted) << "the loss wins";
     run(2.8f);

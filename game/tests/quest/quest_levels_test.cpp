@@ -66,7 +66,7 @@ TEST_F(QuestEpisodeContent, EveryLevelStartsWithNothingGatheredBeforeTheFirstMov
         run(4.0f); // filled from above and settled
         EXPECT_FALSE(extension().isLevelGoalReached());
         int counters = 0;
-        for (const auto& element : field().elementsManager()->elements())
+        for (const auto& element : levelElements(&field())->elements())
             if (element->getTypeName() == "SceneProgressiveChipCounter") {
                 ++counters;
                 EXPECT_EQ(element->getProgress(), 0.0f) << "no chip counted without a move";

@@ -141,7 +141,7 @@ protected:
     void fieldRuns()
     {
         ASSERT_EQ(state(), QuestGameModeState::kGamefield);
-        ASSERT_TRUE(runUntil([&] { return field().elementsManager() && field().elementsManager()->mActivated; }))
+        ASSERT_TRUE(runUntil([&] { return levelElements(&field()) && levelElements(&field())->mActivated; }))
             << "the level's goal runs";
     }
     // Swaps the pairs the field's hint finds until the goal is reached.

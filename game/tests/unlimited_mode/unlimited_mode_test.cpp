@@ -201,7 +201,7 @@ TEST_F(UnlimitedMode, TheGameMenuStopsTheGameRestartsItAndLeavesItSaved)
     EXPECT_EQ(field().levelName, "unlimited_queue_xml");
 
     // A lost game does not open the menu when the focus goes.
-    ASSERT_TRUE(runUntil([&] { return field().elementsManager()->mActivated; }));
+    ASSERT_TRUE(runUntil([&] { return levelElements(&field())->mActivated; }));
     extension().mLevelFailed = true;
     mUnlimited->pauseOnDeactivate();
     EXPECT_FALSE(shown(menu));

@@ -1,5 +1,6 @@
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 
+#include "application/field_shell_link.h"
 #include "application/game_state.h"
 #include "application/game_state_manager.h"
 #include "application/post_processing/game_post_processing_renderer.h"
@@ -25,6 +26,7 @@ bool isShown(const VX::UIWidget& widget)
 
 WidgetBlurPostProcessRenderer::WidgetBlurPostProcessRenderer()
 {
+    installFieldShell();
     auto* render = VX::RenderSystem::getSingleton();
     mSupported = render->mPixelShader14Supported && render->mVertexShader11Supported;
 }

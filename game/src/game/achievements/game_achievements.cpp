@@ -1,5 +1,6 @@
 #include "game/achievements/game_achievements.h"
 
+#include "application/field_shell_link.h"
 #include "game/achievements/achievements.h"
 #include "game/game_modes/profile_info/puzzle_profile_info.h"
 #include "game/profiles_system/profile_stats.h"
@@ -29,7 +30,10 @@ const char* const GameAchievements::kNames[kCount] = {
     "AC_QUEUE_COMPLETE",
 };
 
-GameAchievements::GameAchievements(Achievements& list, ProfileStats& stats) : mList(list), mStats(stats) {}
+GameAchievements::GameAchievements(Achievements& list, ProfileStats& stats) : mList(list), mStats(stats)
+{
+    installFieldShell();
+}
 
 void GameAchievements::init()
 {

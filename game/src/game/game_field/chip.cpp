@@ -3,7 +3,7 @@
 #include "game/game_field/cell.h"
 #include "game/game_field/chip_prototype.h"
 #include "game/game_field/field_numbers.h"
-#include "game/game_elements/core/trigger_manager.h"
+#include "game/game_field/field_elements.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
 
@@ -60,8 +60,8 @@ void Chip::update(GameField* field, float h)
         const float gap = mTarget.y - mPosition.y;
         if (gap - displacement < 0.0001f)
         {
-            if (TriggerManager* triggers = field->triggerManager())
-                triggers->chipMoved(this);
+            if (FieldElements* elements = field->elements())
+                elements->chipMoved(this);
             findFallTarget(field);
             if (mState == STND)
             {

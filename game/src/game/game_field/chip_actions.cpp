@@ -5,8 +5,7 @@
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/effects/fire_line_effect.h"
-#include "game/game_elements/core/game_elements_manager.h"
-#include "game/game_elements/goals/time_counter_game_element.h"
+#include "game/game_field/field_elements.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/game_tasks.h"
@@ -229,22 +228,14 @@ bool DestroyTimer::execute(GameField*, Chip* chip) { return chip->mBehaviors.get
 
 bool AddTime::execute(GameField* field, Chip* chip)
 {
-    TimeCounterGameElement* counter = nullptr;
-    if (GameElementsManager* elements = field->elementsManager())
-        for (const auto& element : elements->elements())
-            if (element->getTypeName() == "TimeCounterGameElement")
-            {
-                counter = static_cast<TimeCounterGameElement*>(element.get());
-                break;
-            }
-    if (counter)
+    FieldElements* elements = field->elements();
+    if (FieldTimer* counter = elements ? elements->levelTimer() : nullptr)
     {
-        counter->mLocked = true;
-        field->addTask(new Param2Task<TimeCounterGameElement*, bool, &GameTasks::setTimeCounterGameElementLocking>(
-            2.1f, 0, counter, false));
+        counter->setTimeLocked(true);
+        field->addTask(new Param2Task<FieldTimer*, bool, &GameTasks::setTimerLocking>(2.1f, 0, counter, false));
         // A bonus: each tick adds one second (the last tick due at 2 s, the first soonest).
         for (float t = mSeconds; t > 0.0f; t -= 1.0f)
-            field->addTask(new Param2Task<TimeCounterGameElement*, float, &GameTasks::addTime>(
+            field->addTask(new Param2Task<FieldTimer*, float, &GameTasks::addTime>(
                 2.0f * (1.0f - std::sqrt(1.0f - t / mSeconds)), 0, counter, 1.0f));
     }
     field->destroyChip(chip, true, false);

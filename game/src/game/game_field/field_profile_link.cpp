@@ -1,110 +1,84 @@
 #include "game/game_field/field_profile_link.h"
 
-#include "game/achievements/achievement.h"
-#include "game/achievements/game_achievements.h"
+#include "game/game_field/field_shell.h"
 #include "game/game_field/game_field.h"
-#include "game/profiles_system/game_properties.h"
 
-#include <cstring>
-
-namespace FieldProfileLink {
 namespace {
 
-ProfileStats::Data* profile()
-{
-    GameProperties* properties = GameProperties::getSingletonPtr();
-    return properties ? &properties->getStats().mData : nullptr;
-}
+FieldShell* gShell = nullptr;
 
 } // namespace
 
-std::int32_t bonusLevel()
-{
-    const ProfileStats::Data* data = profile();
-    return data ? data->mMaxBonusTypeAvailable : 0;
-}
+void setFieldShell(FieldShell* shell) { gShell = shell; }
 
-bool fireRushAvailable()
-{
-    const ProfileStats::Data* data = profile();
-    return data && data->mAvailableFire;
-}
+FieldShell* getFieldShell() { return gShell; }
+
+namespace FieldProfileLink {
+
+std::int32_t bonusLevel() { return gShell ? gShell->bonusLevel() : 0; }
+
+bool fireRushAvailable() { return gShell && gShell->fireRushAvailable(); }
 
 void countDestroyedBonus()
 {
-    if (ProfileStats::Data* data = profile())
-        data->mTotalStats.mTotalBonuses += 1;
+    if (gShell)
+        gShell->countDestroyedBonus();
 }
 
 void countDestroyedChip()
 {
-    if (ProfileStats::Data* data = profile())
-        data->mTotalStats.mTotalChips += 1;
+    if (gShell)
+        gShell->countDestroyedChip();
 }
 
 void chipGathered()
 {
-    if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
-        achievements->onChipGathered();
+    if (gShell)
+        gShell->chipGathered();
 }
 
 void addAchievementProgress(const char* name, std::uint32_t amount)
 {
-    GameAchievements* achievements = GameAchievements::getSingletonPtr();
-    if (!achievements)
-        return;
-    for (int id = 0; id < GameAchievements::kCount; ++id)
-        if (std::strcmp(GameAchievements::kNames[id], name) == 0)
-        {
-            if (Achievement* record = achievements->get(GameAchievements::Id(id)))
-                record->addProgress(amount);
-            return;
-        }
+    if (gShell)
+        gShell->addAchievementProgress(name, amount);
 }
 
 void resetLevelCounters()
 {
-    if (ProfileStats::Data* data = profile())
-        data->mAchievements.resetLevelCounters();
+    if (gShell)
+        gShell->resetLevelCounters();
 }
 
 void countComboChip()
 {
-    if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
-        achievements->mRushChipCounter += 1;
+    if (gShell)
+        gShell->countComboChip();
 }
 
 void fireHelperSummoned()
 {
-    if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
-        achievements->onFireHelperSummoned();
+    if (gShell)
+        gShell->fireHelperSummoned();
 }
 
 void levelWon(const GameField& field)
 {
     if (field.mFireHelperUsed || !fireRushAvailable())
         return;
-    if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
-        achievements->onLevelWonWithoutFireHelper();
+    if (gShell)
+        gShell->levelWonWithoutFireHelper();
 }
 
 void resetComboChips()
 {
-    if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
-        achievements->mRushChipCounter = 0;
+    if (gShell)
+        gShell->resetComboChips();
 }
 
 void rushModeStarted()
 {
-    if (ProfileStats::Data* data = profile())
-        data->mTotalStats.mTotalCombos += 1;
-    GameAchievements* achievements = GameAchievements::getSingletonPtr();
-    if (!achievements)
-        return;
-    achievements->mRushChipCounter = 0;
-    if (Achievement* record = achievements->get(GameAchievements::kSuperModeActivated))
-        if (record->addProgress(1))
-            achievements->checkAllGoldAwards();
+    if (gShell)
+        gShell->rushModeStarted();
 }
 
 } // namespace FieldProfileLink

@@ -2,9 +2,9 @@
 // What the field reads and counts in the current player's profile and achievements: the bonus
 // level that limits bonus groups, whether the fire rush is available, the counters of destroyed
 // chips and destroyed bonus chips, and the achievement events of chips. Everything goes through
-// here so that the field names the profile in one place. Without a profile (GameProperties not
-// built) the bonus level is 0, the fire rush unavailable and nothing is counted; without the
-// achievements no event is counted.
+// here so that the field names the profile in one place; the shell answers (field_shell.h).
+// Without a profile the bonus level is 0, the fire rush unavailable and nothing is counted;
+// without the achievements no event is counted.
 // Thread: main thread (a level load resets the level counters on the loading thread).
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/chip_def.h"
 #include "game/game_field/chip_manager.h"
-#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_field/field_elements.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/swap_field_controller.h"
@@ -40,21 +40,17 @@ struct WorkingGridRecord
     int load(SaveGameInputSerializer& in) { return grid.load(in, field); }
 };
 
-// The elements' own record comes with the full elements manager; until then they are not saved.
-template <class Manager>
-void saveElements(SaveGameOutputSerializer& out, Manager* manager)
+// The level's elements keep their own record (a field without elements writes none).
+void saveElements(SaveGameOutputSerializer& out, FieldElements* elements)
 {
-    if constexpr (SaveGameRecord<Manager>)
-        if (manager)
-            out.saveObject("mGameElementsManager", *manager);
+    if (elements)
+        out.saveObject("mGameElementsManager", *elements);
 }
 
-template <class Manager>
-void loadElements(SaveGameInputSerializer& in, Manager* manager)
+void loadElements(SaveGameInputSerializer& in, FieldElements* elements)
 {
-    if constexpr (SaveGameRecord<Manager>)
-        if (manager)
-            in.loadObject("mGameElementsManager", *manager);
+    if (elements)
+        in.loadObject("mGameElementsManager", *elements);
 }
 
 // Each record's members in their saved order, for both directions.
@@ -194,7 +190,7 @@ int GameFieldProperties::save(SaveGameOutputSerializer& out, GameField& field)
     std::vector<ChipDef> defs;
     field.collectChipDefs(defs);
     out.saveVector("chipdef", defs);
-    saveElements(out, mGameElementsManager.get());
+    saveElements(out, mElements.get());
     return 0;
 }
 
@@ -230,7 +226,7 @@ int GameFieldProperties::load(SaveGameInputSerializer& in, GameField& field)
     field.createChipsFromDefs(defs);
     field.relinkChipsAfterLoad();
 
-    loadElements(in, mGameElementsManager.get());
+    loadElements(in, mElements.get());
     return 0;
 }
 

@@ -7,11 +7,10 @@
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/effects/fire_line_effect.h"
-#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_field/field_host.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/game_tasks.h"
 #include "game/game_field/swap_field_controller.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "sound_system/sound_manager.h"
 
 #include <algorithm>
@@ -19,7 +18,7 @@
 
 using FieldNumbers::cellOf;
 
-GameField::GameField(BasicGameFieldExtension* owner, TaskManager* tasks) : mOwner(owner), mTaskManager(tasks) { init(); }
+GameField::GameField(FieldHost* owner, TaskManager* tasks) : mOwner(owner), mTaskManager(tasks) { init(); }
 
 void GameField::init()
 {
@@ -96,8 +95,8 @@ void GameField::clearLevel()
     for (const auto& chip : mOtherProperties->mChips)
         chip->reset();
     mOtherProperties->mChips.clear();
-    if (mOtherProperties->mGameElementsManager)
-        mOtherProperties->mGameElementsManager->clear();
+    if (mOtherProperties->mElements)
+        mOtherProperties->mElements->clear();
     for (std::uint32_t& counter : mDestroyedChips)
         counter = 0;
     mPlay = false;
@@ -176,15 +175,9 @@ VX::Vector2<float> GameField::cellTopLeft(float column, float row) const
 
 VX::Vector2<float> GameField::toScreen(VX::Vector2<float> position) const { return cellTopLeft(position.x, position.y); }
 
-TriggerManager* GameField::triggerManager() const
+FieldElements* GameField::elements() const
 {
-    GameElementsManager* elements = elementsManager();
-    return elements ? elements->getTriggerManager() : nullptr;
-}
-
-GameElementsManager* GameField::elementsManager() const
-{
-    return mGameFieldProperties ? mGameFieldProperties->mGameElementsManager.get() : nullptr;
+    return mGameFieldProperties ? mGameFieldProperties->mElements.get() : nullptr;
 }
 
 float GameField::ownerFieldAppearance() const { return mOwner ? mOwner->mGamefieldAlpha : 1.0f; }
@@ -209,8 +202,8 @@ Chip* GameField::createChipInCell(VX::Vector2<float> position, const std::string
 
 bool GameField::isLevelCompleted() const
 {
-    const GameElementsManager* elements = elementsManager();
-    if (elements && elements->mActivated)
+    const FieldElements* elements = this->elements();
+    if (elements && elements->isActive())
         return elements->getProgress() > 0.999f || (mOwner && mOwner->mLevelFailed);
     return mFinished;
 }

@@ -3,7 +3,7 @@
 // them, the score and the level time, and the field-wide effects (shaking, destroy drawables,
 // fire lines).
 //
-// A mode's BasicGameFieldExtension constructs it, has it load a level (loadLevel fills the level
+// A mode's field extension (its FieldHost) constructs it, has it load a level (loadLevel fills the level
 // grid), activates the level (the level grid becomes the working grid) and calls update,
 // updateVisuals and the three draw passes every frame. Game elements act on it through the entry
 // points below and through queued game tasks. Members named by other parts of the game are
@@ -31,11 +31,12 @@ namespace pugi {
 class xml_node;
 }
 
-class BasicGameFieldExtension;
 class Chip;
 class ChipAppearenceManager;
 class ChipManager;
 class Drawable;
+class FieldElements;
+class FieldHost;
 class FireLineEffect;
 class GameFieldRenderer;
 class LuaScript;
@@ -44,7 +45,6 @@ class SaveGameOutputSerializer;
 class SwapFieldController;
 class Task;
 class TaskManager;
-class TriggerManager;
 
 class GameField
 {
@@ -59,7 +59,7 @@ public:
 
     // Builds the chip manager (reading the prototypes), the appearance manager, the swap
     // controller, the renderer and the fire-line effect. Tasks go to `tasks`.
-    GameField(BasicGameFieldExtension* owner, TaskManager* tasks);
+    GameField(FieldHost* owner, TaskManager* tasks);
     virtual ~GameField();
     GameField(const GameField&) = delete;
     GameField& operator=(const GameField&) = delete;
@@ -151,8 +151,8 @@ public:
     GameFieldProperties* levelGrid() const { return mOtherProperties.get(); }
     // Deletes the level grid a load made and no activation took over.
     void releaseLoadedLevel() { releaseGrid(mOtherProperties); }
-    TriggerManager* triggerManager() const;
-    GameElementsManager* elementsManager() const;
+    // The working grid's game elements, or null.
+    FieldElements* elements() const;
     ChipManager* chipManager() const { return mChipManager.get(); }
     // The top-left screen corner of a cell of the working grid.
     VX::Vector2<float> cellTopLeft(float column, float row) const;
@@ -165,7 +165,7 @@ public:
     // The destroyed-chip counters: type 1, 2, 3, 4 and plain.
     enum DestroyedCounter { Destroyed1, Destroyed2, Destroyed3, Destroyed4, DestroyedPlain, DestroyedCounterCount };
 
-    BasicGameFieldExtension* mOwner;
+    FieldHost* mOwner;
     std::string levelName;
     std::string playingTrackId;
     std::uint8_t gridWidth = 9;

@@ -11,11 +11,9 @@
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_profile_link.h"
-#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_field/field_host.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
-#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,13 +58,17 @@ bool GameField::loadLevel(const std::string& name)
     mOtherProperties = std::make_unique<GameFieldProperties>();
     VX::logMessage("Loading level...");
 
-    mOtherProperties->mGameElementsManager = std::make_unique<GameElementsManager>(mOwner);
-    mOtherProperties->mGameElementsManager->getTriggerManager()->setField(this);
+    if (mOwner)
+    {
+        mOtherProperties->mElements = mOwner->createElements();
+        mOtherProperties->mElements->attachField(this);
+    }
 
     mFieldController->reset(true);
     mFireHelperUsed = false;
     clearLevel();
-    mOtherProperties->mGameElementsManager->setActive(false);
+    if (mOtherProperties->mElements)
+        mOtherProperties->mElements->setActive(false);
     mGameFieldRenderer->clearDrawList();
     clearFieldEffects();
 
@@ -109,7 +111,8 @@ bool GameField::loadLevel(const std::string& name)
     mPenalizedForClickMisses = false;
     mTimeAddedOnUnlimitedGameLevel = false;
     mGamePoints = 0;
-    mOtherProperties->mGameElementsManager->getTriggerManager()->activateTriggers();
+    if (mOtherProperties->mElements)
+        mOtherProperties->mElements->activateTriggers();
     mPlay = true;
     VX::logMessage("Loading done.");
 
@@ -223,8 +226,8 @@ void GameField::readConfig(LuaScript& script)
     grid.mGridOffsetY -= std::int32_t(mCellHeight);
     grid.mInitialGridOffsetX = grid.mBasigGridOffsetX = grid.mGridOffsetX;
     grid.mInitialGridOffsetY = grid.mBasigGridOffsetY = grid.mGridOffsetY;
-    if (grid.mGameElementsManager)
-        grid.mGameElementsManager->getTriggerManager()->init();
+    if (grid.mElements)
+        grid.mElements->initTriggers();
 }
 
 void GameField::loadLevelBody(const pugi::xml_node& root)
@@ -233,9 +236,8 @@ void GameField::loadLevelBody(const pugi::xml_node& root)
         mTotalLevelTime = FieldNumbers::parseFloat(time.attribute("value").as_string());
     if (const pugi::xml_node hint = root.child("hintScene"); hint && mOwner)
         mOwner->mHintSceneName = hint.attribute("filename").as_string();
-    if (const pugi::xml_node stars = root.child("stars"); stars && mOwner && mOwner->mScoresPanel)
-        mOwner->mScoresPanel->setStarsTargetScores(intAttribute(stars, "bronze"), intAttribute(stars, "silver"),
-                                                   intAttribute(stars, "gold"));
+    if (const pugi::xml_node stars = root.child("stars"); stars && mOwner)
+        mOwner->setStarTargets(intAttribute(stars, "bronze"), intAttribute(stars, "silver"), intAttribute(stars, "gold"));
     if (const pugi::xml_node available = root.child("AvailableChips"))
         loadAvailableChips(available);
     if (const pugi::xml_node offset = root.child("Offset"))
@@ -256,8 +258,8 @@ void GameField::loadLevelBody(const pugi::xml_node& root)
     mChipManager->collectSimplePrototypes();
     if (const pugi::xml_node chips = root.child("Chips"))
         loadChips(chips);
-    if (const pugi::xml_node elements = root.child("GameElements"); elements && mOtherProperties)
-        mOtherProperties->mGameElementsManager->createElements(elements);
+    if (const pugi::xml_node elements = root.child("GameElements"); elements && mOtherProperties && mOtherProperties->mElements)
+        mOtherProperties->mElements->createElements(elements);
 }
 
 void GameField::createLevelGrid()

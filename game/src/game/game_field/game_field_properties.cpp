@@ -1,7 +1,7 @@
 #include "game/game_field/game_field_properties.h"
 
 #include "game/game_field/chip.h"
-#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_field/field_elements.h"
 
 GameFieldProperties::GameFieldProperties() = default;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-class GameElementsManager;
+class FieldElements;
 class GameField;
 class SaveGameInputSerializer;
 class SaveGameOutputSerializer;
@@ -51,7 +51,7 @@ public:
     std::int32_t mInitialGridOffsetY = 0;
     float mChipInitialMovingSpeed = 0.0f;
     float mChipAcceleration = 0.0f;
-    std::unique_ptr<GameElementsManager> mGameElementsManager;
+    std::unique_ptr<FieldElements> mElements;
     bool mElementsDisabled = false; // while set the field never activates the elements
     ChipList mChips;
 

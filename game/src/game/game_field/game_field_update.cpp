@@ -9,11 +9,10 @@
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/effects/fire_line_effect.h"
-#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_field/field_host.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/game_tasks.h"
 #include "game/game_field/swap_field_controller.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -34,7 +33,7 @@ void GameField::update(float dt)
 {
     if (!mGameFieldProperties || !mGameFieldProperties->hasCells() || !mPlay)
         return;
-    GameElementsManager* elements = elementsManager();
+    FieldElements* elements = this->elements();
 
     mFireLineEffect->update(dt);
     updateShaking(dt);
@@ -75,7 +74,7 @@ void GameField::update(float dt)
     }
 
     // The playing frame.
-    if (elements && !elements->mActivated && !mFinished && !mGameFieldProperties->mElementsDisabled)
+    if (elements && !elements->isActive() && !mFinished && !mGameFieldProperties->mElementsDisabled)
     {
         elements->setActive(true);
         if (mOwner)
@@ -105,7 +104,7 @@ void GameField::update(float dt)
         elements->update(dt);
     if (isLevelCompleted())
     {
-        if (elements && elements->mActivated)
+        if (elements && elements->isActive())
         {
             elements->setActive(false);
             if (mOwner)
@@ -144,9 +143,8 @@ void GameField::updateVisuals(float dt)
 void GameField::draw()
 {
     mGameFieldRenderer->draw();
-    if (GameElementsManager* elements = elementsManager())
-        for (const auto& element : elements->elements())
-            element->drawBottomLayers();
+    if (FieldElements* elements = this->elements())
+        elements->drawBottomLayers();
     mFireLineEffect->draw();
 }
 
@@ -154,17 +152,15 @@ void GameField::drawMiddle()
 {
     mFieldController->draw();
     mFieldController->mComboSystem->drawRushScene(0.0f, 1.0f);
-    if (GameElementsManager* elements = elementsManager())
-        for (const auto& element : elements->elements())
-            element->drawMiddleLayers();
+    if (FieldElements* elements = this->elements())
+        elements->drawMiddleLayers();
 }
 
 void GameField::drawTop()
 {
     mFieldController->mComboSystem->drawRushScene(1.0f, FLT_MAX);
-    if (GameElementsManager* elements = elementsManager())
-        for (const auto& element : elements->elements())
-            element->drawTopLayers();
+    if (FieldElements* elements = this->elements())
+        elements->drawTopLayers();
     mGameFieldRenderer->drawOverlay();
 }
 
@@ -178,8 +174,8 @@ void GameField::destroyChip(Chip* chip, bool showScore, bool silent)
         spawnDestroyDrawables(chip);
     mFieldController->onChipDestroyed(chip);
     FieldProfileLink::chipGathered();
-    if (TriggerManager* triggers = triggerManager())
-        triggers->chipDestroyed(chip);
+    if (FieldElements* elements = this->elements())
+        elements->chipDestroyed(chip);
     if (showScore)
     {
         const VX::Vector2<float> at = toScreen(chip->mPosition);

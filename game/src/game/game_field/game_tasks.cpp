@@ -2,7 +2,7 @@
 
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
-#include "game/game_elements/goals/time_counter_game_element.h"
+#include "game/game_field/field_elements.h"
 #include "game/game_field/game_field.h"
 #include "sound_system/sound_manager.h"
 
@@ -42,14 +42,9 @@ void GameTasks::playSound(unsigned index)
 
 void GameTasks::setReserveCell(Cell* cell, bool reserved) { cell->reserved = reserved; }
 
-void GameTasks::setTimeCounterGameElementLocking(TimeCounterGameElement* counter, bool locked) { counter->mLocked = locked; }
+void GameTasks::setTimerLocking(FieldTimer* counter, bool locked) { counter->setTimeLocked(locked); }
 
-void GameTasks::addTime(TimeCounterGameElement* counter, float seconds)
-{
-    counter->mTime += seconds;
-    if (counter->mTime < 0.0f)
-        counter->mTime = 0.0f;
-}
+void GameTasks::addTime(FieldTimer* counter, float seconds) { counter->addTime(seconds); }
 
 void GameTasks::addScore(GameField* field, int points) { field->mGamePoints += std::uint32_t(points); }
 

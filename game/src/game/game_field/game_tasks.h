@@ -10,7 +10,7 @@
 class Cell;
 class Chip;
 class GameField;
-class TimeCounterGameElement;
+class FieldTimer;
 
 struct GameTasks
 {
@@ -23,9 +23,9 @@ struct GameTasks
     static void ShakeChips(GameField* field, int column, int row, VX::Vector2<float> offset);
     static void playSound(unsigned index);
     static void setReserveCell(Cell* cell, bool reserved);
-    static void setTimeCounterGameElementLocking(TimeCounterGameElement* counter, bool locked);
+    static void setTimerLocking(FieldTimer* counter, bool locked);
     // Adds seconds to the counter's time; a result below 0 becomes 0.
-    static void addTime(TimeCounterGameElement* counter, float seconds);
+    static void addTime(FieldTimer* counter, float seconds);
     static void addScore(GameField* field, int points);
     static void destroyChipForcibly(GameField* field, Chip* chip);
 };

@@ -11,10 +11,10 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/field_numbers.h"
-#include "game/game_elements/core/trigger_manager.h"
+#include "game/game_field/field_elements.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_field/field_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,10 +95,10 @@ void ChipSwap::update(float h)
         mState = Done;
         clearShake(mFirst);
         clearShake(mSecond);
-        if (TriggerManager* triggers = mController->mField->triggerManager())
+        if (FieldElements* elements = mController->mField->elements())
         {
-            triggers->chipMoved(mFirst);
-            triggers->chipMoved(mSecond);
+            elements->chipMoved(mFirst);
+            elements->chipMoved(mSecond);
         }
         mController->mComboSystem->raiseComboLevel(mFirst, mSecond);
         mController->mMoveCounter += 1;

@@ -1,5 +1,6 @@
 #include "game/profiles_system/game_properties.h"
 
+#include "application/field_shell_link.h"
 #include "application/main_window.h"
 #include "core/log_system.h"
 #include "core/string_utils.h"
@@ -73,7 +74,7 @@ private:
     GameProperties& mProperties;
 };
 
-GameProperties::GameProperties() = default;
+GameProperties::GameProperties() { installFieldShell(); }
 GameProperties::~GameProperties() = default;
 
 std::string GameProperties::profileDataFileName(std::uint32_t id)

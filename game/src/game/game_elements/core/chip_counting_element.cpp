@@ -5,7 +5,7 @@
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
-ChipCountingElement::ChipCountingElement(GameElementsManager* manager, BasicGameFieldExtension* owner)
+ChipCountingElement::ChipCountingElement(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
 {
 }

@@ -31,7 +31,7 @@ public:
     std::unique_ptr<ProgressiveScene> mProgressiveScene;
 
 protected:
-    ChipCountingElement(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    ChipCountingElement(GameElementsManager* manager, ElementHost* owner);
 
     // Makes, sets up and registers the trigger; `typeName` names the element in the warning about
     // missing segments; `scene` (or null) is the one its markers play in.

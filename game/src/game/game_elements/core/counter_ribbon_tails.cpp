@@ -2,8 +2,7 @@
 
 #include "core/random.h"
 #include "game/game_field/game_field.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
-#include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_elements/core/element_host.h"
 #include "particles/particle_emitter.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
@@ -80,7 +79,7 @@ CounterRibbonTails::Comet::~Comet()
             particles->releaseFX(head);
 }
 
-CounterRibbonTails::CounterRibbonTails(const VX::Color& color, BasicGameFieldExtension* owner) : mOwner(owner)
+CounterRibbonTails::CounterRibbonTails(const VX::Color& color, ElementHost* owner) : mOwner(owner)
 {
     for (int i = 0; i < kCometCount; ++i)
         mPool.push_back(std::make_unique<Comet>(color));
@@ -106,11 +105,7 @@ void CounterRibbonTails::launch(float start, float end, int count, float duratio
     launchNext();
     if (mOwner)
     {
-        if (GamefieldScoresPanel* panel = mOwner->mScoresPanel)
-        {
-            panel->mCountSpeed = 2000.0f;
-            panel->mCountDistance = 5.0f;
-        }
+        mOwner->countScoresFast();
         // The end sequence waits for the comets.
         mOwner->setLevelEndDelay(7.0f);
     }
@@ -148,8 +143,8 @@ float CounterRibbonTails::update(float dt)
             launchNext();
     }
     VX::Vector2<float> destination;
-    if (mOwner && mOwner->mScoresPanel)
-        destination = mOwner->mScoresPanel->getProgressFxPosition();
+    if (mOwner)
+        destination = mOwner->scoresTarget();
     for (Comet* comet : mLaunched)
     {
         if (!comet->active)

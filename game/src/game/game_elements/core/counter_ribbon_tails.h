@@ -21,7 +21,7 @@ class RibbonStrip;
 class Sprite;
 } // namespace VX
 
-class BasicGameFieldExtension;
+class ElementHost;
 
 class CounterRibbonTails
 {
@@ -43,7 +43,7 @@ public:
         bool pointsGiven = false;
     };
 
-    CounterRibbonTails(const VX::Color& color, BasicGameFieldExtension* owner);
+    CounterRibbonTails(const VX::Color& color, ElementHost* owner);
     ~CounterRibbonTails();
     CounterRibbonTails(const CounterRibbonTails&) = delete;
     CounterRibbonTails& operator=(const CounterRibbonTails&) = delete;
@@ -62,7 +62,7 @@ public:
 private:
     void launchNext();
 
-    BasicGameFieldExtension* mOwner;
+    ElementHost* mOwner;
     std::vector<std::unique_ptr<Comet>> mPool;
     std::vector<Comet*> mLaunched;
     float mStartValue = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
+#include "game/game_field/level_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -13,22 +14,6 @@
 namespace {
 
 constexpr char kBackScene[] = "@back";
-
-pugi::xml_node findNamedChild(const pugi::xml_node& node, const char* element, const char* key)
-{
-    for (pugi::xml_node child : node.children(element)) {
-        if (std::string_view(child.attribute("name").value()) == key)
-            return child;
-    }
-    return {};
-}
-
-// The text of "Value"@v, or null when the parameter, the child or the attribute is missing.
-const char* parameterText(const pugi::xml_node& node, const char* key)
-{
-    const pugi::xml_attribute v = IGameElement::findParameter(node, key).child("Value").attribute("v");
-    return v ? v.value() : nullptr;
-}
 
 } // namespace
 
@@ -50,30 +35,27 @@ void IGameElement::initFromXml(const pugi::xml_node& node)
 
 pugi::xml_node IGameElement::findParameter(const pugi::xml_node& node, const char* key)
 {
-    return findNamedChild(node, "Parameter", key);
+    return LevelParameters::findParameter(node, key);
 }
 
 pugi::xml_node IGameElement::findZone(const pugi::xml_node& node, const char* key)
 {
-    return findNamedChild(node, "Zone", key);
+    return LevelParameters::findZone(node, key);
 }
 
 int IGameElement::getIntParameter(const pugi::xml_node& node, const char* key)
 {
-    const char* text = parameterText(node, key);
-    return text ? static_cast<int>(std::strtol(text, nullptr, 10)) : 0;
+    return LevelParameters::getInt(node, key);
 }
 
 float IGameElement::getFloatParameter(const pugi::xml_node& node, const char* key)
 {
-    const char* text = parameterText(node, key);
-    return text ? static_cast<float>(std::strtod(text, nullptr)) : 0.0f;
+    return LevelParameters::getFloat(node, key);
 }
 
 std::string IGameElement::getStringParameter(const pugi::xml_node& node, const char* key)
 {
-    const char* text = parameterText(node, key);
-    return text ? text : "";
+    return LevelParameters::getString(node, key);
 }
 
 AE::ISceneNode* IGameElement::resolveSceneNode(const std::string& path, bool& owned, AE::ISceneNode* backScene)

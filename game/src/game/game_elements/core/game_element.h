@@ -28,7 +28,7 @@ namespace AE {
 class ISceneNode;
 }
 
-class BasicGameFieldExtension;
+class ElementHost;
 class GameElementsManager;
 class SaveGameInputSerializer;
 class SaveGameOutputSerializer;
@@ -36,7 +36,7 @@ class SaveGameOutputSerializer;
 class IGameElement
 {
 public:
-    IGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner) : owner(owner), manager(manager) {}
+    IGameElement(GameElementsManager* manager, ElementHost* owner) : owner(owner), manager(manager) {}
     virtual ~IGameElement() = default;
     IGameElement(const IGameElement&) = delete;
     IGameElement& operator=(const IGameElement&) = delete;
@@ -87,7 +87,7 @@ public:
     static int saveCells(SaveGameOutputSerializer& out, const char* name, const std::vector<VX::Vector2<int>>& cells);
     static int loadCells(SaveGameInputSerializer& in, const char* name, std::vector<VX::Vector2<int>>& cells);
 
-    BasicGameFieldExtension* owner;
+    ElementHost* owner;
     GameElementsManager* manager;
     bool mActive = false;
     std::string name;

@@ -19,7 +19,7 @@
 namespace {
 
 template <class T>
-IGameElement* create(GameElementsManager* manager, BasicGameFieldExtension* owner)
+IGameElement* create(GameElementsManager* manager, ElementHost* owner)
 {
     return new T(manager, owner);
 }

@@ -5,11 +5,11 @@
 #include <span>
 #include <string>
 
-class BasicGameFieldExtension;
+class ElementHost;
 class GameElementsManager;
 class IGameElement;
 
-using CreateGameElement = IGameElement* (*)(GameElementsManager* manager, BasicGameFieldExtension* owner);
+using CreateGameElement = IGameElement* (*)(GameElementsManager* manager, ElementHost* owner);
 
 struct GameElementType {
     const char* type;

@@ -4,7 +4,7 @@
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/time_counter_game_element.h"
 #include "game/game_field/game_field.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -18,7 +18,7 @@ constexpr int kEmptyLevelSteps = 3;
 
 } // namespace
 
-GameElementsManager::GameElementsManager(BasicGameFieldExtension* owner)
+GameElementsManager::GameElementsManager(ElementHost* owner)
     : mOwner(owner), mTriggerManager(std::make_unique<TriggerManager>())
 {
     mTriggerManager->setField(owner ? owner->mGameField : nullptr);
@@ -100,6 +100,15 @@ float GameElementsManager::getTimeCounterValue() const
     return 0.0f;
 }
 
+FieldTimer* GameElementsManager::levelTimer()
+{
+    for (const auto& element : mElements) {
+        if (element->getTypeName() == "TimeCounterGameElement")
+            return static_cast<TimeCounterGameElement*>(element.get());
+    }
+    return nullptr;
+}
+
 int GameElementsManager::getActionsCount() const
 {
     if (mElements.empty())
@@ -167,4 +176,33 @@ int GameElementsManager::load(SaveGameInputSerializer& in)
         });
     in.loadBool("mActivated", mActivated);
     return result;
+}
+
+void GameElementsManager::drawBottomLayers()
+{
+    for (const auto& element : mElements)
+        element->drawBottomLayers();
+}
+
+void GameElementsManager::drawMiddleLayers()
+{
+    for (const auto& element : mElements)
+        element->drawMiddleLayers();
+}
+
+void GameElementsManager::drawTopLayers()
+{
+    for (const auto& element : mElements)
+        element->drawTopLayers();
+}
+
+GameElementsManager* levelElements(const GameField* field)
+{
+    return field ? dynamic_cast<GameElementsManager*>(field->elements()) : nullptr;
+}
+
+TriggerManager* levelTriggers(const GameField* field)
+{
+    GameElementsManager* elements = levelElements(field);
+    return elements ? elements->getTriggerManager() : nullptr;
 }

@@ -14,6 +14,7 @@
 #include "game/game_elements/core/game_element_factory.h"
 #include "game/game_elements/core/level_stats.h"
 #include "game/game_elements/core/trigger_manager.h"
+#include "game/game_field/field_elements.h"
 
 #include <memory>
 #include <span>
@@ -24,13 +25,13 @@ namespace pugi {
 class xml_node;
 }
 
-class BasicGameFieldExtension;
+class ElementHost;
 
-class GameElementsManager
+class GameElementsManager : public FieldElements
 {
 public:
-    explicit GameElementsManager(BasicGameFieldExtension* owner);
-    virtual ~GameElementsManager();
+    explicit GameElementsManager(ElementHost* owner);
+    ~GameElementsManager() override;
     GameElementsManager(const GameElementsManager&) = delete;
     GameElementsManager& operator=(const GameElementsManager&) = delete;
 
@@ -38,14 +39,21 @@ public:
     // "type" in `types`, named and given its parameters before it joins the list. An unknown type,
     // or one without a class yet, is logged ("ERROR: Bad game element type specified - <type>")
     // and skipped.
-    void createElements(const pugi::xml_node& node, std::span<const GameElementType> types = gameElementTypes());
+    void createElements(const pugi::xml_node& node, std::span<const GameElementType> types);
+    // The same over the factory's table.
+    void createElements(const pugi::xml_node& node) override { createElements(node, gameElementTypes()); }
     // When the flag changes: every element whose mActive differs gets it, then activate/deactivate.
-    void setActive(bool active);
+    void setActive(bool active) override;
+    bool isActive() const override { return mActivated; }
     // The active triggers hand on their chips, then every element is updated, active or not.
-    void update(float dt);
+    void update(float dt) override;
     // The mean of the elements' progress while activated; 0 while not, and for a level without
     // elements (so that it cannot end by itself).
-    float getProgress() const;
+    float getProgress() const override;
+    // Every element's pass, in list order.
+    void drawBottomLayers() override;
+    void drawMiddleLayers() override;
+    void drawTopLayers() override;
     // The first level timer's seconds left / move limit's moves left; 3.0 / 3 for a level without
     // elements, 0 without such an element.
     float getTimeCounterValue() const;
@@ -55,22 +63,36 @@ public:
     // The first element of that name, or null.
     IGameElement* findElement(const std::string& name) const;
     // Deletes the elements in list order, then the triggers.
-    void clear();
+    void clear() override;
     // Takes ownership; appended after the level's elements.
     void addElement(IGameElement* element);
 
-    virtual int save(SaveGameOutputSerializer& out);
+    int save(SaveGameOutputSerializer& out) override;
     // A save holding another number of elements than the list is read into the common prefix,
     // the difference logged; 1 (list untouched) when the save has no "mGameElements".
-    virtual int load(SaveGameInputSerializer& in);
+    int load(SaveGameInputSerializer& in) override;
+
+    // The trigger grid, which the field's chips reach through the calls below.
+    void attachField(GameField* field) override { mTriggerManager->setField(field); }
+    void initTriggers() override { mTriggerManager->init(); }
+    void activateTriggers() override { mTriggerManager->activateTriggers(); }
+    void chipDestroyed(Chip* chip) override { mTriggerManager->chipDestroyed(chip); }
+    void chipMoved(Chip* chip) override { mTriggerManager->chipMoved(chip); }
+    // The first element of type "TimeCounterGameElement".
+    FieldTimer* levelTimer() override;
 
     TriggerManager* getTriggerManager() { return mTriggerManager.get(); }
     const std::vector<std::unique_ptr<IGameElement>>& elements() const { return mElements; }
 
-    BasicGameFieldExtension* mOwner;
+    ElementHost* mOwner;
     bool mActivated = false;
 
 private:
     std::vector<std::unique_ptr<IGameElement>> mElements;
     std::unique_ptr<TriggerManager> mTriggerManager;
 };
+
+// The game elements of the field's working grid (null without a level or elements), and their
+// trigger grid.
+GameElementsManager* levelElements(const GameField* field);
+TriggerManager* levelTriggers(const GameField* field);

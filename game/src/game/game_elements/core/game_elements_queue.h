@@ -14,7 +14,7 @@
 class GameElementsQueue : public IGameElement
 {
 public:
-    GameElementsQueue(GameElementsManager* manager, BasicGameFieldExtension* owner) : IGameElement(manager, owner) {}
+    GameElementsQueue(GameElementsManager* manager, ElementHost* owner) : IGameElement(manager, owner) {}
 
     // Takes ownership; children run in the order they were added.
     GameElementsQueue* add(IGameElement* element);

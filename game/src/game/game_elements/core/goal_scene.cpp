@@ -8,7 +8,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -79,7 +79,7 @@ void advanceDisplay(ProgressiveScene& display, float dt)
     display.update(dt);
 }
 
-VX::Vector2<float> chipScreenPosition(const BasicGameFieldExtension* owner, const Chip& chip)
+VX::Vector2<float> chipScreenPosition(const ElementHost* owner, const Chip& chip)
 {
     const GameField* field = owner ? owner->mGameField : nullptr;
     const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;

@@ -8,7 +8,7 @@
 namespace AE {
 class ISceneNode;
 }
-class BasicGameFieldExtension;
+class ElementHost;
 class Chip;
 class ProgressiveScene;
 
@@ -37,6 +37,6 @@ void advanceDisplay(ProgressiveScene& display, float dt);
 
 // The chip's place on the screen in the owner's working grid (cell size x place + grid offset);
 // (0, 0) without a field.
-VX::Vector2<float> chipScreenPosition(const BasicGameFieldExtension* owner, const Chip& chip);
+VX::Vector2<float> chipScreenPosition(const ElementHost* owner, const Chip& chip);
 
 } // namespace goal_scene

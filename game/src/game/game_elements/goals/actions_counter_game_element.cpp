@@ -11,7 +11,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -41,7 +41,7 @@ const Tier kTiers[] = {
 
 } // namespace
 
-ActionsCounterGameElement::ActionsCounterGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner)
+ActionsCounterGameElement::ActionsCounterGameElement(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
 {
 }

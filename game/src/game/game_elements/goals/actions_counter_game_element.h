@@ -29,7 +29,7 @@ class ActionsCounterGameElement : public IGameElement
 public:
     static constexpr int kBarMoves = 20; // one move is 1/20 of the bar
 
-    ActionsCounterGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    ActionsCounterGameElement(GameElementsManager* manager, ElementHost* owner);
     ~ActionsCounterGameElement() override;
 
     void loadParameters(const pugi::xml_node& node) override;

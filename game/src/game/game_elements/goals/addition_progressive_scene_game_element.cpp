@@ -5,14 +5,14 @@
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <string>
 
 AdditionProgressiveSceneGameElement::AdditionProgressiveSceneGameElement(GameElementsManager* manager,
-                                                                         BasicGameFieldExtension* owner)
+                                                                         ElementHost* owner)
     : IGameElement(manager, owner)
 {
 }

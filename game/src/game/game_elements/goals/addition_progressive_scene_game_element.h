@@ -18,7 +18,7 @@ class ProgressiveScene;
 class AdditionProgressiveSceneGameElement : public IGameElement
 {
 public:
-    AdditionProgressiveSceneGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    AdditionProgressiveSceneGameElement(GameElementsManager* manager, ElementHost* owner);
     ~AdditionProgressiveSceneGameElement() override;
 
     void loadParameters(const pugi::xml_node& node) override;

@@ -6,7 +6,7 @@
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -19,7 +19,7 @@ constexpr float kFullWithin = 0.03f;
 
 } // namespace
 
-AmuletProgressBarGameElement::AmuletProgressBarGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner)
+AmuletProgressBarGameElement::AmuletProgressBarGameElement(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
 {
 }

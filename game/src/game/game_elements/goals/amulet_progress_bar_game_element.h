@@ -25,7 +25,7 @@ class ProgressiveScene;
 class AmuletProgressBarGameElement : public IGameElement
 {
 public:
-    AmuletProgressBarGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    AmuletProgressBarGameElement(GameElementsManager* manager, ElementHost* owner);
     ~AmuletProgressBarGameElement() override;
 
     void loadParameters(const pugi::xml_node& node) override;

@@ -8,7 +8,7 @@
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "particles/particle_emitter.h"
@@ -49,7 +49,7 @@ int DestroyChipParticle::save(SaveGameOutputSerializer& out) { return out.saveVe
 
 int DestroyChipParticle::load(SaveGameInputSerializer& in) { return in.loadVector2Int("mPosition", mPosition); }
 
-AnimChipCounter::AnimChipCounter(GameElementsManager* manager, BasicGameFieldExtension* owner)
+AnimChipCounter::AnimChipCounter(GameElementsManager* manager, ElementHost* owner)
     : ChipCountingElement(manager, owner), mBackProgressiveScene(std::make_unique<ProgressiveScene>())
 {
     mProgressiveScene = std::make_unique<ProgressiveScene>();

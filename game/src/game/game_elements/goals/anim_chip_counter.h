@@ -41,7 +41,7 @@ public:
 class AnimChipCounter : public ChipCountingElement
 {
 public:
-    AnimChipCounter(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    AnimChipCounter(GameElementsManager* manager, ElementHost* owner);
     ~AnimChipCounter() override;
 
     void loadParameters(const pugi::xml_node& node) override;

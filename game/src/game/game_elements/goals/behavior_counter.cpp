@@ -12,7 +12,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -33,7 +33,7 @@ bool isPlainChip(const Chip* chip)
 
 } // namespace
 
-BehaviorCounter::BehaviorCounter(GameElementsManager* manager, BasicGameFieldExtension* owner)
+BehaviorCounter::BehaviorCounter(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
 {
 }

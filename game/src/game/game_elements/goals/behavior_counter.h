@@ -23,7 +23,7 @@ class ProgressiveScene;
 class BehaviorCounter : public IGameElement
 {
 public:
-    BehaviorCounter(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    BehaviorCounter(GameElementsManager* manager, ElementHost* owner);
     ~BehaviorCounter() override;
 
     void loadParameters(const pugi::xml_node& node) override;

@@ -15,7 +15,7 @@
 #include <string>
 
 ChangeZoneProgressiveSceneGameElement::ChangeZoneProgressiveSceneGameElement(GameElementsManager* manager,
-                                                                             BasicGameFieldExtension* owner)
+                                                                             ElementHost* owner)
     : IGameElement(manager, owner)
 {
 }

@@ -28,7 +28,7 @@ class ProgressiveScene;
 class ChangeZoneProgressiveSceneGameElement : public IGameElement
 {
 public:
-    ChangeZoneProgressiveSceneGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    ChangeZoneProgressiveSceneGameElement(GameElementsManager* manager, ElementHost* owner);
     ~ChangeZoneProgressiveSceneGameElement() override;
 
     void loadParameters(const pugi::xml_node& node) override;

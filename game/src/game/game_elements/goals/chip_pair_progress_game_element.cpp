@@ -13,7 +13,7 @@
 #include "game/game_field/game_tasks.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_field/tails/random_path_ribbon.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "sound_system/sound_desc.h"
@@ -71,7 +71,7 @@ std::int32_t holdSound(const char* name)
 
 } // namespace
 
-ChipPairProgressGameElement::ChipPairProgressGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner)
+ChipPairProgressGameElement::ChipPairProgressGameElement(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
 {
 }

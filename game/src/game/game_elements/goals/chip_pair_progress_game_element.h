@@ -52,7 +52,7 @@ public:
     static constexpr int kRibbonCount = 12;
     static constexpr int kRibbonsPerLaunch = 3;
 
-    ChipPairProgressGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    ChipPairProgressGameElement(GameElementsManager* manager, ElementHost* owner);
     ~ChipPairProgressGameElement() override;
 
     void loadParameters(const pugi::xml_node& node) override;

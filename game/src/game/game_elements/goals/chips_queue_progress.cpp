@@ -10,7 +10,7 @@
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/game_field.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "particles/particle_emitter.h"
@@ -78,7 +78,7 @@ int ChipsQueueProgress::ChipInQueue::load(SaveGameInputSerializer& in)
     return in.loadInt("mQueuePos", mQueuePos);
 }
 
-ChipsQueueProgress::ChipsQueueProgress(GameElementsManager* manager, BasicGameFieldExtension* owner)
+ChipsQueueProgress::ChipsQueueProgress(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
 {
 }

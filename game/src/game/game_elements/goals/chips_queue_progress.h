@@ -66,7 +66,7 @@ public:
     static constexpr int kRibbonCount = 32;
     static constexpr int kRibbonsPerChip = 3;
 
-    ChipsQueueProgress(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    ChipsQueueProgress(GameElementsManager* manager, ElementHost* owner);
     ~ChipsQueueProgress() override;
 
     void loadParameters(const pugi::xml_node& node) override;

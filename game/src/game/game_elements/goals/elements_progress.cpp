@@ -6,7 +6,7 @@
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -20,7 +20,7 @@ const char kOwnType[] = "ElementsProgress";
 
 } // namespace
 
-ElementsProgress::ElementsProgress(GameElementsManager* manager, BasicGameFieldExtension* owner)
+ElementsProgress::ElementsProgress(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
 {
 }

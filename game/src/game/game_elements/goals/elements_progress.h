@@ -23,7 +23,7 @@ class ProgressiveScene;
 class ElementsProgress : public IGameElement
 {
 public:
-    ElementsProgress(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    ElementsProgress(GameElementsManager* manager, ElementHost* owner);
     ~ElementsProgress() override;
 
     void loadParameters(const pugi::xml_node& node) override;

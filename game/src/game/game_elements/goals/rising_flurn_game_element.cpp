@@ -8,11 +8,11 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 
 #include <algorithm>
 
-RisingFlurnGameElement::RisingFlurnGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner)
+RisingFlurnGameElement::RisingFlurnGameElement(GameElementsManager* manager, ElementHost* owner)
     : ChipCountingElement(manager, owner)
 {
     mProgressiveScene = std::make_unique<ProgressiveScene>();

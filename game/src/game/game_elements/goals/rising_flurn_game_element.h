@@ -18,7 +18,7 @@
 class RisingFlurnGameElement : public ChipCountingElement
 {
 public:
-    RisingFlurnGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    RisingFlurnGameElement(GameElementsManager* manager, ElementHost* owner);
 
     void loadParameters(const pugi::xml_node& node) override;
     void activate() override;

@@ -10,7 +10,7 @@
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_elements/goals/progress_action.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -28,7 +28,7 @@ constexpr int kMaxActions = 10;
 
 } // namespace
 
-SceneProgressiveChipCounter::SceneProgressiveChipCounter(GameElementsManager* manager, BasicGameFieldExtension* owner)
+SceneProgressiveChipCounter::SceneProgressiveChipCounter(GameElementsManager* manager, ElementHost* owner)
     : ChipCountingElement(manager, owner)
 {
 }

@@ -44,7 +44,7 @@ public:
     static constexpr int kTailCount = 32;
     static constexpr int kTailsPerChip = 3;
 
-    SceneProgressiveChipCounter(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    SceneProgressiveChipCounter(GameElementsManager* manager, ElementHost* owner);
 
     void loadParameters(const pugi::xml_node& node) override;
     void activate() override;

@@ -1,9 +1,7 @@
 #include "game/game_elements/goals/script_runner_game_element.h"
 
 #include "game/game_elements/core/game_elements_manager.h"
-#include "game/game_modes/quest/game_lua_state.h"
-#include "game/game_modes/quest/lua_integration.h"
-#include "game/game_modes/quest/quest_script_host.h"
+#include "game/game_elements/core/element_scripts.h"
 
 #include <cstdlib>
 
@@ -36,14 +34,13 @@ void ScriptRunnerGameElement::update(float)
 {
     if (!mWatchedElement && manager)
         mWatchedElement = manager->findElement(mGameElementID);
-    QuestScriptHost* quest = LuaIntegration::getHost();
-    GameLuaState* scripts = quest ? quest->getScripts() : nullptr;
-    if (!mWatchedElement || !scripts)
+    ElementScripts* scripts = getElementScripts();
+    if (!mWatchedElement || !scripts || !scripts->ready())
         return;
     const float progress = mWatchedElement->getProgress();
     for (auto action = mActions.begin(); action != mActions.end();) {
         if (action->threshold <= progress) {
-            scripts->runScript(action->text);
+            scripts->run(action->text);
             action = mActions.erase(action);
         } else {
             ++action;

@@ -19,7 +19,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
-#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_elements/core/element_host.h"
 
 #include <pugixml.hpp>
 
@@ -39,7 +39,7 @@ constexpr int kFailReasonTimeUp = 2;
 
 } // namespace
 
-TimeCounterGameElement::TimeCounterGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner)
+TimeCounterGameElement::TimeCounterGameElement(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
 {
 }

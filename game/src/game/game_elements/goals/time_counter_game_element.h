@@ -16,6 +16,7 @@
 // Ownership: owns its scenes, display and comets; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/core/game_element.h"
+#include "game/game_field/field_elements.h"
 
 #include <map>
 #include <memory>
@@ -29,12 +30,12 @@ class CounterRibbonTails;
 class GameTrigger;
 class ProgressiveScene;
 
-class TimeCounterGameElement : public IGameElement
+class TimeCounterGameElement : public IGameElement, public FieldTimer
 {
 public:
     static constexpr float kStartPhase = 2.0f;
 
-    TimeCounterGameElement(GameElementsManager* manager, BasicGameFieldExtension* owner);
+    TimeCounterGameElement(GameElementsManager* manager, ElementHost* owner);
     ~TimeCounterGameElement() override;
 
     void loadParameters(const pugi::xml_node& node) override;
@@ -49,6 +50,9 @@ public:
     // Bonus seconds per colour group from a bonus document; false (and nothing read) when it does
     // not parse.
     static bool readBonusTimes(std::string_view document, std::map<int, float>& times);
+    // The field's time bonuses (chip action "AddTime").
+    void setTimeLocked(bool locked) override { mLocked = locked; }
+    void addTime(float seconds) override { mTime = mTime + seconds < 0.0f ? 0.0f : mTime + seconds; }
 
     float mTime = 0.0f;       // seconds left
     bool mLocked = false;     // while set the time does not count down

@@ -3,11 +3,10 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "application/game_state_manager.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/log_system.h"
 #include "core/random.h"
 #include "core/vtimer.h"
+#include "game/game_field/field_shell.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
 #include "platform/device/device.h"
@@ -226,9 +225,9 @@ void FireLineEffect::releaseTarget()
     // The texture goes with the lines' references; the target's own belongs to the managers.
     for (auto& line : mLines)
         line->mGeometry->releaseTextures();
-    if (auto* states = GameStateManager::getSingletonPtr())
+    if (FieldShell* shell = getFieldShell(); shell && shell->queueRenderTargetRelease(mRenderTarget.get()))
     {
-        states->queueRenderTargetRelease(mRenderTarget.release());
+        mRenderTarget.release();
         return;
     }
     if (auto* textures = VX::TextureManager::getSingletonPtr(); textures && mRenderTarget->mTexture)
@@ -369,9 +368,9 @@ void FireLineEffect::draw()
 {
     if (!mInitialized)
         initGraphics();
-    const auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr();
     // Behind a blurred window the last flame is good enough.
-    if (!blur || blur->getStrength() < 1.1920929e-7f)
+    const FieldShell* shell = getFieldShell();
+    if (!shell || !shell->screenBlurred())
         renderToTexture();
     auto* render = VX::RenderSystem::getSingletonPtr();
     for (FireLineGroup* group : mActiveGroups)

@@ -1,7 +1,7 @@
 #include "game/game_field/tails/random_path_ribbon.h"
 
 #include "core/random.h"
-#include "game/game_elements/core/game_element.h"
+#include "game/game_field/level_parameters.h"
 #include "game/game_field/tails/tail_support.h"
 #include "particles/particle_emitter.h"
 #include "particles/particle_fx.h"
@@ -26,26 +26,26 @@ float lengthOf(VX::Vector2<float> v) { return std::hypot(v.x, v.y); }
 
 void RandomPathRibbonParametres::load(const pugi::xml_node& element)
 {
-    mMinPathPoints = IGameElement::getIntParameter(element, "RibMinPathPoints");
-    mMaxPathPoints = IGameElement::getIntParameter(element, "RibMaxPathPoints");
-    mMinDuration = IGameElement::getFloatParameter(element, "RibMinDuration");
-    mMaxDuration = IGameElement::getFloatParameter(element, "RibMaxDuration");
-    mMinDepthVariance = IGameElement::getFloatParameter(element, "RibMinDepthVariance");
-    mMaxDepthVariance = IGameElement::getFloatParameter(element, "RibMaxDepthVariance");
-    mMinLengthVariance = IGameElement::getFloatParameter(element, "RibMinLengthVariance");
-    mMaxLengthVariance = IGameElement::getFloatParameter(element, "RibMaxLengthVariance");
-    mMinAnimationSpeed = IGameElement::getFloatParameter(element, "RibMinAnimationSpeed");
-    mMaxAnimationSpeed = IGameElement::getFloatParameter(element, "RibMaxAnimationSpeed");
-    mSpriteFile = IGameElement::getStringParameter(element, "RibSpriteFile");
-    mSpriteTable = IGameElement::getStringParameter(element, "RibSpriteTable");
-    mBelowRibbonParticles = IGameElement::getStringParameter(element, "RibBelowRibbonParticles");
-    mOverRibbonParticles = IGameElement::getStringParameter(element, "RibOverRibbonParticles");
-    mAfterFinishParticles = IGameElement::getStringParameter(element, "RibAfterFinishParticles");
-    mBeforeStartParticles = IGameElement::getStringParameter(element, "RibBeforeStartParticles");
-    mRibbonSegmentsCount = IGameElement::getIntParameter(element, "RibRibbonSegmentsCount");
-    mRibbonEmitCoef = IGameElement::getFloatParameter(element, "RibRibbonEmitCoef");
-    mBlendMode = IGameElement::getIntParameter(element, "RibBlendMode");
-    mWidth = IGameElement::getFloatParameter(element, "RibWidth");
+    mMinPathPoints = LevelParameters::getInt(element, "RibMinPathPoints");
+    mMaxPathPoints = LevelParameters::getInt(element, "RibMaxPathPoints");
+    mMinDuration = LevelParameters::getFloat(element, "RibMinDuration");
+    mMaxDuration = LevelParameters::getFloat(element, "RibMaxDuration");
+    mMinDepthVariance = LevelParameters::getFloat(element, "RibMinDepthVariance");
+    mMaxDepthVariance = LevelParameters::getFloat(element, "RibMaxDepthVariance");
+    mMinLengthVariance = LevelParameters::getFloat(element, "RibMinLengthVariance");
+    mMaxLengthVariance = LevelParameters::getFloat(element, "RibMaxLengthVariance");
+    mMinAnimationSpeed = LevelParameters::getFloat(element, "RibMinAnimationSpeed");
+    mMaxAnimationSpeed = LevelParameters::getFloat(element, "RibMaxAnimationSpeed");
+    mSpriteFile = LevelParameters::getString(element, "RibSpriteFile");
+    mSpriteTable = LevelParameters::getString(element, "RibSpriteTable");
+    mBelowRibbonParticles = LevelParameters::getString(element, "RibBelowRibbonParticles");
+    mOverRibbonParticles = LevelParameters::getString(element, "RibOverRibbonParticles");
+    mAfterFinishParticles = LevelParameters::getString(element, "RibAfterFinishParticles");
+    mBeforeStartParticles = LevelParameters::getString(element, "RibBeforeStartParticles");
+    mRibbonSegmentsCount = LevelParameters::getInt(element, "RibRibbonSegmentsCount");
+    mRibbonEmitCoef = LevelParameters::getFloat(element, "RibRibbonEmitCoef");
+    mBlendMode = LevelParameters::getInt(element, "RibBlendMode");
+    mWidth = LevelParameters::getFloat(element, "RibWidth");
 }
 
 ICustomTail* RandomPathRibbonParametres::createTail() const { return new RandomPathRibbon(*this); }

@@ -1,6 +1,6 @@
 #include "game/game_field/tails/sin_wave_ribbon.h"
 
-#include "game/game_elements/core/game_element.h"
+#include "game/game_field/level_parameters.h"
 #include "game/game_field/tails/tail_support.h"
 #include "render/animation.h"
 #include "render/ribbon_strip.h"
@@ -11,13 +11,13 @@
 
 void SinWaveRibbonParametres::load(const pugi::xml_node& element)
 {
-    mFlyingTime = IGameElement::getFloatParameter(element, "RibbonFlyingTime");
-    mDepthSin = IGameElement::getFloatParameter(element, "RibbonDepthSin");
-    mSinParts = IGameElement::getIntParameter(element, "RibbonSinParts");
-    mDepthSinVarMin = IGameElement::getFloatParameter(element, "RibbonDepthSinVarMin");
-    mDepthSinVarMax = IGameElement::getFloatParameter(element, "RibbonDepthSinVarMax");
-    mSpriteFile = IGameElement::getStringParameter(element, "RibbonSpriteFile");
-    mSpriteTable = IGameElement::getStringParameter(element, "RibbonSpriteTable");
+    mFlyingTime = LevelParameters::getFloat(element, "RibbonFlyingTime");
+    mDepthSin = LevelParameters::getFloat(element, "RibbonDepthSin");
+    mSinParts = LevelParameters::getInt(element, "RibbonSinParts");
+    mDepthSinVarMin = LevelParameters::getFloat(element, "RibbonDepthSinVarMin");
+    mDepthSinVarMax = LevelParameters::getFloat(element, "RibbonDepthSinVarMax");
+    mSpriteFile = LevelParameters::getString(element, "RibbonSpriteFile");
+    mSpriteTable = LevelParameters::getString(element, "RibbonSpriteTable");
 }
 
 ICustomTail* SinWaveRibbonParametres::createTail() const { return new SinWaveRibbon(*this); }

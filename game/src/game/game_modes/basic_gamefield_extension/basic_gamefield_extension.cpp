@@ -414,6 +414,25 @@ void BasicGameFieldExtension::hideHint()
         disappear->play(true);
 }
 
+void BasicGameFieldExtension::setStarTargets(int bronze, int silver, int gold)
+{
+    if (mScoresPanel)
+        mScoresPanel->setStarsTargetScores(bronze, silver, gold);
+}
+
+void BasicGameFieldExtension::countScoresFast()
+{
+    if (!mScoresPanel)
+        return;
+    mScoresPanel->mCountSpeed = 2000.0f;
+    mScoresPanel->mCountDistance = 5.0f;
+}
+
+VX::Vector2<float> BasicGameFieldExtension::scoresTarget() const
+{
+    return mScoresPanel ? mScoresPanel->getProgressFxPosition() : VX::Vector2<float>();
+}
+
 void BasicGameFieldExtension::handleInput(const InputSnapshot& input)
 {
     if (mCurrentSpeed <= 0.0f || mGamefieldHidden || !mGameField || mGameField->isLevelCompleted())
@@ -444,7 +463,7 @@ bool BasicGameFieldExtension::isLevelGoalReached() const
 {
     if (!mGameField)
         return false;
-    const GameElementsManager* elements = mGameField->elementsManager();
+    const GameElementsManager* elements = levelElements(mGameField);
     if (elements && elements->mActivated)
         return elements->getProgress() > 0.999f || mLevelFailed;
     return mGameField->mFinished;

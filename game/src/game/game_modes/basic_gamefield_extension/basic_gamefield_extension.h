@@ -11,11 +11,8 @@
 // is restored with load after loadLevel and before the first update; on leaving unloadLevel,
 // unloadResources, delete.
 //
-// The field reads through its owner pointer: mGamefieldAlpha (it stays in its first appearance
-// phase until within 0.001 of 1), mCurrentSpeed (bonus groups), mLevelFailed (a lost level counts
-// as completed), mCanHideGamefield (set when it activates the level's elements), mLevelTimerRunning
-// (mElapsedLevelTime grows only while set), mHintSceneName (written by its level loader) and
-// mScoresPanel (the level's star targets). Game elements set mLevelFailed and mLevelFailReason.
+// The field sees it as its FieldHost and the game elements as their ElementHost (element_host.h):
+// the members and calls named there are all they use of a mode.
 //
 // The interface around the field: the menu and hint buttons ("ingame_interface_ui", tables
 // "MenuButton" and "HintButton"), the game menu ("game_menu_ui", "GameMenu"; its mode-specific
@@ -27,6 +24,7 @@
 // Threads: loadLevel and unloadLevel may run on a mode's job thread and hold mMutex for their
 // whole run; the draw passes take it by try-lock and skip the field while it is busy; everything
 // else runs on the main thread and never overlaps a level load.
+#include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/level_stats.h"
 
 #include "core/vector2.h"
@@ -57,12 +55,12 @@ class StatsWindow;
 class TaskManager;
 struct InputSnapshot;
 
-class BasicGameFieldExtension
+class BasicGameFieldExtension : public ElementHost
 {
 public:
     BasicGameFieldExtension();
     // The field and the interface must have been released by unloadResources before.
-    virtual ~BasicGameFieldExtension();
+    ~BasicGameFieldExtension() override;
     BasicGameFieldExtension(const BasicGameFieldExtension&) = delete;
     BasicGameFieldExtension& operator=(const BasicGameFieldExtension&) = delete;
 
@@ -93,13 +91,13 @@ public:
     virtual void handleInput(const InputSnapshot& input);
     // With the level's elements active: their mean progress above 0.999 or a failure; otherwise
     // the field's finished flag. True for a lost level too.
-    virtual bool isLevelGoalReached() const;
+    bool isLevelGoalReached() const override;
     virtual void beforeLeaveLevel() {}
     virtual void hideInterface();
     virtual void onLevelStart() {}
     virtual std::string getName() const { return "BasicGameFieldExtension"; }
     // The modes' end sequences wait this long before they hide the interface; the base has none.
-    virtual void setLevelEndDelay(float) {}
+    void setLevelEndDelay(float) override {}
     virtual int save(SaveGameOutputSerializer& out);
     // Needs the resources (field and panel) loaded: a save is restored onto a loaded level.
     virtual int load(SaveGameInputSerializer& in);
@@ -107,7 +105,10 @@ public:
     // Once per level, when the field has appeared: the level's hint or the caption.
     void updateLevelStart();
     // Hides the mode's hint caption when it shows (a swap started), unless 3.75 s of it ran.
-    void hideHint();
+    void hideHint() override;
+    void setStarTargets(int bronze, int silver, int gold) override;
+    void countScoresFast() override;
+    VX::Vector2<float> scoresTarget() const override;
     // Plays the hint caption from its start.
     virtual void playHintCaption();
     // The starting hint time from "gamefield_extension_config_xml".
@@ -172,16 +173,10 @@ public:
     // Hides the field to look at the background, once it is fully shown and the level runs.
     void btnPreviewPressed();
 
-    GameField* mGameField = nullptr;
-    bool mResourcesLoaded = false;
     bool mGamefieldHidden = false;
-    float mGamefieldAlpha = 1.0f;
     bool mRestoreMusic = false;
-    bool mPlaying = true;
     bool mWasPlaying = true;
-    bool mPaused = false;
     bool mInterfaceHidden = false;
-    float mCurrentSpeed = 0.0f;
     float mTargetSpeed = 0.0f;
     float mSlowdownCoef = 0.0f;
     float mSlowdownPerSec = 0.0f;
@@ -196,9 +191,7 @@ public:
     std::unique_ptr<HintWindow> mHintWindow;
     bool mLevelStartHandled = false;
     bool mShowLevelHint = false;
-    std::string mHintSceneName;
     std::unique_ptr<AE::ISceneNode> mHintCaptionScene;
-    AE::ISceneNode* mBackScene = nullptr;
     // Run by the restart command (by default reloadLevel) and by the game menu's other button.
     std::unique_ptr<VX::IFunction> mRestartCallback;
     std::unique_ptr<VX::IFunction> mOtherButtonCallback;
@@ -208,16 +201,11 @@ public:
     LevelStats mLevelStats;
     // Filled by the mode (setLevelStats, its close callback) and shown by it at the level's end.
     std::unique_ptr<StatsWindow> mStatsWindow;
-    bool mCanHideGamefield = false;
     std::unique_ptr<AE::ISceneNode> mContinueHintScene;
-    bool mLevelFailed = false;
-    std::int32_t mLevelFailReason = 0; // 0 "level_failed_xml", 1 "no_more_moves_xml", 2 "time_up_xml"
     std::unique_ptr<AE::ISceneNode> mLevelFailedAnim[3];
     float mLevelFailedTimer = 0.0f;
     float mHintShowDelay = 20.0f;
     float mHintShowTime = 0.0f;
-    // The field's own running flag of the level timer; no mode clears it yet.
-    bool mLevelTimerRunning = true;
     // Set once a run when the hint caption has played (the application's flag).
     static inline bool sHintCaptionShown = false;
     std::mutex mMutex;

@@ -172,7 +172,7 @@ void BasicGameFieldExtension::resumeElements()
 {
     if (isLevelGoalReached() || !mGameField || !mGameField->workingGrid())
         return;
-    const GameElementsManager* elements = mGameField->elementsManager();
+    const GameElementsManager* elements = levelElements(mGameField);
     if (!elements)
         return;
     for (const auto& element : elements->elements())

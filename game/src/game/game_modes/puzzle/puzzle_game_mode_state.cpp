@@ -269,7 +269,7 @@ void PuzzleGameModeState::restartLevel()
 {
     if (!mExtension || !mExtension->mGameField)
         return;
-    if (GameElementsManager* elements = mExtension->mGameField->elementsManager())
+    if (GameElementsManager* elements = levelElements(mExtension->mGameField))
         elements->setActive(false);
     const bool completed = mExtension->isResultDue();
     const int stage = completed ? mCompletedStage : mCurrentStage;
@@ -286,7 +286,7 @@ void PuzzleGameModeState::backToLevelSelectMenu()
         return;
     if (mExtension->mStatsWindow)
         mExtension->mStatsWindow->hide();
-    if (GameElementsManager* elements = mExtension->mGameField ? mExtension->mGameField->elementsManager() : nullptr)
+    if (GameElementsManager* elements = levelElements(mExtension->mGameField))
         elements->setActive(false);
     for (VX::UIWidget* button : {mExtension->mHintButtonWidget, mExtension->mMenuButtonWidget})
         if (button)

@@ -83,10 +83,10 @@ void PuzzleGamefieldExtension::updateLevelEnd(float dt)
         if (mFinishSequence.advance(*this, dt, mLevelEndDelay, mLevelEndInterfaceHidden, mLevelEndStarted,
                                     mLevelEndTime)) {
             GameApplication::setMusicVolume(0.0f, kMusicFadeSeconds);
-            if (GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr)
+            if (GameElementsManager* elements = levelElements(mGameField))
                 elements->setActive(false);
         }
-        if (const GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr)
+        if (const GameElementsManager* elements = levelElements(mGameField))
             mLevelStats = elements->getLevelStats();
     } else {
         mLevelEndTime = 0.0f;

@@ -6,6 +6,8 @@
 #include "game/services/task.h"
 #include "game/services/task_manager.h"
 #include "core/log_system.h"
+#include "game/game_elements/core/element_scripts.h"
+#include "game/game_modes/quest/game_lua_state.h"
 #include "game/game_modes/quest/quest_script_host.h"
 #include "game/game_modes/quest/quest_trigger.h"
 #include "game/profiles_system/game_properties.h"
@@ -22,6 +24,16 @@ extern "C" {
 namespace {
 
 QuestScriptHost* gHost = nullptr;
+
+// The level elements' texts run on the registered quest's script state.
+class QuestElementScripts final : public ElementScripts
+{
+public:
+    bool ready() override { return gHost && gHost->getScripts(); }
+    void run(const std::string& text) override { gHost->getScripts()->runScript(text); }
+};
+
+QuestElementScripts gElementScripts;
 
 void addTask(Task* task)
 {
@@ -437,6 +449,7 @@ void LuaIntegration::registerFunctions(lua_State* state)
 void LuaIntegration::setHost(QuestScriptHost* host)
 {
     gHost = host;
+    setElementScripts(host ? &gElementScripts : nullptr);
 }
 
 QuestScriptHost* LuaIntegration::getHost()

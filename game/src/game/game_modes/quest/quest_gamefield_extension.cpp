@@ -73,7 +73,7 @@ void QuestGamefieldExtension::updateLevelEnd(float dt)
     // Won or lost alike: the result is taken and the sounds fade as the sequence starts.
     if (mFinishSequence.advance(*this, dt, kHideInterfaceAfter, mLevelFinishProcessed, mFinishLevelAnimationStarted,
                                 mAfterFinishLevelTime)) {
-        if (const GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr)
+        if (const GameElementsManager* elements = levelElements(mGameField))
             mLevelStats = elements->getLevelStats();
         GameApplication::setMusicVolume(0.0f, kSoundFade);
         GameApplication::setAmbientVolume(0.0f, kSoundFade);

@@ -16,6 +16,7 @@
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
 #include "game/achievements/popup_achievements.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/core/trigger_manager.h"
 #include "game/game_field/game_field.h"
@@ -279,7 +280,7 @@ int RelaxGameModeState::loadProgress(bool checkOnly)
 
 void RelaxGameModeState::createCollectTrigger()
 {
-    TriggerManager* triggers = extension && extension->mGameField ? extension->mGameField->triggerManager() : nullptr;
+    TriggerManager* triggers = extension && extension->mGameField ? levelTriggers(extension->mGameField) : nullptr;
     if (!triggers)
         return;
     auto* trigger = new GameTrigger(triggers);
@@ -294,7 +295,7 @@ void RelaxGameModeState::createCollectTrigger()
 void RelaxGameModeState::removeCollectTrigger()
 {
     if (collectTrigger && extension && extension->mGameField)
-        if (TriggerManager* triggers = extension->mGameField->triggerManager())
+        if (TriggerManager* triggers = levelTriggers(extension->mGameField))
             triggers->removeTrigger(collectTrigger);
     collectTrigger = nullptr;
 }

@@ -124,7 +124,7 @@ void UnlimitedGameModeState::resetVariant()
 void UnlimitedGameModeState::restartLevel()
 {
     if (extension && extension->mGameField)
-        if (GameElementsManager* elements = extension->mGameField->elementsManager())
+        if (GameElementsManager* elements = levelElements(extension->mGameField))
             elements->setActive(false);
     musicStarted = false;
     statsShown = false;
@@ -246,7 +246,7 @@ int UnlimitedGameModeState::save(SaveGameOutputSerializer& out)
     std::vector<ChipDef> chips;
     field->collectChipDefs(chips);
     out.saveVector("chipDefs", chips);
-    if (GameElementsManager* elements = field->elementsManager())
+    if (GameElementsManager* elements = levelElements(field))
         out.saveObject("GameElements", *elements);
     return out.saveUnsigned("gamePoints", field->mGamePoints);
 }
@@ -261,7 +261,7 @@ int UnlimitedGameModeState::load(SaveGameInputSerializer& in)
     field->deleteAllChips();
     field->createChipsFromDefs(chips);
     field->relinkChipsAfterLoad();
-    if (GameElementsManager* elements = field->elementsManager())
+    if (GameElementsManager* elements = levelElements(field))
         in.loadObject("GameElements", *elements);
     std::uint32_t points = 0;
     in.loadUnsigned("gamePoints", points);

@@ -98,7 +98,7 @@ void UnlimitedGamefieldExtension::updateLevelEnd(float dt)
                 mGameField->mGameFieldRenderer->mFadeTarget = 0.0f;
             levelEndTime = 0.0f;
             levelEndStarted = true;
-            const GameElementsManager* elements = mGameField ? mGameField->elementsManager() : nullptr;
+            const GameElementsManager* elements = levelElements(mGameField);
             mLevelStats = elements ? elements->getLevelStats() : LevelStats();
             mLevelStats.mStarsCount = 0;
             if (mGameField)
