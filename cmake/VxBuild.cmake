@@ -68,7 +68,8 @@ function(vx_test target dir)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# The engine layers a target reaches through its links (itself included), as layer folder names.
+# The layers a target reaches through its links (itself included): engine layers as their folder
+# names, game layers (tarnhex_game_layer) as their target names.
 function(vx_reached_layers out)
   set(seen)
   set(todo ${ARGN})
@@ -89,26 +90,28 @@ function(vx_reached_layers out)
     endif()
   endwhile()
   set(dirs)
+  get_property(game_layers GLOBAL PROPERTY VX_GAME_LAYERS)
   foreach(t ${seen})
     get_property(dir GLOBAL PROPERTY VX_LAYER_DIR_${t})
     if(dir)
       get_filename_component(name ${dir} NAME)
       list(APPEND dirs ${name})
+    elseif(t IN_LIST game_layers)
+      list(APPEND dirs ${t})
     endif()
   endforeach()
   set(${out} ${dirs} PARENT_SCOPE)
 endfunction()
 
 # vx_layer_include_check(): after every target exists, writes the layer graph that the link
-# graph gives and adds the test that fails when a layer (or a test folder, or the game) includes a
-# header of a layer it does not link, when program code includes the window system or GL outside
-# the platform, or when another target links them; and a test of the check on a faulty tree.
+# graph gives and adds the test that fails when a layer (an engine layer, a game layer, a test
+# folder) includes a header of a layer it does not link, when program code includes the window
+# system or GL outside the platform, or when another target links them; and a test of the check on
+# a faulty tree.
 function(vx_layer_include_check)
   get_property(layers GLOBAL PROPERTY VX_LAYERS)
   get_property(users GLOBAL PROPERTY VX_LAYER_USERS)
-  # The game sits on top: it may include any layer its library reaches, never the window system.
-  list(APPEND users ${VX_GAME_SRC})
-  set_property(GLOBAL PROPERTY VX_LAYER_USER_LIBS_${VX_GAME_SRC} tarnhex_game)
+  get_property(game_layers GLOBAL PROPERTY VX_GAME_LAYERS)
   set(names)
   foreach(t ${layers})
     get_property(dir GLOBAL PROPERTY VX_LAYER_DIR_${t})
@@ -118,7 +121,19 @@ function(vx_layer_include_check)
   # Program code is sealed from the window system; tests may read pixels back with GL.
   set(text "set(VX_LAYER_NAMES ${names})\nset(VX_PLATFORM_DIR \"${VX_ENGINE_SRC}/platform\")\n")
   string(APPEND text "set(VX_SEALED_DIRS \"${VX_ENGINE_SRC}\" \"${VX_GAME_SRC}\")\n")
+  # A game header is one found below the game's source root; it belongs to the game layer whose
+  # folder holds it most closely (the top layer's folder is the root itself).
+  string(APPEND text "set(VX_GAME_ROOT \"${VX_GAME_SRC}\")\nset(VX_GAME_LAYERS ${game_layers})\n")
   set(n 0)
+  foreach(t ${game_layers})
+    get_property(dirs GLOBAL PROPERTY VX_GAME_LAYER_DIRS_${t})
+    vx_reached_layers(allowed ${t})
+    string(APPEND text "set(VX_GAME_DIRS_${t} ${dirs})\n")
+    foreach(dir ${dirs})
+      string(APPEND text "set(VX_FOLDER_${n} \"${dir}\")\nset(VX_ALLOWED_${n} ${allowed})\n")
+      math(EXPR n "${n} + 1")
+    endforeach()
+  endforeach()
   foreach(t ${layers} ${users})
     if(TARGET ${t})
       get_property(dir GLOBAL PROPERTY VX_LAYER_DIR_${t})
@@ -135,7 +150,7 @@ function(vx_layer_include_check)
   # Only the platform links the window system and GL: any other layer or game target naming them
   # is reported with the includes (tests and benchmarks open windows of their own).
   set(linkers)
-  foreach(t ${layers} tarnhex_game tarnhex)
+  foreach(t ${layers} ${game_layers} tarnhex)
     if(NOT TARGET ${t} OR t STREQUAL "vx_platform")
       continue()
     endif()
@@ -152,18 +167,26 @@ function(vx_layer_include_check)
   add_test(NAME layer_includes
     COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/layer_graph.cmake
             -P ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake)
-  # The check itself on a small tree with one fault of each kind: it must name all three.
+  # The check itself on a small tree with one fault of each kind: it must name them all. Its game
+  # has a field, elements above it and a top layer whose folder is the game root.
   set(fixture ${CMAKE_SOURCE_DIR}/engine/tests/layer_check)
+  set(game ${fixture}/game)
   file(WRITE ${CMAKE_BINARY_DIR}/layer_graph_fixture.cmake
     "set(VX_LAYER_NAMES core render)\nset(VX_PLATFORM_DIR \"${fixture}/platform\")\n"
     "set(VX_SEALED_DIRS \"${fixture}\")\n"
+    "set(VX_GAME_ROOT \"${game}\")\nset(VX_GAME_LAYERS game_field game_elements game_top)\n"
+    "set(VX_GAME_DIRS_game_field \"${game}/field\")\nset(VX_GAME_DIRS_game_elements \"${game}/elements\")\n"
+    "set(VX_GAME_DIRS_game_top \"${game}\")\n"
     "set(VX_FOLDER_0 \"${fixture}/core\")\nset(VX_ALLOWED_0 core)\n"
     "set(VX_FOLDER_1 \"${fixture}/render\")\nset(VX_ALLOWED_1 render core)\n"
-    "set(VX_FOLDER_COUNT 2)\nset(VX_PLATFORM_LINKERS vx_render=PkgConfig::GL)\n")
+    "set(VX_FOLDER_2 \"${game}/field\")\nset(VX_ALLOWED_2 game_field core)\n"
+    "set(VX_FOLDER_3 \"${game}/elements\")\nset(VX_ALLOWED_3 game_elements game_field core)\n"
+    "set(VX_FOLDER_4 \"${game}\")\nset(VX_ALLOWED_4 game_top game_elements game_field render core)\n"
+    "set(VX_FOLDER_COUNT 5)\nset(VX_PLATFORM_LINKERS vx_render=PkgConfig::GL)\n")
   add_test(NAME layer_includes_finds_faults
     COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/layer_graph_fixture.cmake
             -P ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake)
   set_tests_properties(layer_includes_finds_faults PROPERTIES PASS_REGULAR_EXPRESSION
-    "core/upward.h: \"render/sprite.h\" is a header of layer render.*core/window.cpp: names an SDL type.*core/window.cpp: <SDL.h> belongs to the platform layer.*vx_render links PkgConfig::GL"
+    "core/upward.h: \"render/sprite.h\" is a header of layer render.*core/window.cpp: names an SDL type.*core/window.cpp: <SDL.h> belongs to the platform layer.*game/field/upward.cpp: \"elements/goal.h\" is a header of layer game_elements.*game/field/upward.cpp: \"shell/menu.h\" is a header of layer game_top.*vx_render links PkgConfig::GL"
     FAIL_REGULAR_EXPRESSION "allowed.cpp|platform/window.cpp|every include follows")
 endfunction()

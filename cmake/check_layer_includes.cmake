@@ -1,5 +1,5 @@
-# Fails when a file of an engine layer (or of a test folder) includes a header of a layer that its
-# target does not link, when program code outside the platform layer includes SDL, GL or EGL or
+# Fails when a file of an engine or game layer (or of a test folder) includes a header of a layer
+# that its target does not link, when program code outside the platform layer includes SDL, GL or EGL or
 # names an SDL type, or when a target other than the platform links them.
 # Run with cmake -P; GRAPH is the layer graph that the configure step wrote from the link graph.
 cmake_minimum_required(VERSION 3.25)
@@ -34,6 +34,25 @@ foreach(i RANGE ${last})
       if(quote STREQUAL "<")
         if(path MATCHES "^(SDL|GL/|GLES|EGL/|KHR/)" AND sealed_file)
           list(APPEND bad "${f}: <${path}> belongs to the platform layer")
+        endif()
+        continue()
+      endif()
+      # A game header: the game layer whose folder holds it most closely.
+      if(VX_GAME_ROOT AND EXISTS "${VX_GAME_ROOT}/${path}")
+        set(owner "")
+        set(owner_length 0)
+        foreach(layer ${VX_GAME_LAYERS})
+          foreach(dir ${VX_GAME_DIRS_${layer}})
+            string(FIND "${VX_GAME_ROOT}/${path}" "${dir}/" at)
+            string(LENGTH "${dir}" length)
+            if(at EQUAL 0 AND length GREATER owner_length)
+              set(owner ${layer})
+              set(owner_length ${length})
+            endif()
+          endforeach()
+        endforeach()
+        if(owner AND NOT owner IN_LIST VX_ALLOWED_${i})
+          list(APPEND bad "${f}: \"${path}\" is a header of layer ${owner}, which this target does not link")
         endif()
         continue()
       endif()

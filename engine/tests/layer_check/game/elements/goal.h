@@ -1,0 +1,2 @@
+#pragma once
+// An element header.
