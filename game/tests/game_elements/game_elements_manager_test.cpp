@@ -43,7 +43,7 @@ public:
     float mProgress = 0.0f;
 };
 
-IGameElement* makeJournal(GameElementsManager* manager, BasicGameFieldExtension* owner)
+IGameElement* makeJournal(GameElementsManager* manager, ElementHost* owner)
 {
     return new JournalElement(manager, owner);
 }

@@ -32,7 +32,7 @@ public:
     float progress = 0.0f;
 };
 
-IGameElement* makeGoal(GameElementsManager* manager, BasicGameFieldExtension* owner)
+IGameElement* makeGoal(GameElementsManager* manager, ElementHost* owner)
 {
     return new Goal(manager, owner);
 }
