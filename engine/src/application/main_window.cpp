@@ -1,6 +1,7 @@
 #include "application/main_window.h"
 
 #include "core/log_system.h"
+#include "core/timer_manager.h"
 #include "platform/event_translator.h"
 #include "platform/keyboard_table.h"
 #include "platform/mouse_state.h"
@@ -43,8 +44,13 @@ bool MainWindow::createMainWindow()
     // SDL sizes windows by their client area, so the outer size is the render size.
     const IntPair screen = mWindow->desktopSize();
     const IntPair pos{(screen.x - render.x) / 2, (screen.y - render.y) / 2};
-    if (!mWindow->create(mHost.getTitle(), pos, render))
-        return false;
+    {
+        // The GL driver starts with the window and sizes its rasteriser by the processors this
+        // thread may use: not by the frame clock's pin.
+        const UnpinnedScope unpinned;
+        if (!mWindow->create(mHost.getTitle(), pos, render))
+            return false;
+    }
     info.window = mWindow->handle();
     mWindow->setMinimumSize(kMinimumWindowSize);
 

@@ -18,6 +18,22 @@ void unpinCurrentThread()
         pthread_setaffinity_np(pthread_self(), sizeof gUnpinnedMask, &gUnpinnedMask);
 }
 
+UnpinnedScope::UnpinnedScope()
+{
+    if (!gPinned.load(std::memory_order_acquire))
+        return;
+    CPU_ZERO(&mOwnMask);
+    mRestore = pthread_getaffinity_np(pthread_self(), sizeof mOwnMask, &mOwnMask) == 0;
+    if (mRestore)
+        pthread_setaffinity_np(pthread_self(), sizeof gUnpinnedMask, &gUnpinnedMask);
+}
+
+UnpinnedScope::~UnpinnedScope()
+{
+    if (mRestore)
+        pthread_setaffinity_np(pthread_self(), sizeof mOwnMask, &mOwnMask);
+}
+
 TimerManager::TimerManager()
 {
     mFrequency = performanceFrequency();

@@ -18,6 +18,22 @@ namespace VX {
 // no timer manager has pinned it.
 void unpinCurrentThread();
 
+// While it lives, the calling thread runs with the mask it had before the pin (nothing changes when
+// no timer manager has pinned it), so that threads a library starts inside a call (the rasteriser's
+// as a render device opens, the sound mixer's) may run on every processor; its end restores the
+// thread's own mask. Not copyable; make and end it on one thread.
+class UnpinnedScope {
+public:
+    UnpinnedScope();
+    ~UnpinnedScope();
+    UnpinnedScope(const UnpinnedScope&) = delete;
+    UnpinnedScope& operator=(const UnpinnedScope&) = delete;
+
+private:
+    cpu_set_t mOwnMask;
+    bool mRestore = false;
+};
+
 class TimerManager : public Singleton<TimerManager> {
 public:
     TimerManager();

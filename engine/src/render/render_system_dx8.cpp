@@ -5,6 +5,7 @@
 #include "core/config_manager.h"
 #include "core/log_system.h"
 #include "core/raise_error.h"
+#include "core/timer_manager.h"
 #include "render/matrix4.h"
 #include "render/render_host.h"
 #include "render/render_system.h"
@@ -79,6 +80,8 @@ void RenderSystemDX8::init()
     pp.fullScreenRefreshRate = 0;
     pp.presentationInterval = gfx::PresentInterval::Default;
 
+    // The rasteriser starts its threads with the context: they must not inherit the main thread's pin.
+    const UnpinnedScope unpinned;
     auto create = [&](uint32_t flags) {
         return st.driver->createDevice(0, gfx::DeviceType::Hal, pp.deviceWindow, flags, &pp, &st.device) == gfx::Ok;
     };

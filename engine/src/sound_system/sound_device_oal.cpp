@@ -4,6 +4,7 @@
 
 #include "core/application_host.h"
 #include "core/log_system.h"
+#include "core/timer_manager.h"
 
 namespace VX {
 
@@ -36,6 +37,8 @@ float getApplicationActivityGain() {
 
 int SoundDevice::create() {
     logMessage("Creating AL Device...");
+    // The mixer thread the device starts must not share the main thread's processor.
+    const UnpinnedScope unpinned;
     mDevice = alcOpenDevice(nullptr);
     checkOpenALError(__FILE__, __LINE__);
     if (!mDevice) {

@@ -42,6 +42,31 @@ TEST(TimerManager, PinsToTheFirstProcessorAndRestoresTheEarlierMask)
     EXPECT_TRUE(CPU_EQUAL(&after, &before));
 }
 
+TEST(TimerManager, AnUnpinnedScopeLetsTheThreadsStartedInItRunEverywhere)
+{
+    const cpu_set_t before = currentAffinity();
+    {
+        // Without a pin the scope changes nothing.
+        const VX::UnpinnedScope unpinned;
+        const cpu_set_t inside = currentAffinity();
+        EXPECT_TRUE(CPU_EQUAL(&inside, &before));
+    }
+    VX::TimerManager timers;
+    const cpu_set_t pinned = currentAffinity();
+    cpu_set_t inherited;
+    {
+        const VX::UnpinnedScope unpinned;
+        const cpu_set_t inside = currentAffinity();
+        EXPECT_TRUE(CPU_EQUAL(&inside, &before));
+        // As a library's thread starts inside a call, without unpinning itself.
+        std::thread t([&] { inherited = currentAffinity(); });
+        t.join();
+    }
+    EXPECT_TRUE(CPU_EQUAL(&inherited, &before));
+    const cpu_set_t after = currentAffinity();
+    EXPECT_TRUE(CPU_EQUAL(&after, &pinned)) << "the scope's end brings the pin back";
+}
+
 TEST(TimerManager, FrameTimeIsTheUncappedCounterDifference)
 {
     VX::TimerManager timers;
