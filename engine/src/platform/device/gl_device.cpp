@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <tuple>
 
 #include "platform/device/device_common.h"
+#include "platform/device/present_pacer.h"
 #include "platform/device/shader_glsl.h"
 
 #ifndef GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
@@ -345,6 +348,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glDisable(GL_DITHER);
     applySwapInterval();
+    mRefreshPeriod = displayRefreshPeriod(mWindow);
     bindTarget();
   }
 
@@ -367,6 +371,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     if (r != Ok) return r;
     if (mAppliedVSync != mVSync) applySwapInterval();
     SDL_GL_SwapWindow(mWindow);
+    pace();
     return Ok;
   }
 
@@ -383,6 +388,9 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     ++mVCVersion;
     ++mPCVersion;
     mWindowDepth = DepthContents{};
+    // The window may have moved to another display.
+    mRefreshPeriod = displayRefreshPeriod(mWindow);
+    mPacer.reset();
     return r;
   }
 
@@ -581,6 +589,19 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   }
 
  private:
+  // With vertical sync asked for, a swap that did not wait for the display is made up for here; a
+  // hidden window (off-screen drawing) shows nothing to wait for.
+  void pace() {
+    if (!mVSync || (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_HIDDEN)) {
+      mPacer.reset();
+      return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const double wait = mPacer.afterPresent(std::chrono::duration<double>(now.time_since_epoch()).count(),
+                                            mRefreshPeriod);
+    if (wait > 0.0) std::this_thread::sleep_until(now + std::chrono::duration<double>(wait));
+  }
+
   void applySwapInterval() {
     // Vertical sync where the display offers it; immediate otherwise.
     if (mVSync) {
@@ -928,6 +949,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   bool mFlip = false;
   PFNGLCLIPCONTROLPROC mClipControl = nullptr;
   bool mAppliedVSync = false;
+  PresentPacer mPacer;
+  double mRefreshPeriod = 1.0 / 60.0;
   uint32_t mTargetW = 0, mTargetH = 0;
   AppliedState mApplied;
   std::tuple<uint32_t, uint32_t, const void*> mAttributeKey{};
