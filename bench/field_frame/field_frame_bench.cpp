@@ -13,13 +13,14 @@
 
 #include <SDL.h>
 
+#include "bench_game.h"
+#include "field_play.h"
+
 #include "application/game_application.h"
 #include "game/services/task_manager.h"
 #include "core/data_root.h"
-#include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"
-#include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "platform/device/device.h"
 #include "platform/sdl_window_handle.h"
@@ -37,33 +38,14 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 960;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The game's managers on the built content; the data root is set before the application reads it.
-struct MediaRoot
-{
-    MediaRoot() { gDataRoot = VX_BINARY_DIR "/bin/media/"; }
-};
-struct Game : MediaRoot, GameApplication
-{
-    Game() { gApplication = this; }
-    ~Game() override
-    {
-        shutdownEngine();
-        gApplication = nullptr;
-    }
-};
+using bench_play::Game;
 
 class FieldRun
 {
 public:
     explicit FieldRun(SDL_Window* window)
     {
-        mGame.getWindowInfo().window = VX::toPlatformWindow(window);
-        mGame.getWindowInfo().width = kWidth;
-        mGame.getWindowInfo().height = kHeight;
-        mGame.createDevice();
-        mRender = mGame.getRenderSystem();
-        if (mRender && mRender->getDevice())
-            mRender->getDevice()->setVerticalSync(false);
+        mRender = mGame.openDevice(window, kWidth, kHeight);
     }
     ~FieldRun() { mMode.reset(); }
 
@@ -103,43 +85,17 @@ public:
         mRender->renderFrame();
         mRender->present();
     }
-    int movingChips() const
-    {
-        int n = 0;
-        for (const auto& chip : mField->workingGrid()->mChips)
-            n += !chip->mDestroyed && chip->mState != STND;
-        return n;
-    }
-    int effects() const { return int(mField->mFieldEffects.size()); }
-    // At rest: no effect plays and every chip has stood past its last line check (a second after
-    // landing), so nothing more can go by itself.
-    bool resting() const
-    {
-        for (const auto& chip : mField->workingGrid()->mChips)
-            if (!chip->mDestroyed && (chip->mState != STND || !chip->mSecondCheck))
-                return false;
-        return effects() == 0;
-    }
-    bool active() const { return movingChips() > 0 || effects() > 0; }
+    int movingChips() const { return bench_play::movingChips(*mField); }
+    int effects() const { return bench_play::effects(*mField); }
+    bool resting() const { return bench_play::resting(*mField); }
+    bool active() const { return bench_play::active(*mField); }
     void settle()
     {
         for (int i = 0; i < 3600 && !resting(); ++i)
             update();
     }
     // The swap the field's hint finds, pressed as a player would; false when there is none.
-    bool swap()
-    {
-        SwapFieldController& controller = *mField->mFieldController;
-        controller.findHint();
-        if (!controller.mHintFirst || !controller.mHintSecond)
-            return false;
-        const VX::Vector2<float> second = mField->toScreen(controller.mHintSecond->mPosition);
-        controller.onPress(mField->toScreen(controller.mHintFirst->mPosition));
-        controller.onRelease();
-        controller.onPress(second);
-        controller.onRelease();
-        return true;
-    }
+    bool swap() { return bench_play::swapByHint(*mField); }
     bool finished() const { return mField->mFinished; }
 
 private:
