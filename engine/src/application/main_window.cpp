@@ -146,6 +146,21 @@ void MainWindow::onWindowSizeChanged(std::int32_t width, std::int32_t height)
     info.height = height;
 }
 
+void MainWindow::followClientSize()
+{
+    if (!mWindow->exists())
+        return;
+    const IntPair real = mWindow->clientSize();
+    WindowInfo& info = mHost.getWindowInfo();
+    if (real.x <= 0 || real.y <= 0 || real == IntPair{info.width, info.height})
+        return;
+    logMessage("client size %i %i", real.x, real.y);
+    info.width = real.x;
+    info.height = real.y;
+    if (mHost.isRunning())
+        mHost.resetDevice();
+}
+
 std::intptr_t MainWindow::defaultProc(const WindowMessage& m)
 {
     if (m.type == WindowMessageType::SysCommand) {
@@ -291,12 +306,14 @@ int MainWindow::runMessageLoop()
             break;
         }
         TranslatedEvent event;
-        const IntPair size = mWindow->clientSize();
-        if (pollPlatformEvent(event, size.x, size.y)) {
+        // The size the window has, as followed once per frame (asking the server costs a round trip).
+        const WindowInfo& info = mHost.getWindowInfo();
+        if (pollPlatformEvent(event, info.width, info.height)) {
             dispatchEvent(event);
             if (mQuitPosted)
                 break;
         } else {
+            followClientSize();
             mHost.tick();
             if (mHost.isRunning() && mHost.isActive())
                 mHost.renderFrame();

@@ -49,6 +49,10 @@ public:
     // fits and centres the window again (the device follows a changed client size).
     void checkWindowFrame();
     void onWindowSizeChanged(std::int32_t width, std::int32_t height);
+    // The window info and the render device follow the size the window really has: a full screen
+    // asked for but not granted leaves a window of the old size, and a window manager grants one
+    // only later. Checked before every frame.
+    void followClientSize();
     // One message; the result as the window procedure returns it.
     std::intptr_t mainWindowProc(const WindowMessage& message);
     // Runs one platform event's messages through the procedure.

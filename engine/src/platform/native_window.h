@@ -29,6 +29,8 @@ public:
     virtual void setWindowed(IntPair position, IntPair size) = 0;
     virtual void setFullscreen(IntPair size) = 0;
     virtual IntPair position() = 0;
+    // The size the window has on the screen now, which a window manager may not have made the
+    // asked one (a full screen it does not grant, or none at all to grant it).
     virtual IntPair clientSize() = 0;
     virtual void setMinimumSize(IntPair size) = 0;
     virtual void setMaximumSize(IntPair size) = 0;

@@ -4,6 +4,9 @@
 #include "platform/device/device.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <X11/Xlib.h>
 
 namespace VX {
 
@@ -95,8 +98,19 @@ public:
     IntPair clientSize() override
     {
         IntPair s;
-        if (mWindow)
-            SDL_GetWindowSize(mWindow, &s.x, &s.y);
+        if (!mWindow)
+            return s;
+        SDL_GetWindowSize(mWindow, &s.x, &s.y);
+        // SDL reports a full-screen window at the desktop size as soon as it asked for it; without a
+        // window manager nobody grants that and the X window keeps its size. Ask the server.
+        SDL_SysWMinfo wm;
+        SDL_VERSION(&wm.version);
+        if (SDL_GetWindowWMInfo(mWindow, &wm) && wm.subsystem == SDL_SYSWM_X11) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(wm.info.x11.display, wm.info.x11.window, &attributes) && attributes.width > 0 &&
+                attributes.height > 0)
+                s = {attributes.width, attributes.height};
+        }
         return s;
     }
 

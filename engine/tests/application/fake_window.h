@@ -13,6 +13,8 @@ struct FakeWindow : VX::NativeWindow
     bool created = false;
     bool minimized = false;
     bool fullscreen = false;
+    // False: as without a window manager, full screen is asked for and the window keeps its size.
+    bool grantsFullscreen = true;
     bool screenSaverAllowed = true;
     bool cursorVisible = true;
     VX::IntPair pos{10, 20};
@@ -42,6 +44,8 @@ struct FakeWindow : VX::NativeWindow
     {
         ++fullscreenCalls;
         fullscreen = true;
+        if (!grantsFullscreen)
+            return;
         pos = {0, 0};
         size = s;
     }

@@ -168,6 +168,28 @@ TEST_F(MainWindowTest, StartingInFullScreenAppliesItAtCreationWithoutADeviceRese
     EXPECT_EQ(host.deviceResets, 1) << "the loop applies it once more, with a reset";
 }
 
+TEST_F(MainWindowTest, AFullScreenNobodyGrantsDrawsForTheWindowsOwnSizeUntilItIsGranted)
+{
+    fake->grantsFullscreen = false;
+    ASSERT_TRUE(window->createMainWindow());
+    gFullscreen = true;
+    const int resets = host.deviceResets;
+    window->runMessageLoop();
+    EXPECT_TRUE(fake->fullscreen);
+    EXPECT_EQ(host.info.width, 1024) << "the window kept its size: drawing and the pointer follow it";
+    EXPECT_EQ(host.info.height, 768);
+    EXPECT_EQ(host.deviceResets, resets + 2) << "once for the desktop asked for, once for the size it has";
+
+    // A window manager that grants it later.
+    fake->size = fake->desktop;
+    host.quitRequested = false;
+    host.running = true;
+    window->runMessageLoop();
+    EXPECT_EQ(host.info.width, 1920);
+    EXPECT_EQ(host.info.height, 1080);
+    EXPECT_EQ(host.deviceResets, resets + 3);
+}
+
 TEST_F(MainWindowTest, MaximiseResetsToTheComputedSizeKeepingThePosition)
 {
     ASSERT_TRUE(window->createMainWindow());
