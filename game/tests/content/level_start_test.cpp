@@ -1,0 +1,47 @@
+// Every shipped level of every mode starts without a line on its board: on the boards several
+// seeds give, the field fills from above and settles, and before the player's first move no chip
+// has been destroyed, no point scored and no chip goal advanced.
+#include "game_elements/goal_level_support.h"
+
+#include "game/game_field/game_elements/scene_progressive_chip_counter.h"
+
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> shippedLevels()
+{
+    std::vector<std::string> names;
+    for (int level = 1; level <= 10; ++level)
+        names.push_back("level_quest_1_" + std::to_string(level) + "_xml");
+    for (int stage = 1; stage <= 2; ++stage)
+        for (int level = 1; level <= 8; ++level)
+            names.push_back("level_puzzle_" + std::to_string(stage) + "_" + std::to_string(level) + "_xml");
+    names.push_back("relax_level_xml");
+    for (const char* variant : {"svetlyak", "queue", "lines", "timer"})
+        names.push_back(std::string("unlimited_") + variant + "_xml");
+    return names;
+}
+
+using ShippedLevelStarts = goal_test::GoalLevel;
+
+TEST_F(ShippedLevelStarts, NoBoardScoresBeforeTheFirstMove)
+{
+    for (const std::string& level : shippedLevels())
+        for (const std::uint32_t seed : {3u, 11u, 20261215u, 987654u}) {
+            SCOPED_TRACE(level + ", seed " + std::to_string(seed));
+            FieldRandom::useFixedSeed(seed);
+            start(level);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(field->mGamePoints, 0u);
+            EXPECT_EQ(std::accumulate(std::begin(field->mDestroyedChips), std::end(field->mDestroyedChips), 0u), 0u)
+                << "chips destroyed";
+            if (auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter"))
+                EXPECT_EQ(chips->getProgress(), 0.0f);
+        }
+}
+
+} // namespace
