@@ -12,6 +12,7 @@
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
 #include "shipped_profile_test.h"
+#include "support/ui_clicks.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_widget.h"
 
@@ -104,6 +105,26 @@ TEST_F(HintWindowTest, EachPageShowsAloneWithItsSceneAndItsButtonFramed)
     EXPECT_FALSE(mHint->isOpen());
     EXPECT_EQ(mHint->getMainWindow()->getStateName(), "onHide");
     EXPECT_FALSE(mHint->getLevelHintScene()->isEnabled());
+}
+
+// The tabs under the player's pointer, as the window stands once it has faded in.
+TEST_F(HintWindowTest, EveryTabOpensItsPageUnderThePointer)
+{
+    stats().mAvailableFire = true;
+    stats().mMaxBonusTypeAvailable = 3;
+    mHint->show();
+    for (int i = 0; i < 30; ++i)
+        mHint->getMainWindow()->update(1.0f / 30.0f);
+    const struct
+    {
+        const char* tab;
+        int page;
+    } tabs[] = {{"btnHint2", 2}, {"btnHint4", 3}, {"btnHint5", 4}, {"btnHint1", 1}};
+    for (const auto& t : tabs) {
+        ASSERT_NO_FATAL_FAILURE(game_test::UiClicks::pointerClick(pageButton(t.tab)));
+        EXPECT_EQ(mHint->getPage(), t.page) << t.tab;
+        EXPECT_EQ(visiblePage(), t.page) << t.tab;
+    }
 }
 
 TEST_F(HintWindowTest, ScrollingAndPageButtonsFollowWhatTheProfileUnlocked)
