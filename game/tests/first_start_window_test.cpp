@@ -51,6 +51,17 @@ protected:
         XSync(mDisplay, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
+    // Whether the program has saved a profile the player named (the first start's "Player" is not).
+    bool savedUserCreated()
+    {
+        setenv("XDG_DATA_HOME", mLaunch.runtime().c_str(), 1);
+        testing::internal::CaptureStdout(); // a missing or half-written list is reported there
+        GameProperties profiles;
+        profiles.load(false);
+        testing::internal::GetCapturedStdout();
+        unsetenv("XDG_DATA_HOME");
+        return profiles.getSettings().mData.mUserCreated == 1;
+    }
     // The share of the dialog's dark panel fill at the middle of its text, above its OK button.
     double panelShare(Window window)
     {
@@ -92,10 +103,14 @@ TEST_F(FirstStartWindow, FullScreenNotGrantedStaysAScaledWindowWhoseNameDialogTa
     ASSERT_TRUE(XGetWindowAttributes(mDisplay, window, &attributes));
     EXPECT_LT(attributes.width, 1600) << "a bare X server grants no full screen";
 
-    // A busy machine may miss a click: click OK until the dialog has gone.
-    for (int i = 0; i < 5 && panelShare(window) > 0.8 && !ended(program); ++i)
+    // OK saves the named profile at once. A busy machine may miss a click: click until it is saved.
+    bool named = false;
+    for (int i = 0; i < 5 && !named && !ended(program); ++i) {
         click(window, 640, 558);
-    EXPECT_TRUE(waitFor([&] { return panelShare(window) < 0.5 || ended(program); })) << "OK took no click";
+        for (int wait = 0; wait < 50 && !(named = savedUserCreated()); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(named) << "OK took no click";
 
     XEvent close{};
     close.xclient.type = ClientMessage;
@@ -107,12 +122,7 @@ TEST_F(FirstStartWindow, FullScreenNotGrantedStaysAScaledWindowWhoseNameDialogTa
     XSendEvent(mDisplay, window, False, NoEventMask, &close);
     XFlush(mDisplay);
     EXPECT_EQ(waitStatus(program), 0);
-
-    setenv("XDG_DATA_HOME", mLaunch.runtime().c_str(), 1);
-    GameProperties profiles;
-    profiles.load(false);
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(profiles.getSettings().mData.mUserCreated, 1) << "the first profile was not named";
+    EXPECT_TRUE(savedUserCreated()) << "the named profile was not kept";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Our first level played headless on the shipped content: it loads, appears, fills from above,
-// takes destructions and scores, and the same seed gives the same game.
+// Our first level played headless on the shipped content: it loads, appears with its board whole,
+// takes destructions, fills their cells from above and scores, and the same seed gives the same
+// game.
 #include "game/services/task_manager.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_hash.h"
@@ -60,17 +61,20 @@ protected:
             ++frames;
         }
         EXPECT_EQ(field.mAppearancePhase, 3);
-        EXPECT_EQ(field.getCell(4, 2)->chip, nullptr) << "the top rows are still empty";
+        EXPECT_NE(field.getCell(4, 2)->chip, nullptr) << "the board starts whole";
         for (int i = 0; i < 600; ++i)
             frame();
-        for (int row = 1; row <= 9; ++row)
-            for (int column = 0; column < 9; ++column)
-            {
-                const Chip* chip = field.getCell(column, row)->chip;
-                EXPECT_NE(chip, nullptr) << column << ", " << row << ": filled from above";
-                if (chip)
-                    EXPECT_EQ(chip->mState, STND) << column << ", " << row;
-            }
+        const auto expectWholeAndStanding = [&](const char* when) {
+            for (int row = 1; row <= 9; ++row)
+                for (int column = 0; column < 9; ++column)
+                {
+                    const Chip* chip = field.getCell(column, row)->chip;
+                    EXPECT_NE(chip, nullptr) << column << ", " << row << ": " << when;
+                    if (chip)
+                        EXPECT_EQ(chip->mState, STND) << column << ", " << row;
+                }
+        };
+        expectWholeAndStanding("settled");
 
         for (const auto [column, row] : {std::pair{4, 5}, {0, 9}, {8, 1}})
         {
@@ -78,6 +82,7 @@ protected:
             for (int i = 0; i < 240; ++i)
                 frame();
         }
+        expectWholeAndStanding("filled from above");
         EXPECT_GE(field.mGamePoints, 30u);
         EXPECT_EQ(field.mGamePoints % 10, 0u);
         const Outcome outcome{hashBoard(field), field.mGamePoints, field.mDestroyedChips[GameField::DestroyedPlain]};
