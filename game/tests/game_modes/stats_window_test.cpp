@@ -185,7 +185,9 @@ TEST_F(StatsWindowTest, TheRankBarRunsThroughEveryRankTheLevelPasses)
         runFor(1.0f);
         EXPECT_NEAR(barFraction(), fractionIn(c.oldTotal + c.points, std::uint64_t(c.rank)), 0.01f)
             << "the bar stays where it ended: " << c.note;
-        const std::string rankText = VX::toNarrow(VX::localizedText("RANG_ID")) + " " + std::to_string(c.rank);
+        // The rank with its title, as the quest's result shows it.
+        const std::string rankText = VX::toNarrow(VX::localizedText("RANG_ID")) + " " + std::to_string(c.rank) + " " +
+                                     VX::toNarrow(mRanks->getRankName(c.rank));
         EXPECT_EQ(text("/stats_wnd/window/rang"), rankText) << c.note;
         auto* badge = dynamic_cast<AE::SpriteSceneNode*>(node("/stats_wnd/rank_progress/c_rank_img/rank_img"));
         ASSERT_TRUE(badge && badge->getSprite()) << c.note;

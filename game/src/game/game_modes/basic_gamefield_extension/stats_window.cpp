@@ -357,19 +357,23 @@ void StatsWindow::updateRankProgress(float dt)
     }
 }
 
+VX::WString StatsWindow::rankTitle(std::int32_t rank)
+{
+    const RankSystem* ranks = RankSystem::getSingletonPtr();
+    const auto count = ranks ? std::int32_t(ranks->getRankCount()) : 0;
+    VX::WString name = ranks ? ranks->getRankName(rank) : VX::WString();
+    // Past the table the last title is numbered on.
+    if (rank >= count)
+        name += VX::toWide(VX::formatString(" %d", rank - count + 1));
+    return name;
+}
+
 void StatsWindow::setRank(std::int32_t rank)
 {
     if (TotalStats* data = totals())
         data->mRankID = rank;
-    if (mNewRankName) {
-        const RankSystem* ranks = RankSystem::getSingletonPtr();
-        const auto count = ranks ? std::int32_t(ranks->getRankCount()) : 0;
-        VX::WString name = ranks ? ranks->getRankName(rank) : VX::WString();
-        // Past the table the last title is numbered on.
-        if (rank >= count)
-            name += VX::toWide(VX::formatString(" %d", rank - count + 1));
-        mNewRankName->setWideText(name);
-    }
+    if (mNewRankName)
+        mNewRankName->setWideText(rankTitle(rank));
     playMarker(mNewRankFirst);
     playMarker(mNewRankEffects);
     mRankPhase = 1;
@@ -404,7 +408,8 @@ void StatsWindow::showRank(std::int32_t rank)
         mRankImage->setSprite(sprite ? VX::SpriteManager<VX::Sprite>::getSingleton()->cloneSprite(*sprite) : nullptr);
     }
     if (mRankText)
-        mRankText->setWideText(VX::localizedText("RANG_ID") + VX::toWide(VX::formatString(" %d", rank)));
+        mRankText->setWideText(VX::localizedText("RANG_ID") + VX::toWide(VX::formatString(" %d ", rank)) +
+                               rankTitle(rank));
 }
 
 void StatsWindow::setBar(float fraction)

@@ -79,9 +79,11 @@ private:
     void beginRankSegment(std::uint64_t from);
     void updateRankProgress(float dt);
     void setRank(std::int32_t rank);
+    // The rank's title; past the table the last title numbered on.
+    static VX::WString rankTitle(std::int32_t rank);
     void updatePoints(float dt);
     void showBestResult(std::int32_t points, const VX::WString& player);
-    // The rank's image and its "RANG_ID n" text.
+    // The rank's image and its "RANG_ID n title" text (the title is what the quest's window shows too).
     void showRank(std::int32_t rank);
     // The bar held at a fraction of the current rank.
     void setBar(float fraction);
