@@ -76,8 +76,9 @@ class QuestPixels : public quest_test::QuestMode
 protected:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
-    // A point of the far layer left of the field, clear of its lights.
-    static constexpr int kFarX = 40, kFarY = 240;
+    // A point of the far layer left of the field, clear of its lights and in the screen's margin,
+    // where no panel beside the field stands.
+    static constexpr int kFarX = 10, kFarY = 240;
 
     void openDevice() override
     {
