@@ -94,10 +94,10 @@ TEST_F(FirstStartWindow, FullScreenNotGrantedStaysAScaledWindowWhoseNameDialogTa
     ASSERT_TRUE(waitFor([&] { return (window = windowOf(program)) != 0 || ended(program); })) << "no window";
     ASSERT_NE(window, 0u) << "the program ended without a window";
 
-    // The logo, then the menu under the name dialog.
+    // The logo, then the menu under the name dialog: clicks wait for the dialog's panel.
     ASSERT_TRUE(waitFor([&] { return readLook(window).warm > 0.02 || ended(program); })) << "no logo";
     ASSERT_TRUE(waitFor([&] { return panelShare(window) > 0.8 || ended(program); }))
-        << "no name dialog where the window's size puts it: " << panelShare(window);
+        << "no name dialog: " << panelShare(window);
     ASSERT_FALSE(ended(program));
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(mDisplay, window, &attributes));
