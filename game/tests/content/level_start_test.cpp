@@ -3,7 +3,7 @@
 // has been destroyed, no point scored and no chip goal advanced.
 #include "game_elements/goal_level_support.h"
 
-#include "game/game_field/game_elements/scene_progressive_chip_counter.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
 
 #include <cstdint>
 #include <numeric>
