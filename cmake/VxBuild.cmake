@@ -4,20 +4,50 @@ add_compile_options(-Wall -Wextra)
 # Game arithmetic is single-precision and must not change under fused multiply-add.
 add_compile_options(-ffp-contract=off)
 
+# Debug information: line tables are all a stack trace or a sanitizer report needs, and they keep
+# compiling and linking several times lighter than full information; -g adds the variables a
+# debugger shows.
+set(VX_DEBUG_INFO "-g1" CACHE STRING "Debug information of Debug and RelWithDebInfo builds: -g1 (lines) or -g (for a debugger)")
+foreach(lang C CXX)
+  foreach(config DEBUG RELWITHDEBINFO)
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1${VX_DEBUG_INFO}\\2" CMAKE_${lang}_FLAGS_${config} "${CMAKE_${lang}_FLAGS_${config}}")
+  endforeach()
+endforeach()
+
+# lld links the large test programs in a fraction of the time the default linker takes.
+option(VX_LLD "Link with lld when the compiler can use it" ON)
+if(VX_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VX_HAVE_LLD)
+  if(VX_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+if(VX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "VX_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
+endif()
 if(VX_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # With VX_FUZZ the same libraries serve the sanitizer tests and the fuzz targets: the coverage
+  # hooks cost the tests little, and the libraries are built once.
+  set(vx_sanitizers address,undefined)
+  if(VX_FUZZ)
+    string(APPEND vx_sanitizers ",fuzzer-no-link")
+  endif()
+  add_compile_options(-fsanitize=${vx_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  # The sanitizer tests run several times faster at -O1 than at -O0, and their reports keep
+  # every frame.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    add_compile_options(-O1 -fno-optimize-sibling-calls)
+  endif()
+elseif(VX_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(VX_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
-endif()
-if(VX_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "VX_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
-  endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
 endif()
 
 set(VX_ENGINE_SRC ${CMAKE_SOURCE_DIR}/engine/src)
@@ -59,12 +89,6 @@ function(vx_test target dir)
     GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     VX_TEST_DATA_DIR="${dir}/data" VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # Mesa's software rasteriser draws on the calling thread (LP_NUM_THREADS=0 in ./test): its worker
-  # threads coming and going made LeakSanitizer's stop-the-world tracer crash more often. It still
-  # crashes now and then at exit; the launcher runs such a program once more.
-  if(VX_SANITIZE)
-    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/sanitizer-run.sh)
-  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -189,4 +213,55 @@ function(vx_layer_include_check)
   set_tests_properties(layer_includes_finds_faults PROPERTIES PASS_REGULAR_EXPRESSION
     "core/upward.h: \"render/sprite.h\" is a header of layer render.*core/window.cpp: names an SDL type.*core/window.cpp: <SDL.h> belongs to the platform layer.*game/field/upward.cpp: \"elements/goal.h\" is a header of layer game_elements.*game/field/upward.cpp: \"shell/menu.h\" is a header of layer game_top.*vx_render links PkgConfig::GL"
     FAIL_REGULAR_EXPRESSION "allowed.cpp|platform/window.cpp|every include follows")
+endfunction()
+
+# Precompiled headers: the standard headers most files include, and GoogleTest for the programs that
+# link it, parsed once per target instead of once per file. Compiler caches cannot reuse them, so
+# a build with a compiler launcher goes without unless it asks.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(vx_pch_default OFF)
+else()
+  set(vx_pch_default ON)
+endif()
+option(VX_PCH "Precompile the common headers" ${vx_pch_default})
+set(VX_PCH_HEADERS <algorithm> <array> <atomic> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+  <functional> <map> <memory> <set> <string> <string_view> <unordered_map> <utility> <vector>)
+
+# vx_precompile_headers(): after every target exists, gives each C++ library and program of the
+# tree with a few sources or more the precompiled headers above, so targets added later get them too.
+function(vx_precompile_headers)
+  if(NOT VX_PCH)
+    return()
+  endif()
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(sub DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${sub})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+      get_target_property(type ${t} TYPE)
+      if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+        continue()
+      endif()
+      get_target_property(srcs ${t} SOURCES)
+      list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+      list(LENGTH srcs count)
+      # One file gains nothing from a header compiled for it alone.
+      if(count LESS 3)
+        continue()
+      endif()
+      set(headers ${VX_PCH_HEADERS})
+      get_target_property(links ${t} LINK_LIBRARIES)
+      # Test programs: GoogleTest and what the tests themselves include most; SDL's header brings
+      # the processor intrinsics, a third of a test file's text.
+      if("GTest::gtest" IN_LIST links)
+        list(APPEND headers <gtest/gtest.h> <chrono> <filesystem> <fstream> <sstream> <thread>)
+        if("PkgConfig::SDL2" IN_LIST links)
+          list(APPEND headers <SDL.h>)
+        endif()
+      endif()
+      set_property(TARGET ${t} APPEND PROPERTY PRECOMPILE_HEADERS ${headers})
+    endforeach()
+  endwhile()
 endfunction()

@@ -2,7 +2,8 @@
 # with the same bytes as the media folder the build made (run with cmake -P; takes content.cmake's
 # variables, OUT_DIR for the new copy and REFERENCE_DIR for the build's media folder). One build
 # instead of two keeps the check at half the time; the build's media is current, as every build
-# remakes it.
+# remakes it. A build that copies another build's media (VX_MEDIA_FROM) compares its own tools'
+# bytes with the other build's.
 cmake_minimum_required(VERSION 3.25)
 
 set(args)

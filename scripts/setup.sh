@@ -4,7 +4,7 @@
 set -euo pipefail
 
 VX_PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev lld pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth libxtst-dev
   liblua5.1-0-dev libpugixml-dev libpng-dev zlib1g-dev libminizip-dev
