@@ -293,9 +293,13 @@ void FireRush::buildSegment(VX::Vector2<float> target)
     const VX::Vector2<float> d = target - mP;
     const VX::Vector2<float> n(-d.y, d.x);
     mAnimation->getKeyValue<VX::Vector2<float>>("p", 0) = mP;
-    for (unsigned key : {1u, 2u})
-        mAnimation->getKeyValue<VX::Vector2<float>>("p", key) =
-            mP + d * VX::randomFloat(0.23f, 0.43f) + n * VX::randomFloat(-0.15f, 0.15f);
+    for (unsigned key : {1u, 2u}) {
+        // Two draws in one expression come in an order each compiler picks: named, the path is
+        // the same whatever built it (the sideways draw first, as the reference images have it).
+        const float across = VX::randomFloat(-0.15f, 0.15f);
+        const float along = VX::randomFloat(0.23f, 0.43f);
+        mAnimation->getKeyValue<VX::Vector2<float>>("p", key) = mP + d * along + n * across;
+    }
     mAnimation->getKeyValue<VX::Vector2<float>>("p", 3) = target;
     mAnimation->mTime = 0.0f;
     mAnimation->mPlaying = true;
