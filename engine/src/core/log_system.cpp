@@ -1,10 +1,27 @@
 #include "core/log_system.h"
+#include "core/log_watchers.h"
 
 #include "core/string_utils.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace VX {
+
+namespace {
+
+struct Watchers {
+    std::mutex mutex;
+    std::vector<LogTarget*> list;
+};
+
+Watchers& watchers()
+{
+    static Watchers instance;
+    return instance;
+}
+
+} // namespace
 
 LogSystem::LogSystem()
 {
@@ -41,9 +58,36 @@ bool LogSystem::removeTarget(LogTarget* target)
 
 void LogSystem::log(const std::string& text)
 {
-    ScopedLock lock(mMutex);
-    for (LogTarget* target : mTargets)
-        target->write(text);
+    {
+        ScopedLock lock(mMutex);
+        for (LogTarget* target : mTargets)
+            target->write(text);
+    }
+    Watchers& all = watchers();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    for (LogTarget* watcher : all.list)
+        watcher->write(text);
+}
+
+void addLogWatcher(LogTarget* watcher)
+{
+    if (!watcher)
+        return;
+    Watchers& all = watchers();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    if (std::find(all.list.begin(), all.list.end(), watcher) == all.list.end())
+        all.list.push_back(watcher);
+}
+
+bool removeLogWatcher(LogTarget* watcher)
+{
+    Watchers& all = watchers();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    const auto it = std::find(all.list.begin(), all.list.end(), watcher);
+    if (it == all.list.end())
+        return false;
+    all.list.erase(it);
+    return true;
 }
 
 void logText(const std::string& text)

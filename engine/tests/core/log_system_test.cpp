@@ -62,3 +62,18 @@ TEST(LogSystem, RemovedTargetGoesBackToTheCaller)
 }
 
 } // namespace
+
+namespace {
+
+// An application's start makes its own log system over the one a capture found.
+TEST(LogSystem, CaptureFollowsASystemThatReplacesTheOneItFound)
+{
+    VX::test::ScopedLogCapture log;
+    {
+        VX::LogSystem replacement;
+        VX::logMessage("ERROR: Can't find marker '%s'", "planted");
+    }
+    EXPECT_TRUE(log.contains("planted", "ERROR:"));
+}
+
+} // namespace

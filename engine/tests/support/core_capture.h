@@ -2,6 +2,7 @@
 // Test helpers shared by every layer's tests: watch the log, and turn a fatal engine error into a
 // C++ exception so that a test can check its report and go on.
 #include "core/log_system.h"
+#include "core/log_watchers.h"
 #include "core/raise_error.h"
 
 #include <algorithm>
@@ -13,22 +14,20 @@
 
 namespace VX::test {
 
-// Registers a capturing target for its lifetime; creates a LogSystem when none exists (and deletes
-// it again at the end).
+// Watches every line of whichever log system is live for its lifetime, also one that replaces
+// the system live at its construction (an application's start makes its own); creates a LogSystem
+// when none exists (and deletes it again at the end).
 class ScopedLogCapture {
 public:
     ScopedLogCapture()
     {
         if (!LogSystem::getSingletonPtr())
             mOwnSystem = std::make_unique<LogSystem>();
-        mTarget = new Target(mShared);
-        LogSystem::getSingleton()->addTarget(mTarget);
+        addLogWatcher(&mTarget);
     }
-    ~ScopedLogCapture()
-    {
-        if (LogSystem* system = LogSystem::getSingletonPtr(); system && system->removeTarget(mTarget))
-            delete mTarget;
-    }
+    ~ScopedLogCapture() { removeLogWatcher(&mTarget); }
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
 
     std::vector<std::string> lines() const
     {
@@ -63,7 +62,7 @@ private:
 
     std::shared_ptr<Shared> mShared = std::make_shared<Shared>();
     std::unique_ptr<LogSystem> mOwnSystem;
-    Target* mTarget = nullptr;
+    Target mTarget{mShared};
 };
 
 // Thrown in place of ending the process while a ScopedFatalCapture is alive.

@@ -1,8 +1,9 @@
 #pragma once
 // The puzzle mode's state on the shipped content, without a window: the game's application, a
 // profile in a private user folder, the state manager, and the puzzle state loaded with a new
-// player's progress. Fails on any "ERROR" or "WARNING" line the content causes. A fixture that
-// draws opens its off-screen device in beforeLoad, so that the state loads onto it.
+// player's progress. Fails on any "ERROR" or "WARNING" line the game logs
+// (game_test::expectNoComplaints). A fixture that draws opens its off-screen device in beforeLoad,
+// so that the state loads onto it.
 
 #include "animationeditor/scene_node.h"
 #include "application/game_state_manager.h"
@@ -13,6 +14,7 @@
 #include "game/game_modes/puzzle/puzzle_level_selection_menu.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
 #include "game/profiles_system/game_properties.h"
+#include "support/quiet_log.h"
 #include "support/scoped_user_folder.h"
 #include "support/shipped_game.h"
 #include "support/ui_clicks.h"
@@ -61,10 +63,7 @@ protected:
         mProperties.reset();
         ShippedGameTest::TearDown();
         // The content names every node and text the menu looks for.
-        for (const std::string& line : mLog.lines()) {
-            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
-            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
-        }
+        game_test::expectNoComplaints(mLog.lines());
     }
 
     virtual void beforeLoad() {}

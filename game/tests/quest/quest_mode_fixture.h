@@ -2,7 +2,8 @@
 // The quest mode's state on the shipped content, without a window: the game's application, a
 // profile in a private user folder, the state manager (whose own quest state plays), and frames
 // of 1/60 s with the task queue. A scripted player wins a level's field by the field's hints and
-// acts in the background with clicks and drags. Fails on any "ERROR" or "WARNING" line.
+// acts in the background with clicks and drags. Fails on any "ERROR" or "WARNING" line the game logs
+// (game_test::expectNoComplaints).
 // A derived fixture that draws opens its device in openDevice (before the states exist) and
 // releases what it made for it in releaseDevice (after they are gone).
 #include "animationeditor/scene_node.h"
@@ -25,6 +26,7 @@
 #include "game/game_modes/quest/quest_gamefield_extension.h"
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/profiles_system/game_properties.h"
+#include "support/quiet_log.h"
 #include "support/scoped_user_folder.h"
 #include "support/shipped_game.h"
 #include "video/video_player.h"
@@ -66,10 +68,7 @@ protected:
         releaseDevice();
         ShippedGameTest::TearDown();
         FieldRandom::useFixedSeed(std::nullopt);
-        for (const std::string& line : mLog.lines()) {
-            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
-            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
-        }
+        game_test::expectNoComplaints(mLog.lines());
     }
 
     virtual void openDevice() {}

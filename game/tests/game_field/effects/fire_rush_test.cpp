@@ -78,15 +78,16 @@ TEST_F(FireRushTest, APathIsFlownPointByPointWithAnExplosionAtEachAndEndsAtTheEn
         rush.start(0);
         EXPECT_FALSE(rush.isFinished());
         EXPECT_EQ(lights(), lightsBefore + 1) << "a white light follows the balls";
-        EXPECT_EQ(rush.mP, FireRush::kStartPoint);
+        EXPECT_EQ(rush.mP, Point(539.0f, 458.0f));
 
         const std::vector<Point> targets = flyOut(rush);
         ASSERT_EQ(targets.size(), path.size() + 1) << "n points, n + 1 segments; seed " << seed;
         for (std::size_t i = 0; i < path.size(); ++i)
             EXPECT_EQ(targets[i], path[i]);
-        EXPECT_EQ(targets.back(), FireRush::kEndPoint);
-        EXPECT_NEAR(rush.mP.x, FireRush::kEndPoint.x, 0.01f);
-        EXPECT_NEAR(rush.mP.y, FireRush::kEndPoint.y, 0.01f);
+        // Home in the combo indicator's medallion (266..394 x 484..612 on the 1280 x 960 screen).
+        EXPECT_EQ(targets.back(), Point(332.0f, 540.0f));
+        EXPECT_NEAR(rush.mP.x, 332.0f, 0.01f);
+        EXPECT_NEAR(rush.mP.y, 540.0f, 0.01f);
         EXPECT_EQ(lights(), lightsBefore) << "the light goes once the last point is reached";
         // The balls gather before the last blast has gone off; the combo system keeps updating.
         rush.update(0.15f);

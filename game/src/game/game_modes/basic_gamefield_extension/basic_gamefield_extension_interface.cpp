@@ -319,8 +319,9 @@ void BasicGameFieldExtension::playGameplayMusic()
 
 void BasicGameFieldExtension::findNonFreezeNodes()
 {
+    // Optional: a background without such nodes (the puzzle's) freezes whole, and says nothing.
     if (mBackScene)
-        mNonFreezeNodes = mBackScene->getMarker("non_freeze_nodes");
+        mNonFreezeNodes = mBackScene->findMarker("non_freeze_nodes");
 }
 
 void BasicGameFieldExtension::updateFieldAppearance(float dt)
