@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace AE {
@@ -15,6 +16,9 @@ namespace {
 float frameTimeOf(const ISceneNode& node) { return node.getAnimation().mFrameTime; }
 float frameRateOf(const ISceneNode& node) { return node.getAnimation().mFrameRate; }
 bool isFree(const Marker::Entry& entry) { return entry.to == -1; }
+// Frames between an entry's ends, in 64 bits: the ends come from scene files and may span the
+// whole int range.
+float frameSpan(std::int32_t from, std::int32_t to) { return float(std::llabs(std::int64_t(to) - from)); }
 
 } // namespace
 
@@ -66,7 +70,7 @@ void Marker::play(bool restart)
             node.setTime(start, entry.recursive);
             if (entry.to != entry.from) {
                 node.playDirected(entry.to < entry.from, entry.recursive);
-                entry.remaining = float(std::abs(entry.to - entry.from)) * frameTimeOf(node);
+                entry.remaining = frameSpan(entry.from, entry.to) * frameTimeOf(node);
             }
         }
     } else {
@@ -139,7 +143,7 @@ void Marker::update(float dt)
             float over = mElapsed - played.remaining;
             if (played.from > played.to)
                 over = -over;
-            entry.remaining = float(std::abs(played.to - played.from)) * frameTimeOf(node) + mElapsed;
+            entry.remaining = frameSpan(played.from, played.to) * frameTimeOf(node) + mElapsed;
             node.setTime(float(played.from) * frameTimeOf(node) + over, played.recursive);
             node.update(0.0f);
         } else if (mState == kPlaying) {
@@ -170,7 +174,7 @@ float Marker::getDuration() const
         const SceneNodeAnimation& a = entry.node->getAnimation();
         float duration = 0.0f;
         if (entry.to >= 0)
-            duration = float(entry.to - entry.from) * a.mFrameTime;
+            duration = float(std::int64_t(entry.to) - entry.from) * a.mFrameTime;
         else if (!a.getKeyFrames().empty())
             duration = a.mFrameTime * float(a.getKeyFrames().back());
         longest = std::max(longest, duration);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 extern "C" {
 #include <lua.h>
@@ -58,10 +60,21 @@ VX::Color blendLinear(VX::Color a, VX::Color b, float t)
     return VX::Color::fromScalar(1.0f - t) * a + VX::Color::fromScalar(t) * b;
 }
 
+// Int keys come from data: blends are computed in 64 bits (and reals) and clamped, since a value
+// near the int range overflows 32 bits on the way (a text's character limit, a frame index).
+std::int32_t clampToInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    return std::int32_t(std::clamp(value, double(std::numeric_limits<std::int32_t>::min()),
+                                   double(std::numeric_limits<std::int32_t>::max())));
+}
+
 std::int32_t blendLinear(std::int32_t a, std::int32_t b, float t)
 {
-    const std::int32_t f = std::int32_t(1000.0f * t);
-    return ((1000 - f) * a + f * b) / 1000;
+    // Bounded so that the products below fit 64 bits whatever factor a caller passes.
+    const std::int64_t f = std::clamp<std::int64_t>(clampToInt(1000.0 * double(t)), -(1 << 20), 1 << 20);
+    return clampToInt(double(((1000 - f) * std::int64_t(a) + f * std::int64_t(b)) / 1000));
 }
 
 bool blendLinear(bool a, bool b, float t) { return float(a) * (1.0f - t) + t * float(b) != 0.0f; }
@@ -106,11 +119,13 @@ VX::Color blendBezier(const KeyOf<VX::Color>& k0, const KeyOf<VX::Color>& k1, fl
 std::int32_t blendBezier(const KeyOf<std::int32_t>& k0, const KeyOf<std::int32_t>& k1, float t)
 {
     const CubicWeights c(t);
-    const std::int32_t p1 =
-        k0.bezier ? k0.value + std::int32_t(startHandleWeight(k0.coefficient, t) * float(k0.handle)) : k0.value;
-    const std::int32_t p2 =
-        k1.bezier ? k1.value - std::int32_t(endHandleWeight(k0.coefficient, t) * float(k1.handle)) : k1.value;
-    return std::int32_t(c.w[0] * float(k0.value) + c.w[1] * float(p1) + c.w[2] * float(p2) + c.w[3] * float(k1.value));
+    const std::int32_t p1 = k0.bezier ? clampToInt(double(k0.value) + double(clampToInt(startHandleWeight(k0.coefficient, t) *
+                                                                                      float(k0.handle))))
+                                      : k0.value;
+    const std::int32_t p2 = k1.bezier ? clampToInt(double(k1.value) - double(clampToInt(endHandleWeight(k0.coefficient, t) *
+                                                                                      float(k1.handle))))
+                                      : k1.value;
+    return clampToInt(c.w[0] * float(k0.value) + c.w[1] * float(p1) + c.w[2] * float(p2) + c.w[3] * float(k1.value));
 }
 
 bool blendBezier(const KeyOf<bool>& k0, const KeyOf<bool>& k1, float t)
@@ -202,7 +217,9 @@ T SceneNodeAnimation::Container<T>::blend(int key0, int key1, float t) const
 template <class T>
 void SceneNodeAnimation::Container<T>::evaluate(int key0, int key1, float t)
 {
-    if (!mActive)
+    // A node stream carries each track's key count apart from the key frames: a track with fewer
+    // keys than the timeline asks for keeps its value rather than read past its keys.
+    if (!mActive || std::size_t(key1) >= mKeys.size() || std::size_t(key0) >= mKeys.size())
         return;
     const T value = blend(key0, key1, t);
     for (T* target : mTargets)

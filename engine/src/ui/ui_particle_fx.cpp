@@ -1,5 +1,6 @@
 #include "ui/ui_particle_fx.h"
 
+#include "core/log_system.h"
 #include "core/raise_error.h"
 #include "particles/particle_emitter.h"
 #include "particles/particle_fx.h"
@@ -26,7 +27,11 @@ UIWidget* UIParticleFX::create(LuaScript& script, const std::string& id, UIWidge
     std::string filename;
     if (!readKey(script, "filename", filename))
         raiseError("VX", "Failed to read filename for UIParticleFX", "ui_manager", 386);
-    return new UIParticleFX(id, parent, ParticleSystem::getSingleton()->createFX(filename));
+    // A missing effect gives a widget that shows none, as a scene's particle node does.
+    ParticleFX* effect = ParticleSystem::getSingleton()->createFX(filename, false);
+    if (!effect)
+        logMessage("WARNING: UIParticleFX %s has no particle effect %s", id.c_str(), filename.c_str());
+    return new UIParticleFX(id, parent, effect);
 }
 
 void UIParticleFX::draw()

@@ -38,6 +38,15 @@ AE::ISceneNode* requireNode(AE::ISceneNode* scene, const char* name, int line)
     return node;
 }
 
+// True when `node` is `inner` or one of its ancestors.
+bool holds(const AE::ISceneNode* node, const AE::ISceneNode* inner)
+{
+    for (const AE::ISceneNode* at = inner; at; at = at->getParent())
+        if (at == node)
+            return true;
+    return false;
+}
+
 bool startsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
@@ -78,6 +87,9 @@ UISceneList::UISceneList(const std::string& name, UIWidget* parent, AE::ISceneNo
     mListNode = requireNode(mScene, "#list", 28);
     AE::ISceneNode* item = requireNode(mScene, "#item", 29);
     mMaskNode = requireNode(mScene, "#mask", 30);
+    // The template is deleted below: a list or mask inside it would be used after that.
+    if (holds(item, mListNode) || holds(item, mMaskNode))
+        raiseError("VX", formatString("Scene list %s: #list and #mask must not lie inside #item", name.c_str()), kSource, 31);
 
     mPadding = item->getStoredWorldPosition() - mListNode->getStoredWorldPosition();
     mMaskSize = mMaskNode->getSize();
@@ -104,11 +116,12 @@ UIWidget* UISceneList::create(LuaScript& script, const std::string& id, UIWidget
     const Kind kind = readText(script, "type") == "book" ? kBook : kStrip;
     auto* list = new UISceneList(id, parent, scene, kind, owns);
     std::unique_ptr<UISceneList> guard(list);
-    readItems(script, *list);
     readKey(script, "scrolling", list->mScrolling);
+    // Before the items: they are placed along the axis.
     std::string orient;
     if (readKey(script, "orient", orient))
         list->mVertical = orient == "hor" ? 0 : 1;
+    readItems(script, *list);
     return guard.release();
 }
 
@@ -144,6 +157,14 @@ void UISceneList::addItem(UISceneListItem* item)
         delete item;
         return;
     }
+    if (holds(item->getNode(), mListNode)) {
+        // The node is this list's own scene: it stays with the scene, the item goes.
+        const std::string itemName = item->getName();
+        item->mNode = nullptr;
+        delete item;
+        raiseError("VX", formatString("Scene list %s: item %s holds the list itself", mName.c_str(), itemName.c_str()),
+                   kSource, 32);
+    }
     Vector2<float> length = mPadding * 2.0f;
     Vector2<float> offset;
     for (const UISceneListItem* existing : mItems) {
@@ -168,8 +189,11 @@ void UISceneList::addItem(UISceneListItem* item)
     const float mask = alongAxis(mMaskSize);
     const float content = alongAxis(mContentLength);
     if (content > mask && mask > kLeastMask) {
-        while (alongAxis(mPadding) < mLastPage - mask + content)
-            mLastPage -= mask;
+        // The first whole page (0, -m, -2m, ...) at which the content's end shows, counted rather
+        // than stepped: a tiny mask under a huge item would step forever once -m no longer moves
+        // the float.
+        const double pages = std::ceil((double(content) - double(mask) - double(alongAxis(mPadding))) / double(mask));
+        mLastPage = std::min(mLastPage, float(-std::max(pages, 0.0) * double(mask)));
     }
 }
 

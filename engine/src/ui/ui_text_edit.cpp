@@ -58,9 +58,11 @@ void UITextEdit::bindCaption()
     if (!mCaption || !mCaption->getFont())
         return;
     const UIFont& font = *mCaption->getFont();
-    const WString widest(std::size_t(std::max(mMaxLength, 0)), char16_t(font.mWidestCode));
-    const Vector2<float> size(font.measureString(widest.data(), widest.data() + widest.size(), mCaption->mXCoeff),
-                              font.mMaxGlyphHeight);
+    // maxLength copies of the widest glyph, measured as one glyph times the count: a description's
+    // limit may be huge, and building that text would take gigabytes.
+    const char16_t widest = char16_t(font.mWidestCode);
+    const double glyph = font.measureString(&widest, &widest + 1, mCaption->mXCoeff);
+    const Vector2<float> size(float(glyph * double(std::max(mMaxLength, 0))), font.mMaxGlyphHeight);
     mSize = size;
     mPosition -= size * 0.5f;
     mCaption->mPosition += size * 0.5f;
@@ -127,9 +129,9 @@ void UITextEdit::insertTypedText()
     UIManager* manager = UIManager::getSingleton();
     if (!mEnabled || !mVisible || !mShown || !manager->isWidgetAccessible(this))
         return;
+    // The space has no character key of its own, so it arrives only here: names keep their spaces.
     for (char16_t typed : manager->getController()->takeTypedText())
-        if (typed != u' ')
-            insertCharacter(typed);
+        insertCharacter(typed);
 }
 
 void UITextEdit::insertCharacter(char16_t typed)

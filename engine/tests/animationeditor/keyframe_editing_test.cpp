@@ -191,5 +191,27 @@ TEST(KeyFrameEditing, APlainNodeStreamsItsFieldsAndKeysButNotItsTree)
     EXPECT_EQ(again.bytes(), stream.bytes());
 }
 
+// A stream's tracks carry their own key counts: one that disagrees with the key frames (here
+// "posY" without keys, every other track with three) must not be read past its keys.
+TEST(KeyFrameEditing, AStreamWhoseKeyCountsDisagreeWithItsKeyFramesIsNotReadPastThem)
+{
+    std::unique_ptr<ISceneNode> source(makeNode("source"));
+    keyPositionsByFrame(*source, {0, 6, 30});
+    source->getAnimation().findTrack("posY")->clear();
+    source->setPosition({7.0f, 8.0f});
+    MemoryBinaryStream stream;
+    source->save(stream, false);
+
+    ISceneNode copy;
+    copy.load(stream);
+    ASSERT_EQ(copy.getKeyFrameNumbers(), (std::vector<std::uint32_t>{0, 6, 30}));
+    for (float time : {0.0f, 0.1f, 1.25f, 5.0f}) {
+        copy.setTime(time, false);
+        copy.update(0.0f);
+        EXPECT_EQ(copy.getPosition().y, 8.0f) << "a track without its keys leaves its value; time " << time;
+    }
+    EXPECT_EQ(copy.getPosition().x, 30.0f) << "the other tracks still play";
+}
+
 } // namespace
 } // namespace AE

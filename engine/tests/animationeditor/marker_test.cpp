@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace AE {
 namespace {
 
@@ -158,6 +160,18 @@ TEST_F(MarkerTest, DurationIsTheLongestEntry)
     Marker free("free");
     free.addEntry(b, 5, -1, false, false);
     EXPECT_FLOAT_EQ(free.getDuration(), 2.0f);
+}
+
+// A scene file's range may span the whole int range: its length is counted in 64 bits.
+TEST_F(MarkerTest, ARangeOverTheWholeIntRangeKeepsItsLength)
+{
+    ISceneNode* node = addPlayed("a", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), false);
+    const float length = 4294967295.0f * node->getAnimation().mFrameTime;
+    EXPECT_FLOAT_EQ(marker->getDuration(), length);
+    marker->play(false);
+    EXPECT_FLOAT_EQ(marker->getEntries()[0].remaining, length);
+    step(0.25f);
+    EXPECT_EQ(marker->getState(), Marker::kPlaying) << "far from its end";
 }
 
 TEST_F(MarkerTest, AnEntryPerNodeAndNoneForNull)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 extern "C" {
 #include <lauxlib.h>
 }
@@ -68,6 +70,42 @@ TEST(SceneTracks, IntBlendTruncatesAThousandthOfTheFactor)
         EXPECT_EQ(track.blend(0, 1, c.t), c.expected) << c.t;
     track.mInterpolate = false;
     EXPECT_EQ(track.blend(0, 1, 0.9999f), 0);
+}
+
+// Int keys come from scene files: far keys overflow 32 bits on the way (a text's character limit
+// of 3,000,000, a frame index at the end of the int range).
+TEST(SceneTracks, IntBlendsOfFarKeysStayExactAndInRange)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const struct
+    {
+        std::int32_t a, b;
+        float t;
+        std::int32_t expected;
+    } cases[] = {
+        {3000000, 1, 0.0f, 3000000},
+        {3000000, 1, 0.25f, 2250000},
+        {kMin, 0, 0.0f, kMin},
+        {kMin, 0, 0.5f, kMin / 2},
+        {kMax, kMin, 1.0f, kMin},
+        {kMax, kMin, 0.5f, 0},
+    };
+    for (const auto& c : cases) {
+        SceneNodeAnimation timeline(false);
+        auto& track = trackWithKeys<std::int32_t>(timeline, {c.a, c.b});
+        EXPECT_EQ(track.blend(0, 1, c.t), c.expected) << c.a << " to " << c.b << " at " << c.t;
+    }
+
+    SceneNodeAnimation timeline(false);
+    auto& track = trackWithKeys<std::int32_t>(timeline, {kMax, kMax});
+    track.mKeys[0].bezier = true;
+    track.mKeys[0].handle = kMax;
+    track.mKeys[0].coefficient = 0.5f;
+    EXPECT_EQ(track.blend(0, 1, 0.5f), kMax) << "a handle past the range is clamped";
+    track.mKeys[0].value = track.mKeys[1].value = kMin;
+    track.mKeys[0].handle = kMin;
+    EXPECT_EQ(track.blend(0, 1, 0.5f), kMin);
 }
 
 TEST(SceneTracks, ColourBlendsPerChannelInIntegers)

@@ -469,6 +469,61 @@ TEST_F(UISceneListTest, DescriptionsBuildListsWithTheirItemsAxisAndScrolling)
     EXPECT_TRUE(mLogCapture.contains("ERROR: Can't load scene node from nowhere_xml!"));
 }
 
+TEST_F(UISceneListTest, AHorizontalDescriptionPlacesItsItemsAlongX)
+{
+    addFile("list_xml", "<Scene>" + object("#mask", 0, 0) + object("#list", 20, 20) + object("#item", 25, 27) +
+                            "</Scene>");
+    addFile("row_xml", "<Scene>" + object("#btn:go", 0, 0) + markers({"#size:100/30"}) + "</Scene>");
+    addFile("test_ui", R"(
+        Row = { id = "row", class = "UISceneList", scene = "list_xml", orient = "hor",
+                items = { { scene = "row_xml", id = "a" }, { scene = "row_xml", id = "b" } } }
+    )");
+    startUI();
+    auto* row = dynamic_cast<UISceneList*>(mUI->loadUI("test_ui", "Row", nullptr, "default"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->getItems().size(), 2u);
+    EXPECT_EQ(row->getItems()[1]->getNode()->getPosition(), Vector2<float>(5 + 100, 7));
+    EXPECT_FLOAT_EQ(row->mContentLength.x, 5 + 100 + 100 + 5);
+}
+
+// A tiny mask under a huge item: the last page is where the item's end shows, found at once.
+TEST_F(UISceneListTest, AHugeItemUnderATinyMaskEndsOnItsLastPage)
+{
+    ListScene scene;
+    scene.mask = {200, 0.00128f};
+    auto list = makeList(scene);
+    list->addItem(makeItem("tall", {100, 100000}));
+    EXPECT_NEAR(list->mLastPage, -100010.0f, 0.02f) << "content 100020 long, padding 10";
+}
+
+TEST_F(UISceneListTest, ImpossibleRelationsInADescriptionAreFatal)
+{
+    addFile("list_xml", "<Scene>" + object("#mask", 0, 0) + object("#list", 20, 20) + object("#item", 25, 27) +
+                            "</Scene>");
+    addFile("mask_in_item_xml", "<Scene>" + object("#list", 20, 20) +
+                                    object("#item", 25, 27, "<Childs>" + object("#mask", 0, 0) + "</Childs>") +
+                                    "</Scene>");
+    addFile("list_in_item_xml", "<Scene>" + object("#mask", 0, 0) +
+                                    object("#item", 25, 27, "<Childs>" + object("#list", 20, 20) + "</Childs>") +
+                                    "</Scene>");
+    addFile("test_ui", R"(
+        MaskInItem = { id = "maskInItem", class = "UISceneList", scene = "mask_in_item_xml" }
+        ListInItem = { id = "listInItem", class = "UISceneList", scene = "list_in_item_xml" }
+        Root = { id = "rootItem", class = "UISceneList", scene = "list_xml", items = { { scene = "/", id = "all" } } }
+        Itself = { id = "itself", class = "UISceneList", scene = "list_xml", items = { { scene = "/#list", id = "" } } }
+    )");
+    startUI();
+    auto load = [this](const char* table) { return [this, table] { mUI->loadUI("test_ui", table, nullptr, "default"); }; };
+    expectFatalReports({
+        {"#mask inside #item", load("MaskInItem"), "Scene list maskInItem: #list and #mask must not lie inside #item",
+         "ui_scene_list", 31},
+        {"#list inside #item", load("ListInItem"), "Scene list listInItem: #list and #mask must not lie inside #item",
+         "ui_scene_list", 31},
+        {"the scene's root", load("Root"), "Scene list rootItem: item all holds the list itself", "ui_scene_list", 32},
+        {"#list itself", load("Itself"), "Scene list itself: item #list holds the list itself", "ui_scene_list", 32},
+    });
+}
+
 // A book of pages 400 high: "#mask" 200 x 400, items 400 high, no padding.
 std::unique_ptr<UISceneList> makeBook(int pages, std::vector<std::string> buttons = {})
 {

@@ -97,6 +97,14 @@ TEST_F(UITextEditTest, BindingSizesTheEditForMaxLengthAndKeepsTheCaptionInPlace)
     EXPECT_EQ(edit->mPosition, Vector2<float>(200 - 28, 100 - 12.5f)) << "bound once";
 }
 
+TEST_F(UITextEditTest, AHugeMaxLengthIsMeasuredWithoutBuildingItsText)
+{
+    UITextEdit* edit = loadEdit("maxLength = 2000000000,");
+    ASSERT_NE(edit, nullptr);
+    edit->bindCaption();
+    EXPECT_EQ(edit->mSize, Vector2<float>(float(14.0 * 2000000000.0), 25));
+}
+
 TEST_F(UITextEditTest, EditingAtTheEdges)
 {
     struct Step
@@ -188,8 +196,8 @@ TEST_F(UITextEditTest, EveryCharacterAFrameTypedReachesTheShownEdit)
         {{'M'}, u"Mi", u"Mi"},        // two letters, one key press seen
         {{}, u"r", u"Mir"},           // pressed and let go within the frame: no key press at all
         {{'A'}, u"a", u"Mira"},       // the key press takes it, the update finds nothing more
-        {{}, u" ", u"Mira"},          // the space key inserts nothing, neither does its text
-        {{VK_BACK, 'X'}, u"x", u"Mirx"},  // the frame's key press is Backspace, the letter comes after
+        {{VK_SPACE}, u" ", u"Mira "}, // the space key is no character key: its text is taken in the update
+        {{VK_BACK, 'X'}, u"x", u"Mirax"}, // the frame's key press is Backspace, the letter comes after
     };
     for (const auto& f : frames) {
         Keys keys(f.down, {});
@@ -208,7 +216,7 @@ TEST_F(UITextEditTest, EveryCharacterAFrameTypedReachesTheShownEdit)
     frame.typed = u"z";
     controller().step(frame);
     edit->update(0.02f);
-    EXPECT_EQ(text(*edit), u"Mirx") << "under a modal window";
+    EXPECT_EQ(text(*edit), u"Mirax") << "under a modal window";
 }
 
 // With the platform's presses known, a key pressed and let go between two frames edits once, and

@@ -170,5 +170,27 @@ TEST_F(UIWidgetClassesTest, AParticleWidgetRunsItsEffectWhileSeenAndHandsItBack)
     EXPECT_EQ(particles.getPoolCount("spark_fx"), 1u) << "handed back to the particle system";
 }
 
+TEST_F(UIWidgetClassesTest, AParticleWidgetWithAMissingEffectShowsNone)
+{
+    addFile("test_ui", R"(
+        Lost = { id = "lost", class = "UIParticleFX", filename = "nowhere_fx", position = { 40, 30 },
+                 initialState = "onIdle",
+                 states = { { id = "onIdle", propertyChanges = { { target = "lost", property = "transparency", value = 1 } } } } }
+    )");
+    startUI();
+    ObjectFactory factory;
+    ParticleSystem particles;
+    ScopedLogCapture log;
+    ScopedFatalCapture fatal;
+    auto* lost = dynamic_cast<UIParticleFX*>(load("Lost"));
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->getEffect(), nullptr);
+    EXPECT_TRUE(log.contains("UIParticleFX lost has no particle effect nowhere_fx", "WARNING:"));
+    lost->update(0.5f);
+    lost->render(false);
+    mUI->removeWidget(lost);
+    EXPECT_EQ(particles.getActiveCount(), 0u);
+}
+
 } // namespace
 } // namespace VX::test
