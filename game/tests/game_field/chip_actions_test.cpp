@@ -132,6 +132,24 @@ TEST_F(ChipActionsTest, ARangeOneBombAtTheEdgeFiresOffTheFieldAndTakesItsThreeNe
         EXPECT_NEAR(times.at(chip), 0.09f, kTick * 1.5f);
 }
 
+// The pool reuses a destroyed chip's object: a blast queued for a neighbour that went otherwise
+// in the meantime must spare the new chip made in its object.
+TEST_F(ChipActionsTest, ABombsDelayedBlastSparesAChipThePoolReusedMeanwhile)
+{
+    Chip* bomb = put(2, 2, "Bomb_1");
+    Chip* neighbour = chipAt(3, 2);
+    field->destroyChip(bomb, false, false);
+    // Its mark, then the chip itself, before the blast arrives.
+    for (int layer = 0; layer < 2 && !neighbour->mDestroyed; ++layer)
+        field->destroyChip(neighbour, false, false);
+    ASSERT_TRUE(neighbour->mDestroyed);
+    Chip* reborn = field->createChipInCell({3.5f, 2.5f}, "Bomb_2");
+    ASSERT_EQ(reborn, neighbour) << "the pool hands out the destroyed chip's object";
+    const auto times = destructionTimes({reborn}, 0.3f);
+    EXPECT_TRUE(times.empty()) << "the blast was for the chip's earlier life";
+    EXPECT_EQ(chipAt(3, 2), reborn);
+}
+
 TEST_F(ChipActionsTest, ARangeTwoBombReachesThreeCellsEachWay)
 {
     Chip* bomb = put(3, 3, "Rocket_1");

@@ -210,6 +210,52 @@ TEST_F(GroupSearchTest, LinesWithAnUnusualChipGoInPlace)
     }
 }
 
+// The player swaps two chips: both lines are searched before either goes.
+TEST_F(GroupSearchTest, ASwapTakesEveryChipOfTheLinesThroughBothChipsOnce)
+{
+    auto swap = [&](int column, int row, int otherColumn, int otherRow) {
+        for (const auto& [x, y] : {std::pair(column, row), std::pair(otherColumn, otherRow)})
+        {
+            controller->onPress(field->toScreen({float(x) + 0.5f, float(y) + 0.5f}));
+            controller->onRelease();
+        }
+        run(0.5f);
+    };
+    auto sevens = [&] {
+        int count = 0;
+        for (const std::string& line : board())
+            count += int(std::count(line.begin(), line.end(), '7'));
+        return count;
+    };
+    profileData().mMaxBonusTypeAvailable = 0;
+
+    // An L already on the board, its corner swapped with its neighbour: the whole L of five goes.
+    paint({"777...", "7.....", "7....."});
+    swap(0, 1, 1, 1);
+    EXPECT_EQ(sevens(), 0) << ::testing::PrintToString(board());
+    EXPECT_EQ(field->mGamePoints, 50u);
+
+    // A line through both chips of the swap: its armoured chips lose one layer each, not two.
+    constexpr int kCristal = 19;
+    std::vector<std::string> rows = kBoard;
+    rows[1][1] = rows[2][1] = 'A';
+    play(rows, {{'A', "Armoured_1"}});
+    field->mRespawnChips = false;
+    controller = field->mFieldController.get();
+    paint({".7....", ".7....", ".7...."});
+    Chip* upper = chipAt(1, 2);
+    Chip* lower = chipAt(1, 3);
+    ASSERT_TRUE(upper->hasBehaviorType(kCristal) && lower->hasBehaviorType(kCristal));
+    swap(1, 2, 1, 1);
+    for (const Chip* chip : {upper, lower})
+    {
+        EXPECT_FALSE(chip->mDestroyed);
+        EXPECT_FALSE(chip->hasBehaviorType(kCristal));
+        EXPECT_TRUE(chip->hasBehaviorType(BehaviorPlain));
+    }
+    EXPECT_EQ(sevens(), 2) << ::testing::PrintToString(board());
+}
+
 TEST_F(GroupSearchTest, TheLevelStartBreaksReadyLinesWithTheLevelsColours)
 {
     // A level full of lines, two colours available: after the recolouring no line is left and

@@ -128,8 +128,10 @@ TEST_F(LevelLoadingTest, ALevelThatCannotBePlayedIsReportedAsSuch)
         else
             data.remove("test_level_xml");
         VX::test::ScopedLogCapture watch;
+        field->mGamePoints = 120; // the level played before
         EXPECT_FALSE(field->loadLevel("test_level_xml"));
         EXPECT_TRUE(watch.contains(c.line)) << c.line;
+        EXPECT_EQ(field->mGamePoints, 0u) << "no points are left from the level before";
         ASSERT_NE(field->levelGrid(), nullptr);
         EXPECT_FALSE(level().hasCells());
     }
@@ -140,6 +142,25 @@ TEST_F(LevelLoadingTest, ALevelThatCannotBePlayedIsReportedAsSuch)
     run(1.0f);
     EXPECT_EQ(field->mAppearancePhase, 1);
     EXPECT_EQ(field->getCellAt(1.5f, 1.5f), nullptr);
+}
+
+// Chips named beyond the field's cells would be destroyed and scored as the level starts.
+TEST_F(LevelLoadingTest, ChipsOutsideTheFieldAreNeverPlacedAndSaidOnce)
+{
+    const std::vector<std::string> rows(8, "????????");
+    ASSERT_TRUE(load(levelXml(rows)));
+    EXPECT_EQ(level().mChips.size(), 36u) << "the 6 x 6 cells of rows 1 to 6";
+    int said = 0;
+    for (const std::string& line : log.lines())
+        said += line == "WARNING: 28 chips of the level lie outside its 6 x 6 field and are left out";
+    EXPECT_EQ(said, 1);
+
+    extension->activate();
+    extension->mGamefieldAlpha = 1.0f;
+    run(3.0f);
+    EXPECT_EQ(field->mAppearancePhase, 3);
+    EXPECT_EQ(field->mGamePoints, 0u) << "nothing was destroyed before a move";
+    EXPECT_FALSE(log.contains("Very bad chip"));
 }
 
 TEST_F(LevelLoadingTest, FixedChipsAreMadeBeforeRandomOnes)

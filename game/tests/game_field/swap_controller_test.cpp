@@ -3,6 +3,7 @@
 #include "field_fixture.h"
 
 #include "animationeditor/marker.h"
+#include "core/engine_allocators.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/scene_node_animation.h"
 
@@ -280,6 +281,52 @@ TEST_F(FieldTest, WithoutItsScenesTheControllerSaysSoAndStillPlays)
     field->mFieldController->onRelease();
     EXPECT_TRUE(field->mFieldController->mSelectionVisible);
     field->mFieldController->drawSelectionScene();
+}
+
+// A configuration names the keys it changes; the others keep their defaults, and a back delay of 0
+// is a swap back without motion.
+class SwapConfigurationTest : public SwapControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        data.add("swap_controller_config_xml", R"(<?xml version="1.0"?><root><ChipSwappingBackDelay v="0"/></root>)");
+        mAllocators.init(); // the configuration reader's
+        SwapControllerTest::SetUp();
+    }
+    // The delays are the controller class's: the next test reads its own configuration again.
+    ~SwapConfigurationTest() override
+    {
+        SwapFieldController::sChipSwappingForwardDelay = mForward;
+        SwapFieldController::sChipSwappingBackDelay = mBack;
+        SwapFieldController::sBonusDelay = mBonus;
+    }
+    VX::EngineAllocators mAllocators;
+    const float mForward = SwapFieldController::sChipSwappingForwardDelay;
+    const float mBack = SwapFieldController::sChipSwappingBackDelay;
+    const float mBonus = SwapFieldController::sBonusDelay;
+};
+
+TEST_F(SwapConfigurationTest, KeysLeftOutKeepTheirDefaults)
+{
+    EXPECT_FLOAT_EQ(SwapFieldController::sChipSwappingForwardDelay, 0.1f);
+    EXPECT_FLOAT_EQ(SwapFieldController::sBonusDelay, 0.2f);
+    EXPECT_FLOAT_EQ(controller->mChipDestroyingDelay, 0.1f);
+    EXPECT_FLOAT_EQ(controller->mHintDelay, 6.1f);
+    EXPECT_EQ(SwapFieldController::sChipSwappingBackDelay, 0.0f) << "the key it gives";
+
+    // A refused swap goes back at once and leaves both chips where they stand.
+    chipAt(4, 1)->mGroup = chipAt(4, 2)->mGroup = 1;
+    Chip* upper = chipAt(4, 1);
+    Chip* lower = chipAt(4, 2);
+    press(4, 1);
+    press(4, 2);
+    EXPECT_LT(swapTime(), 0.15f);
+    for (const Chip* chip : {upper, lower})
+    {
+        EXPECT_EQ(chip->mInterpolatedOffset, VX::Vector2<float>(0.0f, 0.0f));
+        EXPECT_EQ(chip->mState, STND);
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@ void Chip::reset()
     mPosition = VX::Vector2<float>(0.5f, 0.5f);
     mState = STND;
     mDestroyed = false;
+    ++mGeneration;
     mShaking = VX::Vector2<float>();
     mInterpolatedOffset = VX::Vector2<float>();
     mShakeVelocity = VX::Vector2<float>();

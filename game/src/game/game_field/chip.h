@@ -78,6 +78,9 @@ public:
     bool mLandingCheckDone = true;
     std::int32_t mState = STND;
     bool mDestroyed = false;
+    // The chip's life in the pool: reset() (a reuse) raises it, so a delayed task made for one
+    // life leaves the next alone.
+    std::uint32_t mGeneration = 0;
     VX::Vector2<float> mStartingMovingPoint{0.0f, 0.0f};
     VX::Vector2<float> mTarget{0.0f, 0.0f};
     VX::Vector2<float> mShaking{0.0f, 0.0f};            // shake impulse

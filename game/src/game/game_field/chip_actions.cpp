@@ -125,7 +125,8 @@ bool DestroyAllChipsInRange::execute(GameField* field, Chip* chip)
         Chip* victim = cell ? cell->chip : nullptr;
         if (!victim || victim->mBehaviors.isSpecial() || victim->mGroup >= 7)
             continue;
-        field->addTask(new Param2Task<GameField*, Chip*, &GameTasks::destroyChipForcibly>(target.delay, 0, field, victim));
+        field->addTask(new Param3Task<GameField*, Chip*, std::uint32_t, &GameTasks::destroyChipForcibly>(
+            target.delay, 0, field, victim, victim->mGeneration));
         victim->mBehaviors.insertAt(Behavior::create(BehaviorBonusMark, 0), -1);
     }
     if (mRange == 1)

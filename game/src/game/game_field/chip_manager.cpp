@@ -226,9 +226,14 @@ Chip* ChipManager::createChipFromXml(int mode, const pugi::xml_node& node)
     const bool random = name == "Random";
     if ((mode == 1 && random) || (mode == 2 && !random))
         return nullptr;
-    const float x = FieldNumbers::parseFloat(node.attribute("x").as_string());
-    const float y = FieldNumbers::parseFloat(node.attribute("y").as_string());
-    return createChip(name, x + 0.5f, y + 0.5f);
+    const VX::Vector2<float> position = xmlChipPosition(node);
+    return createChip(name, position.x, position.y);
+}
+
+VX::Vector2<float> ChipManager::xmlChipPosition(const pugi::xml_node& node)
+{
+    return {FieldNumbers::parseFloat(node.attribute("x").as_string()) + 0.5f,
+            FieldNumbers::parseFloat(node.attribute("y").as_string()) + 0.5f};
 }
 
 Chip* ChipManager::createChipFromDef(const ChipDef& def)

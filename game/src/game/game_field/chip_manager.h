@@ -53,6 +53,8 @@ public:
     // When no available prototype can ever be chosen, the first available one below its maximum
     // is taken, else the first "Simple_n"; that is logged once per level.
     Chip* createRandomChip(float x, float y);
+    // The centre of the cell a level's <Chip x y> names, in cell units.
+    static VX::Vector2<float> xmlChipPosition(const pugi::xml_node& node);
     // Mode 1: named prototypes only (null for "Random"); mode 2: "Random" only. The chip is made
     // at the centre of the node's cell (x, y).
     Chip* createChipFromXml(int mode, const pugi::xml_node& node);

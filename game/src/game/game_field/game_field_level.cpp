@@ -9,6 +9,7 @@
 #include "core/string_utils.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_appearence.h"
+#include "game/game_field/chip_manager.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/field_host.h"
@@ -67,6 +68,8 @@ bool GameField::loadLevel(const std::string& name)
     mFieldController->reset(true);
     mFireHelperUsed = false;
     clearLevel();
+    // Before the file is read: a level that fails to load shows no points of the previous one.
+    mGamePoints = 0;
     if (mOtherProperties->mElements)
         mOtherProperties->mElements->setActive(false);
     mGameFieldRenderer->clearDrawList();
@@ -288,9 +291,18 @@ void GameField::loadChips(const pugi::xml_node& chips)
     // Without a pool (the level grid is not the working grid yet) each chip is new and the level
     // grid takes it. Random chips are chosen after every fixed chip exists, so that the limiters
     // count the fixed ones.
+    // A chip beyond the field's cells would be destroyed (and scored) as the level starts: it is
+    // never placed.
+    int outside = 0;
     for (int mode = 1; mode <= 2; ++mode)
         for (pugi::xml_node node = chips.child("Chip"); node; node = node.next_sibling("Chip"))
         {
+            const VX::Vector2<float> at = ChipManager::xmlChipPosition(node);
+            if (mOtherProperties->hasCells() && !mOtherProperties->getCell(cellOf(at.x), cellOf(at.y)))
+            {
+                outside += mode == 1;
+                continue;
+            }
             Chip* chip = mChipManager->createChipFromXml(mode, node);
             if (!chip)
                 continue;
@@ -298,6 +310,9 @@ void GameField::loadChips(const pugi::xml_node& chips)
             if (Cell* cell = mOtherProperties->getCell(cellOf(chip->mPosition.x), cellOf(chip->mPosition.y)))
                 cell->chip = chip;
         }
+    if (outside > 0)
+        VX::logMessage("WARNING: %d chips of the level lie outside its %d x %d field and are left out", outside,
+                       int(gridWidth), int(gridHeight));
 }
 
 void GameField::loadAvailableChips(const pugi::xml_node& available)

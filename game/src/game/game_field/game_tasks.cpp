@@ -48,4 +48,8 @@ void GameTasks::addTime(FieldTimer* counter, float seconds) { counter->addTime(s
 
 void GameTasks::addScore(GameField* field, int points) { field->mGamePoints += std::uint32_t(points); }
 
-void GameTasks::destroyChipForcibly(GameField* field, Chip* chip) { field->destroyChip(chip, true, false); }
+void GameTasks::destroyChipForcibly(GameField* field, Chip* chip, std::uint32_t generation)
+{
+    if (chip->mGeneration == generation)
+        field->destroyChip(chip, true, false);
+}

@@ -7,6 +7,8 @@
 #include "game/services/task_manager.h"
 #include "core/vector2.h"
 
+#include <cstdint>
+
 class Cell;
 class Chip;
 class GameField;
@@ -27,5 +29,7 @@ struct GameTasks
     // Adds seconds to the counter's time; a result below 0 becomes 0.
     static void addTime(FieldTimer* counter, float seconds);
     static void addScore(GameField* field, int points);
-    static void destroyChipForcibly(GameField* field, Chip* chip);
+    // Destroys the chip with a score text while it is still in the life it had when the task was
+    // made (Chip::mGeneration): the pool may have reused it for another chip since.
+    static void destroyChipForcibly(GameField* field, Chip* chip, std::uint32_t generation);
 };

@@ -93,9 +93,35 @@ int SwapFieldController::checkLineAt(Chip* chip, bool destroy)
     const int count = int(mLine.size());
     if (!destroy)
         return count;
-
     // Destruction runs actions that may search again: work on a copy of the line.
-    const std::vector<Chip*> line = mLine;
+    return destroyLine(std::vector<Chip*>(mLine));
+}
+
+int SwapFieldController::checkSwapLines(Chip* first, Chip* second)
+{
+    // Both lines are found before either goes: destroying the first would take the chips it shares
+    // with the second (an L through both chips would lose an arm) or hit them twice.
+    std::vector<Chip*> line = checkLineAt(first, false) > 0 ? mLine : std::vector<Chip*>();
+    const std::vector<Chip*> other = checkLineAt(second, false) > 0 ? mLine : std::vector<Chip*>();
+    const bool shared = std::any_of(other.begin(), other.end(), [&](Chip* chip) {
+        return std::find(line.begin(), line.end(), chip) != line.end();
+    });
+    if (shared)
+    {
+        for (Chip* chip : other)
+            if (std::find(line.begin(), line.end(), chip) == line.end())
+                line.push_back(chip);
+        return destroyLine(line);
+    }
+    // Separate lines: the second is searched again on the board the first one left.
+    int found = checkLineAt(first, true);
+    found += checkLineAt(second, true);
+    return found;
+}
+
+int SwapFieldController::destroyLine(const std::vector<Chip*>& line)
+{
+    const int count = int(line.size());
     const bool bonus = count >= 4 && FieldProfileLink::bonusLevel() >= 1 &&
                        std::all_of(line.begin(), line.end(), [](const Chip* c) {
                            return !c->mBehaviors.isSpecial() && c->mBehaviors.canFall() && c->hasBehaviorType(BehaviorPlain);

@@ -9,6 +9,7 @@
 #include "core/xml_data_reader.h"
 #include "game/game_field/bonus_group.h"
 #include "game/game_field/chip.h"
+#include "game/game_field/config_key.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_elements.h"
@@ -75,7 +76,9 @@ void ChipSwap::update(float h)
         return;
     const bool forward = mState == Forward;
     const float delay = forward ? SwapFieldController::sChipSwappingForwardDelay : SwapFieldController::sChipSwappingBackDelay;
-    const float k = swapEase(forward ? mElapsed / delay : 1.0f - mElapsed / delay);
+    // A delay of 0 is a swap without motion, not a division by it (NaN offsets for good).
+    const float progress = delay > 0.0f ? mElapsed / delay : 1.0f;
+    const float k = swapEase(forward ? progress : 1.0f - progress);
     mFirst->mInterpolatedOffset = (mSecond->mPosition - mFirst->mPosition) * k;
     mSecond->mInterpolatedOffset = (mFirst->mPosition - mSecond->mPosition) * k;
     if (mElapsed <= delay)
@@ -89,7 +92,7 @@ void ChipSwap::update(float h)
         return;
     }
     mController->exchangeChips(mFirst, mSecond);
-    const int found = mController->checkLineAt(mFirst, true) + mController->checkLineAt(mSecond, true);
+    const int found = mController->checkSwapLines(mFirst, mSecond);
     if (found > 0)
     {
         mState = Done;
@@ -142,11 +145,12 @@ void SwapFieldController::readConfig()
     VX::XmlDataReader reader;
     if (!reader.load("default", "swap_controller_config_xml"))
         return;
-    reader.getFloat("ChipSwappingForwardDelay", &sChipSwappingForwardDelay);
-    reader.getFloat("ChipSwappingBackDelay", &sChipSwappingBackDelay);
-    reader.getFloat("ChipDestroyingDelay", &mChipDestroyingDelay);
-    reader.getFloat("BonusDelay", &sBonusDelay);
-    reader.getFloat("HintDelay", &mHintDelay);
+    using Reader = VX::XmlDataReader;
+    readConfigKey(reader, "ChipSwappingForwardDelay", sChipSwappingForwardDelay, &Reader::getFloat);
+    readConfigKey(reader, "ChipSwappingBackDelay", sChipSwappingBackDelay, &Reader::getFloat);
+    readConfigKey(reader, "ChipDestroyingDelay", mChipDestroyingDelay, &Reader::getFloat);
+    readConfigKey(reader, "BonusDelay", sBonusDelay, &Reader::getFloat);
+    readConfigKey(reader, "HintDelay", mHintDelay, &Reader::getFloat);
 }
 
 void SwapFieldController::reset(bool resetCombo)
@@ -438,7 +442,8 @@ void SwapFieldController::findHint()
                 Chip* a = cell->chip;
                 Chip* b = other->chip;
                 exchangeChips(a, b);
-                const int score = checkLineAt(a, false) + checkLineAt(b, false);
+                int score = checkLineAt(a, false);
+                score += checkLineAt(b, false);
                 exchangeChips(a, b);
                 if (score > bestScore)
                 {

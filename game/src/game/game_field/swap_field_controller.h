@@ -82,6 +82,9 @@ public:
     // The number of chips in the lines through the chip (0 without a line); with destroy, they
     // are destroyed in place or become a bonus group. 0 while input is disabled.
     int checkLineAt(Chip* chip, bool destroy);
+    // The lines through both chips of a finished swap: lines that share a chip are one line, each
+    // of its chips hit once; separate lines go one after the other. The number of chips destroyed.
+    int checkSwapLines(Chip* first, Chip* second);
     // Recolours plain chips that already form lines when a level starts.
     void checkChipsGriops();
     void findHint();
@@ -130,6 +133,8 @@ private:
     void hideSelection();
     void dropHint();
     bool chipsMatch(const Chip* a, const Chip* b) const;
+    // Destroys a found line in place, or starts its bonus group; its chip count.
+    int destroyLine(const std::vector<Chip*>& line);
     // Whether a pair of cells may be swapped for a hint.
     bool hintPairQualifies(const Cell* a, const Cell* b) const;
 };

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "core/xml_data_reader.h"
 #include "game/game_field/chip.h"
+#include "game/game_field/config_key.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"
 #include "game/game_field/effects/fire_rush.h"
 #include "game/game_field/effects/fire_trail.h"
@@ -40,16 +41,6 @@ std::string numbered(const char* format, int i)
     return text;
 }
 
-// The reader writes 0 for a missing key; here a missing key keeps its default.
-template <class T>
-void readKey(const VX::XmlDataReader& reader, const std::string& key, T& value,
-             bool (VX::XmlDataReader::*get)(const std::string&, T*) const)
-{
-    T read{};
-    if ((reader.*get)(key, &read))
-        value = read;
-}
-
 } // namespace
 
 ComboSystem::ComboSystem(SwapFieldController* owner) : mOwner(owner), mField(owner ? owner->mField : nullptr)
@@ -72,18 +63,18 @@ void ComboSystem::readConfig()
     if (!reader.load("default", "combo_system_xml"))
         return;
     using Reader = VX::XmlDataReader;
-    readKey(reader, "TargetChipsCount", mTargetChipsCount, &Reader::getUnsigned);
-    readKey(reader, "RushModeDelay", mRushModeDelay, &Reader::getFloat);
-    readKey(reader, "ComboAnimationsScene", mComboAnimationsScene, &Reader::getString);
-    readKey(reader, "BeforeComboChipsCount", mBeforeComboChipsCount, &Reader::getUnsigned);
-    readKey(reader, "BeforeComboChipsDelay", mBeforeComboChipsDelay, &Reader::getFloat);
+    readConfigKey(reader, "TargetChipsCount", mTargetChipsCount, &Reader::getUnsigned);
+    readConfigKey(reader, "RushModeDelay", mRushModeDelay, &Reader::getFloat);
+    readConfigKey(reader, "ComboAnimationsScene", mComboAnimationsScene, &Reader::getString);
+    readConfigKey(reader, "BeforeComboChipsCount", mBeforeComboChipsCount, &Reader::getUnsigned);
+    readConfigKey(reader, "BeforeComboChipsDelay", mBeforeComboChipsDelay, &Reader::getFloat);
     for (int i = 0; i < kLevels; ++i)
     {
-        readKey(reader, "ComboStageDelay" + std::to_string(i + 1), mStageDelays[i], &Reader::getFloat);
-        readKey(reader, "ComboStageCoef" + std::to_string(i + 1), mStageCoefs[i], &Reader::getFloat);
+        readConfigKey(reader, "ComboStageDelay" + std::to_string(i + 1), mStageDelays[i], &Reader::getFloat);
+        readConfigKey(reader, "ComboStageCoef" + std::to_string(i + 1), mStageCoefs[i], &Reader::getFloat);
     }
     for (int i = 0; i < 3; ++i)
-        readKey(reader, "FireRushStage" + std::to_string(i + 1) + "BombsCount", mFireRushStageBombsCount[i],
+        readConfigKey(reader, "FireRushStage" + std::to_string(i + 1) + "BombsCount", mFireRushStageBombsCount[i],
                 &Reader::getUnsigned);
 }
 
