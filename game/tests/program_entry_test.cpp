@@ -8,6 +8,8 @@
 #include <sys/file.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -29,11 +31,12 @@ protected:
     }
 
     pid_t start() { return mLaunch.start(); }
+    std::string saveFolder() const { return mLaunch.runtime() + "/CorvennaEntertainment/Vexmoor/Tarnhex/"; }
 
     // True once a running instance holds the lock.
     bool instanceRuns() const
     {
-        const std::string path = mLaunch.runtime() + "/TarnhexApplicationInterprocessMutex.lock";
+        const std::string path = saveFolder() + "TarnhexApplicationInterprocessMutex.lock";
         const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0)
             return false;
@@ -44,6 +47,15 @@ protected:
         return held;
     }
 
+    // However long the start takes on a busy machine; it only must not end first.
+    void awaitLock(pid_t first) const
+    {
+        while (!instanceRuns()) {
+            ASSERT_FALSE(program_test::ended(first)) << "the first instance ended before it ran";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
     program_test::ProgramLaunch mLaunch;
 };
 
@@ -51,11 +63,7 @@ TEST_F(ProgramEntry, SecondStartLeavesWithOneAndTheFirstEndsCleanly)
 {
     const pid_t first = start();
     ASSERT_GT(first, 0);
-    // However long the start takes on a busy machine; it only must not end first.
-    while (!instanceRuns()) {
-        ASSERT_FALSE(program_test::ended(first)) << "the first instance ended before it ran";
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ASSERT_NO_FATAL_FAILURE(awaitLock(first));
 
     EXPECT_EQ(waitStatus(start()), 1);
 
@@ -63,8 +71,37 @@ TEST_F(ProgramEntry, SecondStartLeavesWithOneAndTheFirstEndsCleanly)
     kill(first, SIGTERM);
     EXPECT_EQ(waitStatus(first), 0);
     struct stat saved{};
-    EXPECT_EQ(stat((mLaunch.runtime() + "/CorvennaEntertainment/Vexmoor/Tarnhex/profiles.dat").c_str(), &saved), 0)
-        << "leaving saves the profiles";
+    EXPECT_EQ(stat((saveFolder() + "profiles.dat").c_str(), &saved), 0) << "leaving saves the profiles";
+}
+
+// The save folder is what two copies must not share, whatever runtime folder each one has.
+TEST_F(ProgramEntry, ASecondStartWithAnotherRuntimeFolderOnTheSameSavesLeaves)
+{
+    const pid_t first = start();
+    ASSERT_GT(first, 0);
+    ASSERT_NO_FATAL_FAILURE(awaitLock(first));
+    const std::string otherRuntime = mLaunch.runtime() + "/other_runtime";
+    ASSERT_EQ(mkdir(otherRuntime.c_str(), 0700), 0);
+    mLaunch.env[0] = "XDG_RUNTIME_DIR=" + otherRuntime;
+    EXPECT_EQ(waitStatus(start()), 1);
+    kill(first, SIGTERM);
+    EXPECT_EQ(waitStatus(first), 0);
+}
+
+// Temporary files of writes killed before their rename are removed when the game starts.
+TEST_F(ProgramEntry, AStartSweepsTheTemporaryFilesOfKilledWrites)
+{
+    ASSERT_EQ(std::system(("mkdir -p " + saveFolder()).c_str()), 0);
+    for (const char* name : {"profile1.dat.aB3xY9", "top.dat.Qq0000"})
+        std::ofstream(saveFolder() + name) << "half";
+    const pid_t first = start();
+    ASSERT_GT(first, 0);
+    ASSERT_NO_FATAL_FAILURE(awaitLock(first));
+    kill(first, SIGTERM);
+    EXPECT_EQ(waitStatus(first), 0);
+    struct stat left{};
+    for (const char* name : {"profile1.dat.aB3xY9", "top.dat.Qq0000"})
+        EXPECT_NE(stat((saveFolder() + name).c_str(), &left), 0) << name;
 }
 
 } // namespace

@@ -38,7 +38,9 @@ socklen_t socketAddress(const std::string& name, const std::string& lockPath, so
 
 } // namespace
 
-SingleInstance::SingleInstance(std::string name) : mName(std::move(name)) {}
+SingleInstance::SingleInstance(std::string name, std::string folder) : mName(std::move(name)), mFolder(std::move(folder))
+{
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -50,24 +52,20 @@ SingleInstance::~SingleInstance()
 
 std::string SingleInstance::lockPath() const
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
-        return std::string(runtime) + "/" + mName + ".lock";
-    return "/tmp/" + mName + "." + std::to_string(getuid()) + ".lock";
+    return mFolder.empty() ? std::string() : mFolder + mName + ".lock";
 }
 
 bool SingleInstance::anotherInstanceRuns()
 {
-    if (mLockFd >= 0)
+    if (mLockFd >= 0 || mFolder.empty())
         return false;
-    // No symlink is followed: in a shared temporary folder another user could plant one.
+    // No symlink is followed: a planted one must not make us create or lock another file.
     const int fd = open(lockPath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return true;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
         close(fd);
-        return held;
+        return true;
     }
     mLockFd = fd;
 

@@ -1,6 +1,7 @@
 #include "text/font.h"
 
 #include "core/lua_refs.h"
+#include "core/lua_sandbox.h"
 #include "core/lua_script.h"
 #include "core/raise_error.h"
 #include "render/sprite.h"
@@ -26,18 +27,6 @@ constexpr std::int64_t kMaxGlyphs = 65536;
     raiseError("VX", "", "font", line);
 }
 
-// A data script needs no file, process or module access: only the pure libraries are opened.
-void openDataLibraries(lua_State* L)
-{
-    const luaL_Reg libs[] = {{"", luaopen_base}, {LUA_TABLIBNAME, luaopen_table},
-                             {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math}};
-    for (const auto& lib : libs) {
-        lua_pushcfunction(L, lib.func);
-        lua_pushstring(L, lib.name);
-        lua_call(L, 1, 0);
-    }
-}
-
 } // namespace
 
 Font::~Font() = default;
@@ -49,7 +38,8 @@ void Font::load(const std::string& scriptName)
     lua_State* L = holder.get();
     if (!L)
         fontError(29);
-    openDataLibraries(L);
+    // A font script needs no file, process or module access.
+    openSandboxLibraries(L);
     if (!LuaScript::runFile(L, scriptName))
         fontError(29);
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -16,32 +17,22 @@ protected:
         char dir[] = "/tmp/vx_single_XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         mDir = dir;
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        if (old)
-            mOld = old;
-        setenv("XDG_RUNTIME_DIR", mDir.c_str(), 1);
+        mFolder = mDir + "/";
         // A name of its own, so that parallel test runs never meet.
         mName = "VxSingleInstanceTest" + std::to_string(getpid());
     }
-    void TearDown() override
-    {
-        if (mOld.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", mOld.c_str(), 1);
-        std::system(("rm -rf " + mDir).c_str());
-    }
-    std::string mDir, mOld, mName;
+    void TearDown() override { std::system(("rm -rf " + mDir).c_str()); }
+    std::string mDir, mFolder, mName;
 };
 
 TEST_F(SingleInstanceTest, SecondInstanceFindsTheFirstAndWakesIt)
 {
-    VX::SingleInstance first(mName);
+    VX::SingleInstance first(mName, mFolder);
     ASSERT_FALSE(first.anotherInstanceRuns());
     EXPECT_EQ(first.lockPath(), mDir + "/" + mName + ".lock");
     EXPECT_FALSE(first.pollWakeRequest());
 
-    VX::SingleInstance second(mName);
+    VX::SingleInstance second(mName, mFolder);
     EXPECT_TRUE(second.anotherInstanceRuns());
     EXPECT_TRUE(second.wakeRunningInstance());
     EXPECT_TRUE(first.pollWakeRequest());
@@ -52,14 +43,12 @@ TEST_F(SingleInstanceTest, ASecondStartWakesTheInstanceOfItsOwnLockFolder)
 {
     char dir[] = "/tmp/vx_single_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
-    setenv("XDG_RUNTIME_DIR", dir, 1);
-    VX::SingleInstance elsewhere(mName);
+    VX::SingleInstance elsewhere(mName, std::string(dir) + "/");
     ASSERT_FALSE(elsewhere.anotherInstanceRuns());
-    setenv("XDG_RUNTIME_DIR", mDir.c_str(), 1);
 
-    VX::SingleInstance first(mName);
+    VX::SingleInstance first(mName, mFolder);
     ASSERT_FALSE(first.anotherInstanceRuns()) << "another folder's lock is another lock";
-    VX::SingleInstance second(mName);
+    VX::SingleInstance second(mName, mFolder);
     EXPECT_TRUE(second.anotherInstanceRuns());
     EXPECT_TRUE(second.wakeRunningInstance());
     EXPECT_TRUE(first.pollWakeRequest());
@@ -70,26 +59,52 @@ TEST_F(SingleInstanceTest, ASecondStartWakesTheInstanceOfItsOwnLockFolder)
 TEST_F(SingleInstanceTest, LockEndsWithTheInstance)
 {
     {
-        VX::SingleInstance first(mName);
+        VX::SingleInstance first(mName, mFolder);
         ASSERT_FALSE(first.anotherInstanceRuns());
     }
-    VX::SingleInstance later(mName);
+    VX::SingleInstance later(mName, mFolder);
     EXPECT_FALSE(later.anotherInstanceRuns());
 }
 
 TEST_F(SingleInstanceTest, NobodyToWake)
 {
-    VX::SingleInstance lone(mName + "Nobody");
+    VX::SingleInstance lone(mName + "Nobody", mFolder);
     EXPECT_FALSE(lone.wakeRunningInstance());
 }
 
-TEST_F(SingleInstanceTest, PlantedSymlinkIsNotFollowed)
+// Running without the lock could let two copies write one folder: a lock that cannot be taken
+// counts as another copy running.
+TEST_F(SingleInstanceTest, ALockThatCannotBeTakenMeansAnotherCopyRuns)
 {
+    const std::string lock = mFolder + mName + ".lock";
     const std::string target = mDir + "/victim";
-    ASSERT_EQ(symlink(target.c_str(), (mDir + "/" + mName + ".lock").c_str()), 0);
-    VX::SingleInstance inst(mName);
-    EXPECT_FALSE(inst.anotherInstanceRuns());
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::string setup; // shell command run first
+    };
+    const std::vector<Case> cases = {
+        {"no such folder", mDir + "/missing/", ""},
+        {"a folder in the lock's place", mFolder, "mkdir " + lock},
+        {"a planted symlink", mFolder, "ln -s " + target + " " + lock},
+    };
+    for (const Case& c : cases) {
+        std::system(("rm -rf " + lock).c_str());
+        if (!c.setup.empty())
+            ASSERT_EQ(std::system(c.setup.c_str()), 0) << c.name;
+        VX::SingleInstance inst(mName, c.folder);
+        EXPECT_TRUE(inst.anotherInstanceRuns()) << c.name;
+    }
     EXPECT_NE(access(target.c_str(), F_OK), 0) << "the link's target was created";
+}
+
+TEST_F(SingleInstanceTest, WithoutAFolderNothingIsGuarded)
+{
+    VX::SingleInstance first(mName, "");
+    VX::SingleInstance second(mName, "");
+    EXPECT_FALSE(first.anotherInstanceRuns());
+    EXPECT_FALSE(second.anotherInstanceRuns());
+    EXPECT_EQ(first.lockPath(), "");
 }
 
 } // namespace

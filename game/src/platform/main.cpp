@@ -4,8 +4,10 @@
 #include "application/main_window.h"
 #include "core/data_root.h"
 #include "core/memory_manager.h"
+#include "core/user_data_folder.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
+#include "game/save_game/save_game_files.h"
 #include "game/top_system/top_system.h"
 #include "platform/event_translator.h"
 #include "platform/native_window.h"
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -27,15 +30,29 @@ bool checkSingleInstance(VX::SingleInstance& instance)
     return true;
 }
 
+// The save folder: the lock lives there, since that folder is what two copies must not share.
+std::string saveFolder()
+{
+    std::string folder;
+    if (VX::getUserDataFolder(kSaveGameSubFolder, folder) != 0)
+        folder.clear();
+    return folder;
+}
+
 } // namespace
 
 int main()
 {
     // Kept for the life of the process: the lock is the proof that this instance runs.
-    static VX::SingleInstance instance(kInstanceName);
-    if (checkSingleInstance(instance))
+    static VX::SingleInstance instance(kInstanceName, saveFolder());
+    if (checkSingleInstance(instance)) {
+        std::fprintf(stderr, "Tarnhex: another copy of the game uses %s (or its lock cannot be taken)\n",
+                     instance.lockPath().c_str());
         return 1;
+    }
     VX::installQuitSignals();
+    // Only now, with the lock held, is no other copy in the middle of a write.
+    sweepInterruptedSaves();
 
     if (!VX::MemoryManager::getSingletonPtr())
         new VX::MemoryManager();

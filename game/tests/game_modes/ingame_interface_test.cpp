@@ -12,6 +12,8 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
+#include "game/game_modes/quest/quest_gamefield_extension.h"
+#include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
@@ -416,6 +418,46 @@ TEST_F(IngameInterface, TheStatisticsWindowOpensOnceAtTheLevelsEndAndEveryWayOnC
         EXPECT_FALSE(shown(stats.getWidget()));
     }
     EXPECT_EQ(restarts, 1);
+}
+
+// The quest and unlimited modes end a level alike: the help button, the scores panel and the
+// menus go and the game stops playing.
+TEST_F(IngameInterface, TheQuestAndUnlimitedLevelEndsHideTheWholeInterfaceAndStopPlaying)
+{
+    const std::pair<const char*, std::function<void()>> modes[] = {
+        {"quest", [&] { start<QuestGamefieldExtension>(); }},
+        {"unlimited", [&] { start<UnlimitedGamefieldExtension>(); }},
+    };
+    for (const auto& [name, startMode] : modes) {
+        SCOPED_TRACE(name);
+        if (mode)
+            mode->unloadResources();
+        ASSERT_NO_FATAL_FAILURE(startMode());
+        mode->showInterface();
+        run(0.5f);
+        ASSERT_TRUE(shown(mode->mHintButtonWidget));
+        ASSERT_TRUE(mode->mScoresPanel->isShown());
+        ASSERT_TRUE(mode->mPlaying);
+        mode->hideInterface();
+        run(0.5f);
+        EXPECT_FALSE(shown(mode->mHintButtonWidget));
+        EXPECT_FALSE(mode->mScoresPanel->isShown());
+        EXPECT_FALSE(mode->mPlaying);
+        EXPECT_TRUE(mode->mInterfaceHidden && mode->mGamefieldHidden);
+    }
+}
+
+// A goal display's comets ask for 7 s before the statistics open; the unlimited mode waits too.
+TEST_F(IngameInterface, TheUnlimitedLevelEndWaitsTheDelayTheGoalDisplaysAskFor)
+{
+    ASSERT_NO_FATAL_FAILURE(start<UnlimitedGamefieldExtension>());
+    auto& unlimited = static_cast<UnlimitedGamefieldExtension&>(*mode);
+    mode->setLevelEndDelay(7.0f);
+    mode->mLevelFailed = true;
+    run(6.5f);
+    EXPECT_LT(unlimited.levelEndTime, unlimited.levelEndDelay) << "the statistics would open at 5 s";
+    run(1.0f);
+    EXPECT_GT(unlimited.levelEndTime, unlimited.levelEndDelay);
 }
 
 } // namespace

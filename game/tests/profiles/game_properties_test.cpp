@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -296,6 +297,81 @@ TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
     EXPECT_TRUE(restarted.isProfileListBroken());
     EXPECT_EQ(restarted.getCurrentProfileName(), u"Player");
     EXPECT_EQ(mFolder.readBytes("profile2.dat"), goodData) << "the good profile file is untouched";
+}
+
+// A list or profile file that is damaged or cannot be read (a folder in its place) tells the
+// player, is kept beside under a new name instead of being written over, and no new profile takes
+// the id of a player whose files are still there.
+TEST_F(Profiles, AnUnusableFileIsKeptBesideAndNoPlayerLosesTheirPoints)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    mProperties.getStats().mData.mTotalStats.mTotalPoints = 123546;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    mProperties.addProfile(u"Bob", true);
+    mProperties.getStats().mData.mTotalStats.mTotalPoints = 777;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    mFolder.writeBytes("quest_progress2.dat", "Ann's quest");
+    const std::string goodList = mFolder.readBytes("profiles.dat");
+    const std::string ann = mFolder.readBytes("profile2.dat");
+    const std::string bob = mFolder.readBytes("profile3.dat");
+    auto flipOneByte = [](std::string bytes) {
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
+        return bytes;
+    };
+
+    enum class Damage { Bytes, Folder };
+    struct Case {
+        const char* name;
+        const char* file;
+        Damage damage;
+    };
+    const std::vector<Case> cases = {{"one byte of the list", "profiles.dat", Damage::Bytes},
+                                     {"a folder for the list", "profiles.dat", Damage::Folder},
+                                     {"one byte of Bob's file", "profile3.dat", Damage::Bytes},
+                                     {"a folder for Bob's file", "profile3.dat", Damage::Folder}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(mFolder.saveFolder());
+        std::filesystem::create_directories(mFolder.saveFolder());
+        mFolder.writeBytes("profiles.dat", goodList);
+        mFolder.writeBytes("profile2.dat", ann);
+        mFolder.writeBytes("profile3.dat", bob);
+        mFolder.writeBytes("quest_progress2.dat", "Ann's quest");
+        const std::string original = c.damage == Damage::Bytes ? flipOneByte(mFolder.readBytes(c.file)) : "";
+        if (c.damage == Damage::Bytes)
+            mFolder.writeBytes(c.file, original);
+        else
+            std::filesystem::remove(mFolder.path(c.file));
+        if (c.damage == Damage::Folder)
+            std::filesystem::create_directories(mFolder.path(c.file) + "/inside");
+
+        GameProperties restarted;
+        testing::internal::CaptureStdout();
+        restarted.load(false);
+        restarted.load(true);
+        testing::internal::GetCapturedStdout();
+        const bool list = std::string(c.file) == "profiles.dat";
+        EXPECT_EQ(list ? restarted.isProfileListBroken() : restarted.isProfileDataBroken(), true) << "the player is told";
+        restarted.addProfile(u"Cid", true);
+        EXPECT_GT(restarted.getProfiles().back().mId, 3u) << "Ann's and Bob's ids still have files";
+        restarted.getStats().mData.mTotalStats.mTotalPoints = 5;
+        EXPECT_EQ(restarted.saveAll(), 0);
+        restarted.selectProfile(u"Bob"); // only in the list when the list was read
+        EXPECT_EQ(restarted.saveAll(), 0);
+
+        EXPECT_EQ(mFolder.readBytes("profile2.dat"), ann);
+        EXPECT_EQ(mFolder.readBytes("quest_progress2.dat"), "Ann's quest");
+        if (c.damage == Damage::Bytes)
+            EXPECT_EQ(mFolder.readBytes(std::string(c.file) + ".damaged"), original);
+        else
+            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path(std::string(c.file) + ".damaged/inside")));
+        if (!list) {
+            EXPECT_EQ(restarted.getProfiles().size(), 4u);
+            restarted.selectProfile(u"Ann");
+            EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalPoints, 123546u);
+        }
+    }
 }
 
 TEST_F(Profiles, AnEditedListCannotMakeIdsCollide)

@@ -5,6 +5,7 @@
 #include "game/game_modes/profile_info/relax_profile_info.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_output_serializer.h"
 
 #include "support/scoped_user_folder.h"
@@ -177,6 +178,140 @@ TEST(ProfileSaveCrash, AKillInTheMiddleOfAWriteKeepsThePreviousFile)
         else
             EXPECT_FALSE(folder.exists(target)) << context;
         expectEverySaveWhole(context);
+    }
+}
+
+// The total points a profile file holds; -1 when it does not load.
+long long totalPointsIn(const std::string& file)
+{
+    SaveGameInputSerializer archive;
+    testing::internal::CaptureStdout();
+    const int result = archive.load(file);
+    testing::internal::GetCapturedStdout();
+    if (result != 0)
+        return -1;
+    const pugi::xml_node points = archive.getCurrentNode().find_node(
+        [](pugi::xml_node node) { return std::string_view(node.name()) == "mTotalPoints"; });
+    return points ? (static_cast<long long>(points.attribute("v0").as_ullong()) << 32) + points.attribute("v1").as_ullong()
+                  : -1;
+}
+
+// Saves every profile, each with points that depend on its id only, until it is killed.
+[[noreturn]] void saveSamePointsForever(int ready)
+{
+    GameProperties properties;
+    properties.load(false);
+    const char started = 1;
+    (void)!write(ready, &started, 1);
+    for (;;) {
+        for (const ProfileDesc& profile : std::vector<ProfileDesc>(properties.getProfiles())) {
+            properties.selectProfile(profile.mProfileName);
+            properties.getStats().mData.mTotalStats.mTotalPoints = 1000ull * profile.mId;
+            properties.saveAll();
+        }
+    }
+}
+
+// Kills while saving, then a damaged or unreadable list or profile file, then a restart that adds
+// a player and saves everyone: every player's points are still there, either readable under the
+// player's own id or as the untouched bytes of the kept-aside copy, and no temporary file stays.
+TEST(ProfileSaveCrash, FaultsNeverCostAPlayerTheirPoints)
+{
+    game_test::ScopedUserFolder folder;
+    {
+        GameProperties properties;
+        properties.load(false);
+        properties.load(true);
+        for (const char16_t* name : {u"Ann", u"Bob", u"Cid"}) {
+            properties.addProfile(name, true);
+            properties.getStats().mData.mTotalStats.mTotalPoints = 1000ull * properties.getCurrentProfileId();
+            ASSERT_EQ(properties.saveAll(), 0);
+        }
+    }
+    const std::vector<std::uint32_t> players = {2, 3, 4};
+    std::mt19937 random(20261215);
+    enum Fault { FlipAByte, Truncate, AFolderInItsPlace, Nothing, kFaults };
+    for (int round = 0; round < 24; ++round) {
+        const std::string context = "round " + std::to_string(round);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            saveSamePointsForever(ready[1]);
+        }
+        close(ready[1]);
+        char started = 0;
+        (void)!read(ready[0], &started, 1);
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        const std::vector<std::string> targets = {"profiles.dat", "profile2.dat", "profile3.dat", "profile4.dat"};
+        const std::string target = targets[random() % targets.size()];
+        // A folder planted in an earlier round stays while no listed player writes that name.
+        const bool planted = std::filesystem::is_directory(folder.path(target));
+        const Fault fault = planted ? Nothing : static_cast<Fault>(random() % kFaults);
+        std::string damaged = planted ? std::string() : folder.readBytes(target);
+        if (fault == FlipAByte && !damaged.empty())
+            damaged[random() % damaged.size()] ^= static_cast<char>(1 + random() % 255);
+        if (fault == Truncate)
+            damaged.resize(random() % (damaged.size() + 1) / 2);
+        if (fault == FlipAByte || fault == Truncate)
+            folder.writeBytes(target, damaged);
+        if (fault == AFolderInItsPlace) {
+            std::filesystem::remove(folder.path(target));
+            std::filesystem::create_directories(folder.path(target));
+        }
+
+        // Two starts of the game: each sweeps, loads, adds a player and saves everyone it lists.
+        for (int start = 0; start < 2; ++start) {
+            testing::internal::CaptureStdout();
+            sweepInterruptedSaves();
+            GameProperties game;
+            game.load(false);
+            game.load(true);
+            game.addProfile(VX::toWide("New " + std::to_string(round) + "." + std::to_string(start)), true);
+            EXPECT_TRUE(std::find(players.begin(), players.end(), game.getCurrentProfileId()) == players.end())
+                << context << ": a new player took an old player's id";
+            game.saveAll();
+            for (const ProfileDesc& profile : std::vector<ProfileDesc>(game.getProfiles())) {
+                game.selectProfile(profile.mProfileName);
+                game.saveAll();
+            }
+            testing::internal::GetCapturedStdout();
+        }
+
+        for (const std::string& name : folder.files())
+            EXPECT_EQ(name.find(".dat.") != std::string::npos && name.find(".damaged") == std::string::npos, false)
+                << context << ": " << name << " stays";
+        if (fault != Nothing) {
+            const std::vector<std::string> names = folder.files();
+            const std::string keptPrefix = target + ".damaged";
+            // Kept aside, or left where it was when no listed player writes that name.
+            const bool kept = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+                return (name.rfind(keptPrefix, 0) == 0 || name == target) &&
+                       (fault == AFolderInItsPlace ? std::filesystem::is_directory(folder.path(name))
+                                                   : std::filesystem::is_regular_file(folder.path(name)) &&
+                                                         folder.readBytes(name) == damaged);
+            });
+            EXPECT_TRUE(kept) << context << ": the damaged " << target << " was not kept";
+            if (fault != AFolderInItsPlace && !kept)
+                return;
+        }
+        for (std::uint32_t id : players) {
+            const std::string file = GameProperties::profileDataFileName(id);
+            const std::vector<std::string> names = folder.files();
+            const bool keptCopy = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+                return name.rfind(file + ".damaged", 0) == 0;
+            });
+            // A planted folder replaced the file itself: nothing of the player's was left to keep.
+            if (!keptCopy && !std::filesystem::is_directory(folder.path(file)))
+                EXPECT_EQ(totalPointsIn(file), 1000u * id) << context << ": " << file;
+        }
+        if (HasFailure())
+            return;
     }
 }
 

@@ -15,13 +15,18 @@
 #include "test_game.h"
 
 #include "fake_quest.h"
+#include "support/scoped_user_folder.h"
 
 extern "C" {
+#include <lauxlib.h>
 #include <lua.h>
+#include <lualib.h>
 }
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -301,6 +306,55 @@ TEST(GameLuaState, EachHookIsItsOwnFunctionAndErrorsAreLogged)
     EXPECT_EQ(lua.runScript("this is not lua"), 1);
     EXPECT_EQ(lua.runScript("error('thrown')"), 1);
     EXPECT_EQ(lua.runScript("return 1"), 0);
+}
+
+// A level file may come from anywhere: none of its scripts may reach a file, a process or a
+// module, nor run a precompiled chunk; the pure libraries stay.
+TEST(GameLuaState, LevelScriptsCannotReachFilesProcessesOrBytecode)
+{
+    game_test::ScopedUserFolder folder;
+    const std::string written = folder.home() + "/written.txt";
+    const std::string lua = folder.home() + "/sets_global.lua";
+    std::ofstream(lua) << "reached = true\n";
+    VX::test::ScopedLogCapture log;
+    GameLuaState state;
+
+    const std::vector<std::string> attempts = {
+        "io.open('" + written + "', 'w'):write('x')",
+        "os.execute('touch " + written + "')",
+        "require('io').open('" + written + "', 'w'):write('x')",
+        "package.loadlib('libc.so.6', 'system')",
+        "debug.getregistry()",
+        "dofile('" + lua + "')",
+        "loadfile('" + lua + "')()",
+        "loadstring('reached = true')()",
+        "load(function() return 'reached = true' end)()",
+        "module('m')",
+    };
+    for (std::size_t i = 0; i < attempts.size(); ++i) {
+        const std::string hook = "onStartLevel_1_" + std::to_string(i);
+        ASSERT_EQ(state.defineFunction(hook, attempts[i]), 0) << attempts[i];
+        state.callFunction(hook);
+        EXPECT_NE(state.runScript(attempts[i]), 0) << attempts[i];
+    }
+    EXPECT_FALSE(std::filesystem::exists(written));
+    EXPECT_EQ(state.runScript("assert(reached == nil)"), 0);
+
+    EXPECT_EQ(state.runScript("assert(string.format('%d', math.floor(2.5)) == '2' and table.concat({1, 2}) == '12' "
+                              "and type(pairs) == 'function' and type(pcall) == 'function')"),
+              0)
+        << "the pure libraries stay";
+
+    // A chunk compiled elsewhere is refused, however it is handed over.
+    lua_State* full = luaL_newstate();
+    luaL_openlibs(full);
+    ASSERT_EQ(luaL_dostring(full, "return string.dump(function() reached = true end)"), 0);
+    const std::string chunk(lua_tostring(full, -1), lua_objlen(full, -1));
+    lua_close(full);
+    EXPECT_EQ(state.runScript(chunk), 1);
+    EXPECT_EQ(state.defineFunction("onCompleteLevel_1_1", chunk), 1);
+    state.callFunction("onCompleteLevel_1_1");
+    EXPECT_EQ(state.runScript("assert(reached == nil)"), 0);
 }
 
 } // namespace

@@ -13,11 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <iterator>
 
@@ -214,7 +219,7 @@ TEST_F(SaveGameArchive, ContainerHeaderChecksumAndSubstitution)
     }
 }
 
-TEST_F(SaveGameArchive, RejectedFilesAnswerOneOrTwoWithTheirMessage)
+TEST_F(SaveGameArchive, RejectedAbsentAndUnreadableFilesAnswerTheirOwnResults)
 {
     const std::string good = encodeSaveGameContainer(document("<a v=\"1\"/>"));
     std::string changed = good;
@@ -248,16 +253,32 @@ TEST_F(SaveGameArchive, RejectedFilesAnswerOneOrTwoWithTheirMessage)
         EXPECT_FALSE(in.getCurrentNode()) << c.name;
     }
 
-    // A file not written yet is a first start, not a fault; one that is there but cannot be read is.
+    // A file not written yet is a first start, not a fault; one that is there but cannot be read
+    // is, and answers its own result: the caller must not write over it.
     std::filesystem::create_directories(mFolder.path("folder.dat"));
-    for (const char* file : {"absent.dat", "folder.dat"}) {
-        const bool absent = std::string(file) == "absent.dat";
+    ASSERT_EQ(::mkfifo(mFolder.path("pipe.dat").c_str(), 0600), 0);
+    mFolder.writeBytes("locked.dat", "x");
+    ::chmod(mFolder.path("locked.dat").c_str(), 0);
+    struct Unread {
+        const char* file;
+        int result;
+    };
+    std::vector<Unread> unread = {{"absent.dat", 2}, {"folder.dat", 3}, {"pipe.dat", 3}};
+    if (::geteuid() != 0) // permissions do not stop root
+        unread.push_back({"locked.dat", 3});
+    for (const Unread& c : unread) {
         SaveGameInputSerializer in;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(in.load(file), 2) << file;
+        // A pipe without a writer must not hold the start: the load may not wait for one.
+        auto loading = std::async(std::launch::async, [&] { return in.load(c.file); });
+        if (loading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << c.file << " blocks the load";
+            ::close(::open(mFolder.path(c.file).c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_EQ(loading.get(), c.result) << c.file;
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  absent ? "" : "[SAVEGAME ERROR] Failed to open file " + mFolder.path(file) + " \n");
-        EXPECT_FALSE(in.getCurrentNode()) << file;
+                  c.result == 2 ? "" : "[SAVEGAME ERROR] Failed to open file " + mFolder.path(c.file) + " \n");
+        EXPECT_FALSE(in.getCurrentNode()) << c.file;
     }
     EXPECT_FALSE(mLog.hasError());
 }
@@ -478,6 +499,40 @@ TEST_F(SaveGameArchive, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(writeRecord(out, record).save("blocked.dat"), 1);
     EXPECT_TRUE(mLog.contains("blocked.dat: renaming failed", "ERROR:"));
     EXPECT_EQ(mFolder.files(), (std::vector<std::string>{"blocked.dat", "kept.dat"})) << "no temporary file stays";
+}
+
+// A rejected file is moved out of the next write's way and no kept copy is ever replaced.
+TEST_F(SaveGameArchive, KeptAsideFilesNeverReplaceEachOther)
+{
+    EXPECT_TRUE(keepSaveGameFileAside("absent.dat")) << "nothing to keep: the name is free";
+    for (const char* bytes : {"first", "second", "third"}) {
+        mFolder.writeBytes("list.dat", bytes);
+        EXPECT_TRUE(keepSaveGameFileAside("list.dat"));
+    }
+    std::filesystem::create_directories(mFolder.path("folder.dat"));
+    EXPECT_TRUE(keepSaveGameFileAside("folder.dat"));
+    EXPECT_EQ(mFolder.files(), (std::vector<std::string>{"folder.dat.damaged", "list.dat.damaged",
+                                                         "list.dat.damaged-2", "list.dat.damaged-3"}));
+    EXPECT_EQ(mFolder.readBytes("list.dat.damaged"), "first");
+    EXPECT_EQ(mFolder.readBytes("list.dat.damaged-3"), "third");
+    EXPECT_TRUE(mLog.contains("list.dat could not be used; it is kept as list.dat.damaged-2", "WARNING:"));
+}
+
+TEST_F(SaveGameArchive, OnlyTheTemporaryFilesOfKilledWritesAreSwept)
+{
+    const std::vector<std::string> swept = {"profile1.dat.aB3xY9", "top.dat.000000", "quest_levels_stats.bin.Zz9Zz9"};
+    const std::vector<std::string> kept = {"notes.txt.abcdef", "profile1.dat", "profiles.dat.damaged",
+                                           "profiles.dat.damaged-2", "x.dat.ab", "x.dat.abc-ef"};
+    for (const std::string& name : swept)
+        mFolder.writeBytes(name, "half");
+    for (const std::string& name : kept)
+        mFolder.writeBytes(name, "keep");
+    std::filesystem::create_directories(mFolder.path("folder.dat.abcdef"));
+    EXPECT_EQ(sweepInterruptedSaves(), 3);
+    std::vector<std::string> left = kept;
+    left.push_back("folder.dat.abcdef");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(mFolder.files(), left);
 }
 
 TEST_F(SaveGameArchive, NothingIsReadOrWrittenWithoutAPerUserFolder)

@@ -9,6 +9,8 @@
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
@@ -131,9 +133,9 @@ int GameProperties::loadProfileList(bool reset)
     }
     SaveGameInputSerializer archive;
     const int result = archive.load(kProfileListFile);
-    if (result == 1)
+    if (noteUnusable(kProfileListFile, result))
         mProfileListBroken = true;
-    if (result != 0)
+    if (result != kSaveGameRead)
         return 1;
     ProfileListSerializer list(*this);
     archive.loadObject("profileListSerializer", list);
@@ -152,9 +154,9 @@ int GameProperties::loadProfileData()
 {
     SaveGameInputSerializer archive;
     const int result = archive.load(profileDataFileName(mCurrentProfileId));
-    if (result == 1)
+    if (noteUnusable(profileDataFileName(mCurrentProfileId), result))
         mProfileDataBroken = true;
-    if (result != 0)
+    if (result != kSaveGameRead)
         return 1;
     ProfileDataSerializer data(*this);
     archive.loadObject("profileDataSerializer", data);
@@ -168,7 +170,7 @@ int GameProperties::saveProfileList()
     archive.appendRoot();
     ProfileListSerializer list(*this);
     archive.saveObject("profileListSerializer", list);
-    return archive.save(kProfileListFile);
+    return writeKeepingUnusable(archive, kProfileListFile);
 }
 
 int GameProperties::saveProfileData()
@@ -180,7 +182,7 @@ int GameProperties::saveProfileData()
     archive.appendRoot();
     ProfileDataSerializer data(*this);
     archive.saveObject("profileDataSerializer", data);
-    return archive.save(profileDataFileName(mCurrentProfileId));
+    return writeKeepingUnusable(archive, profileDataFileName(mCurrentProfileId));
 }
 
 int GameProperties::saveAll()
@@ -196,6 +198,10 @@ void GameProperties::addProfile(const VX::WString& name, bool userCreated)
         return;
     mSettings.setDefaults();
     mStats.reset();
+    // A lost or damaged list forgets ids whose files are still there: those stay theirs.
+    const std::set<std::uint32_t> taken = idsWithFiles();
+    while (taken.count(mNextProfileId) != 0 || isInList(mNextProfileId))
+        ++mNextProfileId;
     ProfileDesc profile;
     profile.mProfileName = name;
     profile.mId = mNextProfileId;
@@ -203,6 +209,47 @@ void GameProperties::addProfile(const VX::WString& name, bool userCreated)
     mCurrentProfileId = mNextProfileId;
     mSettings.mData.mUserCreated = userCreated ? 1 : 0;
     ++mNextProfileId;
+}
+
+bool GameProperties::noteUnusable(const std::string& fileName, int loadResult)
+{
+    if (loadResult != kSaveGameRejected && loadResult != kSaveGameUnreadable)
+        return false;
+    mUnusableFiles.insert(fileName);
+    return true;
+}
+
+int GameProperties::writeKeepingUnusable(SaveGameOutputSerializer& archive, const std::string& fileName)
+{
+    if (mUnusableFiles.count(fileName) != 0) {
+        // Whatever it holds may be the only copy of a player's progress.
+        if (!keepSaveGameFileAside(fileName))
+            return 1;
+        mUnusableFiles.erase(fileName);
+    }
+    return archive.save(fileName);
+}
+
+std::set<std::uint32_t> GameProperties::idsWithFiles()
+{
+    // Every per-profile name is a prefix, the id and ".dat"; kept-aside copies count too.
+    std::vector<std::string> prefixes;
+    for (const std::string& name : profileFileNames(0))
+        prefixes.push_back(name.substr(0, name.size() - std::string("0.dat").size()));
+    std::set<std::uint32_t> ids;
+    for (const std::string& name : listSaveGameFolder()) {
+        for (const std::string& prefix : prefixes) {
+            if (name.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            std::uint32_t id = 0;
+            const char* digits = name.c_str() + prefix.size();
+            const char* end = name.c_str() + name.size();
+            const auto [next, error] = std::from_chars(digits, end, id);
+            if (error == std::errc() && next != digits && std::string_view(next).substr(0, 4) == ".dat")
+                ids.insert(id);
+        }
+    }
+    return ids;
 }
 
 void GameProperties::addProfileNarrow(const std::string& name)

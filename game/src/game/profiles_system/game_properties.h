@@ -9,13 +9,15 @@
 // atomically, so a crash between the two leaves the list pointing at a profile whose previous (or
 // no) data file is there; a profile without a data file loads as a new player.
 //
-// Ids only grow, so they are never reused. The list may be empty (after the only profile was
+// Ids only grow, so they are never reused; a new profile also skips every id that still has a
+// file in the per-user folder (a lost or damaged list must not hand a player's files to another). The list may be empty (after the only profile was
 // removed and before a new one is added); every operation accepts that, and saving then writes an
 // empty list and no profile file.
 // The data file of a profile that is no longer in the list is never written: removing the current
 // profile can't bring its file back before the caller selects another one.
-// The broken flags are raised when a file exists but is rejected; the main menu reports and clears
-// them.
+// The broken flags are raised when a file exists but is rejected or cannot be read; the main menu
+// reports and clears them. Such a file is never written over: the first save of its name moves it
+// aside ("<name>.damaged", save_game_files.h), and when that fails the name is not written at all.
 // Thread: main thread.
 #include "core/singleton.h"
 #include "core/string_utils.h"
@@ -23,6 +25,7 @@
 #include "game/profiles_system/profile_stats.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,12 @@ private:
     class ProfileDataSerializer;
 
     bool isInList(std::uint32_t id) const;
+    // Remembers a file that exists but was rejected or unreadable (true then): it is kept aside,
+    // never written over, before this run writes that name.
+    bool noteUnusable(const std::string& fileName, int loadResult);
+    int writeKeepingUnusable(SaveGameOutputSerializer& archive, const std::string& fileName);
+    // Ids that have any file of a profile in the per-user folder, listed or not.
+    static std::set<std::uint32_t> idsWithFiles();
     // The first profile of exactly that name, or the list's end.
     std::vector<ProfileDesc>::iterator findProfile(const VX::WString& name);
     void switchTo(std::uint32_t id);
@@ -109,4 +118,5 @@ private:
     std::uint32_t mNextProfileId = 0;
     bool mProfileDataBroken = false;
     bool mProfileListBroken = false;
+    std::set<std::string> mUnusableFiles;
 };

@@ -3,7 +3,9 @@
 #include "core/log_system.h"
 #include "core/user_data_folder.h"
 
+#include <cctype>
 #include <cerrno>
+#include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,7 +100,8 @@ int writeFileAtomically(const std::string& path, std::string_view bytes)
 FileReadStatus readWholeFile(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe in the file's place would wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? FileReadStatus::Absent : FileReadStatus::Failed;
     struct stat info {};
@@ -131,4 +134,82 @@ bool removeSaveGameFile(const std::string& fileName)
         return true;
     VX::logMessage("ERROR: Can't remove %s (%s)", path.c_str(), std::strerror(errno));
     return false;
+}
+
+bool keepSaveGameFileAside(const std::string& fileName)
+{
+    std::string path;
+    if (!getSaveGamePath(fileName, path))
+        return false;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT)
+        return true;
+    const std::string folder = folderOf(path);
+    // Only this copy of the game writes the folder (the instance lock), so a name found free
+    // stays free until the rename.
+    for (int number = 1; number < 1000; ++number) {
+        const std::string kept = fileName + ".damaged" + (number == 1 ? std::string() : "-" + std::to_string(number));
+        if (::lstat((folder + kept).c_str(), &info) == 0)
+            continue;
+        if (errno != ENOENT || ::rename(path.c_str(), (folder + kept).c_str()) != 0)
+            break;
+        VX::logMessage("WARNING: %s could not be used; it is kept as %s", fileName.c_str(), kept.c_str());
+        return true;
+    }
+    VX::logMessage("ERROR: Can't keep %s aside (%s); it is not written over", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+std::vector<std::string> listSaveGameFolder()
+{
+    std::vector<std::string> names;
+    std::string folder;
+    if (VX::getUserDataFolder(kSaveGameSubFolder, folder) != 0 || folder.empty())
+        return names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+namespace {
+
+// "<save file>.XXXXXX" as writeFileAtomically's mkostemp names its temporary files.
+bool isTemporaryName(const std::string& name)
+{
+    constexpr std::size_t kSuffix = 7; // '.' and six letters or digits
+    if (name.size() <= kSuffix + 4 || name[name.size() - kSuffix] != '.')
+        return false;
+    for (std::size_t i = name.size() - kSuffix + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    const std::string saved = name.substr(0, name.size() - kSuffix);
+    const std::string ending = saved.substr(saved.size() - 4);
+    return ending == ".dat" || ending == ".bin";
+}
+
+} // namespace
+
+int sweepInterruptedSaves()
+{
+    int removed = 0;
+    for (const std::string& name : listSaveGameFolder()) {
+        if (!isTemporaryName(name))
+            continue;
+        std::string path;
+        if (!getSaveGamePath(name, path))
+            break;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    if (removed > 0)
+        VX::logMessage("Removed %d unfinished save file(s) of an interrupted run", removed);
+    return removed;
 }

@@ -11,6 +11,7 @@
 // Threads: any; the functions share no state.
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr const char* kSaveGameSubFolder = "Tarnhex";
 
@@ -23,8 +24,23 @@ int writeFileAtomically(const std::string& path, std::string_view bytes);
 enum class FileReadStatus { Read, Absent, Failed };
 
 // The whole file. Absent only when no file of that name exists (a first start's normal case);
-// Failed when one exists but cannot be opened or read, or is not a regular file.
+// Failed when one exists but cannot be opened or read, or is not a regular file. Opening never
+// blocks: a named pipe or a device in the file's place is Failed at once.
 FileReadStatus readWholeFile(const std::string& path, std::string& bytes);
+
+// Moves a save file that was rejected or could not be read out of the way, so that the next write
+// of that name cannot destroy it: it becomes "<name>.damaged" (or "<name>.damaged-2" and on; no
+// kept file is ever replaced), with a "WARNING:" line naming it. True when the name is free now
+// (moved, or no such file); false, with an "ERROR:" line, when the file could not be moved.
+bool keepSaveGameFileAside(const std::string& fileName);
+
+// Removes the temporary files that writes killed before their rename left in the per-user folder
+// ("<name>.dat.XXXXXX", "<name>.bin.XXXXXX"). Only the one running copy of the game may call it:
+// another copy's write in progress would lose its temporary file. Answers how many were removed.
+int sweepInterruptedSaves();
+
+// The names of the entries of the per-user folder (none when it is unknown or unreadable).
+std::vector<std::string> listSaveGameFolder();
 
 // Removes a save file of the per-user folder; a missing file is no error. False only when a file
 // that exists could not be removed, or the folder is unknown.

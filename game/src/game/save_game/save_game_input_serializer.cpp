@@ -84,8 +84,9 @@ int SaveGameInputSerializer::load(const std::string& fileName)
         // Not written yet (a new player's first start): nothing is wrong.
         return 2;
     case FileReadStatus::Failed:
+        // There is a file, and it may hold a player's data: not the same as no file at all.
         printError("[SAVEGAME ERROR] Failed to open file %s \n", path);
-        return 2;
+        return kSaveGameUnreadable;
     }
     return loadFromBytes(bytes, path);
 }

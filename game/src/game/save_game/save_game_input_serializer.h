@@ -2,11 +2,12 @@
 // The reading archive.
 //
 // load(fileName) reads a save file of the per-user folder: 0 when it was read, checked and parsed
-// ("root" is then current); 2 when it cannot be opened; 1 when it is shorter than the 16-byte
-// header, has another version, fails the checksum or does not parse. Each failure prints its
-// "[SAVEGAME ERROR] ..." line to standard output, except a file that does not exist at all (not
-// written yet: 2 and no line). A file whose text is empty reads as an empty
-// document (result 0, no current node).
+// ("root" is then current); 2 when there is no such file (not written yet) or no per-user folder;
+// 3 when a file is there but cannot be read (no permission, a folder, pipe or device in its place);
+// 1 when it is shorter than the 16-byte header, has another version, fails the checksum or does not
+// parse. Each failure prints its "[SAVEGAME ERROR] ..." line to standard output, except a file that
+// does not exist at all. A file whose text is empty reads as an empty document (result 0, no
+// current node). Callers that write the file again must not treat 3 like 2.
 //
 // Every load operation reads the child element of the current node named by the member and
 // answers 0 when the element exists. A missing element answers 1 and leaves the value as it was;
@@ -34,6 +35,11 @@
 #include <vector>
 
 inline constexpr std::size_t kMaxSaveGamePointerSlots = 4096;
+
+inline constexpr int kSaveGameRead = 0;
+inline constexpr int kSaveGameRejected = 1;
+inline constexpr int kSaveGameAbsent = 2;
+inline constexpr int kSaveGameUnreadable = 3;
 
 class SaveGameInputSerializer final : public SaveGameSerializer
 {

@@ -123,6 +123,11 @@ public:
     void setOtherButton(const std::string& caption, VX::IFunction* callback);
     void showInterface();
     void hideInterfaceForcibly();
+    // The level's end as the modes with a field of their own play it: the field hides (once its
+    // resources are loaded), the hint button, the options window and the game menu hide; with
+    // `stopPlaying` (the quest and unlimited modes) the level stops playing and the scores panel
+    // hides too.
+    void hideInterfaceAtLevelEnd(bool stopPlaying);
     // The larger of the game menu's and the hint window's opacity (0 without a game menu).
     float getMenusAlpha() const;
     // Opens the statistics window unless it shows already; the level's time goes into the

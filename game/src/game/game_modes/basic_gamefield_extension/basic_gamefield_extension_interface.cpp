@@ -140,6 +140,21 @@ void BasicGameFieldExtension::hideInterfaceForcibly()
         mStatsWindow->hideForcibly();
 }
 
+void BasicGameFieldExtension::hideInterfaceAtLevelEnd(bool stopPlaying)
+{
+    if (mResourcesLoaded)
+        mGamefieldHidden = true;
+    mInterfaceHidden = true;
+    for (VX::UIWidget* widget : {mHintButtonWidget, mOptionsWnd ? mOptionsWnd->getWidget() : nullptr, mGameMenuWidget})
+        if (widget)
+            widget->hide();
+    if (!stopPlaying)
+        return;
+    mPlaying = false;
+    if (mScoresPanel)
+        mScoresPanel->hide();
+}
+
 float BasicGameFieldExtension::getMenusAlpha() const
 {
     if (!mGameMenuWidget)

@@ -104,10 +104,6 @@ void PuzzleGamefieldExtension::renderOverField()
 
 void PuzzleGamefieldExtension::hideInterface()
 {
-    if (mResourcesLoaded)
-        mGamefieldHidden = true;
-    mInterfaceHidden = true;
-    for (VX::UIWidget* widget : {mHintButtonWidget, mOptionsWnd ? mOptionsWnd->getWidget() : nullptr, mGameMenuWidget})
-        if (widget)
-            widget->hide();
+    // The scores panel stays: the puzzle's statistics count its stars.
+    hideInterfaceAtLevelEnd(false);
 }

@@ -1,6 +1,7 @@
 #include "game/game_modes/quest/game_lua_state.h"
 
 #include "core/log_system.h"
+#include "core/lua_sandbox.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -10,8 +11,9 @@ extern "C" {
 
 GameLuaState::GameLuaState() : mState(luaL_newstate())
 {
+    // Level files may come from anywhere: their scripts get the pure libraries only.
     if (mState)
-        luaL_openlibs(mState);
+        VX::openSandboxLibraries(mState);
     VX::logMessage("GameLuaState initialized");
 }
 
@@ -25,6 +27,10 @@ int GameLuaState::runScript(const std::string& text)
 {
     if (!mState)
         return 1;
+    if (VX::isPrecompiledChunk(text.data(), text.size())) {
+        VX::logMessage("[*** LUA ERROR***]: Failed to compile script (precompiled chunks are not run)");
+        return 1;
+    }
     if (luaL_loadbuffer(mState, text.data(), text.size(), text.c_str()) != 0 ||
         lua_pcall(mState, 0, LUA_MULTRET, 0) != 0) {
         VX::logMessage("[*** LUA ERROR***]: Failed to compile script");
@@ -37,6 +43,10 @@ int GameLuaState::defineFunction(const std::string& name, const std::string& tex
 {
     if (!mState)
         return 1;
+    if (VX::isPrecompiledChunk(text.data(), text.size())) {
+        VX::logMessage("[*** LUA ERROR***]: Failed to compile script (precompiled chunks are not run)");
+        return 1;
+    }
     // The compiled chunk is the function: its body is the text and nothing else.
     if (luaL_loadbuffer(mState, text.data(), text.size(), name.c_str()) != 0) {
         VX::logMessage("[*** LUA ERROR***]: Failed to compile script");

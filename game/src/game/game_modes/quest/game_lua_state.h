@@ -1,7 +1,9 @@
 #pragma once
 // The Lua 5.1 state the quest scripts run in: the level hooks and delay hooks of the quest data,
 // the script runner's texts, and the gLog/gQuest/gScenes/gUI tables they call (LuaIntegration).
-// Every standard library is open: the scripts are the game's own content.
+// A level file is data a player may download, so its scripts run sandboxed: the base, string,
+// table and math libraries without the loaders (core/lua_sandbox.h), and these tables for what
+// they may do. Precompiled chunks are refused.
 //
 // A hook text is compiled on its own as the body of the function of its name (defineFunction),
 // so no text can close that function early and run code of its own while the data is read.

@@ -87,9 +87,7 @@ void QuestGamefieldExtension::renderOverField()
 
 void QuestGamefieldExtension::hideInterface()
 {
-    if (mResourcesLoaded)
-        mGamefieldHidden = true;
-    mInterfaceHidden = true;
+    hideInterfaceAtLevelEnd(true);
 }
 
 void QuestGamefieldExtension::onLevelStart()

@@ -32,7 +32,8 @@ public:
     // The finish scene (stopped), then the base.
     void loadResources(TaskManager* tasks) override;
     void unloadResources() override;
-    // Hides the field and the interface; the music keeps its fade.
+    // The level end shared with the unlimited mode: the field, the buttons, the menus and the
+    // scores panel hide and the game stops playing; the music keeps its fade.
     void hideInterface() override;
     // The level's hint is shown now: it is not shown again.
     void onLevelStart() override;

@@ -70,15 +70,7 @@ void UnlimitedGamefieldExtension::activate()
 
 void UnlimitedGamefieldExtension::hideInterface()
 {
-    mInterfaceHidden = true;
-    mPlaying = false;
-    if (mResourcesLoaded)
-        mGamefieldHidden = true;
-    for (VX::UIWidget* widget : {mHintButtonWidget, mOptionsWnd ? mOptionsWnd->getWidget() : nullptr, mGameMenuWidget})
-        if (widget)
-            widget->hide();
-    if (mScoresPanel)
-        mScoresPanel->hide();
+    hideInterfaceAtLevelEnd(true);
 }
 
 void UnlimitedGamefieldExtension::updateLevelEnd(float dt)

@@ -19,8 +19,12 @@ public:
     void renderOverField() override;
     void loadResources(TaskManager* tasks) override;
     void unloadResources() override;
+    // The quest's level end: the field, the buttons, the menus and the scores panel hide, and the
+    // game stops playing.
     void hideInterface() override;
     std::string getName() const override { return "UnlimitedGamefieldExtension"; }
+    // The goal displays' comets ask for longer (7 s) before the statistics open.
+    void setLevelEndDelay(float delay) override { levelEndDelay = delay; }
 
     bool levelEndInterfaceHidden = false;
     bool levelEndStarted = false;
