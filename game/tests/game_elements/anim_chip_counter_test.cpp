@@ -3,14 +3,17 @@
 // chips on the field is withheld from the chips falling in, and a save keeps the counts.
 #include "game/game_elements/goals/anim_chip_counter.h"
 
+#include "core/object_factory.h"
 #include "game/game_field/chip_manager.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
+#include "particles/particle_system.h"
 
 #include "goal_level_support.h"
 
 #include <pugixml.hpp>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -165,6 +168,28 @@ TEST_F(AbsorbingCounter, ASaveKeepsTheCountsAndTheZoneCells)
     ASSERT_EQ(restored->mDestroyParticlesList.size(), 9u);
     EXPECT_EQ(restored->mDestroyParticlesList[8].mPosition, (VX::Vector2<int>{8, kZoneRow}));
     EXPECT_FLOAT_EQ(restored->getProgress(), total / 20.0f);
+}
+
+// A save holding fewer zone cells than the level drops the extra entries, and their bursts go back
+// to the particle system instead of being lost.
+TEST_F(AbsorbingCounter, AShorterSaveHandsTheDroppedBurstsBack)
+{
+    VX::ObjectFactory factory;
+    auto particles = std::make_unique<VX::ParticleSystem>();
+    start("level_goal_absorb_xml", false);
+    ASSERT_EQ(counter()->mDestroyParticlesList.size(), 9u);
+    ASSERT_NE(counter()->mDestroyParticlesList.back().mParticle, nullptr);
+    const std::size_t pooled = particles->getPoolCount("queue_effect_fx");
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_absorb_xml", [](std::string& saved) {
+        const std::string full = "mDestroyParticlesList size=\"9\"";
+        const std::size_t at = saved.find(full);
+        ASSERT_NE(at, std::string::npos);
+        saved.replace(at, full.size(), "mDestroyParticlesList size=\"3\"");
+    }));
+    EXPECT_EQ(counter()->mDestroyParticlesList.size(), 3u);
+    EXPECT_NE(counter()->mDestroyParticlesList.back().mParticle, nullptr) << "the kept entries keep theirs";
+    EXPECT_EQ(particles->getPoolCount("queue_effect_fx"), pooled + 6);
+    mode.reset(); // the bursts go back while the particle system stands
 }
 
 } // namespace

@@ -233,7 +233,7 @@ TEST_F(ChipPair, ASaveKeepsTheLineAndShowsTheIconsAgain)
     line()->mPosition = 1;
     destroyed({2});
     landComets();
-    const std::uint32_t swaps = line()->mPlayerActionsCount;
+    const std::uint32_t swaps = line()->mPlayerActionsCount.mLastSeen;
     ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_pair_xml"));
     Line& element = *line();
     EXPECT_EQ(element.mPosition, 1u);
@@ -241,7 +241,7 @@ TEST_F(ChipPair, ASaveKeepsTheLineAndShowsTheIconsAgain)
     EXPECT_EQ(shown(element.mIconNodes[0]), std::vector<int>{2});
     EXPECT_EQ(shown(element.mIconNodes[1]), std::vector<int>{5});
     EXPECT_EQ(states(), (std::array<std::int32_t, 2>{Line::Waiting, Line::Waiting})) << "shown again, open";
-    EXPECT_EQ(element.mPlayerActionsCount, swaps);
+    EXPECT_EQ(element.mPlayerActionsCount.mLastSeen, swaps);
 
     element.mChipState = {Line::Collected, Line::Waiting};
     SaveGameOutputSerializer out;
@@ -271,7 +271,7 @@ TEST_F(ChipPair, PlayedTheLineAdvancesWithTheMovesColours)
             if (element.mChipState[side] == Line::Waiting)
                 element.showIcon(side, side == 0 ? controller.mHintFirst->mGroup : controller.mHintSecond->mGroup);
         ASSERT_NO_FATAL_FAILURE(move());
-        EXPECT_EQ(element.mPlayerActionsCount, controller.mMoveCounter);
+        EXPECT_EQ(element.mPlayerActionsCount.mLastSeen, controller.mMoveCounter);
     }
     EXPECT_EQ(element.mPosition, element.mFinalPos) << moves << " moves";
     EXPECT_EQ(element.getProgress(), 1.0f);

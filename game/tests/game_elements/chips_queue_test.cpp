@@ -9,6 +9,8 @@
 
 #include "goal_level_support.h"
 
+#include <pugixml.hpp>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,9 +185,10 @@ TEST_F(ChipQueue, TheColourTableAndABlockWithoutSegments)
 {
     start("level_goal_queue_xml", false);
     ChipsQueueProgress& element = *queue();
-    ASSERT_TRUE(element.readConfig(R"(<Chips><chip group="2" node="a"/><chip node="b"/><chip group="2" node="c"/></Chips>)"));
+    pugi::xml_document config;
+    ASSERT_TRUE(config.load_string(R"(<Chips><chip group="2" node="a"/><chip node="b"/><chip group="2" node="c"/></Chips>)"));
+    element.readConfig(config);
     EXPECT_EQ(element.mChipNodes, (std::vector<std::pair<int, std::string>>{{2, "a"}, {0, "b"}, {2, "c"}}));
-    EXPECT_FALSE(element.readConfig("<Chips><chip"));
 
     ChipsQueueProgress* empty = buildElement<ChipsQueueProgress>(
         "ChipsQueueProgress", R"(<Parameter name="ProgressiveScene"><Value v="chips_queue_xml"/></Parameter>)"

@@ -1,8 +1,7 @@
-// The element base: level-file parameters and zones, scene references, the chip colour table and
+// The element base: level-file parameters and zones, the chip colour table and
 // what an element keeps in a save.
 #include "game/game_elements/core/game_element.h"
 
-#include "animationeditor/scene_node.h"
 #include "game_field/scenes/scene_archive_support.h"
 
 #include <gtest/gtest.h>
@@ -105,45 +104,6 @@ TEST(GameElementParameters, InitFromXmlNamesTheElementBeforeItsParametersAreRead
     element.initFromXml(unnamed.child("GameElement"));
     EXPECT_EQ(element.name, "");
     EXPECT_EQ(element.plain, 0);
-}
-
-AE::ISceneNode* makeNode(const std::string& name, AE::ISceneNode* parent)
-{
-    auto* node = new AE::ISceneNode();
-    node->setName(name);
-    if (parent)
-        parent->addChild(node, true);
-    return node;
-}
-
-TEST(GameElementScenes, BackReferencesAreLentAndOtherNamesAreLoadedForTheCaller)
-{
-    std::unique_ptr<AE::ISceneNode> back(makeNode("default", nullptr));
-    AE::ISceneNode* amulet = makeNode("amulet_group", back.get());
-    AE::ISceneNode* chain = makeNode("chain", amulet);
-    struct Case {
-        const char* path;
-        bool withBackScene;
-        bool ownedBefore;
-        AE::ISceneNode* expected;
-        bool ownedAfter;
-    };
-    const Case cases[] = {
-        {"@back", true, true, back.get(), true}, // the back scene itself: the flag is the caller's
-        {"@back", true, false, back.get(), false},
-        {"@back/amulet_group/chain", true, true, chain, false},
-        {"@back/amulet_group", true, true, amulet, false},
-        {"@back/missing", true, true, nullptr, false},
-        {"@back/amulet_group", false, true, nullptr, true}, // no back scene: the flag stays
-        {"@back", false, false, nullptr, false},
-        {"no_such_scene_xml", true, false, nullptr, true}, // loaded (here: not found) for the caller
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.path) + (c.withBackScene ? " with" : " without") + " a back scene");
-        bool owned = c.ownedBefore;
-        EXPECT_EQ(IGameElement::resolveSceneNode(c.path, owned, c.withBackScene ? back.get() : nullptr), c.expected);
-        EXPECT_EQ(owned, c.ownedAfter);
-    }
 }
 
 TEST(GameElementColors, ChipGroupsMapToTheirTints)

@@ -2,6 +2,7 @@
 // and off, updated after their triggers, asked for the level's progress, time and steps, found by
 // name, cleared, saved and loaded into the elements of the same level.
 #include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_elements/goals/level_limits.h"
 
 #include "game/game_elements/goals/actions_counter_game_element.h"
 
@@ -158,9 +159,9 @@ TEST_F(ElementsManager, ProgressIsTheMeanOfTheElementsWhileSwitchedOn)
     build("<GameElements/>");
     manager.setActive(true);
     EXPECT_EQ(manager.getProgress(), 0.0f);
-    EXPECT_EQ(manager.getTimeCounterValue(), 3.0f);
-    EXPECT_EQ(manager.getActionsCount(), 3);
-    const LevelStats stats = manager.getLevelStats();
+    EXPECT_EQ(levelTimeLeft(manager), 3.0f);
+    EXPECT_EQ(levelMovesLeft(manager), 3);
+    const LevelStats stats = levelStats(manager);
     EXPECT_EQ(stats.mTimeCount, 3.0f);
     EXPECT_EQ(stats.mStepsCount, 3);
     EXPECT_EQ(stats.mPointsCount, 0);
@@ -172,16 +173,16 @@ TEST_F(ElementsManager, ProgressIsTheMeanOfTheElementsWhileSwitchedOn)
 TEST_F(ElementsManager, TimeAndStepsComeFromTheFirstTimerAndMoveLimit)
 {
     build(kLevel);
-    EXPECT_EQ(manager.getTimeCounterValue(), 0.0f);
-    EXPECT_EQ(manager.getActionsCount(), 0);
+    EXPECT_EQ(levelTimeLeft(manager), 0.0f);
+    EXPECT_EQ(levelMovesLeft(manager), 0);
     auto* first = new TimeCounterGameElement(&manager, nullptr);
     first->mTime = 42.5f;
     auto* second = new TimeCounterGameElement(&manager, nullptr);
     second->mTime = 7.0f;
     manager.addElement(first);
     manager.addElement(second);
-    EXPECT_EQ(manager.getTimeCounterValue(), 42.5f);
-    EXPECT_EQ(manager.getLevelStats().mTimeCount, 42.5f);
+    EXPECT_EQ(levelTimeLeft(manager), 42.5f);
+    EXPECT_EQ(levelStats(manager).mTimeCount, 42.5f);
 
     auto* moves = new ActionsCounterGameElement(&manager, nullptr);
     moves->mActionsCount = 12;
@@ -189,8 +190,29 @@ TEST_F(ElementsManager, TimeAndStepsComeFromTheFirstTimerAndMoveLimit)
     otherMoves->mActionsCount = 4;
     manager.addElement(moves);
     manager.addElement(otherMoves);
-    EXPECT_EQ(manager.getActionsCount(), 12);
-    EXPECT_EQ(manager.getLevelStats().mStepsCount, 12);
+    EXPECT_EQ(levelMovesLeft(manager), 12);
+    EXPECT_EQ(levelStats(manager).mStepsCount, 12);
+}
+
+TEST_F(ElementsManager, TheTypedFindAnswersTheFirstElementOfAClassWhateverItsTypeName)
+{
+    build(kLevel);
+    EXPECT_EQ(manager.find<JournalElement>(), element(0));
+    EXPECT_EQ(manager.find<IGameElement>(), element(0));
+    EXPECT_EQ(manager.find<ActionsCounterGameElement>(), nullptr);
+    // An element that only answers another class's type name is not that class.
+    class Impostor : public JournalElement
+    {
+    public:
+        using JournalElement::JournalElement;
+        std::string getTypeName() const override { return "TimeCounterGameElement"; }
+    };
+    manager.addElement(new Impostor(&manager, nullptr));
+    EXPECT_EQ(manager.find<TimeCounterGameElement>(), nullptr);
+    EXPECT_EQ(levelTimeLeft(manager), 0.0f);
+    auto* limit = new ActionsCounterGameElement(&manager, nullptr);
+    manager.addElement(limit);
+    EXPECT_EQ(manager.find<ActionsCounterGameElement>(), limit);
 }
 
 // A trigger that journals its updates, to show they come before the elements'.

@@ -2,6 +2,7 @@
 // countdown with its text and warning, bonus time, the failure at time up, the time left turned
 // into points, and a save mid-level.
 #include "game/game_elements/goals/time_counter_game_element.h"
+#include "game/game_elements/goals/level_limits.h"
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
@@ -13,6 +14,8 @@
 #include "game/save_game/save_game_output_serializer.h"
 
 #include "goal_level_support.h"
+
+#include <pugixml.hpp>
 
 #include <cmath>
 #include <string>
@@ -69,7 +72,7 @@ TEST_F(LevelTimer, TheStartPhaseHoldsTheOtherElementsAndThePlayerForTwoSeconds)
     run(1.0f);
     EXPECT_NEAR(left - clock->mTime, 1.0f, 1e-3f);
     EXPECT_NEAR(clock->mTimeSpent - spent, 1.0f, 1e-3f);
-    EXPECT_NEAR(elements()->getTimeCounterValue(), clock->mTime, 1e-6f);
+    EXPECT_NEAR(levelTimeLeft(*elements()), clock->mTime, 1e-6f);
 
     clock->restartStartPhase(); // the game menu closed
     const float held = clock->mTime;
@@ -171,7 +174,11 @@ TEST(LevelTimerBonusFile, EntriesAfterTheFirstBonusAreReadAndALaterGroupReplaces
     {
         SCOPED_TRACE(c.document);
         std::map<int, float> times;
-        EXPECT_EQ(TimeCounterGameElement::readBonusTimes(c.document, times), c.parses);
+        pugi::xml_document document;
+        const bool parses = static_cast<bool>(document.load_string(c.document));
+        EXPECT_EQ(parses, c.parses);
+        if (parses)
+            TimeCounterGameElement::readBonusTimes(document, times);
         EXPECT_EQ(times, c.times);
     }
 }

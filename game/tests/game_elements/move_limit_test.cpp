@@ -1,6 +1,7 @@
 // The move limit played on a level of ours: what a move costs, the failure when the moves run
 // out, the moves left turned into points when the level is won, the dots and a save mid-level.
 #include "game/game_elements/goals/actions_counter_game_element.h"
+#include "game/game_elements/goals/level_limits.h"
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
@@ -30,7 +31,7 @@ TEST_F(MoveLimit, EachSwapCostsOneMoveWithItsChainReactionsAndTheCounterShowsWha
     ActionsCounterGameElement* limit = moves();
     ASSERT_NE(limit, nullptr);
     EXPECT_EQ(limit->mActionsCount, 5);
-    EXPECT_EQ(elements()->getActionsCount(), 5);
+    EXPECT_EQ(levelMovesLeft(*elements()), 5);
     EXPECT_FLOAT_EQ(limit->progress()->mValue, 0.75f);
     const std::uint32_t pointsBefore = field->mGamePoints;
     for (int left : {4, 3})

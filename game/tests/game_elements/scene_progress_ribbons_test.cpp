@@ -25,7 +25,7 @@ protected:
             return;
         mScene.reset(AE::loadScene("chip_counter_xml"));
         ASSERT_NE(mScene, nullptr);
-        mDisplay = std::make_unique<SceneProgressWithRibbons>(mScene->findByPath("/chip_counter"), "progress",
+        mDisplay = std::make_unique<SceneProgressWithRibbons>(mScene->findByPath("/chip_counter"), false, "progress",
                                                               VX::Color::fromBytes(255, 255, 255, 255),
                                                               VX::Vector2<float>{300.0f, 60.0f});
     }
@@ -96,7 +96,7 @@ TEST_F(RibbonProgress, ASaveKeepsTheDestinationAndTheDisplay)
     out.appendRoot();
     out.saveObject("progress", *mDisplay);
 
-    SceneProgressWithRibbons loaded(mScene->findByPath("/chip_counter"), "progress",
+    SceneProgressWithRibbons loaded(mScene->findByPath("/chip_counter"), false, "progress",
                                     VX::Color::fromBytes(255, 255, 255, 255), {0.0f, 0.0f});
     SaveGameInputSerializer in;
     ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(out.printText()), "goal.dat"), 0);
@@ -104,6 +104,24 @@ TEST_F(RibbonProgress, ASaveKeepsTheDestinationAndTheDisplay)
     EXPECT_EQ(loaded.mDestTailsPoint, (VX::Vector2<float>{120.0f, 40.0f}));
     EXPECT_NEAR(loaded.mProgressiveScene->mTargetValue, 0.5f, 1e-6f);
     EXPECT_NEAR(loaded.mProgressiveScene->mValue, mDisplay->mProgressiveScene->mValue, 1e-6f);
+}
+
+// A display may be given a scene loaded for it: it then sets its alpha, updates it and deletes it
+// with itself; a node of another scene is left to that scene's owner.
+TEST_F(RibbonProgress, ADisplayGivenItsOwnSceneTintsItAndTakesItAlong)
+{
+    AE::ISceneNode* scene = AE::loadScene("chip_counter_xml");
+    ASSERT_NE(scene, nullptr);
+    const VX::Color lent = mScene->findByPath("/chip_counter")->getColor();
+    {
+        SceneProgressWithRibbons owner(scene, true, "progress", VX::Color::fromBytes(255, 255, 255, 255),
+                                       VX::Vector2<float>{300.0f, 60.0f});
+        EXPECT_TRUE(owner.mProgressiveScene->mOwnScene);
+        owner.update(kFrame, 0.5f);
+        EXPECT_EQ(scene->getColor().a(), 127);
+    }
+    mDisplay->update(kFrame, 0.5f);
+    EXPECT_EQ(mScene->findByPath("/chip_counter")->getColor(), lent);
 }
 
 } // namespace

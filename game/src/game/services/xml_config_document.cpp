@@ -7,11 +7,16 @@
 
 bool loadXmlConfigDocument(const std::string& name, pugi::xml_document& document)
 {
+    return loadXmlConfigDocument(name, document, "ERROR: Can't open ");
+}
+
+bool loadXmlConfigDocument(const std::string& name, pugi::xml_document& document, const char* unreadable)
+{
     document.reset();
     std::unique_ptr<char[]> text;
     auto* files = VX::FileSystem::getSingletonPtr();
     if (files == nullptr || files->readFile(name, text) != 0) {
-        VX::logMessage("ERROR: Can't open %s", name.c_str());
+        VX::logMessage("%s%s", unreadable, name.c_str());
         return false;
     }
     if (!document.load_string(text.get())) {

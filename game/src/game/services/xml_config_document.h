@@ -8,6 +8,8 @@
 #include <string>
 
 bool loadXmlConfigDocument(const std::string& name, pugi::xml_document& document);
+// The same, with `unreadable` and the name as the line of a resource that cannot be read.
+bool loadXmlConfigDocument(const std::string& name, pugi::xml_document& document, const char* unreadable);
 
 // Every element from the first child element named `first` to the last child element, whatever
 // their names, in order (the configurations list their entries this way).

@@ -1,9 +1,9 @@
 #include "game/game_elements/core/counter_ribbon_tails.h"
 
 #include "core/random.h"
-#include "game/game_field/game_field.h"
 #include "game/game_elements/core/element_host.h"
-#include "particles/particle_emitter.h"
+#include "game/game_elements/core/field_visibility.h"
+#include "game/game_field/game_field.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
 #include "render/animation.h"
@@ -27,12 +27,6 @@ void playSound(const char* name)
 {
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->playSound(name);
-}
-
-void setHeadAlpha(VX::ParticleFX* head, float alpha)
-{
-    for (VX::ParticleEmitter* emitter : head->mParticleEmitters)
-        emitter->setAlpha(alpha);
 }
 
 } // namespace
@@ -158,7 +152,7 @@ float CounterRibbonTails::update(float dt)
             comet->head->mPosition = comet->strip->mHead;
             comet->head->update(dt);
             if (arrived)
-                setHeadAlpha(comet->head, 0.0f);
+                fadeEffect(comet->head, 0.0f);
         }
         if (arrived && !comet->pointsGiven)
         {
@@ -181,8 +175,6 @@ void CounterRibbonTails::draw()
             continue;
         comet->strip->draw();
         comet->strip->draw();
-        if (comet->head)
-            for (VX::ParticleEmitter* emitter : comet->head->mParticleEmitters)
-                emitter->draw(comet->head->mPosition);
+        drawEffect(comet->head);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/game_field/level_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -58,18 +59,17 @@ std::string IGameElement::getStringParameter(const pugi::xml_node& node, const c
     return LevelParameters::getString(node, key);
 }
 
-AE::ISceneNode* IGameElement::resolveSceneNode(const std::string& path, bool& owned, AE::ISceneNode* backScene)
+AE::ISceneNode* IGameElement::resolveSceneNode(const std::string& path, bool& owned) const
 {
     const std::size_t at = path.find(kBackScene);
-    if (at == std::string::npos) {
-        owned = true;
+    owned = at == std::string::npos;
+    if (owned)
         return AE::loadScene(path.c_str());
-    }
+    AE::ISceneNode* backScene = owner ? owner->mBackScene : nullptr;
     if (!backScene)
         return nullptr;
     if (path == kBackScene)
         return backScene;
-    owned = false;
     return backScene->findByPath(path.c_str() + at + sizeof(kBackScene) - 1);
 }
 

@@ -51,6 +51,12 @@ public:
     virtual void activate() {}
     virtual void deactivate() {}
     virtual void finish() {}
+    // The player left the in-game menu and play goes on (not after the level's end).
+    virtual void resume() {}
+    // After a save was read into the level's elements, for each one whose mActive it restored as
+    // true (activate is not run on a load): bring back into play what activate had set up and the
+    // save does not hold, such as a trigger switched on or state built by activate.
+    virtual void restoreAfterLoad() {}
     // 1.0 for an element without a goal, so that it never holds a level back.
     virtual float getProgress() { return 1.0f; }
     virtual int getStars() { return 3; }
@@ -72,11 +78,11 @@ public:
     static float getFloatParameter(const pugi::xml_node& node, const char* key);
     static std::string getStringParameter(const pugi::xml_node& node, const char* key);
 
-    // A scene by reference. Without "@back" the path names a scene resource, loaded for the caller
-    // (owned = true; null when it does not load). "@back" names the back scene itself, "@back<path>"
-    // a node below it (owned = false; null when the path finds nothing). With "@back" and no back
-    // scene the result is null and `owned` keeps the caller's value.
-    static AE::ISceneNode* resolveSceneNode(const std::string& path, bool& owned, AE::ISceneNode* backScene);
+    // A scene by reference, `owned` always set. Without "@back" the path names a scene resource,
+    // loaded for the caller (owned; null when it does not load). "@back" names the owner's back
+    // scene itself, "@back<path>" a node below it; such a node belongs to the mode (not owned; null
+    // without a back scene or when the path finds nothing).
+    AE::ISceneNode* resolveSceneNode(const std::string& path, bool& owned) const;
 
     // The tint of chip colour group index + 1 (index 0..7; outside that, white).
     static VX::Color getChipGroupColor(int index);

@@ -1,22 +1,12 @@
 #include "game/game_elements/core/game_elements_manager.h"
 
 #include "core/log_system.h"
-#include "game/game_elements/goals/actions_counter_game_element.h"
-#include "game/game_elements/goals/time_counter_game_element.h"
-#include "game/game_field/game_field.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_field/game_field.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <pugixml.hpp>
-
-namespace {
-
-// What a level without elements reports as its time and steps.
-constexpr float kEmptyLevelTime = 3.0f;
-constexpr int kEmptyLevelSteps = 3;
-
-} // namespace
 
 GameElementsManager::GameElementsManager(ElementHost* owner)
     : mOwner(owner), mTriggerManager(std::make_unique<TriggerManager>())
@@ -89,46 +79,7 @@ float GameElementsManager::getProgress() const
     return sum / static_cast<float>(mElements.size());
 }
 
-float GameElementsManager::getTimeCounterValue() const
-{
-    if (mElements.empty())
-        return kEmptyLevelTime;
-    for (const auto& element : mElements) {
-        if (element->getTypeName() == "TimeCounterGameElement")
-            return static_cast<const TimeCounterGameElement*>(element.get())->mTime;
-    }
-    return 0.0f;
-}
-
-FieldTimer* GameElementsManager::levelTimer()
-{
-    for (const auto& element : mElements) {
-        if (element->getTypeName() == "TimeCounterGameElement")
-            return static_cast<TimeCounterGameElement*>(element.get());
-    }
-    return nullptr;
-}
-
-int GameElementsManager::getActionsCount() const
-{
-    if (mElements.empty())
-        return kEmptyLevelSteps;
-    for (const auto& element : mElements) {
-        if (element->getTypeName() == "ActionsCounterGameElement")
-            return static_cast<const ActionsCounterGameElement*>(element.get())->mActionsCount;
-    }
-    return 0;
-}
-
-LevelStats GameElementsManager::getLevelStats() const
-{
-    LevelStats stats;
-    const GameField* field = mOwner ? mOwner->mGameField : nullptr;
-    stats.mPointsCount = field ? static_cast<std::int32_t>(field->mGamePoints) : 0;
-    stats.mTimeCount = getTimeCounterValue();
-    stats.mStepsCount = getActionsCount();
-    return stats;
-}
+FieldTimer* GameElementsManager::levelTimer() { return find<FieldTimer>(); }
 
 IGameElement* GameElementsManager::findElement(const std::string& name) const
 {
@@ -175,6 +126,9 @@ int GameElementsManager::load(SaveGameInputSerializer& in)
                 in.loadObject(entry.c_str(), *mElements[i]);
         });
     in.loadBool("mActivated", mActivated);
+    for (const auto& element : mElements)
+        if (element->mActive)
+            element->restoreAfterLoad();
     return result;
 }
 

@@ -12,7 +12,6 @@
 // mutex); everything else on the main thread. No lock of its own.
 #include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/game_element_factory.h"
-#include "game/game_elements/core/level_stats.h"
 #include "game/game_elements/core/trigger_manager.h"
 #include "game/game_field/field_elements.h"
 
@@ -54,14 +53,16 @@ public:
     void drawBottomLayers() override;
     void drawMiddleLayers() override;
     void drawTopLayers() override;
-    // The first level timer's seconds left / move limit's moves left; 3.0 / 3 for a level without
-    // elements, 0 without such an element.
-    float getTimeCounterValue() const;
-    int getActionsCount() const;
-    // Points from the field's score, time and steps from the two queries above; the rest zero.
-    LevelStats getLevelStats() const;
     // The first element of that name, or null.
     IGameElement* findElement(const std::string& name) const;
+    // The first element of class T (or of a class derived from it), or null.
+    template <class T> T* find() const
+    {
+        for (const auto& element : mElements)
+            if (auto* found = dynamic_cast<T*>(element.get()))
+                return found;
+        return nullptr;
+    }
     // Deletes the elements in list order, then the triggers.
     void clear() override;
     // Takes ownership; appended after the level's elements.
@@ -69,7 +70,8 @@ public:
 
     int save(SaveGameOutputSerializer& out) override;
     // A save holding another number of elements than the list is read into the common prefix,
-    // the difference logged; 1 (list untouched) when the save has no "mGameElements".
+    // the difference logged; 1 (list untouched) when the save has no "mGameElements". Then every
+    // element that is active restores what its activate had set up (restoreAfterLoad).
     int load(SaveGameInputSerializer& in) override;
 
     // The trigger grid, which the field's chips reach through the calls below.
@@ -78,7 +80,7 @@ public:
     void activateTriggers() override { mTriggerManager->activateTriggers(); }
     void chipDestroyed(Chip* chip) override { mTriggerManager->chipDestroyed(chip); }
     void chipMoved(Chip* chip) override { mTriggerManager->chipMoved(chip); }
-    // The first element of type "TimeCounterGameElement".
+    // The first element that is a level timer.
     FieldTimer* levelTimer() override;
 
     TriggerManager* getTriggerManager() { return mTriggerManager.get(); }

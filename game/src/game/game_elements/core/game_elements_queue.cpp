@@ -91,3 +91,15 @@ float GameElementsQueue::getProgress()
     const float current = mCurrent ? mCurrent->getProgress() : 1.0f;
     return (float(mCurrentIndex) - 1.0f + current) / float(mEntries.size());
 }
+
+void GameElementsQueue::restoreAfterLoad()
+{
+    if (mCurrent)
+        switchOn(mCurrent);
+}
+
+void GameElementsQueue::resume()
+{
+    if (mCurrent)
+        mCurrent->resume();
+}

@@ -24,6 +24,9 @@ public:
     void update(float dt) override;
     void activate() override;
     void deactivate() override;
+    // The current child is switched on again (its state is not saved) / hears it.
+    void restoreAfterLoad() override;
+    void resume() override;
     float getProgress() override;
     std::string getTypeName() const override { return "GameElementsQueue"; }
     // Every child takes the block's "name" and reads the same block; the first child becomes current.

@@ -50,27 +50,63 @@ void hideWarning(AE::ISceneNode* warning, bool withChildren)
     warning->stop(true);
 }
 
+void drawOwnedRange(AE::ISceneNode* scene, bool owned, float from, float to)
+{
+    if (owned && scene)
+        AE::drawSceneRange(scene, from, to);
+}
+
 void drawOwnedRange(const ProgressiveScene* display, float from, float to)
 {
-    if (display && display->mOwnScene && display->getScene())
-        AE::drawSceneRange(display->getScene(), from, to);
+    if (display)
+        drawOwnedRange(display->getScene(), display->mOwnScene, from, to);
 }
+
+void drawOwnedTop(AE::ISceneNode* scene, bool owned)
+{
+    drawOwnedRange(scene, owned, 1.0f, std::numeric_limits<float>::max());
+}
+
+void drawOwnedMiddle(AE::ISceneNode* scene, bool owned) { drawOwnedRange(scene, owned, 0.0f, 1.0f); }
+
+void drawOwnedBottom(AE::ISceneNode* scene, bool owned)
+{
+    drawOwnedRange(scene, owned, std::numeric_limits<float>::lowest(), 0.0f);
+}
+
+void drawOwnedOver(AE::ISceneNode* scene, bool owned) { drawOwnedRange(scene, owned, 0.0f, kLayerDepth); }
+
+void drawOwnedUnder(AE::ISceneNode* scene, bool owned) { drawOwnedRange(scene, owned, -kLayerDepth, 0.0f); }
 
 void drawOwnedTop(const ProgressiveScene* display)
 {
-    drawOwnedRange(display, 1.0f, std::numeric_limits<float>::max());
+    if (display)
+        drawOwnedTop(display->getScene(), display->mOwnScene);
 }
 
-void drawOwnedMiddle(const ProgressiveScene* display) { drawOwnedRange(display, 0.0f, 1.0f); }
+void drawOwnedMiddle(const ProgressiveScene* display)
+{
+    if (display)
+        drawOwnedMiddle(display->getScene(), display->mOwnScene);
+}
 
 void drawOwnedBottom(const ProgressiveScene* display)
 {
-    drawOwnedRange(display, std::numeric_limits<float>::lowest(), 0.0f);
+    if (display)
+        drawOwnedBottom(display->getScene(), display->mOwnScene);
 }
 
-void drawOwnedOver(const ProgressiveScene* display) { drawOwnedRange(display, 0.0f, kLayerDepth); }
+void drawOwnedOver(const ProgressiveScene* display)
+{
+    if (display)
+        drawOwnedOver(display->getScene(), display->mOwnScene);
+}
 
-void drawOwnedUnder(const ProgressiveScene* display) { drawOwnedRange(display, -kLayerDepth, 0.0f); }
+void drawOwnedUnder(const ProgressiveScene* display)
+{
+    if (display)
+        drawOwnedUnder(display->getScene(), display->mOwnScene);
+}
 
 void advanceDisplay(ProgressiveScene& display, float dt)
 {

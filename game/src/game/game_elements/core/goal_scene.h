@@ -21,15 +21,20 @@ void showWarning(AE::ISceneNode* warning);
 // Disables the node (and its descendants with `withChildren`) and stops it recursively.
 void hideWarning(AE::ISceneNode* warning, bool withChildren);
 
-// Draws the display's scene over depths [from, to) when the display owns it; a scene of the mode's
-// back scene is drawn by its owner.
+// Draws a scene over depths [from, to) when the element owns it (a display's scene when the display
+// does); a node of the mode's back scene is drawn by its owner. Null is ignored.
+void drawOwnedRange(AE::ISceneNode* scene, bool owned, float from, float to);
 void drawOwnedRange(const ProgressiveScene* display, float from, float to);
-// The three layers of a display split at depths 0 and 1: top [1, max), middle [0, 1), bottom
-// [lowest, 0).
+// The three layers split at depths 0 and 1: top [1, max), middle [0, 1), bottom [lowest, 0).
+void drawOwnedTop(AE::ISceneNode* scene, bool owned);
+void drawOwnedMiddle(AE::ISceneNode* scene, bool owned);
+void drawOwnedBottom(AE::ISceneNode* scene, bool owned);
 void drawOwnedTop(const ProgressiveScene* display);
 void drawOwnedMiddle(const ProgressiveScene* display);
 void drawOwnedBottom(const ProgressiveScene* display);
-// The two layers of a display split at depth 0: over the field [0, 1e6), under it [-1e6, 0).
+// The two layers split at depth 0: over the field [0, 1e6), under it [-1e6, 0).
+void drawOwnedOver(AE::ISceneNode* scene, bool owned);
+void drawOwnedUnder(AE::ISceneNode* scene, bool owned);
 void drawOwnedOver(const ProgressiveScene* display);
 void drawOwnedUnder(const ProgressiveScene* display);
 // A frame of the display: an owned scene is updated with dt, then the display.

@@ -14,11 +14,11 @@ constexpr float kRibbonDepth = -1.0f;
 
 } // namespace
 
-SceneProgressWithRibbons::SceneProgressWithRibbons(AE::ISceneNode* scene, const char* markerName, VX::Color color,
-                                                   VX::Vector2<float> destination)
+SceneProgressWithRibbons::SceneProgressWithRibbons(AE::ISceneNode* scene, bool ownScene, const char* markerName,
+                                                   VX::Color color, VX::Vector2<float> destination)
     : mProgressiveScene(std::make_unique<ProgressiveScene>()), mRibbons(kRibbonCount, color), mDestTailsPoint(destination)
 {
-    mProgressiveScene->setParametres(scene, markerName, false, 0, 0, 0.0f);
+    mProgressiveScene->setParametres(scene, markerName, ownScene, 0, 0, 0.0f);
 }
 
 SceneProgressWithRibbons::~SceneProgressWithRibbons() = default;

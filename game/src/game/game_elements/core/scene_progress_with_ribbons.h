@@ -4,7 +4,7 @@
 // target rises by their thirds as they arrive (the first of the three lights its head there). With
 // fewer than three of the 25 comets idle the amount goes to the display at once.
 // Saves "mDestTailsPoint" and "mProgressiveScene" (a load without it makes one with the defaults).
-// Ownership: owns the display (bound to a scene node it does not own), the comets, their heads and
+// Ownership: owns the display (and its scene when given it to own), the comets, their heads and
 // parameters.
 // Thread: main thread.
 #include "core/color.h"
@@ -26,7 +26,9 @@ public:
     static constexpr int kRibbonCount = 25;
     static constexpr int kRibbonsPerLaunch = 3;
 
-    SceneProgressWithRibbons(AE::ISceneNode* scene, const char* markerName, VX::Color color,
+    // `ownScene`: a scene loaded for the display, updated, drawn and deleted with it; otherwise a
+    // node of a scene that another owner updates and draws.
+    SceneProgressWithRibbons(AE::ISceneNode* scene, bool ownScene, const char* markerName, VX::Color color,
                              VX::Vector2<float> destination);
     ~SceneProgressWithRibbons();
     SceneProgressWithRibbons(const SceneProgressWithRibbons&) = delete;

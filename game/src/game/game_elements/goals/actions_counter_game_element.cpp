@@ -6,17 +6,17 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "game/game_elements/core/counter_ribbon_tails.h"
+#include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
-#include "game/game_field/swap_field_controller.h"
-#include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -76,7 +76,7 @@ void ActionsCounterGameElement::loadParameters(const pugi::xml_node& node)
         mWarning->setEnabled(false);
     }
 
-    mLastCountedSwap = {};
+    mCountedMove.mLastSeen = playerMoveCount(owner);
     mTails = std::make_unique<CounterRibbonTails>(VX::Color::fromBytes(255, 255, 255, 255), owner);
     mEndTimer = 0.0f;
     mFinishing = mConverting = false;
@@ -85,28 +85,11 @@ void ActionsCounterGameElement::loadParameters(const pugi::xml_node& node)
     mFailTimer = 0.0f;
 }
 
-ActionsCounterGameElement::SwapRecord ActionsCounterGameElement::currentSwap() const
-{
-    const GameField* field = owner ? owner->mGameField : nullptr;
-    if (!field || !field->mFieldController)
-        return {};
-    return {field->mFieldController->mLastSwapFirst, field->mFieldController->mLastSwapSecond};
-}
-
-void ActionsCounterGameElement::clearCurrentSwap()
-{
-    GameField* field = owner ? owner->mGameField : nullptr;
-    if (!field || !field->mFieldController)
-        return;
-    field->mFieldController->mLastSwapFirst = nullptr;
-    field->mFieldController->mLastSwapSecond = nullptr;
-}
-
 void ActionsCounterGameElement::activate()
 {
     goal_trigger::switchOn(mChipDestroyTrigger);
-    // The first swap after the start (or a load) must differ from the remembered one.
-    clearCurrentSwap();
+    // Only a move made from now on costs one: not one made before the start (or a load).
+    mCountedMove.mLastSeen = playerMoveCount(owner);
 }
 
 void ActionsCounterGameElement::deactivate()
@@ -125,11 +108,10 @@ void ActionsCounterGameElement::onChipsDestroyed(std::vector<Chip*>*)
 {
     if (owner && owner->isLevelGoalReached())
         return;
-    // A swap and every chain reaction it causes cost one move.
-    const SwapRecord swap = currentSwap();
-    if (swap == mLastCountedSwap)
+    const bool skip = std::exchange(mSkipNextEvent, false);
+    // A swap and every chain reaction it causes cost one move: the first batch of each move.
+    if (!mCountedMove.passes(playerMoveCount(owner)) || skip)
         return;
-    mLastCountedSwap = swap;
     if (mActionsCount > 0)
         --mActionsCount;
 }

@@ -12,6 +12,7 @@
 // limit is always running.
 // Ownership: owns its scene, display and comets; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
+#include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/game_element.h"
 
 #include <memory>
@@ -45,6 +46,8 @@ public:
     GameTrigger* mChipDestroyTrigger = nullptr;
     std::int32_t mActionsCount = 0;
     bool mCanSetFailedStatus = true;
+    // One-shot: the next destroyed-chips event costs no move (every event clears it); not saved.
+    bool mSkipNextEvent = false;
 
     // Exposed for the tests and the in-game interface.
     ProgressiveScene* progress() const { return mProgressiveScene.get(); }
@@ -53,20 +56,10 @@ public:
     bool converting() const { return mConverting; }
 
 private:
-    // The swap that already cost a move: the swap controller's last swap.
-    struct SwapRecord
-    {
-        const Chip* first = nullptr;
-        const Chip* second = nullptr;
-        bool operator==(const SwapRecord&) const = default;
-    };
-
     void onChipsDestroyed(std::vector<Chip*>* chips);
-    SwapRecord currentSwap() const;
-    void clearCurrentSwap();
     void colorStepDots();
 
-    SwapRecord mLastCountedSwap;
+    MoveGate mCountedMove; // the move that already cost one
     int mStartActions = 0;
     std::unique_ptr<AE::ISceneNode> mScene;
     AE::ISceneNode* mRootGroup = nullptr;

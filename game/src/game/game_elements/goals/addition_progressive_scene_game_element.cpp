@@ -35,8 +35,8 @@ std::vector<std::string> AdditionProgressiveSceneGameElement::splitNames(const s
 void AdditionProgressiveSceneGameElement::loadParameters(const pugi::xml_node& node)
 {
     const std::string reference = getStringParameter(node, "Scene");
-    bool owned = true;
-    AE::ISceneNode* scene = resolveSceneNode(reference, owned, nullptr);
+    bool owned = false;
+    AE::ISceneNode* scene = resolveSceneNode(reference, owned);
     if (!scene)
         VX::logMessage("WARNING: Can't load scene' %s' for AdditionProgressiveSceneGameElement", reference.c_str());
     mProgressiveScene = std::make_unique<ProgressiveScene>();

@@ -43,7 +43,7 @@ void AmuletProgressBarGameElement::loadParameters(const pugi::xml_node& node)
     mProgressBar->init(trigger, barScene, getStringParameter(node, "configName"), x, y);
 
     bool owned = false;
-    mAmuletNode = resolveSceneNode(getStringParameter(node, "amuletScene"), owned, owner ? owner->mBackScene : nullptr);
+    mAmuletNode = resolveSceneNode(getStringParameter(node, "amuletScene"), owned);
     mOwnAmulet = mAmuletNode && owned;
     if (!mAmuletNode)
         return;

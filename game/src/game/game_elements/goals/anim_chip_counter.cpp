@@ -1,6 +1,7 @@
 #include "game/game_elements/goals/anim_chip_counter.h"
 
 #include "animationeditor/scene_node.h"
+#include "game/game_elements/core/field_visibility.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_manager.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
@@ -11,7 +12,6 @@
 #include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
-#include "particles/particle_emitter.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
 
@@ -22,25 +22,12 @@
 namespace {
 
 // A display bound to a scene reference; an owned scene is drawn and updated by the element.
-void bindDisplay(ProgressiveScene& display, const std::string& reference, const std::string& marker, int x, int y)
+void bindDisplay(const IGameElement& element, ProgressiveScene& display, const std::string& reference,
+                 const std::string& marker, int x, int y)
 {
-    bool owned = true;
-    AE::ISceneNode* scene = IGameElement::resolveSceneNode(reference, owned, nullptr);
+    bool owned = false;
+    AE::ISceneNode* scene = element.resolveSceneNode(reference, owned);
     display.setParametres(scene, marker.c_str(), owned, x, y, 0.0f);
-}
-
-void setEffectAlpha(VX::ParticleFX* effect, float alpha)
-{
-    if (effect)
-        for (VX::ParticleEmitter* emitter : effect->mParticleEmitters)
-            emitter->setAlpha(alpha);
-}
-
-void drawEffect(VX::ParticleFX* effect)
-{
-    if (effect)
-        for (VX::ParticleEmitter* emitter : effect->mParticleEmitters)
-            emitter->draw(effect->mPosition);
 }
 
 } // namespace
@@ -73,10 +60,10 @@ void AnimChipCounter::releaseEffects()
 
 void AnimChipCounter::loadParameters(const pugi::xml_node& node)
 {
-    bindDisplay(*mProgressiveScene, getStringParameter(node, "ProgressiveScene"),
+    bindDisplay(*this, *mProgressiveScene, getStringParameter(node, "ProgressiveScene"),
                 getStringParameter(node, "ProgressiveSceneNode"), getIntParameter(node, "ProgressiveScenePosx"),
                 getIntParameter(node, "ProgressiveScenePosy"));
-    bindDisplay(*mBackProgressiveScene, getStringParameter(node, "BackProgressiveScene"),
+    bindDisplay(*this, *mBackProgressiveScene, getStringParameter(node, "BackProgressiveScene"),
                 getStringParameter(node, "BackProgressiveSceneMarker"), 0, 0);
 
     makeCounter(node, "AnimChipCounter", mProgressiveScene->getScene());
@@ -206,9 +193,9 @@ void AnimChipCounter::update(float dt)
     if (mIdleParticle && mProgressiveScene->getScene() && owner)
     {
         goal_scene::setAlpha(mProgressiveScene->getScene(), owner->mGamefieldAlpha);
-        setEffectAlpha(mIdleParticle, owner->mGamefieldAlpha);
+        fadeEffect(mIdleParticle, owner->mGamefieldAlpha);
         for (DestroyChipParticle& entry : mDestroyParticlesList)
-            setEffectAlpha(entry.mParticle, owner->mGamefieldAlpha);
+            fadeEffect(entry.mParticle, owner->mGamefieldAlpha);
     }
     if (mIdleParticle)
         mIdleParticle->update(dt);
@@ -269,8 +256,15 @@ int AnimChipCounter::load(SaveGameInputSerializer& in)
         in.loadObject("mChipCounterTrigger", *mChipCounterTrigger);
     loadProgressiveScene(in, "mProgressiveScene", mProgressiveScene);
     loadProgressiveScene(in, "mBackProgressiveScene", mBackProgressiveScene);
-    // The effects made by the level file stay; only the positions come from the save.
+    // The effects made by the level file stay; only the positions come from the save. A shorter
+    // list drops entries: their effects go back to the particle system.
+    std::vector<VX::ParticleFX*> effects;
+    for (const DestroyChipParticle& entry : mDestroyParticlesList)
+        effects.push_back(entry.mParticle);
     in.loadVector("mDestroyParticlesList", mDestroyParticlesList);
+    if (VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr())
+        for (std::size_t i = mDestroyParticlesList.size(); i < effects.size(); ++i)
+            particles->releaseFX(effects[i]);
     in.loadInt("mCount", mCount);
     in.loadInt("mCurrentSegment", mCurrentSegment);
     in.loadInt("mMaxChipsCount", mMaxChipsCount);

@@ -51,8 +51,8 @@ void BehaviorCounter::loadParameters(const pugi::xml_node& node)
     mBehaviorType = Behavior::typeFromName(mBehaviorName);
     mTargetCount = getIntParameter(node, "targetCount");
 
-    bool owned = true;
-    mSceneNode = resolveSceneNode(getStringParameter(node, "sceneName"), owned, nullptr);
+    bool owned = false;
+    mSceneNode = resolveSceneNode(getStringParameter(node, "sceneName"), owned);
     mProgressBar = std::make_unique<ProgressiveScene>();
     const std::string marker = getStringParameter(node, "markerName");
     if (mSceneNode && !marker.empty())

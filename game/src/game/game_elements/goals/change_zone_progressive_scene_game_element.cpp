@@ -29,8 +29,8 @@ ChangeZoneProgressiveSceneGameElement::~ChangeZoneProgressiveSceneGameElement()
 void ChangeZoneProgressiveSceneGameElement::loadParameters(const pugi::xml_node& node)
 {
     const std::string reference = getStringParameter(node, "ProgressScene");
-    bool owned = true;
-    AE::ISceneNode* scene = resolveSceneNode(reference, owned, nullptr);
+    bool owned = false;
+    AE::ISceneNode* scene = resolveSceneNode(reference, owned);
     if (!scene)
         VX::logMessage("WARNING: Can't load scene '%s' for ChangeZoneProgressiveSceneGameElement", reference.c_str());
     mProgressiveScene = std::make_unique<ProgressiveScene>();

@@ -11,12 +11,10 @@
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_tasks.h"
-#include "game/game_field/swap_field_controller.h"
 #include "game/game_field/tails/random_path_ribbon.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
-#include "sound_system/sound_desc.h"
 #include "sound_system/sound_manager.h"
 
 #include <algorithm>
@@ -56,19 +54,6 @@ AE::Marker* markerOf(const AE::ISceneNode* node, const std::string& name)
     return marker;
 }
 
-std::int32_t holdSound(const char* name)
-{
-    VX::SoundManager* sounds = VX::SoundManager::getSingletonPtr();
-    if (!sounds)
-        return 0;
-    if (const std::int32_t index = sounds->getSoundIndex(name))
-        return index;
-    VX::SoundDesc desc;
-    desc.fileName = name;
-    desc.volume = 1.0f;
-    return sounds->loadSound(desc);
-}
-
 } // namespace
 
 ChipPairProgressGameElement::ChipPairProgressGameElement(GameElementsManager* manager, ElementHost* owner)
@@ -85,17 +70,13 @@ ChipPairProgressGameElement::~ChipPairProgressGameElement()
     mRibbonParametres.reset();
     if (mOwnScene)
         delete mSceneNode;
-    if (auto* sounds = VX::SoundManager::getSingletonPtr())
-        for (const std::int32_t sound : {mMoveLineSound, mFlashSound, mWrongSound})
-            if (sound)
-                sounds->releaseSound(sound);
 }
 
 void ChipPairProgressGameElement::loadParameters(const pugi::xml_node& node)
 {
     const std::string reference = getStringParameter(node, "ProgressScene");
     bool owned = false;
-    mSceneNode = resolveSceneNode(reference, owned, owner ? owner->mBackScene : nullptr);
+    mSceneNode = resolveSceneNode(reference, owned);
     mOwnScene = mSceneNode && owned;
     if (!mSceneNode)
         VX::logMessage("WARNING: Can't load progressive scene '%s' in ChipPairProgressGameElement", reference.c_str());
@@ -131,11 +112,11 @@ void ChipPairProgressGameElement::loadParameters(const pugi::xml_node& node)
             mSplashMarkers[side] = markerOf(mSceneNode, kSplashMarkers[side]);
 
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
-    mPlayerActionsCount = completedSwaps();
+    mPlayerActionsCount.mLastSeen = playerMoveCount(owner);
     createRibbons();
-    mMoveLineSound = holdSound("loc_3_1_move_line_sound");
-    mFlashSound = holdSound("loc_3_1_line_circle_flash_sound");
-    mWrongSound = holdSound("loc_3_1_line_circle_wrong_sound");
+    mMoveLineSound = ElementSound("loc_3_1_move_line_sound");
+    mFlashSound = ElementSound("loc_3_1_line_circle_flash_sound");
+    mWrongSound = ElementSound("loc_3_1_line_circle_wrong_sound");
 }
 
 void ChipPairProgressGameElement::createRibbons()
@@ -149,18 +130,10 @@ void ChipPairProgressGameElement::createRibbons()
     }
 }
 
-std::uint32_t ChipPairProgressGameElement::completedSwaps() const
-{
-    const GameField* field = owner ? owner->mGameField : nullptr;
-    return field && field->mFieldController ? field->mFieldController->mMoveCounter : 0;
-}
-
 void ChipPairProgressGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
 {
-    const std::uint32_t swaps = completedSwaps();
-    if (swaps == mPlayerActionsCount)
+    if (!mPlayerActionsCount.passes(playerMoveCount(owner)))
         return;
-    mPlayerActionsCount = swaps;
     if (chips->empty())
         return;
 
@@ -194,8 +167,7 @@ void ChipPairProgressGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
 
 void ChipPairProgressGameElement::wrongMove()
 {
-    if (auto* sounds = VX::SoundManager::getSingletonPtr(); sounds && mWrongSound)
-        sounds->playSoundByIndex(mWrongSound);
+    mWrongSound.play();
     stopMarkers(mIconNodes[0]);
     stopMarkers(mIconNodes[1]);
     for (int side = 0; side < 2; ++side)
@@ -248,8 +220,7 @@ void ChipPairProgressGameElement::update(float dt)
             group->firstArrived = true;
             if (group->side < 2)
                 play(mSplashMarkers[group->side]);
-            if (auto* sounds = VX::SoundManager::getSingletonPtr(); sounds && mFlashSound)
-                sounds->playSoundByIndex(mFlashSound);
+            mFlashSound.play();
         }
         if (allArrived && group->side < 2)
         {
@@ -293,9 +264,9 @@ void ChipPairProgressGameElement::advanceLine()
     if (mSceneNode)
         play(mSceneNode->getMarker("p" + std::to_string(mPosition)));
     const GameField* field = owner ? owner->mGameField : nullptr;
-    if (field && field->mTaskManager && mMoveLineSound)
+    if (field && field->mTaskManager && mMoveLineSound.index() != 0)
         field->mTaskManager->addTask(new Param1Task<unsigned, &GameTasks::playSound>(
-            kMoveLineSoundDelay, 0, static_cast<unsigned>(mMoveLineSound)));
+            kMoveLineSoundDelay, 0, static_cast<unsigned>(mMoveLineSound.index())));
     mPosition += mStepOffsX != 0 ? mStepOffsX : mStepOffsY;
 }
 
@@ -344,7 +315,7 @@ int ChipPairProgressGameElement::save(SaveGameOutputSerializer& out)
     out.saveBool("mNeedDisappearChipIcons", mNeedDisappearChipIcons);
     if (mTrigger)
         out.saveObject("mTrigger", *mTrigger);
-    return out.saveUnsigned("mPlayerActionsCount", mPlayerActionsCount);
+    return out.saveUnsigned("mPlayerActionsCount", mPlayerActionsCount.mLastSeen);
 }
 
 int ChipPairProgressGameElement::load(SaveGameInputSerializer& in)
@@ -357,7 +328,7 @@ int ChipPairProgressGameElement::load(SaveGameInputSerializer& in)
     in.loadBool("mNeedDisappearChipIcons", mNeedDisappearChipIcons);
     if (mTrigger)
         in.loadObject("mTrigger", *mTrigger);
-    const int result = in.loadUnsigned("mPlayerActionsCount", mPlayerActionsCount);
+    const int result = in.loadUnsigned("mPlayerActionsCount", mPlayerActionsCount.mLastSeen);
     // A finished line shows no icons: collecting them again would step past its end.
     if (mPosition != mFinalPos)
     {

@@ -17,6 +17,8 @@
 // belongs to the trigger manager; holds one user of each of its three sounds.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
+#include "game/game_elements/core/element_moves.h"
+#include "game/game_elements/core/element_sound.h"
 #include "game/game_elements/core/game_element.h"
 
 #include <array>
@@ -91,16 +93,15 @@ public:
     bool mNeedChangeChipIcons = false;
     bool mNeedDisappearChipIcons = false;
     GameTrigger* mTrigger = nullptr;
-    std::uint32_t mPlayerActionsCount = 0;
+    MoveGate mPlayerActionsCount; // the move last answered
     std::unique_ptr<RandomPathRibbonParametres> mRibbonParametres;
     std::vector<RandomPathRibbon*> mFreeRibbons;
     std::vector<RibbonGroup> mRibbonGroups;
-    std::int32_t mMoveLineSound = 0;
-    std::int32_t mFlashSound = 0;
-    std::int32_t mWrongSound = 0;
+    ElementSound mMoveLineSound;
+    ElementSound mFlashSound;
+    ElementSound mWrongSound;
 
 private:
-    std::uint32_t completedSwaps() const;
     void wrongMove();
     void createRibbons();
     std::vector<std::unique_ptr<RandomPathRibbon>> mRibbons; // every comet, free or flying

@@ -2,9 +2,8 @@
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
-#include "core/file.h"
-#include "core/file_system.h"
-#include "core/log_system.h"
+#include "game/game_elements/core/element_config.h"
+#include "game/game_elements/core/field_visibility.h"
 #include "game/game_field/chip.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_elements/core/goal_scene.h"
@@ -13,7 +12,6 @@
 #include "game/game_elements/core/element_host.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
-#include "particles/particle_emitter.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
 #include "render/animation.h"
@@ -36,13 +34,6 @@ constexpr float kBackDepth = 1000000.0f;
 constexpr float kFrontDepth = 100000.0f;
 const char* const kChipSprites[6] = {"s_fish_red",    "s_fish_green",  "s_fish_blue",
                                      "s_fish_wellow", "s_fish_orange", "s_fish_fiolet"};
-
-void setEffectAlpha(VX::ParticleFX* effect, float alpha)
-{
-    if (effect)
-        for (VX::ParticleEmitter* emitter : effect->mParticleEmitters)
-            emitter->setAlpha(alpha);
-}
 
 // The icons are drawn in their own colours: only the alpha changes.
 void setSpriteAlpha(VX::Sprite* sprite, float alpha)
@@ -113,8 +104,8 @@ void ChipsQueueProgress::loadParameters(const pugi::xml_node& node)
 void ChipsQueueProgress::init(ChipCounterTrigger* trigger, const std::string& sceneReference,
                               const std::string& configName, int x, int y)
 {
-    bool owned = true;
-    mSceneNode = resolveSceneNode(sceneReference, owned, nullptr);
+    bool owned = false;
+    mSceneNode = resolveSceneNode(sceneReference, owned);
     mOwnScene = mSceneNode && owned;
     mProgressBarrPos = {static_cast<float>(x), static_cast<float>(y)};
     mRibbonTarget = {mProgressBarrPos.x + 80.0f, mProgressBarrPos.y + 45.0f};
@@ -191,32 +182,18 @@ void ChipsQueueProgress::buildQueue()
     mCurrentChip = mChipsQueue.empty() ? nullptr : &mChipsQueue.front();
 }
 
-bool ChipsQueueProgress::readConfig(std::string_view document)
+void ChipsQueueProgress::readConfig(const pugi::xml_document& document)
 {
-    pugi::xml_document xml;
-    if (!xml.load_buffer(document.data(), document.size()))
-        return false;
     mChipNodes.clear();
-    for (pugi::xml_node entry : xml.child("Chips").children("chip"))
+    for (pugi::xml_node entry : document.child("Chips").children("chip"))
         mChipNodes.emplace_back(entry.attribute("group").as_int(0), entry.attribute("node").as_string(""));
-    return true;
 }
 
 void ChipsQueueProgress::loadConfig(const std::string& name)
 {
-    VX::FileSystem* files = VX::FileSystem::getSingletonPtr();
-    std::unique_ptr<VX::File> file(files ? files->openFile("default", name) : nullptr);
-    if (!file)
-    {
-        VX::logMessage("ERROR: Can't open chips queue file %s", name.c_str());
-        return;
-    }
-    std::string bytes(static_cast<std::size_t>(std::max(file->size(), 0)), '\0');
-    const std::int32_t read =
-        bytes.empty() ? 0 : VX::readFully(*file, bytes.data(), static_cast<std::int32_t>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max(read, 0)));
-    if (!readConfig(bytes))
-        VX::logMessage("ERROR:Can't parse XML file %s", name.c_str());
+    pugi::xml_document document;
+    if (loadElementConfig(name, document))
+        readConfig(document);
 }
 
 VX::Vector2<float> ChipsQueueProgress::slotPosition(int slot, const ChipInQueue& chip) const
@@ -294,7 +271,7 @@ ChipsQueueProgress::ChipInQueue* ChipsQueueProgress::firstUnlocked()
 void ChipsQueueProgress::update(float dt)
 {
     const float alpha = owner ? owner->mGamefieldAlpha : 1.0f;
-    setEffectAlpha(mQueueEffect, alpha);
+    fadeEffect(mQueueEffect, alpha);
     if (mChipChangeDelay)
     {
         mChangeTime += dt;
@@ -428,9 +405,7 @@ void ChipsQueueProgress::drawBottomLayers()
     }
     for (RibbonSlot* slot : mFlyingRibbons)
         slot->ribbon->draw();
-    if (mQueueEffect)
-        for (VX::ParticleEmitter* emitter : mQueueEffect->mParticleEmitters)
-            emitter->draw(mQueueEffect->mPosition);
+    drawEffect(mQueueEffect);
 }
 
 int ChipsQueueProgress::save(SaveGameOutputSerializer& out)

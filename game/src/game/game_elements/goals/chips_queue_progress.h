@@ -25,6 +25,9 @@
 #include <utility>
 #include <vector>
 
+namespace pugi {
+class xml_document;
+}
 namespace VX {
 class Animation;
 class ParticleFX;
@@ -83,9 +86,8 @@ public:
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
 
-    // Reads the config document's "Chips"/"chip" entries into mChipNodes; false when it does not
-    // parse.
-    bool readConfig(std::string_view document);
+    // Replaces mChipNodes by the config document's "Chips"/"chip" entries.
+    void readConfig(const pugi::xml_document& document);
     void rollQueue();
     // The position of queue slot k.
     VX::Vector2<float> slotPosition(int slot, const ChipInQueue& chip) const;

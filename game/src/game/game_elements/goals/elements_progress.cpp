@@ -35,8 +35,8 @@ void ElementsProgress::loadParameters(const pugi::xml_node& node)
     const std::string sceneName = getStringParameter(node, "sceneName");
     const std::string markerName = getStringParameter(node, "markerName");
     mCheckElementName = getStringParameter(node, "checkElementName");
-    bool owned = true;
-    mSceneNode = resolveSceneNode(sceneName, owned, nullptr);
+    bool owned = false;
+    mSceneNode = resolveSceneNode(sceneName, owned);
     mProgressBar->setParametres(mSceneNode, markerName.c_str(), owned, 0, 0, 0.0f);
 
     const std::string targetNodeName = getStringParameter(node, "targetNodeName");

@@ -20,8 +20,8 @@ RisingFlurnGameElement::RisingFlurnGameElement(GameElementsManager* manager, Ele
 
 void RisingFlurnGameElement::loadParameters(const pugi::xml_node& node)
 {
-    bool owned = true;
-    AE::ISceneNode* scene = resolveSceneNode(getStringParameter(node, "ProgressiveScene"), owned, nullptr);
+    bool owned = false;
+    AE::ISceneNode* scene = resolveSceneNode(getStringParameter(node, "ProgressiveScene"), owned);
     mProgressiveScene->setParametres(scene, getStringParameter(node, "ProgressiveSceneNodeMarker").c_str(), owned,
                                      getIntParameter(node, "ProgressiveScenePosx"),
                                      getIntParameter(node, "ProgressiveScenePosy"), 0.0f);

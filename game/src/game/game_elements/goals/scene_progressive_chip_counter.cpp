@@ -36,8 +36,8 @@ SceneProgressiveChipCounter::SceneProgressiveChipCounter(GameElementsManager* ma
 void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
 {
     const std::string reference = getStringParameter(node, "ProgressiveScene");
-    bool owned = true;
-    AE::ISceneNode* scene = resolveSceneNode(reference, owned, owner ? owner->mBackScene : nullptr);
+    bool owned = false;
+    AE::ISceneNode* scene = resolveSceneNode(reference, owned);
     if (!scene)
     {
         VX::logMessage("ERROR:Can't load scene %s in SceneProgressiveChipCounter %s", reference.c_str(), name.c_str());
@@ -111,7 +111,7 @@ void SceneProgressiveChipCounter::readProgressActions(const pugi::xml_node& node
         if (const auto back = parsed.path.find("@back"); back != std::string::npos)
         {
             bool owned = false;
-            target = resolveSceneNode(parsed.path.substr(back), owned, owner ? owner->mBackScene : nullptr);
+            target = resolveSceneNode(parsed.path.substr(back), owned);
         }
         else if (mProgressiveScene && mProgressiveScene->getScene())
         {

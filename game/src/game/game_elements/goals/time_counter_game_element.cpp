@@ -5,9 +5,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "core/file.h"
-#include "core/file_system.h"
-#include "core/log_system.h"
+#include "game/game_elements/core/element_config.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/effects/combo_system.h"
@@ -49,34 +47,20 @@ TimeCounterGameElement::~TimeCounterGameElement()
     goal_trigger::release(manager, mTrigger);
 }
 
-bool TimeCounterGameElement::readBonusTimes(std::string_view document, std::map<int, float>& times)
+void TimeCounterGameElement::readBonusTimes(const pugi::xml_document& document, std::map<int, float>& times)
 {
-    pugi::xml_document xml;
-    if (!xml.load_buffer(document.data(), document.size()))
-        return false;
-    for (pugi::xml_node entry = xml.child("root").child("bonus"); entry; entry = entry.next_sibling())
+    for (pugi::xml_node entry = document.child("root").child("bonus"); entry; entry = entry.next_sibling())
     {
         const int group = static_cast<int>(std::strtol(entry.attribute("group").as_string("0"), nullptr, 10));
         times[group] = static_cast<float>(std::strtod(entry.attribute("time").as_string("0"), nullptr));
     }
-    return true;
 }
 
 void TimeCounterGameElement::loadBonusTimes(const std::string& name)
 {
-    VX::FileSystem* files = VX::FileSystem::getSingletonPtr();
-    std::unique_ptr<VX::File> file(files ? files->openFile("default", name) : nullptr);
-    if (!file)
-    {
-        VX::logMessage("ERROR: Can't open time bonus file %s", name.c_str());
-        return;
-    }
-    std::string bytes(static_cast<std::size_t>(std::max(file->size(), 0)), '\0');
-    const std::int32_t read =
-        bytes.empty() ? 0 : VX::readFully(*file, bytes.data(), static_cast<std::int32_t>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max(read, 0)));
-    if (!readBonusTimes(bytes, mBonusTimes))
-        VX::logMessage("ERROR:Can't parse XML file %s", name.c_str());
+    pugi::xml_document document;
+    if (loadElementConfig(name, document))
+        readBonusTimes(document, mBonusTimes);
 }
 
 void TimeCounterGameElement::loadParameters(const pugi::xml_node& node)

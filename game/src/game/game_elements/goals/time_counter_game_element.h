@@ -20,8 +20,10 @@
 
 #include <map>
 #include <memory>
-#include <string_view>
 
+namespace pugi {
+class xml_document;
+}
 namespace AE {
 class TextSceneNode;
 }
@@ -47,9 +49,9 @@ public:
 
     // The start scene again from its beginning, and the start phase with it (the game menu closed).
     void restartStartPhase();
-    // Bonus seconds per colour group from a bonus document; false (and nothing read) when it does
-    // not parse.
-    static bool readBonusTimes(std::string_view document, std::map<int, float>& times);
+    void resume() override { restartStartPhase(); }
+    // Bonus seconds per colour group from a bonus document.
+    static void readBonusTimes(const pugi::xml_document& document, std::map<int, float>& times);
     // The field's time bonuses (chip action "AddTime").
     void setTimeLocked(bool locked) override { mLocked = locked; }
     void addTime(float seconds) override { mTime = mTime + seconds < 0.0f ? 0.0f : mTime + seconds; }

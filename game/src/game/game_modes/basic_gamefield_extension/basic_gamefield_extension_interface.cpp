@@ -17,7 +17,6 @@
 #include "core/lex_binder.h"
 #include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_elements/core/game_elements_manager.h"
-#include "game/game_elements/goals/time_counter_game_element.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
@@ -191,8 +190,7 @@ void BasicGameFieldExtension::resumeElements()
     if (!elements)
         return;
     for (const auto& element : elements->elements())
-        if (element->getTypeName() == "TimeCounterGameElement")
-            static_cast<TimeCounterGameElement*>(element.get())->restartStartPhase();
+        element->resume();
 }
 
 void BasicGameFieldExtension::btnMenuPressed()

@@ -4,6 +4,7 @@
 #include "application/game_application.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_elements/goals/level_limits.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
@@ -87,7 +88,7 @@ void PuzzleGamefieldExtension::updateLevelEnd(float dt)
                 elements->setActive(false);
         }
         if (const GameElementsManager* elements = levelElements(mGameField))
-            mLevelStats = elements->getLevelStats();
+            mLevelStats = levelStats(*elements);
     } else {
         mLevelEndTime = 0.0f;
         mLevelEndInterfaceHidden = false;

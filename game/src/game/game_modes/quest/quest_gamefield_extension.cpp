@@ -5,6 +5,7 @@
 #include "core/log_system.h"
 #include "core/vtimer.h"
 #include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_elements/goals/level_limits.h"
 #include "game/game_field/game_field.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
@@ -74,7 +75,7 @@ void QuestGamefieldExtension::updateLevelEnd(float dt)
     if (mFinishSequence.advance(*this, dt, kHideInterfaceAfter, mLevelFinishProcessed, mFinishLevelAnimationStarted,
                                 mAfterFinishLevelTime)) {
         if (const GameElementsManager* elements = levelElements(mGameField))
-            mLevelStats = elements->getLevelStats();
+            mLevelStats = levelStats(*elements);
         GameApplication::setMusicVolume(0.0f, kSoundFade);
         GameApplication::setAmbientVolume(0.0f, kSoundFade);
     }

@@ -5,6 +5,7 @@
 #include "animationeditor/scene_node.h"
 #include "application/game_application.h"
 #include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_elements/goals/level_limits.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
@@ -91,7 +92,7 @@ void UnlimitedGamefieldExtension::updateLevelEnd(float dt)
             levelEndTime = 0.0f;
             levelEndStarted = true;
             const GameElementsManager* elements = levelElements(mGameField);
-            mLevelStats = elements ? elements->getLevelStats() : LevelStats();
+            mLevelStats = elements ? levelStats(*elements) : LevelStats();
             mLevelStats.mStarsCount = 0;
             if (mGameField)
                 mLevelStats.mPointsCount = std::int32_t(mGameField->mGamePoints);
