@@ -15,6 +15,7 @@
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "game_field/field_fixture.h"
+#include "held_goal.h"
 #include "sound_system/sound_manager.h"
 
 #include "animationeditor/scene_node.h"
@@ -28,16 +29,7 @@
 
 namespace element_test {
 
-// A goal the test holds back, so that the level neither ends by itself nor switches its elements
-// off while the test plays.
-class HeldGoal : public IGameElement
-{
-public:
-    HeldGoal() : IGameElement(nullptr, nullptr) {}
-    float getProgress() override { return progress; }
-    std::string getTypeName() const override { return "HeldGoal"; }
-    float progress = 0.0f;
-};
+using goal_test::HeldGoal;
 
 class ElementHarness : public fieldtest::FieldTest
 {

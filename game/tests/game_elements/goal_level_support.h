@@ -28,6 +28,7 @@
 #include "platform/sdl_window_handle.h"
 #include "scene_pixels.h"
 #include "support/shipped_media.h"
+#include "held_goal.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
@@ -44,16 +45,6 @@ namespace goal_test {
 
 inline const std::string& kMedia = game_test::kShippedMedia;
 constexpr float kFrame = 1.0f / 60.0f;
-
-// A goal the test completes by hand, so that a level does not end by its limits' progress alone.
-class HeldGoal : public IGameElement
-{
-public:
-    HeldGoal() : IGameElement(nullptr, nullptr) {}
-    float getProgress() override { return progress; }
-    std::string getTypeName() const override { return "HeldGoal"; }
-    float progress = 0.0f;
-};
 
 class GoalLevel : public game_test::ShippedMediaTest
 {
