@@ -1,5 +1,7 @@
 // Linked into every test program: the environment the tests expect, whether they run under CTest
 // or by hand. A value already set by the caller wins.
+#include "test_sanitizer.h"
+
 #include <cstdlib>
 
 namespace {
@@ -20,14 +22,6 @@ struct TestEnvironment {
 const TestEnvironment gTestEnvironment;
 
 } // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VX_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VX_TEST_ASAN 1
-#endif
-#endif
 
 #ifdef VX_TEST_ASAN
 // The sanitizer runtime guesses the bounds of a shared library's thread-local block from the 16

@@ -2,6 +2,7 @@
 // in rounds, headless, and the resident size after the first rounds (caches filled, pools grown)
 // must not keep growing round after round. A leak or a cache without a bound grows it each round.
 #include "game_elements/goal_level_support.h"
+#include "test_sanitizer.h"
 
 #include <unistd.h>
 
@@ -27,6 +28,11 @@ using MemorySoak = goal_test::GoalLevel;
 
 TEST_F(MemorySoak, PlayingLevelsOfEveryModeInRoundsKeepsTheResidentSizeFlat)
 {
+#ifdef VX_TEST_ASAN
+    // The address sanitizer keeps freed blocks in its quarantine (256 MB), so the resident size
+    // climbs for rounds whatever the game does; its leak check watches this build instead.
+    GTEST_SKIP() << "resident size is not the game's under the address sanitizer";
+#endif
     const std::vector<std::string> levels = {"level_quest_1_5_xml", "level_puzzle_1_2_xml", "relax_level_xml",
                                              "unlimited_queue_xml"};
     constexpr int kWarmRounds = 2;
