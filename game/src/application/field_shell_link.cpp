@@ -52,16 +52,31 @@ public:
 
     void addAchievementProgress(const char* name, std::uint32_t amount) override
     {
+        if (Achievement* record = find(name))
+            record->addProgress(amount);
+    }
+
+    std::uint32_t achievementCounter(const char* name) const override
+    {
+        const Achievement* record = find(name);
+        return record ? record->mCounter : 0;
+    }
+
+    void setAchievementCounter(const char* name, std::uint32_t value) override
+    {
+        if (Achievement* record = find(name))
+            record->setCounter(value);
+    }
+
+    static Achievement* find(const char* name)
+    {
         GameAchievements* achievements = GameAchievements::getSingletonPtr();
         if (!achievements)
-            return;
+            return nullptr;
         for (int id = 0; id < GameAchievements::kCount; ++id)
             if (std::strcmp(GameAchievements::kNames[id], name) == 0)
-            {
-                if (Achievement* record = achievements->get(GameAchievements::Id(id)))
-                    record->addProgress(amount);
-                return;
-            }
+                return achievements->get(GameAchievements::Id(id));
+        return nullptr;
     }
 
     void resetLevelCounters() override

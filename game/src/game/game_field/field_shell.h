@@ -22,6 +22,9 @@ public:
     virtual void countDestroyedChip() = 0;
     virtual void chipGathered() = 0;
     virtual void addAchievementProgress(const char* name, std::uint32_t amount) = 0;
+    // A record's counter (0 without it); setting it raises the pop-up when its level changes.
+    virtual std::uint32_t achievementCounter(const char* name) const = 0;
+    virtual void setAchievementCounter(const char* name, std::uint32_t value) = 0;
     virtual void resetLevelCounters() = 0;
     virtual void countComboChip() = 0;
     virtual void fireHelperSummoned() = 0;
