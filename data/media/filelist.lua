@@ -8,6 +8,7 @@ directories = {
 		{ "/packages/ui.lua" },
 		{ "/packages/field.lua" },
 		{ "/packages/elements.lua" },
+		{ "/packages/fireflies_queue.lua" },
 		{ "/packages/shell.lua" },
 		{ "/packages/profiles.lua" },
 		{ "/packages/modes.lua" },

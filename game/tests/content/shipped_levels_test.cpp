@@ -1,7 +1,8 @@
 // The shipped level files of every mode, read as data: what each mode's levels must hold for the
-// mode to play them as it means to. The endless modes' levels never end by a goal and show no
-// stars; every puzzle stage has its eight levels, each with a goal and three rising star scores;
-// and every chip goal asks only for chips that can come onto its board.
+// mode to play them as it means to. The endless modes' levels never end by a goal or a limit of
+// ours (a move limit only beside the element that ends the game in its place) and show no stars;
+// every puzzle stage has its eight levels, each with a goal and three rising star scores; and every
+// chip goal asks only for chips that can come onto its board.
 #include "core/file_system.h"
 #include "support/shipped_game.h"
 
@@ -96,9 +97,12 @@ TEST_F(ShippedLevels, EndlessLevelsHaveNoGoalNoLimitAndNoStars)
         const pugi::xml_node level = levelRoot(document);
         ASSERT_TRUE(level);
         EXPECT_TRUE(chipGoals(level).empty()) << "a goal would end the endless game";
+        // A move limit only where the variant's element takes the end over from it.
+        const bool endTakenOver =
+            level.child("GameElements").find_child_by_attribute("GameElement", "type", "UnlimitedFireArray");
         for (pugi::xml_node element : level.child("GameElements").children("GameElement")) {
             const std::string type = element.attribute("type").value();
-            EXPECT_TRUE(type != "ActionsCounterGameElement" && type != "TimeCounterGameElement")
+            EXPECT_TRUE((type != "ActionsCounterGameElement" || endTakenOver) && type != "TimeCounterGameElement")
                 << type << " would end the game by a limit of ours";
         }
         EXPECT_FALSE(level.child("stars")) << "the mode shows no stars";

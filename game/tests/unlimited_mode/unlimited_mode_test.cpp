@@ -5,6 +5,10 @@
 
 #include "animationeditor/scene_node.h"
 #include "core/user_data_folder.h"
+#include "game/achievements/achievement.h"
+#include "game/achievements/game_achievements.h"
+#include "game/game_elements/arcade/unlimited_fire_array.h"
+#include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_field/cell.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
@@ -92,9 +96,10 @@ TEST_F(UnlimitedMode, AVariantPlaysItsLevelOnItsBackgroundAndOnlyTheFirstGameOpe
 TEST_F(UnlimitedMode, EveryVariantsLevelNamesItsHint)
 {
     for (int variant = 0; variant < 4; ++variant) {
-        mUnlimited->variant = variant;
+        mUnlimited->setVariant(variant);
         mUnlimited->continueSavedGame = false;
         enter("UnlimitedGameMode");
+        EXPECT_EQ(field().levelName, UnlimitedGameModeState::kVariants[variant].level);
         EXPECT_EQ(extension().mHintSceneName, "unlimited_hint_xml") << field().levelName;
         enter("MainMenu");
     }
@@ -238,6 +243,63 @@ TEST_F(UnlimitedMode, ADamagedSaveIsReportedAndTheVariantStartsAfresh)
     mUnlimited->savedGameReadable = true;
     EXPECT_EQ(mUnlimited->loadProgress(false), 2);
     EXPECT_TRUE(mUnlimited->savedGameReadable);
+}
+
+// The fireflies variant: a catch counts its achievement, a game left running keeps the fireflies, the
+// lantern and the achievement's count, and the game ends when the moves run out with the lantern
+// empty, its points entering the variant's table.
+TEST_F(UnlimitedMode, TheFirefliesGameCountsItsCatchesIsContinuedAndEndsIntoItsTable)
+{
+    if (!GameAchievements::getSingletonPtr())
+        mProperties->createAchievements(); // as the application does at its start
+    Achievement* catches = GameAchievements::getSingleton()->get(GameAchievements::kFirefliesComplete);
+    ASSERT_NE(catches, nullptr);
+    auto fireflies = [&] { return levelElements(&field())->find<UnlimitedFireArray>(); };
+    data().mFirefliesModeHintShowed = true; // the hint would hold the game until it is closed
+    mUnlimited->setVariant(0);
+    mUnlimited->continueSavedGame = false;
+    enter("UnlimitedGameMode");
+    ASSERT_TRUE(runUntil([&] { return levelElements(&field())->mActivated; }));
+    ASSERT_NE(fireflies(), nullptr);
+    ASSERT_NE(levelElements(&field())->find<ActionsCounterGameElement>(), nullptr);
+
+    const std::uint32_t before = catches->mCounter;
+    for (int hit = 0; hit < 2; ++hit) { // two hits catch a firefly of this level
+        FireOnChip* fire = fireflies()->mFlock.mFireOnChipList[0].get();
+        ASSERT_TRUE(fire->mActive);
+        field().destroyChip(fire->mChip, true, false);
+        frames(20);
+    }
+    EXPECT_EQ(fireflies()->mDeletedChipsCount, 1);
+    EXPECT_EQ(catches->mCounter, before + 1);
+
+    // Left and continued: the lantern and the count as they were, though the counter moved since.
+    enter("MainMenu");
+    catches->setCounter(before + 7);
+    mUnlimited->continueSavedGame = true;
+    enter("UnlimitedGameMode");
+    ASSERT_NE(fireflies(), nullptr);
+    EXPECT_EQ(fireflies()->mDeletedChipsCount, 1);
+    EXPECT_EQ(catches->mCounter, before + 1);
+    EXPECT_EQ(catches->mLastCounter, std::max(catches->mLastCounter, before + 7)) << "the highest count stays";
+    int sitting = 0;
+    for (const auto& fire : fireflies()->mFlock.mFireOnChipList)
+        sitting += fire->mActive && fire->mChip != nullptr;
+    EXPECT_EQ(sitting, fireflies()->mMaxFireChipsOnGamefield);
+
+    // The moves gone: the one caught firefly buys one, and when that is gone too the game ends.
+    const std::uint64_t best = mTops.getBestRecord(0).mPoints;
+    field().mGamePoints = std::uint32_t(best + 500);
+    ActionsCounterGameElement* moves = levelElements(&field())->find<ActionsCounterGameElement>();
+    moves->mActionsCount = 0;
+    ASSERT_TRUE(runUntil([&] { return moves->mActionsCount == 1; }));
+    EXPECT_FALSE(extension().mLevelFailed);
+    ASSERT_TRUE(runUntil([&] { return extension().mPlaying; }));
+    moves->mActionsCount = 0;
+    ASSERT_TRUE(runUntil([&] { return extension().levelEndStarted; }));
+    EXPECT_EQ(extension().mLevelFailReason, 1);
+    EXPECT_EQ(mTops.getBestRecord(0).mPoints, best + 500);
+    EXPECT_EQ(mTops.getBestRecord(0).mProfileName, mProperties->getCurrentProfileName());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/game_elements/core/game_element_factory.h"
 
+#include "game/game_elements/arcade/unlimited_fire_array.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/addition_progressive_scene_game_element.h"
 #include "game/game_elements/goals/amulet_progress_bar_game_element.h"
@@ -83,7 +84,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"VataGameElement", nullptr},
     {"BombGameElement", nullptr},
     {"RotationGameElement", nullptr},
-    {"UnlimitedFireArray", nullptr},
+    {"UnlimitedFireArray", &create<UnlimitedFireArray>},
     {"UnlimitedZumaQueue", nullptr},
     {"UnlimitedTetris", nullptr},
     {"ChipDestroyerGameElement", nullptr},

@@ -1,0 +1,15 @@
+-- The package "default", part: the arcade games of the unlimited mode's fireflies and queue
+-- variants and the chip queue of levels: their sprites, scenes, effects, sounds and test levels.
+name = "default"
+filelist = {
+	-- The fireflies game: its sprite sheet and cuts, a firefly on a chip, the lantern, a caught firefly
+	-- flying to the move counter, its burst and sound there; a fireflies level of ours.
+	{ name = "firefly_sheet_image", filename = "/elements/firefly_sheet.png" },
+	{ name = "firefly_sxml", filename = "/elements/firefly_sprites.xml" },
+	{ name = "svetlyak_xml", filename = "/elements/svetlyak.xml" },
+	{ name = "fonar_xml", filename = "/elements/fonar.xml" },
+	{ name = "particle_from_light_xml", filename = "/elements/particle_from_light.xml" },
+	{ name = "the_appearance_of_progress_fx", filename = "/elements/the_appearance_of_progress.xml" },
+	{ name = "svetlyak_boom_sound", filename = "/sounds/arcade/svetlyak_boom.ogg" },
+	{ name = "level_arcade_fireflies_xml", filename = "/elements/level_arcade_fireflies.xml" },
+}
