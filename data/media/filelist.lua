@@ -9,6 +9,7 @@ directories = {
 		{ "/packages/field.lua" },
 		{ "/packages/elements.lua" },
 		{ "/packages/fireflies_queue.lua" },
+		{ "/packages/arcade_lines.lua" },
 		{ "/packages/shell.lua" },
 		{ "/packages/profiles.lua" },
 		{ "/packages/modes.lua" },

@@ -2,4 +2,7 @@
 -- group: 0 sounds, 1 music, 2 ambient; looped: a number, non-zero loops; priority: larger wins.
 SoundResources = {
 	{ filename = "button_clicked_sound", volume = 0.8, group = 0, looped = 0, priority = 10 },
+	-- The rising lines and falling blocks: a line or row rises in, a line is hit or a row cleared.
+	{ filename = "create_line_sound", volume = 0.7, group = 0, looped = 0, priority = 5 },
+	{ filename = "delete_line_sound", volume = 0.8, group = 0, looped = 0, priority = 6 },
 }

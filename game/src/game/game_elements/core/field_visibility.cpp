@@ -18,6 +18,14 @@ void tintNode(AE::ISceneNode* node, VX::Color tint, float visibility)
     node->setColor(VX::Color::fromBytes(tint.r(), tint.g(), tint.b(), static_cast<std::uint8_t>(alpha)));
 }
 
+void fadeNode(AE::ISceneNode* node, float visibility)
+{
+    if (!node)
+        return;
+    const VX::Color own = node->getColor();
+    tintNode(node, VX::Color::fromBytes(own.r(), own.g(), own.b(), 255), visibility);
+}
+
 void fadeEffect(VX::ParticleFX* effect, float visibility)
 {
     if (effect)

@@ -1,6 +1,8 @@
 #include "game/game_elements/core/game_element_factory.h"
 
+#include "game/game_elements/arcade/tetris_game_element.h"
 #include "game/game_elements/arcade/unlimited_fire_array.h"
+#include "game/game_elements/arcade/unlimited_tetris.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/addition_progressive_scene_game_element.h"
 #include "game/game_elements/goals/amulet_progress_bar_game_element.h"
@@ -70,7 +72,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"LockedRopeGameElement", nullptr},
     {"DestroyableZoneTwo", nullptr},
     {"DingDongGameElement", nullptr},
-    {"TetrisGameElement", nullptr},
+    {"TetrisGameElement", &create<TetrisGameElement>},
     {"ChipPairProgressGameElement", &create<ChipPairProgressGameElement>},
     {"SpecClusterArcheologyGameElement", nullptr},
     {"RotorGameElement", nullptr},
@@ -86,7 +88,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"RotationGameElement", nullptr},
     {"UnlimitedFireArray", &create<UnlimitedFireArray>},
     {"UnlimitedZumaQueue", nullptr},
-    {"UnlimitedTetris", nullptr},
+    {"UnlimitedTetris", &create<UnlimitedTetris>},
     {"ChipDestroyerGameElement", nullptr},
     {"ZoneCircleGameElement", nullptr},
     {"PuzzleChipPaires", nullptr},
