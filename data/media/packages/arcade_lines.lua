@@ -16,4 +16,11 @@ filelist = {
 	{ name = "svecha_xml", filename = "/arcade/svecha.xml" },
 	{ name = "delete_an_entire_row_1_cell_fx", filename = "/arcade/delete_row_cell.xml" },
 	{ name = "level_arcade_lines_xml", filename = "/arcade/level_arcade_lines.xml" },
+	-- The falling blocks: the zone of the top rows, the rise scale with the next row's pattern, the
+	-- warning, a full row being cleared, and a test level.
+	{ name = "tetris_zone_xml", filename = "/arcade/tetris_zone.xml" },
+	{ name = "shkala_tetris_xml", filename = "/arcade/shkala_tetris.xml" },
+	{ name = "tetris_warning_1_xml", filename = "/arcade/tetris_warning_1.xml" },
+	{ name = "delete_an_entire_row_fx", filename = "/arcade/delete_row.xml" },
+	{ name = "level_arcade_blocks_xml", filename = "/arcade/level_arcade_blocks.xml" },
 }

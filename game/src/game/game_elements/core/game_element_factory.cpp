@@ -1,6 +1,7 @@
 #include "game/game_elements/core/game_element_factory.h"
 
 #include "game/game_elements/arcade/tetris_game_element.h"
+#include "game/game_elements/arcade/tetris_two_game_element.h"
 #include "game/game_elements/arcade/unlimited_fire_array.h"
 #include "game/game_elements/arcade/unlimited_tetris.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
@@ -80,7 +81,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ChangeZoneProgressiveSceneGameElement", &create<ChangeZoneProgressiveSceneGameElement>},
     {"AdditionProgressiveSceneGameElement", &create<AdditionProgressiveSceneGameElement>},
     {"BossCrystalGameElement", nullptr},
-    {"TetrisTwoGameElement", nullptr},
+    {"TetrisTwoGameElement", &create<TetrisTwoGameElement>},
     {"ScriptRunnerGameElement", &create<ScriptRunnerGameElement>},
     {"CrossGameElement", nullptr},
     {"VataGameElement", nullptr},
