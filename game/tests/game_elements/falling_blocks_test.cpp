@@ -1,10 +1,13 @@
-// The falling-block game on a 9 x 9 field built in code: chips a swap destroys in the top three rows
-// become a block whose segments fall on their own, bonus chips drop ghost blocks, full rows clear a
-// second later, the stack rises every few swaps and fails the level at the top.
+// The falling-block game of both elements on a 9 x 9 field built in code: chips a swap destroys in
+// the top three rows become a block whose segments fall on their own, bonus chips drop ghost blocks,
+// full rows clear a second later, the stack rises every few swaps and fails the level at the top;
+// the unlimited game's speed-up, help rows, glass, achievement and save.
 #include "game/game_elements/arcade/tetris_two_game_element.h"
+#include "game/game_elements/arcade/unlimited_tetris_two.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
+#include "game/profiles_system/game_properties.h"
 
 #include "core/random.h"
 
@@ -37,12 +40,22 @@ protected:
     {
         ElementHarness::SetUp();
         data.add("shkala_tetris_xml", scaleScene());
+        data.add("achievements_lua", R"(Achievements = {
+            { id = 21, name = "AC_TETRIS_COMPLETE", achievementType = 0, title = "T", levelThresholds = { 1, 5, 20 } },
+        })");
+        profile.getStats().createAchievements();
         VX::seedRand15(11);
     }
 
     TetrisTwoGameElement* ordinary(const std::string& body = "")
     {
         auto* element = build<TetrisTwoGameElement>("TetrisTwoGameElement", body);
+        switchOn(*element);
+        return element;
+    }
+    UnlimitedTetrisTwo* unlimited(const std::string& body = "")
+    {
+        auto* element = build<UnlimitedTetrisTwo>("UnlimitedTetrisTwo", body);
         switchOn(*element);
         return element;
     }
@@ -99,6 +112,10 @@ protected:
     {
         for (float t = 0.0f; t < seconds; t += 0.05f)
             game.update(0.05f);
+    }
+    std::uint32_t tetrisAchievement()
+    {
+        return profile.getStats().mData.mAchievements.find("AC_TETRIS_COMPLETE")->mCounter;
     }
 };
 
@@ -282,6 +299,100 @@ TEST_F(FallingBlocksTest, TheOrdinaryGameStillHearsItsChipsAfterALoad)
     ASSERT_TRUE(game->mActive);
     swapDestroying(plain({{2, 2}}));
     EXPECT_EQ(game->mBlocksList.size(), 2u);
+}
+
+TEST_F(FallingBlocksTest, ClearedRowsSpeedTheRisesUpOncePerRiseNeverBelowFiveSwaps)
+{
+    UnlimitedTetrisTwo* game = unlimited(parameter("stepsForCreate", "10") + parameter("stepsDec", "2"));
+    EXPECT_FLOAT_EQ(game->getProgress(), 0.0f);
+    stack(*game, row(0, 8, 9));
+    stack(*game, row(0, 8, 8));
+    settle(*game, 2.5f);
+    EXPECT_EQ(tetrisAchievement(), 2u);
+    EXPECT_EQ(game->mStepsForCreating, 10) << "the cycle under way keeps its length";
+    EXPECT_EQ(game->mNextSteps, 8) << "two rows in one cycle take off 2 once";
+    game->mCurrentSteps = 11;
+    game->update(0.01f);
+    EXPECT_EQ(game->mStepsForCreating, 8);
+
+    game->mStepsForCreating = 6;
+    stack(*game, row(0, 8, 7));
+    settle(*game, 1.5f);
+    EXPECT_EQ(game->mNextSteps, 5) << "never below 5";
+}
+
+TEST_F(FallingBlocksTest, AHelpRowDropsPastTheThresholdClearsTheBottomRowAndEmptiesTheGlass)
+{
+    UnlimitedTetrisTwo* game = unlimited(parameter("helpLines", "7") + parameter("dHelpLines", "1"));
+    game->mCurrentLinesCount = 7;
+    stack(*game, row(0, 7, 9));
+    stack(*game, row(0, 8, 5));
+    game->update(0.5f);
+    game->update(0.5f);
+    EXPECT_EQ(game->mCurrentLinesCount, -1) << "the 8th row dropped the help row";
+    EXPECT_EQ(game->mLinesForHelp, 8);
+    game->update(0.05f);
+    EXPECT_LT(game->mGlassGauge->mTargetValue, 0.0f) << "the glass briefly shows a negative share";
+    ASSERT_FALSE(game->mBlocksList.empty());
+    const Block& help = *game->mBlocksList.back();
+    EXPECT_EQ(help.mCellsList.size(), 9u);
+    EXPECT_TRUE(help.mCellsList[0].mGhost);
+    settle(*game, 3.0f);
+    EXPECT_EQ(game->mCurrentLinesCount, 0) << "the help row completed the bottom row, which cleared";
+    EXPECT_EQ(tetrisAchievement(), 2u);
+}
+
+TEST_F(FallingBlocksTest, TheUnlimitedGameIsSavedWithItsFallsInProgressAndTheAchievement)
+{
+    UnlimitedTetrisTwo* game = unlimited(parameter("stepsForCreate", "7") + parameter("stepsDec", "1"));
+    stack(*game, row(0, 3, 9));
+    swapDestroying(plain(row(5, 6, 2)));
+    game->update(0.2f); // mid-fall
+    game->mCurrentSteps = 3;
+    game->mStepsForCreating = 6;
+    game->mCurrentLinesCount = 4;
+    profile.getStats().mData.mAchievements.find("AC_TETRIS_COMPLETE")->mCounter = 9;
+    std::vector<Cells> shownCells;
+    std::vector<std::vector<int>> shownSteps;
+    for (const auto& block : game->mBlocksList)
+    {
+        shownCells.push_back(cellsOf(*block));
+        std::vector<int> steps;
+        for (const auto& segment : block->mCellsList)
+            steps.push_back(segment.mFallSteps);
+        shownSteps.push_back(steps);
+    }
+    const float offset = game->mBlocksList.back()->mCellsList[0].mYOffset;
+    ASSERT_GT(offset, 0.0f);
+
+    const std::string saved = saveElements();
+    profile.getStats().mData.mAchievements.find("AC_TETRIS_COMPLETE")->mCounter = 0;
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+        elements().addElement(new element_test::HeldGoal());
+        game = build<UnlimitedTetrisTwo>("UnlimitedTetrisTwo", parameter("stepsForCreate", "7") + parameter("stepsDec", "1"));
+    }));
+    EXPECT_EQ(saveElements(), saved);
+    ASSERT_EQ(game->mBlocksList.size(), shownCells.size());
+    for (std::size_t i = 0; i < shownCells.size(); ++i)
+    {
+        EXPECT_EQ(cellsOf(*game->mBlocksList[i]), shownCells[i]);
+        std::vector<int> steps;
+        for (const auto& segment : game->mBlocksList[i]->mCellsList)
+            steps.push_back(segment.mFallSteps);
+        EXPECT_EQ(steps, shownSteps[i]);
+    }
+    EXPECT_FLOAT_EQ(game->mBlocksList.back()->mCellsList[0].mYOffset, offset);
+    EXPECT_EQ(tetrisAchievement(), 9u);
+    EXPECT_EQ(game->mCurrentSteps, 3);
+    EXPECT_EQ(game->mCurrentLinesCount, 4);
+
+    // The fall goes on, the game still hears its chips, and the next rise takes the level's length.
+    settle(*game, 1.5f);
+    EXPECT_EQ(cellsOf(*game->mBlocksList.back()), (Cells{{5, 9}, {6, 9}}));
+    game->mCurrentSteps = 7;
+    swapDestroying(plain({{1, 1}}));
+    settle(*game, 0.2f);
+    EXPECT_EQ(game->mStepsForCreating, 7) << "a load resets the next cycle to the level's value";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/game_elements/arcade/tetris_two_game_element.h"
 #include "game/game_elements/arcade/unlimited_fire_array.h"
 #include "game/game_elements/arcade/unlimited_tetris.h"
+#include "game/game_elements/arcade/unlimited_tetris_two.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/addition_progressive_scene_game_element.h"
 #include "game/game_elements/goals/amulet_progress_bar_game_element.h"
@@ -96,7 +97,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"PuzzleSvetlyak", nullptr},
     {"Boss2GameElement", nullptr},
     {"PuzzleTwoGameElement", nullptr},
-    {"UnlimitedTetrisTwo", nullptr},
+    {"UnlimitedTetrisTwo", &create<UnlimitedTetrisTwo>},
     {"CircleImages", nullptr},
 }};
 

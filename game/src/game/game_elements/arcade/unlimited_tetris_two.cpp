@@ -1,0 +1,136 @@
+#include "game/game_elements/arcade/unlimited_tetris_two.h"
+
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "game/game_elements/arcade/marker_holder.h"
+#include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/game_trigger.h"
+#include "game/game_field/field_shell.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kAchievement = "AC_TETRIS_COMPLETE";
+constexpr int kFewestSteps = 5;
+constexpr int kDefaultHelpLines = 7;
+
+} // namespace
+
+UnlimitedTetrisTwo::UnlimitedTetrisTwo(GameElementsManager* manager, ElementHost* owner)
+    : FallingBlocks(manager, owner, true)
+{
+}
+
+UnlimitedTetrisTwo::~UnlimitedTetrisTwo()
+{
+    mGlassGauge.reset();
+    mGlass.reset();
+}
+
+void UnlimitedTetrisTwo::loadGoal(const pugi::xml_node& node)
+{
+    mTarget = 0;
+    mNextSteps = mStepsForCreating;
+    mStepsDec = getIntParameter(node, "stepsDec");
+    mGlass.reset(AE::loadScene("stakan_xml"));
+    if (mGlass)
+        mGlass->play(true);
+    mGlassGauge = std::make_unique<ProgressiveScene>();
+    if (mGlass)
+        mGlassGauge->setParametres(markerHolder(mGlass.get(), "progress"), "progress", false, 0, 0, 0.0f);
+    mLinesForHelp = getIntParameter(node, "helpLines");
+    if (mLinesForHelp == 0)
+        mLinesForHelp = kDefaultHelpLines;
+    mIncLinesForHelp = getIntParameter(node, "dHelpLines");
+}
+
+void UnlimitedTetrisTwo::onRowCleared()
+{
+    if (FieldShell* shell = getFieldShell())
+        shell->addAchievementProgress(kAchievement, 1);
+    mNextSteps = std::max(mStepsForCreating - mStepsDec, kFewestSteps);
+    mCurrentLinesCount += 1;
+    if (mCurrentLinesCount <= mLinesForHelp)
+        return;
+    mLinesForHelp += mIncLinesForHelp;
+    mCreateSound.play();
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
+    std::vector<VX::Vector2<int>> help;
+    for (int x = 0; grid && x < grid->mGridWidth; ++x)
+        help.emplace_back(x, 1);
+    createBlock(help, true);
+    mCurrentLinesCount = -1;
+}
+
+void UnlimitedTetrisTwo::update(float dt)
+{
+    fadeNode(mGlass.get(), fieldVisibility(owner));
+    FallingBlocks::update(dt);
+    if (mGlass)
+        mGlass->update(dt);
+    // A help-row threshold driven to 0 by a negative "dHelpLines" shows an empty glass.
+    mGlassGauge->mTargetValue =
+        mLinesForHelp == 0 ? 0.0f : static_cast<float>(mCurrentLinesCount) / static_cast<float>(mLinesForHelp);
+    mGlassGauge->update(dt);
+}
+
+void UnlimitedTetrisTwo::drawBottomLayers()
+{
+    FallingBlocks::drawBottomLayers();
+    if (mGlass)
+        AE::drawScene(mGlass.get());
+}
+
+int UnlimitedTetrisTwo::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    if (mTrigger)
+        out.saveObject("mTrigger", *mTrigger);
+    out.saveVector("mBlocksList", mBlocksList);
+    out.saveVector2("actionRectMin", actionRectMin);
+    out.saveVector2("actionRectMax", actionRectMax);
+    out.saveFloat("mCreateBlockDelay", mCreateBlockDelay);
+    out.saveFloat("mCreateBlockTime", mCreateBlockTime);
+    out.saveInt("mCurrentSteps", mCurrentSteps);
+    out.saveInt("mStepsForCreating", mStepsForCreating);
+    out.saveInt("mCurrentLinesCount", mCurrentLinesCount);
+    out.saveInt("mLinesForHelp", mLinesForHelp);
+    out.saveInt("mIncLinesForHelp", mIncLinesForHelp);
+    const FieldShell* shell = getFieldShell();
+    return out.saveInt("achievCount", static_cast<std::int32_t>(shell ? shell->achievementCounter(kAchievement) : 0));
+}
+
+int UnlimitedTetrisTwo::load(SaveGameInputSerializer& in)
+{
+    IGameElement::load(in);
+    if (mTrigger)
+        in.loadObject("mTrigger", *mTrigger);
+    in.loadVector("mBlocksList", mBlocksList);
+    in.loadVector2("actionRectMin", actionRectMin);
+    in.loadVector2("actionRectMax", actionRectMax);
+    in.loadFloat("mCreateBlockDelay", mCreateBlockDelay);
+    in.loadFloat("mCreateBlockTime", mCreateBlockTime);
+    in.loadInt("mCurrentSteps", mCurrentSteps);
+    in.loadInt("mStepsForCreating", mStepsForCreating);
+    // A damaged count would divide the scale by zero or rise after every swap.
+    if (mStepsForCreating <= 0)
+        mStepsForCreating = kFewestSteps;
+    in.loadInt("mCurrentLinesCount", mCurrentLinesCount);
+    in.loadInt("mLinesForHelp", mLinesForHelp);
+    in.loadInt("mIncLinesForHelp", mIncLinesForHelp);
+    std::int32_t counter = 0;
+    const int result = in.loadInt("achievCount", counter);
+    if (result == 0)
+        if (FieldShell* shell = getFieldShell())
+            shell->setAchievementCounter(kAchievement, static_cast<std::uint32_t>(counter));
+    return result;
+}

@@ -1,0 +1,65 @@
+// The unlimited falling-blocks variant: the stack rises by the player's moves, the game is continued
+// with its blocks, and it ends when the stack reaches the top rows, entering its table.
+#include "game/game_elements/arcade/unlimited_tetris_two.h"
+#include "game/game_field/scenes/progressive_scene.h"
+
+#include "unlimited_arcade_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using game_test::UnlimitedArcade;
+
+TEST_F(UnlimitedArcade, TheFallingBlocksVariantRisesIsContinuedWithItsBlocksAndEndsAtTheTop)
+{
+    ASSERT_NO_FATAL_FAILURE(start(3));
+    EXPECT_EQ(field().levelName, "unlimited_timer_xml");
+    UnlimitedTetrisTwo* blocks = element<UnlimitedTetrisTwo>();
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_EQ(blocks->mStepsForCreating, 8);
+    EXPECT_NE(blocks->mGlass, nullptr);
+    ASSERT_NE(blocks->mScaleGauge->getScene(), nullptr);
+
+    // The ninth counted swap raises the stack (the hint's moves here stack their blocks in one
+    // column, so the test does not play all nine).
+    blocks->mCurrentSteps = 8;
+    ASSERT_TRUE(hintedMove());
+    std::size_t segments = 0;
+    for (const auto& block : blocks->mBlocksList)
+        segments += block->mCellsList.size();
+    ASSERT_GE(blocks->mBlocksList.size(), 2u) << "the waiting row entered and a new one waits";
+    EXPECT_GE(segments, 14u);
+    EXPECT_EQ(blocks->mCurrentSteps, 0);
+    const std::int32_t steps = blocks->mCurrentSteps;
+    ASSERT_FALSE(extension().mLevelFailed);
+
+    leaveAndContinue();
+    blocks = element<UnlimitedTetrisTwo>();
+    ASSERT_NE(blocks, nullptr);
+    std::size_t restored = 0;
+    for (const auto& block : blocks->mBlocksList)
+        restored += block->mCellsList.size();
+    EXPECT_EQ(restored, segments);
+    EXPECT_EQ(blocks->mCurrentSteps, steps);
+
+    scoreAboveTheBest(3);
+    // A tower up to row 4 and the next rise: the stack reaches the top rows.
+    auto tower = std::make_unique<FallingBlocks::Block>();
+    for (int row = 4; row <= 9; ++row)
+        tower->mCellsList.push_back({{0, row}});
+    for (auto& block : blocks->mBlocksList)
+        std::erase_if(block->mCellsList, [](const FallingBlocks::Segment& s) { return s.mCell.x == 0 && s.mCell.y <= 9; });
+    blocks->mBlocksList.push_back(std::move(tower));
+    // The waiting row holds column 0 too, so that the tower rests on it once it has risen.
+    for (auto& block : blocks->mBlocksList)
+        if (!block->mCellsList.empty() && block->mCellsList[0].mCell.y == 10)
+            block->mCellsList.push_back({{0, 10}});
+    blocks->mCurrentSteps = blocks->mStepsForCreating;
+    ASSERT_TRUE(hintedMove());
+    frames(20);
+    EXPECT_TRUE(extension().mLevelFailed);
+    expectEnteredIntoTable(3);
+}
+
+} // namespace
