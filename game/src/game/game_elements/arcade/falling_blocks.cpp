@@ -5,6 +5,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/random.h"
 #include "core/string_utils.h"
+#include "game/game_elements/arcade/field_cells.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -159,15 +160,7 @@ void FallingBlocks::deactivate()
 
 void FallingBlocks::restoreAfterLoad() { goal_trigger::switchOn(mTrigger); }
 
-VX::Vector2<float> FallingBlocks::cellPoint(const VX::Vector2<int>& cell) const
-{
-    const GameField* field = owner ? owner->mGameField : nullptr;
-    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
-    if (!grid)
-        return {0.0f, 0.0f};
-    return {field->mCellWidth * static_cast<float>(cell.x) + static_cast<float>(grid->mGridOffsetX),
-            field->mCellHeight * static_cast<float>(cell.y) + static_cast<float>(grid->mGridOffsetY)};
-}
+VX::Vector2<float> FallingBlocks::cellPoint(const VX::Vector2<int>& cell) const { return fieldCellPoint(owner, cell); }
 
 void FallingBlocks::onChipsDestroyed(std::vector<Chip*>* chips)
 {

@@ -6,6 +6,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/random.h"
 #include "game/game_elements/arcade/marker_holder.h"
+#include "game/game_elements/arcade/field_cells.h"
 #include "game/game_elements/core/element_config.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_moves.h"
@@ -136,15 +137,7 @@ void TetrisLines::readStages(const pugi::xml_node& root)
     }
 }
 
-VX::Vector2<float> TetrisLines::cellPoint(const VX::Vector2<int>& cell) const
-{
-    const GameField* field = owner ? owner->mGameField : nullptr;
-    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
-    if (!grid)
-        return {0.0f, 0.0f};
-    return {field->mCellWidth * static_cast<float>(cell.x) + static_cast<float>(grid->mGridOffsetX),
-            field->mCellHeight * static_cast<float>(cell.y) + static_cast<float>(grid->mGridOffsetY)};
-}
+VX::Vector2<float> TetrisLines::cellPoint(const VX::Vector2<int>& cell) const { return fieldCellPoint(owner, cell); }
 
 std::unique_ptr<TetrisLines::ZoneLine> TetrisLines::makeLine() const
 {
