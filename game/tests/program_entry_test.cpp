@@ -7,14 +7,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 namespace {
 
-using program_test::waitStatus;
+using program_test::waitStatusBounded;
 
 class ProgramEntry : public ::testing::Test
 {
@@ -47,13 +45,12 @@ protected:
         return held;
     }
 
-    // However long the start takes on a busy machine; it only must not end first.
+    // A program that never takes the lock where the saves are fails here instead of hanging.
     void awaitLock(pid_t first) const
     {
-        while (!instanceRuns()) {
-            ASSERT_FALSE(program_test::ended(first)) << "the first instance ended before it ran";
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        ASSERT_TRUE(program_test::waitFor([&] { return instanceRuns() || program_test::ended(first); }))
+            << "the first instance never took the lock in the save folder";
+        ASSERT_FALSE(program_test::ended(first)) << "the first instance ended before it ran";
     }
 
     program_test::ProgramLaunch mLaunch;
@@ -65,11 +62,11 @@ TEST_F(ProgramEntry, SecondStartLeavesWithOneAndTheFirstEndsCleanly)
     ASSERT_GT(first, 0);
     ASSERT_NO_FATAL_FAILURE(awaitLock(first));
 
-    EXPECT_EQ(waitStatus(start()), 1);
+    EXPECT_EQ(waitStatusBounded(start()), 1);
 
     // SDL turns the termination request into a quit event, the same path as closing the window.
     kill(first, SIGTERM);
-    EXPECT_EQ(waitStatus(first), 0);
+    EXPECT_EQ(waitStatusBounded(first), 0);
     struct stat saved{};
     EXPECT_EQ(stat((saveFolder() + "profiles.dat").c_str(), &saved), 0) << "leaving saves the profiles";
 }
@@ -83,9 +80,9 @@ TEST_F(ProgramEntry, ASecondStartWithAnotherRuntimeFolderOnTheSameSavesLeaves)
     const std::string otherRuntime = mLaunch.runtime() + "/other_runtime";
     ASSERT_EQ(mkdir(otherRuntime.c_str(), 0700), 0);
     mLaunch.env[0] = "XDG_RUNTIME_DIR=" + otherRuntime;
-    EXPECT_EQ(waitStatus(start()), 1);
+    EXPECT_EQ(waitStatusBounded(start()), 1);
     kill(first, SIGTERM);
-    EXPECT_EQ(waitStatus(first), 0);
+    EXPECT_EQ(waitStatusBounded(first), 0);
 }
 
 // Temporary files of writes killed before their rename are removed when the game starts.
@@ -98,7 +95,7 @@ TEST_F(ProgramEntry, AStartSweepsTheTemporaryFilesOfKilledWrites)
     ASSERT_GT(first, 0);
     ASSERT_NO_FATAL_FAILURE(awaitLock(first));
     kill(first, SIGTERM);
-    EXPECT_EQ(waitStatus(first), 0);
+    EXPECT_EQ(waitStatusBounded(first), 0);
     struct stat left{};
     for (const char* name : {"profile1.dat.aB3xY9", "top.dat.Qq0000"})
         EXPECT_NE(stat((saveFolder() + name).c_str(), &left), 0) << name;

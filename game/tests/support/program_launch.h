@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace program_test {
@@ -38,6 +41,34 @@ inline bool ended(pid_t pid)
 {
     siginfo_t info{};
     return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+// Polls `done`: a busy machine may run the program in slow motion, so the bound is far beyond any
+// start seen there; it only keeps a program that never gets there from hanging the test run. Every
+// wait also ends when the process it watches has ended. False when the bound ran out.
+inline bool waitFor(const std::function<bool()>& done)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::minutes(5))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+inline constexpr int kStillRunning = -2;
+
+// waitStatus within waitFor's bound; a process still running then is killed and answers
+// kStillRunning.
+inline int waitStatusBounded(pid_t pid)
+{
+    if (pid > 0 && !waitFor([pid] { return ended(pid); })) {
+        kill(pid, SIGKILL);
+        waitStatus(pid);
+        return kStillRunning;
+    }
+    return waitStatus(pid);
 }
 
 class ProgramLaunch {

@@ -31,20 +31,6 @@ inline int ignoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
-// Polls `done`: a busy machine may run the program in slow motion, so the bound is far beyond any
-// start seen there; it only keeps a program that never gets there from hanging the test run. Every
-// wait also ends when the process it watches has ended. False when the bound ran out.
-inline bool waitFor(const std::function<bool()>& done)
-{
-    const auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::minutes(5))
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 class ProgramWindow : public ::testing::Test {
 protected:
     void SetUp() override
