@@ -5,6 +5,7 @@
 #include "core/timer_manager.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_event_handlers.h"
+#include "ui/ui_owner_updates.h"
 #include "ui/ui_pc_controller.h"
 #include "ui/ui_widget.h"
 
@@ -57,8 +58,10 @@ UIManager::~UIManager()
         mShownStack.clear();
         mEventQueue.clear();
         mCapturedWidget = nullptr;
-        for (UIWidget* root : roots)
+        for (UIWidget* root : roots) {
+            setUpdatedByOwner(root, false);
             delete root;
+        }
         mController.reset();
     }
     // The commands point at this manager: a later "show" must not reach a deleted one.
@@ -104,6 +107,8 @@ void UIManager::removeNow(UIWidget* widget)
     forgetTree(widget);
     if (isRoot(widget)) {
         eraseValue(mRoots, widget);
+        // A later root may be made at the same address.
+        setUpdatedByOwner(widget, false);
         delete widget;
         return;
     }
@@ -148,7 +153,8 @@ void UIManager::update()
         dt = std::min(timers->getFrameTime(), kMaxFrameTime);
     const std::vector<UIWidget*> roots = mRoots;
     for (UIWidget* root : roots)
-        root->update(dt);
+        if (!isUpdatedByOwner(root))
+            root->update(dt);
 }
 
 void UIManager::render()

@@ -1,9 +1,10 @@
-// The UI manager: frame time, the shown stack and modality, the show and hide commands, removal
+// The UI manager: frame time, roots left to their owners, the shown stack and modality, the show and hide commands, removal
 // (also of linked children and from inside a handler) and moving widgets between trees.
 #include "core/lex_binded_function_manager.h"
 #include "ui/lex_binded_function.h"
 #include "ui/ui_button.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_owner_updates.h"
 
 #include "ui_fixture.h"
 
@@ -60,6 +61,25 @@ TEST_F(UIManagerTest, FrameTimeIsCappedAtATenthOfASecond)
         EXPECT_FLOAT_EQ(child->mLastDt, expected);
     }
     EXPECT_EQ(root->mUpdates, 2) << "hidden roots are updated too";
+}
+
+// A root its owner updates would otherwise run its animations twice a frame.
+TEST_F(UIManagerTest, ARootItsOwnerUpdatesIsLeftOutOfThePass)
+{
+    TimerManager timers;
+    timers.setFrameTime(0.05f);
+    auto* owned = addRoot("owned");
+    auto* child = new ProbeWidget("child", owned);
+    auto* other = addRoot("other");
+    setUpdatedByOwner(owned, true);
+    mUI->update();
+    EXPECT_EQ(owned->mUpdates, 0);
+    EXPECT_EQ(child->mUpdates, 0);
+    EXPECT_EQ(other->mUpdates, 1);
+
+    // Removed, its mark goes with it: a root made later at its address is the manager's again.
+    mUI->removeWidget(owned);
+    EXPECT_FALSE(isUpdatedByOwner(owned));
 }
 
 TEST_F(UIManagerTest, LaterShownWindowIsDrawnOnTopAndShowingAgainRaises)
