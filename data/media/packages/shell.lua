@@ -43,6 +43,12 @@ filelist = {
 	{ name = "mode_ice_image", filename = "/shell/mode_ice.png" },
 	{ name = "mode_gold_image", filename = "/shell/mode_gold.png" },
 	{ name = "hint_bubble_image", filename = "/shell/hint_bubble.png" },
+	-- The scenes of the two pages and of the profiles window, cut from "shell_scene_sprites".
+	{ name = "shell_scene_sxml", filename = "/shell/shell_scene_sprites.xml" },
+	{ name = "main_menu_page_scene_xml", filename = "/shell/main_menu_page.xml" },
+	{ name = "game_modes_page_scene_xml", filename = "/shell/game_modes_page.xml" },
+	{ name = "profiles_wnd_scene_xml", filename = "/shell/profiles_wnd.xml" },
+	{ name = "profiles_wnd_shadow_scene_xml", filename = "/shell/profiles_wnd_shadow.xml" },
 	-- The achievements, ratings and statistics window (shell/main_menu.lua): its scene and its
 	-- pages' scenes on the sheet "scene_sprites", and the scene copied into each achievement slot.
 	{ name = "stat_achiev_rating_wnd_ui", filename = "/shell/main_menu.lua" },

@@ -4,8 +4,8 @@
 -- profiles window with its dialogs and the achievements, ratings and statistics window
 -- ("StatAchievRatingWindow"). Each is its own resource name over this one file, read by its table.
 --
--- The two pages are shown together and never hidden: the menu enables and shows the page the
--- player is on and disables and hides the other.
+-- The two pages are shown together and never hidden: the menu enables the page the player is on,
+-- disables the other, and turns them with the markers of their scenes.
 
 --#include "ui_widgets.lua"
 local ui = uiWidgets { fadeIn = 0.25 }
@@ -26,68 +26,76 @@ local function button(id, x, y, text, command)
 	return ui.button(id, x, y, text, command, ui.dimmed(id, { 110, 120, 126, 255 }, 0))
 end
 
--- A page of the menu: not modal, so the windows over it decide where input goes.
-local function page(id, childs)
-	return shown { id = id, class = "UIWidget", position = { 0, 0 }, modal = 0, childs = childs }
+-- A button whose plate and caption are the node `id` of its page's scene, so they turn with the
+-- page; the widget is the clickable box over them, lifted under the pointer and pressed down.
+local function pageButton(id, x, y, command)
+	local face = id .. "_face"
+	return {
+		id = id, class = "UIButton", position = { x, y }, enableCustomContentRect = 1, customContentRect = { 0, 0, 200, 56 },
+		childs = { shown { id = face, class = "UISceneNode", scene = "@parent/root/" .. id } },
+		states = {
+			idle(id, { target = face, property = "offset", value = { 0, 0 }, duration = 0.1 }),
+			{ id = "onSelect", propertyChanges = {
+				{ target = face, property = "offset", value = { 0, -2 }, duration = 0.1 } } },
+			{ id = "onPress", propertyChanges = {
+				{ target = face, property = "offset", value = { 0, 3 }, duration = 0.05 } } },
+		},
+		events = { { element = id, slot = "clicked", command = command } },
+	}
 end
 
--- The title page: the game's name, the current player and a column of buttons.
-MainMenu = page("main_menu", {
-	label("main_menu_title", 240, 90, 800, 110, "#GAME_TITLE", { color = gold }),
-	label("player_caption", 240, 220, 400, 48, "#MENU_PLAYER", { halign = 2 }),
-	label("player_name_value", 650, 220, 390, 48, "", { halign = 0, color = gold }),
-	button("menu_play", 540, 320, "#MENU_PLAY", "playBtnPressed"),
-	button("menu_players", 540, 400, "#MENU_PLAYERS", "btnSelectPlayerPressed"),
-	button("menu_options", 540, 480, "#MENU_OPTIONS", "btnOptionsPressed"),
-	button("menu_stats", 540, 560, "#MENU_STATS", "btnStatsAndAchievPressed"),
-	button("menu_authors", 540, 640, "#MENU_AUTHORS", "btnAuthorsPressed"),
-	button("menu_exit", 540, 760, "#MENU_EXIT", "exitBtnPressed"),
+-- A page of the menu over its scene, whose first node's markers turn it: not modal, so the
+-- windows over it decide where input goes.
+local function page(id, scene, childs)
+	return shown { id = id, class = "UISceneNode", scene = scene, position = { 0, 0 }, modal = 0, childs = childs }
+end
+
+-- The title page (shell/main_menu_page.xml): the game's name, the current player and a column of
+-- buttons.
+MainMenu = page("main_menu", "main_menu_page_scene_xml", {
+	pageButton("menu_play", 540, 320, "playBtnPressed"),
+	pageButton("menu_players", 540, 400, "btnSelectPlayerPressed"),
+	pageButton("menu_options", 540, 480, "btnOptionsPressed"),
+	pageButton("menu_stats", 540, 560, "btnStatsAndAchievPressed"),
+	pageButton("menu_authors", 540, 640, "btnAuthorsPressed"),
+	pageButton("menu_exit", 540, 760, "exitBtnPressed"),
 })
 
--- A game-mode tile: its frame, its name, the locked look ("ice"), the finished look ("gold_ramka"),
--- the clickable part ("btn") and the hint under it ("hint", whose "text" the menu fills).
-local function modeTile(id, x, y, caption, command)
+-- A game-mode tile over its node in the page's scene (frame and name, "ice", "gold_ramka", "hint"),
+-- and its clickable part "btn", whose frame dims while the mode is locked.
+local function modeTile(id, x, y, command)
+	local face = id .. "_face"
 	return shown {
-		id = id, class = "UIWidget", position = { x, y },
+		id = id, class = "UISceneNode", scene = "@parent/root/" .. id, position = { x, y },
 		childs = {
 			{
-				id = "btn", class = "UIButton", position = { 0, 0 }, text = caption, font = "font2_fnt",
-				color = { 236, 246, 248, 255 },
-				childs = { shown { id = "ramka", class = "UISprite", imagename = "shell_sprites_lua", tablename = "ModeTile" } },
+				id = "btn", class = "UIButton", position = { 0, 0 }, enableCustomContentRect = 1,
+				customContentRect = { 0, 0, 260, 150 },
+				childs = { shown { id = face, class = "UISceneNode", scene = "@parent/root/" .. id .. "/face" } },
 				states = {
-					idle("btn", { target = "btn", property = "offset", value = { 0, 0 }, duration = 0.1 }),
+					idle("btn", { target = face, property = "offset", value = { 0, 0 }, duration = 0.1 },
+					     { target = face, property = "transparency", value = 1, duration = 0 }),
 					{ id = "onPress", propertyChanges = {
-						{ target = "btn", property = "offset", value = { 0, 3 }, duration = 0.05 } } },
+						{ target = face, property = "offset", value = { 0, 3 }, duration = 0.05 } } },
 					{ id = "onDisable", propertyChanges = {
-						{ target = "btn", property = "transparency", value = 0.6, duration = 0 } } },
+						{ target = face, property = "transparency", value = 0.6, duration = 0 } } },
 				},
 				events = { { element = "btn", slot = "clicked", command = command } },
-			},
-			shown { id = "ice", class = "UISprite", imagename = "shell_sprites_lua", tablename = "ModeIce" },
-			shown { id = "gold_ramka", class = "UISprite", imagename = "shell_sprites_lua", tablename = "ModeGold" },
-			{
-				id = "hint", class = "UIWidget", position = { -20, 150 },
-				childs = {
-					shown { id = "hint_window", class = "UISprite", imagename = "shell_sprites_lua", tablename = "HintBubble" },
-					label("text", 16, 8, 268, 80, "", { wordWrap = 1 }),
-				},
-				states = { { id = "onIdle", propertyChanges = {} } },
 			},
 		},
 	}
 end
 
--- The mode page: seven tiles in three rows and the way back.
-GameModesMenu = page("game_modes_menu", {
-	label("modes_title", 240, 60, 800, 80, "#MENU_MODES", { color = gold }),
-	modeTile("button_campaign", 210, 170, "#MODE_CAMPAIGN", "campaignBtnPressed"),
-	modeTile("button_relax", 510, 170, "#MODE_RELAX", "relaxBtnPressed"),
-	modeTile("button_puzzle", 810, 170, "#MODE_PUZZLE", "puzzleBtnPressed"),
-	modeTile("button_unlimited_svetlyaki", 60, 420, "#MODE_FIREFLIES", "unlimitedBtnPressed:1"),
-	modeTile("button_unlimited_queue", 360, 420, "#MODE_QUEUE", "unlimitedBtnPressed:2"),
-	modeTile("button_unlimited_lines", 660, 420, "#MODE_LINES", "unlimitedBtnPressed:3"),
-	modeTile("button_unlimited_timer", 960, 420, "#MODE_TIMER", "unlimitedBtnPressed:4"),
-	button("modes_back", 540, 800, "#MENU_BACK", "MainMenuBtnPressed"),
+-- The mode page (shell/game_modes_page.xml): seven tiles in two rows and the way back.
+GameModesMenu = page("game_modes_menu", "game_modes_page_scene_xml", {
+	modeTile("button_campaign", 210, 170, "campaignBtnPressed"),
+	modeTile("button_relax", 510, 170, "relaxBtnPressed"),
+	modeTile("button_puzzle", 810, 170, "puzzleBtnPressed"),
+	modeTile("button_unlimited_svetlyaki", 60, 420, "unlimitedBtnPressed:1"),
+	modeTile("button_unlimited_queue", 360, 420, "unlimitedBtnPressed:2"),
+	modeTile("button_unlimited_lines", 660, 420, "unlimitedBtnPressed:3"),
+	modeTile("button_unlimited_timer", 960, 420, "unlimitedBtnPressed:4"),
+	pageButton("modes_back", 540, 800, "MainMenuBtnPressed"),
 })
 
 AskForExitingWindow = window("ask_exit", "QuestionPanel", 600, 300, {
@@ -110,22 +118,26 @@ ConfirmContinueWindow = window("confirm_continue", "ChoicePanel", 760, 300, {
 	button("confirm_continue_cancel", 520, 200, "#MENU_CANCEL", "cancelGameBtnPressed"),
 })
 
--- The profiles window: the list of players with its scroll bar, and the buttons around it.
-ProfilesWindow = window("profiles", "ProfilesPanel", 600, 660, {
-	label("profiles_title", 40, 24, 520, 64, "#PROFILES_TITLE", { color = gold }),
+-- The profiles window over its scene (shell/profiles_wnd.xml: panel, title, the list's well and
+-- the scroll bar's picture), with the list of players, the scroll bar the player drags (its own
+-- pictures stay transparent: the scene draws it), the shadow over the list's edges
+-- (shell/profiles_wnd_shadow.xml) and the buttons. The window puts the list and the bar on the
+-- scene's nodes.
+ProfilesWindow = ui.sceneWindow("profiles", "profiles_wnd_scene_xml", 340, 150, {
 	shown {
-		id = "listview", class = "UIListView", position = { 70, 120 }, size = { 420, 320 }, modal = 0, lineHeight = 40,
+		id = "listview", class = "UIListView", modal = 0, lineHeight = 40,
 		fontPreset = "shell_font_presets_lua:profile_row", selectionImagename = "ui_sprites_lua",
 		selectionTablename = "Selection", progressBar = "scrollAreaProgressBar",
 	},
 	shown {
-		id = "scrollAreaProgressBar", class = "UIProgressBar", position = { 510, 160 }, orientation = 1,
+		id = "scrollAreaProgressBar", class = "UIProgressBar", orientation = 1,
 		bar = "profiles_scroll_track", thumb = "profiles_scroll_thumb", kinetic = 1,
 		childs = {
-			shown { id = "profiles_scroll_track", class = "UISprite", imagename = "ui_sprites_lua", tablename = "ScrollTrack" },
-			shown { id = "profiles_scroll_thumb", class = "UISprite", imagename = "ui_sprites_lua", tablename = "ScrollThumb" },
+			{ id = "profiles_scroll_track", class = "UISprite", imagename = "ui_sprites_lua", tablename = "ScrollTrack" },
+			{ id = "profiles_scroll_thumb", class = "UISprite", imagename = "ui_sprites_lua", tablename = "ScrollThumb" },
 		},
 	},
+	shown { id = "scShadow", class = "UISceneNode", scene = "profiles_wnd_shadow_scene_xml", modal = 0 },
 	button("profiles_add", 80, 470, "#PROFILES_ADD", "btnAddPlayerPressed"),
 	button("profiles_remove", 320, 470, "#PROFILES_REMOVE", "btnRemovePlayerPressed"),
 	button("profiles_ok", 80, 560, "#MESSAGE_OK", "btnOkPressed"),

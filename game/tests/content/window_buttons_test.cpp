@@ -63,12 +63,12 @@ std::optional<VX::Rect> widestSprite(AE::ISceneNode& scene)
 }
 
 // Where the window's buttons must stay: its panel (a scene window's widest sprite, else the first
-// sprite under the window) less the panel's shadow; a page without a panel keeps to the screen
-// less the margin.
+// sprite under the window) less the panel's shadow; a page (not modal, without a panel) keeps to
+// the screen less the margin.
 VX::Rect frameOf(VX::UIWidget& window)
 {
     std::optional<VX::Rect> panel;
-    if (auto* scene = dynamic_cast<VX::UISceneNode*>(&window); scene && scene->getSceneNode())
+    if (auto* scene = dynamic_cast<VX::UISceneNode*>(&window); window.mModal && scene && scene->getSceneNode())
         panel = widestSprite(*scene->getSceneNode());
     for (const VX::UIWidget* child : window.getChildren())
         if (!panel && child->getType() == VX::UIWidget::kSprite)
@@ -116,7 +116,13 @@ TEST_F(WindowButtons, StandApartInsideTheirWindowEachCaptionOnItsPlate)
             EXPECT_TRUE(inside(plate, frame))
                 << nameOf(*buttons[i]) << " at " << describe(plate) << " leaves " << describe(frame);
             const VX::UILabel* caption = game_test::fontCaption(buttons[i]);
-            if (!caption) {
+            // A button's own caption without text leaves the words to its scene.
+            const bool ownWords = caption && !caption->getText().empty();
+            if (const AE::TextSceneNode* drawn = ownWords ? nullptr : game_test::sceneCaption(buttons[i])) {
+                EXPECT_TRUE(game_test::captionFits(*drawn))
+                    << nameOf(*buttons[i]) << ": a caption of " << game_test::captionWidth(*drawn) << " on room for "
+                    << game_test::captionRoom(*drawn);
+            } else if (!caption) {
                 ADD_FAILURE() << nameOf(*buttons[i]) << " has no caption in a font";
             } else {
                 EXPECT_TRUE(game_test::captionFits(*caption))

@@ -1,12 +1,17 @@
-// The main menu on the shipped content, without a window: its pages, its mode buttons from the
-// current profile, the modes its buttons start, its questions and its report of broken profiles.
+// The main menu on the shipped content, without a window: its pages and how they turn, its mode
+// buttons from the current profile, the modes its buttons start, its questions, its message window
+// and its report of broken profiles.
 #include "game/main_menu/main_menu.h"
 
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
 #include "application/game_state.h"
 #include "core/lex_binded_function_manager.h"
 #include "game/main_menu/message_wnd.h"
 #include "game/main_menu/options_window.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/window_scene.h"
 #include "text/text_manager.h"
 #include "ui/ui_label.h"
 #include "ui/ui_manager.h"
@@ -35,11 +40,29 @@ protected:
     {
         return mMenu->getGameModesWidget()->findChild(tile)->findChild(part);
     }
+    AE::ISceneNode* tileNode(const std::string& tile, const char* path) const
+    {
+        AE::ISceneNode* scene = getWidgetScene(mMenu->getGameModesWidget()->findChild(tile));
+        return scene ? scene->findByPath(path) : nullptr;
+    }
+    // A look of a tile ("/ice", "/gold_ramka") shows while its pictures are enabled.
+    bool tileShows(const std::string& tile, const char* look) const
+    {
+        AE::ISceneNode* node = tileNode(tile, look);
+        return node && !node->getChildren().empty() && node->getChildren().front()->isEnabled();
+    }
     VX::WString hintText(const std::string& tile) const
     {
-        auto* label = dynamic_cast<VX::UILabel*>(tilePart(tile, "text"));
-        return label ? label->getText() : VX::WString();
+        auto* text = dynamic_cast<AE::TextSceneNode*>(tileNode(tile, "/hint/hint_window/text"));
+        return text ? text->getText() : VX::WString();
     }
+    // The node that turns a page, and how opaque it is.
+    static AE::ISceneNode* pageNode(VX::UIWidget* page)
+    {
+        AE::ISceneNode* scene = getWidgetScene(page);
+        return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+    }
+    static float pageAlpha(VX::UIWidget* page) { return float(pageNode(page)->getColor().a()) / 255.0f; }
 
 };
 
@@ -58,28 +81,29 @@ TEST_F(MainMenuTest, NoCommandOutlivesTheLoadYetThePagesTurnByTheirButtons)
     VX::UIWidget* title = mMenu->getMainMenuWidget();
     VX::UIWidget* modes = mMenu->getGameModesWidget();
     EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
-    EXPECT_TRUE(title->mEnabled && title->mVisible);
-    EXPECT_FALSE(modes->mEnabled || modes->mVisible);
-    auto* name = dynamic_cast<VX::UILabel*>(title->findChild("player_name_value"));
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->getText(), u"Player");
+    EXPECT_TRUE(title->mEnabled);
+    EXPECT_FALSE(modes->mEnabled);
+    EXPECT_EQ(mMenu->getPlayerName(), u"Player");
 
     // A mode button on the title page does nothing; Play turns to the modes, Back returns.
     clickMode("button_campaign");
     EXPECT_EQ(requested(), "");
     click(title, "menu_play");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kModesPage);
-    EXPECT_TRUE(modes->mEnabled && modes->mVisible);
-    EXPECT_FALSE(title->mEnabled || title->mVisible);
+    EXPECT_TRUE(modes->mEnabled);
+    EXPECT_FALSE(title->mEnabled);
+    uiFrames(10);
     click(title, "menu_play");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kModesPage) << "Play belongs to the title page";
     click(modes, "modes_back");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
+    uiFrames(10);
 
     // The authors page comes and goes on the title page only.
     click(title, "menu_authors");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kAuthorsPage);
     EXPECT_TRUE(shown(mMenu->getAuthorsWidget()));
+    uiFrames(10);
     click(mMenu->getAuthorsWidget(), "authors_back");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
     EXPECT_FALSE(shown(mMenu->getAuthorsWidget()));
@@ -95,14 +119,78 @@ TEST_F(MainMenuTest, NoCommandOutlivesTheLoadYetThePagesTurnByTheirButtons)
     EXPECT_TRUE(mGame->isQuitRequested());
 }
 
+// A page command waits for the turn before it: a second click while the pages still move is lost.
+TEST_F(MainMenuTest, APageTurnIgnoresPageCommandsUntilItEnds)
+{
+    openMenu();
+    VX::UIWidget* title = mMenu->getMainMenuWidget();
+    VX::UIWidget* modes = mMenu->getGameModesWidget();
+    for (VX::UIWidget* page : {title, modes})
+        for (const char* marker : {"appear", "disappear", "fast_appear", "fast_disappear"})
+            EXPECT_NE(pageNode(page)->findMarker(marker), nullptr) << page->getName() << " " << marker;
+    EXPECT_EQ(pageAlpha(title), 1.0f);
+    EXPECT_EQ(pageAlpha(modes), 0.0f);
+
+    click(title, "menu_play");
+    click(modes, "modes_back");
+    EXPECT_EQ(mMenu->getPage(), MainMenu::kModesPage) << "Back while the pages turn";
+    uiFrames(2);
+    EXPECT_GT(pageAlpha(title), 0.0f);
+    EXPECT_LT(pageAlpha(title), 1.0f);
+    uiFrames(10);
+    EXPECT_EQ(pageAlpha(title), 0.0f);
+    EXPECT_EQ(pageAlpha(modes), 1.0f);
+
+    click(modes, "modes_back");
+    EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
+    click(title, "menu_authors");
+    EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage) << "Authors while the title page comes back";
+    uiFrames(10);
+    click(title, "menu_authors");
+    EXPECT_EQ(mMenu->getPage(), MainMenu::kAuthorsPage);
+    click(mMenu->getAuthorsWidget(), "authors_back");
+    EXPECT_EQ(mMenu->getPage(), MainMenu::kAuthorsPage) << "Back while the title page goes";
+    uiFrames(10);
+    EXPECT_EQ(pageAlpha(title), 0.0f);
+    click(mMenu->getAuthorsWidget(), "authors_back");
+    EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
+    uiFrames(10);
+    EXPECT_EQ(pageAlpha(title), 1.0f) << "the title page back where it stands";
+}
+
+// The UI manager's pass leaves the message window to the menu, which moves it on once a frame.
+TEST_F(MainMenuTest, TheMenuAdvancesTheMessageWindowOnceAFrame)
+{
+    openMenu();
+    MessageWnd* message = mMenu->getMessageWnd();
+    message->show("profile_broken");
+    VX::UIWidget* window = message->getWidget();
+    const float hidden = window->mTransparency;
+    uiFrames(4);
+    EXPECT_EQ(window->mTransparency, hidden) << "the UI manager's pass moved it";
+    for (int i = 0; i < 2; ++i) {
+        uiFrames(1);
+        mMenu->update(0.05f);
+    }
+    // 0.1 s of a 0.2 s fade: twice a frame would have ended it.
+    EXPECT_GT(window->mTransparency, 0.2f);
+    EXPECT_LT(window->mTransparency, 0.8f);
+    for (int i = 0; i < 4; ++i)
+        mMenu->update(0.05f);
+    EXPECT_EQ(window->mTransparency, 1.0f);
+}
+
 TEST_F(MainMenuTest, ThePageSurvivesAReloadAndAModeStartsFromIt)
 {
     openMenu();
     click(mMenu->getMainMenuWidget(), "menu_play");
     openMenu();
     EXPECT_EQ(mMenu->getPage(), MainMenu::kModesPage) << "back from a mode on the modes page";
-    EXPECT_TRUE(mMenu->getGameModesWidget()->mVisible);
-    EXPECT_FALSE(mMenu->getMainMenuWidget()->mVisible);
+    EXPECT_TRUE(mMenu->getGameModesWidget()->mEnabled);
+    EXPECT_FALSE(mMenu->getMainMenuWidget()->mEnabled);
+    // Shown at once, without a turn.
+    EXPECT_EQ(pageAlpha(mMenu->getGameModesWidget()), 1.0f);
+    EXPECT_EQ(pageAlpha(mMenu->getMainMenuWidget()), 0.0f);
     clickMode("button_campaign");
     EXPECT_EQ(requested(), "QuestGameMode");
 }
@@ -132,8 +220,8 @@ TEST_F(MainMenuTest, ModeButtonsFollowTheProfile)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tilePart(c.tile, "btn")->mEnabled, c.available) << c.tile;
-        EXPECT_EQ(tilePart(c.tile, "ice")->mVisible, !c.available) << c.tile;
-        EXPECT_EQ(tilePart(c.tile, "gold_ramka")->mVisible, c.gold) << c.tile;
+        EXPECT_EQ(tileShows(c.tile, "/ice"), !c.available) << c.tile;
+        EXPECT_EQ(tileShows(c.tile, "/gold_ramka"), c.gold) << c.tile;
         EXPECT_EQ(hintText(c.tile), VX::localizedText(c.hint)) << c.tile;
         EXPECT_NE(hintText(c.tile).find(u'!'), 0u) << c.hint << " has a text";
     }
@@ -142,7 +230,7 @@ TEST_F(MainMenuTest, ModeButtonsFollowTheProfile)
     data.mAvailableRelaxMode = true;
     mMenu->updateGameModeButtons();
     EXPECT_TRUE(tilePart("button_relax", "btn")->mEnabled);
-    EXPECT_FALSE(tilePart("button_relax", "ice")->mVisible);
+    EXPECT_FALSE(tileShows("button_relax", "/ice"));
     EXPECT_EQ(hintText("button_relax"), VX::localizedText("relax_hint_enable"));
 }
 
@@ -199,6 +287,7 @@ TEST_F(MainMenuTest, TheOptionsFollowTheMenusFramesAndLeadToTheAuthorsPage)
     click(window, "authors");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kAuthorsPage);
     EXPECT_FALSE(shown(window));
+    uiFrames(10);
     click(mMenu->getAuthorsWidget(), "authors_back");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
     EXPECT_TRUE(shown(window));

@@ -3,6 +3,7 @@
 // in a private user folder and the state manager, and the menu opened as the game opens it.
 #include "application/game_state_manager.h"
 #include "core/job_manager.h"
+#include "core/timer_manager.h"
 #include "game/main_menu/main_menu.h"
 #include "game/profiles_system/game_properties.h"
 #include "support/scoped_user_folder.h"
@@ -55,6 +56,15 @@ protected:
     }
 
     static bool shown(VX::UIWidget* widget) { return widget->getStateName() != "onHide"; }
+
+    // The UI's frames as the game runs them (VX::UIManager::update), `count` of `dt` seconds: the
+    // pages' markers and the windows' states move on.
+    static void uiFrames(int count, float dt = 0.05f)
+    {
+        VX::TimerManager::getSingleton()->setFrameTime(dt);
+        for (int i = 0; i < count; ++i)
+            VX::UIManager::getSingleton()->update();
+    }
 
     game_test::ScopedUserFolder mFolder;
     std::unique_ptr<GameProperties> mProperties;

@@ -1,7 +1,7 @@
 // The shipped profiles window drawn off screen, in a window smaller than the virtual screen: once it
 // has slid in, and again after a player was added while it was open, every name is drawn whole in
-// the list's view, and the view stands where the window stands (the last view compared with a
-// reference image).
+// the list's view, the view stands where the window stands, and the window's shadow darkens the
+// view's top and bottom edges over the rows (the last view compared with a reference image).
 #include "game/main_menu/profiles_window.h"
 
 #include "game/main_menu/main_menu.h"
@@ -68,6 +68,12 @@ protected:
     }
 };
 
+// The sum of a pixel's three channels.
+int brightness(std::uint32_t c)
+{
+    return int(c >> 16 & 255) + int(c >> 8 & 255) + int(c & 255);
+}
+
 // Near-white pixels of a row's band: the row's text (the selection glow under a row is gold).
 int textPixels(const std::vector<std::uint32_t>& view, int width, int top, int bottom)
 {
@@ -121,6 +127,10 @@ TEST_F(ProfilesWindowPixels, NamesAddedWhileTheWindowIsOpenShowWholeInTheView)
     click(window->getNameEditor(), "name_edit_ok");
     frames(20);
     const auto [px, width, height] = drawRows(3);
+    // Beside the names, the edges lie in the shadow and the rows between them do not.
+    auto at = [&](int y) { return brightness(px[std::size_t(y) * std::size_t(width) + std::size_t(width - 6)]); };
+    EXPECT_LT(at(1) + 12, at(height / 8)) << "top edge";
+    EXPECT_LT(at(height - 2) + 12, at(height - height / 8)) << "bottom edge";
     EXPECT_TRUE(VX::test::matchesReference("profiles_window_view", px, std::uint32_t(width), std::uint32_t(height), 4));
 }
 

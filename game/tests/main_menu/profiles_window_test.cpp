@@ -1,10 +1,14 @@
 // The profiles window on the shipped content, inside the loaded main menu, without a window: the
-// limits on profiles and names, creating, choosing and deleting profiles and the first start's
-// own editor.
+// limits on profiles and names, creating, choosing and deleting profiles, the first start's own
+// editor, and the list and its scroll bar on the window's scene.
 #include "game/main_menu/profiles_window.h"
 
 #include "game/main_menu/main_menu.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/window_scene.h"
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
+#include "ui/ui_progress_bar.h"
 #include "ui/ui_label.h"
 #include "ui/ui_list_view.h"
 #include "ui/ui_manager.h"
@@ -89,8 +93,7 @@ TEST_F(ProfilesWindowTest, TheFirstStartAsksForANameUntilOneIsGiven)
     EXPECT_EQ(profiles(), std::vector<std::u16string>{u"Ann"});
     EXPECT_EQ(mProperties->getCurrentProfileName(), u"Ann");
     EXPECT_FALSE(shown(editor));
-    auto* name = dynamic_cast<VX::UILabel*>(mMenu->getMainMenuWidget()->findChild("player_name_value"));
-    EXPECT_EQ(name->getText(), u"Ann") << "the title page names the new player";
+    EXPECT_EQ(mMenu->getPlayerName(), u"Ann") << "the title page names the new player";
     openMenu();
     EXPECT_FALSE(shown(mWindow->getFirstNameEditor())) << "a named player is not asked again";
 }
@@ -179,8 +182,7 @@ TEST_F(ProfilesWindowTest, ChoosingAndDeletingMakeAProfileCurrentAndADeletedOneS
     EXPECT_FALSE(shown(mWindow->getWidget()));
     data.mAvailableRelaxMode = true;
     mProperties->saveAll();
-    auto* name = dynamic_cast<VX::UILabel*>(mMenu->getMainMenuWidget()->findChild("player_name_value"));
-    EXPECT_EQ(name->getText(), u"Bob");
+    EXPECT_EQ(mMenu->getPlayerName(), u"Bob");
 
     // Deleting the current Bob: his file goes for good and the last profile, Cid, is current.
     const std::string bobFile = mFolder.saveFolder() + GameProperties::profileDataFileName(mProperties->getCurrentProfileId());
@@ -193,15 +195,63 @@ TEST_F(ProfilesWindowTest, ChoosingAndDeletingMakeAProfileCurrentAndADeletedOneS
     EXPECT_EQ(profiles(), (std::vector<std::u16string>{u"Ann", u"Cid"}));
     EXPECT_EQ(listed(), (std::vector<std::u16string>{u"Ann", u"Cid"}));
     EXPECT_EQ(mProperties->getCurrentProfileName(), u"Cid");
-    EXPECT_EQ(name->getText(), u"Cid");
+    EXPECT_EQ(mMenu->getPlayerName(), u"Cid");
     EXPECT_FALSE(data.mAvailableRelaxMode) << "Cid's own progress";
-    EXPECT_TRUE(mMenu->getGameModesWidget()->findChild("button_relax")->findChild("ice")->mVisible);
+    AE::ISceneNode* ice = getWidgetScene(mMenu->getGameModesWidget()->findChild("button_relax"))->findByPath("/ice");
+    ASSERT_NE(ice, nullptr);
+    EXPECT_TRUE(ice->getChildren().front()->isEnabled()) << "Cid's relax mode is locked";
     EXPECT_FALSE(std::filesystem::exists(bobFile)) << "no save brings the deleted profile back";
 
     // Cancelling deletes nothing.
     click(mWindow->getWidget(), "profiles_remove");
     click(mWindow->getDeletionQuestion(), "ask_deletion_cancel");
     EXPECT_EQ(profiles().size(), 2u);
+}
+
+// The list and the bar stand where the window's scene draws their well and track, and the scene's
+// thumb follows the bar's value.
+TEST_F(ProfilesWindowTest, TheListAndItsBarStandOnTheWindowsSceneWhoseThumbFollowsTheBar)
+{
+    // More rows than the view holds: the list scrolls.
+    makeProfiles({u"Ann", u"Bob", u"Cid", u"Dan", u"Eve", u"Fay", u"Gus", u"Hal", u"Ida", u"Jo"});
+    openMenu();
+    mWindow->show();
+    uiFrames(10);
+    AE::ISceneNode* scene = getWidgetScene(mWindow->getWidget());
+    ASSERT_NE(scene, nullptr);
+    AE::ISceneNode* well = scene->findByPath("/root/scroll_area");
+    AE::ISceneNode* track = scene->findByPath("/root/scroll_area_progressbar");
+    ASSERT_NE(well, nullptr);
+    ASSERT_NE(track, nullptr);
+    auto corner = [](const AE::ISceneNode* node) { return node->getWorldMatrix().transformPoint({0.0f, 0.0f}); };
+    EXPECT_EQ(mWindow->getList()->getAbsolutePosition(), corner(well));
+    EXPECT_EQ(mWindow->getScrollBar()->getAbsolutePosition(), corner(track));
+    const VX::Vector2<float> view = mWindow->getList()->getScrollArea()->mViewSize;
+    const VX::Vector2<float> drawn = corner(well) + view;
+    const VX::Vector2<float> wellEnd = well->getWorldMatrix().transformPoint(well->getSize());
+    EXPECT_NEAR(drawn.x, wellEnd.x, 0.01f);
+    EXPECT_NEAR(drawn.y, wellEnd.y, 0.01f);
+
+    AE::Marker* move = mWindow->getScrollMarker();
+    ASSERT_NE(move, nullptr);
+    ASSERT_FALSE(move->getEntries().empty());
+    AE::ISceneNode* thumb = move->getEntries().front().node;
+    // The thumb's run in the scene: where "move" starts it and where it ends it.
+    thumb->setTime(0.0f, false);
+    const float top = thumb->getPosition().y;
+    thumb->setTime(move->getDuration(), false);
+    const float bottom = thumb->getPosition().y;
+    ASSERT_GT(bottom, top);
+    for (const int index : {9, 0, 4}) {
+        mWindow->selectItem(index);
+        for (int i = 0; i < 20; ++i) {
+            uiFrames(1);
+            mMenu->update(0.05f);
+        }
+        const float value = mWindow->getScrollBar()->mValue;
+        EXPECT_FLOAT_EQ(value, float(index + 1) / 10.0f) << index;
+        EXPECT_NEAR(thumb->getPosition().y, top + (bottom - top) * value, 0.5f) << index;
+    }
 }
 
 } // namespace

@@ -17,19 +17,24 @@
 #include "game/main_menu/named_commands.h"
 #include "game/main_menu/options_window.h"
 #include "game/main_menu/profiles_window.h"
+#include "game/main_menu/scene_texts.h"
+#include "game/window_scene.h"
 #include "game/profiles_system/game_properties.h"
 #include "input/input_manager.h"
 #include "input/mouse_device.h"
+#include "animationeditor/marker.h"
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
 #include "sound_system/sound_manager.h"
 #include "text/text_manager.h"
-#include "ui/ui_label.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_owner_updates.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -108,11 +113,32 @@ bool finished(float progress)
     return std::fabs(progress - 1.0f) < 0.0001f;
 }
 
-void setTreeTransparency(VX::UIWidget* widget, float transparency)
+// The node whose markers turn a page: the first top-level node of the page's scene.
+AE::ISceneNode* pageNode(VX::UIWidget* page)
 {
-    widget->mTransparency = transparency;
-    for (VX::UIWidget* child : widget->getChildren())
-        setTreeTransparency(child, transparency);
+    AE::ISceneNode* scene = getWidgetScene(page);
+    return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+}
+
+// A missing node or marker counts as not playing.
+bool markerPlaying(AE::ISceneNode* node, const char* name)
+{
+    const AE::Marker* marker = node ? node->findMarker(name) : nullptr;
+    return marker && marker->getState() == AE::Marker::kPlaying;
+}
+
+bool anyMarkerPlaying(AE::ISceneNode* node, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (markerPlaying(node, name))
+            return true;
+    return false;
+}
+
+void playMarker(AE::ISceneNode* node, const char* name)
+{
+    if (node)
+        node->playMarker(name, true);
 }
 
 // Shown, or still fading out: anything but hidden.
@@ -159,9 +185,13 @@ void MainMenu::load()
     registerLuaFunctions();
     mMainMenuWidget = loadWindow("main_menu_ui", "MainMenu");
     mGameModesWidget = loadWindow("game_modes_menu_ui", "GameModesMenu");
-    // Both pages stay shown; which one takes input and is drawn is the page's business.
+    // Both pages stay shown; the markers of their scenes turn them, and only the enabled one takes
+    // input.
     mMainMenuWidget->showForcibly();
     mGameModesWidget->showForcibly();
+    for (VX::UIWidget* page : {mGameModesWidget, mMainMenuWidget})
+        if (AE::ISceneNode* scene = getWidgetScene(page))
+            playMarker(scene->findByPath("/root"), "fast_disappear");
     mAskForExiting = loadWindow("ask_for_exiting_window_ui", "AskForExitingWindow");
     watchForBlur(mAskForExiting);
     mAskForExiting->hideForcibly();
@@ -183,8 +213,9 @@ void MainMenu::load()
     mConfirmContinue->hideForcibly();
     unregisterLuaFunctions();
 
-    // MessageWnd hides itself at once.
+    // MessageWnd hides itself at once. The menu advances its animation, the UI manager's pass not.
     mMessageWnd = std::make_unique<MessageWnd>();
+    VX::setUpdatedByOwner(mMessageWnd->getWidget(), true);
     onActivate();
     // Full levels at once: a theme start in onActivate may have begun a fade to silence.
     GameApplication::setMusicVolume(1.0f, 0.0f);
@@ -198,9 +229,11 @@ void MainMenu::load()
 void MainMenu::onActivate()
 {
     if (mPage == kModesPage) {
+        showPageAtOnce(mGameModesWidget);
         setPageActive(mMainMenuWidget, false);
         setPageActive(mGameModesWidget, true);
     } else {
+        showPageAtOnce(mMainMenuWidget);
         mPage = kTitlePage;
         setPageActive(mMainMenuWidget, true);
         setPageActive(mGameModesWidget, false);
@@ -261,8 +294,11 @@ void MainMenu::update(float dt)
         mOptionsWindow->update(dt);
     if (mAchievementsWindow && isShown(mAchievementsWindow->getWidget()))
         mAchievementsWindow->getAchievementsPage()->updatePageMarks();
+    if (mProfilesWindow && isShown(mProfilesWindow->getWidget()))
+        mProfilesWindow->update(dt);
     mScene.update(dt);
-    // The UI manager advances every window's own animation; the hints are the menu's.
+    if (mMessageWnd)
+        mMessageWnd->getWidget()->update(dt);
     updateHints(dt);
 }
 
@@ -294,15 +330,38 @@ void MainMenu::setPageActive(VX::UIWidget* page, bool active)
         page->enable();
     else
         page->disable();
-    page->setVisible(active);
+}
+
+void MainMenu::showPageAtOnce(VX::UIWidget* page)
+{
+    if (AE::ISceneNode* node = pageNode(page)) {
+        node->stopMarkers(false, true);
+        node->playMarker("fast_appear", true);
+    }
+}
+
+bool MainMenu::pagesTurning() const
+{
+    return anyMarkerPlaying(pageNode(mMainMenuWidget), {"appear", "disappear"}) ||
+           anyMarkerPlaying(pageNode(mGameModesWidget), {"appear", "disappear"});
+}
+
+bool MainMenu::titleTurning() const
+{
+    return anyMarkerPlaying(pageNode(mMainMenuWidget), {"appear", "disappear", "appear_from_authors"});
 }
 
 void MainMenu::setPlayerName(const std::u16string& name)
 {
-    if (!mMainMenuWidget)
-        return;
-    if (auto* label = dynamic_cast<VX::UILabel*>(mMainMenuWidget->findChild("player_name_value")))
-        label->setText(name);
+    if (AE::ISceneNode* scene = getWidgetScene(mMainMenuWidget))
+        scene_texts::setText(scene->findByPath("/root/profile/player_name_value"), name);
+}
+
+std::u16string MainMenu::getPlayerName() const
+{
+    AE::ISceneNode* scene = getWidgetScene(mMainMenuWidget);
+    const auto* text = dynamic_cast<const AE::TextSceneNode*>(scene ? scene->findByPath("/root/profile/player_name_value") : nullptr);
+    return text ? text->getText() : std::u16string();
 }
 
 bool MainMenu::isIdle()
@@ -352,12 +411,24 @@ void MainMenu::updateGameModeBtnState(const std::string& hintKey, const std::str
         else if (!btn->mEnabled && available)
             btn->enable();
     }
-    if (auto* text = dynamic_cast<VX::UILabel*>(button->findChild("text")))
-        text->setText(VX::localizedText(hintKey));
-    if (VX::UIWidget* ice = button->findChild("ice"))
-        ice->setVisible(!available);
-    if (VX::UIWidget* frame = button->findChild("gold_ramka"))
-        frame->setVisible(gold);
+    AE::ISceneNode* scene = getWidgetScene(button);
+    if (!scene) {
+        VX::logMessage("WARNING: Can't find button %s in updateGameModeBtnState", buttonName.c_str());
+        return;
+    }
+    scene_texts::setText(scene->findByPath("/hint/hint_window/text"), VX::localizedText(hintKey));
+    if (AE::ISceneNode* ice = scene->findByPath("/ice")) {
+        if (available)
+            ice->disableChildren();
+        else
+            ice->enableChildren();
+    }
+    if (AE::ISceneNode* frame = scene->findByPath("/gold_ramka")) {
+        if (gold)
+            frame->enableChildren();
+        else
+            frame->disableChildren();
+    }
 }
 
 void MainMenu::updateHints(float dt)
@@ -373,25 +444,26 @@ void MainMenu::updateHint(const std::string& buttonName, float dt)
     auto* input = VX::InputManager::getSingletonPtr();
     VX::MouseDevice* mouse = input ? input->getMouse() : nullptr;
     VX::UIWidget* button = mGameModesWidget->findChild(buttonName);
-    VX::UIWidget* frame = button ? button->findChild("ramka") : nullptr;
+    AE::ISceneNode* scene = getWidgetScene(button);
+    AE::ISceneNode* frame = scene ? AE::findNode(scene, "ramka") : nullptr;
     VX::UIWidget* btn = button ? button->findChild("btn") : nullptr;
-    VX::UIWidget* hint = button ? button->findChild("hint") : nullptr;
+    AE::ISceneNode* hint = scene ? AE::findNode(scene, "hint") : nullptr;
     if (!mouse || !frame || !btn || !hint)
         return;
     std::int32_t x = 0, y = 0;
     mouse->getVirtualPosition(x, y);
-    const VX::Vector2<float> corner = frame->getAbsolutePosition();
+    const VX::Vector2<float> corner = frame->getWorldPosition();
     const VX::Vector2<float> extent = btn->getContentSize();
     const VX::Rect area(corner.x, corner.y, corner.x + extent.x, corner.y + extent.y);
-    float alpha = hint->mTransparency;
+    float alpha = float(hint->getColor().a()) / 255.0f;
     // Only the page the player is on shows hints.
-    if (mGameModesWidget->mVisible && area.containsPoint(VX::Vector2<float>(float(x), float(y)))) {
+    if (mGameModesWidget->mEnabled && area.containsPoint(VX::Vector2<float>(float(x), float(y)))) {
         if (alpha < 1.0f)
             alpha += kHintFadePerSecond * dt;
     } else if (alpha > 0.0f) {
         alpha -= kHintFadePerSecond * dt;
     }
-    setTreeTransparency(hint, std::clamp(alpha, 0.0f, 1.0f));
+    hint->setColor(VX::Color::fromBytes(255, 255, 255, std::uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)));
 }
 
 void MainMenu::campaignBtnPressed()
@@ -442,11 +514,13 @@ void MainMenu::btnOptionsPressed()
 
 void MainMenu::playBtnPressed()
 {
-    if (!isIdleOn(kTitlePage))
+    if (!isIdleOn(kTitlePage) || pagesTurning())
         return;
     mScene.showGameModesMenu();
     mPage = kModesPage;
     VX::logMessage("PLAY BTN PRTESSED");
+    playMarker(pageNode(mMainMenuWidget), "disappear");
+    playMarker(pageNode(mGameModesWidget), "appear");
     setPageActive(mMainMenuWidget, false);
     setPageActive(mGameModesWidget, true);
 }
@@ -459,32 +533,42 @@ void MainMenu::exitBtnPressed()
 
 void MainMenu::mainMenuBtnPressed()
 {
-    if (!isIdleOn(kModesPage))
+    if (!isIdleOn(kModesPage) || pagesTurning())
         return;
     mScene.showMainMenu();
     mPage = kTitlePage;
+    playMarker(pageNode(mMainMenuWidget), "appear");
+    playMarker(pageNode(mGameModesWidget), "disappear");
     setPageActive(mMainMenuWidget, true);
     setPageActive(mGameModesWidget, false);
 }
 
 void MainMenu::btnAuthorsPressed()
 {
-    if (!isIdleOn(kTitlePage) || !mAuthorsWidget)
+    if (!isIdleOn(kTitlePage) || !mAuthorsWidget || titleTurning())
         return;
     // From the options window the page takes the window's place, and Back brings the window again.
     mAuthorsFromOptions = mOptionsWindow && isShown(mOptionsWindow->getWidget());
     if (mAuthorsFromOptions)
         mOptionsWindow->getWidget()->hide();
     mAuthorsWidget->show();
+    if (AE::ISceneNode* authors = getWidgetScene(mAuthorsWidget)) {
+        authors->setTime(0.0f, true);
+        authors->play(true);
+        playMarker(authors, "appear");
+    }
+    playMarker(pageNode(mMainMenuWidget), "disappear");
     mScene.showAuthors();
     mPage = kAuthorsPage;
 }
 
 void MainMenu::btnBackFromAuthorsPressed()
 {
-    if (!isIdleOn(kAuthorsPage) || !mAuthorsWidget)
+    if (!isIdleOn(kAuthorsPage) || !mAuthorsWidget || titleTurning())
         return;
+    playMarker(getWidgetScene(mAuthorsWidget), "disappear");
     mAuthorsWidget->hide();
+    playMarker(pageNode(mMainMenuWidget), "appear_from_authors");
     mScene.hideAuthors();
     mPage = kTitlePage;
     if (mAuthorsFromOptions && mOptionsWindow)

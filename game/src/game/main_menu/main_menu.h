@@ -8,6 +8,10 @@
 // from the mode page comes back to it. Page and mode commands act only while the state manager
 // runs a state (phase 0) and the menu is on the page they belong to.
 //
+// Each page is a scene widget whose scene's first node carries the markers that turn it ("appear",
+// "disappear", "fast_appear", "fast_disappear", the title page also "appear_from_authors"); a page
+// command does nothing while one of the markers it waits for plays (a missing one never plays).
+//
 // Every activation refreshes the mode buttons from the current profile (locked look, hint text,
 // gold frame of a finished mode) and reports a broken profile list or profile file once through
 // the message window.
@@ -88,8 +92,9 @@ public:
     OptionsWindow* getOptionsWindow() const { return mOptionsWindow.get(); }
     AchievRatingStatsWnd* getAchievementsWindow() const { return mAchievementsWindow.get(); }
     ProfilesWindow* getProfilesWindow() const { return mProfilesWindow.get(); }
-    // Sets the text of the title page's player name.
+    // The text of the title page's player name (a node of the page's scene).
     void setPlayerName(const std::u16string& name);
+    std::u16string getPlayerName() const;
 
 private:
     void registerLuaFunctions();
@@ -97,8 +102,14 @@ private:
     // Phase 0 of the state manager: no switch under way.
     static bool isIdle();
     bool isIdleOn(int page) const { return mPage == page && isIdle(); }
-    // The page the player is on takes input and is drawn; the other neither.
+    // The page the player is on takes input; the other does not.
     static void setPageActive(VX::UIWidget* page, bool active);
+    // The page shown at once, whatever its markers were doing.
+    static void showPageAtOnce(VX::UIWidget* page);
+    // "appear" or "disappear" of either page plays.
+    bool pagesTurning() const;
+    // "appear", "disappear" or "appear_from_authors" of the title page plays.
+    bool titleTurning() const;
     void removeWidgets();
 
     VX::UIWidget* mMainMenuWidget = nullptr;

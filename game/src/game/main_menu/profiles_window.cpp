@@ -8,6 +8,10 @@
 #include "game/main_menu/message_wnd.h"
 #include "game/main_menu/named_commands.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/window_scene.h"
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_node.h"
 #include "ui/ui_label.h"
 #include "ui/ui_list_view.h"
 #include "ui/ui_manager.h"
@@ -53,6 +57,12 @@ int profileCount()
     return properties ? int(properties->getProfiles().size()) : 0;
 }
 
+// A node's pivot through its world matrix: where the node stands.
+VX::Vector2<float> anchorOf(const AE::ISceneNode& node)
+{
+    return node.getWorldMatrix().transformPoint(node.getPivot());
+}
+
 // The new current profile's window mode becomes the one the window asks for.
 void requestProfileWindowMode()
 {
@@ -67,8 +77,12 @@ ProfilesWindow::ProfilesWindow(MainMenu* owner) : mOwner(owner)
     registerCommands();
     mWindow = load("profiles_wnd_ui", "ProfilesWindow");
     mScrollBar = dynamic_cast<VX::UIProgressBar*>(mWindow->findChild("scrollAreaProgressBar"));
+    mShadow = mWindow->findChild("scShadow");
     mList = dynamic_cast<VX::UIListView*>(mWindow->findChild("listview"));
+    placeOnScene();
     fillList();
+    if (mList)
+        mList->hideForcibly();
     mNameEditor = load("profile_name_edit_wnd_ui", "ProfileNameEditWindow");
     mConflictNotice = load("profile_names_conflict_wnd_ui", "ProfileNameConflictWindow");
     mLastProfileNotice = load("last_player_warning_wnd_ui", "LastPlayerDeletionWarningWindow");
@@ -97,6 +111,29 @@ ProfilesWindow::~ProfilesWindow()
     for (VX::UIWidget* widget : {mWindow, mNameEditor, mConflictNotice, mLastProfileNotice, mDeletionQuestion,
                                  mNoMoreNotice, mEmptyNameNotice, mFirstNameEditor})
         ui->removeWidget(widget);
+}
+
+void ProfilesWindow::placeOnScene()
+{
+    AE::ISceneNode* scene = getWidgetScene(mWindow);
+    if (!scene)
+        return;
+    // Laid out at the window's own origin, a node's anchor is a place inside the window.
+    scene->setPosition(VX::Vector2<float>(0.0f, 0.0f));
+    scene->update(0.0f);
+    if (AE::ISceneNode* bar = scene->findByPath("/root/scroll_area_progressbar")) {
+        mScrollMarker = bar->getMarker("move");
+        if (mScrollBar)
+            mScrollBar->mPosition = anchorOf(*bar);
+    }
+    AE::ISceneNode* area = scene->findByPath("/root/scroll_area");
+    if (area && mList) {
+        mList->mPosition = anchorOf(*area);
+        if (VX::UIScrollArea* view = mList->getScrollArea()) {
+            const VX::Vector2<float> size = area->getSize();
+            view->mViewSize = VX::Vector2<float>(size.x * area->getScaleX(), size.y * area->getScaleY());
+        }
+    }
 }
 
 void ProfilesWindow::registerCommands()
@@ -162,9 +199,26 @@ void ProfilesWindow::showFirstProfileNameEdit()
     setEditorText(mFirstNameEditor, kFirstProfileName);
 }
 
+void ProfilesWindow::update(float)
+{
+    if (!mScrollMarker || !mScrollBar)
+        return;
+    const float time = mScrollMarker->getDuration() * mScrollBar->mValue;
+    for (const AE::Marker::Entry& entry : mScrollMarker->getEntries())
+        entry.node->setTime(time, entry.recursive);
+}
+
 void ProfilesWindow::render()
 {
+    // The shadow lies over the whole window, the list's rows included.
+    if (mShadow)
+        mShadow->setVisible(false);
     mWindow->render(true);
+    if (mShadow) {
+        mShadow->setVisible(true);
+        if (AE::ISceneNode* shadow = getWidgetScene(mShadow))
+            AE::drawScene(shadow);
+    }
     for (VX::UIWidget* dialog :
          {mNameEditor, mConflictNotice, mLastProfileNotice, mDeletionQuestion, mEmptyNameNotice, mFirstNameEditor})
         dialog->render(true);

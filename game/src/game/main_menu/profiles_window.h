@@ -9,11 +9,20 @@
 // empty, and differ from every other name in some 16-bit unit (case counts). Deleting a profile
 // makes the last profile of the list current.
 //
+// The window is a scene widget: its scene places the scroll bar (node "/root/scroll_area_progressbar",
+// whose marker "move" the bar's value drives) and the list (node "/root/scroll_area", whose size
+// becomes the list's view); its child "scShadow" shades the list's edges over everything the window
+// draws.
+//
 // The window's twelve commands are registered only while its descriptions load.
 // Ownership: the UI manager owns the widgets; the destructor removes them. The owner (the main
 // menu) outlives the window. Threads: built and deleted by the menu's load and unload on the
 // switch job; everything else on the main thread.
 #include <string>
+
+namespace AE {
+class Marker;
+}
 
 namespace VX {
 class UIListView;
@@ -38,7 +47,9 @@ public:
     void show();
     // The first-profile editor with "Player" in its field.
     void showFirstProfileNameEdit();
-    // The window and the dialogs it draws itself, over the menu.
+    // The scroll bar's scene follows the bar; the owner calls it every frame the window is shown.
+    void update(float dt);
+    // The window, its shadow over it, and the dialogs it draws itself, over the menu.
     void render();
 
     void selectItem(int index);
@@ -61,6 +72,9 @@ public:
 
     VX::UIWidget* getWidget() const { return mWindow; }
     VX::UIListView* getList() const { return mList; }
+    VX::UIProgressBar* getScrollBar() const { return mScrollBar; }
+    VX::UIWidget* getShadow() const { return mShadow; }
+    AE::Marker* getScrollMarker() const { return mScrollMarker; }
     VX::UIWidget* getNameEditor() const { return mNameEditor; }
     VX::UIWidget* getConflictNotice() const { return mConflictNotice; }
     VX::UIWidget* getLastProfileNotice() const { return mLastProfileNotice; }
@@ -78,10 +92,14 @@ private:
     void unregisterCommands();
     // Profile list, current profile, then the running state's own progress.
     static void saveAll();
+    // The scroll bar and the list where the window's scene places them.
+    void placeOnScene();
 
     VX::UIWidget* mWindow = nullptr;
+    VX::UIWidget* mShadow = nullptr;
     VX::UIProgressBar* mScrollBar = nullptr;
     VX::UIListView* mList = nullptr;
+    AE::Marker* mScrollMarker = nullptr;
     VX::UIWidget* mNameEditor = nullptr;
     VX::UIWidget* mConflictNotice = nullptr;
     VX::UIWidget* mLastProfileNotice = nullptr;
