@@ -41,11 +41,16 @@ TimerManager::TimerManager()
     mPreviousCounter = mStartCounter;
 
     // The frame clock runs on one processor; failures are ignored as the counter does not need it.
+    // It is the first of the processors the thread was given: processor 0 may be outside them
+    // (taskset, a CI machine's share), and the game must stay where it was put.
     CPU_ZERO(&mSavedAffinity);
     mAffinitySaved = pthread_getaffinity_np(pthread_self(), sizeof mSavedAffinity, &mSavedAffinity) == 0;
+    int firstAllowed = 0;
+    while (mAffinitySaved && firstAllowed < CPU_SETSIZE - 1 && !CPU_ISSET(firstAllowed, &mSavedAffinity))
+        ++firstAllowed;
     cpu_set_t first;
     CPU_ZERO(&first);
-    CPU_SET(0, &first);
+    CPU_SET(firstAllowed, &first);
     if (mAffinitySaved) {
         gUnpinnedMask = mSavedAffinity;
         gPinned.store(true, std::memory_order_release);

@@ -2,7 +2,7 @@
 // The frame clock. Application::tick stores the time since the previous tick through tick(); every
 // per-frame update reads getFrameTime(). The stored frame time is never capped: readers cap it
 // (min(frame time, 0.1)). Creating the manager pins the calling (main) thread to the first
-// processor; deleting it restores the thread's earlier processor mask.
+// processor of its mask; deleting it restores the thread's earlier processor mask.
 // Threads: written by the main thread once per tick; read from any thread (atomic).
 // Linux threads inherit their creator's processor mask, so a thread started by the pinned main
 // thread calls unpinCurrentThread() first (job threads do) to run on every processor again.

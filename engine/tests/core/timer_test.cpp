@@ -19,6 +19,14 @@ cpu_set_t currentAffinity()
     return set;
 }
 
+int firstProcessor(const cpu_set_t& set)
+{
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            return cpu;
+    return -1;
+}
+
 TEST(TimerManager, PinsToTheFirstProcessorAndRestoresTheEarlierMask)
 {
     const cpu_set_t before = currentAffinity();
@@ -26,7 +34,7 @@ TEST(TimerManager, PinsToTheFirstProcessorAndRestoresTheEarlierMask)
         VX::TimerManager timers;
         const cpu_set_t pinned = currentAffinity();
         EXPECT_EQ(CPU_COUNT(&pinned), 1);
-        EXPECT_TRUE(CPU_ISSET(0, &pinned));
+        EXPECT_TRUE(CPU_ISSET(firstProcessor(before), &pinned));
         // A thread started now inherits the pin until it unpins itself (job threads do).
         cpu_set_t inherited, unpinned;
         std::thread t([&] {
@@ -40,6 +48,31 @@ TEST(TimerManager, PinsToTheFirstProcessorAndRestoresTheEarlierMask)
     }
     const cpu_set_t after = currentAffinity();
     EXPECT_TRUE(CPU_EQUAL(&after, &before));
+}
+
+// A program given only some processors (taskset, a share of a CI machine) keeps to them: the pin
+// is the first processor it was given, not processor 0.
+TEST(TimerManager, PinsWithinTheProcessorsTheThreadWasGiven)
+{
+    const cpu_set_t all = currentAffinity();
+    if (CPU_COUNT(&all) < 2)
+        GTEST_SKIP() << "one processor: no narrower set to give";
+    // Every processor but the first: processor 0 is never in it.
+    cpu_set_t given = all;
+    CPU_CLR(firstProcessor(all), &given);
+    cpu_set_t pinned, after;
+    std::thread t([&] {
+        pthread_setaffinity_np(pthread_self(), sizeof given, &given);
+        {
+            VX::TimerManager timers;
+            pinned = currentAffinity();
+        }
+        after = currentAffinity();
+    });
+    t.join();
+    EXPECT_EQ(CPU_COUNT(&pinned), 1);
+    EXPECT_TRUE(CPU_ISSET(firstProcessor(given), &pinned)) << "pinned to processor " << firstProcessor(pinned);
+    EXPECT_TRUE(CPU_EQUAL(&after, &given));
 }
 
 TEST(TimerManager, AnUnpinnedScopeLetsTheThreadsStartedInItRunEverywhere)
