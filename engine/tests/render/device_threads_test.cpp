@@ -57,14 +57,21 @@ TEST(RenderDeviceThreads, TheRasterisersThreadsAreNotHeldToTheMainThreadsProcess
                 continue;
             ++started;
             const cpu_set_t mask = threadMask(id);
-            EXPECT_TRUE(CPU_EQUAL(&mask, &wide))
+            // Every processor the program was given; the driver may widen its threads' mask to the
+            // whole machine when the program has only a share of it (taskset).
+            cpu_set_t reached;
+            CPU_AND(&reached, &mask, &wide);
+            EXPECT_TRUE(CPU_EQUAL(&reached, &wide))
                 << "thread " << id << " runs on " << CPU_COUNT(&mask) << " processor(s)";
         }
         cpu_set_t main;
         CPU_ZERO(&main);
         pthread_getaffinity_np(pthread_self(), sizeof main, &main);
         EXPECT_EQ(CPU_COUNT(&main), 1) << "the main thread keeps its pin";
-        EXPECT_TRUE(CPU_ISSET(0, &main));
+        int first = 0;
+        while (!CPU_ISSET(first, &wide))
+            ++first;
+        EXPECT_TRUE(CPU_ISSET(first, &main));
     }
     SDL_DestroyWindow(window);
     if (started == 0)
