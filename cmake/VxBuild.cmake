@@ -73,9 +73,12 @@ function(vx_layer target dir)
   endif()
 endfunction()
 
-# vx_test(<target> <dir> LIBS <targets...>): one GoogleTest program per test folder.
+# vx_test(<target> <dir> LIBS <targets...> [ALONE <gtest patterns...>]): one GoogleTest program per
+# test folder. CTest runs each test in a process of its own, or, with VX_TEST_BATCH=<n> in its
+# environment, batches of n tests per process (cmake/test_batches.cmake); ALONE names the tests that
+# need a fresh process even then.
 function(vx_test target dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ALONE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -90,6 +93,22 @@ function(vx_test target dir)
   target_compile_definitions(${target} PRIVATE
     VX_TEST_DATA_DIR="${dir}/data" VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # The per-test list GoogleTest registered becomes one branch of a choice made when CTest runs.
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  list(POP_BACK includes per_test)
+  set(choice ${CMAKE_CURRENT_BINARY_DIR}/${target}_choice.cmake)
+  file(GENERATE OUTPUT ${choice} CONTENT
+"if(\"\$ENV{VX_TEST_BATCH}\" MATCHES \"^[1-9][0-9]*$\")
+  set(BATCH_TARGET [==[${target}]==])
+  set(BATCH_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])
+  set(BATCH_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+  set(BATCH_ALONE [==[${ARG_ALONE}]==])
+  include([==[${CMAKE_SOURCE_DIR}/cmake/test_batches.cmake]==])
+else()
+  include([==[${per_test}]==])
+endif()
+")
+  set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes} ${choice})
 endfunction()
 
 # The layers a target reaches through its links (itself included): engine layers as their folder

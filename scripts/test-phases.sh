@@ -12,6 +12,9 @@ VX_PHASES=(setup plain_build plain_content plain_ctest
 
 vx_jobs=$(nproc)
 export ALSOFT_DRIVERS=null VX_MESSAGEBOX=stderr LP_NUM_THREADS=0
+# GoogleTest programs run 40 tests per process instead of one (cmake/test_batches.cmake): each
+# process start costs a large share of a short test's time, most of all under the sanitizers.
+export VX_TEST_BATCH=${VX_TEST_BATCH:-40}
 
 phase_setup() {
   scripts/setup.sh
