@@ -5,6 +5,8 @@
 #include "game/game_elements/arcade/unlimited_fire_array.h"
 #include "game/game_elements/arcade/unlimited_tetris.h"
 #include "game/game_elements/arcade/unlimited_tetris_two.h"
+#include "game/game_elements/field_objects/destroyable_zone.h"
+#include "game/game_elements/field_objects/destroyable_zone_two.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/addition_progressive_scene_game_element.h"
 #include "game/game_elements/goals/amulet_progress_bar_game_element.h"
@@ -61,7 +63,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ChipsZumaQueue", nullptr},
     {"ElementsProgress", &create<ElementsProgress>},
     {"RowGameElement", nullptr},
-    {"DestroyableZone", nullptr},
+    {"DestroyableZone", &create<DestroyableZone>},
     {"GamefieldFiller", nullptr},
     {"BoltGameElement", nullptr},
     {"PairesGameElement", nullptr},
@@ -72,7 +74,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ChipFireArray", nullptr},
     {"ClearingPageGameElement", nullptr},
     {"LockedRopeGameElement", nullptr},
-    {"DestroyableZoneTwo", nullptr},
+    {"DestroyableZoneTwo", &create<DestroyableZoneTwo>},
     {"DingDongGameElement", nullptr},
     {"TetrisGameElement", &create<TetrisGameElement>},
     {"ChipPairProgressGameElement", &create<ChipPairProgressGameElement>},

@@ -1,0 +1,138 @@
+#include "game/game_elements/field_objects/destroyable_zone.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
+#include "core/log_system.h"
+#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_elements/core/goal_scene.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/trigger_manager.h"
+#include "game/game_field/behavior.h"
+#include "game/game_field/chip.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kBonusMark = 6;
+
+} // namespace
+
+DestroyableZone::DestroyableZone(GameElementsManager* manager, ElementHost* owner) : IGameElement(manager, owner) {}
+
+DestroyableZone::~DestroyableZone()
+{
+    // Its callback points here: the trigger goes with the element.
+    goal_trigger::release(manager, mTrigger);
+    if (mOwnScene)
+        delete mScene;
+}
+
+void DestroyableZone::loadParameters(const pugi::xml_node& node)
+{
+    TriggerManager* triggers = manager ? manager->getTriggerManager() : nullptr;
+    if (triggers)
+    {
+        mTrigger = new GameTrigger(triggers);
+        mTrigger->setCallback(GameTrigger::Destroyed, this, &DestroyableZone::onChipsDestroyed);
+        mTrigger->mZone.loadFromXml(node.child("Zone"));
+        for (const VX::Vector2<int>& cell : mTrigger->mZone.mCells)
+            mZonesList.push_back({cell, false});
+        triggers->addTrigger(mTrigger);
+    }
+    mFinishMarkerName = getStringParameter(node, "finishMarkerName");
+    mOnlyBonus = getIntParameter(node, "bonusOnly") > 0;
+    const std::string scene = getStringParameter(node, "sceneName");
+    if (!scene.empty())
+        mScene = resolveSceneNode(scene, mOwnScene);
+}
+
+void DestroyableZone::activate()
+{
+    if (mScene)
+        mScene->setEnabled(true);
+    goal_trigger::switchOn(mTrigger);
+}
+
+void DestroyableZone::deactivate() { goal_trigger::switchOff(mTrigger); }
+
+void DestroyableZone::update(float dt)
+{
+    // The manager hands the trigger its chips before this; a "@back" scene is the mode's.
+    if (mOwnScene && mScene)
+        mScene->update(dt);
+}
+
+void DestroyableZone::drawTopLayers() { goal_scene::drawOwnedTop(mScene, mOwnScene); }
+
+void DestroyableZone::drawMiddleLayers() { goal_scene::drawOwnedMiddle(mScene, mOwnScene); }
+
+void DestroyableZone::drawBottomLayers() { goal_scene::drawOwnedBottom(mScene, mOwnScene); }
+
+bool DestroyableZone::allDestroyed() const
+{
+    return std::all_of(mZonesList.begin(), mZonesList.end(), [](const ZoneCell& zone) { return zone.mDestroy; });
+}
+
+void DestroyableZone::onChipsDestroyed(std::vector<Chip*>* chips)
+{
+    for (const Chip* chip : *chips)
+    {
+        if (mOnlyBonus)
+        {
+            const auto& lost = chip->mBehaviors.mDestroyedTypes;
+            if (std::find(lost.begin(), lost.end(), kBonusMark) == lost.end())
+                continue;
+        }
+        const VX::Vector2<int> cell = zone_cells::chipCell(*chip);
+        for (ZoneCell& zone : mZonesList)
+            if (zone.mCell == cell)
+                zone.mDestroy = true;
+    }
+    if (!allDestroyed() || !mScene || mFinishMarkerName.empty())
+        return;
+    AE::ISceneNode* holder = zone_cells::markerHolder(mScene, mOwnScene);
+    AE::Marker* marker = holder->findMarker(mFinishMarkerName);
+    if (!marker)
+    {
+        VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", mFinishMarkerName.c_str(),
+                       holder->getName().c_str());
+        return;
+    }
+    if (marker->getState() != AE::Marker::kPlaying)
+        marker->play(false);
+}
+
+float DestroyableZone::getProgress()
+{
+    if (mZonesList.empty())
+        return 1.0f;
+    const auto destroyed = std::count_if(mZonesList.begin(), mZonesList.end(), [](const ZoneCell& zone) { return zone.mDestroy; });
+    return static_cast<float>(destroyed) / static_cast<float>(mZonesList.size());
+}
+
+int DestroyableZone::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    if (mTrigger)
+        out.saveObject("mTrigger", *mTrigger);
+    out.saveVector("mZonesList", mZonesList);
+    return out.saveBool("mOnlyBonus", mOnlyBonus);
+}
+
+int DestroyableZone::load(SaveGameInputSerializer& in)
+{
+    IGameElement::load(in);
+    if (mTrigger)
+        in.loadObject("mTrigger", *mTrigger);
+    in.loadVector("mZonesList", mZonesList);
+    const int result = in.loadBool("mOnlyBonus", mOnlyBonus);
+    if (getProgress() > 0.99f)
+    {
+        mFinishMarkerName.clear();
+        deactivate();
+    }
+    return result;
+}

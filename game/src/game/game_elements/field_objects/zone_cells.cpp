@@ -1,0 +1,75 @@
+#include "game/game_elements/field_objects/zone_cells.h"
+
+#include "animationeditor/scene_node.h"
+#include "game/game_elements/core/element_host.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/field_numbers.h"
+#include "game/game_field/game_field.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+int ZoneCell::save(SaveGameOutputSerializer& out)
+{
+    out.saveVector2Int("mCell", mCell);
+    return out.saveBool("mDestroy", mDestroy);
+}
+
+int ZoneCell::load(SaveGameInputSerializer& in)
+{
+    in.loadVector2Int("mCell", mCell);
+    return in.loadBool("mDestroy", mDestroy);
+}
+
+SceneZoneCell::SceneZoneCell() = default;
+SceneZoneCell::~SceneZoneCell() = default;
+SceneZoneCell::SceneZoneCell(SceneZoneCell&&) noexcept = default;
+SceneZoneCell& SceneZoneCell::operator=(SceneZoneCell&&) noexcept = default;
+
+void SceneZoneCell::showDestroyed()
+{
+    if (mNode)
+        mNode->setTime(10.0f, true);
+}
+
+namespace zone_cells {
+
+VX::Vector2<int> chipCell(const Chip& chip)
+{
+    return {FieldNumbers::cellOf(chip.mPosition.x - 0.5f), FieldNumbers::cellOf(chip.mPosition.y - 0.5f)};
+}
+
+bool restsAt(const Chip& chip, const VX::Vector2<int>& cell)
+{
+    return chip.mPosition.x - 0.5f == static_cast<float>(cell.x) && chip.mPosition.y - 0.5f == static_cast<float>(cell.y);
+}
+
+GameFieldProperties* levelCells(const ElementHost* owner)
+{
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    if (!field)
+        return nullptr;
+    return field->levelGrid() ? field->levelGrid() : field->workingGrid();
+}
+
+GameFieldProperties* workingCells(const ElementHost* owner)
+{
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    return field ? field->workingGrid() : nullptr;
+}
+
+AE::ISceneNode* markerHolder(AE::ISceneNode* scene, bool owned)
+{
+    if (!scene || !owned || scene->getChildren().empty())
+        return scene;
+    return scene->getChildren().front();
+}
+
+void setClosed(GameFieldProperties* grid, const VX::Vector2<int>& cell, bool closed)
+{
+    if (!grid || cell.x < 0 || cell.x >= grid->mGridWidth || cell.y < 0 || cell.y > grid->mGridHeight)
+        return;
+    if (Cell* found = grid->getCell(cell.x, cell.y))
+        found->empty = closed;
+}
+
+} // namespace zone_cells

@@ -1,0 +1,120 @@
+#pragma once
+// The field objects played on levels of ours (goal_level_support.h): besides the field's hint, a
+// player who aims: of every swap of two neighbouring standing chips that makes a line, the one
+// whose lines cover the most cells the test wants, as a player would clear a goal.
+#include "game/game_field/chip.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/swap_field_controller.h"
+
+#include "goal_level_support.h"
+
+#include <functional>
+#include <set>
+#include <utility>
+
+namespace field_object_test {
+
+using Cell2 = VX::Vector2<int>;
+using Wanted = std::function<bool(const Cell2&)>;
+
+class AimedSwap
+{
+public:
+    explicit AimedSwap(GameField& field) : mField(field) {}
+
+    // Swaps, by two clicks, the pair whose lines hold the most wanted cells; false (nothing
+    // swapped) when no line holds one.
+    bool operator()(const Wanted& wanted) const
+    {
+        int best = 0;
+        std::pair<Cell2, Cell2> chosen;
+        for (int row = 1; row <= mField.gridHeight; ++row)
+            for (int column = 0; column < mField.gridWidth; ++column)
+                for (const Cell2 step : {Cell2{1, 0}, Cell2{0, 1}})
+                {
+                    const Cell2 a{column, row};
+                    const Cell2 b{column + step.x, row + step.y};
+                    if (!standing(a) || !standing(b))
+                        continue;
+                    std::set<std::pair<int, int>> cells;
+                    linesThrough(a, a, b, cells);
+                    linesThrough(b, a, b, cells);
+                    int score = 0;
+                    for (const auto& [x, y] : cells)
+                        score += wanted({x, y}) ? 1 : 0;
+                    if (score > best)
+                    {
+                        best = score;
+                        chosen = {a, b};
+                    }
+                }
+        if (best == 0)
+            return false;
+        SwapFieldController& controller = *mField.mFieldController;
+        controller.onPress(centre(chosen.first));
+        controller.onRelease();
+        controller.onPress(centre(chosen.second));
+        controller.onRelease();
+        return true;
+    }
+
+private:
+    const Chip* standing(const Cell2& at) const
+    {
+        const Cell* cell = mField.getCell(at.x, at.y);
+        return at.y >= 1 && cell && cell->chip && cell->chip->mState == STND ? cell->chip : nullptr;
+    }
+    // The group a cell would show with the chips of `a` and `b` exchanged; -1 without a chip.
+    int groupAt(const Cell2& at, const Cell2& a, const Cell2& b) const
+    {
+        const Chip* chip = standing(at == a ? b : at == b ? a : at);
+        return chip ? chip->mGroup : -1;
+    }
+    // The cells of the lines of three or more through `at` after the exchange.
+    void linesThrough(const Cell2& at, const Cell2& a, const Cell2& b, std::set<std::pair<int, int>>& cells) const
+    {
+        const int group = groupAt(at, a, b);
+        if (group <= 0)
+            return;
+        for (const Cell2 step : {Cell2{1, 0}, Cell2{0, 1}})
+        {
+            Cell2 first = at;
+            while (groupAt({first.x - step.x, first.y - step.y}, a, b) == group)
+                first = {first.x - step.x, first.y - step.y};
+            Cell2 last = at;
+            while (groupAt({last.x + step.x, last.y + step.y}, a, b) == group)
+                last = {last.x + step.x, last.y + step.y};
+            if ((last.x - first.x) + (last.y - first.y) + 1 < 3)
+                continue;
+            for (Cell2 c = first;; c = {c.x + step.x, c.y + step.y})
+            {
+                cells.insert({c.x, c.y});
+                if (c == last)
+                    break;
+            }
+        }
+    }
+    VX::Vector2<float> centre(const Cell2& c) const
+    {
+        return mField.toScreen({static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) + 0.5f});
+    }
+
+    GameField& mField;
+};
+
+class FieldObjectLevel : public goal_test::GoalLevel
+{
+protected:
+    // The aimed swap (the hint's when nothing wanted lies in a line), then the chain reactions.
+    void aimedMove(const Wanted& wanted)
+    {
+        if (!AimedSwap(*field)(wanted))
+        {
+            ASSERT_NO_FATAL_FAILURE(move());
+            return;
+        }
+        run(4.0f);
+    }
+};
+
+} // namespace field_object_test

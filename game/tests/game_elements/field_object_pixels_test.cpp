@@ -1,0 +1,72 @@
+// The field objects drawn by their own elements on levels of ours, off screen, against their
+// reference images: what the player sees of each after a few aimed moves.
+#include "game/game_elements/field_objects/destroyable_zone.h"
+#include "game/game_elements/field_objects/destroyable_zone_two.h"
+
+#include "animationeditor/scene_drawing.h"
+
+#include "field_object_levels.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using field_object_test::Cell2;
+
+class FieldObjectPixels : public goal_test::GoalPixels
+{
+public:
+    // Intact zones and the cells beside intact blocks.
+    bool zoneWanted(const Cell2& cell) const
+    {
+        for (const auto& e : elements()->elements())
+        {
+            if (auto* zones = dynamic_cast<DestroyableZone*>(e.get()))
+                for (const ZoneCell& zone : zones->mZonesList)
+                    if (!zone.mDestroy && zone.mCell == cell)
+                        return true;
+            if (auto* blocks = dynamic_cast<DestroyableZoneTwo*>(e.get()))
+                for (const SceneZoneCell& block : blocks->mZonesList)
+                    if (!block.mDestroy && std::abs(block.mCell.x - cell.x) + std::abs(block.mCell.y - cell.y) == 1)
+                        return true;
+        }
+        return false;
+    }
+};
+
+struct Shown
+{
+    const char* level;
+    int moves;       // aimed at the cells `wanted` names
+    float seconds;   // run after the moves
+    const char* ref; // reference image
+    bool (FieldObjectPixels::*wanted)(const Cell2&) const;
+};
+
+// The zone set and its blocks half taken after four aimed moves.
+const Shown kShown[] = {
+    {"level_zones_xml", 4, 1.0f, "field_zones_half_open", &FieldObjectPixels::zoneWanted},
+};
+
+TEST_F(FieldObjectPixels, EachFieldObjectDrawsAsItsElementDrivesIt)
+{
+    for (const Shown& shown : kShown)
+    {
+        SCOPED_TRACE(shown.level);
+        mode.reset();
+        ASSERT_NO_FATAL_FAILURE(start(shown.level));
+        for (int i = 0; i < shown.moves; ++i)
+        {
+            if (!field_object_test::AimedSwap(*field)([&](const Cell2& cell) { return (this->*shown.wanted)(cell); }))
+                ASSERT_NO_FATAL_FAILURE(move());
+            else
+                run(4.0f);
+        }
+        run(shown.seconds);
+        ASSERT_FALSE(mode->mLevelFailed);
+        EXPECT_TRUE(VX::test::matchesReference(shown.ref, drawnQuarter([&] { drawElements(); }), 320, 240, 3));
+    }
+}
+
+} // namespace
