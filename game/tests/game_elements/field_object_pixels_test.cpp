@@ -1,5 +1,6 @@
 // The field objects drawn by their own elements on levels of ours, off screen, against their
 // reference images: what the player sees of each after a few aimed moves.
+#include "game/game_elements/field_objects/bolt_game_element.h"
 #include "game/game_elements/field_objects/destroyable_zone.h"
 #include "game/game_elements/field_objects/destroyable_zone_two.h"
 
@@ -33,6 +34,16 @@ public:
         }
         return false;
     }
+    // The cells of the bolts' heads.
+    bool boltWanted(const Cell2& cell) const
+    {
+        for (const auto& e : elements()->elements())
+            if (auto* bolt = dynamic_cast<BoltGameElement*>(e.get()))
+                for (const ZoneCell& head : bolt->mZonesList)
+                    if (head.mCell == cell)
+                        return true;
+        return false;
+    }
 };
 
 struct Shown
@@ -44,9 +55,11 @@ struct Shown
     bool (FieldObjectPixels::*wanted)(const Cell2&) const;
 };
 
-// The zone set and its blocks half taken after four aimed moves.
+// The zone set and its blocks half taken after four aimed moves; the bolt part way out after ten
+// moves aimed at its head, under a cover cleared where chips went.
 const Shown kShown[] = {
     {"level_zones_xml", 4, 1.0f, "field_zones_half_open", &FieldObjectPixels::zoneWanted},
+    {"level_bolts_xml", 10, 1.0f, "field_bolt_ten_moves", &FieldObjectPixels::boltWanted},
 };
 
 TEST_F(FieldObjectPixels, EachFieldObjectDrawsAsItsElementDrivesIt)

@@ -5,8 +5,10 @@
 #include "game/game_elements/arcade/unlimited_fire_array.h"
 #include "game/game_elements/arcade/unlimited_tetris.h"
 #include "game/game_elements/arcade/unlimited_tetris_two.h"
+#include "game/game_elements/field_objects/bolt_game_element.h"
 #include "game/game_elements/field_objects/destroyable_zone.h"
 #include "game/game_elements/field_objects/destroyable_zone_two.h"
+#include "game/game_elements/field_objects/gamefield_filler.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/addition_progressive_scene_game_element.h"
 #include "game/game_elements/goals/amulet_progress_bar_game_element.h"
@@ -64,8 +66,8 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ElementsProgress", &create<ElementsProgress>},
     {"RowGameElement", nullptr},
     {"DestroyableZone", &create<DestroyableZone>},
-    {"GamefieldFiller", nullptr},
-    {"BoltGameElement", nullptr},
+    {"GamefieldFiller", &create<GamefieldFiller>},
+    {"BoltGameElement", &create<BoltGameElement>},
     {"PairesGameElement", nullptr},
     {"BehaviorCounter", &create<BehaviorCounter>},
     {"CellReserver", nullptr},
