@@ -3,7 +3,6 @@
 // in the middle keeps the bolt and the cover, and a level whose moves run out is lost.
 #include "game/game_elements/field_objects/bolt_game_element.h"
 #include "game/game_elements/field_objects/gamefield_filler.h"
-#include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
 #include "field_object_levels.h"
@@ -78,20 +77,9 @@ TEST_F(BoltLevel, ASaveInTheMiddleKeepsTheBoltAndTheCover)
 
 TEST_F(BoltLevel, RunningOutOfMovesLosesTheLevel)
 {
-    ASSERT_NO_FATAL_FAILURE(start("level_bolts_xml"));
-    goal->progress = 1.0f;
-    auto* limit = element<ActionsCounterGameElement>("ActionsCounterGameElement");
-    ASSERT_NE(limit, nullptr);
-    limit->mActionsCount = 2;
-    for (int i = 0; i < 4 && !mode->mLevelFailed; ++i)
-        ASSERT_NO_FATAL_FAILURE(move());
-    EXPECT_TRUE(mode->mLevelFailed);
+    ASSERT_NO_FATAL_FAILURE(playOutTheMoves("level_bolts_xml", 2));
     EXPECT_LT(bolt()->getProgress(), 1.0f);
 }
-
-} // namespace
-
-namespace {
 
 // The puzzle's levels with a bolt and with the cover: built, not skipped, and open to play.
 TEST_F(BoltLevel, ThePuzzleLevelsWithABoltAndACoverPlayThem)

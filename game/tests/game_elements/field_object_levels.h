@@ -2,6 +2,7 @@
 // The field objects played on levels of ours (goal_level_support.h): besides the field's hint, a
 // player who aims: of every swap of two neighbouring standing chips that makes a line, the one
 // whose lines cover the most cells the test wants, as a player would clear a goal.
+#include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
@@ -114,6 +115,19 @@ protected:
             return;
         }
         run(4.0f);
+    }
+    // Started with the level's own elements deciding, its move limit down to `left`, then the
+    // hint's moves until the level is lost.
+    void playOutTheMoves(const std::string& level, int left)
+    {
+        ASSERT_NO_FATAL_FAILURE(start(level));
+        goal->progress = 1.0f;
+        auto* limit = element<ActionsCounterGameElement>("ActionsCounterGameElement");
+        ASSERT_NE(limit, nullptr);
+        limit->mActionsCount = left;
+        for (int i = 0; i < left + 2 && !mode->mLevelFailed; ++i)
+            ASSERT_NO_FATAL_FAILURE(move());
+        EXPECT_TRUE(mode->mLevelFailed);
     }
 };
 

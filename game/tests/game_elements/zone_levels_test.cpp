@@ -3,7 +3,6 @@
 // middle keeps the zones, and a level whose moves run out is lost.
 #include "game/game_elements/field_objects/destroyable_zone.h"
 #include "game/game_elements/field_objects/destroyable_zone_two.h"
-#include "game/game_elements/goals/actions_counter_game_element.h"
 
 #include "animationeditor/marker.h"
 
@@ -102,20 +101,9 @@ TEST_F(ZoneLevel, ASaveInTheMiddleKeepsTheZonesAndTheBlocks)
 
 TEST_F(ZoneLevel, RunningOutOfMovesLosesTheLevel)
 {
-    ASSERT_NO_FATAL_FAILURE(start("level_zones_xml"));
-    goal->progress = 1.0f;
-    auto* limit = element<ActionsCounterGameElement>("ActionsCounterGameElement");
-    ASSERT_NE(limit, nullptr);
-    limit->mActionsCount = 2;
-    for (int i = 0; i < 4 && !mode->mLevelFailed; ++i)
-        ASSERT_NO_FATAL_FAILURE(move());
-    EXPECT_TRUE(mode->mLevelFailed);
+    ASSERT_NO_FATAL_FAILURE(playOutTheMoves("level_zones_xml", 2));
     EXPECT_LT(zones()->getProgress(), 1.0f);
 }
-
-} // namespace
-
-namespace {
 
 // The puzzle's level with the zones: built, not skipped, and open to play.
 TEST_F(ZoneLevel, ThePuzzleLevelWithZonesPlaysThem)

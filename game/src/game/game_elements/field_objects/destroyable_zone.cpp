@@ -3,10 +3,8 @@
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
-#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
-#include "game/game_elements/core/trigger_manager.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/chip.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -32,16 +30,11 @@ DestroyableZone::~DestroyableZone()
 
 void DestroyableZone::loadParameters(const pugi::xml_node& node)
 {
-    TriggerManager* triggers = manager ? manager->getTriggerManager() : nullptr;
-    if (triggers)
-    {
-        mTrigger = new GameTrigger(triggers);
-        mTrigger->setCallback(GameTrigger::Destroyed, this, &DestroyableZone::onChipsDestroyed);
-        mTrigger->mZone.loadFromXml(node.child("Zone"));
+    mTrigger = zone_cells::zoneTrigger(manager, node, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
+    if (mTrigger)
         for (const VX::Vector2<int>& cell : mTrigger->mZone.mCells)
             mZonesList.push_back({cell, false});
-        triggers->addTrigger(mTrigger);
-    }
+    goal_trigger::enlist(manager, mTrigger);
     mFinishMarkerName = getStringParameter(node, "finishMarkerName");
     mOnlyBonus = getIntParameter(node, "bonusOnly") > 0;
     const std::string scene = getStringParameter(node, "sceneName");
@@ -105,13 +98,7 @@ void DestroyableZone::onChipsDestroyed(std::vector<Chip*>* chips)
         marker->play(false);
 }
 
-float DestroyableZone::getProgress()
-{
-    if (mZonesList.empty())
-        return 1.0f;
-    const auto destroyed = std::count_if(mZonesList.begin(), mZonesList.end(), [](const ZoneCell& zone) { return zone.mDestroy; });
-    return static_cast<float>(destroyed) / static_cast<float>(mZonesList.size());
-}
+float DestroyableZone::getProgress() { return zone_cells::destroyedShare(mZonesList); }
 
 int DestroyableZone::save(SaveGameOutputSerializer& out)
 {

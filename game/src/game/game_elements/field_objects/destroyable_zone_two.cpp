@@ -6,10 +6,8 @@
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/field_visibility.h"
-#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
-#include "game/game_elements/core/trigger_manager.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -31,13 +29,7 @@ DestroyableZoneTwo::~DestroyableZoneTwo()
 
 void DestroyableZoneTwo::loadParameters(const pugi::xml_node& node)
 {
-    TriggerManager* triggers = manager ? manager->getTriggerManager() : nullptr;
-    if (triggers)
-    {
-        mTrigger = new GameTrigger(triggers);
-        mTrigger->setCallback(GameTrigger::Destroyed, this, &DestroyableZoneTwo::onChipsDestroyed);
-        mTrigger->mZone.loadFromXml(node.child("Zone"));
-    }
+    mTrigger = zone_cells::zoneTrigger(manager, node, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     mZoneNodeName = getStringParameter(node, "zoneNodeName");
     mZoneMarkerName = getStringParameter(node, "zoneMarkerName");
     if (mTrigger)
@@ -53,8 +45,8 @@ void DestroyableZoneTwo::loadParameters(const pugi::xml_node& node)
         }
         // Chips destroyed anywhere may be a block's neighbour.
         mTrigger->mZone.addAllFieldCells();
-        triggers->addTrigger(mTrigger);
     }
+    goal_trigger::enlist(manager, mTrigger);
     mFinishMarkerName = getStringParameter(node, "finishMarkerName");
     const std::string scene = getStringParameter(node, "sceneName");
     if (!scene.empty())
@@ -143,11 +135,7 @@ float DestroyableZoneTwo::getProgress()
 {
     if (!mIsTarget)
         return 1.01f;
-    if (mZonesList.empty())
-        return 1.0f;
-    const auto destroyed =
-        std::count_if(mZonesList.begin(), mZonesList.end(), [](const SceneZoneCell& zone) { return zone.mDestroy; });
-    return static_cast<float>(destroyed) / static_cast<float>(mZonesList.size());
+    return zone_cells::destroyedShare(mZonesList);
 }
 
 int DestroyableZoneTwo::save(SaveGameOutputSerializer& out)

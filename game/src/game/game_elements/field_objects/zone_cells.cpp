@@ -2,6 +2,7 @@
 
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/game_field.h"
@@ -32,6 +33,16 @@ void SceneZoneCell::showDestroyed()
 }
 
 namespace zone_cells {
+
+GameTrigger* zoneTrigger(GameElementsManager* manager, const pugi::xml_node& node, GameTrigger::ListCallback onDestroyed)
+{
+    if (!manager)
+        return nullptr;
+    auto* trigger = new GameTrigger(manager->getTriggerManager());
+    trigger->setCallback(GameTrigger::Destroyed, std::move(onDestroyed));
+    trigger->mZone.loadFromXml(node.child("Zone"));
+    return trigger;
+}
 
 VX::Vector2<int> chipCell(const Chip& chip)
 {

@@ -5,14 +5,20 @@
 // with a scene of its own (a block drawn over its cell) owns that scene, which is not saved.
 // Thread: built while the level loads; the rest on the main thread.
 #include "core/vector2.h"
+#include "game/game_elements/core/game_trigger.h"
 
 #include <memory>
+#include <vector>
 
 namespace AE {
 class ISceneNode;
 }
+namespace pugi {
+class xml_node;
+}
 class Chip;
 class ElementHost;
+class GameElementsManager;
 class GameFieldProperties;
 class SaveGameInputSerializer;
 class SaveGameOutputSerializer;
@@ -40,6 +46,20 @@ struct SceneZoneCell : ZoneCell
 };
 
 namespace zone_cells {
+
+// A trigger over the first "Zone" child of the element's block (whatever its name) calling
+// `onDestroyed`; not registered, so that the caller may add cells first. Null without a manager.
+GameTrigger* zoneTrigger(GameElementsManager* manager, const pugi::xml_node& node, GameTrigger::ListCallback onDestroyed);
+// The share of destroyed records; no records is no goal (1.0).
+template <class Zone> float destroyedShare(const std::vector<Zone>& zones)
+{
+    if (zones.empty())
+        return 1.0f;
+    std::size_t destroyed = 0;
+    for (const Zone& zone : zones)
+        destroyed += zone.mDestroy ? 1 : 0;
+    return static_cast<float>(destroyed) / static_cast<float>(zones.size());
+}
 
 // The cell a destroyed chip counts in: its position less half a cell, truncated toward zero (a
 // resting chip stands at n + 0.5, so that is its own cell).
