@@ -84,7 +84,7 @@ TEST_F(BoltLevel, RunningOutOfMovesLosesTheLevel)
 // The puzzle's levels with a bolt and with the cover: built, not skipped, and open to play.
 TEST_F(BoltLevel, ThePuzzleLevelsWithABoltAndACoverPlayThem)
 {
-    ASSERT_NO_FATAL_FAILURE(start("level_puzzle_1_4_xml"));
+    ASSERT_NO_FATAL_FAILURE(start("level_puzzle_2_4_xml"));
     ASSERT_NE(bolt(), nullptr);
     EXPECT_NE(bolt()->mBoltScene->getScene(), nullptr);
     for (int row = 2; row <= 9; ++row)

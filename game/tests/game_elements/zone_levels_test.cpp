@@ -108,7 +108,7 @@ TEST_F(ZoneLevel, RunningOutOfMovesLosesTheLevel)
 // The puzzle's level with the zones: built, not skipped, and open to play.
 TEST_F(ZoneLevel, ThePuzzleLevelWithZonesPlaysThem)
 {
-    ASSERT_NO_FATAL_FAILURE(start("level_puzzle_1_3_xml"));
+    ASSERT_NO_FATAL_FAILURE(start("level_puzzle_2_7_xml"));
     ASSERT_NE(zones(), nullptr);
     ASSERT_NE(blocks(), nullptr);
     EXPECT_EQ(zones()->mZonesList.size(), 8u);
