@@ -1,5 +1,6 @@
 #include "game/game_elements/core/game_element_factory.h"
 
+#include "game/game_elements/arcade/picture_puzzle.h"
 #include "game/game_elements/arcade/tetris_game_element.h"
 #include "game/game_elements/arcade/tetris_two_game_element.h"
 #include "game/game_elements/arcade/unlimited_fire_array.h"
@@ -48,7 +49,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"HitElemets3", nullptr},
     {"CirclePuzzle", nullptr},
     {"SpiderGameElement", nullptr},
-    {"PuzzleGameElement", nullptr},
+    {"PuzzleGameElement", &create<PuzzleGameElement>},
     {"MovingChipGameElement", nullptr},
     {"CarsGameElement", nullptr},
     {"ColorPuzzleGameElement", nullptr},
@@ -100,7 +101,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"PuzzleChipPaires", nullptr},
     {"PuzzleSvetlyak", nullptr},
     {"Boss2GameElement", nullptr},
-    {"PuzzleTwoGameElement", nullptr},
+    {"PuzzleTwoGameElement", &create<PuzzleTwoGameElement>},
     {"UnlimitedTetrisTwo", &create<UnlimitedTetrisTwo>},
     {"CircleImages", nullptr},
 }};

@@ -1,0 +1,287 @@
+#include "game/game_elements/arcade/picture_puzzle.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "core/log_system.h"
+#include "core/random.h"
+#include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/goal_scene.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_field/chip.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Pieces past this index are never selected.
+constexpr int kSelectablePieces = 9;
+
+bool samePlace(VX::Vector2<float> a, VX::Vector2<float> b) { return a.x == b.x && a.y == b.y; }
+
+std::size_t drawRandom() { return static_cast<std::size_t>(VX::rand15()); }
+
+} // namespace
+
+PuzzleGameElement::PuzzleGameElement(GameElementsManager* manager, ElementHost* owner)
+    : PuzzleGameElement(manager, owner, false)
+{
+}
+
+PuzzleGameElement::PuzzleGameElement(GameElementsManager* manager, ElementHost* owner, bool byGroup)
+    : IGameElement(manager, owner), mByGroup(byGroup)
+{
+}
+
+PuzzleGameElement::~PuzzleGameElement() { goal_trigger::release(manager, mTrigger); }
+
+PuzzleTwoGameElement::PuzzleTwoGameElement(GameElementsManager* manager, ElementHost* owner)
+    : PuzzleGameElement(manager, owner, true)
+{
+}
+
+void PuzzleGameElement::loadParameters(const pugi::xml_node& node)
+{
+    mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
+    mPuzzleScene.reset(AE::loadScene(getStringParameter(node, "puzzleScene").c_str()));
+    mGridScene.reset(AE::loadScene("puzzle_grid_tpl_xml"));
+    mRightPairSound = ElementSound("right_pair_sound");
+
+    puzzle::forEachPicture(node, [this](const puzzle::PictureEntry& entry, const pugi::xml_node& zone) {
+        readPiece(entry, zone);
+    });
+    buildSlots();
+    shufflePieces();
+    mFade = puzzle::FadeIn{};
+}
+
+void PuzzleGameElement::readPiece(const puzzle::PictureEntry& entry, const pugi::xml_node& zone)
+{
+    if (!mPuzzleScene)
+        return;
+    auto piece = std::make_unique<PuzzlePiece>();
+    if (!piece->node.bind(mPuzzleScene.get(), entry.node))
+    {
+        VX::logMessage("WARNING: %s: no node '%s' in the puzzle scene; the piece is left out", getTypeName().c_str(),
+                       entry.node.c_str());
+        return;
+    }
+    // The selected and placed frames are shown by the node's first child.
+    if (piece->node.node->getChildren().empty())
+        VX::logMessage("WARNING: %s: node '%s' has no child to show its selection", getTypeName().c_str(),
+                       entry.node.c_str());
+    if (mByGroup)
+        piece->group = entry.group;
+    else
+    {
+        piece->mininode.bind(mPuzzleScene.get(), entry.mininode);
+        piece->zone.loadFromXml(zone);
+    }
+    mPieces.push_back(std::move(piece));
+}
+
+void PuzzleGameElement::buildSlots()
+{
+    mSlots.clear();
+    for (const auto& piece : mPieces)
+        mSlots.push_back({piece->node.position, piece->mininode.position, piece->zone.mCells, true, piece.get()});
+}
+
+void PuzzleGameElement::shufflePieces()
+{
+    const std::size_t count = mPieces.size();
+    std::vector<const PuzzleHomeSlot*> dealt(count, nullptr);
+    for (std::size_t i = 0; i + 1 < count; ++i)
+    {
+        const VX::Vector2<float> home = mPieces[i]->node.home;
+        const int slot = puzzle::pickSlot(
+            mSlots.size(), drawRandom,
+            [&](std::size_t k) { return mSlots[k].free && !samePlace(mSlots[k].nodePosition, home); },
+            [&](std::size_t k) { return mSlots[k].free; });
+        if (slot < 0)
+            continue;
+        mSlots[slot].free = false;
+        dealt[i] = &mSlots[slot];
+    }
+    if (count > 0)
+        dealLastPiece(count - 1, dealt);
+
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        PuzzlePiece& piece = *mPieces[i];
+        const PuzzleHomeSlot* slot = dealt[i] ? dealt[i] : &mSlots[i];
+        piece.node.position = slot->nodePosition;
+        piece.mininode.position = slot->mininodePosition;
+        for (puzzle::PieceNode* part : {&piece.node, &piece.mininode})
+            if (part->node)
+                part->node->setWorldPosition(part->position);
+        if (!mByGroup)
+            piece.zone.mCells = slot->cells;
+    }
+}
+
+void PuzzleGameElement::dealLastPiece(std::size_t last, std::vector<const PuzzleHomeSlot*>& dealt)
+{
+    const auto free = std::find_if(mSlots.begin(), mSlots.end(), [](const PuzzleHomeSlot& s) { return s.free; });
+    if (free == mSlots.end())
+        return;
+    free->free = false;
+    // Its own place goes to one of the pieces dealt before it; a puzzle of one piece has none and
+    // keeps its piece home.
+    if (free->piece == mPieces[last].get() && last > 0)
+    {
+        const std::size_t k = drawRandom() % last;
+        dealt[last] = dealt[k];
+        dealt[k] = &*free;
+        return;
+    }
+    dealt[last] = &*free;
+}
+
+void PuzzleGameElement::activate()
+{
+    goal_trigger::switchOn(mTrigger);
+    puzzle::resetPlayerMoveCount(owner);
+    mLastMove.mLastSeen = 0;
+}
+
+void PuzzleGameElement::deactivate() { goal_trigger::switchOff(mTrigger); }
+
+void PuzzleGameElement::restoreAfterLoad()
+{
+    // The save holds only "mActive": the trigger and the move seen come back as activate left them.
+    goal_trigger::switchOn(mTrigger);
+    mLastMove.mLastSeen = playerMoveCount(owner);
+}
+
+int PuzzleGameElement::findPiece(const Chip& chip) const
+{
+    const int count = std::min(static_cast<int>(mPieces.size()), kSelectablePieces);
+    for (int i = 0; i < count; ++i)
+    {
+        const PuzzlePiece& piece = *mPieces[i];
+        if (mByGroup ? piece.group == chip.mGroup : !piece.placed && puzzle::zoneHoldsChip(chip, piece.zone.mCells))
+            return i;
+    }
+    return -1;
+}
+
+void PuzzleGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
+{
+    const Chip* chip = puzzle::chipOfPuzzleMove(mLastMove, owner, *chips);
+    if (!chip)
+        return;
+    const int index = findPiece(*chip);
+    if (index < 0)
+        return;
+    VX::logMessage("CHIP DESTROYED IN CELL %i", index);
+    select(index);
+}
+
+void PuzzleGameElement::select(int index)
+{
+    PuzzlePiece& piece = *mPieces[index];
+    if (mFirstSelected == -1)
+    {
+        puzzle::setFirstChildFrame(piece.node.node, mSelectedFrame);
+        puzzle::setFirstChildFrame(piece.mininode.node, mSelectedFrame);
+        mFirstSelected = index;
+        VX::logMessage("mFirstSelected = %i", mFirstSelected);
+        return;
+    }
+    if (mSecondSelected != -1)
+        return;
+    if (index == mFirstSelected)
+    {
+        mFirstSelected = -1;
+        puzzle::setFirstChildFrame(piece.node.node, 0);
+        puzzle::setFirstChildFrame(piece.mininode.node, 0);
+        VX::logMessage("mFirstSelected = %i", mFirstSelected);
+        return;
+    }
+    mSecondSelected = index;
+    VX::logMessage("mSecondSelected = %i", mSecondSelected);
+    swapPieces(piece, *mPieces[mFirstSelected]);
+    mFirstSelected = -1;
+    mSecondSelected = -1;
+    VX::logMessage("mFirstSelected = %i", mFirstSelected);
+    VX::logMessage("mSecondSelected = %i", mSecondSelected);
+}
+
+void PuzzleGameElement::swapPieces(PuzzlePiece& a, PuzzlePiece& b)
+{
+    const auto slide = [](puzzle::PieceNode& first, puzzle::PieceNode& second) {
+        puzzle::setFirstChildFrame(first.node, 0);
+        puzzle::setFirstChildFrame(second.node, 0);
+        const VX::Vector2<float> from = first.position;
+        first.slideTo(second.position);
+        second.slideTo(from);
+    };
+    slide(a.node, b.node);
+    if (!mByGroup)
+    {
+        slide(a.mininode, b.mininode);
+        std::swap(a.zone.mCells, b.zone.mCells);
+    }
+}
+
+void PuzzleGameElement::update(float dt)
+{
+    mFade.update(dt);
+    goal_scene::setAlpha(mPuzzleScene.get(), fieldVisibility(owner) * mFade.factor);
+    if (mGridScene)
+        mGridScene->update(dt);
+    if (mPuzzleScene)
+        mPuzzleScene->update(dt);
+    for (const auto& piece : mPieces)
+    {
+        piece->node.follow(dt);
+        piece->mininode.follow(dt);
+    }
+}
+
+void PuzzleGameElement::drawMiddleLayers()
+{
+    if (mPuzzleScene)
+        AE::drawScene(mPuzzleScene.get());
+}
+
+void PuzzleGameElement::markPlaced(PuzzlePiece& piece)
+{
+    puzzle::playMarker(mByGroup ? piece.node.node : piece.mininode.node, "inclusion_effect");
+    mRightPairSound.play();
+    piece.placed = true;
+    for (puzzle::PieceNode* part : {&piece.node, &piece.mininode})
+        puzzle::setFirstChildFrame(part->node, mPlacedFrame, false);
+}
+
+float PuzzleGameElement::getProgress()
+{
+    bool solved = true;
+    for (const auto& owned : mPieces)
+    {
+        PuzzlePiece& piece = *owned;
+        if (!piece.node.atHome())
+        {
+            solved = false;
+            // A piece of the group puzzle may leave home again: its arrival effect starts over.
+            if (mByGroup && piece.placed)
+            {
+                if (AE::Marker* marker = piece.node.node->findMarker("inclusion_effect"))
+                {
+                    marker->play(true);
+                    marker->stop(true);
+                }
+                piece.placed = false;
+            }
+            continue;
+        }
+        if (!piece.placed)
+            markPlaced(piece);
+    }
+    return solved ? 1.0f : 0.0f;
+}
