@@ -14,4 +14,13 @@ filelist = {
 	{ name = "picture_puzzle_colours_config_xml", filename = "/puzzles/picture_puzzle_colours_config.xml" },
 	{ name = "level_puzzle_picture_xml", filename = "/puzzles/level_picture.xml" },
 	{ name = "level_puzzle_picture_colours_xml", filename = "/puzzles/level_picture_colours.xml" },
+
+	-- Memory pairs: the cards' sheet (art/puzzles/pairs_sheet.lua), the cards and their kinds, a
+	-- card turning over, two cards of different kinds, and the test level.
+	{ name = "puzzle_pairs_image", filename = "/puzzles/pairs_sheet.png" },
+	{ name = "memory_pairs_xml", filename = "/puzzles/memory_pairs.xml" },
+	{ name = "memory_pairs_config_xml", filename = "/puzzles/memory_pairs_config.xml" },
+	{ name = "image_open_sound", filename = "/sounds/puzzles/image_open.ogg" },
+	{ name = "wrong_pair_sound", filename = "/sounds/puzzles/wrong_pair.ogg" },
+	{ name = "level_puzzle_pairs_xml", filename = "/puzzles/level_pairs.xml" },
 }

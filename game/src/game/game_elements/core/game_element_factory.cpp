@@ -1,5 +1,6 @@
 #include "game/game_elements/core/game_element_factory.h"
 
+#include "game/game_elements/arcade/paires_game_element.h"
 #include "game/game_elements/arcade/picture_puzzle.h"
 #include "game/game_elements/arcade/tetris_game_element.h"
 #include "game/game_elements/arcade/tetris_two_game_element.h"
@@ -69,7 +70,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"DestroyableZone", &create<DestroyableZone>},
     {"GamefieldFiller", &create<GamefieldFiller>},
     {"BoltGameElement", &create<BoltGameElement>},
-    {"PairesGameElement", nullptr},
+    {"PairesGameElement", &create<PairesGameElement>},
     {"BehaviorCounter", &create<BehaviorCounter>},
     {"CellReserver", nullptr},
     {"DarknessGameElement", nullptr},
