@@ -23,4 +23,15 @@ filelist = {
 	{ name = "image_open_sound", filename = "/sounds/puzzles/image_open.ogg" },
 	{ name = "wrong_pair_sound", filename = "/sounds/puzzles/wrong_pair.ogg" },
 	{ name = "level_puzzle_pairs_xml", filename = "/puzzles/level_pairs.xml" },
+
+	-- Turning picture and rotation paths: their sheet (art/puzzles/turning_sheet.lua), the picture
+	-- with its arrows and its step, the rings of gems with their places and paths, and the test
+	-- levels.
+	{ name = "puzzle_turning_image", filename = "/puzzles/turning_sheet.png" },
+	{ name = "turning_picture_xml", filename = "/puzzles/turning_picture.xml" },
+	{ name = "rotate_image_sound", filename = "/sounds/puzzles/rotate_image.ogg" },
+	{ name = "level_puzzle_turning_xml", filename = "/puzzles/level_turning.xml" },
+	{ name = "rotation_paths_xml", filename = "/puzzles/rotation_paths.xml" },
+	{ name = "rotation_game_config_xml", filename = "/puzzles/rotation_config.xml" },
+	{ name = "level_puzzle_rotation_xml", filename = "/puzzles/level_rotation.xml" },
 }

@@ -2,11 +2,13 @@
 
 #include "game/game_elements/arcade/paires_game_element.h"
 #include "game/game_elements/arcade/picture_puzzle.h"
+#include "game/game_elements/arcade/rotation_game_element.h"
 #include "game/game_elements/arcade/tetris_game_element.h"
 #include "game/game_elements/arcade/tetris_two_game_element.h"
 #include "game/game_elements/arcade/unlimited_fire_array.h"
 #include "game/game_elements/arcade/unlimited_tetris.h"
 #include "game/game_elements/arcade/unlimited_tetris_two.h"
+#include "game/game_elements/arcade/zone_circle_game_element.h"
 #include "game/game_elements/field_objects/bolt_game_element.h"
 #include "game/game_elements/field_objects/destroyable_zone.h"
 #include "game/game_elements/field_objects/destroyable_zone_two.h"
@@ -93,12 +95,12 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"CrossGameElement", nullptr},
     {"VataGameElement", nullptr},
     {"BombGameElement", nullptr},
-    {"RotationGameElement", nullptr},
+    {"RotationGameElement", &create<RotationGameElement>},
     {"UnlimitedFireArray", &create<UnlimitedFireArray>},
     {"UnlimitedZumaQueue", nullptr},
     {"UnlimitedTetris", &create<UnlimitedTetris>},
     {"ChipDestroyerGameElement", nullptr},
-    {"ZoneCircleGameElement", nullptr},
+    {"ZoneCircleGameElement", &create<ZoneCircleGameElement>},
     {"PuzzleChipPaires", nullptr},
     {"PuzzleSvetlyak", nullptr},
     {"Boss2GameElement", nullptr},

@@ -1,0 +1,168 @@
+#include "game/game_elements/arcade/rotation_game_element.h"
+
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_node.h"
+#include "game/game_elements/core/element_config.h"
+#include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/goal_scene.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_field/chip.h"
+#include "render/animation.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+
+namespace {
+
+int decimal(const pugi::xml_node& node, const char* name)
+{
+    return static_cast<int>(std::strtol(node.attribute(name).as_string(), nullptr, 10));
+}
+
+// The first element child of that name and every element sibling after it.
+template <class Visit> void eachFrom(const pugi::xml_node& first, Visit&& visit)
+{
+    for (pugi::xml_node node = first; node; node = node.next_sibling())
+        if (node.type() == pugi::node_element)
+            visit(node);
+}
+
+} // namespace
+
+RotationGameElement::RotationGameElement(GameElementsManager* manager, ElementHost* owner) : IGameElement(manager, owner)
+{
+}
+
+RotationGameElement::~RotationGameElement()
+{
+    // The trigger's callback points at this element: it goes with it.
+    goal_trigger::release(manager, mTrigger);
+    if (mSceneOwned)
+        delete mScene;
+}
+
+void RotationGameElement::loadParameters(const pugi::xml_node& node)
+{
+    mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
+    mLastMove.mLastSeen = 0;
+    mScene = resolveSceneNode(getStringParameter(node, "sceneName"), mSceneOwned);
+    loadConfig();
+}
+
+void RotationGameElement::loadConfig()
+{
+    pugi::xml_document document;
+    if (!loadElementConfig("rotation_game_config_xml", document))
+        return;
+    eachFrom(document.child("Points").child("node"), [&](const pugi::xml_node& entry) {
+        auto item = std::make_unique<RotationItem>();
+        item->group = decimal(entry, "group");
+        auto place = std::make_unique<RotationPoint>();
+        place->id = decimal(entry, "id");
+        const std::string name = entry.attribute("name").as_string();
+        if (AE::ISceneNode* found = mScene ? AE::findNode(mScene, name.c_str()) : nullptr)
+        {
+            item->piece.node = found;
+            place->position = found->getWorldPosition();
+        }
+        item->piece.position = place->position;
+        place->item = item.get();
+        mItems.push_back(std::move(item));
+        mPoints.push_back(std::move(place));
+    });
+    std::size_t k = 0;
+    eachFrom(document.child("Pathes").child("Path"), [&](const pugi::xml_node& entry) {
+        if (k >= kPaths)
+            return;
+        auto path = std::make_unique<RotationPath>();
+        path->group = decimal(entry, "group");
+        eachFrom(entry.child("point"), [&](const pugi::xml_node& point) {
+            const int id = decimal(point, "id");
+            for (const auto& place : mPoints)
+                if (place->id == id)
+                {
+                    path->places.push_back(place.get());
+                    return;
+                }
+        });
+        mPaths[k++] = std::move(path);
+    });
+}
+
+void RotationGameElement::activate() { goal_trigger::switchOn(mTrigger); }
+
+void RotationGameElement::deactivate() { goal_trigger::switchOff(mTrigger); }
+
+void RotationGameElement::restoreAfterLoad()
+{
+    // The save holds only "mActive": the trigger comes back as activate left it.
+    goal_trigger::switchOn(mTrigger);
+    mLastMove.mLastSeen = playerMoveCount(owner);
+}
+
+void RotationGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
+{
+    if (!mLastMove.passes(playerMoveCount(owner)))
+        return;
+    const Chip* chip = chipOfTheMove(MoveChipRule::FirstDestroyed, lastSwapChips(owner), *chips);
+    if (!chip)
+        return;
+    for (const auto& path : mPaths)
+        if (path && !path->places.empty() && path->group == chip->mGroup &&
+            !path->places.front()->item->piece.sliding())
+            shiftPath(*path);
+}
+
+void RotationGameElement::shiftPath(RotationPath& path)
+{
+    const std::size_t n = path.places.size();
+    if (n == 0)
+        return;
+    std::vector<RotationItem*> moving(n);
+    for (std::size_t k = 0; k < n; ++k)
+        moving[(k + 1) % n] = path.places[k]->item;
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        RotationPoint& place = *path.places[k];
+        place.item = moving[k];
+        place.item->piece.slideTo(place.position);
+    }
+}
+
+void RotationGameElement::update(float dt)
+{
+    if (mTrigger)
+        mTrigger->update(dt);
+    for (const auto& place : mPoints)
+    {
+        puzzle::PieceNode& piece = place->item->piece;
+        if (!piece.sliding())
+            continue;
+        piece.animation->update(dt);
+        if (piece.node)
+            piece.node->setWorldPosition(piece.position);
+    }
+    // A node of the mode's back scene is advanced and drawn by the mode.
+    if (mScene && mSceneOwned)
+    {
+        goal_scene::setAlpha(mScene, fieldVisibility(owner));
+        mScene->update(dt);
+    }
+}
+
+void RotationGameElement::drawBottomLayers()
+{
+    if (mScene && mSceneOwned)
+        AE::drawScene(mScene);
+}
+
+float RotationGameElement::getProgress()
+{
+    for (const auto& path : mPaths)
+        if (path)
+            for (const RotationPoint* place : path->places)
+                if (place->item->group != -1 && place->item->group != path->group)
+                    return 0.0f;
+    return 1.0f;
+}
