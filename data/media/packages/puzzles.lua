@@ -34,4 +34,11 @@ filelist = {
 	{ name = "rotation_paths_xml", filename = "/puzzles/rotation_paths.xml" },
 	{ name = "rotation_game_config_xml", filename = "/puzzles/rotation_config.xml" },
 	{ name = "level_puzzle_rotation_xml", filename = "/puzzles/level_rotation.xml" },
+
+	-- Circle puzzle: its sheet (art/puzzles/circles_sheet.lua), the circles and their file, and the
+	-- test level.
+	{ name = "puzzle_circles_image", filename = "/puzzles/circles_sheet.png" },
+	{ name = "circle_puzzle_xml", filename = "/puzzles/circle_puzzle.xml" },
+	{ name = "circle_puzzle_config_xml", filename = "/puzzles/circle_puzzle_config.xml" },
+	{ name = "level_puzzle_circle_xml", filename = "/puzzles/level_circle.xml" },
 }

@@ -1,5 +1,6 @@
 #include "game/game_elements/core/game_element_factory.h"
 
+#include "game/game_elements/arcade/circle_puzzle_game_element.h"
 #include "game/game_elements/arcade/paires_game_element.h"
 #include "game/game_elements/arcade/picture_puzzle.h"
 #include "game/game_elements/arcade/rotation_game_element.h"
@@ -50,7 +51,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"HitElemets1", nullptr},
     {"HitElemets2", nullptr},
     {"HitElemets3", nullptr},
-    {"CirclePuzzle", nullptr},
+    {"CirclePuzzle", &create<CirclePuzzleGameElement>},
     {"SpiderGameElement", nullptr},
     {"PuzzleGameElement", &create<PuzzleGameElement>},
     {"MovingChipGameElement", nullptr},
