@@ -12,4 +12,13 @@ filelist = {
 	{ name = "the_appearance_of_progress_fx", filename = "/elements/the_appearance_of_progress.xml" },
 	{ name = "svetlyak_boom_sound", filename = "/sounds/arcade/svetlyak_boom.ogg" },
 	{ name = "level_arcade_fireflies_xml", filename = "/elements/level_arcade_fireflies.xml" },
+
+	-- The chip queue: its sprite sheet and cuts, the scale the roundels roll along, the burst of a hit
+	-- roundel and its sound; a chip queue level of ours.
+	{ name = "zuma_sheet_image", filename = "/elements/zuma_sheet.png" },
+	{ name = "zuma_sxml", filename = "/elements/zuma_sprites.xml" },
+	{ name = "shkala_zuma_xml", filename = "/elements/shkala_zuma.xml" },
+	{ name = "remove_roundels_on_plates_fx", filename = "/elements/remove_roundels_on_plates.xml" },
+	{ name = "right_chip_destroyed_sound", filename = "/sounds/arcade/right_chip_destroyed.ogg" },
+	{ name = "level_arcade_queue_xml", filename = "/elements/level_arcade_queue.xml" },
 }

@@ -1,5 +1,6 @@
 #include "game/game_elements/core/game_element_factory.h"
 
+#include "game/game_elements/arcade/chips_zuma_queue.h"
 #include "game/game_elements/arcade/circle_puzzle_game_element.h"
 #include "game/game_elements/arcade/paires_game_element.h"
 #include "game/game_elements/arcade/picture_puzzle.h"
@@ -67,7 +68,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"SmallHiddenObject", nullptr},
     {"FlurnBankGameElement", nullptr},
     {"ClosingWindowGameElement", nullptr},
-    {"ChipsZumaQueue", nullptr},
+    {"ChipsZumaQueue", &create<ChipsZumaQueue>},
     {"ElementsProgress", &create<ElementsProgress>},
     {"RowGameElement", nullptr},
     {"DestroyableZone", &create<DestroyableZone>},
