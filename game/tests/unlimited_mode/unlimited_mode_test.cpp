@@ -8,8 +8,10 @@
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
 #include "game/game_elements/arcade/unlimited_fire_array.h"
+#include "game/game_elements/arcade/unlimited_zuma_queue.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_field/cell.h"
+#include "game/game_field/chip.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
@@ -300,6 +302,54 @@ TEST_F(UnlimitedMode, TheFirefliesGameCountsItsCatchesIsContinuedAndEndsIntoItsT
     EXPECT_EQ(extension().mLevelFailReason, 1);
     EXPECT_EQ(mTops.getBestRecord(0).mPoints, best + 500);
     EXPECT_EQ(mTops.getBestRecord(0).mProfileName, mProperties->getCurrentProfileName());
+}
+
+// The queue variant: a removed roundel counts its achievement and fills the flask, a game left
+// running keeps the roundels and the count, and a roundel reaching the end with the flask spent ends
+// the game into the variant's table.
+TEST_F(UnlimitedMode, TheQueueGameCountsItsRemovalsIsContinuedAndEndsIntoItsTable)
+{
+    if (!GameAchievements::getSingletonPtr())
+        mProperties->createAchievements(); // as the application does at its start
+    Achievement* removals = GameAchievements::getSingleton()->get(GameAchievements::kQueueComplete);
+    ASSERT_NE(removals, nullptr);
+    auto queue = [&] { return levelElements(&field())->find<UnlimitedZumaQueue>(); };
+    data().mQueueModeHintShowed = true; // the hint would hold the game until it is closed
+    mUnlimited->setVariant(1);
+    mUnlimited->continueSavedGame = false;
+    enter("UnlimitedGameMode");
+    ASSERT_TRUE(runUntil([&] { return levelElements(&field())->mActivated && !queue()->mIntro; }));
+
+    const std::uint32_t before = removals->mCounter;
+    Chip* chip = nullptr;
+    for (std::size_t i = 0; i < field().workingGrid()->getCellCount() && !chip; ++i)
+        chip = field().workingGrid()->cellAt(i).chip;
+    ASSERT_NE(chip, nullptr);
+    for (const auto& roundel : queue()->mQueue)
+        if (queue()->inWindow(*roundel))
+            chip->mGroup = static_cast<std::uint8_t>(roundel->mGroup);
+    ASSERT_TRUE(queue()->removeChipOfGroup(*chip));
+    EXPECT_EQ(removals->mCounter, before + 1);
+    frames(10);
+    EXPECT_FLOAT_EQ(queue()->mFlaskTime, queue()->mTimerInc);
+    const std::size_t roundels = queue()->mQueue.size();
+
+    // Left and continued: the roundels and the count as they were, the start played again.
+    enter("MainMenu");
+    removals->setCounter(before + 9);
+    mUnlimited->continueSavedGame = true;
+    enter("UnlimitedGameMode");
+    ASSERT_NE(queue(), nullptr);
+    EXPECT_EQ(queue()->mQueue.size(), roundels);
+    EXPECT_EQ(removals->mCounter, before + 1);
+    EXPECT_TRUE(queue()->mIntro);
+
+    // Nothing removed any more: the queue reaches the end, the flask drains, and the game ends.
+    const std::uint64_t best = mTops.getBestRecord(1).mPoints;
+    field().mGamePoints = std::uint32_t(best + 700);
+    ASSERT_TRUE(runUntil([&] { return extension().levelEndStarted; }));
+    EXPECT_EQ(extension().mLevelFailReason, 0);
+    EXPECT_EQ(mTops.getBestRecord(1).mPoints, best + 700);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "animationeditor/text_scene_node.h"
 #include "core/log_system.h"
 #include "core/random.h"
+#include "game/game_elements/core/element_achievement.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -15,7 +16,6 @@
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_profile_link.h"
-#include "game/game_field/field_shell.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -399,8 +399,7 @@ int UnlimitedFireArray::save(SaveGameOutputSerializer& out)
     out.saveInt("mCurrentLevel", mCurrentLevel);
     out.saveInt("mMaxLevel", mMaxLevel);
     out.saveInt("mDeletedChipsCount", mDeletedChipsCount);
-    const FieldShell* shell = getFieldShell();
-    return out.saveInt("achievCount", shell ? static_cast<std::int32_t>(shell->achievementCounter(kAchievement)) : 0);
+    return saveAchievementCount(out, "achievCount", kAchievement);
 }
 
 int UnlimitedFireArray::load(SaveGameInputSerializer& in)
@@ -416,10 +415,7 @@ int UnlimitedFireArray::load(SaveGameInputSerializer& in)
     in.loadInt("mCurrentLevel", mCurrentLevel);
     in.loadInt("mMaxLevel", mMaxLevel);
     in.loadInt("mDeletedChipsCount", mDeletedChipsCount);
-    FieldShell* shell = getFieldShell();
-    std::int32_t counter = shell ? static_cast<std::int32_t>(shell->achievementCounter(kAchievement)) : 0;
-    if (in.loadInt("achievCount", counter) == 0 && shell)
-        shell->setAchievementCounter(kAchievement, static_cast<std::uint32_t>(counter));
+    loadAchievementCount(in, "achievCount", kAchievement);
     return result;
 }
 

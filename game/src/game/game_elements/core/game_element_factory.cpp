@@ -10,6 +10,7 @@
 #include "game/game_elements/arcade/unlimited_fire_array.h"
 #include "game/game_elements/arcade/unlimited_tetris.h"
 #include "game/game_elements/arcade/unlimited_tetris_two.h"
+#include "game/game_elements/arcade/unlimited_zuma_queue.h"
 #include "game/game_elements/arcade/zone_circle_game_element.h"
 #include "game/game_elements/field_objects/bolt_game_element.h"
 #include "game/game_elements/field_objects/destroyable_zone.h"
@@ -99,7 +100,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"BombGameElement", nullptr},
     {"RotationGameElement", &create<RotationGameElement>},
     {"UnlimitedFireArray", &create<UnlimitedFireArray>},
-    {"UnlimitedZumaQueue", nullptr},
+    {"UnlimitedZumaQueue", &create<UnlimitedZumaQueue>},
     {"UnlimitedTetris", &create<UnlimitedTetris>},
     {"ChipDestroyerGameElement", nullptr},
     {"ZoneCircleGameElement", &create<ZoneCircleGameElement>},

@@ -1,0 +1,274 @@
+#include "game/game_elements/arcade/unlimited_zuma_queue.h"
+
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "game/game_elements/core/element_achievement.h"
+#include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/game_trigger.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/field_profile_link.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_members.h"
+#include "game/save_game/save_game_output_serializer.h"
+#include "particles/particle_emitter.h"
+#include "particles/particle_fx.h"
+#include "particles/particle_system.h"
+#include "sound_system/sound_manager.h"
+
+namespace {
+
+const char* const kAchievement = "AC_QUEUE_COMPLETE";
+constexpr int kTailsPerHit = 3;
+constexpr float kPausedFrame = 0.0001f;
+constexpr float kFadeShare = 0.2f;
+const VX::Color kWhite = VX::Color::fromBytes(255, 255, 255, 255);
+
+} // namespace
+
+template <class Archive>
+static int chipDefMembers(Archive& archive, UnlimitedZumaQueue::UZumaChipDef& def)
+{
+    saveGameMember(archive, "mPosition", def.mPosition);
+    saveGameMember(archive, "mAngle", def.mAngle);
+    saveGameMember(archive, "mDestroyed", def.mDestroyed);
+    return saveGameMember(archive, "mGroup", def.mGroup);
+}
+
+int UnlimitedZumaQueue::UZumaChipDef::save(SaveGameOutputSerializer& out) { return chipDefMembers(out, *this); }
+int UnlimitedZumaQueue::UZumaChipDef::load(SaveGameInputSerializer& in) { return chipDefMembers(in, *this); }
+
+UnlimitedZumaQueue::UnlimitedZumaQueue(GameElementsManager* manager, ElementHost* owner)
+    : ZumaQueue(manager, owner, "dSpeed"), mTails(kTailCount, kWhite)
+{
+}
+
+UnlimitedZumaQueue::~UnlimitedZumaQueue()
+{
+    stopTimerSound();
+    if (mDrain)
+        if (VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr())
+            particles->releaseFX(mDrain);
+}
+
+void UnlimitedZumaQueue::loadParameters(const pugi::xml_node& node)
+{
+    ZumaQueue::loadParameters(node);
+    mTimerInc = getFloatParameter(node, "timerInc");
+    mTimerMax = getFloatParameter(node, "timerMax");
+    mFlaskTime = 0.0f;
+    mPushing = mSpent = false;
+    AE::ISceneNode* flask = AE::loadScene("kolba_xml");
+    if (flask)
+        flask->play(true);
+    mFlask = std::make_unique<ProgressiveScene>();
+    mFlask->setParametres(flask, "progress", true, 0, 0, 0.0f);
+    if (!mFlask->getScene())
+        delete flask; // not bound: the gauge does not own it
+    blockInput(true);
+    if (VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr())
+        if ((mDrain = particles->createFX("sliv_fx", false)))
+            setDrainEmission(0.0f);
+    mTimerSound = ElementSound("kolba_timer_sound", VX::kSoundGroupEffects, 0, 1.0f, true);
+    mFlyingSound = ElementSound("ribbon_flying_sound");
+}
+
+void UnlimitedZumaQueue::setDrainEmission(float coefficient)
+{
+    if (mDrain)
+        for (VX::ParticleEmitter* emitter : mDrain->mParticleEmitters)
+            emitter->setEmitCoef(coefficient);
+}
+
+void UnlimitedZumaQueue::stopTimerSound()
+{
+    // Handles are recycled: a kept one could stop or ask about another sound later.
+    if (mTimerSoundHandle != 0)
+        if (VX::SoundManager* sounds = VX::SoundManager::getSingletonPtr())
+            sounds->stopSound(mTimerSoundHandle);
+    mTimerSoundHandle = 0;
+}
+
+void UnlimitedZumaQueue::onChipHit(const Chip& fieldChip)
+{
+    FieldProfileLink::addAchievementProgress(kAchievement, 1);
+    launchTails(fieldChip);
+}
+
+void UnlimitedZumaQueue::onChipLeft()
+{
+    if (!mPushing)
+        mFlaskTime += mTimerInc;
+}
+
+void UnlimitedZumaQueue::launchTails(const Chip& fieldChip)
+{
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
+    if (!grid)
+        return;
+    const VX::Vector2<float> from{field->mCellWidth * fieldChip.mPosition.x + static_cast<float>(grid->mGridOffsetX),
+                                  field->mCellHeight * fieldChip.mPosition.y + static_cast<float>(grid->mGridOffsetY)};
+    if (mTails.launch(kTailsPerHit, from, mTailTarget))
+        mFlyingSound.play();
+}
+
+void UnlimitedZumaQueue::update(float dt)
+{
+    updateStartScene(dt);
+    if (mScale)
+        mScale->update(dt);
+    updateIntro(dt);
+    if (mIntro)
+        stopTimerSound();
+    removeDestroyedChips(dt);
+    updateRemovalEffects(dt);
+    if (fireHelperFlying())
+        return;
+    const bool playing = !mIntro && mActive;
+    if (playing)
+        moveQueue(dt);
+    if (playing && !mPushing)
+    {
+        updateNodes(dt);
+        updateSideLight();
+        if (hasChipNearEnd(kEndDistance))
+        {
+            flashTheEnd();
+            mPushLength = mFlaskTime;
+            mPushing = true;
+            if (mDrain)
+            {
+                mDrain->setEmitCoef(1.0f);
+                mDrain->restart();
+            }
+            if (mSpent)
+                failLevel();
+        }
+        mSpent = false;
+    }
+    updateFlask(dt);
+    mTails.update(dt, fieldVisibility(owner));
+    if (mDrain)
+        mDrain->update(dt);
+}
+
+void UnlimitedZumaQueue::updateFlask(float dt)
+{
+    VX::SoundManager* sounds = VX::SoundManager::getSingletonPtr();
+    if (mPushing)
+    {
+        mFlaskTime -= dt;
+        if (sounds && !sounds->isSoundPlaying(mTimerSoundHandle) && mTimerInc <= mFlaskTime && dt > kPausedFrame)
+            mTimerSoundHandle = mTimerSound.play();
+        const float ratio = mPushLength != 0.0f ? mFlaskTime / mPushLength : 0.0f;
+        if (dt <= kPausedFrame)
+            stopTimerSound();
+        if (ratio <= kFadeShare && sounds && mTimerSoundHandle != 0)
+            sounds->setSoundVolume(mTimerSoundHandle, ratio < 0.0f ? 0.0f : ratio);
+        if (ratio <= 0.0f)
+            stopTimerSound();
+        if (mFlaskTime <= 0.0f)
+        {
+            setDrainEmission(0.0f);
+            mFlaskTime = 0.0f;
+            mPushing = false;
+            mSpent = true;
+        }
+    }
+    if (!mFlask)
+        return;
+    mFlask->mTargetValue = mTimerMax != 0.0f ? mFlaskTime / mTimerMax : 0.0f;
+    if (AE::ISceneNode* scene = mFlask->getScene())
+    {
+        tintNode(scene, VX::Color::fromBytes(scene->getColor().r(), scene->getColor().g(), scene->getColor().b(), 255),
+                 fieldVisibility(owner));
+        if (mFlask->mOwnScene)
+            scene->update(dt);
+    }
+    mFlask->update(dt);
+}
+
+void UnlimitedZumaQueue::drawBottomLayers()
+{
+    ZumaQueue::drawBottomLayers();
+    mTails.draw();
+    drawEffect(mDrain);
+}
+
+void UnlimitedZumaQueue::drawTopLayers()
+{
+    if (mFlask && mFlask->getScene() && mFlask->mOwnScene)
+        AE::drawScene(mFlask->getScene());
+}
+
+void UnlimitedZumaQueue::resume()
+{
+    if (mActive)
+        restartStartScene();
+}
+
+int UnlimitedZumaQueue::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    if (mTrigger)
+        out.saveObject("mTrigger", *mTrigger);
+    std::vector<UZumaChipDef> defs;
+    for (const auto& chip : mQueue)
+        defs.push_back({chip->mPosition, chip->mAngle, chip->mDestroyed, chip->mGroup});
+    out.saveVector("zumaChipDefs", defs);
+    out.saveVector2("mStartQueuePosition", mStartQueuePosition);
+    out.saveFloat("mQueueSpeed", mQueueSpeed);
+    out.saveFloat("mLastSpeed", mLastSpeed);
+    out.saveFloat("mdQueueSpeed", mdQueueSpeed);
+    out.saveBool("mForwardPause", mForwardPause);
+    out.saveFloat("mBackDelay", mBackDelay);
+    out.saveFloat("mBackTime", mBackTime);
+    out.saveBool("mWarningEnable", mWarningEnable);
+    out.saveFloat("mCurrentHits", mCurrentHits);
+    return saveAchievementCount(out, "achievCount", kAchievement);
+}
+
+int UnlimitedZumaQueue::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    if (mTrigger)
+        in.loadObject("mTrigger", *mTrigger);
+    std::vector<UZumaChipDef> defs;
+    in.loadVector("zumaChipDefs", defs);
+    mQueue.clear();
+    for (const UZumaChipDef& def : defs)
+    {
+        ZumaChip& chip = appendChip(def.mPosition, def.mGroup);
+        chip.mPosition = def.mPosition;
+        chip.mAngle = def.mAngle;
+        chip.mDestroyed = def.mDestroyed;
+    }
+    // A save without its chips would leave a queue that never ends the game: start it afresh.
+    if (mQueue.empty())
+        createChips();
+    in.loadVector2("mStartQueuePosition", mStartQueuePosition);
+    in.loadFloat("mQueueSpeed", mQueueSpeed);
+    in.loadFloat("mLastSpeed", mLastSpeed);
+    in.loadFloat("mdQueueSpeed", mdQueueSpeed);
+    in.loadBool("mForwardPause", mForwardPause);
+    in.loadFloat("mBackDelay", mBackDelay);
+    in.loadFloat("mBackTime", mBackTime);
+    in.loadBool("mWarningEnable", mWarningEnable);
+    in.loadFloat("mCurrentHits", mCurrentHits);
+    loadAchievementCount(in, "achievCount", kAchievement);
+    if (mActive)
+    {
+        if (mStartScene)
+        {
+            mStartScene->setTime(0.0f, true);
+            mStartScene->play(true);
+        }
+        mIntro = true;
+    }
+    return result;
+}
