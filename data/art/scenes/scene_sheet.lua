@@ -1,6 +1,7 @@
 -- The scenes' sprite sheet (cut by media/scenes/scene_sprites.xml):
 --   row 0: badge 0..128 (the hexagon motif), shine 128..256 (a soft vertical light bar),
---          panel 256..320 (the background gradient), glow 320..384, star 384..448
+--          panel 256..320 (the background gradient), star 384..448, glow 448..512 (clear of the
+--          opaque panel: drawn enlarged, a glow beside it picked up a hairline of its edge)
 --   row 1 (y 128..192): spinner, six frames of 64 x 64, one gold dot lit per frame
 width = 512
 height = 256
@@ -30,8 +31,8 @@ add { kind = "rect", x = 256, y = 0, w = 64, h = 64,
       fill = { linear = { 0, 0, 0, 64 }, stops = { { 0, 14, 59, 67, 255 }, { 1, 27, 31, 74, 255 } } } }
 
 -- Glow: a soft light spot.
-add { kind = "circle", center = { 352, 32 }, radius = 32,
-      fill = { radial = { 352, 32, 0, 352, 32, 32 },
+add { kind = "circle", center = { 480, 32 }, radius = 32,
+      fill = { radial = { 480, 32, 0, 480, 32, 32 },
                stops = { { 0, 255, 255, 255, 230 }, { 0.4, 255, 255, 255, 110 }, { 1, 255, 255, 255, 0 } } } }
 
 -- Star: a gold four-pointed star.

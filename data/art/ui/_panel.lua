@@ -4,7 +4,8 @@
 -- for an image of width x height. The panel fills it less a margin that holds its soft shadow.
 -- Options: margin (default 16), cut (the corner cut that echoes the hexagon, default 22),
 -- title (height of a title band at the top, 0 for none), studs (gold hexagons on the top
--- corners, default true).
+-- corners, default true), opaque (a body that hides what lies under it, for a message box over
+-- another window; default false).
 -- Colours: fill #10202A at 80 %, a 2-unit light rim #9FD8E0, gold accents #F2C14E.
 
 local function cutOutline(x0, y0, x1, y1, cut)
@@ -29,8 +30,12 @@ function panel(w, h, options)
 	end
 
 	-- Body: the dark translucent fill, a touch lighter at the top.
+	local top, bottom = 214, 204
+	if options.opaque then
+		top, bottom = 255, 255
+	end
 	add { kind = "polygon", points = cutOutline(x0, y0, x1, y1, cut),
-	      fill = { linear = { 0, y0, 0, y1 }, stops = { { 0, 24, 48, 60, 214 }, { 1, 16, 32, 42, 204 } } } }
+	      fill = { linear = { 0, y0, 0, y1 }, stops = { { 0, 24, 48, 60, top }, { 1, 16, 32, 42, bottom } } } }
 
 	-- Title band: a faint lighter strip under a hairline.
 	if title > 0 then

@@ -7,6 +7,7 @@
 #include "animationeditor/sprite_scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "core/lex_binded_function_manager.h"
+#include "core/string_utils.h"
 #include "core_capture.h"
 #include "game/main_menu/achievements_wnd.h"
 #include "game/main_menu/ratings_wnd.h"
@@ -15,6 +16,7 @@
 #include "game/top_system/top_system.h"
 #include "render/sprite.h"
 #include "text/text_manager.h"
+#include "ui/ui_label.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_scroll_area.h"
@@ -284,6 +286,16 @@ TEST_F(AchievementsWindowTest, TheRatingsShowOneTableAndIgnoreAnIndexBeyondThem)
     window->showTop(-1);
     EXPECT_EQ(textAt(page, "mode_caption"), queue.mName) << "no such table: nothing changes";
     EXPECT_EQ(ribbons(), "0100");
+
+    // The table a tab opens is titled as the tab reads.
+    for (int i = 0; i < 4; ++i) {
+        VX::UIWidget* tab = page->findChild("ratings_top" + std::to_string(i));
+        ASSERT_NE(tab, nullptr) << i;
+        auto* caption = dynamic_cast<VX::UILabel*>(tab->findChild("caption"));
+        ASSERT_NE(caption, nullptr) << i;
+        pointerClick(tab);
+        EXPECT_EQ(VX::toNarrow(textAt(page, "mode_caption")), VX::toNarrow(caption->getText())) << "tab " << i;
+    }
 }
 
 TEST(StatsPageTime, IsWholeHoursAndMinutesOfAtLeastTwoDigits)

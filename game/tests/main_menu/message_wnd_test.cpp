@@ -5,7 +5,9 @@
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/timer_manager.h"
+#include "render/png_image.h"
 #include "support/shipped_game.h"
+#include "support/shipped_media.h"
 #include "support/ui_clicks.h"
 #include "text/text_manager.h"
 #include "ui/ui_button.h"
@@ -15,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -93,6 +99,26 @@ TEST_F(MessageWndTest, TwoWindowsEachCloseThemselves)
     EXPECT_EQ(other.calls, 1);
     EXPECT_EQ(first.calls, 0);
     EXPECT_NE(mWindow->getWidget()->getStateName(), "onHide");
+}
+
+// The message may come over another window: its panel hides what lies under it, all over its body
+// (inside the rim and the corner cuts), where a window's panel lets a little through.
+TEST(MessagePanel, CoversWhatLiesUnderIt)
+{
+    if (!game_test::shippedMediaBuilt())
+        GTEST_SKIP() << "build the content target";
+    std::ifstream file(game_test::kShippedMedia + "shell/message_panel.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    VX::PngImage panel;
+    ASSERT_TRUE(panel.decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_EQ(panel.getFormat(), VX::IMAGE_FORMAT_RGBA);
+    // The shadow's band (16) and the corner cut (22) lie outside the body's inner rectangle.
+    constexpr std::uint32_t kInset = 16 + 22;
+    std::uint32_t seeThrough = 0;
+    for (std::uint32_t y = kInset; y + kInset < panel.getFileHeight(); ++y)
+        for (std::uint32_t x = kInset; x + kInset < panel.getFileWidth(); ++x)
+            seeThrough += panel.getPixels()[y * panel.getPitch() + x * 4 + 3] != 255;
+    EXPECT_EQ(seeThrough, 0u);
 }
 
 } // namespace
