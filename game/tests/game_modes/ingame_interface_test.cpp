@@ -2,6 +2,7 @@
 // commands, the menu slowing the field, restarting, hiding the field to see the background, the
 // hint window at a level's start and behind the hint button, and the level-end statistics window.
 #include "animationeditor/scene_node.h"
+#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/services/task_manager.h"
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
@@ -418,6 +419,29 @@ TEST_F(IngameInterface, TheStatisticsWindowOpensOnceAtTheLevelsEndAndEveryWayOnC
         EXPECT_FALSE(shown(stats.getWidget()));
     }
     EXPECT_EQ(restarts, 1);
+}
+
+// Over the blurred level only the scores panel, whose stars fly into the window, stays sharp: a
+// sharp menu button beside the window looked usable while the window takes every click.
+TEST_F(IngameInterface, TheStatisticsWindowLeavesOnlyTheScoresPanelSharpOverTheBlur)
+{
+    struct Listening
+    {
+        Listening() { VX::UIManager::getSingleton()->addEventListener(&blur); }
+        ~Listening() { VX::UIManager::getSingleton()->removeEventListener(&blur); }
+        WidgetBlurPostProcessRenderer blur;
+    } listening;
+    ASSERT_NO_FATAL_FAILURE(start());
+    StatsWindow& stats = *mode->mStatsWindow;
+    LevelStats result;
+    result.mStarsCount = 2;
+    stats.setLevelStats(result, 0, {});
+    mode->showStatsWindow();
+    const auto& blurred = listening.blur.getShownStack();
+    ASSERT_EQ(blurred.size(), 1u);
+    EXPECT_EQ(blurred[0]->widget, stats.getWidget());
+    EXPECT_TRUE(blurred[0]->before.empty());
+    EXPECT_EQ(blurred[0]->after.size(), 1u) << "the scores panel's drawing and nothing else";
 }
 
 // The quest and unlimited modes end a level alike: the help button, the scores panel and the

@@ -148,6 +148,18 @@ TEST_F(StatsWindowTest, TheEarnedStarsLeaveThePanelAndTheOthersStayDark)
             EXPECT_NEAR(star->getScaleX(), 1.0f, 0.01f);
         }
         EXPECT_FALSE(mPanel->isShown()) << "the panel goes once the stars have arrived";
+        // Every star has a slot under its landing place, earned or not, so one of three reads as such.
+        for (int i = 1; i <= 3; ++i) {
+            AE::ISceneNode* slot = node(("/stats_wnd/window/star_slot" + std::to_string(i)).c_str());
+            ASSERT_NE(slot, nullptr) << "slot " << i;
+            EXPECT_TRUE(slot->isEnabled()) << stars << " stars, slot " << i;
+            if (stars != 3)
+                continue;
+            const AE::ISceneNode* star = node(("/stats_wnd/stars/star" + std::to_string(i)).c_str());
+            slot->update(0.0f);
+            EXPECT_NEAR(slot->getWorldMatrix().m20, star->getWorldMatrix().m20, 0.5f) << "slot " << i;
+            EXPECT_NEAR(slot->getWorldMatrix().m21, star->getWorldMatrix().m21, 0.5f) << "slot " << i;
+        }
         mWindow->hideForcibly();
     }
 }

@@ -202,15 +202,10 @@ void StatsWindow::show()
     for (AE::Marker* marker : mStarMarkers)
         stopMarker(marker);
 
-    // The menu button, and the panel while its stars leave it, stay sharp over the blurred level.
-    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr()) {
-        if (mOwner)
-            blur->addWidgetListener(
-                mWidget, new VX::Function<BasicGameFieldExtension>(mOwner, &BasicGameFieldExtension::renderMenuButton),
-                true);
-        if (mStars[0] && mScoresPanel)
-            blur->addWidgetListener(mWidget, new VX::Function<StatsWindow>(this, &StatsWindow::drawScoresPanel), true);
-    }
+    // The panel stays sharp over the blurred level while its stars leave it. The menu button blurs
+    // with the level: drawn sharp it looked usable beside a window that takes every click.
+    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr(); blur && mStars[0] && mScoresPanel)
+        blur->addWidgetListener(mWidget, new VX::Function<StatsWindow>(this, &StatsWindow::drawScoresPanel), true);
 
     mStep = kStarsFlying;
     mTimer = 0.0f;
