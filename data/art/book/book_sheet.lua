@@ -2,7 +2,7 @@
 --   x 0..380,   y 0..700: right page paper (its spine on the left)
 --   x 384..764, y 0..700: left page paper (its spine on the right)
 --   x 768..863, y 0..175: right page shadow; y 176..351: left page shadow (a quarter of a page)
---   x 768..1018, y 360..440: the play button plate
+--   x 768..958, y 360..440: the play button plate (its click area's size, inside the right page)
 --   x 768..858, y 448..538: level button (hexagon); x 864..954: current-level ring
 --   x 960..1000, y 448..488: star
 --   x 768..888, y 544..584: chapter tab
@@ -39,7 +39,7 @@ for i, y in ipairs({ 0, 176 }) do
 end
 
 -- Play plate: gold hexagon-ended bar with a light rim.
-add { kind = "rect", x = 770, y = 362, w = 246, h = 76, radius = 34,
+add { kind = "rect", x = 770, y = 362, w = 186, h = 76, radius = 34,
       fill = { linear = { 0, 362, 0, 438 }, stops = { { 0, 250, 214, 120, 255 }, { 1, 196, 140, 40, 255 } } },
       stroke = { 255, 244, 214, 255 }, lineWidth = 3 }
 
