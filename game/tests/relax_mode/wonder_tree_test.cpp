@@ -1,5 +1,8 @@
 // The wonder tree: its configuration (sprouts, flowers and their layout, scene animations, the
 // progress curve), the stage-driven flower scenes, the once-only scene animations and their save.
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -363,45 +366,123 @@ namespace {
 
 // The shipped tree, from the built media folder, drawn a quarter size at a middle and at its last
 // stage: sprouts (last first, each strip then its leaves), then the flowers.
-TEST(ShippedWonderTree, GrowsByStagesAsItsReferenceImagesShow)
+// The shipped tree drawn off screen: its media, a 320 x 240 window and the tree built from them.
+// Lines logged while it stands are kept for the test to judge.
+class ShippedWonderTree : public ::testing::Test
 {
-    ASSERT_TRUE(AE::test::MediaRoot::built()) << "build the content target";
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AE::test::MediaRoot::built()) << "build the content target";
+        mWindow = VX::test::OffscreenWindow::create(320, 240);
+        ASSERT_NE(mWindow, nullptr) << SDL_GetError();
+        mMedia = std::make_unique<AE::test::MediaRoot>();
+        mRender = std::make_unique<VX::test::RenderEnvironment>(320, 240, 320, 240, 21, mWindow);
+        mRender->render->init();
+        VX::seedRand15(7);
+        tree = std::make_unique<WonderTree>();
+        ASSERT_EQ(tree->sprouts.size(), 4u);
+        ASSERT_EQ(tree->flowerInstances.size(), 3u);
+    }
+    void TearDown() override
+    {
+        tree.reset();
+        AE::clearSpriteXmlCache();
+        mRender.reset();
+        mMedia.reset();
+        if (mWindow)
+            SDL_DestroyWindow(mWindow);
+        for (const std::string& line : log.lines()) {
+            EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
+            EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
+        }
+    }
+    // The tree as the relax mode shows it at `stage` after a restored game.
+    void atStage(uint32_t stage)
+    {
+        tree->stageIndex = stage;
+        tree->setProgress(float(stage) * tree->stageStep);
+        tree->update(0.0f);
+    }
+
     AE::test::ScopedSceneFormat format{1};
     VX::test::ScopedLogCapture log;
-    SDL_Window* window = VX::test::OffscreenWindow::create(320, 240);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    {
-        AE::test::MediaRoot media;
-        VX::test::RenderEnvironment render(320, 240, 320, 240, 21, window);
-        render.render->init();
-        VX::seedRand15(7);
-        WonderTree tree;
-        ASSERT_EQ(tree.sprouts.size(), 4u);
-        ASSERT_EQ(tree.flowerInstances.size(), 3u);
-        const auto draw = [&] {
-            render.render->setView(VX::RenderView{-58.0f, -475.0f, 0.4f, 0.4f, 0.0f});
-            for (auto it = tree.sprouts.rbegin(); it != tree.sprouts.rend(); ++it) {
-                MainMenuScene::drawMeshDoubleSided((*it)->getRenderData());
-                (*it)->drawLeaves();
-            }
-            tree.drawFlowers();
-            render.render->setView(VX::RenderView{});
-        };
-        for (const uint32_t stage : {5u, 9u}) {
-            tree.stageIndex = stage;
-            tree.setProgress(float(stage) * tree.stageStep);
-            tree.update(0.0f);
-            VX::test::drawFrame(*render.render, draw);  // uploads the sheet
-            EXPECT_TRUE(VX::test::matchesReference("wonder_tree_stage" + std::to_string(stage),
-                                                   VX::test::drawFrame(*render.render, draw), 320, 240, 3));
+    SDL_Window* mWindow = nullptr;
+    std::unique_ptr<AE::test::MediaRoot> mMedia;
+    std::unique_ptr<VX::test::RenderEnvironment> mRender;
+    std::unique_ptr<WonderTree> tree;
+};
+
+TEST_F(ShippedWonderTree, GrowsByStagesAsItsReferenceImagesShow)
+{
+    const auto draw = [&] {
+        mRender->render->setView(VX::RenderView{-58.0f, -475.0f, 0.4f, 0.4f, 0.0f});
+        for (auto it = tree->sprouts.rbegin(); it != tree->sprouts.rend(); ++it) {
+            MainMenuScene::drawMeshDoubleSided((*it)->getRenderData());
+            (*it)->drawLeaves();
         }
-        AE::clearSpriteXmlCache();
+        tree->drawFlowers();
+        mRender->render->setView(VX::RenderView{});
+    };
+    for (const uint32_t stage : {5u, 9u}) {
+        atStage(stage);
+        VX::test::drawFrame(*mRender->render, draw);  // uploads the sheet
+        EXPECT_TRUE(VX::test::matchesReference("wonder_tree_stage" + std::to_string(stage),
+                                               VX::test::drawFrame(*mRender->render, draw), 320, 240, 3));
     }
-    SDL_DestroyWindow(window);
-    for (const std::string& line : log.lines()) {
-        EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
-        EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
+}
+
+// At every stage the tree stands in the column left of the field, between the growth panel and the
+// Help button, each branch grows out of the grown trunk and each flower sits on a grown branch.
+TEST_F(ShippedWonderTree, StandsClearOfTheInterfaceWithBranchesOnTheTrunkAndFlowersOnBranches)
+{
+    // The column: the screen's margin, the field's left edge (430), the growth panel's bottom
+    // (306) and the Help button's top (784), each kept 10 units away.
+    constexpr float kLeft = 20.0f, kRight = 420.0f, kTop = 316.0f, kBottom = 774.0f;
+    // A full flower's petals at the layout's scale reach this far from its centre.
+    constexpr float kFlowerRadius = 44.0f;
+    const auto grown = [](const SproutMesh& sprout) {
+        std::vector<VX::Vector2<float>> points;
+        for (const SproutMesh::Segment& segment : sprout.segments)
+            if (segment.width > 0.0f)
+                points.push_back(segment.point);
+        return points;
+    };
+    const auto nearest = [](const std::vector<VX::Vector2<float>>& points, VX::Vector2<float> at) {
+        float best = 1e9f;
+        for (const VX::Vector2<float>& p : points)
+            best = std::min(best, std::hypot(p.x - at.x, p.y - at.y));
+        return best;
+    };
+    int flowersSeen = 0;
+    for (uint32_t stage = 0; stage <= 10; ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        atStage(stage);
+        std::vector<VX::Vector2<float>> all;
+        const std::vector<VX::Vector2<float>> trunk = grown(*tree->sprouts[0]);
+        for (std::size_t k = 0; k < tree->sprouts.size(); ++k) {
+            const std::vector<VX::Vector2<float>> points = grown(*tree->sprouts[k]);
+            for (const VX::Vector2<float>& p : points) {
+                EXPECT_TRUE(p.x >= kLeft && p.x <= kRight && p.y >= kTop && p.y <= kBottom)
+                    << "sprout " << k << " at (" << p.x << ", " << p.y << ")";
+            }
+            if (k > 0 && !points.empty())
+                EXPECT_LE(nearest(trunk, points.front()), 1.0f) << "branch " << k << " grows from a bare trunk";
+            all.insert(all.end(), points.begin(), points.end());
+        }
+        for (std::size_t i = 0; i < tree->flowerInstances.size(); ++i) {
+            const WonderTree::Flower& flower = tree->flowerInstances[i];
+            if (flower.current < 0)
+                continue;
+            ++flowersSeen;
+            const VX::Vector2<float> at = flower.position;
+            EXPECT_LE(nearest(all, at), 2.0f) << "flower " << i << " at (" << at.x << ", " << at.y << ") floats";
+            EXPECT_TRUE(at.x - kFlowerRadius >= kLeft && at.x + kFlowerRadius <= kRight &&
+                        at.y - kFlowerRadius >= kTop && at.y + kFlowerRadius <= kBottom)
+                << "flower " << i << " at (" << at.x << ", " << at.y << ")";
+        }
     }
+    EXPECT_GT(flowersSeen, 0) << "the tree flowers";
 }
 
 } // namespace
