@@ -10,7 +10,10 @@
 #include "game/game_modes/quest/quest_trigger.h"
 #include "game/profiles_system/profile_stats.h"
 #include "text/text_manager.h"
+#include "text/ui_font.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -130,6 +133,21 @@ TEST_F(QuestEpisodeContent, EveryActionPartsHintNamesAndRingsTheTriggerTheLevelW
         EXPECT_TRUE(ring->isEnabled());
         const VX::Vector2<float> centre = centreOf(ring);
         EXPECT_TRUE(wanted->mZone.containsPoint(centre)) << "ring at " << centre.x << "," << centre.y;
+        if (level <= 3) {
+            // The line stands beside the ring whose object it names, clear of it, inside the screen.
+            const VX::WString& line = VX::localizedText(VX::toNarrow(text->getText()));
+            ASSERT_NE(text->getFont(), nullptr);
+            const float width = text->getFont()->measureString(line.data(), line.data() + line.size(),
+                                                               text->getXCoeff()) * text->getScaleX();
+            const float height = text->getSize().y * text->getScaleY();
+            const VX::Vector2<float> at = text->getWorldPosition();
+            EXPECT_TRUE(at.x >= 40.0f && at.y >= 40.0f && at.x + width <= 1240.0f && at.y + height <= 920.0f)
+                << "line at " << at.x << "," << at.y << " of " << width << " x " << height;
+            const float dx = std::max({at.x - centre.x, 0.0f, centre.x - (at.x + width)});
+            const float dy = std::max({at.y - centre.y, 0.0f, centre.y - (at.y + height)});
+            EXPECT_GE(std::hypot(dx, dy), 64.0f) << "the line covers the ring";
+            EXPECT_LE(std::hypot(dx, dy), 100.0f) << "the line stands away from the ring";
+        }
 
         if (expected.key) {
             ASSERT_NE(action().mItemNode, nullptr);

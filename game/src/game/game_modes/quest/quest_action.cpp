@@ -6,6 +6,7 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "application/input_snapshot.h"
+#include "core/string_utils.h"
 #include "game/game_modes/quest/game_lua_state.h"
 #include "game/game_modes/quest/lua_integration.h"
 #include "game/game_modes/quest/quest_properties.h"
@@ -16,8 +17,11 @@
 #include "game/save_game/save_game_output_serializer.h"
 #include "render/animation.h"
 #include "sound_system/sound_manager.h"
+#include "text/text_manager.h"
+#include "text/ui_font.h"
 #include "ui/ui_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,6 +48,25 @@ void stopScene(AE::ISceneNode* scene)
 float gap(const VX::Vector2<float>& a, const VX::Vector2<float>& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The hint's line names the object under the ring, so it stands beside the ring: right of it when
+// the line fits there, else left, always inside the screen's 40-unit margin.
+void placeBeside(AE::TextSceneNode& text, const VX::Vector2<float>& ring)
+{
+    constexpr float kRingRadius = 64.0f, kGap = 16.0f, kMargin = 40.0f, kWidth = 1280.0f, kHeight = 960.0f;
+    const VX::WString& line = VX::localizedText(VX::toNarrow(text.getText()));
+    const float width =
+        text.getFont() ? text.getFont()->measureString(line.data(), line.data() + line.size(), text.getXCoeff()) *
+                             text.getScaleX()
+                       : 0.0f;
+    const float height = text.getSize().y * text.getScaleY();
+    float x = ring.x + kRingRadius + kGap;
+    if (x + width > kWidth - kMargin)
+        x = ring.x - kRingRadius - kGap - width;
+    x = std::clamp(x, kMargin, std::max(kMargin, kWidth - kMargin - width));
+    const float y = std::clamp(ring.y - height * 0.5f, kMargin, kHeight - kMargin - height);
+    text.setPosition({x, y});
 }
 
 } // namespace
@@ -173,8 +196,11 @@ void QuestAction::aimHints(const QuestTrigger* target)
     // The pulse stands at the item's slot: only a level with an item to carry has one to point at.
     if (AE::ISceneNode* pulse = mHintOnObjectScene->findByPath("/root/pulse"))
         pulse->setEnabled(target && target->mItemSlotId == QuestTrigger::kItem);
-    if (auto* text = dynamic_cast<AE::TextSceneNode*>(mHintOnObjectScene->findByPath("/root/hint_text")))
+    if (auto* text = dynamic_cast<AE::TextSceneNode*>(mHintOnObjectScene->findByPath("/root/hint_text"))) {
         text->setText(target ? target->mHintText : std::string());
+        if (target)
+            placeBeside(*text, {target->mZoneX, target->mZoneY});
+    }
 }
 
 void QuestAction::showWaitingHints()
