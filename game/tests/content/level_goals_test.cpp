@@ -65,20 +65,9 @@ std::set<int> countedColours(const std::string& level)
     return colours;
 }
 
-std::vector<std::string> goalLevels()
-{
-    std::vector<std::string> names;
-    for (int level = 1; level <= 10; ++level)
-        names.push_back("level_quest_1_" + std::to_string(level) + "_xml");
-    for (int stage = 1; stage <= 2; ++stage)
-        for (int level = 1; level <= 8; ++level)
-            names.push_back("level_puzzle_" + std::to_string(stage) + "_" + std::to_string(level) + "_xml");
-    return names;
-}
-
 TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 {
-    for (const std::string& level : goalLevels()) {
+    for (const std::string& level : goal_test::goalLevelNames()) {
         SCOPED_TRACE(level);
         const std::set<int> counted = countedColours(level);
         ASSERT_FALSE(counted.empty());
@@ -107,7 +96,7 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 // more (the puzzle's eighth level opens only with three stars on the seven before it).
 TEST_F(ShippedGoalLevels, APlainPlayerReachesEveryGoalWithinTheLevelsLimitsAndItsFirstStar)
 {
-    for (const std::string& level : goalLevels()) {
+    for (const std::string& level : goal_test::goalLevelNames()) {
         const pugi::xml_document document = levelFile(level);
         const pugi::xml_node stars = document.child("GameField").child("stars");
         const std::uint32_t bronze = stars.attribute("bronze").as_uint();

@@ -14,12 +14,7 @@ namespace {
 
 std::vector<std::string> shippedLevels()
 {
-    std::vector<std::string> names;
-    for (int level = 1; level <= 10; ++level)
-        names.push_back("level_quest_1_" + std::to_string(level) + "_xml");
-    for (int stage = 1; stage <= 2; ++stage)
-        for (int level = 1; level <= 8; ++level)
-            names.push_back("level_puzzle_" + std::to_string(stage) + "_" + std::to_string(level) + "_xml");
+    std::vector<std::string> names = goal_test::goalLevelNames();
     names.push_back("relax_level_xml");
     for (const char* variant : {"svetlyak", "queue", "lines", "timer"})
         names.push_back(std::string("unlimited_") + variant + "_xml");
