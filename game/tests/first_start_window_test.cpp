@@ -3,8 +3,6 @@
 // draws for that size; the name dialog's OK takes a click where it is drawn.
 #include "support/program_window_fixture.h"
 
-#include <X11/extensions/XTest.h>
-
 #include <filesystem>
 
 namespace {
@@ -41,15 +39,7 @@ protected:
     {
         int rootX = 0, rootY = 0;
         toRoot(window, x, y, rootX, rootY);
-        XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
-        XSync(mDisplay, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        XTestFakeButtonEvent(mDisplay, Button1, True, CurrentTime);
-        XSync(mDisplay, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        XTestFakeButtonEvent(mDisplay, Button1, False, CurrentTime);
-        XSync(mDisplay, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        clickRoot(rootX, rootY);
     }
     // Whether the program has saved a profile the player named (the first start's "Player" is not).
     bool savedUserCreated()
@@ -112,15 +102,7 @@ TEST_F(FirstStartWindow, FullScreenNotGrantedStaysAScaledWindowWhoseNameDialogTa
     }
     EXPECT_TRUE(named) << "OK took no click";
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(mDisplay, window, False, NoEventMask, &close);
-    XFlush(mDisplay);
+    closeWindow(window);
     EXPECT_EQ(waitStatus(program), 0);
     EXPECT_TRUE(savedUserCreated()) << "the named profile was not kept";
 }

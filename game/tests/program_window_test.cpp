@@ -51,15 +51,7 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     // Closing the window as a window manager does; it saves the profiles on the way out.
     const std::string profileList = mLaunch.runtime() + "/CorvennaEntertainment/Vexmoor/Tarnhex/profiles.dat";
     ASSERT_EQ(unlink(profileList.c_str()), 0);
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(mDisplay, window, False, NoEventMask, &close);
-    XFlush(mDisplay);
+    closeWindow(window);
     EXPECT_EQ(waitStatus(first), 0);
     EXPECT_EQ(access(profileList.c_str(), F_OK), 0) << "closing the window did not save the profiles";
 }

@@ -7,8 +7,6 @@
 // the field shows. Every click lands where it does no harm on the other screens of the way.
 #include "support/program_window_fixture.h"
 
-#include <X11/extensions/XTest.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -44,15 +42,7 @@ protected:
         Window child = 0;
         XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), x * attributes.width / 1280,
                               y * attributes.height / 960, &rootX, &rootY, &child);
-        XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
-        XSync(mDisplay, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        XTestFakeButtonEvent(mDisplay, Button1, True, CurrentTime);
-        XSync(mDisplay, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        XTestFakeButtonEvent(mDisplay, Button1, False, CurrentTime);
-        XSync(mDisplay, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        clickRoot(rootX, rootY);
     }
 
     // The shares of bright blue and of bright green pixels: the chips have both, the logo (warm),

@@ -12,6 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -136,6 +137,34 @@ protected:
             }
         }
         return 0;
+    }
+
+    // A left click at root point (x, y) as a player's: the server's own pointer moves there, then
+    // its button goes down and up, each step given time to reach a program on a busy machine.
+    void clickRoot(int x, int y)
+    {
+        XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), x, y, CurrentTime);
+        XSync(mDisplay, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        XTestFakeButtonEvent(mDisplay, Button1, True, CurrentTime);
+        XSync(mDisplay, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        XTestFakeButtonEvent(mDisplay, Button1, False, CurrentTime);
+        XSync(mDisplay, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    // Asks the window to close, as a window manager does.
+    void closeWindow(Window window)
+    {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = long(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(mDisplay, window, False, NoEventMask, &close);
+        XFlush(mDisplay);
     }
 
     // What the window shows, by the share of its pixels: the logo's warm chips and golden name
