@@ -243,6 +243,12 @@ TEST_F(QuestPixels, AScriptedCameraChangeFliesTheBackgroundButNotTheHintsOrTheSt
         return px;
     };
     const std::vector<std::uint32_t> still = draw();
+    // The hint's line is what differs from the same frame without it.
+    AE::ISceneNode* line = action().mHintOnObjectScene->findByPath("/root/hint_text");
+    ASSERT_NE(line, nullptr);
+    line->setEnabled(false);
+    const std::vector<std::uint32_t> withoutLine = draw();
+    line->setEnabled(true);
     ASSERT_FALSE(back.empty() || hints.empty() || window.empty()) << "the spies are drawn";
     EXPECT_TRUE(isIdentity(back.back().view) && !back.back().locked) << "no flight yet";
 
@@ -342,17 +348,21 @@ TEST_F(QuestPixels, AScriptedCameraChangeFliesTheBackgroundButNotTheHintsOrTheSt
         EXPECT_GE(followed, samples * 95 / 100) << "of " << samples << " points where the view puts them";
         if (c.flies)
             EXPECT_LT(stayed, samples * 80 / 100) << "of " << samples << " points stayed put";
+        // The hint's line, where the action put it beside its ring.
+        const VX::Vector2<float> from = line->getWorldPosition(), size = line->getSize();
         int text = 0, textStayed = 0;
-        for (int y = int(634 * k); y < int(694 * k); ++y)
-            for (int x = int(190 * k); x < int(890 * k); ++x) {
+        for (int y = std::max(0, int(from.y * k)); y < std::min(int(mSceneHeight), int((from.y + size.y) * k)); ++y)
+            for (int x = std::max(0, int(from.x * k)); x < std::min(int(mSceneWidth), int((from.x + size.x) * k)); ++x) {
                 const std::uint32_t c = at(still, x, y);
-                if (game_test::channel(c, 16) < 200)
+                if (distance(c, at(withoutLine, x, y)) <= 150) // the glyphs' cores, not their blended edges
                     continue;
                 ++text;
                 textStayed += distance(at(flying, x, y), shaded(c)) <= 12;
             }
         ASSERT_GT(text, 50) << "the hint's text shows";
-        EXPECT_GE(textStayed, text * 95 / 100) << "of " << text << " text pixels";
+        // The line stands on the lit doorway, which the camera zooms under it: a tenth of its
+        // pixels may take on a little of the light moving behind them.
+        EXPECT_GE(textStayed, text * 90 / 100) << "of " << text << " text pixels";
     }
     mState->getBackScene()->removeChild(backSpy, true);
     delete backSpy;
