@@ -89,6 +89,7 @@ void RenderSystemDX8::flush()
     }
     gfx::Device* device = st.device.get();
     st.vertexBuffer->unlock();
+    if (st.onMainTarget) st.mainTargetClear = false;
     mDrawCalls += 1;
     mTriangles += 2 * mBatchQuads;
     if (mBatchState.mPrimitiveKind == RenderData::Quads)

@@ -263,6 +263,7 @@ void RenderSystemDX8::beginFrame()
     mDrawCalls = 0;
     mDistortionDrawn = false;
     device->setRenderState(gfx::RenderState::FillMode, gfx::Fill::Solid);
+    st.mainTargetClear = true;
     mFrameOpen = true;
 }
 

@@ -38,6 +38,8 @@ struct RenderDeviceState {
     bool onMainTarget = true;
     // Stencil writes or tests are on (the back buffer has no stencil).
     bool stencilOn = false;
+    // The main target holds nothing but this frame's clear.
+    bool mainTargetClear = false;
 };
 
 class RenderSystemDX8 : public RenderSystemBase {
@@ -91,6 +93,19 @@ public:
     int createRenderTarget(RenderTarget* target, int32_t format, uint32_t width, uint32_t height, bool depth);
     int setRenderTarget(RenderTarget* target);
     int restoreMainRenderTarget();
+
+    // ---- Pictures of the main target (main thread, inside a frame; 0 on success, 1 on failure)
+    // A picture kept from one frame stands in for the same drawing in a later one: copied, not
+    // drawn again. Only a picture that covers everything drawn since the frame's clear can stand in.
+    // True while nothing has been drawn into the main target since the frame began.
+    bool isMainTargetClear() const;
+    // Width and height of the main target; a picture target must have them.
+    bool getMainTargetSize(uint32_t& width, uint32_t& height) const;
+    // Copies what the main target holds (pending geometry drawn first) into the target.
+    int copyMainTargetTo(RenderTarget* picture);
+    // Puts the target's picture in the main target's place, pixel for pixel; refused (nothing
+    // changes) once something has been drawn into the main target this frame.
+    int copyToMainTarget(RenderTarget* picture);
 
     // ---- Shaders: 0 on success, 1 on failure.
     int createPixelShader(ShaderProgram* program, const char* source);

@@ -81,6 +81,64 @@ int RenderSystemDX8::bindMainTarget()
     return gfx::failed(r) ? 1 : 0;
 }
 
+namespace {
+
+// The surface the main target draws into, with one reference.
+gfx::Surface* mainSurface(const RenderDeviceState& st)
+{
+    if (!st.sceneInBackBuffer) return levelOf(st.sceneTexture);
+    if (st.savedBackBuffer) st.savedBackBuffer->addRef();
+    return st.savedBackBuffer;
+}
+
+bool sameSize(gfx::Surface* a, gfx::Surface* b)
+{
+    return a && b && a->getDesc().width == b->getDesc().width && a->getDesc().height == b->getDesc().height;
+}
+
+} // namespace
+
+bool RenderSystemDX8::isMainTargetClear() const
+{
+    // Geometry still in the batch may be on its way to the main target.
+    return mFrameOpen && mState->mainTargetClear && mBatchVertices == 0;
+}
+
+bool RenderSystemDX8::getMainTargetSize(uint32_t& width, uint32_t& height) const
+{
+    gfx::Surface* main = mainSurface(*mState);
+    if (!main) return false;
+    width = main->getDesc().width;
+    height = main->getDesc().height;
+    main->release();
+    return true;
+}
+
+int RenderSystemDX8::copyMainTargetTo(RenderTarget* picture)
+{
+    flush();
+    if (!mFrameOpen || !picture || !picture->mTexture) return 1;
+    gfx::Surface* main = mainSurface(*mState);
+    gfx::Surface* level = levelOf(picture->mTexture);
+    const bool copied = sameSize(main, level) && getDevice()->copySurface(main, level) == gfx::Ok;
+    if (main) main->release();
+    if (level) level->release();
+    return copied ? 0 : 1;
+}
+
+int RenderSystemDX8::copyToMainTarget(RenderTarget* picture)
+{
+    if (!isMainTargetClear() || !picture || !picture->mTexture) return 1;
+    gfx::Surface* main = mainSurface(*mState);
+    gfx::Surface* level = levelOf(picture->mTexture);
+    const bool copied = sameSize(main, level) && getDevice()->copySurface(level, main) == gfx::Ok;
+    if (main) main->release();
+    if (level) level->release();
+    if (!copied) return 1;
+    mState->mainTargetClear = false;
+    return 0;
+}
+
 void RenderSystemDX8::moveSceneToTexture()
 {
     RenderDeviceState& st = *mState;

@@ -1,9 +1,11 @@
 // The frame's shortcuts (the scene straight into the back buffer, the window clear left out under a
 // scene that covers it) against the full path: the same frames drawn both ways through the GL
-// device must leave the same window, pixel for pixel.
+// device must leave the same window, pixel for pixel. So must a picture of the main target kept
+// from one frame and copied into a later one in place of drawing it again.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "render/distortion_shader.h"
 #include "render/render_sprites.h"
@@ -146,6 +148,13 @@ struct FrameShortcuts : ::testing::Test, test::OffscreenRender {
         if (startedInBackBuffer) *startedInBackBuffer = r.mState->sceneInBackBuffer;
         drawContent();
         drawExtra(extra);
+        return endFrame();
+    }
+
+    // Ends the frame; the window it leaves.
+    std::vector<uint32_t> endFrame()
+    {
+        RenderSystem& r = *env->render;
         r.renderFrame();
         gfx::Surface* bb = nullptr;
         r.getDevice()->getBackBuffer(0, &bb);
@@ -213,4 +222,50 @@ TEST_F(FrameShortcuts, DrawTheFullPathsPixelsAfterADeviceReset)
     }
     EXPECT_EQ(env->notifications.codes.size(), 3u);  // init and two resets
     EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1], kVW);
+}
+
+// A picture of the main target kept from one frame and copied into the next stands in for drawing
+// it again: the window is the drawn frame's, in every window fit and with the shortcuts on or off.
+TEST_F(FrameShortcuts, AKeptPictureDrawsTheDrawnFramesPixels)
+{
+    for (const Case& c : kCases) {
+        if (c.extra != None) continue;
+        for (bool shortcuts : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (shortcuts ? ", shortcuts" : ", full path"));
+            open(c.windowW, c.windowH);
+            RenderSystem& r = *env->render;
+            r.mFrameShortcuts = shortcuts;
+            uint32_t w = 0, h = 0;
+            r.beginFrame();
+            ASSERT_TRUE(r.getMainTargetSize(w, h));
+            r.renderFrame();
+            RenderTarget* picture = r.acquireRenderTarget(w, h, false);
+            ASSERT_NE(picture, nullptr);
+            RenderData over = rect(30, 10, 50, 40, 0x80FF00FF, texture);
+
+            // Drawn: the content, kept, then something on top.
+            r.beginFrame();
+            EXPECT_TRUE(r.isMainTargetClear());
+            drawContent();
+            EXPECT_FALSE(r.isMainTargetClear());
+            ASSERT_EQ(r.copyMainTargetTo(picture), 0);
+            r.drawRenderData(&over);
+            const auto drawn = endFrame();
+
+            // Kept: the picture in the content's place, the same on top.
+            r.beginFrame();
+            ASSERT_EQ(r.copyToMainTarget(picture), 0);
+            EXPECT_FALSE(r.isMainTargetClear());
+            r.drawRenderData(&over);
+            const auto kept = endFrame();
+            EXPECT_TRUE(drawn == kept) << firstDifference(drawn, kept, c.windowW);
+
+            // Once something is drawn the picture no longer stands in for the frame so far.
+            r.beginFrame();
+            r.drawRenderData(&over);
+            EXPECT_EQ(r.copyToMainTarget(picture), 1);
+            r.renderFrame();
+            picture->mInUse = false;
+        }
+    }
 }
