@@ -1,7 +1,8 @@
 // The mode's background behind the field, drawn for real off screen: out of the field's view the
 // far layer shows live in full colour; as the field comes into view it is greyed and drawn from a
 // blurred picture taken while the field settles, which later changes of the background do not
-// reach until the picture is taken again.
+// reach until the picture is taken again. Once settled, the greyed layer is copied from a kept
+// picture of it with the pixels drawing it gives.
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -84,6 +86,26 @@ protected:
         return VX::test::colourAt(px, int(w), 320, 300);
     }
 
+    // A settled frame's whole scene and its draw calls.
+    struct Frame
+    {
+        std::vector<std::uint32_t> px;
+        std::uint32_t draws = 0;
+    };
+    Frame settled(float appearance)
+    {
+        mMode->mFieldAppearance = appearance;
+        mMode->mFieldShownTime = 0.5f;
+        mRender->beginFrame();
+        mMode->renderGrayscaleField();
+        mRender->flush();
+        Frame frame;
+        frame.draws = mRender->mDrawCalls;
+        frame.px = VX::test::readScene(*mRender);
+        mRender->renderFrame();
+        return frame;
+    }
+
     game_test::ScopedUserFolder mFolder;
     GamePostProcessingRenderer* mPost = nullptr;
     std::unique_ptr<GameProperties> mProperties;
@@ -109,6 +131,36 @@ TEST_F(BackgroundPixels, TheFieldInViewGreysTheFarLayerAndHoldsItsPictureUntilIt
     EXPECT_LE(distance(draw(1.0f, 0.5f), behind), 4) << "the far layer comes from the picture";
     EXPECT_GT(distance(draw(0.0f, 0.0f), live), 40) << "out of view it is live";
     EXPECT_GT(distance(draw(1.0f, 0.05f), behind), 10) << "taken again while the field settles";
+}
+
+// The long way (the greyed layer drawn) against the kept picture: a frame with new inputs draws,
+// the picture is kept once they held for two frames, and later frames copy it; a changed grey or
+// view draws again.
+TEST_F(BackgroundPixels, ASettledFarLayerIsCopiedFromItsKeptPictureWithTheDrawnPixels)
+{
+    draw(1.0f, 0.0f); // the blurred picture taken
+    struct Case
+    {
+        const char* name;
+        float appearance;
+        VX::RenderView view;
+    };
+    const Case cases[] = {
+        {"settled", 1.0f, {}},
+        {"greyed less", 0.5f, {}},
+        {"moved view", 0.5f, {3.0f, -2.0f, 1.0f, 1.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mRender->setView(c.view);
+        const Frame drawn = settled(c.appearance);
+        settled(c.appearance); // kept by now
+        const Frame copied = settled(c.appearance);
+        EXPECT_LT(copied.draws, drawn.draws) << "the far layer is copied, not drawn";
+        EXPECT_EQ(VX::test::differingPixels(drawn.px, copied.px), 0u);
+        EXPECT_EQ(drawn.px.size(), copied.px.size());
+    }
+    mRender->setView({});
 }
 
 } // namespace

@@ -107,23 +107,30 @@ BasicGameFieldExtension::~BasicGameFieldExtension() { unloadResources(); }
 
 void BasicGameFieldExtension::releaseBlurTarget()
 {
-    if (!mBlurTarget)
+    releaseTarget(mBlurTarget, mBlurTargetReady);
+    releaseTarget(mFieldPicture, mFieldPictureReady);
+    mFieldPictureKept = false;
+}
+
+void BasicGameFieldExtension::releaseTarget(VX::RenderTarget*& target, bool& ready)
+{
+    if (!target)
         return;
     auto* states = GameStateManager::getSingletonPtr();
-    if (!mBlurTargetReady)
-        delete mBlurTarget;
+    if (!ready)
+        delete target;
     else if (states) // unloading may run on a job thread: the state manager frees it after its frame
-        states->queueRenderTargetRelease(mBlurTarget);
+        states->queueRenderTargetRelease(target);
     else
     {
-        if (auto* textures = VX::TextureManager::getSingletonPtr(); textures && mBlurTarget->mTexture)
-            textures->destroyTexture(mBlurTarget->mTexture);
-        if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr(); sprites && mBlurTarget->mSprite)
-            sprites->destroySprite(mBlurTarget->mSprite);
-        delete mBlurTarget;
+        if (auto* textures = VX::TextureManager::getSingletonPtr(); textures && target->mTexture)
+            textures->destroyTexture(target->mTexture);
+        if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr(); sprites && target->mSprite)
+            sprites->destroySprite(target->mSprite);
+        delete target;
     }
-    mBlurTarget = nullptr;
-    mBlurTargetReady = false;
+    target = nullptr;
+    ready = false;
 }
 
 void BasicGameFieldExtension::loadResources(TaskManager* tasks)
@@ -133,6 +140,7 @@ void BasicGameFieldExtension::loadResources(TaskManager* tasks)
     VX::logMessage("@@@ wnew GameField %f", timer.getElapsedSeconds());
     releaseBlurTarget();
     mBlurTarget = new VX::RenderTarget();
+    mFieldPicture = new VX::RenderTarget();
     if (!mLoadingLevel.empty())
         mGameField->levelName = mLoadingLevel;
     if (mResourcesLoaded)

@@ -28,6 +28,7 @@
 #include "game/game_elements/core/level_stats.h"
 
 #include "core/vector2.h"
+#include "render/render_system_base.h"
 
 #include <cstdint>
 #include <memory>
@@ -166,6 +167,28 @@ public:
     // first renderBlurredField. Released through the state manager's queue (render thread).
     VX::RenderTarget* mBlurTarget = nullptr;
     bool mBlurTargetReady = false;
+    // The greyed cached far layer as it lands on the frame's clear, kept at the main target's size
+    // once its inputs held for two frames and copied in its place while they hold (drawing it
+    // scaled through the grey shader is one of the frame's dearest passes). Owned like the
+    // blurred target; its content goes with a device reset.
+    struct FieldPictureKey
+    {
+        std::uint64_t blurVersion = 0;
+        float grey = -1.0f;
+        VX::RenderView view;
+        bool operator==(const FieldPictureKey& o) const
+        {
+            return blurVersion == o.blurVersion && grey == o.grey && view.x == o.view.x && view.y == o.view.y &&
+                   view.scaleX == o.view.scaleX && view.scaleY == o.view.scaleY && view.angle == o.view.angle;
+        }
+    };
+    VX::RenderTarget* mFieldPicture = nullptr;
+    bool mFieldPictureReady = false;
+    bool mFieldPictureKept = false;
+    FieldPictureKey mFieldPictureKey;
+    FieldPictureKey mLastFieldKey;
+    std::uint64_t mBlurVersion = 0;
+    void drawBlurredField(float grey);
     // The nine commands of the buttons and the game menu.
     void btnMenuPressed();
     void btnHintPressed();
@@ -229,5 +252,6 @@ protected:
 
 private:
     void releaseBlurTarget();
+    void releaseTarget(VX::RenderTarget*& target, bool& ready);
     void setNonFreezeNodesEnabled(bool enabled);
 };

@@ -372,8 +372,7 @@ void BasicGameFieldExtension::renderGrayscaleField()
             renderBlurredField();
         if (post)
             post->beginGrayscale(grey, 0.5f);
-        if (mBlurTargetReady && mBlurTarget->mSprite)
-            drawTargetFullScreen(mBlurTarget);
+        drawBlurredField(grey);
         if (mNonFreezeNodes)
             for (const AE::Marker::Entry& entry : mNonFreezeNodes->getEntries())
                 AE::drawScene(entry.node);
@@ -386,8 +385,35 @@ void BasicGameFieldExtension::renderGrayscaleField()
     }
 }
 
+void BasicGameFieldExtension::drawBlurredField(float grey)
+{
+    if (!mBlurTargetReady || !mBlurTarget->mSprite)
+        return;
+    auto* render = VX::RenderSystem::getSingletonPtr();
+    const FieldPictureKey key{mBlurVersion, grey, render ? render->mView : VX::RenderView{}};
+    // The picture stands for the layer over the frame's clear only: nothing may be under it.
+    const bool onClear = render && render->isMainTargetClear();
+    if (onClear && mFieldPictureKept && key == mFieldPictureKey && render->copyToMainTarget(mFieldPicture) == 0)
+        return;
+    drawTargetFullScreen(mBlurTarget);
+    // Kept only once its inputs held for two frames: no copy for every frame of a change.
+    mFieldPictureKept = false;
+    if (onClear && key == mLastFieldKey && mFieldPicture)
+    {
+        std::uint32_t width = 0, height = 0;
+        if (render->getMainTargetSize(width, height) &&
+            (!mFieldPictureReady || mFieldPicture->mTextureWidth != width || mFieldPicture->mTextureHeight != height))
+            mFieldPictureReady = render->createRenderTarget(mFieldPicture, 0, width, height, false) == 0;
+        mFieldPictureKept = mFieldPictureReady && render->copyMainTargetTo(mFieldPicture) == 0;
+        mFieldPictureKey = key;
+    }
+    mLastFieldKey = key;
+}
+
 void BasicGameFieldExtension::redrawAfterDeviceReset()
 {
+    // The kept picture went with the device.
+    mFieldPictureKept = false;
     if (!mResourcesLoaded)
         return;
     if (mBackScene)
@@ -411,6 +437,7 @@ void BasicGameFieldExtension::renderBlurredField()
             return;
     }
     setNonFreezeNodesEnabled(false);
+    ++mBlurVersion;
     if (post->beginBlur(mBlurTarget, mFieldAppearance) == 0)
     {
         AE::drawSceneRange(mBackScene, 1.0f, std::numeric_limits<float>::max());
