@@ -128,7 +128,7 @@ TEST_F(ProfilesWindowPixels, NamesAddedWhileTheWindowIsOpenShowWholeInTheView)
     frames(20);
     const auto [px, width, height] = drawRows(3);
     // Beside the names, the edges lie in the shadow and the rows between them do not.
-    auto at = [&](int y) { return brightness(px[std::size_t(y) * std::size_t(width) + std::size_t(width - 6)]); };
+    auto at = [&view = px, w = width](int y) { return brightness(view[std::size_t(y) * std::size_t(w) + std::size_t(w - 6)]); };
     EXPECT_LT(at(1) + 12, at(height / 8)) << "top edge";
     EXPECT_LT(at(height - 2) + 12, at(height - height / 8)) << "bottom edge";
     EXPECT_TRUE(VX::test::matchesReference("profiles_window_view", px, std::uint32_t(width), std::uint32_t(height), 4));
