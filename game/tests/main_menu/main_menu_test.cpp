@@ -63,6 +63,19 @@ protected:
         return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
     }
     static float pageAlpha(VX::UIWidget* page) { return float(pageNode(page)->getColor().a()) / 255.0f; }
+    // A tile's hover hint, as opaque as its scene node "hint"'s colour.
+    float hintAlpha(const std::string& tile) const
+    {
+        AE::ISceneNode* hint = AE::findNode(getWidgetScene(mMenu->getGameModesWidget()->findChild(tile)), "hint");
+        return hint ? float(hint->getColor().a()) / 255.0f : -1.0f;
+    }
+    // The middle of a tile's frame, where the pointer rests on it.
+    VX::Vector2<float> tileMiddle(const std::string& tile) const
+    {
+        AE::ISceneNode* frame = AE::findNode(getWidgetScene(mMenu->getGameModesWidget()->findChild(tile)), "ramka");
+        return frame ? frame->getWorldPosition() + tilePart(tile, "btn")->getContentSize() * 0.5f
+                     : VX::Vector2<float>(-1.0f, -1.0f);
+    }
 
 };
 
@@ -193,6 +206,45 @@ TEST_F(MainMenuTest, ThePageSurvivesAReloadAndAModeStartsFromIt)
     EXPECT_EQ(pageAlpha(mMenu->getMainMenuWidget()), 0.0f);
     clickMode("button_campaign");
     EXPECT_EQ(requested(), "QuestGameMode");
+}
+
+// The pointer moving from tile to tile shows one hint at a time: the one it left goes at once, while
+// the one it rests on fades in; off every tile the last one fades out.
+TEST_F(MainMenuTest, OnlyTheHintUnderThePointerShows)
+{
+    openMenu();
+    click(mMenu->getMainMenuWidget(), "menu_play");
+    uiFrames(20);
+    const VX::Vector2<float> campaign = tileMiddle("button_campaign");
+    const VX::Vector2<float> puzzle = tileMiddle("button_puzzle");
+    const VX::Vector2<float> away(2.0f, 2.0f);
+    ASSERT_GE(hintAlpha("button_campaign"), 0.0f);
+    ASSERT_GE(hintAlpha("button_puzzle"), 0.0f);
+    ASSERT_NE(campaign, puzzle);
+    const struct
+    {
+        VX::Vector2<float> pointer;
+        float seconds;
+        float campaign, puzzle;
+        const char* what;
+    } steps[] = {
+        {campaign, 0.5f, 1.0f, 0.0f, "resting on the campaign"},
+        {puzzle, 0.05f, 0.0f, 0.2f, "moved on to the puzzle"},
+        {puzzle, 0.5f, 0.0f, 1.0f, "resting on the puzzle"},
+        {away, 0.05f, 0.0f, 0.8f, "off every tile"},
+        {campaign, 0.05f, 0.2f, 0.0f, "back on the campaign while the puzzle's fades"},
+    };
+    for (const auto& step : steps) {
+        mMenu->updateHints(step.pointer, step.seconds);
+        EXPECT_NEAR(hintAlpha("button_campaign"), step.campaign, 0.01f) << step.what;
+        EXPECT_NEAR(hintAlpha("button_puzzle"), step.puzzle, 0.01f) << step.what;
+        for (const char* other : {"button_relax", "button_unlimited_lines"})
+            EXPECT_EQ(hintAlpha(other), 0.0f) << step.what << ": " << other;
+    }
+
+    click(mMenu->getGameModesWidget(), "modes_back");
+    mMenu->updateHints(campaign, 0.5f);
+    EXPECT_EQ(hintAlpha("button_campaign"), 0.0f) << "the title page shows no hints";
 }
 
 TEST_F(MainMenuTest, ModeButtonsFollowTheProfile)

@@ -299,7 +299,15 @@ void MainMenu::update(float dt)
     mScene.update(dt);
     if (mMessageWnd)
         mMessageWnd->getWidget()->update(dt);
-    updateHints(dt);
+    auto* input = VX::InputManager::getSingletonPtr();
+    VX::MouseDevice* mouse = input ? input->getMouse() : nullptr;
+    VX::Vector2<float> cursor(-1.0f, -1.0f);
+    if (mouse) {
+        std::int32_t x = 0, y = 0;
+        mouse->getVirtualPosition(x, y);
+        cursor = VX::Vector2<float>(float(x), float(y));
+    }
+    updateHints(cursor, dt);
 }
 
 void MainMenu::render()
@@ -431,39 +439,50 @@ void MainMenu::updateGameModeBtnState(const std::string& hintKey, const std::str
     }
 }
 
-void MainMenu::updateHints(float dt)
+AE::ISceneNode* MainMenu::hintNode(const char* buttonName) const
 {
-    if (!mGameModesWidget)
-        return;
-    for (const char* button : kHintButtons)
-        updateHint(button, dt);
+    AE::ISceneNode* scene = getWidgetScene(mGameModesWidget->findChild(buttonName));
+    return scene ? AE::findNode(scene, "hint") : nullptr;
 }
 
-void MainMenu::updateHint(const std::string& buttonName, float dt)
+bool MainMenu::isOverButton(const char* buttonName, const VX::Vector2<float>& cursor) const
 {
-    auto* input = VX::InputManager::getSingletonPtr();
-    VX::MouseDevice* mouse = input ? input->getMouse() : nullptr;
     VX::UIWidget* button = mGameModesWidget->findChild(buttonName);
     AE::ISceneNode* scene = getWidgetScene(button);
     AE::ISceneNode* frame = scene ? AE::findNode(scene, "ramka") : nullptr;
     VX::UIWidget* btn = button ? button->findChild("btn") : nullptr;
-    AE::ISceneNode* hint = scene ? AE::findNode(scene, "hint") : nullptr;
-    if (!mouse || !frame || !btn || !hint)
-        return;
-    std::int32_t x = 0, y = 0;
-    mouse->getVirtualPosition(x, y);
+    if (!frame || !btn)
+        return false;
     const VX::Vector2<float> corner = frame->getWorldPosition();
     const VX::Vector2<float> extent = btn->getContentSize();
-    const VX::Rect area(corner.x, corner.y, corner.x + extent.x, corner.y + extent.y);
-    float alpha = float(hint->getColor().a()) / 255.0f;
+    return VX::Rect(corner.x, corner.y, corner.x + extent.x, corner.y + extent.y).containsPoint(cursor);
+}
+
+void MainMenu::updateHints(const VX::Vector2<float>& cursor, float dt)
+{
+    if (!mGameModesWidget)
+        return;
     // Only the page the player is on shows hints.
-    if (mGameModesWidget->mEnabled && area.containsPoint(VX::Vector2<float>(float(x), float(y)))) {
-        if (alpha < 1.0f)
+    const char* hovered = nullptr;
+    if (mGameModesWidget->mEnabled)
+        for (const char* button : kHintButtons)
+            if (isOverButton(button, cursor)) {
+                hovered = button;
+                break;
+            }
+    for (const char* button : kHintButtons) {
+        AE::ISceneNode* hint = hintNode(button);
+        if (!hint)
+            continue;
+        float alpha = float(hint->getColor().a()) / 255.0f;
+        if (button == hovered)
             alpha += kHintFadePerSecond * dt;
-    } else if (alpha > 0.0f) {
-        alpha -= kHintFadePerSecond * dt;
+        else if (hovered)
+            alpha = 0.0f; // a hint fading beside the one under the pointer would overlap it
+        else
+            alpha -= kHintFadePerSecond * dt;
+        hint->setColor(VX::Color::fromBytes(255, 255, 255, std::uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)));
     }
-    hint->setColor(VX::Color::fromBytes(255, 255, 255, std::uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f)));
 }
 
 void MainMenu::campaignBtnPressed()

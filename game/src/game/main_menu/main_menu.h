@@ -18,11 +18,15 @@
 // Threads: load and unload on the switch job (under the state's mutex); the commands, update and
 // render on the main thread, doing nothing while the state is loading.
 #include "application/game_state.h"
+#include "core/vector2.h"
 #include "game/main_menu/scene/main_menu_scene.h"
 
 #include <memory>
 #include <string>
 
+namespace AE {
+class ISceneNode;
+}
 namespace VX {
 class UIWidget;
 }
@@ -57,9 +61,9 @@ public:
     // The seven mode buttons from the current profile; also after a profile change.
     void updateGameModeButtons();
     void updateGameModeBtnState(const std::string& hintKey, const std::string& buttonName, bool available, bool gold);
-    // The hover hints: each fades in within a quarter second while the pointer rests on its button.
-    void updateHints(float dt);
-    void updateHint(const std::string& buttonName, float dt);
+    // The hover hints at the pointer `cursor` (virtual screen): the hint of the button under it fades
+    // in within a quarter second, the others go at once; off every button the shown one fades out.
+    void updateHints(const VX::Vector2<float>& cursor, float dt);
 
     // The commands.
     void campaignBtnPressed();
@@ -111,6 +115,9 @@ private:
     // "appear", "disappear" or "appear_from_authors" of the title page plays.
     bool titleTurning() const;
     void removeWidgets();
+    // The hint node of a mode button, and whether `cursor` lies on the button's frame.
+    AE::ISceneNode* hintNode(const char* buttonName) const;
+    bool isOverButton(const char* buttonName, const VX::Vector2<float>& cursor) const;
 
     VX::UIWidget* mMainMenuWidget = nullptr;
     VX::UIWidget* mGameModesWidget = nullptr;
