@@ -50,9 +50,13 @@ local function uiWidgets(style)
 		return button
 	end
 
-	-- A disabled button's plate, darkened to `color`.
+	-- A disabled button's plate, darkened to `color`. A disabled button takes its window's "onIdle"
+	-- as "onDisable" and passes nothing on, so this state fades in the button, its plate and caption.
 	function ui.dimmed(id, color, duration)
 		return { id = "onDisable", propertyChanges = {
+			{ target = id, property = "transparency", value = 1, duration = fadeIn },
+			{ target = id .. "_face", property = "transparency", value = 1, duration = fadeIn },
+			{ target = "caption", property = "transparency", value = 1, duration = fadeIn },
 			{ target = id .. "_face", property = "color", value = color, duration = duration } } }
 	end
 

@@ -156,6 +156,41 @@ TEST_F(HintWindowTest, ScrollingAndPageButtonsFollowWhatTheProfileUnlocked)
     }
 }
 
+// A locked tab stands with the others, its plate dimmed, and goes with the window: one locked before
+// the window first showed stayed unseen, and the page frame marked an empty place.
+TEST_F(HintWindowTest, LockedTabsShowDimmedAndHideWithTheWindow)
+{
+    const auto settle = [this] {
+        for (int i = 0; i < 30; ++i)
+            mHint->getMainWindow()->update(1.0f / 30.0f);
+    };
+    const struct
+    {
+        bool fire;
+        int bonuses;
+    } profiles[] = {{false, 0}, {true, 0}, {false, 2}, {true, 3}, {false, 0}};
+    for (const auto& p : profiles) {
+        stats().mAvailableFire = p.fire;
+        stats().mMaxBonusTypeAvailable = p.bonuses;
+        mHint->show();
+        settle();
+        for (const char* tab : {"btnHint1", "btnHint2", "btnHint4", "btnHint5"}) {
+            VX::UIWidget* button = pageButton(tab);
+            VX::UIWidget* face = button->findChild("btn_face");
+            VX::UIWidget* caption = button->findChild("caption");
+            ASSERT_NE(face, nullptr) << tab;
+            ASSERT_NE(caption, nullptr) << tab;
+            EXPECT_EQ(face->mTransparency, 1.0f) << tab << ", fire " << p.fire << ", bonuses " << p.bonuses;
+            EXPECT_EQ(caption->mTransparency, 1.0f) << tab << ", fire " << p.fire << ", bonuses " << p.bonuses;
+            EXPECT_EQ(face->mColor.r() < 150, !button->mEnabled) << tab << ": dimmed exactly while locked";
+        }
+        mHint->close();
+        settle();
+        for (const char* tab : {"btnHint4", "btnHint5"})
+            EXPECT_EQ(pageButton(tab)->findChild("btn_face")->mTransparency, 0.0f) << tab << " after closing";
+    }
+}
+
 TEST_F(HintWindowTest, TheCombosPageShowsTheBonusesUpToTheProfilesLevel)
 {
     for (int level = 0; level <= 3; ++level) {
