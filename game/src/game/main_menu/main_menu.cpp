@@ -20,8 +20,6 @@
 #include "game/main_menu/scene_texts.h"
 #include "game/window_scene.h"
 #include "game/profiles_system/game_properties.h"
-#include "input/input_manager.h"
-#include "input/mouse_device.h"
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
@@ -299,15 +297,7 @@ void MainMenu::update(float dt)
     mScene.update(dt);
     if (mMessageWnd)
         mMessageWnd->getWidget()->update(dt);
-    auto* input = VX::InputManager::getSingletonPtr();
-    VX::MouseDevice* mouse = input ? input->getMouse() : nullptr;
-    VX::Vector2<float> cursor(-1.0f, -1.0f);
-    if (mouse) {
-        std::int32_t x = 0, y = 0;
-        mouse->getVirtualPosition(x, y);
-        cursor = VX::Vector2<float>(float(x), float(y));
-    }
-    updateHints(cursor, dt);
+    updateHints(pointerOnScreen(), dt);
 }
 
 void MainMenu::render()

@@ -11,8 +11,7 @@
 #include "core/log_system.h"
 #include "game/game_modes/puzzle/puzzle_game_mode_state.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
-#include "input/input_manager.h"
-#include "input/mouse_device.h"
+#include "game/window_scene.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_node.h"
@@ -340,15 +339,7 @@ void PuzzleLevelSelectionMenu::refreshPanel(int stage)
 
 void PuzzleLevelSelectionMenu::update(float dt)
 {
-    auto* input = VX::InputManager::getSingletonPtr();
-    VX::MouseDevice* mouse = input ? input->getMouse() : nullptr;
-    VX::Vector2<float> cursor(-1.0f, -1.0f);
-    if (mouse) {
-        std::int32_t x = 0, y = 0;
-        mouse->getVirtualPosition(x, y);
-        cursor = VX::Vector2<float>(float(x), float(y));
-    }
-    updateHints(cursor, dt);
+    updateHints(pointerOnScreen(), dt);
 }
 
 void PuzzleLevelSelectionMenu::updateHints(const VX::Vector2<float>& cursor, float dt)
