@@ -300,7 +300,10 @@ TEST_F(UnlimitedMode, TheFirefliesGameCountsItsCatchesIsContinuedAndEndsIntoItsT
     moves->mActionsCount = 0;
     ASSERT_TRUE(runUntil([&] { return extension().levelEndStarted; }));
     EXPECT_EQ(extension().mLevelFailReason, 1);
-    EXPECT_EQ(mTops.getBestRecord(0).mPoints, best + 500);
+    // Chips falling in while the game runs out may still line up and score on their own.
+    const std::uint64_t points = std::uint64_t(extension().mLevelStats.mPointsCount);
+    EXPECT_GE(points, best + 500);
+    EXPECT_EQ(mTops.getBestRecord(0).mPoints, points);
     EXPECT_EQ(mTops.getBestRecord(0).mProfileName, mProperties->getCurrentProfileName());
 }
 
@@ -349,7 +352,10 @@ TEST_F(UnlimitedMode, TheQueueGameCountsItsRemovalsIsContinuedAndEndsIntoItsTabl
     field().mGamePoints = std::uint32_t(best + 700);
     ASSERT_TRUE(runUntil([&] { return extension().levelEndStarted; }));
     EXPECT_EQ(extension().mLevelFailReason, 0);
-    EXPECT_EQ(mTops.getBestRecord(1).mPoints, best + 700);
+    // The chip recoloured above may still complete a line as the board settles, and score.
+    const std::uint64_t points = std::uint64_t(extension().mLevelStats.mPointsCount);
+    EXPECT_GE(points, best + 700);
+    EXPECT_EQ(mTops.getBestRecord(1).mPoints, points);
 }
 
 } // namespace
