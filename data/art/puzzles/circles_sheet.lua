@@ -1,4 +1,4 @@
--- The circle puzzle's sheet (cut by media/puzzles/puzzle_pieces_sprites.xml), three parts of one
+-- The circle puzzle's sheet (cut by media/puzzles/puzzle_element_sprites.xml), three parts of one
 -- round picture "The night compass", each 512 x 512 around its own centre:
 --   outer ring 0..512 x 0..512, middle ring 512..1024 x 0..512, inner disc 0..512 x 512..1024.
 --   Right, the three marks stand in one line at the top: gold lantern, coral sail, white star.

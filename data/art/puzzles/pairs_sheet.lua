@@ -1,4 +1,4 @@
--- The memory pairs' sheet (cut by media/puzzles/puzzle_pieces_sprites.xml), cards of 256 x 256:
+-- The memory pairs' sheet (cut by media/puzzles/puzzle_element_sprites.xml), cards of 256 x 256:
 --   row 0: moon 0..256, lantern 256..512, boat 512..768, fish 768..1024
 --   row 1 (y 256..512): star 0..256 (the picture without a pair), card back 256..512
 width = 1024

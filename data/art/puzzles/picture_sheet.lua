@@ -1,4 +1,4 @@
--- The picture puzzles' sheet (cut by media/puzzles/puzzle_sprites.xml):
+-- The picture puzzles' sheet (cut by media/puzzles/puzzle_element_sprites.xml):
 --   picture 0..810 x 0..810: "Lanterns over the lake", cut into nine pieces of 270 x 270 (one per
 --     3 x 3 cells of the field), each with features of its own so that a misplaced piece shows
 --   rim 820..955 x 0..135: a piece's edge (drawn at twice the size), light rim with gold hexagon

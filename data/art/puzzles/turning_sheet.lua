@@ -1,4 +1,4 @@
--- The turning puzzles' sheet (cut by media/puzzles/puzzle_pieces_sprites.xml):
+-- The turning puzzles' sheet (cut by media/puzzles/puzzle_element_sprites.xml):
 --   disc 0..512 x 0..512: "The lantern over the boat", a round picture that reads upright only one
 --     way (the lantern at the top, the boat below)
 --   ring 512..1024 x 0..512: a ring of hexagon beads with one gold bead, turning the other way

@@ -3,12 +3,12 @@
 name = "default"
 filelist = {
 	-- Every puzzle: how the sheets below are cut, and the grid template each puzzle loads.
-	{ name = "puzzle_pieces_sxml", filename = "/puzzles/puzzle_pieces_sprites.xml" },
+	{ name = "puzzle_element_sxml", filename = "/puzzles/puzzle_element_sprites.xml" },
 	{ name = "puzzle_grid_tpl_xml", filename = "/puzzles/puzzle_grid.xml" },
 
 	-- Picture puzzle: the picture and its marks (art/puzzles/picture_sheet.lua), the picture cut
 	-- into nine pieces, its pieces by cell and by colour, and the test levels.
-	{ name = "puzzle_pieces_image", filename = "/puzzles/picture_sheet.png" },
+	{ name = "puzzle_picture_image", filename = "/puzzles/picture_sheet.png" },
 	{ name = "picture_puzzle_xml", filename = "/puzzles/picture_puzzle.xml" },
 	{ name = "picture_puzzle_config_xml", filename = "/puzzles/picture_puzzle_config.xml" },
 	{ name = "picture_puzzle_colours_config_xml", filename = "/puzzles/picture_puzzle_colours_config.xml" },

@@ -7,7 +7,7 @@
 // closes it. The goal is reached when all pictures but at most one are paired.
 //
 // Level parameters: "puzzleScene" (scene resource with the pictures' nodes), "configName" (the
-// PuzzleElements file, puzzle_pieces.h: "node", "mininode", "group"), zones "Zone1", "Zone2", ...
+// PuzzleElements file, puzzle_kit.h: "node", "mininode", "group"), zones "Zone1", "Zone2", ...
 // (the cells of each picture in file order). Fixed resources: "puzzle_grid_tpl_xml" (advanced,
 // never drawn), "image_open_sound", "right_pair_sound", "wrong_pair_sound".
 // A picture whose node or mininode is not in the scene is left out (logged).
@@ -15,7 +15,7 @@
 // switched on again (restoreAfterLoad).
 // Ownership: owns both scenes and the pictures; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
-#include "game/game_elements/arcade/puzzle_pieces.h"
+#include "game/game_elements/arcade/puzzle_kit.h"
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/element_sound.h"
 #include "game/game_elements/core/game_element.h"

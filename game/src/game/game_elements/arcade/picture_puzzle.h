@@ -9,14 +9,14 @@
 // may be moved off again). Only the first nine pieces can be selected.
 //
 // Level parameters: "puzzleScene" (scene resource with the pieces' nodes), "configName" (the
-// PuzzleElements file, puzzle_pieces.h), zones "Zone1", "Zone2", ... (PuzzleGameElement: the
+// PuzzleElements file, puzzle_kit.h), zones "Zone1", "Zone2", ... (PuzzleGameElement: the
 // cells of each piece in file order). Fixed resources: "puzzle_grid_tpl_xml" (advanced, never
 // drawn), "right_pair_sound".
 // Saves "mActive" only: a loaded game deals the pieces anew; after the load the trigger is switched
 // on again (restoreAfterLoad).
 // Ownership: owns both scenes and the pieces; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
-#include "game/game_elements/arcade/puzzle_pieces.h"
+#include "game/game_elements/arcade/puzzle_kit.h"
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/element_sound.h"
 #include "game/game_elements/core/game_element.h"

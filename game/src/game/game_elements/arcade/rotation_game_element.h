@@ -16,7 +16,7 @@
 // Ownership: owns the places, items, paths and an owned scene; a back-scene node is advanced and
 // drawn by the mode; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
-#include "game/game_elements/arcade/puzzle_pieces.h"
+#include "game/game_elements/arcade/puzzle_kit.h"
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/game_element.h"
 

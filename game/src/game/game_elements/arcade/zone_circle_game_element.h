@@ -18,7 +18,7 @@
 // A turning node of the back scene is faded by the element and advanced and drawn by the mode.
 // Ownership: owns its scene; the nodes belong to their scenes, the trigger to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
-#include "game/game_elements/arcade/puzzle_pieces.h"
+#include "game/game_elements/arcade/puzzle_kit.h"
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/element_sound.h"
 #include "game/game_elements/core/game_element.h"

@@ -1,4 +1,4 @@
-#include "game/game_elements/arcade/puzzle_pieces.h"
+#include "game/game_elements/arcade/puzzle_kit.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
