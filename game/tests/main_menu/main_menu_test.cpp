@@ -72,9 +72,12 @@ protected:
     // The middle of a tile's frame, where the pointer rests on it.
     VX::Vector2<float> tileMiddle(const std::string& tile) const
     {
-        AE::ISceneNode* frame = AE::findNode(getWidgetScene(mMenu->getGameModesWidget()->findChild(tile)), "ramka");
-        return frame ? frame->getWorldPosition() + tilePart(tile, "btn")->getContentSize() * 0.5f
-                     : VX::Vector2<float>(-1.0f, -1.0f);
+        // The middle of the tile's clickable box, in the pointer's terms.
+        const VX::UIWidget* box = tilePart(tile, "btn");
+        const VX::Vector2<float> at = box->getAbsolutePosition();
+        const VX::Rect r = box->mCustomContentEnabled ? box->mCustomContentRect
+                                                      : VX::Rect(0.0f, 0.0f, box->getSize().x, box->getSize().y);
+        return VX::Vector2<float>(at.x + (r.left + r.right) * 0.5f, at.y + (r.top + r.bottom) * 0.5f);
     }
 
 };

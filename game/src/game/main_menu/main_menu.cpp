@@ -437,15 +437,11 @@ AE::ISceneNode* MainMenu::hintNode(const char* buttonName) const
 
 bool MainMenu::isOverButton(const char* buttonName, const VX::Vector2<float>& cursor) const
 {
+    // The tile's clickable box, where clicks land: the frame node's position is in the scene's
+    // own terms, not the pointer's.
     VX::UIWidget* button = mGameModesWidget->findChild(buttonName);
-    AE::ISceneNode* scene = getWidgetScene(button);
-    AE::ISceneNode* frame = scene ? AE::findNode(scene, "ramka") : nullptr;
     VX::UIWidget* btn = button ? button->findChild("btn") : nullptr;
-    if (!frame || !btn)
-        return false;
-    const VX::Vector2<float> corner = frame->getWorldPosition();
-    const VX::Vector2<float> extent = btn->getContentSize();
-    return VX::Rect(corner.x, corner.y, corner.x + extent.x, corner.y + extent.y).containsPoint(cursor);
+    return btn && btn->hitTest(cursor);
 }
 
 void MainMenu::updateHints(const VX::Vector2<float>& cursor, float dt)
