@@ -5,4 +5,6 @@ SoundResources = {
 	-- The rising lines and falling blocks: a line or row rises in, a line is hit or a row cleared.
 	{ filename = "create_line_sound", volume = 0.7, group = 0, looped = 0, priority = 5 },
 	{ filename = "delete_line_sound", volume = 0.8, group = 0, looped = 0, priority = 6 },
+	-- The moving chip slides one cell along its road.
+	{ filename = "move_chip_sound", volume = 0.7, group = 0, looped = 0, priority = 4 },
 }

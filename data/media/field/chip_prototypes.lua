@@ -62,4 +62,8 @@ ChipPrototypes = {
 	{ Name = "Burning", Behavior = { mark("BonusMark", { "Destroy2x" }, "mark_burning",
 	  { OnIdleDrawables = { { type = "Sprite", file = "chip_sprites_lua", tables = { "mark_burning" }, layout = 3 },
 	                        { type = "Light", color = { 255, 150, 60, 255 }, pulsar = 0.4, range = 120 } } }) } },
+
+	-- The moving chip (DontFall_1, never at random): a water bubble that neither falls nor joins lines.
+	{ Name = "DontFall", Behavior = { { Name = "DontFall", MultipleColors = 1, CanFalling = 0, CanIterateWithGroup = 0,
+	  OnIdleDrawables = { { type = "Sprite", file = "puzzle_game_elements_sprites", tables = { "moving_chip_bubble" }, layout = 1 } } } } },
 }

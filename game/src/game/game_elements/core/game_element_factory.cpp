@@ -13,9 +13,16 @@
 #include "game/game_elements/arcade/unlimited_zuma_queue.h"
 #include "game/game_elements/arcade/zone_circle_game_element.h"
 #include "game/game_elements/field_objects/bolt_game_element.h"
+#include "game/game_elements/field_objects/cars_game_element.h"
+#include "game/game_elements/field_objects/darkness_game_element.h"
 #include "game/game_elements/field_objects/destroyable_zone.h"
 #include "game/game_elements/field_objects/destroyable_zone_two.h"
 #include "game/game_elements/field_objects/gamefield_filler.h"
+#include "game/game_elements/field_objects/moving_chip_game_element.h"
+#include "game/game_elements/field_objects/path_game_element.h"
+#include "game/game_elements/field_objects/path_two_game_element.h"
+#include "game/game_elements/field_objects/spider_game_element.h"
+#include "game/game_elements/field_objects/vata_game_element.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/addition_progressive_scene_game_element.h"
 #include "game/game_elements/goals/amulet_progress_bar_game_element.h"
@@ -54,12 +61,12 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"HitElemets2", nullptr},
     {"HitElemets3", nullptr},
     {"CirclePuzzle", &create<CirclePuzzleGameElement>},
-    {"SpiderGameElement", nullptr},
+    {"SpiderGameElement", &create<SpiderGameElement>},
     {"PuzzleGameElement", &create<PuzzleGameElement>},
-    {"MovingChipGameElement", nullptr},
-    {"CarsGameElement", nullptr},
+    {"MovingChipGameElement", &create<MovingChipGameElement>},
+    {"CarsGameElement", &create<CarsGameElement>},
     {"ColorPuzzleGameElement", nullptr},
-    {"PathGameElement", nullptr},
+    {"PathGameElement", &create<PathGameElement>},
     {"ActionsCounterGameElement", &create<ActionsCounterGameElement>},
     {"TimeCounterGameElement", &create<TimeCounterGameElement>},
     {"AnimChipCounter", &create<AnimChipCounter>},
@@ -78,7 +85,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"PairesGameElement", &create<PairesGameElement>},
     {"BehaviorCounter", &create<BehaviorCounter>},
     {"CellReserver", nullptr},
-    {"DarknessGameElement", nullptr},
+    {"DarknessGameElement", &create<DarknessGameElement>},
     {"BurningChipsTrainingGameElement", nullptr},
     {"ChipFireArray", nullptr},
     {"ClearingPageGameElement", nullptr},
@@ -89,14 +96,14 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ChipPairProgressGameElement", &create<ChipPairProgressGameElement>},
     {"SpecClusterArcheologyGameElement", nullptr},
     {"RotorGameElement", nullptr},
-    {"PathTwoGameElement", nullptr},
+    {"PathTwoGameElement", &create<PathTwoGameElement>},
     {"ChangeZoneProgressiveSceneGameElement", &create<ChangeZoneProgressiveSceneGameElement>},
     {"AdditionProgressiveSceneGameElement", &create<AdditionProgressiveSceneGameElement>},
     {"BossCrystalGameElement", nullptr},
     {"TetrisTwoGameElement", &create<TetrisTwoGameElement>},
     {"ScriptRunnerGameElement", &create<ScriptRunnerGameElement>},
     {"CrossGameElement", nullptr},
-    {"VataGameElement", nullptr},
+    {"VataGameElement", &create<VataGameElement>},
     {"BombGameElement", nullptr},
     {"RotationGameElement", &create<RotationGameElement>},
     {"UnlimitedFireArray", &create<UnlimitedFireArray>},

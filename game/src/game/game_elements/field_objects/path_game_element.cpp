@@ -1,0 +1,411 @@
+#include "game/game_elements/field_objects/path_game_element.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "core/log_system.h"
+#include "game/game_elements/core/element_config.h"
+#include "game/game_elements/core/element_moves.h"
+#include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/field_objects/zone_cells.h"
+#include "game/game_field/cell.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/services/xml_config_document.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kSprites = "shared_game_elements_sprites";
+constexpr const char* kStepScene = "stenka_na_vodu_xml";
+
+int decimal(const pugi::xml_node& node, const char* name)
+{
+    return static_cast<int>(std::strtol(node.attribute(name).as_string(), nullptr, 10));
+}
+
+VX::Vector2<int> cellOf(const pugi::xml_node& node) { return {decimal(node, "x"), decimal(node, "y")}; }
+
+// Bonus chips ("BonusMark", "BonusStage1".."3") put the channels' decision off.
+bool lostBonus(const Chip& chip)
+{
+    for (const std::int32_t type : chip.mBehaviors.mDestroyedTypes)
+        if (type == 6 || type == 1 || type == 2 || type == 3)
+            return true;
+    return false;
+}
+
+VX::Vector2<int> chipCell(const Chip& chip)
+{
+    return {static_cast<int>(chip.mPosition.x), static_cast<int>(chip.mPosition.y)};
+}
+
+// Plays (restart) the marker of a step scene; a missing one is logged.
+void playMarker(AE::ISceneNode* scene, const char* name)
+{
+    AE::ISceneNode* holder = zone_cells::markerHolder(scene, true);
+    if (!holder)
+        return;
+    if (AE::Marker* marker = holder->findMarker(name))
+        marker->play(true);
+    else
+        VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", name, holder->getName().c_str());
+}
+
+bool contains(const std::vector<VX::Vector2<int>>& cells, VX::Vector2<int> cell)
+{
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+} // namespace
+
+int PathGameElement::TargetZone::save(SaveGameOutputSerializer& out) { return saveCells(out, "mHitCells", mHitCells); }
+
+int PathGameElement::TargetZone::load(SaveGameInputSerializer& in)
+{
+    const int result = loadCells(in, "mHitCells", mHitCells);
+    refreshScenesAfterLoad();
+    return result;
+}
+
+bool PathGameElement::TargetZone::isOpen(VX::Vector2<int> cell) const { return contains(mHitCells, cell); }
+
+bool PathGameElement::TargetZone::isStep(VX::Vector2<int> cell) const
+{
+    return std::any_of(mSteps.begin(), mSteps.end(), [&](const PathStep& step) { return step.column == cell.x && step.row == cell.y; });
+}
+
+void PathGameElement::TargetZone::refreshScenesAfterLoad()
+{
+    for (PathStep& step : mSteps)
+    {
+        AE::ISceneNode* holder = zone_cells::markerHolder(step.scene.get(), true);
+        if (!holder)
+            continue;
+        const bool open = isOpen({step.column, step.row});
+        const char* name = open ? "disappearance" : "appearance";
+        AE::Marker* marker = holder->findMarker(name);
+        if (!marker)
+        {
+            VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", name, holder->getName().c_str());
+            continue;
+        }
+        if (open)
+            marker->finish();
+        else
+            marker->play(true);
+    }
+}
+
+PathGameElement::PathGameElement(GameElementsManager* manager, ElementHost* owner)
+    : IGameElement(manager, owner), mWater(FogLayers::Form::SingleCell, {-1.0f, -1.0f}, {1.3f, -1.3f}, "path_game_element")
+{
+}
+
+PathGameElement::~PathGameElement()
+{
+    if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
+        sprites->destroySprite(mCellSelector);
+    // The trigger's callback points at this element: it goes with it.
+    goal_trigger::release(manager, mChipDestroyTrigger);
+}
+
+void PathGameElement::loadParameters(const pugi::xml_node& node)
+{
+    mChipDestroyTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
+    if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
+    {
+        mCellSelector = sprites->loadSprite(kSprites, "s_cell_selector", "default");
+        const GameFieldProperties* grid = zone_cells::levelCells(owner);
+        if (mCellSelector && grid)
+            mCellSelector->setSize({grid->mCellWidth, grid->mCellHeight});
+    }
+    loadConfig(getStringParameter(node, "configName"));
+    mWater.configure(getIntParameter(node, "LayersCount"), getStringParameter(node, "Textures"));
+    mBonusTimer = 0.0f;
+    mBonusPending = false;
+    mCurrentPath = 0;
+    mWallSprites = std::make_unique<WallSprites>("s_st_%i_na_uroven_s_vodoy_psd", kSprites);
+    const std::string gates = getStringParameter(node, "gatesScene");
+    if (!gates.empty())
+        mGatesScene.reset(AE::loadScene(gates.c_str()));
+    mActivatedOnce = false;
+}
+
+void PathGameElement::loadConfig(const std::string& name)
+{
+    pugi::xml_document document;
+    if (!loadElementConfig(name, document))
+        return;
+    forEachElementFrom(document.child("Targets"), "target", [&](const pugi::xml_node& entry) {
+        TargetZone target;
+        target.mBegin = cellOf(entry.child("begin"));
+        target.mEnd = cellOf(entry.child("end"));
+        forEachElementFrom(entry.child("path"), "step", [&](const pugi::xml_node& step) {
+            PathStep made;
+            made.column = decimal(step, "x");
+            made.row = decimal(step, "y");
+            made.scene.reset(AE::loadScene(kStepScene));
+            target.mSteps.push_back(std::move(made));
+        });
+        const pugi::xml_node color = entry.child("color");
+        target.mColor = VX::Color(color.attribute("r").as_float(), color.attribute("g").as_float(),
+                                  color.attribute("b").as_float(), 1.0f);
+        mTargetsList.push_back(std::move(target));
+    });
+    for (TargetZone& target : mTargetsList)
+        for (PathStep& step : target.mSteps)
+            step.walls = CellWalls::around({step.column, step.row}, [&](VX::Vector2<int> cell) {
+                return cell == target.mBegin || cell == target.mEnd || target.isStep(cell);
+            });
+}
+
+void PathGameElement::activate()
+{
+    goal_trigger::switchOn(mChipDestroyTrigger);
+    for (TargetZone& target : mTargetsList)
+        refreshTarget(target, !mActivatedOnce);
+    mLastSwapCount = 0;
+    mActivatedOnce = true;
+}
+
+void PathGameElement::deactivate() { goal_trigger::switchOff(mChipDestroyTrigger); }
+
+void PathGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
+{
+    if (std::any_of(chips->begin(), chips->end(), [](const Chip* chip) { return lostBonus(*chip); }))
+        mBonusPending = true;
+    std::vector<VX::Vector2<int>> cells;
+    for (const Chip* chip : *chips)
+    {
+        // A chip in a closed step was taken by the channel itself, not by the player.
+        const VX::Vector2<int> cell = chipCell(*chip);
+        if (std::any_of(mTargetsList.begin(), mTargetsList.end(),
+                        [&](const TargetZone& target) { return target.isStep(cell) && !target.isOpen(cell); }))
+            continue;
+        cells.push_back(cell);
+        if (mBonusPending && lostBonus(*chip))
+            mBonusCells.push_back(chipCell(*chip));
+    }
+    const bool opened = openStepsNear(cells, true);
+    if (!mBonusPending)
+    {
+        if (!opened)
+            regressionTurn();
+        for (TargetZone& target : mTargetsList)
+            refreshTarget(target, false);
+    }
+    mLastOpened = opened;
+}
+
+bool PathGameElement::openStepsNear(const std::vector<VX::Vector2<int>>& cells, bool record)
+{
+    bool opened = false;
+    for (TargetZone& target : mTargetsList)
+        for (const VX::Vector2<int>& at : cells)
+        {
+            std::vector<VX::Vector2<int>> found;
+            for (const PathStep& step : target.mSteps)
+            {
+                const VX::Vector2<int> cell{step.column, step.row};
+                if (std::abs(cell.x - at.x) + std::abs(cell.y - at.y) == 1 && !target.isOpen(cell))
+                    found.push_back(cell);
+            }
+            for (const VX::Vector2<int>& cell : found)
+            {
+                if (!target.isOpen(cell))
+                    target.mHitCells.push_back(cell);
+                opened = true;
+                if (record)
+                    mLastSwapCount = playerMoveCount(owner);
+            }
+        }
+    return opened;
+}
+
+void PathGameElement::regressionTurn()
+{
+    const int n = static_cast<int>(mTargetsList.size());
+    const int i = mCurrentPath;
+    if (i < 0 || i >= n)
+        return;
+    if (mTargetsList[i].mHitCells.empty())
+    {
+        mCurrentPath = (i + 1) % n;
+        if (!mTargetsList[mCurrentPath].mHitCells.empty())
+            regressTarget(mTargetsList[mCurrentPath]);
+        return;
+    }
+    regressTarget(mTargetsList[i]);
+    mCurrentPath = (i + 1) % n;
+}
+
+void PathGameElement::regressTarget(TargetZone& target)
+{
+    const std::uint32_t count = playerMoveCount(owner);
+    if (count == mLastSwapCount)
+        return;
+    mLastSwapCount = count;
+    for (auto step = target.mSteps.rbegin(); step != target.mSteps.rend(); ++step)
+    {
+        const auto hit = std::find(target.mHitCells.begin(), target.mHitCells.end(), VX::Vector2<int>{step->column, step->row});
+        if (hit != target.mHitCells.end())
+        {
+            target.mHitCells.erase(hit);
+            return;
+        }
+    }
+}
+
+void PathGameElement::refreshTarget(TargetZone& target, bool initial)
+{
+    GameFieldProperties* grid = zone_cells::workingCells(owner);
+    if (!grid)
+        return;
+    for (PathStep& step : target.mSteps)
+    {
+        if (step.column < 0 || step.column >= grid->mGridWidth || step.row < 0 || step.row > grid->mGridHeight)
+            continue;
+        Cell* cell = grid->getCell(step.column, step.row);
+        if (!cell)
+            continue;
+        if (!target.isOpen({step.column, step.row}))
+        {
+            if (step.scene && (initial || !cell->empty))
+                playMarker(step.scene.get(), "appearance");
+            cell->empty = true;
+            if (step.row >= 1 && cell->chip && owner && owner->mGameField)
+                owner->mGameField->destroyChip(cell->chip, false, false);
+        }
+        else
+        {
+            if (step.scene && cell->empty)
+                playMarker(step.scene.get(), "disappearance");
+            cell->empty = false;
+        }
+    }
+}
+
+void PathGameElement::processBonusCells()
+{
+    const bool opened = openStepsNear(mBonusCells, false) || mLastOpened;
+    if (!opened)
+        regressionTurn();
+    for (TargetZone& target : mTargetsList)
+        refreshTarget(target, false);
+    mBonusCells.clear();
+    mBonusPending = false;
+    mBonusTimer = 0.0f;
+}
+
+VX::Vector2<float> PathGameElement::cellCorner(const GameFieldProperties& grid, int column, int row) const
+{
+    return {grid.mCellWidth * static_cast<float>(column) + static_cast<float>(grid.mGridOffsetX),
+            grid.mCellHeight * static_cast<float>(row) + static_cast<float>(grid.mGridOffsetY)};
+}
+
+void PathGameElement::update(float dt)
+{
+    mTime += dt;
+    if (mBonusPending)
+    {
+        mBonusTimer += dt;
+        if (mBonusTimer >= 0.5f)
+            processBonusCells();
+    }
+    const float visibility = fieldVisibility(owner);
+    if (mGatesScene)
+    {
+        fadeNode(mGatesScene.get(), visibility);
+        mGatesScene->update(dt);
+    }
+    for (TargetZone& target : mTargetsList)
+        target.mCompleted = target.mHitCells.size() == target.mSteps.size();
+    const GameFieldProperties* grid = zone_cells::workingCells(owner);
+    for (TargetZone& target : mTargetsList)
+        for (PathStep& step : target.mSteps)
+        {
+            if (!step.scene)
+                continue;
+            if (grid)
+                step.scene->setWorldPosition(cellCorner(*grid, step.column, step.row));
+            fadeNode(step.scene.get(), visibility);
+            step.scene->update(dt);
+        }
+}
+
+void PathGameElement::drawBottomLayers()
+{
+    for (const TargetZone& target : mTargetsList)
+        if (!target.mCompleted)
+            for (const PathStep& step : target.mSteps)
+                if (step.scene)
+                    AE::drawScene(step.scene.get());
+    if (mGatesScene)
+        AE::drawScene(mGatesScene.get());
+}
+
+void PathGameElement::drawMiddleLayers()
+{
+    const GameFieldProperties* grid = zone_cells::workingCells(owner);
+    if (!mChipDestroyTrigger || !mCellSelector || !grid)
+        return;
+    if (!mWater.built() && mWater.count() > 0)
+        mWater.build(*grid);
+    const float visibility = fieldVisibility(owner);
+    const VX::Vector2<float> size{grid->mCellWidth, grid->mCellHeight};
+    for (const TargetZone& target : mTargetsList)
+        for (const PathStep& step : target.mSteps)
+        {
+            if (mWater.built())
+            {
+                for (int i = 0; i < mWater.count(); ++i)
+                    if (mWater.placeOnCell(i, step.column, step.row, *grid, mTime, visibility))
+                        mWater.drawLayer(i);
+                FogLayers::flush();
+            }
+            mWallSprites->drawWalls(step.walls, cellCorner(*grid, step.column, step.row), size, visibility);
+        }
+    for (const TargetZone& target : mTargetsList)
+        for (const PathStep& step : target.mSteps)
+            mWallSprites->drawCorners(step.walls, cellCorner(*grid, step.column, step.row), size, visibility);
+}
+
+float PathGameElement::getProgress()
+{
+    return std::all_of(mTargetsList.begin(), mTargetsList.end(), [](const TargetZone& target) { return target.mCompleted; }) ? 1.0f : 0.0f;
+}
+
+int PathGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    if (mChipDestroyTrigger)
+        out.saveObject("mChipDestroyTrigger", *mChipDestroyTrigger);
+    out.saveInt("mSelectedTarget", mSelectedTarget);
+    out.saveVector("mTargetsList", mTargetsList);
+    return out.saveInt("mCurrentPath", mCurrentPath);
+}
+
+int PathGameElement::load(SaveGameInputSerializer& in)
+{
+    IGameElement::load(in);
+    if (mChipDestroyTrigger)
+        in.loadObject("mChipDestroyTrigger", *mChipDestroyTrigger);
+    in.loadInt("mSelectedTarget", mSelectedTarget);
+    in.loadVector("mTargetsList", mTargetsList);
+    // A loaded game was switched on long ago: its steps show as they stand, not appearing anew.
+    mActivatedOnce = true;
+    return in.loadInt("mCurrentPath", mCurrentPath);
+}

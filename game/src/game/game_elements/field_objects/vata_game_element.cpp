@@ -1,0 +1,76 @@
+#include "game/game_elements/field_objects/vata_game_element.h"
+
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_field/chip.h"
+
+#include <cmath>
+
+VataGameElement::VataGameElement(GameElementsManager* manager, ElementHost* owner) : IGameElement(manager, owner) {}
+
+VataGameElement::~VataGameElement()
+{
+    // The trigger's callback points at this element: it goes with it.
+    goal_trigger::release(manager, mTrigger);
+}
+
+void VataGameElement::loadParameters(const pugi::xml_node& node)
+{
+    mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
+    mLastSwapCount.mLastSeen = 0;
+    mFirstGroup = 1;
+    mSecondGroup = 3;
+    mSpeedCoef = getFloatParameter(node, "speedCoef");
+    const std::string scene = getStringParameter(node, "sceneName");
+    if (!scene.empty())
+        mScene.reset(AE::loadScene(scene.c_str()));
+    const std::string name = getStringParameter(node, "nodeName");
+    if (mScene)
+        mNode = AE::findNode(mScene.get(), name.c_str());
+    if (mNode)
+        mStartPosition = mNode->getWorldPosition();
+}
+
+void VataGameElement::activate() { goal_trigger::switchOn(mTrigger); }
+
+void VataGameElement::deactivate() { goal_trigger::switchOff(mTrigger); }
+
+void VataGameElement::restoreAfterLoad()
+{
+    goal_trigger::switchOn(mTrigger);
+    mLastSwapCount.mLastSeen = playerMoveCount(owner);
+}
+
+void VataGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
+{
+    if (!mLastSwapCount.passes(playerMoveCount(owner)))
+        return;
+    for (const Chip* chip : *chips)
+    {
+        if (chip->mGroup == mFirstGroup)
+            mBalance += 1.0f;
+        else if (chip->mGroup == mSecondGroup)
+            mBalance -= 1.0f;
+    }
+}
+
+void VataGameElement::update(float dt)
+{
+    if (mNode)
+    {
+        const VX::Vector2<float> at = mNode->getWorldPosition();
+        const float x = at.x + mBalance * dt * mSpeedCoef;
+        if (std::fabs(x - mStartPosition.x) <= kReach)
+            mNode->setWorldPosition({x, at.y});
+    }
+    if (mScene)
+        mScene->update(dt);
+}
+
+void VataGameElement::drawBottomLayers()
+{
+    if (mScene)
+        AE::drawScene(mScene.get());
+}

@@ -1,0 +1,277 @@
+// The third field objects played headless on their levels of ours: aimed moves where each kind
+// wants them (beside a channel's ice, at a path's front, on blue chips, along the moving chip's
+// road) until the level is won, a save in the middle reloaded, and a level lost when its moves
+// run out; spiders spared by aimed moves; the parking and the cloud under the hint's moves; the puzzle's levels 4_7 and
+// 4_8 build and play their kinds.
+#include "game/game_elements/field_objects/cars_game_element.h"
+#include "game/game_elements/field_objects/darkness_game_element.h"
+#include "game/game_elements/field_objects/moving_chip_game_element.h"
+#include "game/game_elements/field_objects/path_game_element.h"
+#include "game/game_elements/field_objects/path_two_game_element.h"
+#include "game/game_elements/field_objects/spider_game_element.h"
+#include "game/game_elements/field_objects/vata_game_element.h"
+#include "game/game_elements/core/game_trigger.h"
+#include "game/game_elements/core/scene_progress_with_ribbons.h"
+#include "game/game_field/cell.h"
+
+#include "animationeditor/marker.h"
+
+#include "field_object_levels.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using field_object_test::Cell2;
+
+class FieldObjects3Level : public field_object_test::FieldObjectLevel
+{
+public:
+    // The spiders reseed the random draws from the clock; the level is played the same every time.
+    void SetUp() override
+    {
+        mClockSeed = SpiderGameElement::spawnSeed;
+        SpiderGameElement::spawnSeed = [] { return 7u; };
+        field_object_test::FieldObjectLevel::SetUp();
+    }
+    void TearDown() override
+    {
+        field_object_test::FieldObjectLevel::TearDown();
+        SpiderGameElement::spawnSeed = mClockSeed;
+    }
+    std::function<std::uint32_t()> mClockSeed;
+
+protected:
+    PathGameElement* water() const { return element<PathGameElement>("PathGameElement"); }
+    PathTwoGameElement* path() const { return element<PathTwoGameElement>("PathTwoGameElement"); }
+    DarknessGameElement* darkness() const { return element<DarknessGameElement>("DarknessGameElement"); }
+    MovingChipGameElement* fish() const { return element<MovingChipGameElement>("MovingChipGameElement"); }
+    static bool beside(const Cell2& a, const Cell2& b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
+    // Cells beside a closed step of any channel.
+    bool besideIce(const Cell2& cell) const
+    {
+        for (const auto& target : water()->mTargetsList)
+            for (const auto& step : target.mSteps)
+                if (!target.isOpen({step.column, step.row}) && beside(cell, {step.column, step.row}))
+                    return true;
+        return false;
+    }
+    // The begin cell of a path not started, else the cells beside the active front.
+    bool atTheFront(const Cell2& cell) const
+    {
+        const PathTwoGameElement* element = path();
+        if (!element->activePath)
+            for (const auto& p : element->mPathList)
+                if (!p.mCompleted)
+                    return cell == p.mBegin;
+        if (!element->activePath)
+            return false;
+        for (const Cell2& front : element->activePath->mLastCells)
+            if (beside(cell, front))
+                return true;
+        return false;
+    }
+    bool ofColour(const Cell2& cell, int group) const
+    {
+        const Cell* at = field->getCell(cell.x, cell.y);
+        return at && at->chip && at->chip->mGroup == group;
+    }
+    // The colour that pushes the moving chip on toward its next road cell.
+    int fishColour() const
+    {
+        const MovingChipGameElement* element = fish();
+        const auto& road = element->mRoadCells;
+        for (std::size_t i = 0; i + 1 < road.size(); ++i)
+            if (road[i].cell == element->mChipCell)
+            {
+                const Cell2 d{road[i + 1].cell.x - road[i].cell.x, road[i + 1].cell.y - road[i].cell.y};
+                return d.x > 0 ? 5 : d.x < 0 ? 6 : d.y < 0 ? 2 : 4;
+            }
+        return 0;
+    }
+    template <class Wanted> int playAimed(int most, Wanted&& wanted)
+    {
+        int moves = 0;
+        for (; moves < most && !field->isLevelCompleted() && !mode->mLevelFailed; ++moves)
+        {
+            aimedMove(wanted);
+            if (HasFatalFailure())
+                break;
+        }
+        return moves;
+    }
+};
+
+TEST_F(FieldObjects3Level, TheWaterChannelIsOpenedStepByStepUntilTheLevelIsWon)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_water_xml"));
+    goal->progress = 1.0f;
+    ASSERT_NE(water(), nullptr);
+    ASSERT_EQ(water()->mTargetsList.size(), 1u);
+    for (const auto& step : water()->mTargetsList[0].mSteps)
+    {
+        EXPECT_TRUE(field->getCell(step.column, step.row)->empty);
+        EXPECT_EQ(field->getCell(step.column, step.row)->chip, nullptr) << "no chip stands in the ice";
+    }
+    const int moves = playAimed(40, [&](const Cell2& c) { return besideIce(c); });
+    EXPECT_FALSE(mode->mLevelFailed);
+    EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, " << water()->mTargetsList[0].mHitCells.size() << " open";
+    EXPECT_FLOAT_EQ(water()->getProgress(), 1.0f);
+    EXPECT_FALSE(log.hasError());
+}
+
+TEST_F(FieldObjects3Level, ASavedChannelComesBackOpenWhereItWasAndPlaysOn)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_water_xml"));
+    for (int i = 0; i < 12 && water()->mTargetsList[0].mHitCells.size() < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& c) { return besideIce(c); }));
+    const auto open = water()->mTargetsList[0].mHitCells;
+    ASSERT_GE(open.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_water_xml"));
+    EXPECT_EQ(water()->mTargetsList[0].mHitCells, open);
+    EXPECT_TRUE(water()->mChipDestroyTrigger->mActive) << "the loaded channel still hears its chips";
+}
+
+TEST_F(FieldObjects3Level, TheWalkedPathIsCarriedAcrossTheField)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_walked_xml"));
+    goal->progress = 1.0f;
+    ASSERT_NE(path(), nullptr);
+    const int moves = playAimed(40, [&](const Cell2& c) { return atTheFront(c); });
+    EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves";
+    EXPECT_TRUE(path()->mPathList[0].mCompleted);
+}
+
+TEST_F(FieldObjects3Level, ASavedPathGoesOnFromItsFront)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_walked_xml"));
+    for (int i = 0; i < 10 && (!path()->activePath || path()->activePath->mLastCells.size() < 2); ++i)
+        ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& c) { return atTheFront(c); }));
+    ASSERT_NE(path()->activePath, nullptr);
+    const auto front = path()->activePath->mLastCells;
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_walked_xml"));
+    ASSERT_NE(path()->activePath, nullptr);
+    EXPECT_EQ(path()->activePath->mLastCells, front);
+    EXPECT_TRUE(path()->mTrigger->mActive);
+}
+
+TEST_F(FieldObjects3Level, BlueChipsLightTheDarknessUntilEveryObjectIsFound)
+{
+    ASSERT_NO_FATAL_FAILURE(useBackScene("darkness_back_xml"));
+    ASSERT_NO_FATAL_FAILURE(start("level_darkness_xml"));
+    goal->progress = 1.0f;
+    ASSERT_NE(darkness(), nullptr);
+    ASSERT_NE(darkness()->mProgress, nullptr);
+    EXPECT_EQ(darkness()->mHiddenObjects.size(), 3u);
+    const int moves = playAimed(40, [&](const Cell2& c) { return ofColour(c, 5); });
+    run(3.0f);
+    EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, radius " << darkness()->mLightningRadius;
+    EXPECT_TRUE(darkness()->mHiddenObjects.empty());
+    const AE::Marker* shown = backScene->getChildren().front()->findMarker("HiddenObject3Appear");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->getState(), AE::Marker::kStopped);
+    EXPECT_FALSE(log.hasError());
+
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_darkness_xml"));
+    EXPECT_TRUE(darkness()->mHiddenObjects.empty()) << "a load above every radius shows nothing again";
+}
+
+TEST_F(FieldObjects3Level, TheMovingChipIsSteeredAlongItsRoadToTheFinish)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_moving_chip_xml"));
+    goal->progress = 1.0f;
+    ASSERT_NE(fish(), nullptr);
+    EXPECT_EQ(fish()->mChipCell, (Cell2{1, 6}));
+    EXPECT_EQ(field->getCell(1, 6)->chip->mPrototypeName, "DontFall_1");
+    const int moves = playAimed(40, [&](const Cell2& c) { return ofColour(c, fishColour()); });
+    EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, at " << fish()->mChipCell.x << "," << fish()->mChipCell.y;
+    EXPECT_EQ(fish()->mChipCell, (Cell2{5, 4}));
+    const Cell* finish = field->getCell(5, 4);
+    ASSERT_NE(finish->chip, nullptr);
+    EXPECT_EQ(finish->chip->mPrototypeName, "DontFall_1") << "the chip stands where the element says";
+    EXPECT_FALSE(log.hasError());
+}
+
+TEST_F(FieldObjects3Level, SpidersSparedByThePlayerClimbUntilOneReachesTheTop)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_spiders_xml"));
+    goal->progress = 1.0f;
+    auto* spiders = element<SpiderGameElement>("SpiderGameElement");
+    ASSERT_NE(spiders, nullptr);
+    ASSERT_FALSE(spiders->mSpiders.empty());
+    // Lines away from the spiders' columns below them, as a player would spare them.
+    const int moves = playAimed(40, [&](const Cell2& c) {
+        for (const auto& spider : spiders->mSpiders)
+            if (!spider.dead && static_cast<int>(spider.x) == c.x && c.y >= static_cast<int>(spider.y))
+                return false;
+        return true;
+    });
+    std::string rows;
+    for (const auto& spider : spiders->mSpiders)
+        rows += spider.dead ? "x " : std::to_string(static_cast<int>(spider.y)) + " ";
+    EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, spiders at rows " << rows;
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_spiders_xml"));
+    spiders = element<SpiderGameElement>("SpiderGameElement");
+    EXPECT_FALSE(spiders->mSpiders.empty()) << "spiders after the load";
+}
+
+TEST_F(FieldObjects3Level, TheParkingAndTheCloudFollowTheMovesWhileTheChipsDecide)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_parking_xml"));
+    auto* cars = element<CarsGameElement>("CarsGameElement");
+    ASSERT_NE(cars, nullptr);
+    ASSERT_EQ(cars->mCars.size(), 4u);
+    ASSERT_NE(cars->mParkingScene, nullptr);
+    std::vector<Cell2> before;
+    for (const auto& car : cars->mCars)
+        before.push_back({car.x, car.y});
+    bool moved = false;
+    for (int i = 0; i < 40 && !field->isLevelCompleted(); ++i)
+    {
+        ASSERT_NO_FATAL_FAILURE(move());
+        for (std::size_t k = 0; k < before.size(); ++k)
+            moved = moved || before[k] != Cell2{cars->mCars[k].x, cars->mCars[k].y};
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(field->isLevelCompleted()) << "the chip counter decides; the parking never holds the level back";
+
+    ASSERT_NO_FATAL_FAILURE(start("level_drifting_xml"));
+    auto* cloud = element<VataGameElement>("VataGameElement");
+    ASSERT_NE(cloud, nullptr);
+    ASSERT_NE(cloud->mNode, nullptr);
+    for (int i = 0; i < 40 && !field->isLevelCompleted(); ++i)
+        ASSERT_NO_FATAL_FAILURE(move());
+    EXPECT_NE(cloud->mBalance, 0.0f);
+    EXPECT_LE(std::abs(cloud->mNode->getWorldPosition().x - cloud->mStartPosition.x), VataGameElement::kReach);
+    EXPECT_TRUE(field->isLevelCompleted());
+    EXPECT_FALSE(log.hasError());
+}
+
+TEST_F(FieldObjects3Level, RunningOutOfMovesLosesTheWaterLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(playOutTheMoves("level_water_xml", 2));
+    EXPECT_LT(water()->getProgress(), 1.0f);
+}
+
+// The puzzle's levels 4_7 and 4_8: built, not skipped, and open to play.
+TEST_F(FieldObjects3Level, ThePuzzleLevelsOfStageFourPlayTheirKinds)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_puzzle_4_7_xml"));
+    ASSERT_NE(water(), nullptr);
+    EXPECT_EQ(water()->mTargetsList[0].mSteps.size(), 4u);
+    EXPECT_NE(water()->mGatesScene, nullptr);
+    for (int i = 0; i < 6 && water()->mTargetsList[0].mHitCells.empty(); ++i)
+        ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& c) { return besideIce(c); }));
+    EXPECT_FALSE(water()->mTargetsList[0].mHitCells.empty());
+
+    ASSERT_NO_FATAL_FAILURE(start("level_puzzle_4_8_xml"));
+    ASSERT_NE(path(), nullptr);
+    ASSERT_NE(darkness(), nullptr);
+    ASSERT_NE(element<VataGameElement>("VataGameElement"), nullptr);
+    EXPECT_NE(darkness()->mProgress, nullptr);
+    ASSERT_NO_FATAL_FAILURE(move());
+    EXPECT_FALSE(log.hasError());
+}
+
+} // namespace
