@@ -254,23 +254,36 @@ TEST_F(FieldObjects3Level, RunningOutOfMovesLosesTheWaterLevel)
     EXPECT_LT(water()->getProgress(), 1.0f);
 }
 
-// The puzzle's levels 4_7 and 4_8: built, not skipped, and open to play.
-TEST_F(FieldObjects3Level, ThePuzzleLevelsOfStageFourPlayTheirKinds)
+// The puzzle's levels 4_7 and 4_8: built, not skipped, and won within their time (a move every
+// four seconds) by a player who aims at what each kind wants.
+TEST_F(FieldObjects3Level, ThePuzzleLevelsOfStageFourAreWonByAimedMoves)
 {
     ASSERT_NO_FATAL_FAILURE(start("level_puzzle_4_7_xml"));
+    goal->progress = 1.0f; // the level's own elements decide
     ASSERT_NE(water(), nullptr);
     EXPECT_EQ(water()->mTargetsList[0].mSteps.size(), 4u);
     EXPECT_NE(water()->mGatesScene, nullptr);
-    for (int i = 0; i < 6 && water()->mTargetsList[0].mHitCells.empty(); ++i)
-        ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& c) { return besideIce(c); }));
-    EXPECT_FALSE(water()->mTargetsList[0].mHitCells.empty());
+    // Ice first, then whatever the hint shows (the chip goal).
+    int moves = playAimed(45, [&](const Cell2& c) { return water()->getProgress() < 1.0f && besideIce(c); });
+    EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, water " << water()->getProgress() << ", failed "
+                                           << mode->mLevelFailed;
+    EXPECT_FALSE(mode->mLevelFailed);
 
     ASSERT_NO_FATAL_FAILURE(start("level_puzzle_4_8_xml"));
+    goal->progress = 1.0f;
     ASSERT_NE(path(), nullptr);
     ASSERT_NE(darkness(), nullptr);
     ASSERT_NE(element<VataGameElement>("VataGameElement"), nullptr);
     EXPECT_NE(darkness()->mProgress, nullptr);
-    ASSERT_NO_FATAL_FAILURE(move());
+    moves = playAimed(75, [&](const Cell2& c) {
+        if (path()->getProgress() < 1.0f)
+            return atTheFront(c);
+        return darkness()->getProgress() < 1.0f && ofColour(c, 5);
+    });
+    run(3.0f);
+    EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, path " << path()->getProgress() << ", light "
+                                           << darkness()->getProgress();
+    EXPECT_FALSE(mode->mLevelFailed);
     EXPECT_FALSE(log.hasError());
 }
 
