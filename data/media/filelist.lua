@@ -12,6 +12,7 @@ directories = {
 		{ "/packages/arcade_lines.lua" },
 		{ "/packages/field_objects.lua" },
 		{ "/packages/field_objects3.lua" },
+		{ "/packages/field_objects_two.lua" },
 		{ "/packages/puzzles.lua" },
 		{ "/packages/shell.lua" },
 		{ "/packages/profiles.lua" },

@@ -32,6 +32,25 @@ local function mark(name, actions, sprite, more)
 	return layer
 end
 
+-- A special chip of one layer: a chip of its colour under a mark of the field objects' sheet. Lines
+-- and bonus chips pass it by; it goes whole when it is destroyed.
+local function special(name, sprite)
+	local marks = {}
+	for i = 1, 6 do marks[i] = sprite end
+	return {
+		Name = name,
+		MultipleColors = 6,
+		IsSpecial = 1,
+		CanIterateWithGroup = 0,
+		OnIdleDrawables = {
+			{ type = "Sprite", file = "chip_sprites_lua",
+			  tables = { "chip_1", "chip_2", "chip_3", "chip_4", "chip_5", "chip_6" }, layout = 1 },
+			{ type = "Sprite", file = "fo2_sprites_lua", tables = marks, layout = 3 },
+		},
+		OnDestroyDrawables = { { type = "ParticleFX", file = "chip_burst_fx", layout = 4 } },
+	}
+end
+
 ChipPrototypes = {
 	-- The plain chips: one in six of every random chip is each colour.
 	{ Name = "Simple", DropRate = 6, GamePoints = 10, Behavior = { plain() } },
@@ -66,4 +85,27 @@ ChipPrototypes = {
 	-- The moving chip (DontFall_1, never at random): a water bubble that neither falls nor joins lines.
 	{ Name = "DontFall", Behavior = { { Name = "DontFall", MultipleColors = 1, CanFalling = 0, CanIterateWithGroup = 0,
 	  OnIdleDrawables = { { type = "Sprite", file = "puzzle_game_elements_sprites", tables = { "moving_chip_bubble" }, layout = 1 } } } } },
+	-- The countdown bombs of the bomb element (never at random: its limiter lets them in): a chip of
+	-- its colour in a coral frame. Lines and bonus chips pass it by; only its own count sets it off.
+	{ Name = "Dummy", DropRate = 0, GamePoints = 10, Behavior = { special("Dummy", "bomb_mark") } },
+
+	-- The rope the locked ropes tie over a chip (never at random: the element adds the layer to the
+	-- chips it locks). A match takes the rope off and leaves the chip.
+	{ Name = "Tied", DropRate = 0, GamePoints = 10, Behavior = { plain(), mark("LockRope", {}, "rope_mark",
+	  { OnIdleDrawables = { { type = "Sprite", file = "fo2_sprites_lua", tables = { "rope_mark" }, layout = 3 } } }) } },
+
+	-- A chip to be brought down to the bottom row, where a chip destroyer takes it (never at random:
+	-- levels let it in through their limits): a chip of its colour with a gold arrow, one layer, so
+	-- that it goes whole and the next one can come. Lines pass it by.
+	{ Name = "DownMoving", DropRate = 0, GamePoints = 50, Behavior = { special("DownMoving", "down_mark") } },
+	-- A fixed crystal block that stops a laser beam (placed by levels only): it neither falls nor
+	-- takes part in lines.
+	{ Name = "Prism", DropRate = 0, GamePoints = 10, Behavior = { {
+		Name = "Wall",
+		MultipleColors = 0,
+		CanFalling = 0,
+		CanIterateWithGroup = 0,
+		IsSpecial = 1,
+		OnIdleDrawables = { { type = "Sprite", file = "fo2_sprites_lua", tables = { "prism" }, layout = 1 } },
+	} } },
 }

@@ -65,11 +65,12 @@ private:
         const Cell* cell = mField.getCell(at.x, at.y);
         return at.y >= 1 && cell && cell->chip && cell->chip->mState == STND ? cell->chip : nullptr;
     }
-    // The group a cell would show with the chips of `a` and `b` exchanged; -1 without a chip.
+    // The group a cell would show with the chips of `a` and `b` exchanged; -1 without a chip or
+    // for a chip that never joins a line (a special chip keeps its colour all the same).
     int groupAt(const Cell2& at, const Cell2& a, const Cell2& b) const
     {
         const Chip* chip = standing(at == a ? b : at == b ? a : at);
-        return chip ? chip->mGroup : -1;
+        return chip && chip->mBehaviors.canIterateWithGroup() ? chip->mGroup : -1;
     }
     // The cells of the lines of three or more through `at` after the exchange.
     void linesThrough(const Cell2& at, const Cell2& a, const Cell2& b, std::set<std::pair<int, int>>& cells) const

@@ -123,13 +123,17 @@ TEST(ElementTypeTable, HoldsEveryLevelTypeOnceAndBuildsNoneWithoutItsClass)
     EXPECT_STREQ(types[67].type, "CircleImages");
 
     // Until their classes exist, the level's elements are skipped with the unknown type's message.
+    const auto unbuilt = std::find_if(types.begin(), types.end(), [](const GameElementType& type) { return !type.create; });
+    if (unbuilt == types.end())
+        return; // every kind has its class
     VX::test::ScopedLogCapture log;
     pugi::xml_document document;
-    ASSERT_TRUE(document.load_string(R"(<GameElements><GameElement type="HitElemets2" name="h"/></GameElements>)"));
+    const std::string level = std::string("<GameElements><GameElement type=\"") + unbuilt->type + "\" name=\"h\"/></GameElements>";
+    ASSERT_TRUE(document.load_string(level.c_str()));
     GameElementsManager manager(nullptr);
     manager.createElements(document.child("GameElements"));
     EXPECT_TRUE(manager.elements().empty());
-    EXPECT_TRUE(log.contains("Bad game element type specified - HitElemets2", "ERROR:"));
+    EXPECT_TRUE(log.contains(std::string("Bad game element type specified - ") + unbuilt->type, "ERROR:"));
 }
 
 TEST_F(ElementsManager, SwitchingOnActivatesEachInactiveElementOnceAndUpdatesGoOnWhenOff)

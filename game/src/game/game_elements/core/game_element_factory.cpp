@@ -13,14 +13,22 @@
 #include "game/game_elements/arcade/unlimited_zuma_queue.h"
 #include "game/game_elements/arcade/zone_circle_game_element.h"
 #include "game/game_elements/field_objects/bolt_game_element.h"
+#include "game/game_elements/field_objects/bomb_game_element.h"
 #include "game/game_elements/field_objects/cars_game_element.h"
+#include "game/game_elements/field_objects/cell_reserver.h"
+#include "game/game_elements/field_objects/chip_destroyer_game_element.h"
+#include "game/game_elements/field_objects/color_laser_game_element.h"
+#include "game/game_elements/field_objects/cross_game_element.h"
 #include "game/game_elements/field_objects/darkness_game_element.h"
 #include "game/game_elements/field_objects/destroyable_zone.h"
 #include "game/game_elements/field_objects/destroyable_zone_two.h"
 #include "game/game_elements/field_objects/gamefield_filler.h"
+#include "game/game_elements/field_objects/hit_elements_game_element.h"
+#include "game/game_elements/field_objects/locked_rope_game_element.h"
 #include "game/game_elements/field_objects/moving_chip_game_element.h"
 #include "game/game_elements/field_objects/path_game_element.h"
 #include "game/game_elements/field_objects/path_two_game_element.h"
+#include "game/game_elements/field_objects/row_game_element.h"
 #include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_elements/field_objects/vata_game_element.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
@@ -47,6 +55,13 @@ IGameElement* create(GameElementsManager* manager, ElementHost* owner)
     return new T(manager, owner);
 }
 
+// "HitElemets1".."3": one game element of one, two or three attackable elements.
+template <int Count>
+IGameElement* createHitElements(GameElementsManager* manager, ElementHost* owner)
+{
+    return new HitElementsGameElement(manager, owner, Count);
+}
+
 // In the order the level format lists them; the first twelve differ from their class names.
 constexpr std::array<GameElementType, 68> kTypes = {{
     {"Scene Progressive Chip Counter", &create<SceneProgressiveChipCounter>},
@@ -56,10 +71,10 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"Fire on Chip", nullptr},
     {"HiddenObject", nullptr},
     {"Fire on Chip Countdown", nullptr},
-    {"Laser", nullptr},
-    {"HitElemets1", nullptr},
-    {"HitElemets2", nullptr},
-    {"HitElemets3", nullptr},
+    {"Laser", &create<ColorLaserGameElement>},
+    {"HitElemets1", &createHitElements<1>},
+    {"HitElemets2", &createHitElements<2>},
+    {"HitElemets3", &createHitElements<3>},
     {"CirclePuzzle", &create<CirclePuzzleGameElement>},
     {"SpiderGameElement", &create<SpiderGameElement>},
     {"PuzzleGameElement", &create<PuzzleGameElement>},
@@ -78,18 +93,18 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ClosingWindowGameElement", nullptr},
     {"ChipsZumaQueue", &create<ChipsZumaQueue>},
     {"ElementsProgress", &create<ElementsProgress>},
-    {"RowGameElement", nullptr},
+    {"RowGameElement", &create<RowGameElement>},
     {"DestroyableZone", &create<DestroyableZone>},
     {"GamefieldFiller", &create<GamefieldFiller>},
     {"BoltGameElement", &create<BoltGameElement>},
     {"PairesGameElement", &create<PairesGameElement>},
     {"BehaviorCounter", &create<BehaviorCounter>},
-    {"CellReserver", nullptr},
+    {"CellReserver", &create<CellReserver>},
     {"DarknessGameElement", &create<DarknessGameElement>},
     {"BurningChipsTrainingGameElement", nullptr},
     {"ChipFireArray", nullptr},
     {"ClearingPageGameElement", nullptr},
-    {"LockedRopeGameElement", nullptr},
+    {"LockedRopeGameElement", &create<LockedRopeGameElement>},
     {"DestroyableZoneTwo", &create<DestroyableZoneTwo>},
     {"DingDongGameElement", nullptr},
     {"TetrisGameElement", &create<TetrisGameElement>},
@@ -102,14 +117,14 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"BossCrystalGameElement", nullptr},
     {"TetrisTwoGameElement", &create<TetrisTwoGameElement>},
     {"ScriptRunnerGameElement", &create<ScriptRunnerGameElement>},
-    {"CrossGameElement", nullptr},
+    {"CrossGameElement", &create<CrossGameElement>},
     {"VataGameElement", &create<VataGameElement>},
-    {"BombGameElement", nullptr},
+    {"BombGameElement", &create<BombGameElement>},
     {"RotationGameElement", &create<RotationGameElement>},
     {"UnlimitedFireArray", &create<UnlimitedFireArray>},
     {"UnlimitedZumaQueue", &create<UnlimitedZumaQueue>},
     {"UnlimitedTetris", &create<UnlimitedTetris>},
-    {"ChipDestroyerGameElement", nullptr},
+    {"ChipDestroyerGameElement", &create<ChipDestroyerGameElement>},
     {"ZoneCircleGameElement", &create<ZoneCircleGameElement>},
     {"PuzzleChipPaires", nullptr},
     {"PuzzleSvetlyak", nullptr},

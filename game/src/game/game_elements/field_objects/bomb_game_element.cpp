@@ -1,0 +1,342 @@
+#include "game/game_elements/field_objects/bomb_game_element.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
+#include "core/log_system.h"
+#include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/field_objects/zone_cells.h"
+#include "game/game_field/cell.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/chip_manager.h"
+#include "game/game_field/chip_prototype.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_field/render/game_field_renderer.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kBonusMark = 6;
+
+std::string bombPrototypeName(const std::string& behavior, int colour)
+{
+    return behavior + "_" + std::to_string(colour);
+}
+
+void playFromStart(AE::ISceneNode* scene, const char* marker, bool quiet)
+{
+    AE::ISceneNode* holder = zone_cells::markerHolder(scene, true);
+    if (!holder)
+        return;
+    if (AE::Marker* found = quiet ? holder->findMarker(marker) : holder->getMarker(marker))
+        found->play(true);
+}
+
+} // namespace
+
+BombGameElement::BombGameElement(GameElementsManager* manager, ElementHost* owner) : IGameElement(manager, owner) {}
+
+BombGameElement::~BombGameElement()
+{
+    goal_trigger::release(manager, mTrigger);
+}
+
+GameFieldProperties* BombGameElement::grid() const
+{
+    return zone_cells::workingCells(owner);
+}
+
+void BombGameElement::loadParameters(const pugi::xml_node& node)
+{
+    mRadius = getIntParameter(node, "radius");
+    mCountMoves = getIntParameter(node, "checkMoves") > 0;
+    const float forBoom = getFloatParameter(node, "forBoom");
+    if (mCountMoves)
+        mMovesToExplode = static_cast<int>(forBoom);
+    else
+        mSecondsToExplode = forBoom;
+    mBombsCount = getIntParameter(node, "bombsCount");
+    mBehaviorName = getStringParameter(node, "behaviorName");
+    mBehaviorType = Behavior::typeFromName(mBehaviorName);
+    mZone.loadFromXml(findZone(node, "zone"));
+    // Type 0 is the plain layer every chip carries: every chip would be taken for a bomb.
+    if (mBehaviorType == 0)
+    {
+        VX::logMessage("ERROR: BombGameElement %s: '%s' is not a chip behaviour, the bombs are off", name.c_str(),
+                       mBehaviorName.c_str());
+        mZone.mCells.clear();
+        return;
+    }
+    mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
+
+    GameField* field = owner ? owner->mGameField : nullptr;
+    ChipManager* chips = field ? field->chipManager() : nullptr;
+    if (chips)
+    {
+        // The walk adds to the map it walks: take the level's own prototypes first.
+        std::vector<int> colours;
+        for (const auto& [key, prototype] : chips->mAvailablePrototypes)
+            colours.push_back(prototype->mGroup);
+        for (int colour : colours)
+        {
+            const std::string prototypeName = bombPrototypeName(mBehaviorName, colour);
+            chips->addAvailablePrototype(prototypeName);
+            if (ChipPrototype* prototype = chips->findPrototype(prototypeName))
+                mBombPrototypes.push_back(prototype);
+        }
+        mReleasedBombs = 1.0f;
+        ChipPrototypeLimiter limiter;
+        limiter.prototypes = mBombPrototypes;
+        limiter.minimum = 1;
+        limiter.maximum = 1;
+        limiter.name = mBehaviorName;
+        chips->mLimiters.push_back(std::move(limiter));
+    }
+    if (GameFieldProperties* cells = zone_cells::levelCells(owner))
+        placeFirstBomb(*cells);
+
+    GameFieldProperties* cells = zone_cells::levelCells(owner);
+    for (const VX::Vector2<int>& cell : mZone.mCells)
+    {
+        if (Cell* fieldCell = cells ? cells->getCell(cell.x, cell.y) : nullptr)
+            fieldCell->mClickable = false;
+        mZoneCells.push_back({cell, false});
+    }
+}
+
+void BombGameElement::placeFirstBomb(GameFieldProperties& cells)
+{
+    Cell* cell = cells.getCell(4, 1);
+    Chip* chip = cell ? cell->chip : nullptr;
+    GameField* field = owner ? owner->mGameField : nullptr;
+    ChipManager* chips = field ? field->chipManager() : nullptr;
+    const std::string prototypeName = bombPrototypeName(mBehaviorName, 1);
+    // Only a chip of one plain layer can take the bomb's place; otherwise the limiter brings the
+    // first bomb with the next new chips.
+    if (!chip || chip->mBehaviors.getCount() != 1 || chip->mBehaviors.at(0)->mTypeId != 0 || !chips ||
+        !chips->findPrototype(prototypeName))
+    {
+        VX::logMessage("WARNING: BombGameElement %s: no plain chip at (4, 1) for the first bomb", name.c_str());
+        return;
+    }
+    chip->mBehaviors.removeFirstPlainBehavior();
+    chip->mBehaviors.add(Behavior::create(mBehaviorType, 1));
+    // The bomb is drawn in colour 1: it takes that colour's group too.
+    chip->mGroup = 1;
+    chips->incPrototypeCount(chips->findPrototype(prototypeName), chip);
+    chip->mPrototypeName = prototypeName;
+}
+
+void BombGameElement::activate()
+{
+    goal_trigger::switchOn(mTrigger);
+}
+
+void BombGameElement::deactivate()
+{
+    goal_trigger::switchOff(mTrigger);
+}
+
+void BombGameElement::restoreAfterLoad()
+{
+    // The save holds no trigger: it would stay deaf. The move counter starts again with the field.
+    goal_trigger::switchOn(mTrigger);
+    mMoveGate.mLastSeen = playerMoveCount(owner);
+}
+
+bool BombGameElement::isTracked(const Chip* chip) const
+{
+    return std::any_of(mBombs.begin(), mBombs.end(), [chip](const Bomb& bomb) {
+        return bomb.chip == chip && bomb.generation == chip->mGeneration;
+    });
+}
+
+void BombGameElement::scanForBombs()
+{
+    GameFieldProperties* cells = grid();
+    if (!cells || mBehaviorType == 0)
+        return;
+    for (int x = 0; x < cells->mGridWidth; ++x)
+        for (int y = 1; y <= cells->mGridHeight; ++y)
+        {
+            const Cell* cell = cells->getCell(x, y);
+            Chip* chip = cell ? cell->chip : nullptr;
+            if (chip && !chip->mDestroyed && chip->hasBehaviorType(mBehaviorType) && !isTracked(chip))
+                createBomb(chip);
+        }
+}
+
+void BombGameElement::createBomb(Chip* chip)
+{
+    VX::logMessage("Bomb creating on %s prototype", chip->mPrototypeName.c_str());
+    Bomb bomb;
+    bomb.chip = chip;
+    bomb.generation = chip->mGeneration;
+    bomb.scene.reset(AE::loadScene("bomb_xml"));
+    if (bomb.scene)
+        playFromStart(bomb.scene.get(), "idle", false);
+    mBombs.push_back(std::move(bomb));
+}
+
+void BombGameElement::update(float dt)
+{
+    scanForBombs();
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    const float chipAlpha = field && field->mGameFieldRenderer ? field->mGameFieldRenderer->mFadeValue : 1.0f;
+    const float visibility = fieldVisibility(owner);
+    GameFieldProperties* cells = grid();
+    for (std::size_t i = 0; i < mBombs.size();)
+    {
+        Bomb& bomb = mBombs[i];
+        // A bomb chip taken by anything but its own explosion is gone, and its pooled object may
+        // already be another chip.
+        if (!bomb.exploding && bomb.chip && (bomb.chip->mDestroyed || bomb.chip->mGeneration != bomb.generation))
+        {
+            mBombs.erase(mBombs.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (bomb.scene)
+            fadeNode(bomb.scene.get(), chipAlpha * visibility * visibility);
+        if (!mCountMoves)
+        {
+            bomb.secondsCounted += dt;
+            if (bomb.secondsCounted >= mSecondsToExplode && !bomb.exploding)
+                explode(mRadius, bomb);
+        }
+        if (bomb.scene && bomb.chip)
+        {
+            if (auto* text = dynamic_cast<AE::TextSceneNode*>(AE::findNode(bomb.scene.get(), "text")))
+            {
+                const int left = mCountMoves ? mMovesToExplode - bomb.movesCounted
+                                             : static_cast<int>(mSecondsToExplode - bomb.secondsCounted);
+                text->setText(std::to_string(left));
+            }
+            if (!bomb.exploding && cells)
+            {
+                const Chip& chip = *bomb.chip;
+                const float x = chip.mPosition.x - (0.5f - chip.mInterpolatedOffset.x);
+                const float y = chip.mPosition.y - (0.5f - chip.mInterpolatedOffset.y);
+                bomb.scene->setWorldPosition({x * cells->mCellWidth + static_cast<float>(cells->mGridOffsetX),
+                                              y * cells->mCellHeight + static_cast<float>(cells->mGridOffsetY)});
+            }
+        }
+        if (bomb.scene)
+            bomb.scene->update(dt);
+        if (bomb.exploding)
+        {
+            bomb.sinceExplosion += dt;
+            if (bomb.sinceExplosion >= bomb.removalDelay)
+            {
+                mBombs.erase(mBombs.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+void BombGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
+{
+    for (const Chip* chip : *chips)
+    {
+        const auto& lost = chip->mBehaviors.mDestroyedTypes;
+        if (std::find(lost.begin(), lost.end(), kBonusMark) != lost.end())
+            releaseZoneCell(static_cast<int>(chip->mPosition.x), static_cast<int>(chip->mPosition.y));
+    }
+    if (mMoveGate.passes(playerMoveCount(owner)))
+        countMove();
+}
+
+void BombGameElement::countMove()
+{
+    GameField* field = owner ? owner->mGameField : nullptr;
+    ChipManager* chips = field ? field->chipManager() : nullptr;
+    if (mReleasedBombs < static_cast<float>(mBombsCount) && !mBombPrototypes.empty())
+    {
+        mReleasedBombs += 1.0f;
+        if (ChipPrototypeLimiter* limiter = chips ? chips->findLimiterOfPrototype(mBombPrototypes.front()) : nullptr)
+        {
+            const auto n = static_cast<std::uint32_t>(mReleasedBombs);
+            limiter->minimum = n;
+            limiter->maximum = n + 1;
+        }
+    }
+    if (!mCountMoves)
+        return;
+    for (Bomb& bomb : mBombs)
+    {
+        // An exploding bomb is already spent: counting on would set it off again at its old cell.
+        if (bomb.exploding)
+            continue;
+        ++bomb.movesCounted;
+        if (mMovesToExplode - bomb.movesCounted == 1 && bomb.scene)
+            playFromStart(bomb.scene.get(), "jolting", true);
+        if (bomb.movesCounted >= mMovesToExplode)
+            explode(mRadius, bomb);
+    }
+}
+
+void BombGameElement::explode(int radius, Bomb& bomb)
+{
+    if (!bomb.chip)
+        return;
+    GameField* field = owner ? owner->mGameField : nullptr;
+    GameFieldProperties* cells = grid();
+    const int cx = static_cast<int>(bomb.chip->mPosition.x);
+    const int cy = static_cast<int>(bomb.chip->mPosition.y);
+    if (field)
+        field->shakeChipsInRadius(5.0f, 1.0f, static_cast<float>(cx), static_cast<float>(cy));
+    for (int i = 1; i <= radius; ++i)
+    {
+        const VX::Vector2<int> rays[8] = {{cx + i, cy},     {cx - i, cy},     {cx, cy - i},     {cx, cy + i},
+                                          {cx + i, cy + i}, {cx - i, cy + i}, {cx + i, cy - i}, {cx - i, cy - i}};
+        for (const VX::Vector2<int>& cell : rays)
+        {
+            const Cell* fieldCell = cells ? cells->getCell(cell.x, cell.y) : nullptr;
+            if (field && fieldCell && fieldCell->chip && !isTracked(fieldCell->chip))
+                field->destroyChip(fieldCell->chip, true, false);
+            releaseZoneCell(cell.x, cell.y);
+        }
+    }
+    if (const Cell* own = cells ? cells->getCell(cx, cy) : nullptr; field && own && own->chip)
+        field->destroyChip(own->chip, true, false);
+    bomb.exploding = true;
+    if (bomb.scene)
+        playFromStart(bomb.scene.get(), "boom", false);
+}
+
+void BombGameElement::releaseZoneCell(int x, int y)
+{
+    for (ZoneCell& record : mZoneCells)
+        if (record.mCell.x == x && record.mCell.y == y)
+            record.mDestroy = true;
+    if (GameFieldProperties* cells = grid())
+        if (Cell* cell = cells->getCell(x, y))
+            cell->mClickable = true;
+}
+
+void BombGameElement::drawBottomLayers()
+{
+    std::vector<const Bomb*> order;
+    for (const Bomb& bomb : mBombs)
+        if (bomb.chip && bomb.scene)
+            order.push_back(&bomb);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Bomb* a, const Bomb* b) { return a->chip->mPosition.y < b->chip->mPosition.y; });
+    for (const Bomb* bomb : order)
+        AE::drawScene(bomb->scene.get());
+}
+
+float BombGameElement::getProgress()
+{
+    // No zone cells is no goal.
+    return zone_cells::destroyedShare(mZoneCells);
+}

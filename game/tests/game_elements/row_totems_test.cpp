@@ -1,0 +1,203 @@
+// Row totems on the harness field: a swap's line on a check row sends a wave that flies 0.05 s per
+// whole cell and hits on arrival, cascades and lines the other way fire nothing, a second wave
+// starts its flight again, the totem heals after its respawn delay, and a save in flight comes
+// back with no wave and the next swap still counted.
+#include "game/game_elements/field_objects/row_game_element.h"
+#include "animationeditor/marker.h"
+#include "game/game_elements/core/game_trigger.h"
+#include "core/object_factory.h"
+#include "game/game_field/game_field_properties.h"
+#include "particles/particle_system.h"
+
+#include "element_harness.h"
+#include "loose_chips.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using element_test::LooseChips;
+
+// The totem: the marker "damage" runs its bar over 24 frames (1 s).
+const std::string kTotemScene = R"(<Scene><Object type="Node" name="totem">
+  <Parameters X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1" Enable="1"/>
+  <Childs><Object type="Node" name="bar"><Parameters X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1" Enable="1"/>
+    <frames loop="0"><frame StartFrame="0"><Attributes X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1"/></frame>
+    <frame StartFrame="24"><Attributes X="240" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1"/></frame></frames></Object></Childs>
+  <markers><marker><name>damage</name><playList><item name="bar" from="0" to="24"/></playList></marker></markers>
+</Object></Scene>)";
+
+// A wave without emitters: the element needs an effect to send one.
+const std::string kWaveEffect = R"(<root><ParticleFX class_name=""><mPosition x="0" y="0"/><mParticleEmitters sz="0"/>
+  <mDestroyIfDead v="false"/><mAnimationFilename v=""/><mLoopedAnimation v="false"/></ParticleFX></root>)";
+
+class RowTotems : public element_test::ElementHarness
+{
+protected:
+    void SetUp() override
+    {
+        ElementHarness::SetUp();
+        data.add("totem_xml", kTotemScene);
+        data.add("udarn_volna_1_fx", kWaveEffect);
+        particles = std::make_unique<VX::ParticleSystem>();
+        mFreeRecords = sounds->getFreeRecordCount();
+    }
+    // A row totem checking board row 4 (field row 5).
+    RowGameElement* totem(int hp, float respawn, int direction = 1)
+    {
+        auto* element = build<RowGameElement>(
+            "RowGameElement", "<Zone name=\"check\"><Cell x=\"8\" y=\"4\"/></Zone>" + parameter("sceneName", "totem_xml") +
+                                  parameter("markerName", "damage") + parameter("HP", std::to_string(hp)) +
+                                  parameter("respawnDelay", std::to_string(respawn)) +
+                                  parameter("direction", std::to_string(direction)));
+        switchOn(*element);
+        return element;
+    }
+    Chip* at(int x, int y)
+    {
+        Chip* chip = loose.at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 2);
+        chip->mDestroyed = true;
+        return chip;
+    }
+    // A swap whose first chip is `first` of the batch.
+    void swapBatch(const std::vector<Chip*>& batch, Chip* first)
+    {
+        swapped(first, loose.at(0.5f, 0.5f));
+        LooseChips::destroyed(elements(), batch);
+    }
+    std::vector<Chip*> row(int y, int from, int to)
+    {
+        std::vector<Chip*> chips;
+        for (int x = from; x <= to; ++x)
+            chips.push_back(at(x, y));
+        return chips;
+    }
+    std::int32_t soundsStarted() const { return mFreeRecords - sounds->getFreeRecordCount(); }
+    float barTime(const RowGameElement& element) const
+    {
+        return element.mTotemScene->getChildren().front()->getChildren().front()->getMaxCurrentTime();
+    }
+
+    VX::ObjectFactory factory;
+    std::unique_ptr<VX::ParticleSystem> particles;
+    LooseChips loose;
+    std::int32_t mFreeRecords = 0;
+};
+
+TEST_F(RowTotems, ALineOnACheckRowSendsAWaveThatHitsWhenItArrives)
+{
+    RowGameElement* element = totem(3, 0.0f);
+    ASSERT_NE(element->mWaveEffect, nullptr);
+    std::vector<Chip*> line = row(5, 5, 7);
+    swapBatch(line, line[1]); // the swapped chip at column 6: 6.5 cells from the left edge
+    ASSERT_TRUE(element->mWaveFlying);
+    EXPECT_FLOAT_EQ(element->mWaveDuration, 0.3f) << "six whole cells";
+    EXPECT_EQ(soundsStarted(), 1) << "the wave's sound";
+    element->update(0.29f);
+    EXPECT_EQ(element->mHP, 3);
+    element->update(0.02f);
+    EXPECT_EQ(element->mHP, 2);
+    EXPECT_FALSE(element->mWaveFlying);
+    EXPECT_FLOAT_EQ(element->getProgress(), 1.0f / 3.0f);
+    element->update(0.5f);
+    EXPECT_NEAR(barTime(*element), 1.0f / 3.0f, 0.05f) << "the damage marker at a third";
+
+    // The same line from a cascade: nothing.
+    LooseChips::destroyed(elements(), row(5, 0, 2));
+    EXPECT_FALSE(element->mWaveFlying);
+    // A line on another row: no hit, no wave.
+    line = row(3, 0, 2);
+    swapBatch(line, line[0]);
+    EXPECT_FALSE(element->mWaveFlying);
+    // Two destroyed swapped chips, neither on the check row: no start, no wave.
+    line = row(5, 0, 2);
+    line.push_back(at(4, 2));
+    swapped(line[3], line[3]);
+    LooseChips::destroyed(elements(), line);
+    EXPECT_FALSE(element->mWaveFlying);
+    EXPECT_TRUE(element->mHitPending) << "the line on the check row is still pending";
+}
+
+TEST_F(RowTotems, ASecondWaveStartsItsFlightAgainAndTheLastHitEndsHealing)
+{
+    RowGameElement* element = totem(2, 5.0f);
+    std::vector<Chip*> line = row(5, 5, 7);
+    swapBatch(line, line[2]); // column 7: 7 whole cells, 0.35 s
+    element->update(0.3f);
+    line = row(5, 0, 2);
+    swapBatch(line, line[0]); // column 0: no whole cell, arrives at once
+    element->update(0.0f);
+    EXPECT_EQ(element->mHP, 1) << "one hit for the wave that arrived";
+    EXPECT_FALSE(element->mWaveFlying);
+
+    line = row(5, 5, 7);
+    swapBatch(line, line[2]);
+    element->update(0.3f);
+    line = row(5, 5, 7);
+    swapBatch(line, line[2]);
+    element->update(0.3f);
+    EXPECT_EQ(element->mHP, 1) << "the second wave did not arrive early";
+    element->update(0.06f);
+    EXPECT_EQ(element->mHP, 0);
+    EXPECT_FLOAT_EQ(element->getProgress(), 1.0f);
+    element->update(10.0f);
+    EXPECT_EQ(element->mHP, 0) << "a destroyed totem never heals";
+}
+
+TEST_F(RowTotems, WithoutAHitForTheRespawnDelayTheTotemHeals)
+{
+    RowGameElement* element = totem(3, 5.0f);
+    std::vector<Chip*> line = row(5, 0, 2);
+    swapBatch(line, line[0]);
+    element->update(0.0f);
+    EXPECT_EQ(element->mHP, 2);
+    element->update(4.9f);
+    EXPECT_EQ(element->mHP, 2);
+    element->update(0.2f);
+    EXPECT_EQ(element->mHP, 3) << "healed after 5 s";
+    line = row(5, 0, 2);
+    swapBatch(line, line[0]);
+    element->update(0.0f);
+    EXPECT_EQ(element->mHP, 2) << "two hits more than 5 s apart: 2 still needed";
+
+    elements().clear();
+    EXPECT_FLOAT_EQ(totem(0, 5.0f)->getProgress(), 1.0f) << "no hits needed";
+}
+
+TEST_F(RowTotems, ASaveInFlightLoadsWithNoWaveAndTheNextSwapStillCounts)
+{
+    elements().clear(); // the save holds the totem alone
+    RowGameElement* element = totem(3, 5.0f);
+    std::vector<Chip*> line = row(5, 5, 7);
+    swapBatch(line, line[0]);
+    element->update(0.3f);
+    EXPECT_EQ(element->mHP, 2);
+    line = row(5, 5, 7);
+    swapBatch(line, line[2]);
+    element->update(0.1f);
+    ASSERT_TRUE(element->mWaveFlying);
+    const std::string saved = saveElements();
+    // The field of a loaded game starts its move count again.
+    field->mFieldController->mMoveCounter = 0;
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+        element = build<RowGameElement>(
+            "RowGameElement", "<Zone name=\"check\"><Cell x=\"8\" y=\"4\"/></Zone>" + parameter("sceneName", "totem_xml") +
+                                  parameter("markerName", "damage") + parameter("HP", "3") +
+                                  parameter("respawnDelay", "5") + parameter("direction", "1"));
+    }));
+    EXPECT_EQ(element->mHP, 2);
+    EXPECT_FALSE(element->mWaveFlying);
+    EXPECT_FLOAT_EQ(element->mRespawnTime, 0.0f);
+    EXPECT_TRUE(element->mTrigger->mActive);
+    // A cascade of the loaded field is no move, whatever count the save held.
+    LooseChips::destroyed(elements(), row(5, 5, 7));
+    EXPECT_FALSE(element->mWaveFlying);
+    line = row(5, 5, 7);
+    swapBatch(line, line[0]);
+    EXPECT_TRUE(element->mWaveFlying);
+    element->update(0.5f);
+    EXPECT_EQ(element->mHP, 1);
+}
+
+} // namespace
