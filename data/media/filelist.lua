@@ -13,6 +13,7 @@ directories = {
 		{ "/packages/field_objects.lua" },
 		{ "/packages/field_objects3.lua" },
 		{ "/packages/field_objects_two.lua" },
+		{ "/packages/field_charms.lua" },
 		{ "/packages/puzzles.lua" },
 		{ "/packages/shell.lua" },
 		{ "/packages/profiles.lua" },

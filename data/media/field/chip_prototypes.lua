@@ -77,6 +77,22 @@ ChipPrototypes = {
 		},
 	} } },
 
+	-- The amulet a counted goal puts on the field (never at random): a gold badge that no line
+	-- takes; it falls with the chips under it and is collected (destroyed) on the floor.
+	{ Name = "Amulet", GamePoints = 50, Behavior = { {
+		Name = "AmuletChip",
+		MultipleColors = 0,
+		CanIterateWithGroup = 0,
+		OnIdleActions = { "DestroyIfFloorIsReached" },
+		OnIdleDrawables = { { type = "Sprite", file = "field_charms_lua", tables = { "amulet_mark" }, layout = 1 } },
+		OnDestroyDrawables = { { type = "ParticleFX", file = "queue_effect_fx", layout = 4 } },
+	} } },
+
+	-- A chip frozen by the closing window's wind (never at random; the window adds the layer to
+	-- chips in play): an ice shell that the next match breaks, leaving the chip.
+	{ Name = "Frozen", GamePoints = 10, Behavior = { plain(), mark("FlurnBlock", nil, "frost_block",
+	  { OnIdleDrawables = { { type = "Sprite", file = "field_charms_lua", tables = { "frost_block" }, layout = 3 } } }) } },
+
 	-- The mark the bombs put on what they take: it burns the chip under it with it.
 	{ Name = "Burning", Behavior = { mark("BonusMark", { "Destroy2x" }, "mark_burning",
 	  { OnIdleDrawables = { { type = "Sprite", file = "chip_sprites_lua", tables = { "mark_burning" }, layout = 3 },

@@ -17,17 +17,20 @@
 #include "game/game_elements/field_objects/cars_game_element.h"
 #include "game/game_elements/field_objects/cell_reserver.h"
 #include "game/game_elements/field_objects/chip_destroyer_game_element.h"
+#include "game/game_elements/field_objects/closing_window_game_element.h"
 #include "game/game_elements/field_objects/color_laser_game_element.h"
 #include "game/game_elements/field_objects/cross_game_element.h"
 #include "game/game_elements/field_objects/darkness_game_element.h"
 #include "game/game_elements/field_objects/destroyable_zone.h"
 #include "game/game_elements/field_objects/destroyable_zone_two.h"
+#include "game/game_elements/field_objects/flurn_bank_game_element.h"
 #include "game/game_elements/field_objects/gamefield_filler.h"
 #include "game/game_elements/field_objects/hit_elements_game_element.h"
 #include "game/game_elements/field_objects/locked_rope_game_element.h"
 #include "game/game_elements/field_objects/moving_chip_game_element.h"
 #include "game/game_elements/field_objects/path_game_element.h"
 #include "game/game_elements/field_objects/path_two_game_element.h"
+#include "game/game_elements/field_objects/put_chip_counter.h"
 #include "game/game_elements/field_objects/row_game_element.h"
 #include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_elements/field_objects/vata_game_element.h"
@@ -67,7 +70,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"Scene Progressive Chip Counter", &create<SceneProgressiveChipCounter>},
     {"Pick Object", nullptr},
     {"Chip freezer", nullptr},
-    {"Put Chip Counter", nullptr},
+    {"Put Chip Counter", &create<PutChipCounter>},
     {"Fire on Chip", nullptr},
     {"HiddenObject", nullptr},
     {"Fire on Chip Countdown", nullptr},
@@ -89,8 +92,8 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ChipsQueueProgress", &create<ChipsQueueProgress>},
     {"AmuletProgressBarGameElement", &create<AmuletProgressBarGameElement>},
     {"SmallHiddenObject", nullptr},
-    {"FlurnBankGameElement", nullptr},
-    {"ClosingWindowGameElement", nullptr},
+    {"FlurnBankGameElement", &create<FlurnBankGameElement>},
+    {"ClosingWindowGameElement", &create<ClosingWindowGameElement>},
     {"ChipsZumaQueue", &create<ChipsZumaQueue>},
     {"ElementsProgress", &create<ElementsProgress>},
     {"RowGameElement", &create<RowGameElement>},

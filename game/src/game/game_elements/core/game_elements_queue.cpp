@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 namespace {
 
 // A child is done once its progress passes this, taken in single precision (0.99999988).
@@ -40,6 +42,12 @@ void GameElementsQueue::loadParameters(const pugi::xml_node& node)
     }
     mCurrentIndex = 0;
     mCurrent = mEntries.empty() ? nullptr : mEntries.front().get();
+}
+
+void GameElementsQueue::setCurrentIndex(int index)
+{
+    mCurrentIndex = std::clamp(index, 0, int(mEntries.size()));
+    mCurrent = mCurrentIndex < int(mEntries.size()) ? mEntries[std::size_t(mCurrentIndex)].get() : nullptr;
 }
 
 void GameElementsQueue::activate()

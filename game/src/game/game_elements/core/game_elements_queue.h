@@ -36,6 +36,11 @@ public:
     int getCurrentIndex() const { return mCurrentIndex; }
     IGameElement* getCurrent() const { return mCurrent; }
 
+protected:
+    // Child `index` becomes the current one, as a load restores the queue's place; past the last
+    // child none is (the queue has finished).
+    void setCurrentIndex(int index);
+
 private:
     std::vector<std::unique_ptr<IGameElement>> mEntries;
     int mCurrentIndex = 0;

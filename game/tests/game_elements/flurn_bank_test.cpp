@@ -1,0 +1,212 @@
+// The flurn bank on the harness field: which destroyed chips blow a tuft away, how blown tufts wait
+// and come back with the wind (spaced by the counter's progress, none from 0.95), the progress
+// with its extra share, a zone without tufts, and a save in the middle that keeps the count and
+// the tufts and still hears chips.
+#include "game/game_elements/field_objects/flurn_bank_game_element.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
+#include "game/game_elements/core/game_trigger.h"
+#include "game/game_field/scenes/progressive_scene.h"
+
+#include "element_harness.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cell2 = VX::Vector2<int>;
+using element_test::HeldGoal;
+
+class FlurnBank : public element_test::ElementHarness
+{
+protected:
+    // Tufts on the cells given (board rows from 1), a counter of `target` chips of colour 1.
+    FlurnBankGameElement* bank(const std::vector<Cell2>& cells, float delayMin = 100.0f, float delayMax = 100.0f,
+                               int target = 4)
+    {
+        auto* element = built(cells, delayMin, delayMax, target);
+        switchOn(*element);
+        return element;
+    }
+    // The same as the level file builds it, not switched on.
+    FlurnBankGameElement* built(const std::vector<Cell2>& cells, float delayMin = 100.0f, float delayMax = 100.0f,
+                                int target = 4)
+    {
+        std::string zone = "<Zone name=\"FlurnClustersZone\">";
+        for (const Cell2& cell : cells)
+            zone += "<Cell x=\"" + std::to_string(cell.x) + "\" y=\"" + std::to_string(cell.y - 1) + "\"/>";
+        zone += "</Zone>";
+        const std::string counted = "<Parameter name=\"ChipTypes\"><Segments><Segment targetCount=\"" + std::to_string(target) +
+                                    "\"><Type name=\"Plain_1\"/></Segment></Segments></Parameter>";
+        return build<FlurnBankGameElement>(
+            "FlurnBankGameElement", counted + zone + parameter("FlurnBankWindBreathDelayMin", std::to_string(delayMin)) +
+                                        parameter("FlurnBankWindBreathDelayMax", std::to_string(delayMax)));
+    }
+    static int visible(const FlurnBankGameElement& element)
+    {
+        int count = 0;
+        for (const auto& cluster : element.mLying)
+            count += cluster->visible ? 1 : 0;
+        return count;
+    }
+    // Counted chips of colour 1 away from the tufts, each from a cell not used before (rows 9 to 7).
+    void count(int chips)
+    {
+        std::vector<Chip*> batch;
+        for (int i = 0; i < chips; ++i, ++mCounted)
+            batch.push_back(&chip(mCounted % 9, 9 - mCounted / 9, 1));
+        destroy(batch);
+    }
+    // A chip of colour 5 standing in the cell again.
+    Chip* fresh(int column, int row)
+    {
+        return field->createChipInCell({static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f}, "Simple_5");
+    }
+    int mCounted = 0;
+};
+
+TEST_F(FlurnBank, AChipDestroyedUnderALyingTuftBlowsItAway)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Cell2> destroyed;
+        int stillVisible;
+    };
+    const Case cases[] = {
+        {"under a tuft", {{2, 3}}, 2},
+        {"beside the tufts", {{6, 6}}, 3},
+        {"two under one batch", {{2, 3}, {3, 3}}, 1},
+        {"every tuft", {{2, 3}, {3, 3}, {4, 3}}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* element = bank({{2, 3}, {3, 3}, {4, 3}});
+        std::vector<Chip*> batch;
+        for (const Cell2& cell : c.destroyed)
+            batch.push_back(chipAt(cell.x, cell.y));
+        destroy(batch);
+        EXPECT_EQ(visible(*element), c.stillVisible);
+        EXPECT_EQ(element->mLying.size(), 3u) << "a blown tuft lies on while it fades";
+        elements().clear();
+        run(2.0f);
+    }
+}
+
+TEST_F(FlurnBank, BlownTuftsWaitFadedAndComeBackWithTheWind)
+{
+    auto* element = bank({{2, 3}, {3, 3}}, 0.0f, 0.0f);
+    destroy({chipAt(2, 3)});
+    element->update(0.5f);
+    EXPECT_NEAR(element->mLying[0]->alpha, 0.7f, 1e-4f) << "fades at 0.6 a second";
+    EXPECT_TRUE(element->mBlown.empty());
+    element->update(1.0f); // below 0.1 now: it leaves the field, and the next breath brings it back
+    EXPECT_EQ(element->mLying.size(), 2u);
+    EXPECT_TRUE(element->mBlown.empty());
+    EXPECT_EQ(visible(*element), 2);
+    const FlurnBankGameElement::FlurnCluster* back = element->mLying.back().get();
+    EXPECT_EQ(back->position.x, 2.5f);
+    EXPECT_NEAR(back->alpha, 0.1f, 0.01f) << "rises again from where it was";
+
+    // Blown again while it fades in: it fades out from there.
+    element->update(0.2f);
+    destroy({fresh(2, 3)});
+    const float from = back->alpha;
+    element->update(0.1f);
+    EXPECT_NEAR(back->alpha, from - 0.06f, 1e-4f);
+}
+
+TEST_F(FlurnBank, TheWindComesMoreRarelyAsTheCounterFillsAndStopsAt95)
+{
+    struct Case
+    {
+        int counted;  // of 20
+        float quiet;  // seconds without a breath
+        float breath; // seconds by which one came
+    };
+    // From 2 s at an empty counter to 10 s at a full one; none from 0.95.
+    const Case cases[] = {{0, 1.9f, 2.1f}, {10, 5.9f, 6.1f}, {19, 100.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.counted);
+        auto* element = bank({{2, 3}}, 2.0f, 10.0f, 20);
+        for (int i = 0; i < c.counted; i += 5)
+        {
+            count(std::min(5, c.counted - i));
+            run(1.0f);
+        }
+        destroy({chipAt(2, 3)});
+        element->mBreathTimer = -100.0f;
+        for (int i = 0; i < 40; ++i)
+            element->update(0.05f); // faded away and waiting
+        ASSERT_EQ(element->mBlown.size(), 1u);
+        element->mBreathTimer = 0.0f;
+        for (float t = 0.0f; t + 0.05f < c.quiet; t += 0.05f)
+            element->update(0.05f);
+        EXPECT_EQ(element->mBlown.size(), 1u);
+        if (c.breath > 0.0f)
+        {
+            element->update(c.breath - c.quiet);
+            EXPECT_TRUE(element->mBlown.empty());
+        }
+        elements().clear();
+        run(2.0f);
+    }
+}
+
+TEST_F(FlurnBank, ProgressIsHalfTheCounterAndHalfTheBlownShare)
+{
+    auto* element = bank({{2, 3}, {3, 3}, {4, 3}, {5, 3}}, 100.0f, 100.0f, 2);
+    EXPECT_FLOAT_EQ(element->getProgress(), 0.0f);
+    destroy({chipAt(2, 3)});
+    for (int i = 0; i < 40; ++i)
+        element->update(0.05f);
+    EXPECT_NEAR(element->getProgress(), 0.501f * 0.25f, 1e-5f);
+    count(2);
+    destroy({chipAt(3, 3), chipAt(4, 3), chipAt(5, 3)});
+    for (int i = 0; i < 40; ++i)
+        element->update(0.05f);
+    EXPECT_NEAR(element->getProgress(), 1.002f, 1e-5f) << "both done counts extra";
+    EXPECT_NEAR(element->mBankScene->mTargetValue, 0.0f, 1e-6f);
+}
+
+TEST_F(FlurnBank, AZoneWithoutTuftsIsNoGoalForTheTufts)
+{
+    auto* element = bank({}, 0.0f, 0.0f, 2);
+    element->update(0.1f);
+    EXPECT_NEAR(element->getProgress(), 0.501f, 1e-6f);
+    EXPECT_FALSE(std::isnan(element->mBankScene->mTargetValue));
+    count(2);
+    EXPECT_NEAR(element->getProgress(), 1.002f, 1e-5f);
+}
+
+TEST_F(FlurnBank, ASaveInTheMiddleKeepsTheCountAndTheTuftsAndStillHears)
+{
+    const std::vector<Cell2> cells{{2, 3}, {3, 3}, {4, 3}};
+    auto* element = bank(cells);
+    count(2);
+    destroy({chipAt(3, 3)});
+    for (int i = 0; i < 40; ++i)
+        element->update(0.05f);
+    ASSERT_EQ(element->mBlown.size(), 1u);
+    const float progress = element->getProgress();
+
+    const std::string saved = saveElements();
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+        goal = new HeldGoal();
+        elements().addElement(goal);
+        element = built(cells);
+    }));
+    EXPECT_NEAR(element->getProgress(), progress, 1e-5f) << "neither the count nor the tufts started again";
+    ASSERT_EQ(element->mBlown.size(), 1u);
+    EXPECT_EQ(element->mBlown[0]->position.x, 3.5f);
+    EXPECT_TRUE(element->mTrigger->mActive) << "the loaded bank still hears its chips";
+    destroy({chipAt(4, 3)});
+    EXPECT_EQ(visible(*element), 1);
+    count(2);
+    EXPECT_NEAR(element->mCounter->getProgress(), 1.0f, 1e-5f);
+}
+
+} // namespace
