@@ -1,6 +1,7 @@
 // The flurn bank level of ours played headless: aimed moves blow the tufts away and fill the
 // counter while the wind brings tufts back, until the level is won; a save in the middle keeps
 // the count and the tufts and still hears; a level whose moves run out is lost.
+#include "game/game_elements/field_objects/closing_window_game_element.h"
 #include "game/game_elements/field_objects/flurn_bank_game_element.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_field/scenes/progressive_scene.h"
@@ -82,6 +83,20 @@ TEST_F(FlurnBankLevel, RunningOutOfMovesLosesTheLevel)
 {
     ASSERT_NO_FATAL_FAILURE(playOutTheMoves("level_flurn_bank_xml", 2));
     EXPECT_LT(bank()->getProgress(), 1.0f);
+}
+
+// The puzzle's level with the flurn bank and the closing window builds both and plays them.
+TEST_F(FlurnBankLevel, ThePuzzleLevelWithTheBankAndTheWindowPlaysThem)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_puzzle_3_8_xml"));
+    ASSERT_NE(bank(), nullptr);
+    auto* window = element<ClosingWindowGameElement>("ClosingWindowGameElement");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(bank()->mLying.size(), 6u);
+    EXPECT_NE(window->mWindBreathMarker, nullptr);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NO_FATAL_FAILURE(aimed());
+    EXPECT_GT(bank()->getProgress(), 0.0f);
 }
 
 } // namespace

@@ -119,4 +119,15 @@ TEST_F(PutChipLevel, RunningOutOfMovesLosesTheLevel)
     EXPECT_LT(queue()->getProgress(), 1.0f);
 }
 
+// The puzzle's level with the amulet builds it, keeps its cell free and plays.
+TEST_F(PutChipLevel, ThePuzzleLevelWithTheAmuletPlaysIt)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_puzzle_3_7_xml"));
+    ASSERT_NE(queue(), nullptr);
+    EXPECT_EQ(field->getCell(4, 4)->chip, nullptr);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NO_FATAL_FAILURE(move());
+    EXPECT_GT(queue()->counter()->getProgress() + element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter")->getProgress(), 0.0f);
+}
+
 } // namespace
