@@ -101,6 +101,18 @@ TEST_F(ClosingWindow, EachBreathFreezesUpToItsCountBelowTheMaximumAndNeverTheTop
     }
 }
 
+// Cells locked against clicks are never picked: ten draws that find none freeze nothing.
+TEST_F(ClosingWindow, ASlotWhosePicksFindNoChipIsSkipped)
+{
+    for (int row = 2; row <= 9; ++row)
+        for (int column = 0; column < 9; ++column)
+            field->getCell(column, row)->mClickable = column == 8 && row == 9;
+    auto* element = window(block("1000", 3, 6));
+    element->freezeChips();
+    EXPECT_LE(frozen(), 1);
+    EXPECT_EQ(frozenByRow()[9], frozen()) << "only the one clickable cell could be picked";
+}
+
 TEST_F(ClosingWindow, ACountdownEndingExactlyOnZeroFreezes)
 {
     auto* element = window(block("100", 1, 6));
