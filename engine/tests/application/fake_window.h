@@ -2,6 +2,9 @@
 // A window that records what the window code asks of it, on a made-up screen.
 #include "platform/native_window.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@ struct FakeWindow : VX::NativeWindow
     VX::IntPair pos{10, 20};
     VX::IntPair size;
     VX::IntPair maxSize;
+    // The processors the creating thread could run on while it created the window.
+    cpu_set_t maskAtCreate{};
     int windowedCalls = 0, fullscreenCalls = 0, minimizeCalls = 0, restoreCalls = 0, raiseCalls = 0;
 
     VX::IntPair desktopSize() override { return desktop; }
@@ -28,6 +33,8 @@ struct FakeWindow : VX::NativeWindow
     bool create(const std::string&, VX::IntPair p, VX::IntPair s) override
     {
         created = true;
+        CPU_ZERO(&maskAtCreate);
+        pthread_getaffinity_np(pthread_self(), sizeof maskAtCreate, &maskAtCreate);
         pos = p;
         size = s;
         return true;

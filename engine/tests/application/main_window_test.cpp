@@ -1,5 +1,6 @@
 #include "application/main_window.h"
 
+#include "core/timer_manager.h"
 #include "fake_window.h"
 #include "input/keyboard_device.h"
 #include "platform/event_translator.h"
@@ -218,6 +219,27 @@ TEST_F(MainWindowTest, CreationCentresAndShrinksToTheWorkArea)
     EXPECT_EQ(fake->pos, (VX::IntPair{500 - 466, 350 - 350}));
     EXPECT_EQ(window->getMaxTrackingSize(), (VX::IntPair{933, 700}));
     EXPECT_EQ(fake->maxSize, (VX::IntPair{933, 700}));
+}
+
+TEST_F(MainWindowTest, TheWindowIsCreatedOnEveryProcessorTheFrameClocksPinTookAway)
+{
+    // The GL driver starts with the window and sizes its rasteriser by the creating thread's
+    // processors: held to the frame clock's one, it started none.
+    cpu_set_t wide;
+    CPU_ZERO(&wide);
+    pthread_getaffinity_np(pthread_self(), sizeof wide, &wide);
+    if (CPU_COUNT(&wide) < 2)
+        GTEST_SKIP() << "one processor: nothing to take away";
+    cpu_set_t after;
+    {
+        VX::TimerManager timers;
+        ASSERT_TRUE(window->createMainWindow());
+        CPU_ZERO(&after);
+        pthread_getaffinity_np(pthread_self(), sizeof after, &after);
+    }
+    EXPECT_TRUE(CPU_EQUAL(&fake->maskAtCreate, &wide))
+        << "created on " << CPU_COUNT(&fake->maskAtCreate) << " of " << CPU_COUNT(&wide) << " processors";
+    EXPECT_EQ(CPU_COUNT(&after), 1) << "the pin holds again once the window exists";
 }
 
 TEST_F(MainWindowTest, AFrameReportedOnceTheWindowIsShownFitsItIntoTheWorkAreaAgain)
