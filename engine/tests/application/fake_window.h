@@ -2,8 +2,7 @@
 // A window that records what the window code asks of it, on a made-up screen.
 #include "platform/native_window.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include "thread_mask.h"
 
 #include <string>
 #include <vector>
@@ -33,8 +32,7 @@ struct FakeWindow : VX::NativeWindow
     bool create(const std::string&, VX::IntPair p, VX::IntPair s) override
     {
         created = true;
-        CPU_ZERO(&maskAtCreate);
-        pthread_getaffinity_np(pthread_self(), sizeof maskAtCreate, &maskAtCreate);
+        maskAtCreate = VX::test::threadMask();
         pos = p;
         size = s;
         return true;

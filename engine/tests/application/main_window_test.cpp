@@ -225,17 +225,14 @@ TEST_F(MainWindowTest, TheWindowIsCreatedOnEveryProcessorTheFrameClocksPinTookAw
 {
     // The GL driver starts with the window and sizes its rasteriser by the creating thread's
     // processors: held to the frame clock's one, it started none.
-    cpu_set_t wide;
-    CPU_ZERO(&wide);
-    pthread_getaffinity_np(pthread_self(), sizeof wide, &wide);
+    const cpu_set_t wide = VX::test::threadMask();
     if (CPU_COUNT(&wide) < 2)
         GTEST_SKIP() << "one processor: nothing to take away";
     cpu_set_t after;
     {
         VX::TimerManager timers;
         ASSERT_TRUE(window->createMainWindow());
-        CPU_ZERO(&after);
-        pthread_getaffinity_np(pthread_self(), sizeof after, &after);
+        after = VX::test::threadMask();
     }
     EXPECT_TRUE(CPU_EQUAL(&fake->maskAtCreate, &wide))
         << "created on " << CPU_COUNT(&fake->maskAtCreate) << " of " << CPU_COUNT(&wide) << " processors";

@@ -2,7 +2,6 @@
 // though the frame clock holds the main thread to the first one.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 #include <sched.h>
 
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "offscreen_gl.h"
 #include "render/render_system.h"
 #include "render_fixture.h"
+#include "thread_mask.h"
 
 namespace {
 
@@ -36,9 +36,7 @@ cpu_set_t threadMask(const std::string& id)
 
 TEST(RenderDeviceThreads, TheRasterisersThreadsAreNotHeldToTheMainThreadsProcessor)
 {
-    cpu_set_t wide;
-    CPU_ZERO(&wide);
-    pthread_getaffinity_np(pthread_self(), sizeof wide, &wide);
+    const cpu_set_t wide = VX::test::threadMask();
     if (CPU_COUNT(&wide) < 2)
         GTEST_SKIP() << "one processor: nothing to hold";
     // The rasteriser reads its thread count as the process's GL driver starts, with the window.
@@ -64,9 +62,7 @@ TEST(RenderDeviceThreads, TheRasterisersThreadsAreNotHeldToTheMainThreadsProcess
             EXPECT_TRUE(CPU_EQUAL(&reached, &wide))
                 << "thread " << id << " runs on " << CPU_COUNT(&mask) << " processor(s)";
         }
-        cpu_set_t main;
-        CPU_ZERO(&main);
-        pthread_getaffinity_np(pthread_self(), sizeof main, &main);
+        const cpu_set_t main = VX::test::threadMask();
         EXPECT_EQ(CPU_COUNT(&main), 1) << "the main thread keeps its pin";
         int first = 0;
         while (!CPU_ISSET(first, &wide))
