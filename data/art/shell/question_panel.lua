@@ -1,5 +1,5 @@
 -- The panel of the short questions and notices over the menus and levels (leave the game, a new
--- player's name, delete a player, the game menu).
+-- player's name, the game menu).
 include("../ui/_panel.lua")
 width = 600
 height = 300

@@ -37,6 +37,7 @@ filelist = {
 	{ name = "shell_font_presets_lua", filename = "/shell/font_presets.lua" },
 	{ name = "profiles_panel_image", filename = "/shell/profiles_panel.png" },
 	{ name = "question_panel_image", filename = "/shell/question_panel.png" },
+	{ name = "notice_panel_image", filename = "/shell/notice_panel.png" },
 	{ name = "choice_panel_image", filename = "/shell/choice_panel.png" },
 	{ name = "authors_panel_image", filename = "/shell/authors_panel.png" },
 	{ name = "mode_tile_image", filename = "/shell/mode_tile.png" },

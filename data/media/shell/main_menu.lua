@@ -151,7 +151,9 @@ local function nameEditor(id, text, okCommand, cancelCommand)
 		shown { id = id .. "_field", class = "UISprite", imagename = "ui_sprites_lua", tablename = "TextField",
 		        position = { 140, 120 } },
 		-- The edit centres itself on its position (the field's centre) once it measures its text.
-		shown { id = "textedit", class = "UITextEdit", position = { 300, 144 }, font = "font2_fnt", color = gold },
+		-- Enter in the field confirms the name as OK does.
+		shown { id = "textedit", class = "UITextEdit", position = { 300, 144 }, font = "font2_fnt", color = gold,
+		        events = { { element = "textedit", slot = "textEntered", command = okCommand } } },
 	}
 	if cancelCommand then
 		table.insert(childs, button(id .. "_ok", 80, 200, "#MESSAGE_OK", okCommand))
@@ -162,9 +164,9 @@ local function nameEditor(id, text, okCommand, cancelCommand)
 	return window(id, "QuestionPanel", 600, 300, childs)
 end
 
--- A notice: its text and one button that closes it.
+-- A notice over another dialog: its text and one button that closes it.
 local function notice(id, text, command)
-	return window(id, "QuestionPanel", 600, 300, {
+	return window(id, "NoticePanel", 600, 300, {
 		label(id .. "_text", 50, 40, 500, 130, text, { wordWrap = 1 }),
 		button(id .. "_ok", 200, 200, "#MESSAGE_OK", command),
 	})
@@ -177,7 +179,7 @@ LastPlayerDeletionWarningWindow = notice("last_player", "#PROFILES_LAST", "btnOk
 -- No command of the window closes this notice: the UI manager hides it by name.
 NoMoreProfilesWindow = notice("no_more_profiles", "#PROFILES_NO_MORE", "hide:no_more_profiles")
 EmptyProfileNameWindow = notice("empty_name", "#PROFILES_EMPTY_NAME", "btnOkEmptyProfileNameClick")
-AskForProfileDeletionWindow = window("ask_deletion", "QuestionPanel", 600, 300, {
+AskForProfileDeletionWindow = window("ask_deletion", "NoticePanel", 600, 300, {
 	label("ask_deletion_text", 50, 40, 500, 130, "#PROFILES_ASK_DELETE", { wordWrap = 1 }),
 	button("ask_deletion_ok", 80, 200, "#MENU_YES", "btnOkAskDeletionPressed"),
 	button("ask_deletion_cancel", 320, 200, "#MENU_NO", "btnCancelAskDeletionPressed"),

@@ -1,7 +1,8 @@
 // The shipped profiles window drawn off screen, in a window smaller than the virtual screen: once it
 // has slid in, and again after a player was added while it was open, every name is drawn whole in
 // the list's view, the view stands where the window stands, and the window's shadow darkens the
-// view's top and bottom edges over the rows (the last view compared with a reference image).
+// view's top and bottom edges over the rows (the last view compared with a reference image); a
+// notice that comes over a name dialog hides the dialog.
 #include "game/main_menu/profiles_window.h"
 
 #include "game/main_menu/main_menu.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -132,6 +134,59 @@ TEST_F(ProfilesWindowPixels, NamesAddedWhileTheWindowIsOpenShowWholeInTheView)
     EXPECT_LT(at(1) + 12, at(height / 8)) << "top edge";
     EXPECT_LT(at(height - 2) + 12, at(height - height / 8)) << "bottom edge";
     EXPECT_TRUE(VX::test::matchesReference("profiles_window_view", px, std::uint32_t(width), std::uint32_t(height), 4));
+}
+
+// The first start's name left empty: the notice that says so comes over the name dialog, on top
+// of it and hiding it, so its body looks the same whether the dialog lies under it or not.
+TEST_F(ProfilesWindowPixels, ANoticeOverTheNameDialogHidesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openOffscreen(kWidth, kHeight));
+    openMenu();
+    ProfilesWindow* window = mMenu->getProfilesWindow();
+    ASSERT_NE(window, nullptr);
+    VX::UIWidget* editor = window->getFirstNameEditor();
+    VX::UIWidget* notice = window->getEmptyNameNotice();
+    ProfilesWindow::setEditorText(editor, u"");
+    click(editor, "first_name_edit_ok");
+    frames(20);
+    ASSERT_NE(editor->getStateName(), "onHide");
+    ASSERT_NE(notice->getStateName(), "onHide");
+
+    // The notice's body inside its rim and corner cuts, in the scene's pixels.
+    VX::UIWidget* panel = notice->findChild("empty_name_panel");
+    ASSERT_NE(panel, nullptr);
+    const VX::Vector2<float> corner = panel->getAbsolutePosition();
+    const VX::Vector2<float> size = panel->getSize();
+    const float scale = float(kWidth) / 1280.0f, inset = 16 + 22;
+    const VX::Rect body{(corner.x + inset) * scale, (corner.y + inset) * scale, (corner.x + size.x - inset) * scale,
+                        (corner.y + size.y - inset) * scale};
+    ASSERT_GT(body.right - body.left, 100.0f);
+    auto draw = [&] {
+        std::vector<std::uint32_t> scene;
+        for (int i = 0; i < 2; ++i)
+            scene = VX::test::drawFrame(*mRender, [&] {
+                for (VX::UIWidget* root : VX::UIManager::getSingleton()->getRoots())
+                    root->clearRenderedTree();
+                window->render();
+            });
+        return scene;
+    };
+    const std::vector<std::uint32_t> over = draw();
+    editor->hideForcibly();
+    const std::vector<std::uint32_t> alone = draw();
+
+    int differ = 0;
+    for (int y = int(body.top); y < int(body.bottom); ++y)
+        for (int x = int(body.left); x < int(body.right); ++x) {
+            const std::uint32_t a = over[std::size_t(y) * kWidth + std::size_t(x)];
+            const std::uint32_t b = alone[std::size_t(y) * kWidth + std::size_t(x)];
+            for (int shift : {0, 8, 16})
+                if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > 6) {
+                    ++differ;
+                    break;
+                }
+        }
+    EXPECT_EQ(differ, 0) << "the dialog shows in the notice's body";
 }
 
 } // namespace

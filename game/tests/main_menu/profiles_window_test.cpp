@@ -7,6 +7,7 @@
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
 #include "animationeditor/marker.h"
+#include "platform/keyboard_table.h"
 #include "animationeditor/scene_node.h"
 #include "ui/ui_progress_bar.h"
 #include "ui/ui_label.h"
@@ -96,6 +97,28 @@ TEST_F(ProfilesWindowTest, TheFirstStartAsksForANameUntilOneIsGiven)
     EXPECT_EQ(mMenu->getPlayerName(), u"Ann") << "the title page names the new player";
     openMenu();
     EXPECT_FALSE(shown(mWindow->getFirstNameEditor())) << "a named player is not asked again";
+}
+
+TEST_F(ProfilesWindowTest, EnterInANameFieldConfirmsTheNameAsOkDoes)
+{
+    openMenu();
+    VX::UIWidget* editor = mWindow->getFirstNameEditor();
+    ASSERT_TRUE(shown(editor));
+    ProfilesWindow::setEditorText(editor, u"An");
+    pressKey('N', u"n");
+    EXPECT_EQ(ProfilesWindow::editorText(editor), u"Ann") << "typed keys reach the field";
+    pressKey(VX::VK_RETURN, u"\r");
+    EXPECT_EQ(profiles(), std::vector<std::u16string>{u"Ann"});
+    EXPECT_FALSE(shown(editor));
+
+    click(mMenu->getMainMenuWidget(), "menu_players");
+    click(mWindow->getWidget(), "profiles_add");
+    ASSERT_TRUE(shown(mWindow->getNameEditor()));
+    ProfilesWindow::setEditorText(mWindow->getNameEditor(), u"Bob");
+    pressKey(VX::VK_RETURN, u"\r");
+    EXPECT_EQ(profiles(), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+    EXPECT_FALSE(shown(mWindow->getNameEditor()));
+    EXPECT_EQ(mProperties->getCurrentProfileName(), u"Bob");
 }
 
 TEST_F(ProfilesWindowTest, NamesMustBeNewNotEmptyAndCaseCounts)

@@ -2,7 +2,8 @@
 // The player's clicks on the UI, as the game tests make them; a fixture derives from UiClicks to
 // have them. click() presses a button by its command (what its click does, then the queued events
 // delivered); pointerClick() lets the left button go down and up at a place through the UI's
-// input controller, hit tests included. Call them under ASSERT_NO_FATAL_FAILURE where a missing
+// input controller, hit tests included; pressKey() lets a key go down and up through it, typing
+// what the keyboard would. Call them under ASSERT_NO_FATAL_FAILURE where a missing
 // widget must end the test.
 #include "core/vector2.h"
 #include "ui/ui_button.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +51,24 @@ struct UiClicks
             controller->step(frame);
             frame.previousLeft = down;
         }
+        VX::UIManager::getSingleton()->flushEvents();
+    }
+
+    // `key` (a key code) goes down, typing `typed`, then up, over two controller steps.
+    static void pressKey(int key, const std::u16string& typed = u"")
+    {
+        std::array<std::uint8_t, 256> up{}, down{};
+        down[std::size_t(key)] = 0x80;
+        VX::UIPCController* controller = VX::UIManager::getSingleton()->getController();
+        VX::UIPCController::Frame frame;
+        frame.keys = down.data();
+        frame.previousKeys = up.data();
+        frame.typed = typed;
+        controller->step(frame);
+        frame.keys = up.data();
+        frame.previousKeys = down.data();
+        frame.typed.clear();
+        controller->step(frame);
         VX::UIManager::getSingleton()->flushEvents();
     }
 

@@ -219,8 +219,9 @@ void ProfilesWindow::render()
         if (AE::ISceneNode* shadow = getWidgetScene(mShadow))
             AE::drawScene(shadow);
     }
+    // The notices come over the name editors they answer.
     for (VX::UIWidget* dialog :
-         {mNameEditor, mConflictNotice, mLastProfileNotice, mDeletionQuestion, mEmptyNameNotice, mFirstNameEditor})
+         {mNameEditor, mFirstNameEditor, mDeletionQuestion, mConflictNotice, mLastProfileNotice, mEmptyNameNotice})
         dialog->render(true);
 }
 
