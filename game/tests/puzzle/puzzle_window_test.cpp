@@ -32,19 +32,6 @@ protected:
         });
     }
 
-    // A left click at a point of the 1280 x 960 virtual screen, which fills the window: the
-    // server's own pointer moves and its button goes down and up, as a player's would.
-    void click(Window window, int x, int y)
-    {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(mDisplay, window, &attributes);
-        int rootX = 0, rootY = 0;
-        Window child = 0;
-        XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), x * attributes.width / 1280,
-                              y * attributes.height / 960, &rootX, &rootY, &child);
-        clickRoot(rootX, rootY);
-    }
-
     // The shares of bright blue and of bright green pixels: the chips have both, the logo (warm),
     // the menus (dark, with gold) none at all. The smaller of the two.
     double chipShare(Window window)

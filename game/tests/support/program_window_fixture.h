@@ -14,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +138,45 @@ protected:
             }
         }
         return 0;
+    }
+
+    // The point (x, y) of the 1280 x 960 virtual screen, letterboxed into the window's own size, in
+    // root coordinates.
+    void toRoot(Window window, int x, int y, int& rootX, int& rootY)
+    {
+        XWindowAttributes a{};
+        XGetWindowAttributes(mDisplay, window, &a);
+        const double scale = std::min(a.width / 1280.0, a.height / 960.0);
+        const int left = int((a.width - 1280 * scale) / 2), top = int((a.height - 960 * scale) / 2);
+        Window child = 0;
+        XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), left + int(x * scale),
+                              top + int(y * scale), &rootX, &rootY, &child);
+    }
+    // A left click at the virtual point (x, y) of `window`, as clickRoot makes it.
+    void click(Window window, int x, int y)
+    {
+        int rootX = 0, rootY = 0;
+        toRoot(window, x, y, rootX, rootY);
+        clickRoot(rootX, rootY);
+    }
+    // The server's pointer moves to the virtual point (x, y) of `window` and rests there.
+    void pointAt(Window window, int x, int y)
+    {
+        int rootX = 0, rootY = 0;
+        toRoot(window, x, y, rootX, rootY);
+        XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
+        XSync(mDisplay, False);
+    }
+    // The key of X key symbol `symbol` goes down and up on the server's keyboard.
+    void pressKey(KeySym symbol)
+    {
+        const KeyCode code = XKeysymToKeycode(mDisplay, symbol);
+        XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
+        XSync(mDisplay, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
+        XSync(mDisplay, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
     // A left click at root point (x, y) as a player's: the server's own pointer moves there, then
