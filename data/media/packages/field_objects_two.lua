@@ -26,7 +26,6 @@ filelist = {
 	{ name = "vlighting_xml", filename = "/elements/field_objects_two/vlighting.xml" },
 	{ name = "crosswise_fx", filename = "/elements/field_objects_two/cross_strike.xml" },
 	{ name = "cross_boom_sound", filename = "/sounds/field_objects_two/cross_boom.ogg" },
-	{ name = "shared_game_elements_sprites", filename = "/elements/field_objects_two/shared_game_elements_sprites.lua" },
 	{ name = "cross_level_xml", filename = "/elements/field_objects_two/cross_level.xml" },
 	-- Row totems: the totem of their level, its blow, the two shock waves, the sounds of a wave
 	-- setting off and of its hit.
