@@ -14,6 +14,7 @@
 #include "game/game_field/render/game_field_renderer.h"
 #include "render/animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -202,15 +203,16 @@ void FireflyFlock::updateFireOnChip(FireOnChip& fire, float dt)
         fire.mScene->setPosition(fire.mPosition);
         fire.mScene->update(dt);
     }
+    fire.mAlpha = std::min(fire.mAlpha + dt, 1.0f);
 }
 
 void FireflyFlock::updateRibbons(float dt) { mRibbons.update(dt, fieldVisibility(mOwner)); }
 
-void FireflyFlock::draw() const
+void FireflyFlock::draw(bool activeOnly) const
 {
     const float visibility = fieldVisibility(mOwner);
     for (const auto& fire : mFireOnChipList)
-        if (fire->mScene)
+        if (fire->mScene && (fire->mActive || !activeOnly))
         {
             tintNode(fire->mScene.get(), kWhite, visibility);
             AE::drawScene(fire->mScene.get());

@@ -50,6 +50,8 @@ struct FireOnChip
     // Track "pos" bound to mPosition: keys start, curve point, chip; 0.5 s, 0.5 s, 0 s.
     std::unique_ptr<VX::Animation> mHopAnimation;
     bool mSpecial = false;
+    float mAlpha = 0.0f;  // grows to 1 while the firefly is in play
+    bool mCaught = false;
 };
 
 class FireflyFlock
@@ -80,8 +82,9 @@ public:
     void updateFireOnChip(FireOnChip& fire, float dt);
     // The comets in flight: advanced, faded with the field, back to the free list once finished.
     void updateRibbons(float dt);
-    // Every firefly with a scene (white at the field's visibility), then the comets in flight.
-    void draw() const;
+    // Every firefly with a scene (only those in play with `activeOnly`; white at the field's
+    // visibility), then the comets in flight.
+    void draw(bool activeOnly = false) const;
 
     // The top-left corner of the chip's cell on screen, and its centre.
     VX::Vector2<float> chipPoint(const Chip& chip) const;

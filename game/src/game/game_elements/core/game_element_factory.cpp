@@ -1,7 +1,9 @@
 #include "game/game_elements/core/game_element_factory.h"
 
+#include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/chips_zuma_queue.h"
 #include "game/game_elements/arcade/circle_puzzle_game_element.h"
+#include "game/game_elements/arcade/firefly_puzzle.h"
 #include "game/game_elements/arcade/paires_game_element.h"
 #include "game/game_elements/arcade/picture_puzzle.h"
 #include "game/game_elements/arcade/rotation_game_element.h"
@@ -71,9 +73,9 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"Pick Object", nullptr},
     {"Chip freezer", nullptr},
     {"Put Chip Counter", &create<PutChipCounter>},
-    {"Fire on Chip", nullptr},
+    {"Fire on Chip", &create<ChipFireGameElement>},
     {"HiddenObject", nullptr},
-    {"Fire on Chip Countdown", nullptr},
+    {"Fire on Chip Countdown", &create<ChipFireCountDownGameElement>},
     {"Laser", &create<ColorLaserGameElement>},
     {"HitElemets1", &createHitElements<1>},
     {"HitElemets2", &createHitElements<2>},
@@ -105,7 +107,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"CellReserver", &create<CellReserver>},
     {"DarknessGameElement", &create<DarknessGameElement>},
     {"BurningChipsTrainingGameElement", nullptr},
-    {"ChipFireArray", nullptr},
+    {"ChipFireArray", &create<ChipFireArray>},
     {"ClearingPageGameElement", nullptr},
     {"LockedRopeGameElement", &create<LockedRopeGameElement>},
     {"DestroyableZoneTwo", &create<DestroyableZoneTwo>},
@@ -130,7 +132,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ChipDestroyerGameElement", &create<ChipDestroyerGameElement>},
     {"ZoneCircleGameElement", &create<ZoneCircleGameElement>},
     {"PuzzleChipPaires", nullptr},
-    {"PuzzleSvetlyak", nullptr},
+    {"PuzzleSvetlyak", &create<PuzzleSvetlyak>},
     {"Boss2GameElement", nullptr},
     {"PuzzleTwoGameElement", &create<PuzzleTwoGameElement>},
     {"UnlimitedTetrisTwo", &create<UnlimitedTetrisTwo>},

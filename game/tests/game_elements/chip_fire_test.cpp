@@ -1,0 +1,219 @@
+// The fire on a chip on the harness field: it hops on a ribbon when its chip goes, counts its
+// catches toward its goal, and the countdown's digits, timer bar and step total follow the moves
+// and the catches; after a load the fire still hears its chip.
+#include "game/game_elements/arcade/chip_fire_game_element.h"
+#include "game/game_field/cell.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_field/tails/sin_wave_ribbon.h"
+
+#include "animationeditor/scene_node.h"
+#include "core/random.h"
+#include "core_capture.h"
+#include "element_harness.h"
+
+#include <cmath>
+
+namespace {
+
+// A fire with a digit node "digits" whose timeline runs frames 0..9, and a timer bar.
+std::string fireScene()
+{
+    return R"(<Scene><Object type="Node" name="fire">
+  <Parameters X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1" Enable="1"/>
+  <Childs><Object type="Node" name="digits">
+    <Parameters X="0" Y="0" Z="1" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1" Enable="1"/>
+    <frames loop="0">
+      <frame StartFrame="0"><Attributes X="0" Y="0" Z="1" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1"/></frame>
+      <frame StartFrame="9"><Attributes X="9" Y="0" Z="1" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1"/></frame>
+    </frames>
+  </Object></Childs></Object></Scene>)";
+}
+
+class ChipFire : public element_test::ElementHarness
+{
+protected:
+    void SetUp() override
+    {
+        ElementHarness::SetUp();
+        data.add("fire_xml", fireScene());
+        data.add("progress_timer_xml", fieldtest::plainScene("bar", R"(<marker><name>progress</name><playList><item name="bar" from="0" to="12"/></playList></marker>)"));
+        VX::seedRand15(5);
+    }
+    ChipFireGameElement* fire(int target)
+    {
+        auto* element = build<ChipFireGameElement>("Fire on Chip", parameter("FireSceneFile", "fire_xml") +
+                                                                       parameter("TargetCatches", std::to_string(target)) +
+                                                                       parameter("RibbonFlyingTime", "0.5"));
+        switchOn(*element);
+        return element;
+    }
+    ChipFireCountDownGameElement* countdown(int maxCounts = 5, int startSteps = 10, int startTime = 30, int bonusTime = 5)
+    {
+        auto* element = build<ChipFireCountDownGameElement>(
+            "Fire on Chip Countdown",
+            parameter("FireSceneFile", "fire_xml") + parameter("textNodeName", "digits") +
+                parameter("MaxCounts", std::to_string(maxCounts)) + parameter("StartSteps", std::to_string(startSteps)) +
+                parameter("startTime", std::to_string(startTime)) + parameter("bonusTime", std::to_string(bonusTime)) +
+                parameter("RibbonFlyingTime", "0.5"));
+        switchOn(*element);
+        return element;
+    }
+    static int digitFrame(const ChipFireCountDownGameElement& element)
+    {
+        const auto& animation = element.mCountTextNode->getAnimation();
+        return static_cast<int>(std::lround(animation.mTime / animation.mFrameTime));
+    }
+    // A standing chip the fire is not on.
+    Chip* other(const Chip* fireChip)
+    {
+        for (int y = 1; y <= 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                if (Chip* c = chipAt(x, y); c && c != fireChip)
+                    return c;
+        return nullptr;
+    }
+};
+
+TEST_F(ChipFire, TheFireFliesFromTheCornerFirstThenHopsWithEachCatchTowardItsGoal)
+{
+    ChipFireGameElement* element = fire(2);
+    ASSERT_NE(element->mChip, nullptr);
+    EXPECT_EQ(element->mTail->getHeadPosition(), (VX::Vector2<float>{0, 0})) << "the first flight starts at the corner";
+    EXPECT_FALSE(element->mTail->isArrived());
+
+    // Flown in: the fire stands at its chip's corner.
+    for (int i = 0; i < 60; ++i)
+        element->update(1.0f / 60.0f);
+    ASSERT_TRUE(element->mTail->isArrived());
+    EXPECT_EQ(element->mFireScene->getPosition(), element->chipPoint(*element->mChip));
+
+    struct Step
+    {
+        bool onFire;
+        float progress;
+    };
+    for (const Step s : {Step{false, 0.0f}, Step{true, 0.5f}, Step{false, 0.5f}, Step{true, 1.0f}})
+    {
+        Chip* before = element->mChip;
+        const VX::Vector2<float> from = element->chipPoint(*before);
+        destroy({s.onFire ? before : other(before)});
+        EXPECT_FLOAT_EQ(element->getProgress(), s.progress);
+        if (s.onFire)
+        {
+            EXPECT_NE(element->mChip, before) << "caught: it hops on";
+            EXPECT_EQ(element->mTail->getHeadPosition(), from) << "from the caught chip";
+        }
+        else
+            EXPECT_EQ(element->mChip, before);
+    }
+
+    // No goal is no goal, never a division by zero.
+    EXPECT_FLOAT_EQ(fire(0)->getProgress(), 1.0f);
+}
+
+TEST_F(ChipFire, TheCountdownShowsItsMovesLeftAndACatchClearsStepsByWhatWasLeft)
+{
+    ChipFireCountDownGameElement* element = countdown(5, 10);
+    ASSERT_NE(element->mCountTextNode, nullptr);
+    element->update(0.0f);
+    EXPECT_EQ(digitFrame(*element), 5);
+
+    // One count per move the fire survives; a cascade of the same move counts nothing more.
+    swapped(nullptr, nullptr);
+    destroy({other(element->mChip)});
+    destroy({other(element->mChip)});
+    element->update(0.0f);
+    EXPECT_EQ(element->mCountsLeft, 4);
+    EXPECT_EQ(digitFrame(*element), 4);
+
+    // Caught with 3 left: the steps lose 4 and the count starts over.
+    swapped(nullptr, nullptr);
+    destroy({other(element->mChip)});
+    ASSERT_EQ(element->mCountsLeft, 3);
+    swapped(nullptr, nullptr);
+    destroy({element->mChip});
+    EXPECT_EQ(element->mStartSteps, 6);
+    EXPECT_EQ(element->mCountsLeft, 5);
+    EXPECT_FLOAT_EQ(element->getProgress(), 0.0f);
+
+    // Run down to -1 (shown as 0); a catch then clears nothing more.
+    for (int move = 0; move < 8; ++move)
+    {
+        swapped(nullptr, nullptr);
+        destroy({other(element->mChip)});
+    }
+    element->update(0.0f);
+    EXPECT_EQ(element->mCountsLeft, -1);
+    EXPECT_EQ(digitFrame(*element), 0);
+    swapped(nullptr, nullptr);
+    destroy({element->mChip});
+    EXPECT_EQ(element->mStartSteps, 6);
+
+    // Caught at once six times: 6 steps cleared, the goal reached.
+    element->mStartSteps = 6;
+    swapped(nullptr, nullptr);
+    destroy({element->mChip});
+    EXPECT_EQ(element->mStartSteps, 0);
+    EXPECT_FLOAT_EQ(element->getProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(countdown(5, 0)->getProgress(), 1.0f) << "no steps to clear: no goal";
+}
+
+TEST_F(ChipFire, TheTimerDrainsAndACatchRefillsItByTheBonusUpToItsLength)
+{
+    ChipFireCountDownGameElement* element = countdown(5, 10, 30, 5);
+    ASSERT_NE(element->mTimerScene->getScene(), nullptr);
+    EXPECT_FLOAT_EQ(element->mTimeLeft, 30.0f);
+    element->update(2.0f);
+    EXPECT_FLOAT_EQ(element->mTimeLeft, 28.0f);
+    EXPECT_NEAR(element->mTimerScene->mTargetValue, 28.0f / 30.0f, 1e-5f);
+    destroy({element->mChip});
+    EXPECT_FLOAT_EQ(element->mTimeLeft, 30.0f) << "28 + 5 stops at 30";
+    element->update(10.0f);
+    destroy({element->mChip});
+    EXPECT_FLOAT_EQ(element->mTimeLeft, 25.0f);
+
+    // A timer of no length drains below 0 and shows an empty bar, never NaN.
+    ChipFireCountDownGameElement* none = countdown(5, 10, 0, 5);
+    none->update(1.0f);
+    EXPECT_FLOAT_EQ(none->mTimerScene->mTargetValue, 0.0f);
+}
+
+TEST_F(ChipFire, WithoutAChipTheFireWarnsAndWaits)
+{
+    for (int y = 0; y <= 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            if (Cell* cell = field->getCell(x, y))
+                cell->chip = nullptr;
+    VX::test::ScopedLogCapture log;
+    ChipFireGameElement* element = fire(1);
+    EXPECT_EQ(element->mChip, nullptr);
+    EXPECT_TRUE(log.contains("ChipFireGameElement block can't find random chip", "WARNING:"));
+}
+
+TEST_F(ChipFire, AfterALoadBothFiresStillHearTheirChips)
+{
+    fire(2);
+    countdown(5, 10);
+    const std::string saved = saveElements();
+    ChipFireGameElement* plain = nullptr;
+    ChipFireCountDownGameElement* counting = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+        goal = new element_test::HeldGoal();
+        elements().addElement(goal);
+        plain = build<ChipFireGameElement>("Fire on Chip", parameter("FireSceneFile", "fire_xml") +
+                                                               parameter("TargetCatches", "2"));
+        counting = build<ChipFireCountDownGameElement>(
+            "Fire on Chip Countdown", parameter("FireSceneFile", "fire_xml") + parameter("MaxCounts", "5") +
+                                          parameter("StartSteps", "6") + parameter("startTime", "30"));
+    }));
+    ASSERT_TRUE(plain->mActive);
+    plain->update(0.0f);
+    counting->update(0.0f);
+    ASSERT_NE(plain->mChip, nullptr);
+    ASSERT_NE(counting->mChip, nullptr);
+    destroy({plain->mChip, counting->mChip});
+    EXPECT_FLOAT_EQ(plain->getProgress(), 0.5f);
+    EXPECT_EQ(counting->mStartSteps, 0);
+}
+
+} // namespace
