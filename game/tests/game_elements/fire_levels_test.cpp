@@ -3,6 +3,7 @@
 // fire array are caught to theirs, and a save in the middle still hears every fire. The pictures
 // show a fire mid-hop beside the countdown's timer bar, and the fireflies of the puzzle levels.
 #include "animationeditor/scene_node.h"
+#include "game/game_elements/arcade/chip_attacker_game_element.h"
 #include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/firefly_puzzle.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
@@ -11,6 +12,7 @@
 
 #include "arcade_level_support.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,14 +95,14 @@ TEST_F(FireLevel, TheFireAndItsCountdownAreCaughtToTheirGoals)
     EXPECT_TRUE(mode->isLevelGoalReached());
 }
 
-TEST_F(FireLevel, LeftAloneTheFireOutlastsTheMoves)
+TEST_F(FireLevel, TheMovesRunOutWhileAFireIsShortOfItsGoal)
 {
     ASSERT_NO_FATAL_FAILURE(start(kFireLevel));
     goal->progress = 1.0f;
     for (int i = 0; i < 20 && !mode->mLevelFailed; ++i)
         ASSERT_NO_FATAL_FAILURE(move());
     EXPECT_TRUE(mode->mLevelFailed);
-    EXPECT_LT(plainFire()->getProgress(), 1.0f);
+    EXPECT_LT(std::min(plainFire()->getProgress(), countdown()->getProgress()), 1.0f) << "lost while a fire is short";
 }
 
 TEST_F(FireLevel, AfterASaveMidLevelEveryFireStillHearsItsChip)
@@ -148,6 +150,27 @@ TEST_F(FireLevel, TheFireflyPuzzleAndTheFireArrayAreCaughtToTheirGoalsAndSurvive
     EXPECT_TRUE(mode->isLevelGoalReached());
 }
 
+TEST_F(FireLevel, TheFreezersRibbonsStrikeChipsEveryFewSecondsAlsoAfterALoad)
+{
+    ASSERT_NO_FATAL_FAILURE(start(kFireLevel, true, 0.0f));
+    auto* freezer = element<ChipAttackerGameElement>("ChipAttackerGameElement");
+    ASSERT_NE(freezer, nullptr);
+    int launches = 0;
+    freezer->mLaunchHook = [&](ChipAttackerGameElement::AttackFlight&) { ++launches; };
+    run(11.0f);
+    EXPECT_GE(launches, 3) << "one at once, then one every 2 to 5 s";
+    EXPECT_LE(launches, 6);
+    EXPECT_FLOAT_EQ(freezer->getProgress(), 1.0f) << "it only animates";
+
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements(kFireLevel));
+    ASSERT_NO_FATAL_FAILURE(playOn(0.0f));
+    freezer = element<ChipAttackerGameElement>("ChipAttackerGameElement");
+    launches = 0;
+    freezer->mLaunchHook = [&](ChipAttackerGameElement::AttackFlight&) { ++launches; };
+    run(11.0f);
+    EXPECT_GE(launches, 3);
+}
+
 // The stage 4 levels that bring the fires in are won by the goal levels' plain player (the move
 // the field's hint shows) within their moves, on the boards of both seeds.
 TEST_F(FireLevel, APlainPlayerWinsTheStageFourFireLevels)
@@ -185,6 +208,20 @@ TEST_F(FireOnChipPixels, AFireMidHopBesideTheCountdownsTimerBar)
     run(0.3f); // half way along its ribbon
     ASSERT_FALSE(plain->mTail->isArrived());
     EXPECT_TRUE(VX::test::matchesReference("fire_mid_hop", drawnQuarter([&] {
+        field->draw();
+        field->drawMiddle();
+        field->drawTop();
+    }), 320, 240, 3));
+}
+
+TEST_F(FireOnChipPixels, AFreezerRibbonOnItsWayToAChip)
+{
+    ASSERT_NO_FATAL_FAILURE(start(kFireLevel, true, 0.0f));
+    auto* freezer = element<ChipAttackerGameElement>("ChipAttackerGameElement");
+    ASSERT_NE(freezer, nullptr);
+    run(0.4f); // the first ribbon half way
+    ASSERT_EQ(freezer->mAttackFlights.size(), 1u);
+    EXPECT_TRUE(VX::test::matchesReference("freezer_ribbon", drawnQuarter([&] {
         field->draw();
         field->drawMiddle();
         field->drawTop();

@@ -1,5 +1,6 @@
 #include "game/game_elements/core/game_element_factory.h"
 
+#include "game/game_elements/arcade/chip_attacker_game_element.h"
 #include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/chips_zuma_queue.h"
 #include "game/game_elements/arcade/circle_puzzle_game_element.h"
@@ -71,7 +72,7 @@ IGameElement* createHitElements(GameElementsManager* manager, ElementHost* owner
 constexpr std::array<GameElementType, 68> kTypes = {{
     {"Scene Progressive Chip Counter", &create<SceneProgressiveChipCounter>},
     {"Pick Object", nullptr},
-    {"Chip freezer", nullptr},
+    {"Chip freezer", &create<ChipAttackerGameElement>},
     {"Put Chip Counter", &create<PutChipCounter>},
     {"Fire on Chip", &create<ChipFireGameElement>},
     {"HiddenObject", nullptr},

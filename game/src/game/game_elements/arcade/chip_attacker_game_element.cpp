@@ -1,0 +1,125 @@
+#include "game/game_elements/arcade/chip_attacker_game_element.h"
+
+#include "core/random.h"
+#include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/goal_scene.h"
+#include "game/game_field/cell.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_field/tails/sin_wave_ribbon.h"
+
+namespace {
+
+constexpr int kTargetDraws = 20;
+
+// size x rand15()/32767 truncated; a size of 0 draws 0.
+int drawIndex(int size)
+{
+    if (size <= 0)
+        return 0;
+    return static_cast<int>(static_cast<float>(size) * static_cast<float>(VX::rand15()) / 32767.0f);
+}
+
+} // namespace
+
+ChipAttackerGameElement::ChipAttackerGameElement(GameElementsManager* manager, ElementHost* owner)
+    : IGameElement(manager, owner), mLaunchHook([](AttackFlight&) {}), mArrivalHook([](AttackFlight&) {}),
+      mTailParametres(static_cast<SinWaveRibbonParametres*>(ICustomTailParametres::create("SinWaveRibbon")))
+{
+}
+
+// The ribbons read their parameter set to the end, so they go first.
+ChipAttackerGameElement::~ChipAttackerGameElement()
+{
+    mAttackFlights.clear();
+    mTails.clear();
+}
+
+void ChipAttackerGameElement::loadParameters(const pugi::xml_node& node)
+{
+    mLaunchDelayMin = getFloatParameter(node, "LaunchDelayMin");
+    mLaunchDelayMax = getFloatParameter(node, "LaunchDelayMax");
+    mSourcePosition = {static_cast<float>(getIntParameter(node, "SourcePosx")),
+                       static_cast<float>(getIntParameter(node, "SourcePosy"))};
+    mTailParametres->load(node);
+    mRunning = true;
+}
+
+Chip* ChipAttackerGameElement::pickTarget() const
+{
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
+    for (int i = 0; grid && i < kTargetDraws; ++i)
+    {
+        const int row = drawIndex(grid->mGridHeight);
+        const int column = drawIndex(grid->mGridWidth);
+        if (const Cell* cell = grid->getCell(column, row); cell && cell->chip)
+            return cell->chip;
+    }
+    return nullptr;
+}
+
+void ChipAttackerGameElement::launch(Chip& chip)
+{
+    auto flight = std::make_unique<AttackFlight>();
+    flight->mStart = mSourcePosition;
+    flight->mTarget = goal_scene::chipScreenPosition(owner, chip);
+    flight->mChip = &chip;
+    flight->mElement = this;
+    std::size_t free = 0;
+    while (free < mTails.size() && mTailInUse[free])
+        ++free;
+    if (free == mTails.size())
+    {
+        mTails.emplace_back(static_cast<SinWaveRibbon*>(mTailParametres->createTail()));
+        mTailInUse.push_back(false);
+    }
+    mTailInUse[free] = true;
+    flight->mTail = mTails[free].get();
+    flight->mTail->start(flight->mStart, flight->mTarget);
+    mLaunchHook(*flight);
+    mAttackFlights.push_back(std::move(flight));
+}
+
+void ChipAttackerGameElement::release(const SinWaveRibbon* tail)
+{
+    for (std::size_t i = 0; i < mTails.size(); ++i)
+        if (mTails[i].get() == tail)
+            mTailInUse[i] = false;
+}
+
+void ChipAttackerGameElement::update(float dt)
+{
+    for (auto it = mAttackFlights.begin(); it != mAttackFlights.end();)
+    {
+        AttackFlight& flight = **it;
+        flight.mTail->update(dt);
+        if (flight.mTail->isArrived() && !flight.mArrived)
+        {
+            mArrivalHook(flight);
+            flight.mArrived = true;
+        }
+        if (!flight.mTail->isFinished())
+        {
+            ++it;
+            continue;
+        }
+        release(flight.mTail);
+        it = mAttackFlights.erase(it);
+    }
+    if (!mRunning || !mActive)
+        return;
+    mLaunchTimer += dt;
+    if (mLaunchTimer <= mNextLaunchDelay)
+        return;
+    mNextLaunchDelay = randomFloat(mLaunchDelayMin, mLaunchDelayMax);
+    mLaunchTimer = 0.0f;
+    if (Chip* target = pickTarget())
+        launch(*target);
+}
+
+void ChipAttackerGameElement::drawBottomLayers()
+{
+    for (const auto& flight : mAttackFlights)
+        flight->mTail->draw();
+}

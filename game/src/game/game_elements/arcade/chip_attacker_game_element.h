@@ -1,0 +1,70 @@
+#pragma once
+// A chip freezer ("Chip freezer", type name "ChipAttackerGameElement"): while active it sends a
+// sine-wave ribbon from a fixed point of the screen to a random chip of the field, the first at
+// once, each next one "LaunchDelayMin" to "LaunchDelayMax" seconds after the previous (a maximum
+// below the minimum gives the minimum). A flight calls its launch hook when it starts and its
+// arrival hook once when the ribbon reaches the chip; both do nothing, so the freezer only
+// animates and never holds a level back (progress 1.0). Ribbons are made as flights need them and
+// reused once their flight has finished; flights under way finish while the element is off.
+//
+// Level parameters: "LaunchDelayMin", "LaunchDelayMax" (seconds), "SourcePosx", "SourcePosy"
+// (where every ribbon starts), the ribbon's "Ribbon..." keys (SinWaveRibbonParametres). A target is
+// drawn up to 20 times (row first, then column); without one nothing flies that time.
+// Saves "mActive" only.
+// Ownership: owns its ribbons, flights, hooks and ribbon parameters.
+// Thread: loadParameters while the level loads; the rest on the main thread.
+#include "core/vector2.h"
+#include "game/game_elements/core/game_element.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Chip;
+class SinWaveRibbon;
+class SinWaveRibbonParametres;
+
+class ChipAttackerGameElement : public IGameElement
+{
+public:
+    struct AttackFlight
+    {
+        VX::Vector2<float> mStart;
+        VX::Vector2<float> mTarget;
+        SinWaveRibbon* mTail = nullptr;
+        ChipAttackerGameElement* mElement = nullptr;
+        Chip* mChip = nullptr;
+        bool mArrived = false;
+    };
+    using Hook = std::function<void(AttackFlight&)>;
+
+    ChipAttackerGameElement(GameElementsManager* manager, ElementHost* owner);
+    ~ChipAttackerGameElement() override;
+
+    void loadParameters(const pugi::xml_node& node) override;
+    void update(float dt) override;
+    void drawBottomLayers() override;
+    float getProgress() override { return 1.0f; }
+    std::string getTypeName() const override { return "ChipAttackerGameElement"; }
+
+    // A flight to the chip's centre on the first free ribbon (a new one when none is free).
+    void launch(Chip& chip);
+    // A chip drawn at random, or null.
+    Chip* pickTarget() const;
+
+    std::vector<std::unique_ptr<SinWaveRibbon>> mTails;
+    std::vector<bool> mTailInUse;
+    std::vector<std::unique_ptr<AttackFlight>> mAttackFlights;
+    float mLaunchDelayMin = 0.0f;
+    float mLaunchDelayMax = 0.0f;
+    float mLaunchTimer = 0.0f;
+    float mNextLaunchDelay = 0.0f;
+    bool mRunning = false;
+    Hook mLaunchHook;
+    Hook mArrivalHook;
+    std::unique_ptr<SinWaveRibbonParametres> mTailParametres;
+    VX::Vector2<float> mSourcePosition;
+
+private:
+    void release(const SinWaveRibbon* tail);
+};
