@@ -35,6 +35,8 @@ filelist = {
 	{ name = "puzzle_level_panel_ui", filename = "/puzzle/puzzle_level_panel.lua" },
 	{ name = "puzzle_stage1_menu_ui", filename = "/puzzle/puzzle_stage1_menu.lua" },
 	{ name = "puzzle_stage2_menu_ui", filename = "/puzzle/puzzle_stage2_menu.lua" },
+	{ name = "puzzle_stage3_menu_ui", filename = "/puzzle/puzzle_stage3_menu.lua" },
+	{ name = "puzzle_stage4_menu_ui", filename = "/puzzle/puzzle_stage4_menu.lua" },
 	{ name = "puzzle_stages_bar_xml", filename = "/puzzle/puzzle_stages_bar.xml" },
 	{ name = "puzzle_level_panel_xml", filename = "/puzzle/puzzle_level_panel.xml" },
 	{ name = "puzzle_back_xml", filename = "/puzzle/puzzle_back.xml" },
@@ -57,6 +59,13 @@ filelist = {
 	{ name = "level_puzzle_2_6_xml", filename = "/levels/puzzle/level_2_6.xml" },
 	{ name = "level_puzzle_2_7_xml", filename = "/levels/puzzle/level_2_7.xml" },
 	{ name = "level_puzzle_2_8_xml", filename = "/levels/puzzle/level_2_8.xml" },
+	{ name = "level_puzzle_3_1_xml", filename = "/levels/puzzle/level_3_1.xml" },
+	{ name = "level_puzzle_3_2_xml", filename = "/levels/puzzle/level_3_2.xml" },
+	{ name = "level_puzzle_3_3_xml", filename = "/levels/puzzle/level_3_3.xml" },
+	{ name = "level_puzzle_3_4_xml", filename = "/levels/puzzle/level_3_4.xml" },
+	{ name = "level_puzzle_3_5_xml", filename = "/levels/puzzle/level_3_5.xml" },
+	{ name = "level_puzzle_3_6_xml", filename = "/levels/puzzle/level_3_6.xml" },
+	-- Stage 3's last two levels and stage 4 are the element kinds' homes: packages/level_slots.lua.
 
 	-- The relax mode: its endless level, its background (also the tree's scene, with the markers the
 	-- tree plays as it grows), the progress bar, the rank pop-up, the sound of a grown stage and the

@@ -19,10 +19,12 @@ end
 StagesSelectMenu = shown {
 	id = "StagesSelectMenu", class = "UISceneNode", scene = "puzzle_stages_bar_xml", position = { 0, 0 }, modal = 0,
 	childs = {
-		area("stage_1", 480, 780, 160, 160, "btnStagePressed:0"),
-		area("stage_2", 640, 780, 160, 160, "btnStagePressed:1"),
-		area("stage_prev", 340, 790, 84, 120, "btnPrevStagePresed"),
-		area("stage_next", 840, 790, 84, 120, "btnNextStagePresed"),
+		area("stage_1", 360, 780, 160, 160, "btnStagePressed:0"),
+		area("stage_2", 520, 780, 160, 160, "btnStagePressed:1"),
+		area("stage_3", 680, 780, 160, 160, "btnStagePressed:2"),
+		area("stage_4", 840, 780, 160, 160, "btnStagePressed:3"),
+		area("stage_prev", 270, 790, 84, 120, "btnPrevStagePresed"),
+		area("stage_next", 1004, 790, 84, 120, "btnNextStagePresed"),
 		{
 			id = "exit", class = "UIButton", position = { 60, 852 }, text = "#PUZZLE_TO_MENU", font = "font2_fnt",
 			color = { 236, 246, 248, 255 },

@@ -16,9 +16,9 @@ using PuzzleMenu = puzzle_test::PuzzleState;
 
 TEST_F(PuzzleMenu, EachStageHasAPanelOneScreenWideInTheScrollArea)
 {
-    ASSERT_EQ(stages().getStageCount(), 2);
-    ASSERT_EQ(mMenu->getStagePanelScenes().size(), 2u);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(stages().getStageCount(), 4);
+    ASSERT_EQ(mMenu->getStagePanelScenes().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
         VX::UIWidget* panel = mMenu->getStagePanel(i);
         ASSERT_NE(panel, nullptr) << i;
         EXPECT_EQ(panel->mPosition.x, 1280.0f * float(i)) << i;
@@ -28,7 +28,7 @@ TEST_F(PuzzleMenu, EachStageHasAPanelOneScreenWideInTheScrollArea)
     EXPECT_EQ(area->mViewSize.x, 1280.0f);
     EXPECT_EQ(area->mViewSize.y, 760.0f);
     EXPECT_EQ(area->mItemStep, 1280.0f);
-    EXPECT_EQ(area->getItemCount(), 1) << "one step past the first stage";
+    EXPECT_EQ(area->getItemCount(), 3) << "one step past the first stage for each further stage";
     EXPECT_NE(mMenu->getBackgroundScene(), nullptr);
     EXPECT_EQ(mMenu->getBackgroundScene(), mState->getBackScene());
 
@@ -91,7 +91,7 @@ TEST_F(PuzzleMenu, StageCommandsMoveOnlyToOpenStagesInRange)
     VX::UIScrollArea* area = mMenu->getScrollArea();
     clickBar("stage_next");
     EXPECT_EQ(mState->mCurrentStage, 0) << "the second stage is closed";
-    for (int index : {-1, 1, 2, 99}) {
+    for (int index : {-1, 1, 3, 4, 99}) {
         mMenu->btnStagePressed(index);
         EXPECT_EQ(mState->mCurrentStage, 0) << index;
     }
@@ -104,7 +104,15 @@ TEST_F(PuzzleMenu, StageCommandsMoveOnlyToOpenStagesInRange)
     EXPECT_TRUE(bar("/root_group/stage_2_button/selected")->isEnabled());
     EXPECT_FALSE(bar("/root_group/stage_1_button/selected")->isEnabled());
     clickBar("stage_next");
-    EXPECT_EQ(mState->mCurrentStage, 1) << "no stage after the last";
+    EXPECT_EQ(mState->mCurrentStage, 1) << "the third stage is closed";
+    stages().mStages[2].available = stages().mStages[3].available = true;
+    clickBar("stage_4");
+    EXPECT_EQ(mState->mCurrentStage, 3);
+    EXPECT_TRUE(bar("/root_group/stage_4_button/selected")->isEnabled());
+    clickBar("stage_next");
+    EXPECT_EQ(mState->mCurrentStage, 3) << "no stage after the last";
+    clickBar("stage_prev");
+    clickBar("stage_prev");
 
     clickBar("stage_prev");
     EXPECT_EQ(mState->mCurrentStage, 0);
