@@ -1,9 +1,10 @@
 -- The pictures of the book's notes: one 200 x 200 vignette per quest level, each showing what the
--- level's note tells (the lantern, the doors, the oil, the road, the visitor, the dawn). Cell of
--- level l of chapter 1: column (l - 1) % 5, row (l - 1) // 5, at (column x 204, row x 204).
+-- level's note tells (chapter 1: the lantern, the doors, the oil, the road, the visitor, the dawn;
+-- chapter 2: the firefly marsh). Cell of level l of chapter c: column (l - 1) % 5, row
+-- 2 (c - 1) + (l - 1) // 5, at (column x 204, row x 204).
 -- Cut by media/book/book_scene_sprites.xml as picture_<c>_<l>.
 width = 1024
-height = 512
+height = 1536
 
 local shapes = {}
 local function add(s) shapes[#shapes + 1] = s end
@@ -145,10 +146,98 @@ local pictures = {
 	end,
 }
 
-for l, draw in ipairs(pictures) do
-	local x, y = ((l - 1) % 5) * 204, math.floor((l - 1) / 5) * 204
-	draw(x, y)
-	rim(x, y)
+-- The marsh: a night cell with water along its bottom at `level`, reeds, fireflies as soft green dots.
+local function marsh(x, y, level)
+	cell(x, y)
+	add { kind = "rect", x = x + 2, y = y + level, w = 196, h = 196 - level, radius = 12,
+	      fill = { linear = { 0, y + level, 0, y + 198 }, stops = { { 0, 20, 60, 80, 255 }, { 1, 8, 28, 44, 255 } } } }
+	for _, r in ipairs { 14, 24, 176, 186 } do
+		add { kind = "rect", x = x + r, y = y + level - 44, w = 3, h = 48, fill = { 40, 70, 50, 255 } }
+	end
+end
+
+local function fireflies(x, y, points)
+	for _, p in ipairs(points) do
+		add { kind = "circle", center = { x + p[1], y + p[2] }, radius = 9,
+		      fill = { radial = { x + p[1], y + p[2], 1, x + p[1], y + p[2], 9 },
+		               stops = { { 0, 230, 255, 150, 255 }, { 1, 160, 255, 110, 0 } } } }
+	end
+end
+
+-- The jar, bottom at (cx, bottom); `light` 0 (empty) to 1 (full of fireflies).
+local function jar(cx, bottom, light)
+	if light > 0 then
+		local r = 20 + 60 * light
+		add { kind = "circle", center = { cx, bottom - 34 }, radius = r,
+		      fill = { radial = { cx, bottom - 34, 2, cx, bottom - 34, r },
+		               stops = { { 0, 210, 255, 140, math.floor(100 + 140 * light) }, { 1, 150, 240, 110, 0 } } } }
+	end
+	add { kind = "rect", x = cx - 24, y = bottom - 64, w = 48, h = 64, radius = 14,
+	      fill = { 170, 220, 228, 90 }, stroke = { 200, 240, 246, 255 }, lineWidth = 2 }
+	add { kind = "rect", x = cx - 13, y = bottom - 74, w = 26, h = 12, radius = 3, fill = { 150, 100, 60, 255 }, stroke = ink, lineWidth = 1 }
+end
+
+local function lily(cx, cy, open)
+	add { kind = "polygon", points = { cx, cy - 10, cx + 40, cy, cx + 30, cy + 14, cx - 30, cy + 14, cx - 40, cy },
+	      fill = { 50, 110, 70, 255 }, stroke = ink, lineWidth = 1.5 }
+	local spread = open and 16 or 7
+	for k = -1, 1 do
+		add { kind = "polygon", points = { cx + k * spread - 7, cy, cx + k * spread, cy - 30, cx + k * spread + 7, cy },
+		      fill = { 250, 232, 244, 255 }, stroke = { 120, 80, 110, 255 }, lineWidth = 1 }
+	end
+end
+
+local function heron(cx, bottom)
+	local dark = { 26, 34, 46, 255 }
+	add { kind = "rect", x = cx - 2, y = bottom - 40, w = 3, h = 40, fill = dark }
+	add { kind = "polygon", points = { cx - 22, bottom - 40, cx + 14, bottom - 64, cx + 18, bottom - 44, cx - 10, bottom - 30 }, fill = dark }
+	add { kind = "rect", x = cx + 12, y = bottom - 100, w = 4, h = 40, fill = dark }
+	add { kind = "circle", center = { cx + 14, bottom - 104 }, radius = 7, fill = dark }
+	add { kind = "polygon", points = { cx + 19, bottom - 106, cx + 44, bottom - 102, cx + 19, bottom - 100 }, fill = gold }
+end
+
+local function mist(x, y, top)
+	for k = 0, 2 do
+		add { kind = "rect", x = x + 8 + k * 20, y = y + top + k * 22, w = 150 - k * 20, h = 14, radius = 7, fill = { 210, 226, 236, 110 } }
+	end
+end
+
+local marshPictures = {
+	-- 1 A jar by the water: the empty jar on the bank, fireflies over the reeds.
+	function(x, y) marsh(x, y, 150); jar(x + 100, y + 150, 0); fireflies(x, y, { { 40, 80 }, { 150, 60 }, { 170, 110 } }) end,
+	-- 2 Sleeping lilies: a closed lily on the water.
+	function(x, y) marsh(x, y, 110); lily(x + 100, y + 150, false) end,
+	-- 3 The first light: the jar glowing a little.
+	function(x, y) marsh(x, y, 150); jar(x + 100, y + 150, 0.4); fireflies(x, y, { { 60, 60 } }) end,
+	-- 4 Deeper in: the water high, a lily ahead, the path under it.
+	function(x, y) marsh(x, y, 90); lily(x + 130, y + 120, true); fireflies(x, y, { { 126, 80 }, { 140, 70 } }) end,
+	-- 5 Will-o'-the-wisp: a pale light over the water, the jar steady.
+	function(x, y)
+		marsh(x, y, 140); jar(x + 60, y + 140, 0.5)
+		add { kind = "circle", center = { x + 150, y + 70 }, radius = 22,
+		      fill = { radial = { x + 150, y + 70, 2, x + 150, y + 70, 22 }, stops = { { 0, 220, 230, 255, 220 }, { 1, 160, 180, 255, 0 } } } }
+	end,
+	-- 6 The heron's pond: the heron beside the big lily.
+	function(x, y) marsh(x, y, 130); heron(x + 60, y + 170); lily(x + 140, y + 160, false) end,
+	-- 7 Mist rising: fog over the water, the jar brighter.
+	function(x, y) marsh(x, y, 150); jar(x + 100, y + 150, 0.7); mist(x, y, 70) end,
+	-- 8 The last lily: the flower open, its fireflies rising.
+	function(x, y) marsh(x, y, 120); lily(x + 100, y + 150, true); fireflies(x, y, { { 90, 100 }, { 110, 80 }, { 100, 56 }, { 80, 70 } }) end,
+	-- 9 A full jar: the jar blazing, the path lit.
+	function(x, y) marsh(x, y, 160); jar(x + 100, y + 160, 1) end,
+	-- 10 Let them go: the open jar, fireflies everywhere above it.
+	function(x, y)
+		marsh(x, y, 160); jar(x + 100, y + 170, 0.3)
+		fireflies(x, y, { { 30, 40 }, { 60, 70 }, { 90, 30 }, { 120, 60 }, { 150, 36 }, { 170, 80 }, { 100, 90 }, { 44, 110 }, { 150, 116 } })
+	end,
+}
+
+for c, chapter in ipairs { pictures, marshPictures } do
+	for l, draw in ipairs(chapter) do
+		local x, y = ((l - 1) % 5) * 204, (2 * (c - 1) + math.floor((l - 1) / 5)) * 204
+		draw(x, y)
+		rim(x, y)
+	end
 end
 
 _G.shapes = shapes

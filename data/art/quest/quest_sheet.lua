@@ -4,6 +4,8 @@
 --   x 208..336, y 0..248: door leaf, planks with gold bands and a keyhole, arched like the doorway
 --   x 336..432, y 0..96:  the key, gold, on a faint halo
 --   x 336..464, y 96..224: the key's slot, a hexagon panel with a gold ring
+--   x 0..144,   y 344..512: the firefly jar, clear glass with a cork and a faint green glow inside
+--   x 160..336, y 360..496: a water lily, a pad with a closed pale flower on it
 width = 512
 height = 512
 
@@ -72,5 +74,24 @@ add { kind = "hexagon", center = { 400, 160 }, radius = 60,
       fill = { linear = { 0, 100, 0, 220 }, stops = { { 0, 24, 48, 60, 220 }, { 1, 16, 32, 42, 210 } } },
       stroke = rim, lineWidth = 2 }
 add { kind = "hexagon", center = { 400, 160 }, radius = 50, stroke = gold, lineWidth = 3 }
+
+-- Jar: a round-shouldered glass body over a soft green glow, a cork, and a highlight down one side.
+add { kind = "circle", center = { 72, 440 }, radius = 60,
+      fill = { radial = { 72, 444, 4, 72, 444, 60 }, stops = { { 0, 200, 255, 140, 150 }, { 1, 120, 220, 120, 0 } } } }
+add { kind = "rect", x = 22, y = 384, w = 100, h = 124, radius = 30,
+      fill = { linear = { 22, 0, 122, 0 }, stops = { { 0, 150, 210, 220, 110 }, { 0.5, 200, 240, 246, 60 }, { 1, 150, 210, 220, 110 } } },
+      stroke = rim, lineWidth = 3 }
+add { kind = "rect", x = 44, y = 366, w = 56, h = 24, radius = 6, fill = { 150, 100, 60, 255 }, stroke = ink, lineWidth = 2 }
+add { kind = "rect", x = 34, y = 404, w = 8, h = 80, radius = 4, fill = { 255, 255, 255, 120 } }
+
+-- Lily: a dark green pad with its notch, a closed flower of pale petals on it.
+add { kind = "polygon", points = { 248, 420, 330, 440, 326, 470, 290, 492, 206, 492, 166, 470, 170, 440 },
+      fill = { linear = { 0, 420, 0, 492 }, stops = { { 0, 70, 130, 90, 255 }, { 1, 30, 70, 50, 255 } } },
+      stroke = ink, lineWidth = 2 }
+add { kind = "polygon", points = { 248, 456, 236, 420, 262, 420 }, fill = { 30, 70, 50, 255 } }
+for _, petal in ipairs { { 224, 452, 236, 392, 248, 452 }, { 248, 452, 260, 392, 272, 452 }, { 234, 456, 248, 380, 262, 456 } } do
+	add { kind = "polygon", points = petal, fill = { linear = { 0, 380, 0, 456 }, stops = { { 0, 255, 246, 250, 255 }, { 1, 230, 190, 220, 255 } } },
+	      stroke = { 120, 80, 110, 255 }, lineWidth = 1.5 }
+end
 
 _G.shapes = shapes

@@ -31,6 +31,17 @@ filelist = {
 	{ name = "book_notes_1_8_xml", filename = "/book/notes_1_8.xml" },
 	{ name = "book_notes_1_9_xml", filename = "/book/notes_1_9.xml" },
 	{ name = "book_notes_1_10_xml", filename = "/book/notes_1_10.xml" },
+	-- The second episode's notes.
+	{ name = "book_notes_2_1_xml", filename = "/book/notes_2_1.xml" },
+	{ name = "book_notes_2_2_xml", filename = "/book/notes_2_2.xml" },
+	{ name = "book_notes_2_3_xml", filename = "/book/notes_2_3.xml" },
+	{ name = "book_notes_2_4_xml", filename = "/book/notes_2_4.xml" },
+	{ name = "book_notes_2_5_xml", filename = "/book/notes_2_5.xml" },
+	{ name = "book_notes_2_6_xml", filename = "/book/notes_2_6.xml" },
+	{ name = "book_notes_2_7_xml", filename = "/book/notes_2_7.xml" },
+	{ name = "book_notes_2_8_xml", filename = "/book/notes_2_8.xml" },
+	{ name = "book_notes_2_9_xml", filename = "/book/notes_2_9.xml" },
+	{ name = "book_notes_2_10_xml", filename = "/book/notes_2_10.xml" },
 
 	-- The play button's sparkles and the sound of a turning page (sounds/book_next_page.lua).
 	{ name = "button_play_book_fx", filename = "/book/button_play_book_fx.xml" },

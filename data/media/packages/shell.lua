@@ -61,7 +61,7 @@ filelist = {
 	{ name = "stats_page_scene_xml", filename = "/shell/stats_page.xml" },
 	{ name = "main_menu_sound", filename = "/sounds/main_menu.ogg" },
 
-	-- The quest mode: its episodes (quest/quest_config.xml), the first episode's document, background
+	-- The quest mode: its episodes (quest/quest_config.xml), the episodes' documents, backgrounds
 	-- and levels "level_quest_<episode>_<level>_xml", the action part's two hint scenes and its sounds
 	-- (sounds/camera_forward.lua, sounds/action_item.lua).
 	{ name = "quest_config_xml", filename = "/quest/quest_config.xml" },
@@ -80,6 +80,19 @@ filelist = {
 	{ name = "level_quest_1_8_xml", filename = "/levels/quest/level_1_8.xml" },
 	{ name = "level_quest_1_9_xml", filename = "/levels/quest/level_1_9.xml" },
 	{ name = "level_quest_1_10_xml", filename = "/levels/quest/level_1_10.xml" },
+	-- The second episode: its document, background and levels.
+	{ name = "quest_episode_2_xml", filename = "/quest/episode_2.xml" },
+	{ name = "quest_back_2_xml", filename = "/quest/quest_back_2.xml" },
+	{ name = "level_quest_2_1_xml", filename = "/levels/quest/level_2_1.xml" },
+	{ name = "level_quest_2_2_xml", filename = "/levels/quest/level_2_2.xml" },
+	{ name = "level_quest_2_3_xml", filename = "/levels/quest/level_2_3.xml" },
+	{ name = "level_quest_2_4_xml", filename = "/levels/quest/level_2_4.xml" },
+	{ name = "level_quest_2_5_xml", filename = "/levels/quest/level_2_5.xml" },
+	{ name = "level_quest_2_6_xml", filename = "/levels/quest/level_2_6.xml" },
+	{ name = "level_quest_2_7_xml", filename = "/levels/quest/level_2_7.xml" },
+	{ name = "level_quest_2_8_xml", filename = "/levels/quest/level_2_8.xml" },
+	{ name = "level_quest_2_9_xml", filename = "/levels/quest/level_2_9.xml" },
+	{ name = "level_quest_2_10_xml", filename = "/levels/quest/level_2_10.xml" },
 	{ name = "hint_on_object_xml", filename = "/quest/hint_on_object.xml" },
 	{ name = "hint_on_trigger_xml", filename = "/quest/hint_on_trigger.xml" },
 	{ name = "camera_forward_sound", filename = "/sounds/camera_forward.ogg" },

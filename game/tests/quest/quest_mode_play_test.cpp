@@ -1,7 +1,7 @@
 // A scripted player through the first episode of the shipped quest, without a window: the new
 // quest's wait, movie and opening, the first three levels' fields and action parts (a click, the
-// item carried to its door with the timed trigger it switches on), the last level's scripted
-// flight into the lantern, the level scripts' hooks at their moments, and the two files.
+// item carried to its door with the timed trigger it switches on), the quest's last level's
+// scripted flight into its light, the level scripts' hooks at their moments, and the two files.
 #include "quest_mode_fixture.h"
 
 #include "animationeditor/marker.h"
@@ -183,24 +183,33 @@ TEST_F(QuestPlay, TheFirstLevelsPlayThroughTheirFieldsAndActionParts)
     EXPECT_EQ(quest().getLevel(0, 1)->mStats.mBestPointsCount, best);
 }
 
-TEST_F(QuestPlay, TheEpisodesLastLevelFliesIntoTheLanternAndEndsTheQuestAtTheMainMenu)
+TEST_F(QuestPlay, TheLastEpisodesLastLevelFliesIntoItsLightAndEndsTheQuestAtTheMainMenu)
 {
     Achievement* campaign = GameAchievements::getSingleton()->get(GameAchievements::kCampaignComplete);
     const auto campaignBefore = campaign->mCounter;
+    ASSERT_GE(quest().getEpisodes().size(), 2u);
+    const int episode = quest().getEpisodes().back()->mIndex;
     int last = 0;
-    while (quest().getLevel(0, last + 1))
+    while (quest().getLevel(episode, last + 1))
         ++last;
-    ASSERT_NO_FATAL_FAILURE(enterAt(0, last));
+    ASSERT_NO_FATAL_FAILURE(enterAt(episode, last));
     ASSERT_NO_FATAL_FAILURE(fieldRuns());
     EXPECT_FALSE(node("/spark")->isEnabled()) << "its start hook";
     ASSERT_NO_FATAL_FAILURE(winField());
     ASSERT_NO_FATAL_FAILURE(continueFromStats());
     mState->saveProgress();
     EXPECT_TRUE(mFolder.exists(QS::progressFileName()));
-    click(kLanternX, kLanternY);
+    // The action part's ring shows where the level's last act is.
+    ASSERT_TRUE(runUntil([&] { return action().mTriggerHintShown; }, 16.0f));
+    const AE::ISceneNode* ring = action().mHintOnTriggerScene->findByPath("/root/ring");
+    ASSERT_NE(ring, nullptr);
+    const VX::Vector2<float> ringSize = ring->getSize();
+    const VX::Vector2<float> centre = ring->getWorldPosition() +
+        VX::Vector2<float>(ringSize.x * ring->getScaleX(), ringSize.y * ring->getScaleY()) * 0.5f;
+    click(centre.x, centre.y);
     ASSERT_TRUE(runUntil([&] { return mState->isCampaignCompleted(); }, 5.0f));
-    EXPECT_TRUE(quest().getLevel(0, last)->mCompleted);
-    EXPECT_TRUE(quest().getEpisodes()[0]->mCompleted);
+    EXPECT_TRUE(quest().getLevel(episode, last)->mCompleted);
+    EXPECT_TRUE(quest().getEpisodes().back()->mCompleted);
     EXPECT_EQ(campaign->mCounter, campaignBefore + 1);
     EXPECT_FALSE(mFolder.exists(QS::progressFileName())) << "completing a level deletes its saved game";
     EXPECT_EQ(mStates->getRequestedState(), mStates->getState("MainMenu"));
