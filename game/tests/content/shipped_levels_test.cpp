@@ -140,19 +140,26 @@ TEST_F(ShippedLevels, EveryPuzzleStageHasEightLevelsWithAGoalAndRisingStars)
 TEST_F(ShippedLevels, EveryQuestLevelHasAReachableGoal)
 {
     int levels = 0;
-    for (int number = 1;; ++number) {
-        const std::string name = "level_quest_1_" + std::to_string(number) + "_xml";
-        if (VX::FileSystem::getSingleton()->getFilePath("default", name).empty())
+    for (int episode = 1;; ++episode) {
+        int inEpisode = 0;
+        for (int number = 1;; ++number) {
+            const std::string name = "level_quest_" + std::to_string(episode) + "_" + std::to_string(number) + "_xml";
+            if (VX::FileSystem::getSingleton()->getFilePath("default", name).empty())
+                break;
+            SCOPED_TRACE(name);
+            const pugi::xml_document document = readResource(name);
+            const pugi::xml_node level = levelRoot(document);
+            ASSERT_TRUE(level);
+            EXPECT_EQ(chipGoals(level).size(), 1u);
+            expectGoalsReachable(level, name);
+            ++inEpisode;
+        }
+        if (inEpisode == 0)
             break;
-        SCOPED_TRACE(name);
-        const pugi::xml_document document = readResource(name);
-        const pugi::xml_node level = levelRoot(document);
-        ASSERT_TRUE(level);
-        EXPECT_EQ(chipGoals(level).size(), 1u);
-        expectGoalsReachable(level, name);
-        ++levels;
+        EXPECT_EQ(inEpisode, 10) << "episode " << episode;
+        levels += inEpisode;
     }
-    EXPECT_GE(levels, 10);
+    EXPECT_GE(levels, 20);
 }
 
 } // namespace

@@ -1,0 +1,147 @@
+// Every level a player can reach, found the way the modes find them (the quest's episodes, the
+// puzzle's stages, the endless variants and the relax garden): each loads over its mode's back scene
+// without an "ERROR" or "WARNING" line, every chip it names is a prototype the chip table defines,
+// and together they use every element kind the factory can build.
+#include "game_elements/goal_level_support.h"
+
+#include "core/file.h"
+#include "core/lua_script.h"
+#include "game/game_elements/core/game_element_factory.h"
+#include "game/game_modes/puzzle/puzzle_game_mode_state.h"
+#include "game/game_modes/puzzle/puzzle_properties.h"
+#include "game/game_modes/quest/quest_game_mode_state.h"
+#include "game/game_modes/quest/quest_properties.h"
+#include "game/game_modes/unlimited_mode/unlimited_game_mode_state.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Reachable
+{
+    std::string level;
+    std::string back; // the scene its mode shows behind it
+};
+
+// A resource's text, empty when it is not listed.
+std::string resourceText(const std::string& name)
+{
+    std::unique_ptr<VX::File> file(VX::FileSystem::getSingleton()->openFile("default", name));
+    if (!file)
+        return {};
+    std::string text(std::size_t(file->size()), '\0');
+    text.resize(std::size_t(std::max(0, VX::readFully(*file, text.data(), file->size()))));
+    return text;
+}
+
+std::vector<Reachable> reachableLevels()
+{
+    std::vector<Reachable> levels;
+    QuestProperties quest;
+    quest.loadConfig("quest_config_xml");
+    for (const auto& episode : quest.getEpisodes()) {
+        pugi::xml_document document;
+        const std::string text = resourceText("quest_episode_" + std::to_string(episode->mIndex + 1) + "_xml");
+        document.load_string(text.c_str());
+        const std::string back = document.child("Scene").attribute("file").value();
+        for (int level = 0; quest.getLevel(episode->mIndex, level); ++level)
+            levels.push_back({QuestGameModeState::levelResourceName(episode->mIndex, level), back});
+    }
+    PuzzleProperties puzzle;
+    puzzle.loadConfig("puzzle_config_xml");
+    for (int stage = 0; stage < puzzle.getStageCount(); ++stage)
+        for (std::size_t level = 0; level < puzzle.mStages[std::size_t(stage)].levels.size(); ++level)
+            levels.push_back({PuzzleGameModeState::levelResourceName(stage, int(level)),
+                              puzzle.mStages[std::size_t(stage)].backScene});
+    for (const auto& variant : UnlimitedGameModeState::kVariants)
+        levels.push_back({variant.level, variant.background});
+    levels.push_back({"relax_level_xml", "back_5_xml"});
+    return levels;
+}
+
+// The prototypes chip_prototypes.lua defines, each with its colour variants ("Simple", whose
+// innermost behaviour has MultipleColors 6, gives Simple_1 to Simple_6).
+std::set<std::string> chipPrototypes()
+{
+    std::set<std::string> names;
+    LuaScript script;
+    EXPECT_TRUE(script.loadScript("chip_prototypes_lua", "default"));
+    lua_State* L = script.getState();
+    lua_getglobal(L, "ChipPrototypes");
+    EXPECT_TRUE(lua_istable(L, -1)) << "no ChipPrototypes table";
+    for (int i = 1; lua_istable(L, -1) && i <= int(lua_objlen(L, -1)); ++i) {
+        lua_rawgeti(L, -1, i);
+        lua_getfield(L, -1, "Name");
+        const std::string name = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        // The colours come from the innermost behaviour.
+        lua_getfield(L, -1, "Behavior");
+        lua_rawgeti(L, -1, 1);
+        lua_getfield(L, -1, "MultipleColors");
+        const int colours = int(lua_tonumber(L, -1));
+        lua_pop(L, 4);
+        names.insert(name);
+        for (int colour = 1; colour <= colours; ++colour)
+            names.insert(name + "_" + std::to_string(colour));
+    }
+    lua_pop(L, 1);
+    return names;
+}
+
+// Kinds the factory builds that no level of ours places yet. A kind on this list that a reachable
+// level uses fails the walk too: take it off then.
+const std::set<std::string> kWaitingForALevel = {
+    "AnimChipCounter", "RisingFlurnGameElement", "ChipsQueueProgress", "AmuletProgressBarGameElement",
+    "ElementsProgress", "BehaviorCounter", "TetrisGameElement", "ChipPairProgressGameElement",
+    "ChangeZoneProgressiveSceneGameElement", "AdditionProgressiveSceneGameElement", "TetrisTwoGameElement",
+    "PuzzleTwoGameElement",
+};
+
+class LevelWalk : public goal_test::GoalLevel
+{
+};
+
+TEST_F(LevelWalk, EveryReachableLevelLoadsQuietlyWithKnownChipsAndTogetherTheyUseEveryKind)
+{
+    const std::vector<Reachable> levels = reachableLevels();
+    ASSERT_GE(levels.size(), 20u + 32u + 5u) << "two quest episodes, four puzzle stages, the endless levels";
+    const std::set<std::string> prototypes = chipPrototypes();
+    ASSERT_TRUE(prototypes.count("Simple_6"));
+    std::set<std::string> used;
+    for (const Reachable& reachable : levels) {
+        SCOPED_TRACE(reachable.level);
+        const std::string text = resourceText(reachable.level);
+        ASSERT_FALSE(text.empty()) << "not listed";
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(text.c_str()));
+        const pugi::xml_node field = document.child("GameField");
+        for (const pugi::xpath_node& chip : field.select_nodes("AvailableChips/chip | Chips/Chip")) {
+            const std::string name = chip.node().attribute("prototype").value();
+            EXPECT_TRUE(name == "Random" || prototypes.count(name)) << "chip prototype " << name;
+        }
+        for (pugi::xml_node element : field.child("GameElements").children("GameElement"))
+            used.insert(element.attribute("type").value());
+
+        const std::size_t before = log.lines().size();
+        ASSERT_NO_FATAL_FAILURE(useBackScene(reachable.back.c_str()));
+        ASSERT_NO_FATAL_FAILURE(start(reachable.level, true, 1.0f));
+        const std::vector<std::string> lines = log.lines();
+        for (std::size_t i = before; i < lines.size(); ++i) {
+            EXPECT_NE(lines[i].rfind("ERROR", 0), 0u) << lines[i];
+            EXPECT_NE(lines[i].rfind("WARNING", 0), 0u) << lines[i];
+        }
+        acceptLog();
+    }
+    for (const GameElementType& row : gameElementTypes()) {
+        if (!row.create)
+            continue;
+        if (kWaitingForALevel.count(row.type))
+            EXPECT_FALSE(used.count(row.type)) << row.type << " has a level now: take it off the waiting list";
+        else
+            EXPECT_TRUE(used.count(row.type)) << row.type << " is in no level a player reaches";
+    }
+}
+
+} // namespace
