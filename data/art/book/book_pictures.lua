@@ -1,6 +1,6 @@
 -- The pictures of the book's notes: one 200 x 200 vignette per quest level, each showing what the
 -- level's note tells (chapter 1: the lantern, the doors, the oil, the road, the visitor, the dawn;
--- chapter 2: the firefly marsh). Cell of level l of chapter c: column (l - 1) % 5, row
+-- chapter 2: the firefly marsh; chapter 3: the frozen mill). Cell of level l of chapter c: column (l - 1) % 5, row
 -- 2 (c - 1) + (l - 1) // 5, at (column x 204, row x 204).
 -- Cut by media/book/book_scene_sprites.xml as picture_<c>_<l>.
 width = 1024
@@ -232,7 +232,79 @@ local marshPictures = {
 	end,
 }
 
-for c, chapter in ipairs { pictures, marshPictures } do
+-- The mill: a snowy night cell with the frozen river along its bottom and the mill's wall.
+local function winter(x, y)
+	cell(x, y)
+	for _, p in ipairs { { 24, 40 }, { 60, 84 }, { 120, 30 }, { 170, 70 }, { 90, 120 }, { 150, 140 } } do
+		add { kind = "circle", center = { x + p[1], y + p[2] }, radius = 2.5, fill = { 255, 255, 255, 220 } }
+	end
+	add { kind = "rect", x = x + 2, y = y + 166, w = 196, h = 32, radius = 12, fill = { 190, 214, 232, 255 } }
+end
+
+local function millWall(x, y, lit)
+	add { kind = "rect", x = x + 110, y = y + 60, w = 80, h = 110, fill = { 84, 80, 96, 255 }, stroke = ink, lineWidth = 2 }
+	add { kind = "polygon", points = { x + 104, y + 62, x + 150, y + 26, x + 196, y + 62 }, fill = { 230, 238, 246, 255 }, stroke = ink, lineWidth = 2 }
+	add { kind = "rect", x = x + 138, y = y + 82, w = 24, h = 24, fill = lit and { 255, 220, 130, 255 } or { 30, 34, 50, 255 } }
+end
+
+local function wheel(cx, cy, r, frozen)
+	add { kind = "circle", center = { cx, cy }, radius = r, stroke = { 110, 76, 46, 255 }, lineWidth = 8 }
+	for k = 0, 5 do
+		local a = k * math.pi / 3
+		add { kind = "polygon", points = { cx, cy, cx + math.cos(a) * r, cy + math.sin(a) * r, cx + math.cos(a + 0.12) * r, cy + math.sin(a + 0.12) * r },
+		      fill = { 140, 96, 56, 255 }, stroke = { 110, 76, 46, 255 }, lineWidth = 3 }
+	end
+	add { kind = "circle", center = { cx, cy }, radius = 8, fill = gold }
+	if frozen then
+		add { kind = "circle", center = { cx, cy }, radius = r + 4, stroke = { 220, 240, 255, 200 }, lineWidth = 4 }
+	end
+end
+
+local function sack(cx, bottom)
+	add { kind = "rect", x = cx - 18, y = bottom - 40, w = 36, h = 40, radius = 10, fill = { 214, 190, 150, 255 }, stroke = ink, lineWidth = 2 }
+	add { kind = "rect", x = cx - 8, y = bottom - 46, w = 16, h = 8, fill = { 180, 150, 110, 255 } }
+end
+
+local millPictures = {
+	-- 1 Ice on the wheel: the wheel frozen by the mill.
+	function(x, y) winter(x, y); millWall(x, y, false); wheel(x + 70, y + 120, 44, true) end,
+	-- 2 The miller's key: the closed door, the key before it.
+	function(x, y) winter(x, y); door(x + 100, y + 176, 70, 116, false); key(x + 100, y + 186) end,
+	-- 3 A first turn: the wheel free of ice.
+	function(x, y) winter(x, y); millWall(x, y, false); wheel(x + 70, y + 120, 44, false) end,
+	-- 4 Inside the mill: the open door on the dark room.
+	function(x, y) winter(x, y); door(x + 100, y + 176, 80, 124, true) end,
+	-- 5 Breaking the ice: cracks across the river.
+	function(x, y)
+		winter(x, y); wheel(x + 60, y + 110, 40, false)
+		for _, c in ipairs { { 30, 176, 80, 186 }, { 90, 172, 150, 190 }, { 130, 180, 186, 174 } } do
+			add { kind = "polygon", points = { x + c[1], y + c[2], x + c[3], y + c[4], x + c[3], y + c[4] + 2 }, stroke = ink, lineWidth = 2 }
+		end
+	end,
+	-- 6 The grain loft: sacks under the roof.
+	function(x, y) winter(x, y); sack(x + 60, y + 160); sack(x + 100, y + 160); sack(x + 140, y + 160); sack(x + 80, y + 122) end,
+	-- 7 Grease and rope: the wheel with a coil of rope.
+	function(x, y)
+		winter(x, y); wheel(x + 80, y + 110, 42, false)
+		add { kind = "circle", center = { x + 156, y + 150 }, radius = 16, stroke = { 200, 170, 110, 255 }, lineWidth = 5 }
+	end,
+	-- 8 The millstones: two grey stones, one on the other.
+	function(x, y)
+		winter(x, y)
+		add { kind = "rect", x = x + 40, y = y + 120, w = 120, h = 24, radius = 10, fill = stone, stroke = ink, lineWidth = 2 }
+		add { kind = "rect", x = x + 46, y = y + 96, w = 108, h = 24, radius = 10, fill = { 120, 130, 150, 255 }, stroke = ink, lineWidth = 2 }
+		add { kind = "circle", center = { x + 100, y + 108 }, radius = 6, fill = ink }
+	end,
+	-- 9 The river wakes: the wheel turning over running water.
+	function(x, y)
+		winter(x, y); millWall(x, y, false); wheel(x + 70, y + 120, 44, false)
+		add { kind = "rect", x = x + 2, y = y + 170, w = 196, h = 12, fill = { 90, 150, 210, 255 } }
+	end,
+	-- 10 Flour for the village: the mill's window lit, sacks at its door.
+	function(x, y) winter(x, y); millWall(x, y, true); wheel(x + 70, y + 120, 44, false); sack(x + 150, y + 190) end,
+}
+
+for c, chapter in ipairs { pictures, marshPictures, millPictures } do
 	for l, draw in ipairs(chapter) do
 		local x, y = ((l - 1) % 5) * 204, (2 * (c - 1) + math.floor((l - 1) / 5)) * 204
 		draw(x, y)

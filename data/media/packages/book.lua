@@ -42,6 +42,17 @@ filelist = {
 	{ name = "book_notes_2_8_xml", filename = "/book/notes_2_8.xml" },
 	{ name = "book_notes_2_9_xml", filename = "/book/notes_2_9.xml" },
 	{ name = "book_notes_2_10_xml", filename = "/book/notes_2_10.xml" },
+	-- The third episode's notes.
+	{ name = "book_notes_3_1_xml", filename = "/book/notes_3_1.xml" },
+	{ name = "book_notes_3_2_xml", filename = "/book/notes_3_2.xml" },
+	{ name = "book_notes_3_3_xml", filename = "/book/notes_3_3.xml" },
+	{ name = "book_notes_3_4_xml", filename = "/book/notes_3_4.xml" },
+	{ name = "book_notes_3_5_xml", filename = "/book/notes_3_5.xml" },
+	{ name = "book_notes_3_6_xml", filename = "/book/notes_3_6.xml" },
+	{ name = "book_notes_3_7_xml", filename = "/book/notes_3_7.xml" },
+	{ name = "book_notes_3_8_xml", filename = "/book/notes_3_8.xml" },
+	{ name = "book_notes_3_9_xml", filename = "/book/notes_3_9.xml" },
+	{ name = "book_notes_3_10_xml", filename = "/book/notes_3_10.xml" },
 
 	-- The play button's sparkles and the sound of a turning page (sounds/book_next_page.lua).
 	{ name = "button_play_book_fx", filename = "/book/button_play_book_fx.xml" },
