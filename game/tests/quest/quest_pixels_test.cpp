@@ -461,4 +461,25 @@ TEST_F(QuestPixels, TheKeysActionPartShowsTheKeyInItsSlotTheLitDoorTheHintAtTheK
         << std::hex << plateOf(withMenu, resume) << " over " << plateOf(withButton, resume);
 }
 
+// The later episodes' first levels in play, each over its own background (the marsh, the mill),
+// after the field filled and its first matches fell.
+class QuestEpisodePixels : public QuestPixels, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(QuestEpisodePixels, TheEpisodesFirstLevelInPlayOverItsOwnBackground)
+{
+    const int episode = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enterAt(episode, 0));
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3 && extension().mGamefieldAlpha >= 1.0f; }, 10.0f));
+    play(1.0f);
+    ASSERT_FALSE(extension().isLevelGoalReached());
+    const std::vector<std::uint32_t> inPlay = picture();
+    EXPECT_TRUE(VX::test::matchesReference("quest_episode_" + std::to_string(episode + 1) + "_in_play", inPlay,
+                                           mSceneWidth, mSceneHeight, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(LaterEpisodes, QuestEpisodePixels, ::testing::Values(1, 2));
+
 } // namespace
