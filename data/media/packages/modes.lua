@@ -66,6 +66,8 @@ filelist = {
 	{ name = "level_puzzle_3_5_xml", filename = "/levels/puzzle/level_3_5.xml" },
 	{ name = "level_puzzle_3_6_xml", filename = "/levels/puzzle/level_3_6.xml" },
 	-- Stage 3's last two levels and stage 4 are the element kinds' homes: packages/level_slots.lua.
+	-- The hint of stage 3's level that first shows all its goals in one display.
+	{ name = "level_hint_all_goals_xml", filename = "/puzzle/level_hint_all_goals.xml" },
 
 	-- The relax mode: its endless level, its background (also the tree's scene, with the markers the
 	-- tree plays as it grows), the progress bar, the rank pop-up, the sound of a grown stage and the

@@ -94,7 +94,7 @@ std::set<std::string> chipPrototypes()
 // level uses fails the walk too: take it off then.
 const std::set<std::string> kWaitingForALevel = {
     "AnimChipCounter", "RisingFlurnGameElement", "ChipsQueueProgress", "AmuletProgressBarGameElement",
-    "ElementsProgress", "BehaviorCounter", "TetrisGameElement", "ChipPairProgressGameElement",
+    "BehaviorCounter", "TetrisGameElement", "ChipPairProgressGameElement",
     "ChangeZoneProgressiveSceneGameElement", "AdditionProgressiveSceneGameElement", "TetrisTwoGameElement",
     "PuzzleTwoGameElement",
 };
