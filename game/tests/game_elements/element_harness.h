@@ -120,6 +120,22 @@ protected:
             field->destroyChip(chip, false, true);
         elements().update(0.0f);
     }
+    // Frames until every cell of the board holds a standing chip again (at most ten seconds), as
+    // after the chips a case destroyed have been replaced.
+    void settle()
+    {
+        for (int frame = 0; frame < 600 && !settled(); ++frame)
+            frame_(1.0f / 60.0f);
+        ASSERT_TRUE(settled());
+    }
+    bool settled() const
+    {
+        for (int row = 1; row <= 9; ++row)
+            for (int column = 0; column < 9; ++column)
+                if (const Chip* found = chipAt(column, row); !found || found->mState != STND)
+                    return false;
+        return true;
+    }
     // A player's swap as the swap controller leaves it: the move count one up, the two chips kept.
     void swapped(Chip* first, Chip* second)
     {

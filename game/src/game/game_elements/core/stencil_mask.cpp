@@ -3,8 +3,19 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
 #include "render/render_system.h"
+#include "render/sprite_manager.h"
 
 void drawThroughMask(AE::ISceneNode* mask, const std::function<void()>& body)
+{
+    drawThroughMask(
+        [mask] {
+            if (mask)
+                AE::drawScene(mask);
+        },
+        body);
+}
+
+void drawThroughMask(const std::function<void()>& mask, const std::function<void()>& body)
 {
     VX::RenderSystem* render = VX::RenderSystem::getSingletonPtr();
     if (!render)
@@ -14,8 +25,7 @@ void drawThroughMask(AE::ISceneNode* mask, const std::function<void()>& body)
     }
     render->clearStencil();
     render->beginStencilWrite();
-    if (mask)
-        AE::drawScene(mask);
+    mask();
     render->flush();
     // Writing off, testing on: the body passes only where the mask was drawn.
     render->disableStencil();
@@ -25,4 +35,28 @@ void drawThroughMask(AE::ISceneNode* mask, const std::function<void()>& body)
     body();
     render->flush();
     render->disableStencil();
+}
+
+MaskQuad::MaskQuad()
+{
+    if (auto* sprites = VX::SpriteManager<VX::FastSprite>::getSingletonPtr())
+    {
+        mSprite = sprites->createEmptySprite();
+        mSprite->setColor(VX::Color::fromFloats(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+}
+
+MaskQuad::~MaskQuad()
+{
+    if (auto* sprites = VX::SpriteManager<VX::FastSprite>::getSingletonPtr())
+        sprites->destroySprite(mSprite);
+}
+
+void MaskQuad::draw(const VX::Vector2<float>& at, const VX::Vector2<float>& size)
+{
+    if (!mSprite)
+        return;
+    mSprite->mPosition = at;
+    mSprite->mSize = size;
+    mSprite->draw();
 }

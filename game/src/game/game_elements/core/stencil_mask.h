@@ -5,10 +5,35 @@
 // Without a render system the mask is skipped and the body still draws; without a mask scene the
 // stencil test hides the whole body.
 // Thread: main thread, inside a frame.
+#include "core/vector2.h"
+
 #include <functional>
 
 namespace AE {
 class ISceneNode;
 }
+namespace VX {
+class FastSprite;
+}
 
 void drawThroughMask(AE::ISceneNode* mask, const std::function<void()>& body);
+// The same with a mask that `mask` draws (quads over chosen cells, say); a mask that draws
+// nothing hides the whole body.
+void drawThroughMask(const std::function<void()>& mask, const std::function<void()>& body);
+
+// An untextured quad to draw masks with. Made by the fast sprite manager and handed back to it
+// by the destructor; without that manager there is no quad and draw does nothing.
+class MaskQuad
+{
+public:
+    MaskQuad();
+    ~MaskQuad();
+    MaskQuad(const MaskQuad&) = delete;
+    MaskQuad& operator=(const MaskQuad&) = delete;
+
+    // The quad with its top-left corner at `at`, `size` wide and high.
+    void draw(const VX::Vector2<float>& at, const VX::Vector2<float>& size);
+
+private:
+    VX::FastSprite* mSprite = nullptr;
+};

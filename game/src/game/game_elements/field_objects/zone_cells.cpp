@@ -2,12 +2,15 @@
 
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/game_field.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+
+#include <algorithm>
 
 int ZoneCell::save(SaveGameOutputSerializer& out)
 {
@@ -73,6 +76,18 @@ AE::ISceneNode* markerHolder(AE::ISceneNode* scene, bool owned)
     if (!scene || !owned || scene->getChildren().empty())
         return scene;
     return scene->getChildren().front();
+}
+
+int loadCellsWithin(SaveGameInputSerializer& in, const char* name, std::vector<VX::Vector2<int>>& cells,
+                    const std::vector<VX::Vector2<int>>& allowed)
+{
+    std::vector<VX::Vector2<int>> loaded = cells;
+    const int result = IGameElement::loadCells(in, name, loaded);
+    std::erase_if(loaded, [&allowed](const VX::Vector2<int>& cell) {
+        return std::find(allowed.begin(), allowed.end(), cell) == allowed.end();
+    });
+    cells = std::move(loaded);
+    return result;
 }
 
 void setClosed(GameFieldProperties* grid, const VX::Vector2<int>& cell, bool closed)

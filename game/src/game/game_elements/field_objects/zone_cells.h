@@ -74,6 +74,10 @@ GameFieldProperties* workingCells(const ElementHost* owner);
 // The node that carries a scene's markers: a loaded scene's root holds the file's top node as its
 // first child, which carries them; a node of the mode's back scene carries its own.
 AE::ISceneNode* markerHolder(AE::ISceneNode* scene, bool owned);
+// The list NAME of cells (IGameElement::loadCells) into `cells`, keeping only those among
+// `allowed`: a damaged save never adds a cell the level does not hold. A missing NAME keeps `cells`.
+int loadCellsWithin(SaveGameInputSerializer& in, const char* name, std::vector<VX::Vector2<int>>& cells,
+                    const std::vector<VX::Vector2<int>>& allowed);
 // Closes (opens) the cell to chips by its empty flag: columns 0..width-1, rows 0..height; cells
 // outside are left alone.
 void setClosed(GameFieldProperties* grid, const VX::Vector2<int>& cell, bool closed);
