@@ -1,6 +1,9 @@
 // The field objects drawn by their own elements on levels of ours, off screen, against their
 // reference images: what the player sees of each after a few aimed moves.
 #include "game/game_elements/field_objects/bolt_game_element.h"
+#include "game/game_elements/field_objects/clearing_page_game_element.h"
+#include "game/game_elements/field_objects/hidden_object_game_element.h"
+#include "game/game_elements/core/cell_counter_trigger.h"
 #include "game/game_elements/field_objects/destroyable_zone.h"
 #include "game/game_elements/field_objects/destroyable_zone_two.h"
 
@@ -80,6 +83,38 @@ TEST_F(FieldObjectPixels, EachFieldObjectDrawsAsItsElementDrivesIt)
         ASSERT_FALSE(mode->mLevelFailed);
         EXPECT_TRUE(VX::test::matchesReference(shown.ref, drawnQuarter([&] { drawElements(); }), 320, 240, 3));
     }
+}
+
+// The medallion with four of its nine cells cleared shows through those only; the page cleaned
+// around two bottles shows its clean sheet there, its small copy in the same places. The cells
+// are cleared as the element's trigger and cleaning task would, without play.
+TEST_F(FieldObjectPixels, TheHiddenMedallionAndThePageShowThroughTheirClearedCellsOnly)
+{
+    // In the game's order: the top layers, the middle ones, (the chips,) the bottom ones last.
+    const auto drawInPlayOrder = [&] {
+        for (const auto& e : elements()->elements())
+            e->drawTopLayers();
+        for (const auto& e : elements()->elements())
+            e->drawMiddleLayers();
+        for (const auto& e : elements()->elements())
+            e->drawBottomLayers();
+    };
+    ASSERT_NO_FATAL_FAILURE(start("level_hidden_xml"));
+    auto* medallion = element<HiddenObjectGameElement>("HiddenObjectGameElement");
+    ASSERT_NE(medallion, nullptr);
+    for (const Cell2 cell : {Cell2{3, 6}, Cell2{4, 6}, Cell2{4, 7}, Cell2{5, 8}})
+        medallion->mTrigger->mZone.removeCell(cell);
+    run(0.5f);
+    EXPECT_TRUE(VX::test::matchesReference("field_hidden_half_revealed", drawnQuarter(drawInPlayOrder), 320, 240, 3));
+
+    mode.reset();
+    ASSERT_NO_FATAL_FAILURE(start("level_page_xml"));
+    auto* page = element<ClearingPageGameElement>("ClearingPageGameElement");
+    ASSERT_NE(page, nullptr);
+    ClearingPageGameElement::clusterCleared(page, {2.5f, 2.5f});
+    ClearingPageGameElement::clusterCleared(page, {5.5f, 4.5f});
+    run(0.5f);
+    EXPECT_TRUE(VX::test::matchesReference("field_page_half_cleared", drawnQuarter(drawInPlayOrder), 320, 240, 3));
 }
 
 } // namespace

@@ -15,11 +15,13 @@
 #include "game/game_elements/arcade/unlimited_tetris_two.h"
 #include "game/game_elements/arcade/unlimited_zuma_queue.h"
 #include "game/game_elements/arcade/zone_circle_game_element.h"
+#include "game/game_elements/field_objects/archeology_clusters.h"
 #include "game/game_elements/field_objects/bolt_game_element.h"
 #include "game/game_elements/field_objects/bomb_game_element.h"
 #include "game/game_elements/field_objects/cars_game_element.h"
 #include "game/game_elements/field_objects/cell_reserver.h"
 #include "game/game_elements/field_objects/chip_destroyer_game_element.h"
+#include "game/game_elements/field_objects/clearing_page_game_element.h"
 #include "game/game_elements/field_objects/closing_window_game_element.h"
 #include "game/game_elements/field_objects/color_laser_game_element.h"
 #include "game/game_elements/field_objects/cross_game_element.h"
@@ -28,13 +30,16 @@
 #include "game/game_elements/field_objects/destroyable_zone_two.h"
 #include "game/game_elements/field_objects/flurn_bank_game_element.h"
 #include "game/game_elements/field_objects/gamefield_filler.h"
+#include "game/game_elements/field_objects/hidden_object_game_element.h"
 #include "game/game_elements/field_objects/hit_elements_game_element.h"
 #include "game/game_elements/field_objects/locked_rope_game_element.h"
 #include "game/game_elements/field_objects/moving_chip_game_element.h"
 #include "game/game_elements/field_objects/path_game_element.h"
 #include "game/game_elements/field_objects/path_two_game_element.h"
+#include "game/game_elements/field_objects/pick_object.h"
 #include "game/game_elements/field_objects/put_chip_counter.h"
 #include "game/game_elements/field_objects/row_game_element.h"
+#include "game/game_elements/field_objects/small_hidden_object_game_element.h"
 #include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_elements/field_objects/vata_game_element.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
@@ -71,11 +76,11 @@ IGameElement* createHitElements(GameElementsManager* manager, ElementHost* owner
 // In the order the level format lists them; the first twelve differ from their class names.
 constexpr std::array<GameElementType, 68> kTypes = {{
     {"Scene Progressive Chip Counter", &create<SceneProgressiveChipCounter>},
-    {"Pick Object", nullptr},
+    {"Pick Object", &create<PickObject>},
     {"Chip freezer", &create<ChipAttackerGameElement>},
     {"Put Chip Counter", &create<PutChipCounter>},
     {"Fire on Chip", &create<ChipFireGameElement>},
-    {"HiddenObject", nullptr},
+    {"HiddenObject", &create<HiddenObjectGameElement>},
     {"Fire on Chip Countdown", &create<ChipFireCountDownGameElement>},
     {"Laser", &create<ColorLaserGameElement>},
     {"HitElemets1", &createHitElements<1>},
@@ -94,7 +99,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"RisingFlurnGameElement", &create<RisingFlurnGameElement>},
     {"ChipsQueueProgress", &create<ChipsQueueProgress>},
     {"AmuletProgressBarGameElement", &create<AmuletProgressBarGameElement>},
-    {"SmallHiddenObject", nullptr},
+    {"SmallHiddenObject", &create<SmallHiddenObjectGameElement>},
     {"FlurnBankGameElement", &create<FlurnBankGameElement>},
     {"ClosingWindowGameElement", &create<ClosingWindowGameElement>},
     {"ChipsZumaQueue", &create<ChipsZumaQueue>},
@@ -109,13 +114,13 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"DarknessGameElement", &create<DarknessGameElement>},
     {"BurningChipsTrainingGameElement", nullptr},
     {"ChipFireArray", &create<ChipFireArray>},
-    {"ClearingPageGameElement", nullptr},
+    {"ClearingPageGameElement", &create<ClearingPageGameElement>},
     {"LockedRopeGameElement", &create<LockedRopeGameElement>},
     {"DestroyableZoneTwo", &create<DestroyableZoneTwo>},
     {"DingDongGameElement", nullptr},
     {"TetrisGameElement", &create<TetrisGameElement>},
     {"ChipPairProgressGameElement", &create<ChipPairProgressGameElement>},
-    {"SpecClusterArcheologyGameElement", nullptr},
+    {"SpecClusterArcheologyGameElement", &create<SpecClusterArcheologyGameElement>},
     {"RotorGameElement", nullptr},
     {"PathTwoGameElement", &create<PathTwoGameElement>},
     {"ChangeZoneProgressiveSceneGameElement", &create<ChangeZoneProgressiveSceneGameElement>},
