@@ -19,7 +19,6 @@ directories = {
 		{ "/packages/shell.lua" },
 		{ "/packages/profiles.lua" },
 		{ "/packages/modes.lua" },
-		{ "/packages/level_slots.lua" },
 		{ "/packages/book.lua" },
 	},
 }

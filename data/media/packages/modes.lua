@@ -65,7 +65,8 @@ filelist = {
 	{ name = "level_puzzle_3_4_xml", filename = "/levels/puzzle/level_3_4.xml" },
 	{ name = "level_puzzle_3_5_xml", filename = "/levels/puzzle/level_3_5.xml" },
 	{ name = "level_puzzle_3_6_xml", filename = "/levels/puzzle/level_3_6.xml" },
-	-- Stage 3's last two levels and stage 4 are the element kinds' homes: packages/level_slots.lua.
+	-- Stage 3's last two levels and stage 4 are the element kinds' homes, listed with their kinds
+	-- (packages/field_charms.lua, field_objects.lua, field_objects_two.lua, arcade_fire.lua, field_objects3.lua).
 	-- The hint of stage 3's level that first shows all its goals in one display.
 	{ name = "level_hint_all_goals_xml", filename = "/puzzle/level_hint_all_goals.xml" },
 
