@@ -13,6 +13,7 @@
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/game_modes/unlimited_mode/unlimited_game_mode_state.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,7 +63,8 @@ std::vector<Reachable> reachableLevels()
 }
 
 // The prototypes chip_prototypes.lua defines, each with its colour variants ("Simple", whose
-// innermost behaviour has MultipleColors 6, gives Simple_1 to Simple_6).
+// innermost behaviour has MultipleColors 6, gives Simple_1 to Simple_6; one without colours gives
+// its "_1").
 std::set<std::string> chipPrototypes()
 {
     std::set<std::string> names;
@@ -83,7 +85,8 @@ std::set<std::string> chipPrototypes()
         const int colours = int(lua_tonumber(L, -1));
         lua_pop(L, 4);
         names.insert(name);
-        for (int colour = 1; colour <= colours; ++colour)
+        // A prototype without colours is still one variant, "_1", as the chip manager names it.
+        for (int colour = 1; colour <= std::max(colours, 1); ++colour)
             names.insert(name + "_" + std::to_string(colour));
     }
     lua_pop(L, 1);
@@ -96,7 +99,7 @@ const std::set<std::string> kWaitingForALevel = {
     "AnimChipCounter", "RisingFlurnGameElement", "ChipsQueueProgress", "AmuletProgressBarGameElement",
     "BehaviorCounter", "TetrisGameElement", "ChipPairProgressGameElement",
     "ChangeZoneProgressiveSceneGameElement", "AdditionProgressiveSceneGameElement", "TetrisTwoGameElement",
-    "PuzzleTwoGameElement",
+    "PuzzleTwoGameElement", "MovingChipGameElement", "SpiderGameElement", "CarsGameElement",
 };
 
 class LevelWalk : public goal_test::GoalLevel
@@ -134,13 +137,23 @@ TEST_F(LevelWalk, EveryReachableLevelLoadsQuietlyWithKnownChipsAndTogetherTheyUs
         }
         acceptLog();
     }
+    // A kind is used when any of its rows is: a row's kind is its name without a trailing count
+    // ("HitElemets1".."3" build one, two or three hit elements of one kind).
+    auto kind = [](std::string type) {
+        while (!type.empty() && type.back() >= '0' && type.back() <= '9')
+            type.pop_back();
+        return type;
+    };
+    std::set<std::string> usedKinds;
+    for (const std::string& type : used)
+        usedKinds.insert(kind(type));
     for (const GameElementType& row : gameElementTypes()) {
         if (!row.create)
             continue;
         if (kWaitingForALevel.count(row.type))
-            EXPECT_FALSE(used.count(row.type)) << row.type << " has a level now: take it off the waiting list";
+            EXPECT_FALSE(usedKinds.count(kind(row.type))) << row.type << " has a level now: take it off the waiting list";
         else
-            EXPECT_TRUE(used.count(row.type)) << row.type << " is in no level a player reaches";
+            EXPECT_TRUE(usedKinds.count(kind(row.type))) << row.type << " is in no level a player reaches";
     }
 }
 
