@@ -28,9 +28,13 @@ TEST_F(UnlimitedArcade, TheFallingBlocksVariantRisesIsContinuedWithItsBlocksAndE
     std::size_t segments = 0;
     for (const auto& block : blocks->mBlocksList)
         segments += block->mCellsList.size();
-    ASSERT_GE(blocks->mBlocksList.size(), 2u) << "the waiting row entered and a new one waits";
-    EXPECT_GE(segments, 14u);
+    // The rise started the count again and a new row of seven waits below the field; the row that
+    // entered may already be gone with a full row that the move's chain completed.
     EXPECT_EQ(blocks->mCurrentSteps, 0);
+    ASSERT_FALSE(blocks->mBlocksList.empty());
+    const auto& waiting = blocks->mBlocksList.back()->mCellsList;
+    EXPECT_EQ(waiting.size(), 7u);
+    EXPECT_TRUE(std::all_of(waiting.begin(), waiting.end(), [](const FallingBlocks::Segment& s) { return s.mCell.y == 10; }));
     const std::int32_t steps = blocks->mCurrentSteps;
     ASSERT_FALSE(extension().mLevelFailed);
 
