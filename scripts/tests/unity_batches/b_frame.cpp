@@ -1,0 +1,5 @@
+namespace {
+
+const int kFrame = 16;
+
+}  // namespace

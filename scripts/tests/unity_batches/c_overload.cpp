@@ -1,0 +1,8 @@
+namespace {
+
+float scaled(float v)
+{
+    return v * 2;
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+#define AL_ALEXT_PROTOTYPES
+#include <AL/alext.h>

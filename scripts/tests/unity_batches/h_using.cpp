@@ -1,0 +1,7 @@
+using namespace VX;
+
+namespace {
+
+int helper() { return 1; }
+
+}  // namespace

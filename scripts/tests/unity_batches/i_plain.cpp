@@ -1,0 +1,5 @@
+namespace {
+
+int unrelated() { return 2; }
+
+}  // namespace

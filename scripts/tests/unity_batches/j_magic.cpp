@@ -1,0 +1,5 @@
+namespace {
+
+constexpr unsigned char kMagic[4] = {'D', 'D', 'S', ' '};
+
+}  // namespace

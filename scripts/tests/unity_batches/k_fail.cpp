@@ -1,0 +1,8 @@
+namespace {
+
+[[noreturn]] void fail(int line)
+{
+    throw line;
+}
+
+}  // namespace

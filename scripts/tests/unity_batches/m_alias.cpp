@@ -1,0 +1,9 @@
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path first() { return "a"; }
+
+}  // namespace

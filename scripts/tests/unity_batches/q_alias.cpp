@@ -1,0 +1,2 @@
+// The alias names another namespace: never in a batch with o_alias.cpp.
+namespace fs = VX::files;
