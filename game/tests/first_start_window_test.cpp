@@ -213,10 +213,22 @@ TEST_F(FirstStartWindow, TheNameTypedAndEnteredIsSavedAndTheModePageHintsOnlyThe
                  {1200, 900, nullptr}};
     for (const auto& rest : rests) {
         pointAt(window, rest.x, rest.y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the hints' fades are 0.25 s
+        // The hints fade in 0.25 s; a slow build takes longer to draw it: wait until the picture
+        // is the one asked for, then read it again to say what differs.
+        auto shows = [&](const Tile& tile) { return rest.shows && std::string(rest.shows) == tile.name; };
+        auto onlyItsHint = [&] {
+            for (const Tile& tile : kTiles) {
+                const int text = hintText(tile);
+                if (shows(tile) ? text <= 150 : text >= 20)
+                    return false;
+            }
+            return true;
+        };
+        for (int wait = 0; wait < 100 && !onlyItsHint() && !ended(program); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         for (const Tile& tile : kTiles) {
             const int text = hintText(tile);
-            if (rest.shows && std::string(rest.shows) == tile.name)
+            if (shows(tile))
                 EXPECT_GT(text, 150) << "pointer at " << rest.x << "," << rest.y << ": no hint on " << tile.name;
             else
                 EXPECT_LT(text, 20) << "pointer at " << rest.x << "," << rest.y << ": hint on " << tile.name;
