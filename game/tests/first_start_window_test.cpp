@@ -41,10 +41,15 @@ protected:
     }
     bool savedUserCreated() { return !savedPlayer().empty(); }
 
-    // Pixels of the window's box [left, right) x [top, bottom) that `kind` takes.
+    // Pixels of the virtual box (x, y, w, h) that `kind` takes, and the box's size in the window.
     template <class Kind>
-    int countPixels(Window window, int left, int top, int right, int bottom, Kind kind)
+    int pixelsIn(Window window, int x, int y, int w, int h, Kind kind, int* area = nullptr)
     {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        toWindow(window, x, y, left, top);
+        toWindow(window, x + w, y + h, right, bottom);
+        if (area)
+            *area = (right - left) * (bottom - top);
         XImage* image =
             XGetImage(mDisplay, window, left, top, unsigned(right - left), unsigned(bottom - top), AllPlanes, ZPixmap);
         if (!image)
@@ -61,27 +66,13 @@ protected:
     // Near-white pixels (a hint's text) in the virtual box (x, y, w, h) of the window.
     int brightPixels(Window window, int x, int y, int w, int h)
     {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        Window child = 0;
-        toRoot(window, x, y, left, top);
-        toRoot(window, x + w, y + h, right, bottom);
-        XTranslateCoordinates(mDisplay, DefaultRootWindow(mDisplay), window, left, top, &left, &top, &child);
-        XTranslateCoordinates(mDisplay, DefaultRootWindow(mDisplay), window, right, bottom, &right, &bottom, &child);
-        return countPixels(window, left, top, right, bottom,
-                           [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+        return pixelsIn(window, x, y, w, h, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
     }
     // Gold pixels (the name's text) in the middle of the name dialog's field.
     int fieldText(Window window)
     {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        Window child = 0;
-        toRoot(window, 540, 455, left, top);
-        toRoot(window, 740, 495, right, bottom);
-        XTranslateCoordinates(mDisplay, DefaultRootWindow(mDisplay), window, left, top, &left, &top, &child);
-        XTranslateCoordinates(mDisplay, DefaultRootWindow(mDisplay), window, right, bottom, &right, &bottom, &child);
-        return countPixels(window, left, top, right, bottom, [](int r, int g, int b) {
-            return r > 180 && g > 120 && g < 220 && b < 130;
-        });
+        return pixelsIn(window, 540, 455, 200, 40,
+                        [](int r, int g, int b) { return r > 180 && g > 120 && g < 220 && b < 130; });
     }
     // Waits until the dialog for the first name shows.
     void waitForNameDialog(pid_t program, Window& window)
@@ -97,24 +88,12 @@ protected:
     // The share of the dialog's dark panel fill at the middle of its text, above its OK button.
     double panelShare(Window window)
     {
-        XWindowAttributes a{};
-        XGetWindowAttributes(mDisplay, window, &a);
-        const double scale = std::min(a.width / 1280.0, a.height / 960.0);
-        const int left = int((a.width - 1280 * scale) / 2), top = int((a.height - 960 * scale) / 2);
-        const int x0 = left + int(360 * scale), y0 = top + int(440 * scale), w = int(60 * scale), h = int(60 * scale);
-        XImage* image = XGetImage(mDisplay, window, x0, y0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-        if (!image)
-            return 0;
-        int panel = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
-                // The panel's dark teal fill over the blurred menu; not the black of a fade.
-                panel += r >= 10 && r < 32 && g >= 25 && g < 48 && b >= 40 && b < 64;
-            }
-        XDestroyImage(image);
-        return double(panel) / (w * h);
+        int area = 0;
+        // The panel's dark teal fill over the blurred menu; not the black of a fade.
+        const int panel = pixelsIn(
+            window, 360, 440, 60, 60,
+            [](int r, int g, int b) { return r >= 10 && r < 32 && g >= 25 && g < 48 && b >= 40 && b < 64; }, &area);
+        return panel > 0 && area > 0 ? double(panel) / area : 0.0;
     }
 };
 

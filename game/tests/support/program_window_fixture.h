@@ -141,16 +141,22 @@ protected:
     }
 
     // The point (x, y) of the 1280 x 960 virtual screen, letterboxed into the window's own size, in
-    // root coordinates.
-    void toRoot(Window window, int x, int y, int& rootX, int& rootY)
+    // the window's coordinates.
+    void toWindow(Window window, int x, int y, int& windowX, int& windowY)
     {
         XWindowAttributes a{};
         XGetWindowAttributes(mDisplay, window, &a);
         const double scale = std::min(a.width / 1280.0, a.height / 960.0);
-        const int left = int((a.width - 1280 * scale) / 2), top = int((a.height - 960 * scale) / 2);
+        windowX = int((a.width - 1280 * scale) / 2) + int(x * scale);
+        windowY = int((a.height - 960 * scale) / 2) + int(y * scale);
+    }
+    // As toWindow, in root coordinates.
+    void toRoot(Window window, int x, int y, int& rootX, int& rootY)
+    {
+        int windowX = 0, windowY = 0;
+        toWindow(window, x, y, windowX, windowY);
         Window child = 0;
-        XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), left + int(x * scale),
-                              top + int(y * scale), &rootX, &rootY, &child);
+        XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), windowX, windowY, &rootX, &rootY, &child);
     }
     // A left click at the virtual point (x, y) of `window`, as clickRoot makes it.
     void click(Window window, int x, int y)
