@@ -19,6 +19,7 @@ directories = {
 		{ "/packages/shell.lua" },
 		{ "/packages/profiles.lua" },
 		{ "/packages/modes.lua" },
+		{ "/packages/level_slots.lua" },
 		{ "/packages/book.lua" },
 	},
 }

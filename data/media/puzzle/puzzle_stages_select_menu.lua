@@ -19,12 +19,14 @@ end
 StagesSelectMenu = shown {
 	id = "StagesSelectMenu", class = "UISceneNode", scene = "puzzle_stages_bar_xml", position = { 0, 0 }, modal = 0,
 	childs = {
-		area("stage_1", 360, 780, 160, 160, "btnStagePressed:0"),
-		area("stage_2", 520, 780, 160, 160, "btnStagePressed:1"),
-		area("stage_3", 680, 780, 160, 160, "btnStagePressed:2"),
-		area("stage_4", 840, 780, 160, 160, "btnStagePressed:3"),
-		area("stage_prev", 270, 790, 84, 120, "btnPrevStagePresed"),
-		area("stage_next", 1004, 790, 84, 120, "btnNextStagePresed"),
+		area("stage_1", 380, 790, 120, 120, "btnStagePressed:0"),
+		area("stage_2", 508, 790, 120, 120, "btnStagePressed:1"),
+		area("stage_3", 636, 790, 120, 120, "btnStagePressed:2"),
+		area("stage_4", 764, 790, 120, 120, "btnStagePressed:3"),
+		area("stage_5", 892, 790, 120, 120, "btnStagePressed:4"),
+		area("stage_6", 1020, 790, 120, 120, "btnStagePressed:5"),
+		area("stage_prev", 286, 790, 84, 120, "btnPrevStagePresed"),
+		area("stage_next", 1146, 790, 84, 120, "btnNextStagePresed"),
 		{
 			id = "exit", class = "UIButton", position = { 60, 852 }, text = "#PUZZLE_TO_MENU", font = "font2_fnt",
 			color = { 236, 246, 248, 255 },

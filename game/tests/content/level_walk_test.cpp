@@ -109,7 +109,7 @@ class LevelWalk : public goal_test::GoalLevel
 TEST_F(LevelWalk, EveryReachableLevelLoadsQuietlyWithKnownChipsAndTogetherTheyUseEveryKind)
 {
     const std::vector<Reachable> levels = reachableLevels();
-    ASSERT_GE(levels.size(), 30u + 32u + 5u) << "three quest episodes, four puzzle stages, the endless levels";
+    ASSERT_GE(levels.size(), 30u + 48u + 5u) << "three quest episodes, six puzzle stages, the endless levels";
     const std::set<std::string> prototypes = chipPrototypes();
     ASSERT_TRUE(prototypes.count("Simple_6"));
     std::set<std::string> used;

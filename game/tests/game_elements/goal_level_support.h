@@ -46,14 +46,14 @@ namespace goal_test {
 inline const std::string& kMedia = game_test::kShippedMedia;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The shipped levels with a goal: the quest's three episodes and the puzzle's four stages.
+// The shipped levels with a goal: the quest's three episodes and the puzzle's six stages.
 inline std::vector<std::string> goalLevelNames()
 {
     std::vector<std::string> names;
     for (int episode = 1; episode <= 3; ++episode)
         for (int level = 1; level <= 10; ++level)
             names.push_back("level_quest_" + std::to_string(episode) + "_" + std::to_string(level) + "_xml");
-    for (int stage = 1; stage <= 4; ++stage)
+    for (int stage = 1; stage <= 6; ++stage)
         for (int level = 1; level <= 8; ++level)
             names.push_back("level_puzzle_" + std::to_string(stage) + "_" + std::to_string(level) + "_xml");
     return names;

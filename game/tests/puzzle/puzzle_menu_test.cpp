@@ -16,9 +16,9 @@ using PuzzleMenu = puzzle_test::PuzzleState;
 
 TEST_F(PuzzleMenu, EachStageHasAPanelOneScreenWideInTheScrollArea)
 {
-    ASSERT_EQ(stages().getStageCount(), 4);
-    ASSERT_EQ(mMenu->getStagePanelScenes().size(), 4u);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(stages().getStageCount(), 6);
+    ASSERT_EQ(mMenu->getStagePanelScenes().size(), 6u);
+    for (int i = 0; i < 6; ++i) {
         VX::UIWidget* panel = mMenu->getStagePanel(i);
         ASSERT_NE(panel, nullptr) << i;
         EXPECT_EQ(panel->mPosition.x, 1280.0f * float(i)) << i;
@@ -28,7 +28,7 @@ TEST_F(PuzzleMenu, EachStageHasAPanelOneScreenWideInTheScrollArea)
     EXPECT_EQ(area->mViewSize.x, 1280.0f);
     EXPECT_EQ(area->mViewSize.y, 760.0f);
     EXPECT_EQ(area->mItemStep, 1280.0f);
-    EXPECT_EQ(area->getItemCount(), 3) << "one step past the first stage for each further stage";
+    EXPECT_EQ(area->getItemCount(), 5) << "one step past the first stage for each further stage";
     EXPECT_NE(mMenu->getBackgroundScene(), nullptr);
     EXPECT_EQ(mMenu->getBackgroundScene(), mState->getBackScene());
 
@@ -91,7 +91,7 @@ TEST_F(PuzzleMenu, StageCommandsMoveOnlyToOpenStagesInRange)
     VX::UIScrollArea* area = mMenu->getScrollArea();
     clickBar("stage_next");
     EXPECT_EQ(mState->mCurrentStage, 0) << "the second stage is closed";
-    for (int index : {-1, 1, 3, 4, 99}) {
+    for (int index : {-1, 1, 3, 5, 6, 99}) {
         mMenu->btnStagePressed(index);
         EXPECT_EQ(mState->mCurrentStage, 0) << index;
     }
@@ -110,7 +110,19 @@ TEST_F(PuzzleMenu, StageCommandsMoveOnlyToOpenStagesInRange)
     EXPECT_EQ(mState->mCurrentStage, 3);
     EXPECT_TRUE(bar("/root_group/stage_4_button/selected")->isEnabled());
     clickBar("stage_next");
-    EXPECT_EQ(mState->mCurrentStage, 3) << "no stage after the last";
+    EXPECT_EQ(mState->mCurrentStage, 3) << "the fifth stage is closed";
+    clickBar("stage_6");
+    EXPECT_EQ(mState->mCurrentStage, 3) << "the sixth stage is closed";
+    stages().mStages[4].available = stages().mStages[5].available = true;
+    clickBar("stage_6");
+    EXPECT_EQ(mState->mCurrentStage, 5);
+    EXPECT_TRUE(bar("/root_group/stage_6_button/selected")->isEnabled());
+    EXPECT_FALSE(bar("/root_group/stage_4_button/selected")->isEnabled());
+    clickBar("stage_next");
+    EXPECT_EQ(mState->mCurrentStage, 5) << "no stage after the last";
+    clickBar("stage_prev");
+    EXPECT_EQ(mState->mCurrentStage, 4);
+    clickBar("stage_4");
     clickBar("stage_prev");
     clickBar("stage_prev");
 
