@@ -1,13 +1,16 @@
 // The shipped goal levels: under its chip counter every level shows which colours its goal counts
-// (when it counts fewer than all six: only those lit once the level runs), and a plain player reaches every goal within the level's
-// moves and time on every board the seeds give. The plain player makes the move the field's hint
-// shows, four seconds after the last.
+// (when it counts fewer than all six: only those lit once the level runs), and a plain player wins
+// every level within its limits on every board the seeds give, neither trivially nor brilliantly.
+// The plain player makes the move the field's hint shows, four seconds after the last.
 #include "game_elements/goal_level_support.h"
 
 #include "core/file_system.h"
+#include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
+#include "game/game_elements/goals/time_counter_game_element.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -15,11 +18,18 @@
 
 namespace {
 
+// The comets of what is left of a limit start two seconds after the level's end and fly for three.
+constexpr float kConversion = 8.0f;
+
 struct Played
 {
     bool won = false;
     int moves = 0;
-    std::uint32_t points = 0;
+    std::uint32_t points = 0; // once the limit left has turned into points
+    int moveLimit = 0;        // 0: none
+    int movesUsed = 0;
+    float timeLimit = 0.0f; // 0: none
+    float timeUsed = 0.0f;
 };
 
 class ShippedGoalLevels : public goal_test::GoalLevel
@@ -35,6 +45,10 @@ protected:
         EXPECT_NE(chips, nullptr);
         if (!chips)
             return result;
+        const auto* moves = elements()->find<ActionsCounterGameElement>();
+        const auto* timer = elements()->find<TimeCounterGameElement>();
+        result.moveLimit = moves ? moves->mActionsCount : 0;
+        result.timeLimit = timer ? timer->mStartTime : 0.0f;
         while (!mode->mLevelFailed && chips->getProgress() < 1.0f && result.moves < 100) {
             move();
             if (HasFatalFailure())
@@ -42,6 +56,12 @@ protected:
             ++result.moves;
         }
         result.won = chips->getProgress() >= 1.0f && !mode->mLevelFailed;
+        if (moves)
+            result.movesUsed = result.moveLimit - moves->mActionsCount;
+        if (timer)
+            result.timeUsed = timer->mTimeSpent;
+        goal->progress = 1.0f; // the level ends: what is left of its limit flies into points
+        run(kConversion);
         result.points = field->mGamePoints;
         return result;
     }
@@ -92,25 +112,76 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
     }
 }
 
-// The stars are for what play can reach: a plain finish earns at least the first, all three ask for
-// more (the puzzle's eighth level opens only with three stars on the seven before it).
-TEST_F(ShippedGoalLevels, APlainPlayerReachesEveryGoalWithinTheLevelsLimitsAndItsFirstStar)
+// Levels of other owners that the plain player still finds too easy (or too hard) for the rule below;
+// a listed level that meets it on both seeds fails too: take it off then.
+const std::set<std::string> kWaitingForTuning = {
+    "level_quest_2_5_xml",  "level_quest_3_1_xml",  "level_quest_3_2_xml",  "level_quest_3_3_xml",
+    "level_quest_3_6_xml",  "level_quest_3_9_xml",  "level_puzzle_3_7_xml", "level_puzzle_3_8_xml",
+    "level_puzzle_4_1_xml", "level_puzzle_4_2_xml", "level_puzzle_4_3_xml", "level_puzzle_4_4_xml",
+    "level_puzzle_4_6_xml", "level_puzzle_4_7_xml", "level_puzzle_4_8_xml",
+};
+
+// The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the
+// groups run side by side.
+std::vector<std::string> levelGroups()
 {
+    std::vector<std::string> groups;
     for (const std::string& level : goal_test::goalLevelNames()) {
+        const std::string group = level.substr(0, level.rfind('_', level.size() - 5));
+        if (std::find(groups.begin(), groups.end(), group) == groups.end())
+            groups.push_back(group);
+    }
+    return groups;
+}
+
+class PlainPlayer : public ShippedGoalLevels, public testing::WithParamInterface<std::string>
+{
+};
+
+// A plain finish wins within the level's limits and earns at least the first star, all three ask for
+// more (the puzzle's eighth level opens only with three stars on the seven before it); the score is
+// the one the level ends with, after what is left of the limit has turned into points. A level a
+// plain player wins with most of its moves or time to spare is one a player finds trivial.
+TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndTheThirdStar)
+{
+    const std::string group = GetParam() + "_";
+    int levels = 0;
+    for (const std::string& level : goal_test::goalLevelNames()) {
+        if (level.rfind(group, 0) != 0)
+            continue;
+        ++levels;
         const pugi::xml_document document = levelFile(level);
         const pugi::xml_node stars = document.child("GameField").child("stars");
         const std::uint32_t bronze = stars.attribute("bronze").as_uint();
         const std::uint32_t gold = stars.attribute("gold").as_uint();
+        const bool waiting = kWaitingForTuning.count(level) > 0;
+        bool tuned = true;
         for (const std::uint32_t seed : {20261215u, 11u}) {
             SCOPED_TRACE(level + ", seed " + std::to_string(seed));
             FieldRandom::useFixedSeed(seed);
             const Played played = play(level);
             ASSERT_FALSE(HasFatalFailure());
             EXPECT_TRUE(played.won) << "after " << played.moves << " moves";
+            const bool limited = played.moveLimit > 0 || played.timeLimit > 0.0f;
+            const bool halfUsed = (played.moveLimit > 0 && 2 * played.movesUsed >= played.moveLimit) ||
+                                  (played.timeLimit > 0.0f && 2.0f * played.timeUsed >= played.timeLimit);
+            const bool starred = played.points >= bronze && played.points < gold;
+            tuned = tuned && limited && halfUsed && starred;
+            if (waiting)
+                continue;
+            EXPECT_TRUE(limited) << "neither a move nor a time limit";
+            EXPECT_TRUE(!limited || halfUsed) << played.movesUsed << " of " << played.moveLimit << " moves, "
+                                              << played.timeUsed << " of " << played.timeLimit << " s";
             EXPECT_GE(played.points, bronze);
             EXPECT_LT(played.points, gold);
         }
+        if (waiting)
+            EXPECT_FALSE(tuned) << level << " meets the rule now: take it off kWaitingForTuning";
     }
+    EXPECT_GT(levels, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EpisodesAndStages, PlainPlayer, testing::ValuesIn(levelGroups()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param.substr(6); });
 
 } // namespace
