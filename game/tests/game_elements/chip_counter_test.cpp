@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -125,6 +126,34 @@ TEST_F(ChipCounter, ASaveKeepsTheCountAndPassedActionsDoNotPlayAgain)
     EXPECT_EQ(counter()->mChipCounterTrigger->mTotalCount, 7);
     EXPECT_NEAR(counter()->mProgressiveScene->mValue, 7.0f / 12.0f, 1e-4f);
     EXPECT_EQ(counter()->actions().size(), 0u) << "both thresholds lie below the restored progress";
+}
+
+// A player's save holds the level by its number, so a save made before the level's goal changed is
+// read into the new goal: the count stays, the bar and the "n/max" text measure it by the level's
+// own target, not by the one of the save.
+TEST_F(ChipCounter, ASaveFromBeforeTheGoalChangedCountsTowardTheLevelsOwnTarget)
+{
+    start("level_goal_chips_xml");
+    ChipCounterTrigger& trigger = *counter()->mChipCounterTrigger;
+    trigger.mCounting = false;
+    trigger.mCount = trigger.mTotalCount = 6;
+    run(8.0f);
+    ASSERT_EQ(counter()->mProgressiveScene->mMaxTextValue, 12u);
+    // As the level with a goal of eight chips saved it: six of eight, three quarters of the bar.
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_chips_xml", [](std::string& saved) {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"<mMaxTextValue v=\"12\"", "<mMaxTextValue v=\"8\""},
+                                       {"<mValue v=\"0.5\"", "<mValue v=\"0.75\""},
+                                       {"<mTargetValue v=\"0.5\"", "<mTargetValue v=\"0.75\""}}) {
+            const std::size_t at = saved.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            saved.replace(at, from.size(), to);
+        }
+    }));
+    counter()->update(kFrame);
+    EXPECT_EQ(counter()->mChipCounterTrigger->mTotalCount, 6);
+    EXPECT_EQ(counter()->mProgressiveScene->mMaxTextValue, 12u);
+    EXPECT_NEAR(counter()->mProgressiveScene->mValue, 0.5f, 0.01f) << "the bar does not run back from the old share";
+    EXPECT_EQ(counter()->mProgressiveScene->getTextNode()->getText(), VX::WString(u"6/12"));
 }
 
 // Counters built from blocks of our own: the regress, and the failures the level file can cause.

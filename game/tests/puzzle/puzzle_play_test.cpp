@@ -1,7 +1,7 @@
 // A scripted player in the puzzle mode on the shipped content, without a window: a level chosen in
 // the menu loads on its job, is played by the field's hints until its goal is reached, and its
-// result is recorded once, 5 s into the end: the level's record, the stage that opens, the mode
-// that unlocks and the best-result file. A lost level goes back to the menu by itself. The combo
+// result is recorded once, 8 s into the end (the moves left fly into points first): the level's
+// record, the stage that opens, the mode that unlocks and the best-result file. A lost level goes back to the menu by itself. The combo
 // fire: what a level starts with, the level won without the fire helper, and the fire lines' flame
 // after a device reset.
 #include "puzzle_fixture.h"
@@ -14,6 +14,7 @@
 #include "game/game_field/effects/fire_line_effect.h"
 #include "game/game_field/field_random.h"
 #include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
@@ -125,9 +126,9 @@ TEST_F(PuzzlePlay, AWonLevelRecordsItsResultOnceOpensTheNextStageAndWritesTheBes
     EXPECT_EQ(mState->mCompletedStage, 0);
     EXPECT_EQ(mState->mCompletedLevel, 1);
 
-    run(4.5f);
-    EXPECT_TRUE(extension().mLevelEndInterfaceHidden) << "hidden at 4 s";
-    EXPECT_FALSE(mState->mLevelResultRecorded) << "not before 5 s";
+    run(7.5f);
+    EXPECT_TRUE(extension().mLevelEndInterfaceHidden) << "hidden at 7 s";
+    EXPECT_FALSE(mState->mLevelResultRecorded) << "not before 8 s";
     EXPECT_FALSE(stages().mStages[0].levels[1].complete);
     run(1.0f);
     ASSERT_TRUE(mState->mLevelResultRecorded);
@@ -214,7 +215,7 @@ TEST_F(PuzzlePlay, TheGameMenusRestartIsTheModesOwnAndItsOtherButtonLeadsBackToT
     ASSERT_NO_FATAL_FAILURE(play(0, 2));
     ASSERT_NO_FATAL_FAILURE(playUntilWon());
     EXPECT_EQ(mState->mCompletedLevel, 2) << "noted for this run, not kept from the first level";
-    run(5.5f);
+    run(8.5f);
     ASSERT_TRUE(mState->mLevelResultRecorded);
     click(extension().mMenuButtonWidget, "MenuButton");
     click(extension().mGameMenuWidget, "button_restart");
@@ -225,7 +226,7 @@ TEST_F(PuzzlePlay, TheGameMenusRestartIsTheModesOwnAndItsOtherButtonLeadsBackToT
     EXPECT_EQ(field().levelName, PuzzleGameModeState::levelResourceName(0, 2));
     EXPECT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
     ASSERT_NO_FATAL_FAILURE(playUntilWon());
-    run(5.5f);
+    run(8.5f);
     EXPECT_TRUE(mState->mLevelResultRecorded);
 }
 
@@ -265,7 +266,7 @@ TEST_F(PuzzlePlay, AWonLevelsStatisticsWindowOpensWithTheResultAndItsOkLeadsBack
     ASSERT_NE(window, nullptr);
     ASSERT_NO_FATAL_FAILURE(playUntilWon());
     const float gameTime = mProperties->getStats().mData.mTotalStats.mTotalGameTime;
-    run(4.5f);
+    run(7.5f);
     EXPECT_FALSE(shown(window->getWidget())) << "not before the result";
     run(1.0f);
     ASSERT_TRUE(mState->mLevelResultRecorded);
@@ -336,8 +337,10 @@ TEST_F(PuzzlePlay, AWonLevelCountsAsWonWithoutTheFireHelperOnlyWhenThePlayerHadI
         }
         mProperties->getStats().mData.mAvailableFire = c.available;
         field().mFireHelperUsed = c.launched;
+        // Each run plays on the board the last one left: moves enough to win on any of them.
+        levelElements(&field())->find<ActionsCounterGameElement>()->mActionsCount = 60;
         ASSERT_NO_FATAL_FAILURE(playUntilWon());
-        run(5.5f);
+        run(8.5f);
         ASSERT_TRUE(mState->mLevelResultRecorded);
         EXPECT_EQ(record.mCounter - before, c.counted);
     }

@@ -122,14 +122,15 @@ TEST_F(QuestPlay, TheFirstLevelsPlayThroughTheirFieldsAndActionParts)
     EXPECT_TRUE(mFolder.exists(QS::kLevelsStatsFile));
     EXPECT_EQ(noHelper->mCounter, noHelperBefore) << "no helper to do without yet";
 
-    // Level 2: its start script holds the key's slot and shortens the finish delay to 3 s.
+    // Level 2: its start script holds the key's slot; the moves left fly into points before the
+    // result shows, 7 s after the goal (longer than the 3 s finish delay the script asks for).
     ASSERT_NE(action().mItemNode, nullptr);
     ASSERT_NO_FATAL_FAILURE(fieldRuns());
     ASSERT_NO_FATAL_FAILURE(winField());
-    run(2.9f);
+    run(6.9f);
     EXPECT_FALSE(mState->isStatsShown());
     run(0.2f);
-    EXPECT_TRUE(mState->isStatsShown()) << "3 s after the goal";
+    EXPECT_TRUE(mState->isStatsShown()) << "7 s after the goal";
     ASSERT_NO_FATAL_FAILURE(continueFromStats());
     const VX::Vector2<float> home = action().mItemNode->getWorldPosition();
 

@@ -87,13 +87,13 @@ TEST_F(QuestSavedGame, AFieldWhoseResultIsDueIsSavedAsTheActionPartAndCompleting
     EXPECT_FALSE(mFolder.exists(QS::progressFileName()));
     ASSERT_NO_FATAL_FAILURE(winField());
     run(4.0f);
-    ASSERT_EQ(state(), QS::kGamefield) << "the default finish delay is 5 s";
+    ASSERT_EQ(state(), QS::kGamefield) << "the moves left fly into points for 7 s";
     ASSERT_EQ(mState->saveProgress(), 0);
     EXPECT_EQ(savedState(), QS::kGamefield) << "4 s in";
     // Kept in the field past the delay (a menu over the result): written as the action part.
-    extension().mAfterFinishLevelTime = 6.0f;
+    extension().mAfterFinishLevelTime = 8.0f;
     ASSERT_EQ(mState->saveProgress(), 0);
-    EXPECT_EQ(savedState(), QS::kAction) << "6 s in";
+    EXPECT_EQ(savedState(), QS::kAction) << "8 s in";
 
     choose(0, true);
     ASSERT_EQ(state(), QS::kAction);

@@ -235,7 +235,17 @@ int SceneProgressiveChipCounter::load(SaveGameInputSerializer& in)
     if (mChipCounterTrigger)
         in.loadObject("mChipCounterTrigger", *mChipCounterTrigger);
     if (mProgressiveScene)
+    {
+        // A save names its level by number: one made before the level's goal changed measured the
+        // count by another target. The level file's target counts, the bar restarts from the count.
+        const std::uint32_t target = mProgressiveScene->mMaxTextValue;
         loadProgressiveScene(in, "mProgressiveScene", mProgressiveScene);
+        if (mProgressiveScene && mProgressiveScene->mMaxTextValue != target)
+        {
+            mProgressiveScene->mMaxTextValue = target;
+            mProgressiveScene->mValue = mProgressiveScene->mTargetValue = countShare();
+        }
+    }
     in.loadFloat("mBufferProgressValue", mBufferProgressValue);
     in.loadFloat("mDelayForRegress", mDelayForRegress);
     in.loadInt("mRegressValue", mRegressValue);
