@@ -13,6 +13,8 @@ filelist = {
 	{ name = "sound_resources_lua", filename = "/sound_resources.lua" },
 	{ name = "button_clicked_sound", filename = "/sounds/button_clicked.ogg" },
 	{ name = "intro_theme_sound", filename = "/sounds/intro_theme.ogg" },
+	{ name = "episode_2_theme_sound", filename = "/sounds/episode_2_theme.ogg" },
+	{ name = "episode_3_theme_sound", filename = "/sounds/episode_3_theme.ogg" },
 
 	-- Particle effects, their sprites and the sheet they are cut from (art/particles/particles.lua).
 	{ name = "particles_image", filename = "/particles/particles.png" },
@@ -30,5 +32,10 @@ filelist = {
 	-- The title movie (drawn from movies/intro.lua), its document and the text styles it uses.
 	{ name = "intro_movie_xml", filename = "/movies/intro.xml" },
 	{ name = "intro_video", filename = "/movies/intro.ogv" },
+	-- The movies that open quest episodes 2 and 3 (movies/episode_2.lua, movies/episode_3.lua).
+	{ name = "episode_2_movie_xml", filename = "/movies/episode_2.xml" },
+	{ name = "episode_2_video", filename = "/movies/episode_2.ogv" },
+	{ name = "episode_3_movie_xml", filename = "/movies/episode_3.xml" },
+	{ name = "episode_3_video", filename = "/movies/episode_3.ogv" },
 	{ name = "font_presets_lua", filename = "/font_presets.lua" },
 }
