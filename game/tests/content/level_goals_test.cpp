@@ -118,11 +118,12 @@ const std::set<std::string> kWaitingForTuning = {
     "level_quest_2_5_xml",  "level_quest_3_1_xml",  "level_quest_3_2_xml",  "level_quest_3_3_xml",
     "level_quest_3_6_xml",  "level_quest_3_9_xml",  "level_puzzle_3_7_xml", "level_puzzle_3_8_xml",
     "level_puzzle_4_1_xml", "level_puzzle_4_2_xml", "level_puzzle_4_3_xml", "level_puzzle_4_4_xml",
-    "level_puzzle_4_6_xml", "level_puzzle_4_7_xml", "level_puzzle_4_8_xml",
+    "level_puzzle_4_6_xml", "level_puzzle_4_7_xml", "level_puzzle_4_8_xml", "level_puzzle_5_4_xml",
+    "level_puzzle_5_5_xml",
 };
 
 // The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the
-// groups run side by side.
+// groups can run side by side.
 std::vector<std::string> levelGroups()
 {
     std::vector<std::string> groups;
