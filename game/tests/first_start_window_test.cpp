@@ -6,6 +6,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -173,7 +174,11 @@ TEST_F(FirstStartWindow, TheNameTypedAndEnteredIsSavedAndTheModePageHintsOnlyThe
 
     // Play, until the mode page shows (the Quest tile's white caption, where the title page has
     // none); the point clicked lies between the tiles on the mode page.
-    auto hintText = [&](const Tile& tile) { return brightPixels(window, tile.x - 20 + 12, tile.y + 150 + 12, 276, 72); };
+    // A tile's bubble is centred under it, moved in where it would leave the screen's 40-unit margin;
+    // the bubbles are wider than the tiles' spacing, so only the middle of each is read.
+    auto hintText = [&](const Tile& tile) {
+        return brightPixels(window, std::clamp(tile.x - 40, 40, 1240 - 340) + 60, tile.y + 150 + 12, 220, 88);
+    };
     auto onModePage = [&] { return brightPixels(window, kTiles[0].x + 60, kTiles[0].y + 50, 140, 50) > 100; };
     bool turned = false;
     for (int i = 0; i < 5 && !turned && !ended(program); ++i) {
