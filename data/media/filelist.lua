@@ -15,6 +15,7 @@ directories = {
 		{ "/packages/field_objects3.lua" },
 		{ "/packages/field_objects_two.lua" },
 		{ "/packages/field_charms.lua" },
+		{ "/packages/field_bosses.lua" },
 		{ "/packages/puzzles.lua" },
 		{ "/packages/shell.lua" },
 		{ "/packages/profiles.lua" },

@@ -99,7 +99,7 @@ const std::set<std::string> kWaitingForALevel = {
     "AnimChipCounter", "RisingFlurnGameElement", "ChipsQueueProgress", "AmuletProgressBarGameElement",
     "BehaviorCounter", "TetrisGameElement", "ChipPairProgressGameElement",
     "ChangeZoneProgressiveSceneGameElement", "AdditionProgressiveSceneGameElement", "TetrisTwoGameElement",
-    "PuzzleTwoGameElement", "MovingChipGameElement", "SpiderGameElement", "CarsGameElement", "Fire on Chip",
+    "PuzzleTwoGameElement", "Fire on Chip",
 };
 
 class LevelWalk : public goal_test::GoalLevel

@@ -1,0 +1,227 @@
+// The puzzle levels that bring in the moving chip, the spiders and the parking, one kind each: the
+// plain player (the hint's move, or where the kind asks for its own action, the aimed move its
+// level of ours is played with) wins each within its moves on two boards, needing at least half
+// of them and earning the first star but not the third; a save in the middle is loaded and played
+// on to the win; and running out of moves loses the level.
+#include "game/game_elements/field_objects/cars_game_element.h"
+#include "game/game_elements/field_objects/moving_chip_game_element.h"
+#include "game/game_elements/field_objects/spider_game_element.h"
+#include "game/game_elements/core/game_trigger.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_field/cell.h"
+#include "game/profiles_system/game_properties.h"
+
+#include "core/file_system.h"
+
+#include "field_object_levels.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using field_object_test::Cell2;
+
+struct Slot
+{
+    const char* level;
+    const char* kind;
+    const char* hint;
+};
+
+const Slot kSlots[] = {
+    {"level_puzzle_5_1_xml", "MovingChipGameElement", "level_hint_moving_chip_xml"},
+    {"level_puzzle_5_2_xml", "SpiderGameElement", "level_hint_spiders_xml"},
+    {"level_puzzle_5_3_xml", "CarsGameElement", "level_hint_parking_xml"},
+};
+
+// The level file's star scores ("stars"@bronze, @silver, @gold).
+pugi::xml_node starsOf(const std::string& level)
+{
+    static pugi::xml_document document;
+    const std::string path = VX::FileSystem::getSingleton()->getFilePath("default", level);
+    EXPECT_TRUE(!path.empty() && document.load_file((goal_test::kMedia + path.substr(1)).c_str())) << level;
+    return document.child("GameField").child("stars");
+}
+
+class ElementSlotLevel : public field_object_test::FieldObjectLevel
+{
+public:
+    // The spiders reseed the random draws from the clock; each board is played the same every time.
+    void SetUp() override
+    {
+        mClockSeed = SpiderGameElement::spawnSeed;
+        SpiderGameElement::spawnSeed = [] { return 7u; };
+        field_object_test::FieldObjectLevel::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A player far enough on to make bonus chips.
+        mProfile = std::make_unique<GameProperties>();
+        mProfile->getStats().mData.mMaxBonusTypeAvailable = 3;
+    }
+    void TearDown() override
+    {
+        mode.reset();
+        mProfile.reset();
+        field_object_test::FieldObjectLevel::TearDown();
+        SpiderGameElement::spawnSeed = mClockSeed;
+    }
+
+protected:
+    MovingChipGameElement* fish() const { return element<MovingChipGameElement>("MovingChipGameElement"); }
+    SpiderGameElement* spiders() const { return element<SpiderGameElement>("SpiderGameElement"); }
+    CarsGameElement* cars() const { return element<CarsGameElement>("CarsGameElement"); }
+    SceneProgressiveChipCounter* chips() const
+    {
+        return element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
+    }
+    int movesLeft() const
+    {
+        auto* limit = element<ActionsCounterGameElement>("ActionsCounterGameElement");
+        return limit ? limit->mActionsCount : -1;
+    }
+
+    // The colour that pushes the moving chip on toward its next road cell; 0 on the last one.
+    int fishColour() const
+    {
+        const auto& road = fish()->mRoadCells;
+        for (std::size_t i = 0; i + 1 < road.size(); ++i)
+            if (road[i].cell == fish()->mChipCell)
+            {
+                const Cell2 d{road[i + 1].cell.x - road[i].cell.x, road[i + 1].cell.y - road[i].cell.y};
+                return d.x > 0 ? 5 : d.x < 0 ? 6 : d.y < 0 ? 2 : 4;
+            }
+        return 0;
+    }
+    // What the plain player aims at in the level now; nothing (the hint's move) once the kind's
+    // own goal is reached, and always for the parking, which asks nothing of the player.
+    field_object_test::Wanted aim(const std::string& kind) const
+    {
+        if (kind == "MovingChipGameElement" && fish()->getProgress() < 1.0f)
+            return [this, colour = fishColour()](const Cell2& c) {
+                const Cell* at = field->getCell(c.x, c.y);
+                return colour > 0 && at && at->chip && at->chip->mGroup == colour;
+            };
+        if (kind == "SpiderGameElement" && spiders()->getProgress() < 1.0f)
+            return [this](const Cell2& c) {
+                for (const auto& spider : spiders()->mSpiders)
+                    if (!spider.dead && static_cast<int>(spider.x) == c.x && c.y >= static_cast<int>(spider.y))
+                        return false;
+                return true;
+            };
+        return {};
+    }
+    void plainMove(const std::string& kind)
+    {
+        const std::uint32_t before = field->mFieldController->mMoveCounter;
+        if (const field_object_test::Wanted wanted = aim(kind))
+            aimedMove(wanted);
+        // The aimed pair may hold a cell no click takes (under a spider or the moving chip): the
+        // hint's move then, as a player would make one.
+        if (field->mFieldController->mMoveCounter == before && !field->isLevelCompleted())
+            move();
+    }
+    // Plays until the level ends (or `most` moves); the number of moves made.
+    int playPlain(const std::string& kind, int most = 100)
+    {
+        int moves = 0;
+        for (; moves < most && !field->isLevelCompleted(); ++moves)
+        {
+            plainMove(kind);
+            if (HasFatalFailure())
+                break;
+        }
+        return moves;
+    }
+    bool won() const { return field->isLevelCompleted() && !mode->mLevelFailed; }
+
+    std::function<std::uint32_t()> mClockSeed;
+    std::unique_ptr<GameProperties> mProfile;
+};
+
+TEST_F(ElementSlotLevel, ThePlainPlayerWinsEachLevelWithAtLeastHalfOfItsMovesAndTheFirstStar)
+{
+    for (const Slot& slot : kSlots)
+        for (const std::uint32_t seed : {20261215u, 11u})
+        {
+            SCOPED_TRACE(std::string(slot.level) + ", seed " + std::to_string(seed));
+            FieldRandom::useFixedSeed(seed);
+            ASSERT_NO_FATAL_FAILURE(start(slot.level));
+            goal->progress = 1.0f; // the level's own elements decide
+            EXPECT_EQ(mode->mHintSceneName, slot.hint);
+            ASSERT_NE(element<IGameElement>(slot.kind), nullptr) << "built, not skipped";
+            const int limit = movesLeft();
+            ASSERT_GT(limit, 0);
+            const int moves = playPlain(slot.kind);
+            EXPECT_TRUE(won()) << moves << " moves, chips " << chips()->getProgress() << ", kind "
+                               << element<IGameElement>(slot.kind)->getProgress();
+            EXPECT_GE(2 * moves, limit) << "won in " << moves << " of " << limit << " moves";
+            const pugi::xml_node stars = starsOf(slot.level);
+            EXPECT_GE(field->mGamePoints, stars.attribute("bronze").as_uint());
+            EXPECT_LT(field->mGamePoints, stars.attribute("gold").as_uint());
+            EXPECT_FALSE(log.hasError());
+        }
+}
+
+TEST_F(ElementSlotLevel, ASaveInTheMiddleComesBackAsItWasAndIsPlayedOnToTheWin)
+{
+    for (const Slot& slot : kSlots)
+    {
+        SCOPED_TRACE(slot.level);
+        ASSERT_NO_FATAL_FAILURE(start(slot.level));
+        goal->progress = 1.0f;
+        for (int i = 0; i < 6; ++i)
+            ASSERT_NO_FATAL_FAILURE(plainMove(slot.kind));
+        ASSERT_FALSE(field->isLevelCompleted()) << "still in the middle";
+        const int left = movesLeft();
+        const float gathered = chips()->getProgress();
+        std::vector<Cell2> spiderCells;
+        if (spiders())
+            for (const auto& spider : spiders()->mSpiders)
+                if (!spider.dead && spider.cell)
+                    spiderCells.push_back({static_cast<int>(spider.x), static_cast<int>(spider.y)});
+
+        ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements(slot.level));
+        goal->progress = 1.0f;
+        run(1.0f);
+        EXPECT_EQ(movesLeft(), left);
+        EXPECT_FLOAT_EQ(chips()->getProgress(), gathered);
+        if (fish())
+        {
+            // Only the elements are reloaded here, over a new board: the chip is found where that
+            // board holds it (its road's start).
+            const Cell* at = field->getCell(fish()->mChipCell.x, fish()->mChipCell.y);
+            ASSERT_TRUE(at && at->chip);
+            EXPECT_EQ(at->chip->mPrototypeName, "DontFall_1");
+            EXPECT_TRUE(fish()->mTrigger->mActive) << "the loaded chip still hears the moves";
+        }
+        if (spiders())
+        {
+            std::vector<Cell2> loaded;
+            for (const auto& spider : spiders()->mSpiders)
+                if (!spider.dead && spider.cell)
+                    loaded.push_back({static_cast<int>(spider.x), static_cast<int>(spider.y)});
+            EXPECT_EQ(loaded, spiderCells);
+            EXPECT_TRUE(spiders()->mTrigger->mActive);
+        }
+        if (cars())
+            EXPECT_TRUE(cars()->mTrigger->mActive);
+        const int moves = playPlain(slot.kind, left);
+        EXPECT_TRUE(won()) << "after " << moves << " more moves";
+    }
+}
+
+TEST_F(ElementSlotLevel, RunningOutOfMovesLosesEachLevel)
+{
+    for (const Slot& slot : kSlots)
+    {
+        SCOPED_TRACE(slot.level);
+        ASSERT_NO_FATAL_FAILURE(playOutTheMoves(slot.level, 2));
+        EXPECT_LT(chips()->getProgress(), 1.0f);
+    }
+}
+
+} // namespace
