@@ -7,4 +7,7 @@ SoundResources = {
 	{ filename = "delete_line_sound", volume = 0.8, group = 0, looped = 0, priority = 6 },
 	-- The moving chip slides one cell along its road.
 	{ filename = "move_chip_sound", volume = 0.7, group = 0, looped = 0, priority = 4 },
+	-- The wandering boss is hit; the crystal behind the fog is taken.
+	{ filename = "loc_4_3_boss_hitted_sound", volume = 0.8, group = 0, looped = 0, priority = 31 },
+	{ filename = "loc_4_3_getting_red_crystal_sound", volume = 0.8, group = 0, looped = 0, priority = 10 },
 }

@@ -1,14 +1,17 @@
-// The puzzle levels that bring in the moving chip, the spiders and the parking, one kind each: the
-// plain player (the hint's move, or where the kind asks for its own action, the aimed move its
-// level of ours is played with) wins each within its moves on two boards, needing at least half
-// of them and earning the first star but not the third; a save in the middle is loaded and played
-// on to the win; and running out of moves loses the level.
+// The puzzle levels that bring in the moving chip, the spiders, the parking, the wandering boss and
+// the crystal, one kind each: the plain player (the hint's move, or where the kind asks for its own
+// action, the aimed move its level of ours is played with) wins each within its moves on two
+// boards, needing at least half of them and earning the first star but not the third; a save in
+// the middle is loaded and played on to the win; and running out of moves loses the level.
+#include "game/game_elements/field_objects/boss2_game_element.h"
+#include "game/game_elements/field_objects/boss_crystal_game_element.h"
 #include "game/game_elements/field_objects/cars_game_element.h"
 #include "game/game_elements/field_objects/moving_chip_game_element.h"
 #include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_field/behavior.h"
 #include "game/game_field/cell.h"
 #include "game/profiles_system/game_properties.h"
 
@@ -16,6 +19,7 @@
 
 #include "field_object_levels.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,6 +40,8 @@ const Slot kSlots[] = {
     {"level_puzzle_5_1_xml", "MovingChipGameElement", "level_hint_moving_chip_xml"},
     {"level_puzzle_5_2_xml", "SpiderGameElement", "level_hint_spiders_xml"},
     {"level_puzzle_5_3_xml", "CarsGameElement", "level_hint_parking_xml"},
+    {"level_puzzle_5_8_xml", "Boss2GameElement", "level_hint_boss_xml"},
+    {"level_puzzle_6_8_xml", "BossCrystalGameElement", "level_hint_crystal_xml"},
 };
 
 // The level file's star scores ("stars"@bronze, @silver, @gold).
@@ -74,6 +80,38 @@ protected:
     MovingChipGameElement* fish() const { return element<MovingChipGameElement>("MovingChipGameElement"); }
     SpiderGameElement* spiders() const { return element<SpiderGameElement>("SpiderGameElement"); }
     CarsGameElement* cars() const { return element<CarsGameElement>("CarsGameElement"); }
+    Boss2GameElement* boss() const { return element<Boss2GameElement>("Boss2GameElement"); }
+    BossCrystalGameElement* crystal() const { return element<BossCrystalGameElement>("BossCrystalGameElement"); }
+    bool hasBonus(const Cell2& at) const
+    {
+        const Cell* cell = field->getCell(at.x, at.y);
+        return cell && cell->chip && (cell->chip->hasBehaviorType(1) || cell->chip->hasBehaviorType(2));
+    }
+    bool inBossBlock(const Cell2& at) const
+    {
+        const auto& cells = boss()->mTrigger->mZone.mCells;
+        return std::find(cells.begin(), cells.end(), at) != cells.end();
+    }
+    // The bomb a line of four leaves, laid on a standing plain chip of the standing boss's block
+    // when no bonus chip stands on the field.
+    void layBonusUnderTheBoss()
+    {
+        if (boss()->bossStage != Boss2GameElement::kStanding)
+            return;
+        for (int row = 1; row <= field->gridHeight; ++row)
+            for (int column = 0; column < field->gridWidth; ++column)
+                if (hasBonus({column, row}))
+                    return;
+        for (const Cell2& at : boss()->mTrigger->mZone.mCells)
+        {
+            const Cell* cell = field->getCell(at.x, at.y);
+            if (at.y >= 1 && cell && cell->chip && cell->chip->mState == STND && cell->chip->mBehaviors.getCount() == 1)
+            {
+                cell->chip->mBehaviors.add(Behavior::create(1, 0));
+                return;
+            }
+        }
+    }
     SceneProgressiveChipCounter* chips() const
     {
         return element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
@@ -112,15 +150,24 @@ protected:
                         return false;
                 return true;
             };
+        if (kind == "Boss2GameElement" && boss()->getProgress() < 0.9f)
+            return [this](const Cell2& c) { return inBossBlock(c) || hasBonus(c); };
+        if (kind == "BossCrystalGameElement" && crystal()->getProgress() < 1.0f)
+            return [this](const Cell2& c) {
+                const auto& zone = crystal()->mTrigger->mZone.mCells;
+                return std::find(zone.begin(), zone.end(), c) != zone.end();
+            };
         return {};
     }
     void plainMove(const std::string& kind)
     {
+        if (kind == "Boss2GameElement")
+            layBonusUnderTheBoss();
         const std::uint32_t before = field->mFieldController->mMoveCounter;
         if (const field_object_test::Wanted wanted = aim(kind))
             aimedMove(wanted);
-        // The aimed pair may hold a cell no click takes (under a spider or the moving chip): the
-        // hint's move then, as a player would make one.
+        // The aimed pair may hold a cell no click takes (under the fog, a spider or the moving
+        // chip): the hint's move then, as a player would make one.
         if (field->mFieldController->mMoveCounter == before && !field->isLevelCompleted())
             move();
     }
@@ -183,6 +230,8 @@ TEST_F(ElementSlotLevel, ASaveInTheMiddleComesBackAsItWasAndIsPlayedOnToTheWin)
             for (const auto& spider : spiders()->mSpiders)
                 if (!spider.dead && spider.cell)
                     spiderCells.push_back({static_cast<int>(spider.x), static_cast<int>(spider.y)});
+        const int bossHits = boss() ? boss()->mTotalHits : 0;
+        const float fog = crystal() ? crystal()->mFogProgress->mValue : 0.0f;
 
         ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements(slot.level));
         goal->progress = 1.0f;
@@ -209,6 +258,16 @@ TEST_F(ElementSlotLevel, ASaveInTheMiddleComesBackAsItWasAndIsPlayedOnToTheWin)
         }
         if (cars())
             EXPECT_TRUE(cars()->mTrigger->mActive);
+        if (boss())
+        {
+            EXPECT_EQ(boss()->mTotalHits, bossHits);
+            EXPECT_TRUE(boss()->mTrigger->mActive);
+        }
+        if (crystal())
+        {
+            EXPECT_FLOAT_EQ(crystal()->mFogProgress->mValue, fog);
+            EXPECT_TRUE(crystal()->mTrigger->mActive);
+        }
         const int moves = playPlain(slot.kind, left);
         EXPECT_TRUE(won()) << "after " << moves << " more moves";
     }
@@ -221,6 +280,38 @@ TEST_F(ElementSlotLevel, RunningOutOfMovesLosesEachLevel)
         SCOPED_TRACE(slot.level);
         ASSERT_NO_FATAL_FAILURE(playOutTheMoves(slot.level, 2));
         EXPECT_LT(chips()->getProgress(), 1.0f);
+    }
+}
+
+// The levels of ours: the boss hit three times by bonus chips laid and set off in its block, the
+// crystal taken behind its fog by matches in its columns; each lost when its moves run out.
+TEST_F(ElementSlotLevel, TheBossAndTheCrystalLevelsOfOursArePlayedToTheirEndOrLost)
+{
+    for (const std::string kind : {"Boss2GameElement", "BossCrystalGameElement"})
+    {
+        const std::string level = kind == "Boss2GameElement" ? "level_boss_xml" : "level_crystal_xml";
+        SCOPED_TRACE(level);
+        ASSERT_NO_FATAL_FAILURE(start(level));
+        goal->progress = 1.0f;
+        ASSERT_NE(element<IGameElement>(kind.c_str()), nullptr);
+        const int moves = playPlain(kind, 40);
+        run(3.0f);
+        EXPECT_TRUE(won()) << moves << " moves, progress " << element<IGameElement>(kind.c_str())->getProgress();
+        if (boss())
+        {
+            EXPECT_EQ(boss()->mTotalHits, 3);
+            EXPECT_NEAR(boss()->mProgressiveScene->mValue, 1.0f, 0.05f) << "every hit reached the meter";
+        }
+        if (crystal())
+        {
+            EXPECT_TRUE(crystal()->mCompleted);
+            for (const Cell2& at : crystal()->mTrigger->mZone.mCells)
+                EXPECT_TRUE(field->getCell(at.x, at.y)->mClickable) << at.x << "," << at.y;
+        }
+        EXPECT_FALSE(log.hasError());
+
+        ASSERT_NO_FATAL_FAILURE(playOutTheMoves(level, 2));
+        EXPECT_LT(element<IGameElement>(kind.c_str())->getProgress(), 1.0f);
     }
 }
 

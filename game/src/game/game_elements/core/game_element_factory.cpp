@@ -18,6 +18,8 @@
 #include "game/game_elements/field_objects/archeology_clusters.h"
 #include "game/game_elements/field_objects/bolt_game_element.h"
 #include "game/game_elements/field_objects/bomb_game_element.h"
+#include "game/game_elements/field_objects/boss2_game_element.h"
+#include "game/game_elements/field_objects/boss_crystal_game_element.h"
 #include "game/game_elements/field_objects/cars_game_element.h"
 #include "game/game_elements/field_objects/cell_reserver.h"
 #include "game/game_elements/field_objects/chip_destroyer_game_element.h"
@@ -125,7 +127,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"PathTwoGameElement", &create<PathTwoGameElement>},
     {"ChangeZoneProgressiveSceneGameElement", &create<ChangeZoneProgressiveSceneGameElement>},
     {"AdditionProgressiveSceneGameElement", &create<AdditionProgressiveSceneGameElement>},
-    {"BossCrystalGameElement", nullptr},
+    {"BossCrystalGameElement", &create<BossCrystalGameElement>},
     {"TetrisTwoGameElement", &create<TetrisTwoGameElement>},
     {"ScriptRunnerGameElement", &create<ScriptRunnerGameElement>},
     {"CrossGameElement", &create<CrossGameElement>},
@@ -139,7 +141,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ZoneCircleGameElement", &create<ZoneCircleGameElement>},
     {"PuzzleChipPaires", nullptr},
     {"PuzzleSvetlyak", &create<PuzzleSvetlyak>},
-    {"Boss2GameElement", nullptr},
+    {"Boss2GameElement", &create<Boss2GameElement>},
     {"PuzzleTwoGameElement", &create<PuzzleTwoGameElement>},
     {"UnlimitedTetrisTwo", &create<UnlimitedTetrisTwo>},
     {"CircleImages", nullptr},
