@@ -16,6 +16,7 @@ directories = {
 		{ "/packages/field_objects_two.lua" },
 		{ "/packages/field_charms.lua" },
 		{ "/packages/field_bosses.lua" },
+		{ "/packages/field_wheel.lua" },
 		{ "/packages/puzzles.lua" },
 		{ "/packages/shell.lua" },
 		{ "/packages/profiles.lua" },

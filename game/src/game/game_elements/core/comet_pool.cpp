@@ -71,6 +71,7 @@ bool CometPool::launch(int count, VX::Vector2<float> from, VX::Vector2<float> to
         comet->amount = amount;
         comet->lightsHead = i == headAt;
         comet->arrived = false;
+        comet->groupDelivered.reset();
         mFlying.push_back(comet);
     }
     if (mSoundTimer > kFlyingSoundPause)
@@ -79,6 +80,18 @@ bool CometPool::launch(int count, VX::Vector2<float> from, VX::Vector2<float> to
             sounds->playSound("ribbon_flying_sound");
         mSoundTimer = 0.0f;
     }
+    return true;
+}
+
+bool CometPool::launchGroup(int count, VX::Vector2<float> from, VX::Vector2<float> to, float amount,
+                            std::optional<VX::Color> colour)
+{
+    const std::size_t first = mFlying.size();
+    if (!launch(count, from, to, amount, -1, colour))
+        return false;
+    auto delivered = std::make_shared<bool>(false);
+    for (std::size_t i = first; i < mFlying.size(); ++i)
+        mFlying[i]->groupDelivered = delivered;
     return true;
 }
 
@@ -99,7 +112,14 @@ void CometPool::update(float dt, float alpha, const std::function<void(float)>& 
         if (comet.tail->isArrived() && !comet.arrived)
         {
             comet.arrived = true;
-            deliver(comet.amount);
+            if (!comet.groupDelivered)
+                deliver(comet.amount);
+            else if (!*comet.groupDelivered)
+            {
+                *comet.groupDelivered = true;
+                comet.lightsHead = true;
+                deliver(comet.amount);
+            }
             if (comet.lightsHead && comet.head && !comet.head->mActive)
             {
                 comet.head->restart();

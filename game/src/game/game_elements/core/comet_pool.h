@@ -32,6 +32,8 @@ public:
         float amount = 0.0f;
         bool lightsHead = false;
         bool arrived = false;
+        // Shared by the comets of one group launch: set once the group has delivered.
+        std::shared_ptr<bool> groupDelivered;
     };
 
     CometPool(int count, const VX::Color& colour);
@@ -44,6 +46,10 @@ public:
     // sound when 0.3 s have passed since it last did. False, and nothing set off, with fewer idle.
     bool launch(int count, VX::Vector2<float> from, VX::Vector2<float> to, float amount, int headAt,
                 std::optional<VX::Color> colour = std::nullopt);
+    // As launch, but the comets go as one group: the group delivers `amount` once, on the frame its
+    // first comet arrives, and that comet lights its head.
+    bool launchGroup(int count, VX::Vector2<float> from, VX::Vector2<float> to, float amount,
+                     std::optional<VX::Color> colour = std::nullopt);
     // Moves every flying comet by dt at `alpha`, calling `deliver` with a comet's amount on the frame
     // it arrives.
     void update(float dt, float alpha, const std::function<void(float)>& deliver);

@@ -40,6 +40,7 @@
 #include "game/game_elements/field_objects/path_two_game_element.h"
 #include "game/game_elements/field_objects/pick_object.h"
 #include "game/game_elements/field_objects/put_chip_counter.h"
+#include "game/game_elements/field_objects/rotor_game_element.h"
 #include "game/game_elements/field_objects/row_game_element.h"
 #include "game/game_elements/field_objects/small_hidden_object_game_element.h"
 #include "game/game_elements/field_objects/spider_game_element.h"
@@ -123,7 +124,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"TetrisGameElement", &create<TetrisGameElement>},
     {"ChipPairProgressGameElement", &create<ChipPairProgressGameElement>},
     {"SpecClusterArcheologyGameElement", &create<SpecClusterArcheologyGameElement>},
-    {"RotorGameElement", nullptr},
+    {"RotorGameElement", &create<RotorGameElement>},
     {"PathTwoGameElement", &create<PathTwoGameElement>},
     {"ChangeZoneProgressiveSceneGameElement", &create<ChangeZoneProgressiveSceneGameElement>},
     {"AdditionProgressiveSceneGameElement", &create<AdditionProgressiveSceneGameElement>},

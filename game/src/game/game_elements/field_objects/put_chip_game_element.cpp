@@ -10,6 +10,7 @@
 #include "game/game_field/chip_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
+#include "game/game_elements/field_objects/zone_cells.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "render/animation.h"
@@ -63,14 +64,7 @@ void PutChipGameElement::loadParameters(const pugi::xml_node& node)
     }
     // The cell is emptied here, in the level grid, instead of by a task queued from this thread:
     // the task queue holds no lock, and its task could run on the previous level's grid.
-    if (cell->chip && grid != field->workingGrid())
-    {
-        Chip* chip = cell->chip;
-        cell->chip = nullptr;
-        ChipManager& chips = *field->chipManager();
-        chips.decPrototypeCount(chips.findPrototypeOfChip(chip), chip);
-        std::erase_if(grid->mChips, [chip](const std::unique_ptr<Chip>& held) { return held.get() == chip; });
-    }
+    zone_cells::takeOutLevelChip(owner, grid, mCell);
     cell->reserved = true;
     if (Cell* below = grid->getCell(mCell.x, mCell.y + 1))
         below->respawn = 1;

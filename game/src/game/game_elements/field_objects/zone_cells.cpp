@@ -5,6 +5,7 @@
 #include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/chip.h"
+#include "game/game_field/chip_manager.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/game_field.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -88,6 +89,19 @@ int loadCellsWithin(SaveGameInputSerializer& in, const char* name, std::vector<V
     });
     cells = std::move(loaded);
     return result;
+}
+
+void takeOutLevelChip(const ElementHost* owner, GameFieldProperties* grid, const VX::Vector2<int>& at)
+{
+    GameField* field = owner ? owner->mGameField : nullptr;
+    Cell* cell = grid ? grid->getCell(at.x, at.y) : nullptr;
+    if (!field || !cell || !cell->chip || grid == field->workingGrid())
+        return;
+    Chip* chip = cell->chip;
+    cell->chip = nullptr;
+    if (ChipManager* chips = field->chipManager())
+        chips->decPrototypeCount(chips->findPrototypeOfChip(chip), chip);
+    std::erase_if(grid->mChips, [chip](const std::unique_ptr<Chip>& held) { return held.get() == chip; });
 }
 
 void setClosed(GameFieldProperties* grid, const VX::Vector2<int>& cell, bool closed)

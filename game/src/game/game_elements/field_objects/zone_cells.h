@@ -78,6 +78,9 @@ AE::ISceneNode* markerHolder(AE::ISceneNode* scene, bool owned);
 // `allowed`: a damaged save never adds a cell the level does not hold. A missing NAME keeps `cells`.
 int loadCellsWithin(SaveGameInputSerializer& in, const char* name, std::vector<VX::Vector2<int>>& cells,
                     const std::vector<VX::Vector2<int>>& allowed);
+// Takes the chip of the level file's cell out of the level grid while the level loads (no task
+// queued from the loading thread); a grid play already runs on keeps its chips.
+void takeOutLevelChip(const ElementHost* owner, GameFieldProperties* grid, const VX::Vector2<int>& cell);
 // Closes (opens) the cell to chips by its empty flag: columns 0..width-1, rows 0..height; cells
 // outside are left alone.
 void setClosed(GameFieldProperties* grid, const VX::Vector2<int>& cell, bool closed);
