@@ -10,4 +10,6 @@ SoundResources = {
 	-- The wandering boss is hit; the crystal behind the fog is taken.
 	{ filename = "loc_4_3_boss_hitted_sound", volume = 0.8, group = 0, looped = 0, priority = 31 },
 	{ filename = "loc_4_3_getting_red_crystal_sound", volume = 0.8, group = 0, looped = 0, priority = 10 },
+	-- A bell of a stepping line lights.
+	{ filename = "lenta_color_sound", volume = 0.7, group = 0, looped = 0, priority = 4 },
 }

@@ -30,6 +30,7 @@
 #include "game/game_elements/field_objects/darkness_game_element.h"
 #include "game/game_elements/field_objects/destroyable_zone.h"
 #include "game/game_elements/field_objects/destroyable_zone_two.h"
+#include "game/game_elements/field_objects/ding_dong_game_element.h"
 #include "game/game_elements/field_objects/flurn_bank_game_element.h"
 #include "game/game_elements/field_objects/gamefield_filler.h"
 #include "game/game_elements/field_objects/hidden_object_game_element.h"
@@ -120,7 +121,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"ClearingPageGameElement", &create<ClearingPageGameElement>},
     {"LockedRopeGameElement", &create<LockedRopeGameElement>},
     {"DestroyableZoneTwo", &create<DestroyableZoneTwo>},
-    {"DingDongGameElement", nullptr},
+    {"DingDongGameElement", &create<DingDongGameElement>},
     {"TetrisGameElement", &create<TetrisGameElement>},
     {"ChipPairProgressGameElement", &create<ChipPairProgressGameElement>},
     {"SpecClusterArcheologyGameElement", &create<SpecClusterArcheologyGameElement>},

@@ -1,0 +1,257 @@
+#include "game/game_elements/field_objects/ding_dong_game_element.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
+#include "core/log_system.h"
+#include "core/random.h"
+#include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/goal_scene.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/field_objects/zone_cells.h"
+#include "game/game_field/chip.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <pugixml.hpp>
+
+namespace {
+
+AE::Marker* markerOf(AE::ISceneNode* holder, const std::string& name, const std::string& sceneName)
+{
+    if (!holder)
+        return nullptr;
+    AE::Marker* marker = holder->findMarker(name);
+    if (!marker)
+        VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", name.c_str(), sceneName.c_str());
+    return marker;
+}
+
+void restart(AE::Marker* marker)
+{
+    if (marker)
+        marker->play(true);
+}
+
+} // namespace
+
+DingDongGameElement::Line::~Line()
+{
+    if (mOwner)
+        goal_trigger::release(mOwner->manager, mTrigger);
+    if (mSceneOwned)
+        delete mScene;
+}
+
+void DingDongGameElement::Line::loadParameters(const pugi::xml_node& node, const std::string& prefix)
+{
+    const auto key = [&](const char* stem) { return prefix + stem; };
+    const std::string sceneName = getStringParameter(node, key("LineScene").c_str());
+    mScene = sceneName.empty() ? nullptr : mOwner->resolveSceneNode(sceneName, mSceneOwned);
+    if (!mScene)
+        VX::logMessage("WARNING: Can't load scene '%s' for DingDongGameElement::Line", sceneName.c_str());
+    AE::ISceneNode* holder = mScene ? zone_cells::markerHolder(mScene, mSceneOwned) : nullptr;
+    if (holder && mSceneOwned)
+        holder->stop(true); // no part lights and nothing moves before play asks
+
+    // The counts are read whatever the scene: a line without one still counts and steps.
+    mStepsCount = std::max(0, getIntParameter(node, key("StepsCount").c_str()));
+    mStepMarkers.assign(static_cast<std::size_t>(mStepsCount), nullptr);
+    for (int i = 1; i <= mStepsCount; ++i)
+        mStepMarkers[static_cast<std::size_t>(i - 1)] = markerOf(holder, "moving_step_" + std::to_string(i), sceneName);
+    for (int j = 0; j < kParts; ++j)
+        mPartMarkers[static_cast<std::size_t>(j)] = markerOf(holder, "part_" + std::to_string(kParts - j), sceneName);
+    mDisappearanceMarker = markerOf(holder, "disappearance", sceneName);
+
+    mStepOffsetY = getIntParameter(node, key("StepOffsY").c_str());
+    mStepOffsetX = getIntParameter(node, key("StepOffsX").c_str());
+    mPosition = static_cast<std::uint32_t>(getIntParameter(node, key("InitialPos").c_str()));
+    mEndPosition = static_cast<int>(mPosition) + mStepsCount * (mStepOffsetX != 0 ? mStepOffsetX : mStepOffsetY);
+
+    mTrigger = goal_trigger::watchDestroyedChips(mOwner->manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
+
+    mStepsGroupsCount = getIntParameter(node, key("StepsGroupsCount").c_str());
+    if (mStepsGroupsCount < 1)
+    {
+        VX::logMessage("WARNING: DingDongGameElement '%s': %sStepsGroupsCount %d is below 1; one group is used",
+                       mOwner->name.c_str(), prefix.c_str(), mStepsGroupsCount);
+        mStepsGroupsCount = 1;
+    }
+    mCurrentStepGroup = static_cast<std::uint32_t>(VX::rand15() % mStepsGroupsCount);
+    mCurrentStep = 0;
+    mFilledClusters.fill(false);
+
+    mSound = ElementSound("lenta_color_sound");
+}
+
+bool DingDongGameElement::Line::disappearing() const
+{
+    return mDisappearanceMarker && mDisappearanceMarker->getState() == AE::Marker::kPlaying;
+}
+
+void DingDongGameElement::Line::onChipsDestroyed(std::vector<Chip*>* chips)
+{
+    if (disappearing())
+        return;
+    bool hit = false;
+    bool lit = false;
+    for (const Chip* chip : *chips)
+    {
+        int index = -1;
+        if (mStepOffsetX != 0)
+        {
+            if (std::fabs(chip->mPosition.x - 0.5f - static_cast<float>(mPosition)) < 0.3f)
+                index = static_cast<int>(chip->mPosition.y) - 1;
+        }
+        else if (std::fabs(chip->mPosition.y - 0.5f - static_cast<float>(mPosition)) < 0.3f)
+            index = static_cast<int>(chip->mPosition.x);
+        if (index < 0 || index >= kParts)
+            continue;
+        hit = true;
+        bool& filled = mFilledClusters[static_cast<std::size_t>(index)];
+        if (!filled)
+        {
+            restart(mPartMarkers[static_cast<std::size_t>(index)]);
+            lit = true;
+        }
+        filled = true;
+    }
+    if (lit)
+        mSound.play();
+    if (hit && std::all_of(mFilledClusters.begin(), mFilledClusters.end(), [](bool filled) { return filled; }))
+        step();
+}
+
+void DingDongGameElement::Line::step()
+{
+    mFilledClusters.fill(false);
+    if (mCurrentStep < mStepMarkers.size())
+        restart(mStepMarkers[mCurrentStep]);
+    ++mCurrentStep;
+    mPosition += static_cast<std::uint32_t>(mStepOffsetX != 0 ? mStepOffsetX : mStepOffsetY);
+    if (!done())
+        restart(mDisappearanceMarker);
+    mCurrentStepGroup = static_cast<std::uint32_t>(VX::rand15() % mStepsGroupsCount);
+    if (done())
+        goal_trigger::switchOff(mTrigger);
+}
+
+void DingDongGameElement::Line::update(float dt)
+{
+    if (mScene && mSceneOwned)
+    {
+        fadeNode(mScene, fieldVisibility(mOwner->owner));
+        mScene->update(dt);
+    }
+}
+
+void DingDongGameElement::Line::draw(float from, float to) const { goal_scene::drawOwnedRange(mScene, mSceneOwned, from, to); }
+
+void DingDongGameElement::Line::showSavedState()
+{
+    if (mCurrentStep > 0 && mCurrentStep <= mStepMarkers.size() && mStepMarkers[mCurrentStep - 1])
+        mStepMarkers[mCurrentStep - 1]->finish();
+    for (int j = 0; j < kParts; ++j)
+        if (mFilledClusters[static_cast<std::size_t>(j)] && mPartMarkers[static_cast<std::size_t>(j)])
+            mPartMarkers[static_cast<std::size_t>(j)]->finish();
+}
+
+int DingDongGameElement::Line::save(SaveGameOutputSerializer& out)
+{
+    out.saveUnsigned("mCurrentStep", mCurrentStep);
+    out.saveUnsigned("mCurrentStepGroup", mCurrentStepGroup);
+    out.saveUnsigned("mPosition", mPosition);
+    if (mTrigger)
+        out.saveObject("mTrigger", *mTrigger);
+    return out.saveBoolArray("mFilledClusters", mFilledClusters.data(), kParts);
+}
+
+int DingDongGameElement::Line::load(SaveGameInputSerializer& in)
+{
+    in.loadUnsigned("mCurrentStep", mCurrentStep);
+    in.loadUnsigned("mCurrentStepGroup", mCurrentStepGroup);
+    in.loadUnsigned("mPosition", mPosition);
+    if (mTrigger)
+        in.loadObject("mTrigger", *mTrigger);
+    const int result = in.loadBoolArray("mFilledClusters", mFilledClusters.data(), kParts);
+    showSavedState();
+    return result;
+}
+
+DingDongGameElement::DingDongGameElement(GameElementsManager* manager, ElementHost* owner) : IGameElement(manager, owner) {}
+
+DingDongGameElement::~DingDongGameElement() = default;
+
+void DingDongGameElement::loadParameters(const pugi::xml_node& node)
+{
+    mDing = std::make_unique<Line>(this);
+    mDong = std::make_unique<Line>(this);
+    mDing->loadParameters(node, "Left");
+    mDong->loadParameters(node, "Right");
+}
+
+void DingDongGameElement::activate()
+{
+    for (Line* line : {mDing.get(), mDong.get()})
+        if (line)
+            goal_trigger::switchOn(line->mTrigger);
+}
+
+void DingDongGameElement::deactivate()
+{
+    for (Line* line : {mDing.get(), mDong.get()})
+        if (line)
+            goal_trigger::switchOff(line->mTrigger);
+}
+
+void DingDongGameElement::update(float dt)
+{
+    for (Line* line : {mDong.get(), mDing.get()})
+        if (line)
+            line->update(dt);
+}
+
+void DingDongGameElement::drawTopLayers()
+{
+    for (const Line* line : {mDong.get(), mDing.get()})
+        if (line)
+            line->draw(1.0f, std::numeric_limits<float>::max());
+}
+
+void DingDongGameElement::drawBottomLayers()
+{
+    for (const Line* line : {mDong.get(), mDing.get()})
+        if (line)
+            line->draw(std::numeric_limits<float>::lowest(), 0.0f);
+}
+
+void DingDongGameElement::drawMiddleLayers()
+{
+    for (const Line* line : {mDong.get(), mDing.get()})
+        if (line)
+            line->draw(0.0f, 1.0f);
+}
+
+float DingDongGameElement::getProgress() { return mDing && mDong && mDing->done() && mDong->done() ? 1.0f : 0.0f; }
+
+int DingDongGameElement::save(SaveGameOutputSerializer& out)
+{
+    const int result = IGameElement::save(out);
+    if (mDing)
+        out.saveObject("mDing", *mDing);
+    if (mDong)
+        out.saveObject("mDong", *mDong);
+    return result;
+}
+
+int DingDongGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    if (mDing)
+        in.loadObject("mDing", *mDing);
+    if (mDong)
+        in.loadObject("mDong", *mDong);
+    return result;
+}

@@ -1,0 +1,112 @@
+// The bell lines level of ours played headless: aimed moves light the bells of both lines, which
+// step across the field to their ends, and the level is won; a save in the middle keeps both lines
+// and they still hear; a level whose moves run out is lost. Puzzle 5_5 is won within its moves on
+// two boards, and not in the first half of them.
+#include "game/game_elements/field_objects/ding_dong_game_element.h"
+#include "game/game_elements/core/game_trigger.h"
+#include "game/game_elements/goals/actions_counter_game_element.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
+
+#include "field_object_levels.h"
+
+#include <cstdint>
+
+namespace {
+
+using field_object_test::Cell2;
+
+class DingDongLevel : public field_object_test::FieldObjectLevel
+{
+protected:
+    DingDongGameElement* bells() const { return element<DingDongGameElement>("DingDongGameElement"); }
+    // A cell of a line still collecting whose bell is not lit yet.
+    bool unlit(const Cell2& cell) const
+    {
+        const DingDongGameElement::Line& ding = *bells()->mDing;
+        const DingDongGameElement::Line& dong = *bells()->mDong;
+        const bool onDing = !ding.done() && cell.x == static_cast<int>(ding.mPosition) && cell.y >= 1 &&
+                            !ding.mFilledClusters[static_cast<std::size_t>(cell.y - 1)];
+        const bool onDong = !dong.done() && cell.y == static_cast<int>(dong.mPosition) &&
+                            !dong.mFilledClusters[static_cast<std::size_t>(cell.x)];
+        return onDing || onDong;
+    }
+    int steps() const { return static_cast<int>(bells()->mDing->mCurrentStep + bells()->mDong->mCurrentStep); }
+};
+
+TEST_F(DingDongLevel, AimedMovesRingBothLinesToTheirEndsAndWinTheLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_ding_dong_xml"));
+    goal->progress = 1.0f;
+    ASSERT_NE(bells(), nullptr);
+    ASSERT_NE(bells()->mDing->mScene, nullptr);
+    ASSERT_EQ(bells()->mDing->mStepMarkers.size(), 3u);
+    int moves = 0;
+    for (; moves < 60 && !field->isLevelCompleted() && !mode->mLevelFailed; ++moves)
+        ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& cell) { return unlit(cell); }));
+    EXPECT_FALSE(mode->mLevelFailed);
+    EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, steps " << steps();
+    EXPECT_EQ(bells()->mDing->mPosition, 7u);
+    EXPECT_EQ(bells()->mDong->mPosition, 8u);
+}
+
+TEST_F(DingDongLevel, ASaveInTheMiddleKeepsBothLinesAndTheyStillHear)
+{
+    ASSERT_NO_FATAL_FAILURE(start("level_ding_dong_xml"));
+    goal->progress = 1.0f;
+    for (int i = 0; i < 20 && steps() < 1; ++i)
+        ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& cell) { return unlit(cell); }));
+    ASSERT_GE(steps(), 1);
+    const std::uint32_t ding = bells()->mDing->mPosition;
+    const std::uint32_t dong = bells()->mDong->mPosition;
+    const auto litDing = bells()->mDing->mFilledClusters;
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_ding_dong_xml"));
+    goal->progress = 1.0f;
+    EXPECT_EQ(bells()->mDing->mPosition, ding);
+    EXPECT_EQ(bells()->mDong->mPosition, dong);
+    EXPECT_EQ(bells()->mDing->mFilledClusters, litDing);
+    ASSERT_TRUE(bells()->mDing->mTrigger->mActive);
+    run(4.0f);
+    const int before = steps();
+    for (int i = 0; i < 20 && steps() == before; ++i)
+        ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& cell) { return unlit(cell); }));
+    EXPECT_GT(steps(), before) << "the loaded lines still step";
+}
+
+TEST_F(DingDongLevel, RunningOutOfMovesLosesTheLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(playOutTheMoves("level_ding_dong_xml", 2));
+    EXPECT_FLOAT_EQ(bells()->getProgress(), 0.0f);
+}
+
+// The plain player of the goal levels (the hint's move) fills the chip goal in the second half of
+// the moves; a player who aims at the unlit bells rings both lines within the same moves.
+TEST_F(DingDongLevel, PuzzleFiveFiveIsWonWithinItsMovesAndNotInTheirFirstHalf)
+{
+    for (const std::uint32_t seed : {20261215u, 11u})
+    {
+        SCOPED_TRACE(seed);
+        FieldRandom::useFixedSeed(seed);
+        ASSERT_NO_FATAL_FAILURE(start("level_puzzle_5_5_xml"));
+        auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
+        auto* limit = element<ActionsCounterGameElement>("ActionsCounterGameElement");
+        ASSERT_TRUE(chips && limit && bells());
+        const int allowed = limit->mActionsCount;
+        int moves = 0;
+        for (; chips->getProgress() < 1.0f && !mode->mLevelFailed && moves < allowed + 2; ++moves)
+            ASSERT_NO_FATAL_FAILURE(move());
+        EXPECT_FALSE(mode->mLevelFailed) << "the plain player, after " << moves << " moves";
+        EXPECT_GE(moves * 2, allowed) << "the plain player filled the chip goal in " << moves;
+
+        FieldRandom::useFixedSeed(seed);
+        ASSERT_NO_FATAL_FAILURE(start("level_puzzle_5_5_xml"));
+        goal->progress = 1.0f;
+        moves = 0;
+        for (; !field->isLevelCompleted() && !mode->mLevelFailed && moves < allowed + 2; ++moves)
+            ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& cell) { return unlit(cell); }));
+        EXPECT_TRUE(field->isLevelCompleted() && !mode->mLevelFailed)
+            << "the aiming player, after " << moves << " moves, steps " << steps() << ", chips " << chips->getProgress();
+        EXPECT_GE(moves * 2, allowed) << "the aiming player won in " << moves;
+    }
+}
+
+} // namespace
