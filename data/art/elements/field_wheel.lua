@@ -57,7 +57,7 @@ local function bell(cx, cy, body, rim, glow)
 	add { kind = "circle", center = { cx, cy + 27 }, radius = 6, fill = rim }
 	add { kind = "circle", center = { cx, cy - 33 }, radius = 5, stroke = rim, lineWidth = 2 }
 end
-bell(432, 142, { { 0, 110, 78, 48, 255 }, { 0.45, 150, 108, 62, 255 }, { 1, 70, 48, 30, 255 } }, { 50, 34, 20, 255 }, false)
+bell(432, 142, { { 0, 150, 110, 66, 255 }, { 0.45, 196, 150, 92, 255 }, { 1, 110, 78, 46, 255 } }, { 60, 40, 22, 255 }, false)
 bell(336, 238, { { 0, 255, 232, 160, 255 }, { 0.45, 242, 193, 78, 255 }, { 1, 170, 116, 30, 255 } }, { 120, 80, 16, 255 }, true)
 
 -- Rope: a twisted cord the bells hang on.
