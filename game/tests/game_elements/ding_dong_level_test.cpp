@@ -4,12 +4,11 @@
 // two boards, and not in the first half of them.
 #include "game/game_elements/field_objects/ding_dong_game_element.h"
 #include "game/game_elements/core/game_trigger.h"
-#include "game/game_elements/goals/actions_counter_game_element.h"
-#include "game/game_elements/goals/scene_progressive_chip_counter.h"
 
 #include "field_object_levels.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -82,31 +81,9 @@ TEST_F(DingDongLevel, RunningOutOfMovesLosesTheLevel)
 // the moves; a player who aims at the unlit bells rings both lines within the same moves.
 TEST_F(DingDongLevel, PuzzleFiveFiveIsWonWithinItsMovesAndNotInTheirFirstHalf)
 {
-    for (const std::uint32_t seed : {20261215u, 11u})
-    {
-        SCOPED_TRACE(seed);
-        FieldRandom::useFixedSeed(seed);
-        ASSERT_NO_FATAL_FAILURE(start("level_puzzle_5_5_xml"));
-        auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
-        auto* limit = element<ActionsCounterGameElement>("ActionsCounterGameElement");
-        ASSERT_TRUE(chips && limit && bells());
-        const int allowed = limit->mActionsCount;
-        int moves = 0;
-        for (; chips->getProgress() < 1.0f && !mode->mLevelFailed && moves < allowed + 2; ++moves)
-            ASSERT_NO_FATAL_FAILURE(move());
-        EXPECT_FALSE(mode->mLevelFailed) << "the plain player, after " << moves << " moves";
-        EXPECT_GE(moves * 2, allowed) << "the plain player filled the chip goal in " << moves;
-
-        FieldRandom::useFixedSeed(seed);
-        ASSERT_NO_FATAL_FAILURE(start("level_puzzle_5_5_xml"));
-        goal->progress = 1.0f;
-        moves = 0;
-        for (; !field->isLevelCompleted() && !mode->mLevelFailed && moves < allowed + 2; ++moves)
-            ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& cell) { return unlit(cell); }));
-        EXPECT_TRUE(field->isLevelCompleted() && !mode->mLevelFailed)
-            << "the aiming player, after " << moves << " moves, steps " << steps() << ", chips " << chips->getProgress();
-        EXPECT_GE(moves * 2, allowed) << "the aiming player won in " << moves;
-    }
+    wonInTheSecondHalfOfItsMoves(
+        "level_puzzle_5_5_xml", [&] { aimedMove([&](const Cell2& cell) { return unlit(cell); }); },
+        [&] { return "steps " + std::to_string(steps()); });
 }
 
 } // namespace

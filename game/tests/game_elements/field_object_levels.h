@@ -3,12 +3,14 @@
 // player who aims: of every swap of two neighbouring standing chips that makes a line, the one
 // whose lines cover the most cells the test wants, as a player would clear a goal.
 #include "game/game_elements/goals/actions_counter_game_element.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
 
 #include "goal_level_support.h"
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <utility>
@@ -116,6 +118,39 @@ protected:
             return;
         }
         run(4.0f);
+    }
+    // A slot level on the goal levels' two boards: the plain player (the hint's move) fills its chip
+    // goal, and a player who aims (`aim`, one move) wins it whole, each using at least half of the
+    // level's moves and no more than all; `state` tells the failure what the kind has done.
+    void wonInTheSecondHalfOfItsMoves(const std::string& level, const std::function<void()>& aim,
+                                      const std::function<std::string()>& state)
+    {
+        for (const std::uint32_t seed : {20261215u, 11u})
+        {
+            SCOPED_TRACE(seed);
+            FieldRandom::useFixedSeed(seed);
+            ASSERT_NO_FATAL_FAILURE(start(level));
+            auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
+            auto* limit = element<ActionsCounterGameElement>("ActionsCounterGameElement");
+            ASSERT_TRUE(chips && limit);
+            const int allowed = limit->mActionsCount;
+            int moves = 0;
+            for (; chips->getProgress() < 1.0f && !mode->mLevelFailed && moves < allowed + 2; ++moves)
+                ASSERT_NO_FATAL_FAILURE(move());
+            EXPECT_FALSE(mode->mLevelFailed) << "the plain player, after " << moves << " moves";
+            EXPECT_GE(moves * 2, allowed) << "the plain player filled the chip goal in " << moves;
+
+            FieldRandom::useFixedSeed(seed);
+            ASSERT_NO_FATAL_FAILURE(start(level));
+            goal->progress = 1.0f;
+            chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
+            moves = 0;
+            for (; !field->isLevelCompleted() && !mode->mLevelFailed && moves < allowed + 2; ++moves)
+                ASSERT_NO_FATAL_FAILURE(aim());
+            EXPECT_TRUE(field->isLevelCompleted() && !mode->mLevelFailed)
+                << "the aiming player, after " << moves << " moves, " << state() << ", chips " << chips->getProgress();
+            EXPECT_GE(moves * 2, allowed) << "the aiming player won in " << moves;
+        }
     }
     // Started with the level's own elements deciding, its move limit down to `left`, then the
     // hint's moves until the level is lost.

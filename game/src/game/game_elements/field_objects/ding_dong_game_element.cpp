@@ -213,26 +213,18 @@ void DingDongGameElement::update(float dt)
             line->update(dt);
 }
 
-void DingDongGameElement::drawTopLayers()
+void DingDongGameElement::drawLines(float from, float to) const
 {
     for (const Line* line : {mDong.get(), mDing.get()})
         if (line)
-            line->draw(1.0f, std::numeric_limits<float>::max());
+            line->draw(from, to);
 }
 
-void DingDongGameElement::drawBottomLayers()
-{
-    for (const Line* line : {mDong.get(), mDing.get()})
-        if (line)
-            line->draw(std::numeric_limits<float>::lowest(), 0.0f);
-}
+void DingDongGameElement::drawTopLayers() { drawLines(1.0f, std::numeric_limits<float>::max()); }
 
-void DingDongGameElement::drawMiddleLayers()
-{
-    for (const Line* line : {mDong.get(), mDing.get()})
-        if (line)
-            line->draw(0.0f, 1.0f);
-}
+void DingDongGameElement::drawBottomLayers() { drawLines(std::numeric_limits<float>::lowest(), 0.0f); }
+
+void DingDongGameElement::drawMiddleLayers() { drawLines(0.0f, 1.0f); }
 
 float DingDongGameElement::getProgress() { return mDing && mDong && mDing->done() && mDong->done() ? 1.0f : 0.0f; }
 

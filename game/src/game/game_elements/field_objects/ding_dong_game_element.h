@@ -95,4 +95,8 @@ public:
 
     std::unique_ptr<Line> mDing;
     std::unique_ptr<Line> mDong;
+
+private:
+    // "mDong" and then "mDing" over depths [from, to).
+    void drawLines(float from, float to) const;
 };
