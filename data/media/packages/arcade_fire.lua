@@ -9,6 +9,7 @@ filelist = {
 	{ name = "fire_sxml", filename = "/elements/fire_sprites.xml" },
 	{ name = "fire_on_chip_xml", filename = "/elements/fire_on_chip.xml" },
 	{ name = "level_arcade_fire_xml", filename = "/elements/level_arcade_fire.xml" },
+	{ name = "level_hint_fire_xml", filename = "/elements/level_hint_fire.xml" },
 	{ name = "level_puzzle_4_5_xml", filename = "/levels/puzzle/level_4_5.xml" },
 
 	-- The firefly puzzle and the chip fire array (their firefly is the fireflies game's); a level of

@@ -99,7 +99,7 @@ const std::set<std::string> kWaitingForALevel = {
     "AnimChipCounter", "RisingFlurnGameElement", "ChipsQueueProgress", "AmuletProgressBarGameElement",
     "BehaviorCounter", "TetrisGameElement", "ChipPairProgressGameElement",
     "ChangeZoneProgressiveSceneGameElement", "AdditionProgressiveSceneGameElement", "TetrisTwoGameElement",
-    "PuzzleTwoGameElement", "Fire on Chip",
+    "PuzzleTwoGameElement",
 };
 
 class LevelWalk : public goal_test::GoalLevel

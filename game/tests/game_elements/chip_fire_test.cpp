@@ -92,7 +92,9 @@ TEST_F(ChipFire, TheFireFliesFromTheCornerFirstThenHopsWithEachCatchTowardItsGoa
         bool onFire;
         float progress;
     };
-    for (const Step s : {Step{false, 0.0f}, Step{true, 0.5f}, Step{false, 0.5f}, Step{true, 1.0f}})
+    // Catches past the goal add nothing: the level's mean would reach 1 with its other goals unmet.
+    for (const Step s : {Step{false, 0.0f}, Step{true, 0.5f}, Step{false, 0.5f}, Step{true, 1.0f}, Step{true, 1.0f},
+                         Step{true, 1.0f}})
     {
         Chip* before = element->mChip;
         const VX::Vector2<float> from = element->chipPoint(*before);
@@ -106,6 +108,8 @@ TEST_F(ChipFire, TheFireFliesFromTheCornerFirstThenHopsWithEachCatchTowardItsGoa
         else
             EXPECT_EQ(element->mChip, before);
     }
+
+    EXPECT_FLOAT_EQ(elements().getProgress(), 0.5f) << "the held goal is still at 0";
 
     // No goal is no goal, never a division by zero.
     EXPECT_FLOAT_EQ(fire(0)->getProgress(), 1.0f);

@@ -171,15 +171,17 @@ TEST_F(FireLevel, TheFreezersRibbonsStrikeChipsEveryFewSecondsAlsoAfterALoad)
     EXPECT_GE(launches, 3);
 }
 
-// The stage 4 level that brings the fires in is won by the goal levels' plain player (the move the
-// field's hint shows) within its moves, on the boards of both seeds.
+// The stage 4 levels that bring the fires in are won by the goal levels' plain player (the move
+// the field's hint shows) within their moves, on the boards of both seeds. The seed also draws the
+// fires' chips, which the plain player catches only where its moves happen to fall.
 TEST_F(FireLevel, APlainPlayerWinsTheStageFourFireLevels)
 {
-    for (const char* level : {"level_puzzle_4_6_xml"})
-        for (const std::uint32_t seed : {20261215u, 11u})
+    for (const char* level : {"level_puzzle_4_5_xml", "level_puzzle_4_6_xml"})
+        for (const std::uint32_t seed : {20261215u, 1u})
         {
             SCOPED_TRACE(std::string(level) + ", seed " + std::to_string(seed));
             FieldRandom::useFixedSeed(seed);
+            VX::seedRand15(seed);
             ASSERT_NO_FATAL_FAILURE(start(level));
             goal->progress = 1.0f;
             int moves = 0;

@@ -88,7 +88,9 @@ float ChipFireGameElement::getProgress()
 {
     if (mTargetCatches <= 0)
         return 1.0f;
-    return static_cast<float>(mCatches) / static_cast<float>(mTargetCatches);
+    // Catches past the goal count for nothing: the level's goal is the mean of its elements', and a
+    // fire above 1 would end the level with the others unmet.
+    return std::min(static_cast<float>(mCatches) / static_cast<float>(mTargetCatches), 1.0f);
 }
 
 VX::Vector2<float> ChipFireGameElement::chipPoint(const Chip& chip) const

@@ -1,7 +1,7 @@
 #pragma once
 // A fire on a chip ("Fire on Chip"): one fire scene rides a random chip and, each time its chip is
 // destroyed, flies on a sine-wave ribbon to another random chip. Each catch counts; the goal is
-// "TargetCatches" catches (0 or less: no goal, progress 1.0).
+// "TargetCatches" catches (0 or less: no goal, progress 1.0); catches past it add nothing.
 //
 // The countdown ("Fire on Chip Countdown") is the same fire with a count of moves: a digit node of
 // the fire scene ("textNodeName", one timeline frame per count) shows the moves left on the fire,
