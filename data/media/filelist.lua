@@ -10,6 +10,7 @@ directories = {
 		{ "/packages/elements.lua" },
 		{ "/packages/fireflies_queue.lua" },
 		{ "/packages/arcade_fire.lua" },
+		{ "/packages/arcade_colours.lua" },
 		{ "/packages/arcade_lines.lua" },
 		{ "/packages/field_objects.lua" },
 		{ "/packages/field_objects3.lua" },

@@ -4,6 +4,7 @@
 #include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/chips_zuma_queue.h"
 #include "game/game_elements/arcade/circle_puzzle_game_element.h"
+#include "game/game_elements/arcade/color_puzzle_game_element.h"
 #include "game/game_elements/arcade/firefly_puzzle.h"
 #include "game/game_elements/arcade/paires_game_element.h"
 #include "game/game_elements/arcade/picture_puzzle.h"
@@ -95,7 +96,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"PuzzleGameElement", &create<PuzzleGameElement>},
     {"MovingChipGameElement", &create<MovingChipGameElement>},
     {"CarsGameElement", &create<CarsGameElement>},
-    {"ColorPuzzleGameElement", nullptr},
+    {"ColorPuzzleGameElement", &create<ColorPuzzleGameElement>},
     {"PathGameElement", &create<PathGameElement>},
     {"ActionsCounterGameElement", &create<ActionsCounterGameElement>},
     {"TimeCounterGameElement", &create<TimeCounterGameElement>},

@@ -1,0 +1,140 @@
+// The colour zone picture on its level of ours, played headless with scripted moves: each flag is
+// coloured by a move that matches its colour inside it, a save in the middle keeps the level
+// playable (the flags start again from the file), the level is won with every flag right and lost
+// when the moves run out first; and the picture drawn off screen with two flags right.
+#include "game/game_elements/arcade/color_puzzle_game_element.h"
+
+#include "animationeditor/scene_node.h"
+#include "puzzle_level_support.h"
+
+#include <cmath>
+
+namespace {
+
+using puzzle_test::PlannedSwap;
+
+constexpr const char* kLevel = "level_arcade_colour_zones_xml";
+
+bool inZone(const PlannedSwap& swap, const ColorPuzzleGameElement::Zone& zone)
+{
+    return zone.rect.containsIntPoint(swap.cell.x, swap.cell.y);
+}
+
+// True when the swap takes no flag off its right colour.
+bool harmless(const PlannedSwap& swap, const ColorPuzzleGameElement& zones)
+{
+    for (const auto& zone : zones.mZones)
+        if (zone.group != 0 && zone.group == zone.cgroup && inZone(swap, zone) && swap.group != zone.cgroup)
+            return false;
+    return true;
+}
+
+// One move toward the picture: a flag off its colour is given it; else a move that spoils no right
+// flag; else any move (the board offers nothing better).
+template <class Fixture> bool colourNext(Fixture& test, ColorPuzzleGameElement& zones)
+{
+    for (const auto& zone : zones.mZones)
+        if (zone.group != zone.cgroup &&
+            test.moveWhere([&](const PlannedSwap& s) { return inZone(s, zone) && s.group == zone.cgroup; }))
+            return true;
+    return test.moveWhere([&](const PlannedSwap& s) { return harmless(s, zones); }, true) ||
+           test.moveWhere([](const PlannedSwap&) { return true; }, true);
+}
+
+int rightFlags(const ColorPuzzleGameElement& zones)
+{
+    int right = 0;
+    for (const auto& zone : zones.mZones)
+        right += zone.group != 0 && zone.group == zone.cgroup;
+    return right;
+}
+
+int shownFrame(const ColorPuzzleGameElement::Zone& zone)
+{
+    const auto& animation = zone.node->getChildren().front()->getAnimation();
+    return static_cast<int>(std::lround(animation.mTime / animation.mFrameTime));
+}
+
+class ColourZonesLevel : public puzzle_test::PuzzleLevel
+{
+protected:
+    ColorPuzzleGameElement* zones() const { return element<ColorPuzzleGameElement>("ColorPuzzleGameElement"); }
+};
+
+TEST_F(ColourZonesLevel, EveryFlagColouredWinsTheLevelAlsoAcrossASave)
+{
+    ASSERT_NO_FATAL_FAILURE(start(kLevel));
+    goal->progress = 1.0f;
+    ColorPuzzleGameElement* puzzle = zones();
+    ASSERT_NE(puzzle, nullptr);
+    ASSERT_EQ(puzzle->mZones.size(), 9u);
+    for (const auto& zone : puzzle->mZones)
+        ASSERT_NE(zone.node, nullptr);
+    EXPECT_EQ(rightFlags(*puzzle), 0);
+    EXPECT_EQ(shownFrame(puzzle->mZones[1]), 10) << "orange";
+
+    // Two flags right, then a save: the loaded level starts from the file's colours and still hears
+    // the moves.
+    for (int i = 0; i < 20 && rightFlags(*puzzle) < 2; ++i)
+        ASSERT_TRUE(colourNext(*this, *puzzle)) << "no move on the board";
+    ASSERT_GE(rightFlags(*puzzle), 2);
+    ASSERT_NO_FATAL_FAILURE(restartFromSave(kLevel));
+    goal->progress = 1.0f;
+    puzzle = zones();
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(rightFlags(*puzzle), 0);
+
+    int moves = 0;
+    for (; moves < 50 && puzzle->getProgress() < 1.0f && !mode->mLevelFailed; ++moves)
+        ASSERT_TRUE(colourNext(*this, *puzzle)) << "no move on the board";
+    EXPECT_FLOAT_EQ(puzzle->getProgress(), 1.0f) << "after " << moves << " moves";
+    for (const auto& zone : puzzle->mZones)
+        EXPECT_EQ(shownFrame(zone), ColorPuzzleGameElement::frameOfGroup(zone.cgroup)) << zone.node->getName();
+    run(1.0f);
+    EXPECT_TRUE(mode->isLevelGoalReached());
+    EXPECT_FALSE(mode->mLevelFailed);
+}
+
+TEST_F(ColourZonesLevel, TheMovesRunOutWithTheFlagsUncoloured)
+{
+    ASSERT_NO_FATAL_FAILURE(start(kLevel));
+    goal->progress = 1.0f;
+    ColorPuzzleGameElement* puzzle = zones();
+    ASSERT_NE(puzzle, nullptr);
+    // Only moves that land on the grey stones.
+    auto onStones = [&](const PlannedSwap& s) {
+        for (const auto& zone : puzzle->mZones)
+            if (zone.group != 0 && inZone(s, zone))
+                return false;
+        return true;
+    };
+    int moves = 0;
+    for (; moves < 50 && !mode->mLevelFailed; ++moves)
+        if (!moveWhere(onStones, false, 1.0f))
+            ASSERT_TRUE(moveWhere([](const PlannedSwap&) { return true; }, true, 1.0f));
+    run(3.0f);
+    EXPECT_LT(puzzle->getProgress(), 1.0f);
+    EXPECT_TRUE(mode->mLevelFailed) << "after " << moves << " moves";
+}
+
+class ColourZonesPixels : public puzzle_test::PuzzlePixels
+{
+};
+
+// Two flags in their colours with their sparks fading, two still orange, the stones grey.
+TEST_F(ColourZonesPixels, ThePictureWithTwoFlagsColoured)
+{
+    ASSERT_NO_FATAL_FAILURE(start(kLevel));
+    auto* puzzle = element<ColorPuzzleGameElement>("ColorPuzzleGameElement");
+    ASSERT_NE(puzzle, nullptr);
+    for (int i = 0; i < 20 && rightFlags(*puzzle) < 2; ++i)
+        ASSERT_TRUE(colourNext(*this, *puzzle));
+    ASSERT_EQ(rightFlags(*puzzle), 2);
+    run(0.5f);
+    EXPECT_TRUE(VX::test::matchesReference("colour_zones", drawnQuarter([&] {
+        mode->mGameField->draw();
+        drawElements();
+    }), 320, 240, 3));
+}
+
+} // namespace
