@@ -5,11 +5,5 @@ name = "default"
 filelist = {
 	{ name = "level_puzzle_5_1_xml", filename = "/levels/puzzle/level_5_1.xml" },
 	{ name = "level_puzzle_5_2_xml", filename = "/levels/puzzle/level_5_2.xml" },
-	{ name = "level_puzzle_5_3_xml", filename = "/levels/puzzle/level_5_3.xml" },
-	{ name = "level_puzzle_5_4_xml", filename = "/levels/puzzle/level_5_4.xml" },
-	{ name = "level_puzzle_5_5_xml", filename = "/levels/puzzle/level_5_5.xml" },
-	{ name = "level_puzzle_5_6_xml", filename = "/levels/puzzle/level_5_6.xml" },
 	{ name = "level_puzzle_5_7_xml", filename = "/levels/puzzle/level_5_7.xml" },
-	{ name = "level_puzzle_5_8_xml", filename = "/levels/puzzle/level_5_8.xml" },
-	{ name = "level_puzzle_6_8_xml", filename = "/levels/puzzle/level_6_8.xml" },
 }

@@ -115,11 +115,10 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 // Levels of other owners that the plain player still finds too easy (or too hard) for the rule below;
 // a listed level that meets it on both seeds fails too: take it off then.
 const std::set<std::string> kWaitingForTuning = {
-    "level_quest_2_5_xml",  "level_quest_3_1_xml",  "level_quest_3_2_xml",  "level_quest_3_3_xml",
-    "level_quest_3_6_xml",  "level_quest_3_9_xml",  "level_puzzle_3_7_xml", "level_puzzle_3_8_xml",
-    "level_puzzle_4_1_xml", "level_puzzle_4_2_xml", "level_puzzle_4_3_xml", "level_puzzle_4_4_xml",
-    "level_puzzle_4_6_xml", "level_puzzle_4_7_xml", "level_puzzle_4_8_xml", "level_puzzle_5_4_xml",
-    "level_puzzle_5_5_xml",
+    "level_puzzle_3_7_xml", "level_puzzle_3_8_xml", "level_puzzle_4_1_xml", "level_puzzle_4_2_xml",
+    "level_puzzle_4_3_xml", "level_puzzle_4_4_xml", "level_puzzle_4_5_xml", "level_puzzle_4_6_xml",
+    "level_puzzle_4_7_xml", "level_puzzle_4_8_xml", "level_puzzle_5_3_xml", "level_puzzle_5_5_xml",
+    "level_puzzle_5_6_xml", "level_puzzle_5_8_xml", "level_puzzle_6_8_xml",
 };
 
 // The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the

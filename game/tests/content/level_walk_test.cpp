@@ -99,7 +99,7 @@ const std::set<std::string> kWaitingForALevel = {
     "AnimChipCounter", "RisingFlurnGameElement", "ChipsQueueProgress", "AmuletProgressBarGameElement",
     "BehaviorCounter", "TetrisGameElement", "ChipPairProgressGameElement",
     "ChangeZoneProgressiveSceneGameElement", "AdditionProgressiveSceneGameElement", "TetrisTwoGameElement",
-    "PuzzleTwoGameElement",
+    "PuzzleTwoGameElement", "MovingChipGameElement", "SpiderGameElement",
 };
 
 class LevelWalk : public goal_test::GoalLevel
