@@ -11,6 +11,10 @@ namespace VX {
 void RenderSystemDX8::drawRenderData(const RenderData* data)
 {
     if (!data) return;
+    if (mDrawingKey) {
+        appendDrawingKey(*data);
+        return;
+    }
     if (mStatisticsEnabled) addDrawnArea(*data);
     for (const Texture* t : data->mTextures)
         if (t && !t->isReady()) return;
@@ -39,6 +43,32 @@ void RenderSystemDX8::drawRenderData(const RenderData* data)
         const uint32_t n = usable - first < kMaxBatchVertices ? usable - first : kMaxBatchVertices;
         addVertices(*data, bytes + size_t(first) * stride, n);
     }
+}
+
+void RenderSystemDX8::appendDrawingKey(const RenderData& data)
+{
+    std::vector<uint8_t>& key = *mDrawingKey;
+    const auto append = [&key](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        key.insert(key.end(), b, b + n);
+    };
+    const int32_t kinds[3] = {data.mBlendMode, data.mAddressMode, data.mPrimitiveKind};
+    append(kinds, sizeof kinds);
+    append(&mView, sizeof mView);
+    const uint32_t textures = uint32_t(data.mTextures.size());
+    append(&textures, sizeof textures);
+    for (const Texture* t : data.mTextures) {
+        const uintptr_t name = reinterpret_cast<uintptr_t>(t);
+        const uint64_t version = t ? t->getContentVersion() : 0;
+        const uint8_t ready = t && t->isReady();
+        append(&name, sizeof name);
+        append(&version, sizeof version);
+        append(&ready, 1);
+        if (t && t->getUsage() == TU_RENDER_TEXTURE && mDrawingKeyStable) *mDrawingKeyStable = false;
+    }
+    const uint32_t count = data.mVertexArray ? data.mVertexArray->count : 0;
+    append(&count, sizeof count);
+    if (count) append(data.mVertexArray->bytes.data(), data.mVertexArray->bytes.size());
 }
 
 void RenderSystemDX8::addVertices(const RenderData& data, const uint8_t* bytes, uint32_t count)

@@ -95,6 +95,7 @@ void RenderSystem::reset()
     st.sceneTextureWanted = false;
     st.onMainTarget = true;
     st.stencilOn = false;
+    mShaderProgramSet = false;
     mBatchVertices = 0;
     mBatchQuads = 0;
     // The device holds its defaults now, whatever the batch state remembers.

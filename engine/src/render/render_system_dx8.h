@@ -3,6 +3,7 @@
 // state, view and projection, stencil and colour masks, render targets and shaders.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device/device.h"
 #include "render/render_system_base.h"
@@ -107,6 +108,15 @@ public:
     // changes) once something has been drawn into the main target this frame.
     int copyToMainTarget(RenderTarget* picture);
 
+    // True when a kept picture may stand in for drawing now: shortcuts on, the main target bound and
+    // holding only the frame's clear, no shader program, stencil or colour mask in effect.
+    bool canUsePicture() const;
+    // While a key is set, render data is not drawn: what would reach the batch (vertices, textures
+    // with their content versions, blend, address and primitive kind, the view) is appended to the
+    // key instead. Render textures change with drawing, not with their version: they set *stable
+    // false. Null ends it.
+    void setDrawingKey(std::vector<uint8_t>* key, bool* stable);
+
     // ---- Shaders: 0 on success, 1 on failure.
     int createPixelShader(ShaderProgram* program, const char* source);
     int createVertexShader(VertexShader* shader, const char* source);
@@ -124,6 +134,8 @@ public:
 
     // Off: every frame goes through the scene texture and a cleared window (pixel comparisons).
     bool mFrameShortcuts = true;
+    // A shader program other than the fixed path is set.
+    bool mShaderProgramSet = false;
 
 protected:
     // True when a blit of the scene at this size and offset is an exact copy onto the whole window.
@@ -143,6 +155,9 @@ protected:
     void releaseBuffers();
     void setDefaultStates();
     void addVertices(const RenderData& data, const uint8_t* bytes, uint32_t count);
+    void appendDrawingKey(const RenderData& data);
+    std::vector<uint8_t>* mDrawingKey = nullptr;
+    bool* mDrawingKeyStable = nullptr;
 
     gfx::Matrix mViewProjectionTransposed{};
     gfx::Matrix mIdentity{};

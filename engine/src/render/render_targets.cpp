@@ -139,6 +139,19 @@ int RenderSystemDX8::copyToMainTarget(RenderTarget* picture)
     return 0;
 }
 
+bool RenderSystemDX8::canUsePicture() const
+{
+    const bool colorMask = mColorWriteMask[0] && mColorWriteMask[1] && mColorWriteMask[2] && mColorWriteMask[3];
+    return mFrameShortcuts && mState->onMainTarget && isMainTargetClear() && !mShaderProgramSet &&
+           !mState->stencilOn && colorMask && !mDrawingKey;
+}
+
+void RenderSystemDX8::setDrawingKey(std::vector<uint8_t>* key, bool* stable)
+{
+    mDrawingKey = key;
+    mDrawingKeyStable = key ? stable : nullptr;
+}
+
 void RenderSystemDX8::moveSceneToTexture()
 {
     RenderDeviceState& st = *mState;
@@ -217,6 +230,7 @@ int RenderSystemDX8::setShaderProgram(ShaderProgram* program)
     // Both calls are made whatever the first returns.
     const bool pixelFailed = gfx::failed(device->setPixelShader(pixel));
     const bool vertexFailed = gfx::failed(device->setVertexShader(vertex));
+    mShaderProgramSet = pixel != 0 || vertex != vertexFormatToFVF();
     return pixelFailed || vertexFailed ? 1 : 0;
 }
 
@@ -227,6 +241,7 @@ int RenderSystemDX8::resetShaderProgram()
     if (!device) return 1;
     const bool pixelFailed = gfx::failed(device->setPixelShader(0));
     const bool vertexFailed = gfx::failed(device->setVertexShader(vertexFormatToFVF()));
+    mShaderProgramSet = false;
     return pixelFailed || vertexFailed ? 1 : 0;
 }
 
@@ -325,6 +340,7 @@ void RenderSystem::removeDistortionShader()
     flush();
     getDevice()->setPixelShader(0);
     getDevice()->setVertexShader(vertexFormatToFVF());
+    mShaderProgramSet = false;
 }
 
 } // namespace VX

@@ -187,6 +187,7 @@ uint32_t Texture::upload() {
 
     const uint32_t size = mImage ? mImage->getSize() : 0;
     mReady.store(true, std::memory_order_release);
+    contentChanged();
     mImage.reset();
     return size;
 }
@@ -215,10 +216,17 @@ int Texture::copyPixels(const uint8_t* pixels, int32_t layout, uint32_t w, uint3
         copyRows(dst, uint32_t(locked.pitch), pixels, w * srcBpp, cw * srcBpp, ch);
     }
     mHandle->unlockRect(0);
+    contentChanged();
     return 0;
 }
 
+void Texture::contentChanged() {
+    static std::atomic<uint64_t> counter{0};
+    mContentVersion.store(counter.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
 void Texture::releaseHandle() {
+    contentChanged();
     if (mHandle) {
         mHandle->release();
         mHandle = nullptr;
@@ -241,6 +249,7 @@ void Texture::reset() {
                static_cast<void*>(mHandle));
     destroy();
     mReady.store(true, std::memory_order_release);
+    contentChanged();
     gfx::Device* dev = device();
     if (mWidth == 0 || mHeight == 0) {
         gfx::Viewport viewport;

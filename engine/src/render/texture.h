@@ -81,6 +81,9 @@ public:
     uint32_t getByteSize() const { return mByteSize; }
     // The device texture exists and holds its pixels: only then is it drawn.
     bool isReady() const { return mReady.load(std::memory_order_acquire); }
+    // Changes whenever the texels may have changed (upload, copy, release), never back to an
+    // earlier value, even in another texture: a kept picture that drew it is stale once it differs.
+    uint64_t getContentVersion() const { return mContentVersion.load(std::memory_order_acquire); }
     int32_t getUsage() const { return mTextureUsage; }
     int32_t getFormat() const { return mTextureFormat; }
     const Image* getImage() const { return mImage.get(); }
@@ -100,6 +103,8 @@ private:
     std::atomic<int32_t> mRefCount{0};
     std::unique_ptr<Image> mImage;
     std::atomic<bool> mReady{false};
+    std::atomic<uint64_t> mContentVersion{0};
+    void contentChanged();
     int32_t mTextureUsage = TU_NORMAL;
     int32_t mTextureFormat = TF_A8R8G8B8;
 };

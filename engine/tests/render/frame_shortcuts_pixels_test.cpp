@@ -1,11 +1,15 @@
 // The frame's shortcuts (the scene straight into the back buffer, the window clear left out under a
 // scene that covers it) against the full path: the same frames drawn both ways through the GL
 // device must leave the same window, pixel for pixel. So must a picture of the main target kept
-// from one frame and copied into a later one in place of drawing it again.
+// from one frame and copied into a later one in place of drawing it again, and a drawing kept by
+// KeptDrawing while it holds.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+
+#include "render/kept_drawing.h"
 
 #include "render/distortion_shader.h"
 #include "render/render_sprites.h"
@@ -178,6 +182,45 @@ struct FrameShortcuts : ::testing::Test, test::OffscreenRender {
         return a.size() == b.size() ? "none" : "sizes differ";
     }
 
+    // What the kept drawing shows: a ground and a sprite, seen through a view.
+    struct Look {
+        float x = 4.0f;
+        uint32_t color = 0xFFFFFFFF;
+        RenderView view;
+        bool renderTexture = false;  // the sprite shows the off-screen target instead
+    };
+
+    // One frame: optionally a dot first, then the kept drawing, then a sprite on top that moves
+    // every frame. The window it leaves.
+    std::vector<uint32_t> keptFrame(KeptDrawing& kept, bool shortcuts, const Look& look, int number,
+                                    bool dotFirst = false)
+    {
+        RenderSystem& r = *env->render;
+        r.mFrameShortcuts = shortcuts;
+        r.beginFrame();
+        RenderData dot = rect(0, 0, 2, 2, 0xFFFF0000, nullptr);
+        if (dotFirst) r.drawRenderData(&dot);
+        r.setView(look.view);
+        RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr);
+        RenderData sprite = rect(look.x, 4, look.x + 16, 20, look.color, texture);
+        RenderData shown = rect(look.x, 24, look.x + 16, 40, 0xFFFFFFFF, target->mTexture);
+        kept.draw([&] {
+            r.drawRenderData(&ground);
+            r.drawRenderData(look.renderTexture ? &shown : &sprite);
+        });
+        r.setView(RenderView());
+        RenderData over = rect(30.0f + float(number), 10, 50.0f + float(number), 40, 0x80FF00FF, texture);
+        r.drawRenderData(&over);
+        return endFrame();
+    }
+
+    void fillTexture(uint8_t seed)
+    {
+        std::vector<uint8_t> rgba(8 * 8 * 4);
+        for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(seed + i * 29);
+        ASSERT_EQ(texture->copyPixels(rgba.data(), 0, 8, 8), 0);
+    }
+
     Texture* texture = nullptr;
     RenderTarget* target = nullptr;
 };
@@ -266,6 +309,75 @@ TEST_F(FrameShortcuts, AKeptPictureDrawsTheDrawnFramesPixels)
             EXPECT_EQ(r.copyToMainTarget(picture), 1);
             r.renderFrame();
             picture->mInUse = false;
+        }
+    }
+}
+
+// A drawing that opens the frame is kept once it came twice in a row and copied while it holds.
+// Whatever changes it (where it lies, its colour, its texture's texels under the same texture, the
+// view, a device reset that empties the picture) is drawn again at once, never shown from the
+// stale picture: every frame's window is the one the full path draws.
+TEST_F(FrameShortcuts, AKeptDrawingIsCopiedOnlyWhileItHolds)
+{
+    struct Change {
+        const char* name;
+        std::function<void(FrameShortcuts&, Look&)> apply;
+        // The first frame after the change that copies: the third for a changed drawing; after a
+        // reset the drawing itself held, so the frame that redraws keeps it again.
+        int copiesFrom = 2;
+    };
+    const Change kChanges[] = {
+        {"moved", [](FrameShortcuts&, Look& l) { l.x += 1.0f; }},
+        {"recoloured", [](FrameShortcuts&, Look& l) { l.color = 0xC080FF40; }},
+        {"texels replaced", [](FrameShortcuts& f, Look&) { f.fillTexture(91); }},
+        {"view moved", [](FrameShortcuts&, Look& l) { l.view.x = 3.0f; }},
+        {"device reset",
+         [](FrameShortcuts& f, Look&) {
+             RenderSystem& r = *f.env->render;
+             r.getDevice()->simulateDeviceLoss(0);
+             r.beginFrame();
+             r.renderFrame();
+             EXPECT_EQ(r.present(), gfx::ErrDeviceLost);
+         },
+         1},
+    };
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        open(kVW, kVH);
+        KeptDrawing kept, longWay;
+        Look look;
+        int number = 0;
+        // Frames of one look, copying from frame `copiesFrom` on.
+        const auto run = [&](int frames, int copiesFrom) {
+            for (int i = 0; i < frames; ++i, ++number) {
+                SCOPED_TRACE("frame " + std::to_string(number));
+                const auto full = keptFrame(longWay, false, look, number);
+                const auto shortcut = keptFrame(kept, true, look, number);
+                EXPECT_EQ(kept.copiedLast(), i >= copiesFrom);
+                EXPECT_TRUE(full == shortcut) << firstDifference(full, shortcut, kVW);
+            }
+        };
+        run(3, 2);  // the first two draw (the second keeps), the third copies
+        change.apply(*this, look);
+        run(3, change.copiesFrom);
+    }
+}
+
+// Where the picture cannot stand in, the drawing is drawn every frame: something drawn before it
+// in the frame, or a render texture in it (its pixels change without a trace in the drawing).
+TEST_F(FrameShortcuts, AKeptDrawingDrawsWhereItsPictureCannotStandIn)
+{
+    for (const bool renderTexture : {false, true}) {
+        SCOPED_TRACE(renderTexture ? "render texture" : "drawn after a dot");
+        open(kVW, kVH);
+        KeptDrawing kept, longWay;
+        Look look;
+        look.renderTexture = renderTexture;
+        for (int number = 0; number < 4; ++number) {
+            const auto full = keptFrame(longWay, false, look, number, !renderTexture);
+            const auto shortcut = keptFrame(kept, true, look, number, !renderTexture);
+            EXPECT_FALSE(kept.copiedLast());
+            EXPECT_TRUE(full == shortcut) << firstDifference(full, shortcut, kVW);
         }
     }
 }

@@ -304,7 +304,7 @@ void MainMenu::render()
 {
     if (!isAvailable())
         return;
-    AE::drawScene(mScene.getBackLayer());
+    mScene.renderBackLayer();
     mScene.render();
     AE::drawScene(mScene.getFrontLayer());
     renderForced(mAuthorsWidget);

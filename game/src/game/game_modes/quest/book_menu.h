@@ -23,6 +23,7 @@
 #include "core/rect.h"
 #include "game/game_modes/quest/quest_book.h"
 #include "core/vector2.h"
+#include "render/kept_drawing.h"
 
 #include <array>
 #include <memory>
@@ -133,6 +134,10 @@ public:
     VX::UIWidget* mLeftPage = nullptr;
     VX::UIWidget* mRightPage = nullptr;
     std::unique_ptr<AE::ISceneNode> mBookSceneNode;
+    // The book scene's backdrop (depth kBackdropDepth and beyond) is still under moving light
+    // spots: kept as a picture and copied while it holds.
+    static constexpr float kBackdropDepth = 30.0f;
+    VX::KeptDrawing mBackdrop;
     std::unique_ptr<AE::ISceneNode> mStatsScene;
     std::array<std::array<BookEntry, kMaxLevels>, kMaxChapters> mEntries{};
     VX::Vector2<float> mLeftNoteAnchor{0.0f, 0.0f};

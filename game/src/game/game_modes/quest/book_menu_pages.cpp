@@ -12,6 +12,8 @@
 #include "render/sprite.h"
 #include "ui/ui_widget.h"
 
+#include <limits>
+
 namespace {
 
 // The page's corner at the spine, top, on the virtual screen.
@@ -67,8 +69,11 @@ void BookMenu::render()
     VX::RenderSystem* render = VX::RenderSystem::getSingleton();
     const VX::RenderView saved = render->mView;
     render->setView(mShade ? mShade->getView() : VX::RenderView());
-    if (mBookSceneNode)
-        AE::drawScene(mBookSceneNode.get());
+    if (mBookSceneNode) {
+        AE::ISceneNode* scene = mBookSceneNode.get();
+        mBackdrop.draw([scene] { AE::drawSceneRange(scene, kBackdropDepth, std::numeric_limits<float>::max()); });
+        AE::drawSceneRange(scene, std::numeric_limits<float>::lowest(), kBackdropDepth);
+    }
     if (mBookWidget) {
         mBookWidget->clearRendered(true);
         mBookWidget->render(true);

@@ -207,6 +207,14 @@ void MainMenuScene::drawCloth(uint32_t index)
         drawMeshDoubleSided(mCloths[index]->getRenderData());
 }
 
+void MainMenuScene::renderBackLayer()
+{
+    if (!mBack)
+        return;
+    mBackdrop.draw([this] { AE::drawSceneRange(mBack.get(), kBackdropDepth, std::numeric_limits<float>::max()); });
+    AE::drawSceneRange(mBack.get(), std::numeric_limits<float>::lowest(), kBackdropDepth);
+}
+
 void MainMenuScene::render()
 {
     VX::RenderSystem* render = VX::RenderSystem::getSingleton();

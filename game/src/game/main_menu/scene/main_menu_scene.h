@@ -17,6 +17,7 @@
 
 #include "game/main_menu/scene/cloth_mesh.h"
 #include "game/main_menu/scene/hair_mesh.h"
+#include "render/kept_drawing.h"
 
 namespace AE {
 class ISceneNode;
@@ -48,6 +49,11 @@ public:
     // Back-face culling off around one mesh: the meshes may fold over themselves.
     static void drawMeshDoubleSided(const VX::RenderData* data);
 
+    // The back layer: its backdrop (depth kBackdropDepth and beyond) is still while the light spots
+    // in front of it move, so the backdrop alone is kept as a picture and copied while it holds.
+    void renderBackLayer();
+    static constexpr float kBackdropDepth = 10.0f;
+
     AE::ISceneNode* getFrontLayer() const { return mFront.get(); }
     AE::ISceneNode* getMiddleLayer() const { return mMiddle.get(); }
     AE::ISceneNode* getBackLayer() const { return mBack.get(); }
@@ -65,6 +71,7 @@ private:
     std::unique_ptr<AE::ISceneNode> mFront;
     std::unique_ptr<AE::ISceneNode> mMiddle;
     std::unique_ptr<AE::ISceneNode> mBack;
+    VX::KeptDrawing mBackdrop;
     std::vector<std::unique_ptr<HairMesh>> mCurls;
     std::vector<std::unique_ptr<ClothMesh>> mCloths;
     float mRange0 = 0.0f;

@@ -1,0 +1,43 @@
+#pragma once
+// A picture of the drawing that opens a frame. What the caller draws through `draw`, over the
+// frame's clear, is kept once the same drawing came two frames in a row, and copied in its place
+// while it stays the same: a copy into the window costs a fraction of drawing a full-screen layer.
+// "The same" is judged on what would reach the batch (RenderSystemDX8::setDrawingKey), so `draw`
+// runs the drawing once to take its key and, unless the picture stands in, once more to draw; the
+// drawing must only draw render data (sprites, scenes of sprites) and do the same both times.
+// Where a picture cannot stand in (something drawn before it, a shader program set, an off-screen
+// target, shortcuts off, a render texture in the drawing) it just draws.
+// Ownership: owns the picture's render texture and sprite, given back to their managers.
+// Threads: main thread, inside a frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace VX {
+
+class RenderTarget;
+
+class KeptDrawing {
+public:
+    KeptDrawing();
+    ~KeptDrawing();
+    KeptDrawing(const KeptDrawing&) = delete;
+    KeptDrawing& operator=(const KeptDrawing&) = delete;
+
+    void draw(const std::function<void()>& drawing);
+    // The last draw copied the kept picture instead of drawing.
+    bool copiedLast() const { return mCopied; }
+
+private:
+    std::unique_ptr<RenderTarget> mPicture;
+    bool mPictureMade = false;
+    bool mKept = false;
+    bool mCopied = false;
+    // The picture's texture at the copy: a device reset recreates it empty under a new version.
+    uint64_t mPictureVersion = 0;
+    std::vector<uint8_t> mKeptKey;
+    std::vector<uint8_t> mLastKey;
+};
+
+} // namespace VX
