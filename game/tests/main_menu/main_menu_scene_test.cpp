@@ -12,6 +12,7 @@
 #include "../../../engine/tests/support/offscreen_gl.h"
 #include "../../../engine/tests/support/scene_pixels.h"
 #include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
 #include "animationeditor/movie_camera.h"
 #include "animationeditor/sprite_xml_cache.h"
 #include "animationeditor/scene_format.h"
@@ -439,4 +440,44 @@ TEST(ShippedMainMenuScene, LoadsWholeAndMovesItsCamera)
         EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
         EXPECT_NE(line.rfind("WARNING", 0), 0u) << line;
     }
+}
+
+// The back layer as the menu draws it: the still backdrop, once kept, is copied instead of drawn
+// while the light spots in front of it go on moving, and every frame shows the pixels of the whole
+// layer drawn (window and virtual screen of one size, so the scene is drawn in the window itself).
+TEST(ShippedMainMenuScene, TheKeptBackdropShowsTheWholeLayersPixels)
+{
+    ASSERT_TRUE(AE::test::MediaRoot::built()) << "build the content target";
+    AE::test::ScopedSceneFormat format{1};
+    VX::test::ScopedLogCapture log;
+    SDL_Window* window = VX::test::OffscreenWindow::create(1280, 960);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        AE::test::MediaRoot media;
+        VX::test::RenderEnvironment render(1280, 960, 1280, 960, 21, window);
+        render.render->init();
+        MainMenuScene scene;
+        scene.load();
+        scene.activate();
+        VX::RenderSystem& r = *render.render;
+        // The first frame of each path uploads the textures and settles where the scene is drawn.
+        for (const bool shortcuts : {false, true}) {
+            r.mFrameShortcuts = shortcuts;
+            VX::test::drawFrame(r, [&] { AE::drawScene(scene.getBackLayer()); });
+        }
+        int copied = 0;
+        for (int frame = 0; frame < 6; ++frame) {
+            scene.update(1.0f / 60.0f);
+            r.mFrameShortcuts = false;
+            const auto whole = VX::test::drawFrame(r, [&] { AE::drawScene(scene.getBackLayer()); });
+            r.mFrameShortcuts = true;
+            const auto kept = VX::test::drawFrame(r, [&] { scene.renderBackLayer(); });
+            copied += scene.backdropCopied();
+            EXPECT_EQ(VX::test::differingPixels(whole, kept), 0u) << "frame " << frame;
+            EXPECT_EQ(whole.size(), kept.size());
+        }
+        // The first two draw (the second keeps), the rest copy.
+        EXPECT_EQ(copied, 4);
+    }
+    SDL_DestroyWindow(window);
 }

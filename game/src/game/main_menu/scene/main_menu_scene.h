@@ -53,6 +53,8 @@ public:
     // in front of it move, so the backdrop alone is kept as a picture and copied while it holds.
     void renderBackLayer();
     static constexpr float kBackdropDepth = 10.0f;
+    // The last renderBackLayer copied the kept backdrop instead of drawing it.
+    bool backdropCopied() const { return mBackdrop.copiedLast(); }
 
     AE::ISceneNode* getFrontLayer() const { return mFront.get(); }
     AE::ISceneNode* getMiddleLayer() const { return mMiddle.get(); }
