@@ -73,6 +73,14 @@ function(vx_layer target dir)
   endif()
 endfunction()
 
+# vx_test_environment(): the object every test program links for the environment it expects
+# (engine/tests/support/test_environment.cpp), compiled once for all of them.
+function(vx_test_environment)
+  if(NOT TARGET vx_test_environment)
+    add_library(vx_test_environment OBJECT ${CMAKE_SOURCE_DIR}/engine/tests/support/test_environment.cpp)
+  endif()
+endfunction()
+
 # vx_test(<target> <dir> LIBS <targets...> [ALONE <gtest patterns...>]): one GoogleTest program per
 # test folder. CTest runs each test in a process of its own, or, with VX_TEST_BATCH=<n> in its
 # environment, batches of n tests per process (cmake/test_batches.cmake); ALONE names the tests that
@@ -83,7 +91,9 @@ function(vx_test target dir)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${target} ${srcs} ${CMAKE_SOURCE_DIR}/engine/tests/support/test_environment.cpp)
+  add_executable(${target} ${srcs})
+  vx_test_environment()
+  target_link_libraries(${target} PRIVATE vx_test_environment)
   set_property(GLOBAL APPEND PROPERTY VX_LAYER_USERS ${dir})
   set_property(GLOBAL PROPERTY VX_LAYER_USER_LIBS_${dir} ${ARG_LIBS})
   target_include_directories(${target} PRIVATE ${dir} ${CMAKE_SOURCE_DIR}/engine/tests/support)
