@@ -263,9 +263,9 @@ function(vx_compiled_targets out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Precompiled headers: the standard headers most files include, and GoogleTest for the programs that
-# link it, parsed once per target instead of once per file. Compiler caches cannot reuse them, so
-# a build with a compiler launcher goes without unless it asks.
+# Precompiled headers: the standard headers most files include, parsed once per target instead of
+# once per file, and for the test programs one set with GoogleTest built once for all of them.
+# Compiler caches cannot reuse them, so a build with a compiler launcher goes without unless it asks.
 if(CMAKE_CXX_COMPILER_LAUNCHER)
   set(vx_pch_default OFF)
 else()
@@ -276,13 +276,20 @@ set(VX_PCH_HEADERS <algorithm> <array> <atomic> <cmath> <cstdint> <cstdio> <cstd
   <functional> <map> <memory> <set> <string> <string_view> <unordered_map> <utility> <vector>)
 
 # vx_precompile_headers(): after every target exists, gives each C++ library and program of the
-# tree with a few sources or more the precompiled headers above, so targets added later get them too.
+# tree with a few sources or more the precompiled headers above, and every test program the shared
+# set, so targets added later get them too.
 function(vx_precompile_headers)
   if(NOT VX_PCH)
     return()
   endif()
   vx_compiled_targets(targets)
   foreach(t ${targets})
+    # Loading the shared set costs a test file less than reading its headers, however few there are.
+    vx_test_headers(shared ${t})
+    if(shared)
+      set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${shared})
+      continue()
+    endif()
     get_target_property(srcs ${t} SOURCES)
     list(FILTER srcs INCLUDE REGEX "\\.cpp$")
     list(LENGTH srcs count)
@@ -295,18 +302,31 @@ function(vx_precompile_headers)
     if(count LESS 3)
       continue()
     endif()
-    set(headers ${VX_PCH_HEADERS})
-    get_target_property(links ${t} LINK_LIBRARIES)
-    # Test programs: GoogleTest and what the tests themselves include most; SDL's header brings
-    # the processor intrinsics, a third of a test file's text.
-    if("GTest::gtest" IN_LIST links)
-      list(APPEND headers <gtest/gtest.h> <chrono> <filesystem> <fstream> <sstream> <thread>)
-      if("PkgConfig::SDL2" IN_LIST links)
-        list(APPEND headers <SDL.h>)
-      endif()
-    endif()
-    set_property(TARGET ${t} APPEND PROPERTY PRECOMPILE_HEADERS ${headers})
+    set_property(TARGET ${t} APPEND PROPERTY PRECOMPILE_HEADERS ${VX_PCH_HEADERS})
   endforeach()
+endfunction()
+
+# vx_test_headers(<out var>): the precompiled headers every test program shares, built once by
+# target vx_test_headers: a set per program cost as much to build as a batch of its tests, and all
+# were the same. GoogleTest and what the tests themselves include most; SDL's header brings the
+# processor intrinsics, a third of a test file's text. The set carries only the definitions all
+# test programs have alike (a program's own, such as VX_TEST_DATA_DIR, stay its own), so each of
+# them may load it. Sets <out var> to the target, or to nothing for a program that is not one of them.
+function(vx_test_headers out target)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(NOT "GTest::gtest" IN_LIST links OR NOT "PkgConfig::SDL2" IN_LIST links)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT TARGET vx_test_headers)
+    set(anchor ${CMAKE_BINARY_DIR}/vx_test_headers.cpp)
+    file(CONFIGURE OUTPUT ${anchor} CONTENT "// Compiles the test programs' precompiled headers.\n")
+    add_library(vx_test_headers OBJECT ${anchor})
+    target_link_libraries(vx_test_headers PRIVATE PkgConfig::SDL2 GTest::gtest)
+    set_property(TARGET vx_test_headers PROPERTY PRECOMPILE_HEADERS ${VX_PCH_HEADERS}
+      <gtest/gtest.h> <chrono> <filesystem> <fstream> <sstream> <thread> <SDL.h>)
+  endif()
+  set(${out} vx_test_headers PARENT_SCOPE)
 endfunction()
 
 # Unity batches (cmake/unity_batches.cmake): fewer, larger translation units for a build from
