@@ -81,12 +81,13 @@ function(vx_test_environment)
   endif()
 endfunction()
 
-# vx_test(<target> <dir> LIBS <targets...> [ALONE <gtest patterns...>]): one GoogleTest program per
-# test folder. CTest runs each test in a process of its own, or, with VX_TEST_BATCH=<n> in its
-# environment, batches of n tests per process (cmake/test_batches.cmake); ALONE names the tests that
-# need a fresh process even then.
+# vx_test(<target> <dir> LIBS <targets...> [ALONE <gtest patterns...>] [LONG <gtest patterns...>]):
+# one GoogleTest program per test folder. CTest runs each test in a process of its own, or, with
+# VX_TEST_BATCH=<n> in its environment, batches of n tests per process (cmake/test_batches.cmake);
+# ALONE names the tests that need a fresh process even then, LONG the ones that take so long that
+# they run on their own, first, beside the batches.
 function(vx_test target dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ALONE;LONG" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -113,6 +114,7 @@ function(vx_test target dir)
   set(BATCH_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])
   set(BATCH_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
   set(BATCH_ALONE [==[${ARG_ALONE}]==])
+  set(BATCH_LONG [==[${ARG_LONG}]==])
   include([==[${CMAKE_SOURCE_DIR}/cmake/test_batches.cmake]==])
 else()
   include([==[${per_test}]==])

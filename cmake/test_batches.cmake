@@ -5,7 +5,8 @@
 #
 # Set by the caller: BATCH_TARGET, BATCH_EXECUTABLE, BATCH_WORKING_DIR, BATCH_ALONE (gtest filter
 # patterns of tests that need a process of their own: each runs as its own CTest test, with every
-# processor).
+# processor), BATCH_LONG (patterns of tests that take minutes under the sanitizers: each runs as its
+# own CTest test, first).
 #
 # A batch is named <program>/<first test>+<count>; a failing test is named in its output by
 # GoogleTest's summary ("[  FAILED  ] Suite.Test").
@@ -39,21 +40,39 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-# The tests that need their own process: the names the patterns pick out.
-set(alone)
-foreach(pattern IN LISTS BATCH_ALONE)
-  string(REPLACE "." "\\." regex "${pattern}")
-  string(REPLACE "*" ".*" regex "${regex}")
-  foreach(test IN LISTS tests)
-    if(test MATCHES "^${regex}$")
-      list(APPEND alone "${test}")
-    endif()
+# vx_batch_pick(<out var> <patterns...>): the tests the gtest filter patterns pick out, in order.
+function(vx_batch_pick out)
+  set(picked)
+  foreach(pattern IN LISTS ARGN)
+    string(REPLACE "." "\\." regex "${pattern}")
+    string(REPLACE "*" ".*" regex "${regex}")
+    foreach(test IN LISTS tests)
+      list(FIND picked "${test}" at)
+      if(test MATCHES "^${regex}$" AND at EQUAL -1)
+        list(APPEND picked "${test}")
+      endif()
+    endforeach()
   endforeach()
-endforeach()
+  set(${out} "${picked}" PARENT_SCOPE)
+endfunction()
+
+# The tests that need their own process, with every processor.
+vx_batch_pick(alone ${BATCH_ALONE})
 foreach(test IN LISTS alone)
   list(REMOVE_ITEM tests "${test}")
   add_test("${BATCH_TARGET}/${test}" "${BATCH_EXECUTABLE}" "--gtest_filter=${test}")
   set_tests_properties("${BATCH_TARGET}/${test}" PROPERTIES WORKING_DIRECTORY "${BATCH_WORKING_DIR}")
+endforeach()
+
+# The long tests: each in a process of its own on a processor of its own, started before the
+# batches (CTest runs the highest COST first while it has no timings of an earlier run, as in a
+# fresh clone). In a batch they ran one after another on one processor while the others idled.
+vx_batch_pick(long ${BATCH_LONG})
+foreach(test IN LISTS long)
+  list(REMOVE_ITEM tests "${test}")
+  add_test("${BATCH_TARGET}/${test}" "${BATCH_EXECUTABLE}" "--gtest_filter=${test}")
+  set_tests_properties("${BATCH_TARGET}/${test}" PROPERTIES WORKING_DIRECTORY "${BATCH_WORKING_DIR}"
+    PROCESSOR_AFFINITY ON COST 1000)
 endforeach()
 
 list(LENGTH tests count)
