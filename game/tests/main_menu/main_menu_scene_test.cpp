@@ -478,6 +478,8 @@ TEST(ShippedMainMenuScene, TheKeptBackdropShowsTheWholeLayersPixels)
         }
         // The first two draw (the second keeps), the rest copy.
         EXPECT_EQ(copied, 4);
+        // The cached sprite tables live in this media root's allocators: the next test must not find them.
+        AE::clearSpriteXmlCache();
     }
     SDL_DestroyWindow(window);
 }
