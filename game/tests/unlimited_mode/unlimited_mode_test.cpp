@@ -269,6 +269,8 @@ TEST_F(UnlimitedMode, TheFirefliesGameCountsItsCatchesIsContinuedAndEndsIntoItsT
     for (int hit = 0; hit < 2; ++hit) { // two hits catch a firefly of this level
         FireOnChip* fire = fireflies()->mFlock.mFireOnChipList[0].get();
         ASSERT_TRUE(fire->mActive);
+        // The field leaves a chip that is still falling alone: hit the firefly's chip once it stands.
+        ASSERT_TRUE(runUntil([&] { return fire->mChip && fire->mChip->mState == STND; }));
         field().destroyChip(fire->mChip, true, false);
         frames(20);
     }
