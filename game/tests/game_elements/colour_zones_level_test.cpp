@@ -109,9 +109,11 @@ TEST_F(ColourZonesLevel, TheMovesRunOutWithTheFlagsUncoloured)
         return true;
     };
     int moves = 0;
-    for (; moves < 50 && !mode->mLevelFailed; ++moves)
-        if (!moveWhere(onStones, false, 1.0f))
+    for (; moves < 50 && !mode->mLevelFailed; ++moves) {
+        if (!moveWhere(onStones, false, 1.0f)) {
             ASSERT_TRUE(moveWhere([](const PlannedSwap&) { return true; }, true, 1.0f));
+        }
+    }
     run(3.0f);
     EXPECT_LT(puzzle->getProgress(), 1.0f);
     EXPECT_TRUE(mode->mLevelFailed) << "after " << moves << " moves";
