@@ -23,6 +23,7 @@ directories = {
 		{ "/packages/profiles.lua" },
 		{ "/packages/modes.lua" },
 		{ "/packages/level_slots.lua" },
+		{ "/packages/stage6_kinds.lua" },
 		{ "/packages/book.lua" },
 	},
 }

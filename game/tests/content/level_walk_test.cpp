@@ -96,10 +96,11 @@ std::set<std::string> chipPrototypes()
 // Kinds the factory builds that no level of ours places yet. A kind on this list that a reachable
 // level uses fails the walk too: take it off then.
 const std::set<std::string> kWaitingForALevel = {
-    "AnimChipCounter", "RisingFlurnGameElement", "ChipsQueueProgress", "AmuletProgressBarGameElement",
-    "BehaviorCounter", "TetrisGameElement", "ChipPairProgressGameElement",
-    "ChangeZoneProgressiveSceneGameElement", "AdditionProgressiveSceneGameElement", "TetrisTwoGameElement",
-    "PuzzleTwoGameElement", "MovingChipGameElement", "SpiderGameElement",
+    "RisingFlurnGameElement", "AmuletProgressBarGameElement",
+    "BehaviorCounter", "ChipPairProgressGameElement",
+    "AdditionProgressiveSceneGameElement",
+    "AnimChipCounter", "ChipsQueueProgress", "TetrisTwoGameElement", "TetrisGameElement", "PuzzleTwoGameElement",
+    "MovingChipGameElement", "SpiderGameElement",
 };
 
 class LevelWalk : public goal_test::GoalLevel

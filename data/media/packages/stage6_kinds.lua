@@ -1,0 +1,8 @@
+-- The package "default", part: puzzle stage 6's first six levels, each the first home of a goal or
+-- game kind (the shrinking zone, the absorbing bottom rows, the queue, the falling blocks, the rising
+-- lines, the picture by colours), and the level hints that introduce them.
+name = "default"
+filelist = {
+	{ name = "level_puzzle_6_1_xml", filename = "/levels/puzzle/level_6_1.xml" },
+	{ name = "level_hint_zone_xml", filename = "/puzzle/level_hint_zone.xml" },
+}
