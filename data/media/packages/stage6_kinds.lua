@@ -5,4 +5,6 @@ name = "default"
 filelist = {
 	{ name = "level_puzzle_6_1_xml", filename = "/levels/puzzle/level_6_1.xml" },
 	{ name = "level_hint_zone_xml", filename = "/puzzle/level_hint_zone.xml" },
+	{ name = "level_puzzle_6_2_xml", filename = "/levels/puzzle/level_6_2.xml" },
+	{ name = "level_hint_absorb_xml", filename = "/puzzle/level_hint_absorb.xml" },
 }

@@ -99,7 +99,7 @@ const std::set<std::string> kWaitingForALevel = {
     "RisingFlurnGameElement", "AmuletProgressBarGameElement",
     "BehaviorCounter", "ChipPairProgressGameElement",
     "AdditionProgressiveSceneGameElement",
-    "AnimChipCounter", "ChipsQueueProgress", "TetrisTwoGameElement", "TetrisGameElement", "PuzzleTwoGameElement",
+    "ChipsQueueProgress", "TetrisTwoGameElement", "TetrisGameElement", "PuzzleTwoGameElement",
     "MovingChipGameElement", "SpiderGameElement",
 };
 
