@@ -7,4 +7,6 @@ filelist = {
 	{ name = "level_hint_zone_xml", filename = "/puzzle/level_hint_zone.xml" },
 	{ name = "level_puzzle_6_2_xml", filename = "/levels/puzzle/level_6_2.xml" },
 	{ name = "level_hint_absorb_xml", filename = "/puzzle/level_hint_absorb.xml" },
+	{ name = "level_puzzle_6_3_xml", filename = "/levels/puzzle/level_6_3.xml" },
+	{ name = "level_hint_queue_xml", filename = "/puzzle/level_hint_queue.xml" },
 }
