@@ -9,4 +9,6 @@ filelist = {
 	{ name = "level_hint_absorb_xml", filename = "/puzzle/level_hint_absorb.xml" },
 	{ name = "level_puzzle_6_3_xml", filename = "/levels/puzzle/level_6_3.xml" },
 	{ name = "level_hint_queue_xml", filename = "/puzzle/level_hint_queue.xml" },
+	{ name = "level_puzzle_6_4_xml", filename = "/levels/puzzle/level_6_4.xml" },
+	{ name = "level_hint_blocks_xml", filename = "/puzzle/level_hint_blocks.xml" },
 }

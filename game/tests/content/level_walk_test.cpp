@@ -99,7 +99,7 @@ const std::set<std::string> kWaitingForALevel = {
     "RisingFlurnGameElement", "AmuletProgressBarGameElement",
     "BehaviorCounter", "ChipPairProgressGameElement",
     "AdditionProgressiveSceneGameElement",
-    "TetrisTwoGameElement", "TetrisGameElement", "PuzzleTwoGameElement",
+    "TetrisGameElement", "PuzzleTwoGameElement",
     "MovingChipGameElement", "SpiderGameElement",
 };
 
