@@ -11,4 +11,7 @@ filelist = {
 	{ name = "level_hint_queue_xml", filename = "/puzzle/level_hint_queue.xml" },
 	{ name = "level_puzzle_6_4_xml", filename = "/levels/puzzle/level_6_4.xml" },
 	{ name = "level_hint_blocks_xml", filename = "/puzzle/level_hint_blocks.xml" },
+	{ name = "level_puzzle_6_5_xml", filename = "/levels/puzzle/level_6_5.xml" },
+	{ name = "level_hint_lines_xml", filename = "/puzzle/level_hint_lines.xml" },
+	{ name = "lines_config_6_5_xml", filename = "/puzzle/lines_config_6_5.xml" },
 }

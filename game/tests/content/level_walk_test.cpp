@@ -99,7 +99,7 @@ const std::set<std::string> kWaitingForALevel = {
     "RisingFlurnGameElement", "AmuletProgressBarGameElement",
     "BehaviorCounter", "ChipPairProgressGameElement",
     "AdditionProgressiveSceneGameElement",
-    "TetrisGameElement", "PuzzleTwoGameElement",
+    "PuzzleTwoGameElement",
     "MovingChipGameElement", "SpiderGameElement",
 };
 
