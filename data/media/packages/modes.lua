@@ -69,8 +69,7 @@ filelist = {
 	{ name = "level_puzzle_3_6_xml", filename = "/levels/puzzle/level_3_6.xml" },
 	-- Stage 3's last two levels and stage 4 are the element kinds' homes, listed with their kinds
 	-- (packages/field_charms.lua, field_objects.lua, field_objects_two.lua, arcade_fire.lua, field_objects3.lua).
-	-- Stage 6's levels 6 to 7 (its first five levels: packages/stage6_kinds.lua).
-	{ name = "level_puzzle_6_6_xml", filename = "/levels/puzzle/level_6_6.xml" },
+	-- Stage 6's seventh level (its first six: packages/stage6_kinds.lua).
 	{ name = "level_puzzle_6_7_xml", filename = "/levels/puzzle/level_6_7.xml" },
 	-- Stage 5 and stage 6's last level are kinds' homes still waiting for their levels: packages/level_slots.lua.
 	-- The hint of stage 3's level that first shows all its goals in one display.

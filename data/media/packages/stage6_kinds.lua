@@ -14,4 +14,6 @@ filelist = {
 	{ name = "level_puzzle_6_5_xml", filename = "/levels/puzzle/level_6_5.xml" },
 	{ name = "level_hint_lines_xml", filename = "/puzzle/level_hint_lines.xml" },
 	{ name = "lines_config_6_5_xml", filename = "/puzzle/lines_config_6_5.xml" },
+	{ name = "level_puzzle_6_6_xml", filename = "/levels/puzzle/level_6_6.xml" },
+	{ name = "level_hint_picture_xml", filename = "/puzzle/level_hint_picture.xml" },
 }

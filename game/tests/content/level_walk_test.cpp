@@ -99,7 +99,6 @@ const std::set<std::string> kWaitingForALevel = {
     "RisingFlurnGameElement", "AmuletProgressBarGameElement",
     "BehaviorCounter", "ChipPairProgressGameElement",
     "AdditionProgressiveSceneGameElement",
-    "PuzzleTwoGameElement",
     "MovingChipGameElement", "SpiderGameElement",
 };
 
