@@ -6,6 +6,9 @@
 // after a device reset.
 #include "puzzle_fixture.h"
 
+#include "../../../engine/tests/render/reference_image.h"
+
+#include "application/post_processing/game_post_processing_renderer.h"
 #include "game/services/task_manager.h"
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
@@ -23,6 +26,7 @@
 #include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
 #include "game/game_field/scenes/progressive_scene.h"
+#include "core/random.h"
 #include "render/render_data.h"
 #include "scene_pixels.h"
 #include "support/fire_batch.h"
@@ -30,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -436,5 +441,53 @@ TEST_F(PuzzleDevice, ADeviceResetRedrawsTheFireLinesFlameThatTheyDrawFrom)
     ASSERT_EQ(after.size(), before.size());
     EXPECT_LT(VX::test::differingPixels(before, after), before.size() / 200) << "the flame is back in the target";
 }
+
+// Each later stage's first level in play over the stage's own backdrop, its kind's display beside
+// the field: the level chosen in the menu, its hint closed, a second of frames drawn as the game
+// draws them (the drawing tells the field how far it has come into view).
+class PuzzleStagePixels : public PuzzleDevice, public testing::WithParamInterface<int>
+{
+protected:
+    void beforeLoad() override
+    {
+        PuzzleDevice::beforeLoad();
+        // The backdrop behind the field is drawn through the game's post-processing.
+        mPost = std::make_unique<GamePostProcessingRenderer>();
+        mPost->loadShaders();
+        VX::seedRand15(7u);
+    }
+    void TearDown() override
+    {
+        // While the device stands.
+        if (mPost)
+            mPost->releaseShaders();
+        mPost.reset();
+        PuzzleDevice::TearDown();
+    }
+
+    std::unique_ptr<GamePostProcessingRenderer> mPost;
+};
+
+TEST_P(PuzzleStagePixels, TheStagesFirstLevelInPlayOverItsBackdrop)
+{
+    const int stage = GetParam();
+    ASSERT_LT(stage, stages().getStageCount());
+    stages().mStages[std::size_t(stage)].available = true;
+    ASSERT_NO_FATAL_FAILURE(play(stage, 0));
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        VX::test::drawFrame(*mRender, [&] { mState->render(); });
+    }
+    ASSERT_FALSE(mState->mLevelCompletedNoted);
+    const std::vector<std::uint32_t> inPlay = draw([&] { mState->render(); });
+    std::uint32_t width = 0, height = 0;
+    VX::test::readScene(*mRender, &width, &height);
+    EXPECT_TRUE(VX::test::matchesReference("puzzle_stage_" + std::to_string(stage + 1) + "_in_play", inPlay, width,
+                                           height, 8));
+}
+
+// Stage 6 opens with the shrinking zone.
+INSTANTIATE_TEST_SUITE_P(LaterStages, PuzzleStagePixels, testing::Values(5),
+                         [](const testing::TestParamInfo<int>& info) { return "stage_" + std::to_string(info.param + 1); });
 
 } // namespace
