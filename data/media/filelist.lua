@@ -11,6 +11,7 @@ directories = {
 		{ "/packages/fireflies_queue.lua" },
 		{ "/packages/arcade_fire.lua" },
 		{ "/packages/arcade_colours.lua" },
+		{ "/packages/arcade_pairs.lua" },
 		{ "/packages/arcade_lines.lua" },
 		{ "/packages/field_objects.lua" },
 		{ "/packages/field_objects3.lua" },

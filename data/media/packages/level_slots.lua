@@ -5,5 +5,4 @@ name = "default"
 filelist = {
 	{ name = "level_puzzle_5_1_xml", filename = "/levels/puzzle/level_5_1.xml" },
 	{ name = "level_puzzle_5_2_xml", filename = "/levels/puzzle/level_5_2.xml" },
-	{ name = "level_puzzle_5_7_xml", filename = "/levels/puzzle/level_5_7.xml" },
 }

@@ -8,6 +8,7 @@
 #include "game/game_elements/arcade/firefly_puzzle.h"
 #include "game/game_elements/arcade/paires_game_element.h"
 #include "game/game_elements/arcade/picture_puzzle.h"
+#include "game/game_elements/arcade/puzzle_chip_paires.h"
 #include "game/game_elements/arcade/rotation_game_element.h"
 #include "game/game_elements/arcade/tetris_game_element.h"
 #include "game/game_elements/arcade/tetris_two_game_element.h"
@@ -142,7 +143,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"UnlimitedTetris", &create<UnlimitedTetris>},
     {"ChipDestroyerGameElement", &create<ChipDestroyerGameElement>},
     {"ZoneCircleGameElement", &create<ZoneCircleGameElement>},
-    {"PuzzleChipPaires", nullptr},
+    {"PuzzleChipPaires", &create<PuzzleChipPaires>},
     {"PuzzleSvetlyak", &create<PuzzleSvetlyak>},
     {"Boss2GameElement", &create<Boss2GameElement>},
     {"PuzzleTwoGameElement", &create<PuzzleTwoGameElement>},

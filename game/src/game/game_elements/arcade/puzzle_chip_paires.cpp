@@ -1,0 +1,276 @@
+#include "game/game_elements/arcade/puzzle_chip_paires.h"
+
+#include "animationeditor/marker.h"
+#include "animationeditor/scene_drawing.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "core/log_system.h"
+#include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/goal_scene.h"
+#include "game/game_elements/core/goal_trigger.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/effects/combo_system.h"
+#include "game/game_field/game_field.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "game/game_field/swap_field_controller.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+void showTree(AE::ISceneNode* node, bool shown)
+{
+    node->setEnabled(shown);
+    if (shown)
+        node->enableChildren();
+    else
+        node->disableChildren();
+}
+
+} // namespace
+
+PuzzleChipPaires::PuzzleChipPaires(GameElementsManager* manager, ElementHost* owner) : IGameElement(manager, owner) {}
+
+// The trigger's callback points at this element: it goes with it.
+PuzzleChipPaires::~PuzzleChipPaires() { goal_trigger::release(manager, mTrigger); }
+
+void PuzzleChipPaires::pauseField()
+{
+    if (owner && owner->mResourcesLoaded)
+    {
+        owner->mPlaying = false;
+        owner->mPaused = true;
+    }
+}
+
+void PuzzleChipPaires::resumeField()
+{
+    if (owner && owner->mResourcesLoaded)
+    {
+        owner->mPlaying = true;
+        owner->mPaused = false;
+    }
+}
+
+bool PuzzleChipPaires::fireFlying() const
+{
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    const SwapFieldController* controller = field ? field->mFieldController.get() : nullptr;
+    return controller && controller->mComboSystem && controller->mComboSystem->mLaunched;
+}
+
+void PuzzleChipPaires::loadParameters(const pugi::xml_node& node)
+{
+    pauseField();
+    mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
+    mRightPairSound = ElementSound("right_pair_sound");
+    mGauge = std::make_unique<ProgressiveScene>();
+    mGaugeRising = true;
+    mRisePeriod = getFloatParameter(node, "timeDelay");
+    mRiseStep = getFloatParameter(node, "progressInc");
+    mGaugeFall = getFloatParameter(node, "progressDec");
+
+    mScene = AE::loadScene(getStringParameter(node, "sceneName").c_str());
+    if (mScene)
+    {
+        // The gauge owns the scene from here on.
+        mGauge->setParametres(mScene, "progress", true, 0, 0, 0.5f);
+        mFirstSlot = AE::findNode(mScene, "first");
+        mSecondSlot = AE::findNode(mScene, "second");
+    }
+    mPairs = 0;
+    mTarget = getIntParameter(node, "target");
+    mResetTimer = 0.0f;
+    mResetPending = false;
+    mFirstMatched = mSecondMatched = false;
+    mFirstGroup = mSecondGroup = -1;
+    refreshSlots();
+
+    mWarningScene.reset(AE::loadScene("tetris_warning_xml"));
+    if (mWarningScene)
+    {
+        mWarningScene->play(true);
+        mWarningScene->setEnabled(false);
+    }
+    mStartTimer = 0.0f;
+    mStarting = false;
+    mStartScene.reset(AE::loadScene("start_level_xml"));
+    if (mStartScene)
+        mStartScene->stop(true);
+    pauseField();
+}
+
+void PuzzleChipPaires::activate()
+{
+    goal_trigger::switchOn(mTrigger);
+    mStarting = true;
+    pauseField();
+    if (mStartScene)
+        mStartScene->play(true);
+}
+
+void PuzzleChipPaires::deactivate()
+{
+    goal_trigger::switchOff(mTrigger);
+    if (mWarningScene)
+        mWarningScene->stop(true);
+}
+
+void PuzzleChipPaires::restoreAfterLoad()
+{
+    goal_trigger::switchOn(mTrigger);
+    mLastSwapCount.mLastSeen = playerMoveCount(owner);
+}
+
+float PuzzleChipPaires::getProgress()
+{
+    // No pairs asked for is no goal.
+    return mTarget > 0 ? static_cast<float>(mPairs) / static_cast<float>(mTarget) : 1.0f;
+}
+
+void PuzzleChipPaires::refreshSlots()
+{
+    const std::pair<AE::ISceneNode*, int> slots[] = {{mFirstSlot, mFirstGroup}, {mSecondSlot, mSecondGroup}};
+    for (const auto& [slot, group] : slots)
+    {
+        if (!slot)
+            continue;
+        const auto& children = slot->getChildren();
+        for (std::size_t i = 0; i + 1 < children.size(); ++i)
+            showTree(children[i], false);
+        const std::string icon = "icon_group_" + std::to_string(group < 0 ? 0 : group);
+        if (AE::ISceneNode* shown = AE::findNode(slot, icon.c_str()))
+            showTree(shown, true);
+        slot->setFrame(0);
+    }
+}
+
+void PuzzleChipPaires::resetSlots(bool keepSecond)
+{
+    mFirstMatched = false;
+    mFirstGroup = keepSecond ? mSecondGroup : -1;
+    mSecondMatched = false;
+    mSecondGroup = -1;
+    refreshSlots();
+}
+
+void PuzzleChipPaires::onChipsDestroyed(std::vector<Chip*>*)
+{
+    if (!mLastSwapCount.passes(playerMoveCount(owner)))
+        return;
+    const Chip* chip = chipOfTheMove(MoveChipRule::FirstDestroyed, lastSwapChips(owner), {});
+    if (!chip)
+        return;
+    auto appear = [](AE::ISceneNode* slot) {
+        if (!slot)
+            return;
+        if (AE::Marker* marker = slot->getMarker("appear"))
+            marker->play(true);
+    };
+    if (mFirstGroup == -1)
+    {
+        mFirstGroup = chip->mGroup;
+        refreshSlots();
+        appear(mFirstSlot);
+    }
+    else if (mSecondGroup == -1)
+    {
+        mSecondGroup = chip->mGroup;
+        refreshSlots();
+        appear(mSecondSlot);
+        mResetPending = true;
+        if (mSecondGroup == mFirstGroup)
+        {
+            ++mPairs;
+            mFirstMatched = mSecondMatched = true;
+            mKeepSecond = false;
+            mRightPairSound.play();
+            mGauge->mTargetValue = std::max(mGauge->mValue - mGaugeFall, 0.0f);
+        }
+        else
+            mKeepSecond = true;
+    }
+}
+
+void PuzzleChipPaires::update(float dt)
+{
+    const float visibility = fieldVisibility(owner);
+    if (mWarningScene)
+        mWarningScene->update(dt);
+    if (mStartScene)
+    {
+        goal_scene::setAlpha(mStartScene.get(), visibility);
+        mStartScene->update(dt);
+    }
+    goal_scene::setAlpha(mGauge->getScene(), visibility);
+    if (fireFlying())
+        return;
+    if (mStarting)
+    {
+        mStartTimer += dt;
+        pauseField();
+        if (mStartTimer >= kStartDuration)
+        {
+            resumeField();
+            mStarting = false;
+            mStartTimer = 0.0f;
+        }
+    }
+    goal_scene::advanceDisplay(*mGauge, dt);
+    if (mStarting || !mActive)
+        return;
+    if (mResetPending)
+    {
+        mResetTimer += dt;
+        if (mResetTimer >= kResetDelay)
+        {
+            mResetTimer = 0.0f;
+            mResetPending = false;
+            resetSlots(mKeepSecond);
+        }
+    }
+    if (mGaugeRising)
+    {
+        mRiseTimer += dt;
+        if (mRiseTimer >= mRisePeriod)
+        {
+            mGauge->mTargetValue = std::min(mGauge->mTargetValue + mRiseStep, 1.0f);
+            mRiseTimer = 0.0f;
+        }
+    }
+    if (mGauge->mValue >= 1.0f && owner && !owner->mLevelFailed)
+    {
+        owner->mLevelFailed = true;
+        owner->mLevelFailReason = 0;
+    }
+    if (mWarningScene)
+    {
+        if (mGauge->mTargetValue >= kWarningLevel)
+        {
+            if (!mWarningScene->isPlaying())
+                mWarningScene->play(true);
+            mWarningScene->setEnabled(true);
+        }
+        else
+        {
+            mWarningScene->stop(true);
+            mWarningScene->setEnabled(false);
+        }
+    }
+}
+
+void PuzzleChipPaires::drawBottomLayers()
+{
+    if (mStartScene)
+        AE::drawScene(mStartScene.get());
+}
+
+void PuzzleChipPaires::drawMiddleLayers()
+{
+    if (mGauge && mGauge->getScene())
+        AE::drawScene(mGauge->getScene());
+    if (mWarningScene)
+        AE::drawScene(mWarningScene.get());
+}

@@ -1,0 +1,170 @@
+// The pairs race on its level of ours, played headless with scripted moves: a player who pairs
+// each move with the one before wins (also across a save, after which the moves still count), one
+// who waits sees the gauge warn and fill and loses; puzzle level 5_7, which brings the race in, is
+// won for real by a player who aims at pairs of the colours its chip goal counts; and the race
+// drawn off screen with its first slot filled.
+#include "game/game_elements/arcade/puzzle_chip_paires.h"
+
+#include "animationeditor/scene_node.h"
+#include "game/game_elements/core/game_trigger.h"
+#include "game/game_elements/goals/actions_counter_game_element.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
+#include "game/game_field/scenes/progressive_scene.h"
+#include "puzzle_level_support.h"
+
+namespace {
+
+using puzzle_test::PlannedSwap;
+
+constexpr const char* kLevel = "level_arcade_pairs_race_xml";
+// Seconds after a swap before the next, as the plain player waits: a large match's fire rush holds
+// the field a while.
+constexpr float kSettle = 4.0f;
+
+// The swaps a pairing player takes: with the first slot waiting for its partner, one of its colour
+// (among `colours` when given); else, with the slots empty, one whose colour the board offers
+// twice over so the next move can pair it.
+template <class Fixture>
+bool pairNext(Fixture& test, const PuzzleChipPaires& race, const std::vector<int>& colours = {})
+{
+    auto counted = [&](int group) {
+        return colours.empty() || std::find(colours.begin(), colours.end(), group) != colours.end();
+    };
+    if (race.mFirstGroup >= 0 && race.mSecondGroup < 0 &&
+        test.moveWhere([&](const PlannedSwap& s) { return s.group == race.mFirstGroup; }, false, kSettle))
+        return true;
+    const std::vector<PlannedSwap> all = test.swaps();
+    auto offeredTwice = [&](int group) {
+        int swaps = 0;
+        for (const PlannedSwap& s : all)
+            swaps += s.group == group;
+        return swaps >= 4; // each swap is listed both ways round
+    };
+    return test.moveWhere([&](const PlannedSwap& s) { return counted(s.group) && offeredTwice(s.group); }, true, kSettle) ||
+           test.moveWhere([&](const PlannedSwap& s) { return counted(s.group); }, true, kSettle) ||
+           test.moveWhere([](const PlannedSwap&) { return true; }, true, kSettle);
+}
+
+class PairsRaceLevel : public puzzle_test::PuzzleLevel
+{
+protected:
+    PuzzleChipPaires* race() const { return element<PuzzleChipPaires>("PuzzleChipPaires"); }
+    int movesLeft() const
+    {
+        auto* limit = element<ActionsCounterGameElement>("ActionsCounterGameElement");
+        return limit ? limit->mActionsCount : -1;
+    }
+};
+
+TEST_F(PairsRaceLevel, PairedMovesWinTheLevelAlsoAcrossASave)
+{
+    ASSERT_NO_FATAL_FAILURE(start(kLevel));
+    goal->progress = 1.0f; // the level's own elements decide
+    PuzzleChipPaires* pairs = race();
+    ASSERT_NE(pairs, nullptr);
+    ASSERT_NE(pairs->mFirstSlot, nullptr);
+    ASSERT_NE(pairs->mSecondSlot, nullptr);
+    EXPECT_FALSE(pairs->mStarting) << "the start is over once the field settled";
+    EXPECT_TRUE(mode->mPlaying);
+    EXPECT_EQ(pairs->mTarget, 6);
+
+    for (int i = 0; i < 12 && pairs->mPairs < 2; ++i)
+        ASSERT_TRUE(pairNext(*this, *pairs)) << "no move on the board";
+    ASSERT_EQ(pairs->mPairs, 2);
+    EXPECT_FLOAT_EQ(pairs->getProgress(), 2.0f / 6.0f);
+    EXPECT_LT(pairs->mGauge->mTargetValue, 0.5f) << "the pairs beat the rise";
+
+    // Only "mActive" is saved: the loaded race starts again from no pairs and a half gauge, and
+    // still hears the moves.
+    const int left = movesLeft();
+    ASSERT_NO_FATAL_FAILURE(restartFromSave(kLevel));
+    goal->progress = 1.0f;
+    pairs = race();
+    ASSERT_NE(pairs, nullptr);
+    EXPECT_EQ(movesLeft(), left);
+    EXPECT_EQ(pairs->mPairs, 0);
+    EXPECT_TRUE(pairs->mTrigger->mActive);
+    EXPECT_FALSE(pairs->mStarting);
+
+    int moves = 0;
+    for (; moves < 30 && !field->isLevelCompleted() && !mode->mLevelFailed; ++moves)
+        ASSERT_TRUE(pairNext(*this, *pairs)) << "no move on the board";
+    run(1.0f);
+    EXPECT_EQ(pairs->mPairs, 6) << "after " << moves << " moves";
+    EXPECT_TRUE(mode->isLevelGoalReached());
+    EXPECT_FALSE(mode->mLevelFailed);
+}
+
+TEST_F(PairsRaceLevel, WithoutPairsTheGaugeWarnsThenFillsAndTheLevelIsLost)
+{
+    ASSERT_NO_FATAL_FAILURE(start(kLevel));
+    goal->progress = 1.0f;
+    PuzzleChipPaires* pairs = race();
+    ASSERT_NE(pairs, nullptr);
+    ASSERT_NE(pairs->mWarningScene, nullptr);
+    EXPECT_FALSE(pairs->mWarningScene->isEnabled());
+    // A fiftieth every two seconds from half full: four fifths after fifteen rises, or sixteen as
+    // the sum of fiftieths falls just short.
+    for (int i = 0; i < 40 * 60 && pairs->mGauge->mTargetValue < 0.8f - 1e-4f; ++i)
+        frame();
+    EXPECT_FALSE(pairs->mWarningScene->isEnabled()) << "not below four fifths";
+    for (int i = 0; i < 3 * 60 && pairs->mGauge->mTargetValue < PuzzleChipPaires::kWarningLevel; ++i)
+        frame();
+    run(0.1f);
+    EXPECT_TRUE(pairs->mWarningScene->isEnabled());
+    EXPECT_FALSE(mode->mLevelFailed);
+    for (int i = 0; i < 60 * 60 && !mode->mLevelFailed; ++i)
+        frame();
+    EXPECT_TRUE(mode->mLevelFailed);
+    EXPECT_EQ(mode->mLevelFailReason, 0);
+    EXPECT_GE(pairs->mGauge->mValue, 1.0f);
+    EXPECT_EQ(pairs->mPairs, 0);
+}
+
+// The level that brings the race in asks five pairs and fifty chips of its first and third colours
+// in thirty moves: a player pairing those colours wins it on both boards with the first star.
+TEST_F(PairsRaceLevel, PuzzleLevelFiveSevenIsWonByPairingItsColours)
+{
+    for (const std::uint32_t seed : {20261215u, 11u})
+    {
+        SCOPED_TRACE(seed);
+        FieldRandom::useFixedSeed(seed);
+        ASSERT_NO_FATAL_FAILURE(start("level_puzzle_5_7_xml"));
+        goal->progress = 1.0f;
+        EXPECT_EQ(mode->mHintSceneName, "level_hint_pairs_race_xml");
+        PuzzleChipPaires* pairs = race();
+        ASSERT_NE(pairs, nullptr);
+        auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
+        ASSERT_NE(chips, nullptr);
+        int moves = 0;
+        for (; moves < 30 && !field->isLevelCompleted() && !mode->mLevelFailed; ++moves)
+            ASSERT_TRUE(pairNext(*this, *pairs, {1, 3})) << "no move on the board";
+        run(8.0f); // the moves left fly into points
+        EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, pairs " << pairs->mPairs << ", chips "
+                                               << chips->getProgress();
+        EXPECT_FALSE(mode->mLevelFailed);
+        EXPECT_GE(field->mGamePoints, 1150u);
+    }
+}
+
+class PairsRacePixels : public puzzle_test::PuzzlePixels
+{
+};
+
+// The gauge a little over half full, the first slot showing the colour of the move just made, the
+// second an empty socket.
+TEST_F(PairsRacePixels, TheGaugeWithTheFirstSlotFilled)
+{
+    ASSERT_NO_FATAL_FAILURE(start(kLevel));
+    auto* pairs = element<PuzzleChipPaires>("PuzzleChipPaires");
+    ASSERT_NE(pairs, nullptr);
+    ASSERT_TRUE(moveWhere([](const PlannedSwap& s) { return s.group == 3; }, false, 1.0f));
+    ASSERT_EQ(pairs->mFirstGroup, 3);
+    ASSERT_EQ(pairs->mSecondGroup, -1);
+    EXPECT_TRUE(VX::test::matchesReference("pairs_race", drawnQuarter([&] {
+        mode->mGameField->draw();
+        drawElements();
+    }), 320, 240, 3));
+}
+
+} // namespace
