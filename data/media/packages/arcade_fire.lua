@@ -11,6 +11,13 @@ filelist = {
 	{ name = "level_arcade_fire_xml", filename = "/elements/level_arcade_fire.xml" },
 	{ name = "level_hint_fire_xml", filename = "/elements/level_hint_fire.xml" },
 	{ name = "level_puzzle_4_5_xml", filename = "/levels/puzzle/level_4_5.xml" },
+	-- The burning chips tutorial that level 4-5 opens with: its hint box and swap marks, their
+	-- sprites, and a tutorial level of ours.
+	{ name = "training_panel_image", filename = "/elements/training/training_panel.png" },
+	{ name = "training_glow_image", filename = "/elements/training/training_glow.png" },
+	{ name = "training_sxml", filename = "/elements/training/training_sprites.xml" },
+	{ name = "training_hint_xml", filename = "/elements/training/training_hint.xml" },
+	{ name = "level_arcade_training_xml", filename = "/elements/training/level_arcade_training.xml" },
 
 	-- The firefly puzzle and the chip fire array (their firefly is the fireflies game's); a level of
 	-- ours; puzzle level 4-6, which adds them and the fire's countdown.

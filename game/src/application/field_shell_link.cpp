@@ -32,6 +32,18 @@ public:
         return data && data->mAvailableFire;
     }
 
+    void setBonusLevel(std::int32_t level) override
+    {
+        if (ProfileStats::Data* data = profile())
+            data->mMaxBonusTypeAvailable = level;
+    }
+
+    void setFireRushAvailable(bool available) override
+    {
+        if (ProfileStats::Data* data = profile())
+            data->mAvailableFire = available;
+    }
+
     void countDestroyedBonus() override
     {
         if (ProfileStats::Data* data = profile())

@@ -19,6 +19,18 @@ std::int32_t bonusLevel() { return gShell ? gShell->bonusLevel() : 0; }
 
 bool fireRushAvailable() { return gShell && gShell->fireRushAvailable(); }
 
+void setBonusLevel(std::int32_t level)
+{
+    if (gShell)
+        gShell->setBonusLevel(level);
+}
+
+void setFireRushAvailable(bool available)
+{
+    if (gShell)
+        gShell->setFireRushAvailable(available);
+}
+
 void countDestroyedBonus()
 {
     if (gShell)

@@ -18,6 +18,8 @@ public:
     // ---- the profile and the achievements (see field_profile_link.h) ----
     virtual std::int32_t bonusLevel() const = 0;
     virtual bool fireRushAvailable() const = 0;
+    virtual void setBonusLevel(std::int32_t level) = 0;
+    virtual void setFireRushAvailable(bool available) = 0;
     virtual void countDestroyedBonus() = 0;
     virtual void countDestroyedChip() = 0;
     virtual void chipGathered() = 0;

@@ -1,5 +1,6 @@
 #include "game/game_elements/core/game_element_factory.h"
 
+#include "game/game_elements/arcade/burning_chips_training.h"
 #include "game/game_elements/arcade/chip_attacker_game_element.h"
 #include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/chips_zuma_queue.h"
@@ -118,7 +119,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"BehaviorCounter", &create<BehaviorCounter>},
     {"CellReserver", &create<CellReserver>},
     {"DarknessGameElement", &create<DarknessGameElement>},
-    {"BurningChipsTrainingGameElement", nullptr},
+    {"BurningChipsTrainingGameElement", &create<BurningChipsTrainingGameElement>},
     {"ChipFireArray", &create<ChipFireArray>},
     {"ClearingPageGameElement", &create<ClearingPageGameElement>},
     {"LockedRopeGameElement", &create<LockedRopeGameElement>},

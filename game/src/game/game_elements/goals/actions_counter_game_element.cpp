@@ -7,6 +7,7 @@
 #include "animationeditor/text_scene_node.h"
 #include "game/game_elements/core/counter_ribbon_tails.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/game_field.h"
@@ -95,7 +96,9 @@ void ActionsCounterGameElement::activate()
 void ActionsCounterGameElement::deactivate()
 {
     goal_trigger::switchOff(mChipDestroyTrigger);
-    if (owner && !owner->mLevelFailed)
+    // Only the level's end turns the moves left into points; an element that holds the others
+    // during play (a tutorial) switches this one off while the level's elements stay on.
+    if (owner && !owner->mLevelFailed && (!manager || !manager->mActivated))
         mFinishing = true;
     if (mWarning)
     {

@@ -4,6 +4,8 @@
 // a warning show what remains. When the moves run out the level fails half a second after the bar
 // has filled; when the level is won, the moves left fly as comets to the scores panel and become
 // points (2500 for a full bar of 20 moves). Its progress stays 1: it never holds a level back.
+// Switched off by another element while the level's elements stay on (a tutorial holding the
+// level), it keeps its moves and counts none until it is switched on again.
 //
 // Level parameter: "startActions" (moves at the start). Scene: "step_progress_xml" with the nodes
 // "root_group" (marker "progress"), "counter", "warning" (marker "warning") and
