@@ -13,6 +13,7 @@
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
 
+#include "clickable_cells.h"
 #include "element_harness.h"
 
 #include <set>
@@ -21,7 +22,8 @@
 namespace {
 
 using element_test::HeldGoal;
-using Cells = std::set<std::pair<int, int>>;
+using element_test::Cells;
+using element_test::everyCell;
 
 // The profile the field asks: only the bonus level and the fire rush matter here.
 class TestProfile final : public FieldShell
@@ -118,25 +120,8 @@ protected:
                                                    parameter("HintDialogScene", scene) +
                                                    parameter("Bonus type", std::to_string(bonusType)));
     }
-    // The cells of the board a player can click.
-    Cells clickable() const
-    {
-        Cells cells;
-        for (int x = 0; x < 9; ++x)
-            for (int row = 1; row <= 9; ++row)
-                if (field->getCell(x, row)->mClickable)
-                    cells.insert({x, row});
-        return cells;
-    }
+    Cells clickable() const { return element_test::clickableCells(*field); }
     static Cells cellsOf(const std::vector<std::pair<int, int>>& swap) { return Cells(swap.begin(), swap.end()); }
-    static Cells everyCell()
-    {
-        Cells cells;
-        for (int x = 0; x < 9; ++x)
-            for (int row = 1; row <= 9; ++row)
-                cells.insert({x, row});
-        return cells;
-    }
     static AE::Marker::State marker(const BurningChipsTrainingGameElement& tutorial, const char* name)
     {
         const AE::Marker* found = tutorial.mHintScene->getChildren().front()->findMarker(name);

@@ -12,6 +12,7 @@
 #include "game/profiles_system/game_properties.h"
 
 #include "arcade_level_support.h"
+#include "clickable_cells.h"
 
 #include <set>
 #include <utility>
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr const char* kTrainingLevel = "level_arcade_training_xml";
-using Cells = std::set<std::pair<int, int>>;
+using element_test::Cells;
+using element_test::everyCell;
 
 const Cells kFirst = {{2, 8}, {2, 9}};
 const Cells kSecond = {{1, 8}, {1, 9}};
@@ -43,15 +45,7 @@ protected:
 
     ProfileStats::Data& stats() const { return mProfile->getStats().mData; }
     BurningChipsTrainingGameElement* tutorial() const { return elements()->find<BurningChipsTrainingGameElement>(); }
-    Cells clickable() const
-    {
-        Cells cells;
-        for (int x = 0; x < 9; ++x)
-            for (int row = 1; row <= 9; ++row)
-                if (field->getCell(x, row)->mClickable)
-                    cells.insert({x, row});
-        return cells;
-    }
+    Cells clickable() const { return element_test::clickableCells(*field); }
     // A player's swap of two neighbouring cells, then every chain reaction settled.
     void swap(std::pair<int, int> a, std::pair<int, int> b)
     {
@@ -78,14 +72,6 @@ protected:
         const auto* moves = elements()->find<ActionsCounterGameElement>();
         const auto* chips = elements()->find<SceneProgressiveChipCounter>();
         return moves && chips && moves->mActive && chips->mActive;
-    }
-    static Cells everyCell()
-    {
-        Cells cells;
-        for (int x = 0; x < 9; ++x)
-            for (int row = 1; row <= 9; ++row)
-                cells.insert({x, row});
-        return cells;
     }
 
     std::unique_ptr<GameProperties> mProfile;
