@@ -4,6 +4,7 @@
 #include "game/game_elements/arcade/chip_attacker_game_element.h"
 #include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/chips_zuma_queue.h"
+#include "game/game_elements/arcade/circle_images.h"
 #include "game/game_elements/arcade/circle_puzzle_game_element.h"
 #include "game/game_elements/arcade/color_puzzle_game_element.h"
 #include "game/game_elements/arcade/firefly_puzzle.h"
@@ -149,7 +150,7 @@ constexpr std::array<GameElementType, 68> kTypes = {{
     {"Boss2GameElement", &create<Boss2GameElement>},
     {"PuzzleTwoGameElement", &create<PuzzleTwoGameElement>},
     {"UnlimitedTetrisTwo", &create<UnlimitedTetrisTwo>},
-    {"CircleImages", nullptr},
+    {"CircleImages", &create<CircleImages>},
 }};
 
 } // namespace
