@@ -18,17 +18,7 @@ class DingDongLevel : public field_object_test::FieldObjectLevel
 {
 protected:
     DingDongGameElement* bells() const { return element<DingDongGameElement>("DingDongGameElement"); }
-    // A cell of a line still collecting whose bell is not lit yet.
-    bool unlit(const Cell2& cell) const
-    {
-        const DingDongGameElement::Line& ding = *bells()->mDing;
-        const DingDongGameElement::Line& dong = *bells()->mDong;
-        const bool onDing = !ding.done() && cell.x == static_cast<int>(ding.mPosition) && cell.y >= 1 &&
-                            !ding.mFilledClusters[static_cast<std::size_t>(cell.y - 1)];
-        const bool onDong = !dong.done() && cell.y == static_cast<int>(dong.mPosition) &&
-                            !dong.mFilledClusters[static_cast<std::size_t>(cell.x)];
-        return onDing || onDong;
-    }
+    bool unlit(const Cell2& cell) const { return field_object_test::unlitBell(*bells(), cell); }
     int steps() const { return static_cast<int>(bells()->mDing->mCurrentStep + bells()->mDong->mCurrentStep); }
 };
 

@@ -1,8 +1,8 @@
-// The puzzle levels that bring in the moving chip, the spiders, the parking, the wandering boss and
-// the crystal, one kind each: the plain player (the hint's move, or where the kind asks for its own
-// action, the aimed move its level of ours is played with) wins each within its moves on two
-// boards, needing at least half of them and earning the first star but not the third; a save in
-// the middle is loaded and played on to the win; and running out of moves loses the level.
+// The puzzle levels that bring in the parking, the wandering boss and the crystal, one kind each:
+// the plain player (the hint's move, or where the kind asks for its own action, the aimed move of
+// aimed_actions.h) wins each within its moves on two boards, needing at least half of them and
+// earning the first star but not the third; a save in the middle is loaded and played on to the
+// win; and running out of moves loses the level.
 #include "game/game_elements/field_objects/boss2_game_element.h"
 #include "game/game_elements/field_objects/boss_crystal_game_element.h"
 #include "game/game_elements/field_objects/cars_game_element.h"
@@ -54,11 +54,8 @@ pugi::xml_node starsOf(const std::string& level)
 class ElementSlotLevel : public field_object_test::FieldObjectLevel
 {
 public:
-    // The spiders reseed the random draws from the clock; each board is played the same every time.
     void SetUp() override
     {
-        mClockSeed = SpiderGameElement::spawnSeed;
-        SpiderGameElement::spawnSeed = [] { return 7u; };
         field_object_test::FieldObjectLevel::SetUp();
         if (HasFatalFailure())
             return;
@@ -71,7 +68,6 @@ public:
         mode.reset();
         mProfile.reset();
         field_object_test::FieldObjectLevel::TearDown();
-        SpiderGameElement::spawnSeed = mClockSeed;
     }
 
 protected:
@@ -80,36 +76,6 @@ protected:
     CarsGameElement* cars() const { return element<CarsGameElement>("CarsGameElement"); }
     Boss2GameElement* boss() const { return element<Boss2GameElement>("Boss2GameElement"); }
     BossCrystalGameElement* crystal() const { return element<BossCrystalGameElement>("BossCrystalGameElement"); }
-    bool hasBonus(const Cell2& at) const
-    {
-        const Cell* cell = field->getCell(at.x, at.y);
-        return cell && cell->chip && (cell->chip->hasBehaviorType(1) || cell->chip->hasBehaviorType(2));
-    }
-    bool inBossBlock(const Cell2& at) const
-    {
-        const auto& cells = boss()->mTrigger->mZone.mCells;
-        return std::find(cells.begin(), cells.end(), at) != cells.end();
-    }
-    // The bomb a line of four leaves, laid on a standing plain chip of the standing boss's block
-    // when no bonus chip stands on the field.
-    void layBonusUnderTheBoss()
-    {
-        if (boss()->bossStage != Boss2GameElement::kStanding)
-            return;
-        for (int row = 1; row <= field->gridHeight; ++row)
-            for (int column = 0; column < field->gridWidth; ++column)
-                if (hasBonus({column, row}))
-                    return;
-        for (const Cell2& at : boss()->mTrigger->mZone.mCells)
-        {
-            const Cell* cell = field->getCell(at.x, at.y);
-            if (at.y >= 1 && cell && cell->chip && cell->chip->mState == STND && cell->chip->mBehaviors.getCount() == 1)
-            {
-                cell->chip->mBehaviors.add(Behavior::create(1, 0));
-                return;
-            }
-        }
-    }
     SceneProgressiveChipCounter* chips() const
     {
         return element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
@@ -119,63 +85,13 @@ protected:
         auto* limit = element<ActionsCounterGameElement>("ActionsCounterGameElement");
         return limit ? limit->mActionsCount : -1;
     }
-
-    // The colour that pushes the moving chip on toward its next road cell; 0 on the last one.
-    int fishColour() const
-    {
-        const auto& road = fish()->mRoadCells;
-        for (std::size_t i = 0; i + 1 < road.size(); ++i)
-            if (road[i].cell == fish()->mChipCell)
-            {
-                const Cell2 d{road[i + 1].cell.x - road[i].cell.x, road[i + 1].cell.y - road[i].cell.y};
-                return d.x > 0 ? 5 : d.x < 0 ? 6 : d.y < 0 ? 2 : 4;
-            }
-        return 0;
-    }
-    // What the plain player aims at in the level now; nothing (the hint's move) once the kind's
-    // own goal is reached, and always for the parking, which asks nothing of the player.
-    field_object_test::Wanted aim(const std::string& kind) const
-    {
-        if (kind == "MovingChipGameElement" && fish()->getProgress() < 1.0f)
-            return [this, colour = fishColour()](const Cell2& c) {
-                const Cell* at = field->getCell(c.x, c.y);
-                return colour > 0 && at && at->chip && at->chip->mGroup == colour;
-            };
-        if (kind == "SpiderGameElement" && spiders()->getProgress() < 1.0f)
-            return [this](const Cell2& c) {
-                for (const auto& spider : spiders()->mSpiders)
-                    if (!spider.dead && static_cast<int>(spider.x) == c.x && c.y >= static_cast<int>(spider.y))
-                        return false;
-                return true;
-            };
-        if (kind == "Boss2GameElement" && boss()->getProgress() < 0.9f)
-            return [this](const Cell2& c) { return inBossBlock(c) || hasBonus(c); };
-        if (kind == "BossCrystalGameElement" && crystal()->getProgress() < 1.0f)
-            return [this](const Cell2& c) {
-                const auto& zone = crystal()->mTrigger->mZone.mCells;
-                return std::find(zone.begin(), zone.end(), c) != zone.end();
-            };
-        return {};
-    }
-    void plainMove(const std::string& kind)
-    {
-        if (kind == "Boss2GameElement")
-            layBonusUnderTheBoss();
-        const std::uint32_t before = field->mFieldController->mMoveCounter;
-        if (const field_object_test::Wanted wanted = aim(kind))
-            aimedMove(wanted);
-        // The aimed pair may hold a cell no click takes (under the fog, a spider or the moving
-        // chip): the hint's move then, as a player would make one.
-        if (field->mFieldController->mMoveCounter == before && !field->isLevelCompleted())
-            move();
-    }
     // Plays until the level ends (or `most` moves); the number of moves made.
-    int playPlain(const std::string& kind, int most = 100)
+    int playPlain(int most = 100)
     {
         int moves = 0;
         for (; moves < most && !field->isLevelCompleted(); ++moves)
         {
-            plainMove(kind);
+            plainMove();
             if (HasFatalFailure())
                 break;
         }
@@ -183,7 +99,6 @@ protected:
     }
     bool won() const { return field->isLevelCompleted() && !mode->mLevelFailed; }
 
-    std::function<std::uint32_t()> mClockSeed;
     std::unique_ptr<GameProperties> mProfile;
 };
 
@@ -200,7 +115,7 @@ TEST_F(ElementSlotLevel, ThePlainPlayerWinsEachLevelWithAtLeastHalfOfItsMovesAnd
             ASSERT_NE(element<IGameElement>(slot.kind), nullptr) << "built, not skipped";
             const int limit = movesLeft();
             ASSERT_GT(limit, 0);
-            const int moves = playPlain(slot.kind);
+            const int moves = playPlain();
             EXPECT_TRUE(won()) << moves << " moves, chips " << chips()->getProgress() << ", kind "
                                << element<IGameElement>(slot.kind)->getProgress();
             EXPECT_GE(2 * moves, limit) << "won in " << moves << " of " << limit << " moves";
@@ -222,7 +137,7 @@ TEST_F(ElementSlotLevel, ASaveInTheMiddleComesBackAsItWasAndIsPlayedOnToTheWin)
         ASSERT_NO_FATAL_FAILURE(start(slot.level));
         goal->progress = 1.0f;
         for (int i = 0; i < 6; ++i)
-            ASSERT_NO_FATAL_FAILURE(plainMove(slot.kind));
+            ASSERT_NO_FATAL_FAILURE(plainMove());
         ASSERT_FALSE(field->isLevelCompleted()) << "still in the middle";
         const int left = movesLeft();
         const float gathered = chips()->getProgress();
@@ -270,7 +185,7 @@ TEST_F(ElementSlotLevel, ASaveInTheMiddleComesBackAsItWasAndIsPlayedOnToTheWin)
             EXPECT_FLOAT_EQ(crystal()->mFogProgress->mTargetValue, fog);
             EXPECT_TRUE(crystal()->mTrigger->mActive);
         }
-        const int moves = playPlain(slot.kind, left);
+        const int moves = playPlain(left);
         EXPECT_TRUE(won()) << "after " << moves << " more moves";
     }
 }
@@ -296,7 +211,7 @@ TEST_F(ElementSlotLevel, TheBossAndTheCrystalLevelsOfOursArePlayedToTheirEndOrLo
         ASSERT_NO_FATAL_FAILURE(start(level));
         goal->progress = 1.0f;
         ASSERT_NE(element<IGameElement>(kind.c_str()), nullptr);
-        const int moves = playPlain(kind, 40);
+        const int moves = playPlain(40);
         run(3.0f);
         EXPECT_TRUE(won()) << moves << " moves, progress " << element<IGameElement>(kind.c_str())->getProgress();
         if (boss())

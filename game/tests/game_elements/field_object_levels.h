@@ -8,17 +8,16 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
 
+#include "aimed_actions.h"
 #include "goal_level_support.h"
 
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace field_object_test {
-
-using Cell2 = VX::Vector2<int>;
-using Wanted = std::function<bool(const Cell2&)>;
 
 class AimedSwap
 {
@@ -108,7 +107,54 @@ private:
 
 class FieldObjectLevel : public goal_test::GoalLevel
 {
+public:
+    // The spiders reseed the random draws from the clock; each board is played the same every time.
+    void SetUp() override
+    {
+        mClockSeed = SpiderGameElement::spawnSeed;
+        SpiderGameElement::spawnSeed = [] { return 7u; };
+        goal_test::GoalLevel::SetUp();
+    }
+    void TearDown() override
+    {
+        goal_test::GoalLevel::TearDown();
+        SpiderGameElement::spawnSeed = mClockSeed;
+    }
+
 protected:
+    // The plain player's move: what every kind of the level with its own action sets up, then a
+    // swap aimed at the first of them that wants a cell some line reaches; the hint's move when
+    // none does, or when the aimed pair holds a cell no click takes (under the fog, a spider or
+    // the moving chip).
+    void plainMove()
+    {
+        const std::uint32_t before = field->mFieldController->mMoveCounter;
+        std::vector<Wanted> aims, fallbacks;
+        for (const auto& element : elements()->elements())
+        {
+            const auto found = aimedActions().find(element->getTypeName());
+            if (found == aimedActions().end())
+                continue;
+            if (found->second.prepare)
+                found->second.prepare(*field, *element);
+            if (Wanted wanted = found->second.aim(*field, *element))
+                aims.push_back(std::move(wanted));
+            if (found->second.then)
+                if (Wanted wanted = found->second.then(*field, *element))
+                    fallbacks.push_back(std::move(wanted));
+        }
+        aims.insert(aims.end(), fallbacks.begin(), fallbacks.end());
+        for (const Wanted& wanted : aims)
+            if (AimedSwap(*field)(wanted))
+            {
+                run(4.0f);
+                break;
+            }
+        if (field->mFieldController->mMoveCounter == before && !field->isLevelCompleted())
+        {
+            ASSERT_NO_FATAL_FAILURE(move());
+        }
+    }
     // The aimed swap (the hint's when nothing wanted lies in a line), then the chain reactions.
     void aimedMove(const Wanted& wanted)
     {
@@ -165,6 +211,8 @@ protected:
             ASSERT_NO_FATAL_FAILURE(move());
         EXPECT_TRUE(mode->mLevelFailed);
     }
+
+    std::function<std::uint32_t()> mClockSeed;
 };
 
 } // namespace field_object_test

@@ -27,69 +27,15 @@ using field_object_test::Cell2;
 
 class FieldObjects3Level : public field_object_test::FieldObjectLevel
 {
-public:
-    // The spiders reseed the random draws from the clock; the level is played the same every time.
-    void SetUp() override
-    {
-        mClockSeed = SpiderGameElement::spawnSeed;
-        SpiderGameElement::spawnSeed = [] { return 7u; };
-        field_object_test::FieldObjectLevel::SetUp();
-    }
-    void TearDown() override
-    {
-        field_object_test::FieldObjectLevel::TearDown();
-        SpiderGameElement::spawnSeed = mClockSeed;
-    }
-    std::function<std::uint32_t()> mClockSeed;
-
 protected:
     PathGameElement* water() const { return element<PathGameElement>("PathGameElement"); }
     PathTwoGameElement* path() const { return element<PathTwoGameElement>("PathTwoGameElement"); }
     DarknessGameElement* darkness() const { return element<DarknessGameElement>("DarknessGameElement"); }
     MovingChipGameElement* fish() const { return element<MovingChipGameElement>("MovingChipGameElement"); }
-    static bool beside(const Cell2& a, const Cell2& b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
-    // Cells beside a closed step of any channel.
-    bool besideIce(const Cell2& cell) const
-    {
-        for (const auto& target : water()->mTargetsList)
-            for (const auto& step : target.mSteps)
-                if (!target.isOpen({step.column, step.row}) && beside(cell, {step.column, step.row}))
-                    return true;
-        return false;
-    }
-    // The begin cell of a path not started, else the cells beside the active front.
-    bool atTheFront(const Cell2& cell) const
-    {
-        const PathTwoGameElement* element = path();
-        if (!element->activePath)
-            for (const auto& p : element->mPathList)
-                if (!p.mCompleted)
-                    return cell == p.mBegin;
-        if (!element->activePath)
-            return false;
-        for (const Cell2& front : element->activePath->mLastCells)
-            if (beside(cell, front))
-                return true;
-        return false;
-    }
-    bool ofColour(const Cell2& cell, int group) const
-    {
-        const Cell* at = field->getCell(cell.x, cell.y);
-        return at && at->chip && at->chip->mGroup == group;
-    }
-    // The colour that pushes the moving chip on toward its next road cell.
-    int fishColour() const
-    {
-        const MovingChipGameElement* element = fish();
-        const auto& road = element->mRoadCells;
-        for (std::size_t i = 0; i + 1 < road.size(); ++i)
-            if (road[i].cell == element->mChipCell)
-            {
-                const Cell2 d{road[i + 1].cell.x - road[i].cell.x, road[i + 1].cell.y - road[i].cell.y};
-                return d.x > 0 ? 5 : d.x < 0 ? 6 : d.y < 0 ? 2 : 4;
-            }
-        return 0;
-    }
+    bool besideIce(const Cell2& cell) const { return field_object_test::besideIce(*water(), cell); }
+    bool atTheFront(const Cell2& cell) const { return field_object_test::atPathFront(*path(), cell); }
+    bool ofColour(const Cell2& cell, int group) const { return field_object_test::ofColour(*field, cell, group); }
+    int fishColour() const { return field_object_test::movingChipColour(*fish()); }
     template <class Wanted> int playAimed(int most, Wanted&& wanted)
     {
         int moves = 0;

@@ -20,13 +20,7 @@ class FlurnBankLevel : public field_object_test::FieldObjectLevel
 protected:
     FlurnBankGameElement* bank() const { return element<FlurnBankGameElement>("FlurnBankGameElement"); }
     // Lying tufts first; the counted colours while none lie in a line.
-    bool onTuft(const Cell2& cell) const
-    {
-        for (const auto& cluster : bank()->mLying)
-            if (cluster->visible && std::floor(cluster->position.x) == cell.x && std::floor(cluster->position.y) == cell.y)
-                return true;
-        return false;
-    }
+    bool onTuft(const Cell2& cell) const { return field_object_test::onTuft(*bank(), cell); }
     bool counted(const Cell2& cell) const
     {
         const Chip* chip = field->getCell(cell.x, cell.y)->chip;

@@ -110,6 +110,21 @@ protected:
         run(settle); // filled from above and settled
     }
     GameElementsManager* elements() const { return levelElements(field); }
+    // The level's own goals are met: every element but the held goal is at full progress, as the
+    // mode finds a won level (the elements' mean progress at 1).
+    bool goalsReached() const
+    {
+        bool any = false;
+        for (const auto& element : elements()->elements())
+        {
+            if (element.get() == goal)
+                continue;
+            any = true;
+            if (element->getProgress() < 1.0f)
+                return false;
+        }
+        return any;
+    }
     // An element built from a block of our own ("GameElement"@type@name="block" around the
     // parameters) and added to the level's elements.
     template <class T> T* buildElement(const char* type, const std::string& parameters)

@@ -38,41 +38,21 @@ protected:
     HiddenObjectGameElement* medallion() const { return element<HiddenObjectGameElement>("HiddenObjectGameElement"); }
     SmallHiddenObjectGameElement* key() const { return element<SmallHiddenObjectGameElement>("SmallHiddenObjectGameElement"); }
     PickObject* crystals() const { return element<PickObject>("PickObject"); }
-    static bool holds(const std::vector<Cell2>& cells, const Cell2& cell)
-    {
-        return std::find(cells.begin(), cells.end(), cell) != cells.end();
-    }
-    bool hasBonus(const Cell2& at) const
-    {
-        const Cell* cell = field->getCell(at.x, at.y);
-        return cell && cell->chip && (cell->chip->hasBehaviorType(1) || cell->chip->hasBehaviorType(2));
-    }
+    static bool holds(const std::vector<Cell2>& cells, const Cell2& cell) { return field_object_test::holds(cells, cell); }
+    bool hasBonus(const Cell2& at) const { return field_object_test::hasBonus(*field, at); }
     // A cell still covered, a crystal still lying, the key's cell until found, or a bonus chip.
     bool wanted(const Cell2& cell) const
     {
         return holds(medallion()->coveredCells(), cell) || holds(crystals()->mTrigger->mZone.mCells, cell) ||
                (key()->mFoundTime < 0.0f && cell == key()->mTrigger->mZone.mCells.front()) || hasBonus(cell);
     }
-    // The bomb a line of four leaves, laid on the first covered cell (or the key's) that holds a
-    // standing plain chip, when no bonus chip stands on the field.
+    // The bomb a line of four leaves, on the key's cell until found, then the first covered cell.
     void layBonus()
     {
-        for (int row = 1; row <= field->gridHeight; ++row)
-            for (int column = 0; column < field->gridWidth; ++column)
-                if (hasBonus({column, row}))
-                    return;
         std::vector<Cell2> targets = medallion()->coveredCells();
         if (key()->mFoundTime < 0.0f)
             targets.insert(targets.begin(), key()->mTrigger->mZone.mCells.front());
-        for (const Cell2& target : targets)
-        {
-            Chip* chip = field->getCell(target.x, target.y)->chip;
-            if (chip && chip->mState == STND && chip->mBehaviors.getCount() == 1)
-            {
-                chip->mBehaviors.add(Behavior::create(1, 0));
-                return;
-            }
-        }
+        field_object_test::layBonus(*field, targets);
     }
     void playerMove()
     {

@@ -27,11 +27,7 @@ protected:
     {
         return element<SpecClusterArcheologyGameElement>("SpecClusterArcheologyGameElement");
     }
-    bool bottleAt(const Cell2& at) const
-    {
-        const Cell* cell = field->getCell(at.x, at.y);
-        return cell && cell->chip && cell->chip->hasBehaviorType(ClearingPageGameElement::kBottle);
-    }
+    bool bottleAt(const Cell2& at) const { return field_object_test::bottleAt(*field, at); }
     // A bottle whose block still holds a dirty cell of the page.
     bool usefulBottle(const Cell2& at) const
     {
@@ -41,11 +37,7 @@ protected:
         return std::any_of(dirty.begin(), dirty.end(),
                            [&](const Cell2& cell) { return std::abs(cell.x - at.x) <= 1 && std::abs(cell.y - at.y) <= 1; });
     }
-    bool covered(const Cell2& cell) const
-    {
-        const auto& cells = dig()->mClustersZone.mCells;
-        return std::find(cells.begin(), cells.end(), cell) != cells.end();
-    }
+    bool covered(const Cell2& cell) const { return field_object_test::holds(dig()->mClustersZone.mCells, cell); }
     int bottlesOnTheField() const
     {
         int count = 0;

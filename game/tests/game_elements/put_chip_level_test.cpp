@@ -18,18 +18,7 @@ class PutChipLevel : public field_object_test::FieldObjectLevel
 protected:
     PutChipCounter* queue() const { return element<PutChipCounter>("PutChipCounter"); }
     PutChipGameElement* putChip() const { return queue()->putChip(); }
-    std::vector<Cell2> amulets() const
-    {
-        std::vector<Cell2> found;
-        for (int row = 1; row <= 9; ++row)
-            for (int column = 0; column < 9; ++column)
-            {
-                const Cell* cell = field->getCell(column, row);
-                if (cell->chip && !cell->chip->mDestroyed && cell->chip->hasBehaviorType(PutChipGameElement::kAmuletChip))
-                    found.push_back({column, row});
-            }
-        return found;
-    }
+    std::vector<Cell2> amulets() const { return field_object_test::amulets(*field); }
     // Counted colours while the counter runs; then the chips under the amulet, so that it comes
     // down to the floor.
     bool wanted(const Cell2& cell) const
@@ -39,10 +28,7 @@ protected:
             const Chip* chip = field->getCell(cell.x, cell.y)->chip;
             return chip && chip->mGroup >= 1 && chip->mGroup <= 3;
         }
-        const std::vector<Cell2> at = amulets();
-        if (at.empty())
-            return false;
-        return cell.x == at[0].x && cell.y > at[0].y;
+        return field_object_test::underTheAmulet(*field, cell);
     }
     void playUntil(const std::function<bool()>& done, int limit = 40)
     {

@@ -17,14 +17,7 @@ class RopeLevel : public field_object_test::FieldObjectLevel
 {
 protected:
     LockedRopeGameElement* rope() const { return element<LockedRopeGameElement>("LockedRopeGameElement"); }
-    // A chip still tied.
-    bool wanted(const Cell2& cell) const
-    {
-        const Cell* fieldCell = field->getCell(cell.x, cell.y);
-        const Chip* chip = fieldCell ? fieldCell->chip : nullptr;
-        return chip && std::any_of(rope()->mLockedChips.begin(), rope()->mLockedChips.end(),
-                                   [chip](const auto& locked) { return locked.chip == chip; });
-    }
+    bool wanted(const Cell2& cell) const { return field_object_test::tiedChip(*field, *rope(), cell); }
     int reservedCells() const
     {
         int reserved = 0;

@@ -18,28 +18,8 @@ class RotorLevel : public field_object_test::FieldObjectLevel
 {
 protected:
     RotorGameElement* rotor() const { return element<RotorGameElement>("RotorGameElement"); }
-    // A cell whose chip, matched there, would go to the pod of its quarter.
-    bool wanted(const Cell2& cell) const
-    {
-        const Chip* chip = field->getCell(cell.x, cell.y)->chip;
-        const int quadrant = RotorGameElement::quadrantOf(cell.x, cell.y);
-        if (!chip || quadrant < 0)
-            return false;
-        for (const auto& cluster : rotor()->mClusters)
-            if (cluster.mTriggerClusterId == static_cast<std::uint32_t>(quadrant))
-                return !cluster.full() && cluster.mChipsGroup == chip->mGroup;
-        return false;
-    }
-    // A cell of a quarter whose pod is not full: a chip of another colour matched there turns the
-    // wheel (a full pod's quarter changes nothing).
-    bool turns(const Cell2& cell) const
-    {
-        const int quadrant = RotorGameElement::quadrantOf(cell.x, cell.y);
-        for (const auto& cluster : rotor()->mClusters)
-            if (cluster.mTriggerClusterId == static_cast<std::uint32_t>(quadrant))
-                return !cluster.full();
-        return false;
-    }
+    bool wanted(const Cell2& cell) const { return field_object_test::toARotorPod(*field, *rotor(), cell); }
+    bool turns(const Cell2& cell) const { return field_object_test::turnsTheRotor(*rotor(), cell); }
     // A player who aims at the pods: a chip for a pod, else a turn of the wheel, else the hint.
     void aimAtThePods()
     {

@@ -1,0 +1,346 @@
+#pragma once
+// The kinds a player cannot serve with the field's hint alone, and the action each asks for: the
+// cells a player aims a swap at while the kind still wants something, and what its level of ours
+// sets up before a move (the bonus chip a line of four would leave). One table, by the element's
+// type name, shared by the kinds' level tests and the plain player of the shipped levels.
+#include "game/game_elements/core/game_element.h"
+#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_elements/core/game_trigger.h"
+#include "game/game_elements/field_objects/boss2_game_element.h"
+#include "game/game_elements/field_objects/archeology_clusters.h"
+#include "game/game_elements/field_objects/boss_crystal_game_element.h"
+#include "game/game_elements/field_objects/clearing_page_game_element.h"
+#include "game/game_elements/field_objects/darkness_game_element.h"
+#include "game/game_elements/field_objects/ding_dong_game_element.h"
+#include "game/game_elements/field_objects/flurn_bank_game_element.h"
+#include "game/game_elements/field_objects/hidden_object_game_element.h"
+#include "game/game_elements/field_objects/locked_rope_game_element.h"
+#include "game/game_elements/field_objects/moving_chip_game_element.h"
+#include "game/game_elements/field_objects/path_game_element.h"
+#include "game/game_elements/field_objects/path_two_game_element.h"
+#include "game/game_elements/field_objects/put_chip_counter.h"
+#include "game/game_elements/field_objects/put_chip_game_element.h"
+#include "game/game_elements/field_objects/rotor_game_element.h"
+#include "game/game_elements/field_objects/small_hidden_object_game_element.h"
+#include "game/game_elements/field_objects/spider_game_element.h"
+#include "game/game_field/behavior.h"
+#include "game/game_field/cell.h"
+#include "game/game_field/chip.h"
+#include "game/game_field/game_field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace field_object_test {
+
+using Cell2 = VX::Vector2<int>;
+using Wanted = std::function<bool(const Cell2&)>;
+
+inline bool holds(const std::vector<Cell2>& cells, const Cell2& cell)
+{
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+inline bool beside(const Cell2& a, const Cell2& b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
+
+inline bool hasBonus(const GameField& field, const Cell2& at)
+{
+    const Cell* cell = field.getCell(at.x, at.y);
+    return cell && cell->chip && (cell->chip->hasBehaviorType(1) || cell->chip->hasBehaviorType(2));
+}
+
+// The bomb a line of four leaves, laid on the first of `targets` that holds a standing plain chip,
+// when no bonus chip stands on the field.
+inline void layBonus(GameField& field, const std::vector<Cell2>& targets)
+{
+    for (int row = 1; row <= field.gridHeight; ++row)
+        for (int column = 0; column < field.gridWidth; ++column)
+            if (hasBonus(field, {column, row}))
+                return;
+    for (const Cell2& at : targets) {
+        Cell* cell = field.getCell(at.x, at.y);
+        if (at.y >= 1 && cell && cell->chip && cell->chip->mState == STND && cell->chip->mBehaviors.getCount() == 1) {
+            cell->chip->mBehaviors.add(Behavior::create(1, 0));
+            return;
+        }
+    }
+}
+
+// The colour that pushes the moving chip on toward its next road cell; 0 on the last one.
+inline int movingChipColour(const MovingChipGameElement& fish)
+{
+    const auto& road = fish.mRoadCells;
+    for (std::size_t i = 0; i + 1 < road.size(); ++i)
+        if (road[i].cell == fish.mChipCell) {
+            const Cell2 d{road[i + 1].cell.x - road[i].cell.x, road[i + 1].cell.y - road[i].cell.y};
+            return d.x > 0 ? 5 : d.x < 0 ? 6 : d.y < 0 ? 2 : 4;
+        }
+    return 0;
+}
+
+// Away from the spiders: no cell of a live spider's column from the spider down.
+inline bool clearOfSpiders(const SpiderGameElement& spiders, const Cell2& c)
+{
+    for (const auto& spider : spiders.mSpiders)
+        if (!spider.dead && static_cast<int>(spider.x) == c.x && c.y >= static_cast<int>(spider.y))
+            return false;
+    return true;
+}
+
+// A cell of a line still collecting whose bell is not lit yet.
+inline bool unlitBell(const DingDongGameElement& bells, const Cell2& cell)
+{
+    const DingDongGameElement::Line& ding = *bells.mDing;
+    const DingDongGameElement::Line& dong = *bells.mDong;
+    const bool onDing = !ding.done() && cell.x == static_cast<int>(ding.mPosition) && cell.y >= 1 &&
+                        !ding.mFilledClusters[static_cast<std::size_t>(cell.y - 1)];
+    const bool onDong = !dong.done() && cell.y == static_cast<int>(dong.mPosition) && cell.x >= 0 &&
+                        !dong.mFilledClusters[static_cast<std::size_t>(cell.x)];
+    return onDing || onDong;
+}
+
+inline bool onTuft(const FlurnBankGameElement& bank, const Cell2& cell)
+{
+    for (const auto& cluster : bank.mLying)
+        if (cluster->visible && std::floor(cluster->position.x) == cell.x && std::floor(cluster->position.y) == cell.y)
+            return true;
+    return false;
+}
+
+inline bool ofColour(const GameField& field, const Cell2& cell, int group)
+{
+    const Cell* at = field.getCell(cell.x, cell.y);
+    return at && at->chip && at->chip->mGroup == group;
+}
+
+inline bool bottleAt(const GameField& field, const Cell2& cell)
+{
+    const Cell* at = field.getCell(cell.x, cell.y);
+    return at && at->chip && at->chip->hasBehaviorType(ClearingPageGameElement::kBottle);
+}
+
+// A cell whose chip, matched there, would go to the pod of its quarter.
+inline bool toARotorPod(const GameField& field, const RotorGameElement& rotor, const Cell2& cell)
+{
+    const Cell* at = field.getCell(cell.x, cell.y);
+    const int quadrant = RotorGameElement::quadrantOf(cell.x, cell.y);
+    if (!at || !at->chip || quadrant < 0)
+        return false;
+    for (const auto& cluster : rotor.mClusters)
+        if (cluster.mTriggerClusterId == static_cast<std::uint32_t>(quadrant))
+            return !cluster.full() && cluster.mChipsGroup == at->chip->mGroup;
+    return false;
+}
+
+// A cell of a quarter whose pod is not full: a chip of another colour matched there turns the
+// wheel (a full pod's quarter changes nothing).
+inline bool turnsTheRotor(const RotorGameElement& rotor, const Cell2& cell)
+{
+    const int quadrant = RotorGameElement::quadrantOf(cell.x, cell.y);
+    for (const auto& cluster : rotor.mClusters)
+        if (cluster.mTriggerClusterId == static_cast<std::uint32_t>(quadrant))
+            return !cluster.full();
+    return false;
+}
+
+// A chip still tied to the rope.
+inline bool tiedChip(const GameField& field, const LockedRopeGameElement& rope, const Cell2& cell)
+{
+    const Cell* at = field.getCell(cell.x, cell.y);
+    const Chip* chip = at ? at->chip : nullptr;
+    return chip && std::any_of(rope.mLockedChips.begin(), rope.mLockedChips.end(),
+                               [chip](const auto& locked) { return locked.chip == chip; });
+}
+
+// The amulets standing on the field.
+inline std::vector<Cell2> amulets(const GameField& field)
+{
+    std::vector<Cell2> found;
+    for (int row = 1; row <= field.gridHeight; ++row)
+        for (int column = 0; column < field.gridWidth; ++column) {
+            const Cell* cell = field.getCell(column, row);
+            if (cell && cell->chip && !cell->chip->mDestroyed && cell->chip->hasBehaviorType(PutChipGameElement::kAmuletChip))
+                found.push_back({column, row});
+        }
+    return found;
+}
+
+// The chips under the first amulet, which let it down toward the floor.
+inline bool underTheAmulet(const GameField& field, const Cell2& cell)
+{
+    const std::vector<Cell2> at = amulets(field);
+    return !at.empty() && cell.x == at[0].x && cell.y > at[0].y;
+}
+
+// Beside a closed step of any channel.
+inline bool besideIce(const PathGameElement& water, const Cell2& cell)
+{
+    for (const auto& target : water.mTargetsList)
+        for (const auto& step : target.mSteps)
+            if (!target.isOpen({step.column, step.row}) && beside(cell, {step.column, step.row}))
+                return true;
+    return false;
+}
+
+// The begin cell of a path not started, else the cells beside the active front.
+inline bool atPathFront(const PathTwoGameElement& path, const Cell2& cell)
+{
+    if (!path.activePath) {
+        for (const auto& p : path.mPathList)
+            if (!p.mCompleted)
+                return cell == p.mBegin;
+        return false;
+    }
+    for (const Cell2& front : path.activePath->mLastCells)
+        if (beside(cell, front))
+            return true;
+    return false;
+}
+
+// What a player aims at in the level now, given the field and the element: nothing (empty) once
+// the kind wants nothing more of the player.
+using Aim = std::function<Wanted(GameField&, IGameElement&)>;
+
+struct AimedAction
+{
+    using Prepare = std::function<void(GameField&, IGameElement&)>;
+    AimedAction(Aim aimed, Prepare prepared = {}, Aim fallback = {})
+        : aim(std::move(aimed)), prepare(std::move(prepared)), then(std::move(fallback))
+    {
+    }
+
+    Aim aim;
+    // Set up before the move; may be empty.
+    Prepare prepare;
+    // Tried when no line reaches what `aim` wants; may be empty.
+    Aim then;
+};
+
+// The kinds that ask for their own action; the others are served by the hint's move.
+inline const std::map<std::string, AimedAction>& aimedActions()
+{
+    // An aim that holds while the element's progress is below `until`.
+    const auto whileBelow = [](float until, auto wanted) -> Aim {
+        return [until, wanted](GameField& field, IGameElement& element) -> Wanted {
+            if (element.getProgress() >= until)
+                return {};
+            return [&field, &element, wanted](const Cell2& cell) { return wanted(field, element, cell); };
+        };
+    };
+    static const std::map<std::string, AimedAction> table = {
+        {"MovingChipGameElement",
+         {whileBelow(1.0f,
+                     [](GameField& field, IGameElement& element, const Cell2& c) {
+                         const int colour = movingChipColour(static_cast<MovingChipGameElement&>(element));
+                         const Cell* at = field.getCell(c.x, c.y);
+                         return colour > 0 && at && at->chip && at->chip->mGroup == colour;
+                     }),
+          {}}},
+        {"SpiderGameElement", {whileBelow(1.0f,
+                                          [](GameField&, IGameElement& element, const Cell2& c) {
+                                              return clearOfSpiders(static_cast<SpiderGameElement&>(element), c);
+                                          }),
+                               {}}},
+        // The boss's meter reaches its end with the last hit's animation: aimed until nearly there.
+        {"Boss2GameElement",
+         {whileBelow(0.9f,
+                     [](GameField& field, IGameElement& element, const Cell2& c) {
+                         return holds(static_cast<Boss2GameElement&>(element).mTrigger->mZone.mCells, c) ||
+                                hasBonus(field, c);
+                     }),
+          [](GameField& field, IGameElement& element) {
+              auto& boss = static_cast<Boss2GameElement&>(element);
+              if (boss.bossStage == Boss2GameElement::kStanding)
+                  layBonus(field, boss.mTrigger->mZone.mCells);
+          }}},
+        {"BossCrystalGameElement", {whileBelow(1.0f,
+                                               [](GameField&, IGameElement& element, const Cell2& c) {
+                                                   return holds(static_cast<BossCrystalGameElement&>(element).mTrigger->mZone.mCells, c);
+                                               }),
+                                    {}}},
+        // The counter runs under the hint's moves; then the amulet is brought down.
+        {"PutChipCounter", {[](GameField& field, IGameElement& element) -> Wanted {
+                                if (static_cast<PutChipCounter&>(element).getCurrentIndex() == 0 || element.getProgress() >= 1.0f)
+                                    return {};
+                                return [&field](const Cell2& c) { return underTheAmulet(field, c); };
+                            },
+                            {}}},
+        {"FlurnBankGameElement", {whileBelow(1.0f,
+                                             [](GameField&, IGameElement& element, const Cell2& c) {
+                                                 return onTuft(static_cast<FlurnBankGameElement&>(element), c);
+                                             }),
+                                  {}}},
+        {"DingDongGameElement", {whileBelow(1.0f,
+                                            [](GameField&, IGameElement& element, const Cell2& c) {
+                                                return unlitBell(static_cast<DingDongGameElement&>(element), c);
+                                            }),
+                                 {}}},
+        {"LockedRopeGameElement", {whileBelow(1.0f,
+                                              [](GameField& field, IGameElement& element, const Cell2& c) {
+                                                  return tiedChip(field, static_cast<LockedRopeGameElement&>(element), c);
+                                              }),
+                                   {}}},
+        // Bonus chips uncover the medallion.
+        {"HiddenObjectGameElement",
+         {whileBelow(1.0f,
+                     [](GameField& field, IGameElement& element, const Cell2& c) {
+                         return holds(static_cast<HiddenObjectGameElement&>(element).coveredCells(), c) || hasBonus(field, c);
+                     }),
+          [](GameField& field, IGameElement& element) {
+              if (element.getProgress() < 1.0f)
+                  layBonus(field, static_cast<HiddenObjectGameElement&>(element).coveredCells());
+          }}},
+        {"SmallHiddenObjectGameElement",
+         {whileBelow(1.0f,
+                     [](GameField& field, IGameElement& element, const Cell2& c) {
+                         return c == static_cast<SmallHiddenObjectGameElement&>(element).mTrigger->mZone.mCells.front() ||
+                                hasBonus(field, c);
+                     }),
+          [](GameField& field, IGameElement& element) {
+              if (element.getProgress() < 1.0f)
+                  layBonus(field, {static_cast<SmallHiddenObjectGameElement&>(element).mTrigger->mZone.mCells.front()});
+          }}},
+        {"PathGameElement", {whileBelow(1.0f,
+                                        [](GameField&, IGameElement& element, const Cell2& c) {
+                                            return besideIce(static_cast<PathGameElement&>(element), c);
+                                        }),
+                             {}}},
+        {"PathTwoGameElement", {whileBelow(1.0f,
+                                           [](GameField&, IGameElement& element, const Cell2& c) {
+                                               return atPathFront(static_cast<PathTwoGameElement&>(element), c);
+                                           }),
+                                {}}},
+        // A chip for a pod, else a turn of the wheel.
+        {"RotorGameElement",
+         {whileBelow(1.0f,
+                     [](GameField& field, IGameElement& element, const Cell2& c) {
+                         return toARotorPod(field, static_cast<RotorGameElement&>(element), c);
+                     }),
+          {},
+          whileBelow(1.0f,
+                     [](GameField&, IGameElement& element, const Cell2& c) {
+                         return turnsTheRotor(static_cast<RotorGameElement&>(element), c);
+                     })}},
+        // Blue chips light the dark.
+        {"DarknessGameElement", {whileBelow(1.0f, [](GameField& field, IGameElement&, const Cell2& c) { return ofColour(field, c, 5); }),
+                                 {}}},
+        // Broken bottles clean the page.
+        {"ClearingPageGameElement",
+         {whileBelow(1.0f, [](GameField& field, IGameElement&, const Cell2& c) { return bottleAt(field, c); }), {}}},
+        {"SpecClusterArcheologyGameElement",
+         {whileBelow(1.0f,
+                     [](GameField&, IGameElement& element, const Cell2& c) {
+                         return holds(static_cast<SpecClusterArcheologyGameElement&>(element).mClustersZone.mCells, c);
+                     }),
+          {}}},
+    };
+    return table;
+}
+
+} // namespace field_object_test
