@@ -442,10 +442,16 @@ TEST_F(PuzzleDevice, ADeviceResetRedrawsTheFireLinesFlameThatTheyDrawFrom)
     EXPECT_LT(VX::test::differingPixels(before, after), before.size() / 200) << "the flame is back in the target";
 }
 
-// Each later stage's first level in play over the stage's own backdrop, its kind's display beside
-// the field: the level chosen in the menu, its hint closed, a second of frames drawn as the game
+// A level of each later stage in play over the stage's own backdrop, with its kind: the level chosen
+// in the menu (open to a player who reached it), its hint closed, a second of frames drawn as the game
 // draws them (the drawing tells the field how far it has come into view).
-class PuzzleStagePixels : public PuzzleDevice, public testing::WithParamInterface<int>
+struct StageLevel
+{
+    int stage;
+    int level;
+};
+
+class PuzzleStagePixels : public PuzzleDevice, public testing::WithParamInterface<StageLevel>
 {
 protected:
     void beforeLoad() override
@@ -468,12 +474,13 @@ protected:
     std::unique_ptr<GamePostProcessingRenderer> mPost;
 };
 
-TEST_P(PuzzleStagePixels, TheStagesFirstLevelInPlayOverItsBackdrop)
+TEST_P(PuzzleStagePixels, ALevelOfTheStageInPlayOverItsBackdrop)
 {
-    const int stage = GetParam();
+    const int stage = GetParam().stage;
     ASSERT_LT(stage, stages().getStageCount());
     stages().mStages[std::size_t(stage)].available = true;
-    ASSERT_NO_FATAL_FAILURE(play(stage, 0));
+    stages().mStages[std::size_t(stage)].levels[std::size_t(GetParam().level)].available = true;
+    ASSERT_NO_FATAL_FAILURE(play(stage, GetParam().level));
     for (int i = 0; i < 60; ++i) {
         frame();
         VX::test::drawFrame(*mRender, [&] { mState->render(); });
@@ -486,8 +493,12 @@ TEST_P(PuzzleStagePixels, TheStagesFirstLevelInPlayOverItsBackdrop)
                                            height, 8));
 }
 
-// Stage 6 opens with the shrinking zone.
-INSTANTIATE_TEST_SUITE_P(LaterStages, PuzzleStagePixels, testing::Values(5),
-                         [](const testing::TestParamInfo<int>& info) { return "stage_" + std::to_string(info.param + 1); });
+// Stage 3's flurn bank and closing window (its eighth level), stage 4's hidden medallion and key,
+// stage 5's bells, stage 6's shrinking zone.
+INSTANTIATE_TEST_SUITE_P(LaterStages, PuzzleStagePixels,
+                         testing::Values(StageLevel{2, 7}, StageLevel{3, 0}, StageLevel{4, 4}, StageLevel{5, 0}),
+                         [](const testing::TestParamInfo<StageLevel>& info) {
+                             return "stage_" + std::to_string(info.param.stage + 1);
+                         });
 
 } // namespace
