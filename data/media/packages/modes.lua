@@ -69,15 +69,7 @@ filelist = {
 	{ name = "level_puzzle_3_6_xml", filename = "/levels/puzzle/level_3_6.xml" },
 	-- Stage 3's last two levels and stage 4 are the element kinds' homes, listed with their kinds
 	-- (packages/field_charms.lua, field_objects.lua, field_objects_two.lua, arcade_fire.lua, field_objects3.lua).
-	-- Stage 6's seventh level (its first six: packages/stage6_kinds.lua).
-	{ name = "level_puzzle_6_7_xml", filename = "/levels/puzzle/level_6_7.xml" },
-	-- Stage 6's first six levels (its seventh is listed with its kind: packages/arcade_pairs.lua).
-	{ name = "level_puzzle_6_1_xml", filename = "/levels/puzzle/level_6_1.xml" },
-	{ name = "level_puzzle_6_2_xml", filename = "/levels/puzzle/level_6_2.xml" },
-	{ name = "level_puzzle_6_3_xml", filename = "/levels/puzzle/level_6_3.xml" },
-	{ name = "level_puzzle_6_4_xml", filename = "/levels/puzzle/level_6_4.xml" },
-	{ name = "level_puzzle_6_5_xml", filename = "/levels/puzzle/level_6_5.xml" },
-	{ name = "level_puzzle_6_6_xml", filename = "/levels/puzzle/level_6_6.xml" },
+	-- Stage 6's levels are listed with their kinds (packages/stage6_kinds.lua, arcade_pairs.lua).
 	-- Stage 5 and stage 6's last level are kinds' homes still waiting for their levels: packages/level_slots.lua.
 	-- The hint of stage 3's level that first shows all its goals in one display.
 	{ name = "level_hint_all_goals_xml", filename = "/puzzle/level_hint_all_goals.xml" },
