@@ -159,6 +159,15 @@ TEST_F(ElementsManager, ProgressIsTheMeanOfTheElementsWhileSwitchedOn)
     manager.setActive(true);
     EXPECT_FLOAT_EQ(manager.getProgress(), (1.0f + 0.5f + 0.0f) / 3.0f);
 
+    // A goal counted past its target (five bottles of three) does not make up for one half done:
+    // the level ends only once each goal is reached.
+    build(R"(<GameElements>
+  <GameElement type="Journal" name="over"><Parameter name="progress"><Value v="1.6"/></Parameter></GameElement>
+  <GameElement type="Journal" name="half"><Parameter name="progress"><Value v="0.5"/></Parameter></GameElement>
+</GameElements>)");
+    manager.setActive(true);
+    EXPECT_FLOAT_EQ(manager.getProgress(), (1.0f + 0.5f) / 2.0f);
+
     // A level without elements never ends by itself and reports 3 seconds and 3 steps.
     build("<GameElements/>");
     manager.setActive(true);

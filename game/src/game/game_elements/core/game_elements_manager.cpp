@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 GameElementsManager::GameElementsManager(ElementHost* owner)
     : mOwner(owner), mTriggerManager(std::make_unique<TriggerManager>())
 {
@@ -73,9 +75,11 @@ float GameElementsManager::getProgress() const
     // An activated level without elements would divide 0 by 0; 0 keeps it from ending by itself.
     if (!mActivated || mElements.empty())
         return 0.0f;
+    // A goal counted past its target (a behaviour counter's, a rotor's) would make up for another
+    // still short and end the level early: each counts at most as reached.
     float sum = 0.0f;
     for (const auto& element : mElements)
-        sum += element->getProgress();
+        sum += std::min(element->getProgress(), 1.0f);
     return sum / static_cast<float>(mElements.size());
 }
 

@@ -46,8 +46,8 @@ public:
     bool isActive() const override { return mActivated; }
     // The active triggers hand on their chips, then every element is updated, active or not.
     void update(float dt) override;
-    // The mean of the elements' progress while activated; 0 while not, and for a level without
-    // elements (so that it cannot end by itself).
+    // The mean of the elements' progress, each taken as at most 1, while activated; 0 while not,
+    // and for a level without elements (so that it cannot end by itself).
     float getProgress() const override;
     // Every element's pass, in list order.
     void drawBottomLayers() override;
