@@ -203,6 +203,15 @@ TEST_F(ChipPair, BothIconsLitTakeTheLineAStepUntilItsEnd)
     }
     EXPECT_EQ(states(), (std::array<std::int32_t, 2>{Line::Gone, Line::Gone})) << "no colours after the last step";
     EXPECT_EQ(element.getProgress(), 1.0f);
+
+    // Moves after the end (the level's other goals still open) with the last icons' colours light
+    // nothing: the line stays at its end, with no step it has no marker for.
+    for (int i = 0; i < 2; ++i)
+        destroyed({element.mChipIconGroup[0], element.mChipIconGroup[1]});
+    runLine(2.0f);
+    EXPECT_EQ(states(), (std::array<std::int32_t, 2>{Line::Gone, Line::Gone}));
+    EXPECT_EQ(element.mPosition, 3u);
+    EXPECT_EQ(element.getProgress(), 1.0f);
 }
 
 TEST_F(ChipPair, ALaunchTakesTheCometsLeftAndWithoutAnyTheIconIsLitAtOnce)

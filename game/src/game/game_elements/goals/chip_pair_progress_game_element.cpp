@@ -132,6 +132,10 @@ void ChipPairProgressGameElement::createRibbons()
 
 void ChipPairProgressGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
 {
+    // At its end the line has nothing to collect: the hidden last icons would otherwise still be
+    // lit and take the line past its last step.
+    if (mPosition == mFinalPos)
+        return;
     if (!mPlayerActionsCount.passes(playerMoveCount(owner)))
         return;
     if (chips->empty())

@@ -67,7 +67,8 @@ public:
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
 
-    // The trigger's report of destroyed chips: only the first one after each swap is examined.
+    // The trigger's report of destroyed chips: only the first one after each swap is examined, and
+    // none once the line is at its end.
     void onChipsDestroyed(std::vector<Chip*>* chips);
     // Up to three free comets from `from` to the side's icon in the group's colour.
     void launchRibbons(int side, VX::Vector2<float> from, int group);
