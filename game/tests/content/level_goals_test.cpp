@@ -10,6 +10,7 @@
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_elements/goals/time_counter_game_element.h"
 #include "game/game_field/scenes/progressive_scene.h"
+#include "support/mode_back_scene.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,6 +61,8 @@ protected:
     Played play(const std::string& level)
     {
         Played result;
+        mode.reset(); // before its background goes
+        EXPECT_TRUE(game_test::loadModeBackScene(level, backScene)) << level;
         start(level);
         if (HasFatalFailure())
             return result;
@@ -93,12 +96,13 @@ pugi::xml_document levelFile(const std::string& level)
     return document;
 }
 
-// The colours the level's chip goal counts ("Plain_<colour>" kinds in its file).
+// The colours the level's chip goal counts ("Plain_<colour>" kinds of its chip counter; another
+// kind's segments, a rising layer's or a queue's, are not the counter's).
 std::set<int> countedColours(const std::string& level)
 {
     std::set<int> colours;
     const pugi::xml_document document = levelFile(level);
-    for (const pugi::xpath_node& type : document.select_nodes("//Segment/Type"))
+    for (const pugi::xpath_node& type : document.select_nodes("//GameElement[@type='Scene Progressive Chip Counter']//Segment/Type"))
         colours.insert(std::atoi(type.node().attribute("name").value() + 6));
     return colours;
 }
@@ -109,6 +113,8 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
         SCOPED_TRACE(level);
         const std::set<int> counted = countedColours(level);
         ASSERT_FALSE(counted.empty());
+        mode.reset(); // before its background goes
+        EXPECT_TRUE(game_test::loadModeBackScene(level, backScene));
         start(level, true, 0.5f);
         ASSERT_FALSE(HasFatalFailure());
         auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");

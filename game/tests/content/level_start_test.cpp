@@ -4,6 +4,7 @@
 #include "game_elements/goal_level_support.h"
 
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
+#include "support/mode_back_scene.h"
 
 #include <cstdint>
 #include <numeric>
@@ -29,6 +30,8 @@ TEST_F(ShippedLevelStarts, NoBoardScoresBeforeTheFirstMove)
         for (const std::uint32_t seed : {3u, 11u, 20261215u, 987654u}) {
             SCOPED_TRACE(level + ", seed " + std::to_string(seed));
             FieldRandom::useFixedSeed(seed);
+            mode.reset(); // before its background goes
+            EXPECT_TRUE(game_test::loadModeBackScene(level, backScene));
             start(level);
             ASSERT_FALSE(HasFatalFailure());
             EXPECT_EQ(field->mGamePoints, 0u);
