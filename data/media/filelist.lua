@@ -21,6 +21,7 @@ directories = {
 		{ "/packages/field_wheel.lua" },
 		{ "/packages/puzzles.lua" },
 		{ "/packages/shell.lua" },
+		{ "/packages/quest_goals.lua" },
 		{ "/packages/profiles.lua" },
 		{ "/packages/modes.lua" },
 		{ "/packages/level_slots.lua" },

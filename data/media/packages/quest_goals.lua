@@ -1,0 +1,6 @@
+-- The package "default", part: the level hints of the quest levels that bring in a goal display of
+-- their own in episodes 2 and 3.
+name = "default"
+filelist = {
+	{ name = "level_hint_quest_bottles_xml", filename = "/quest/level_hint_quest_bottles.xml" },
+}

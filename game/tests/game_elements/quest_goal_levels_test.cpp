@@ -1,0 +1,140 @@
+// The quest levels that bring in a goal display of their own, played headless on the goal levels'
+// two boards: each opens its own hint and builds its kind; the plain player (the hint's move) fills
+// its chip goal in the second half of its moves, and a player who aims at the kind (the move a
+// player makes for it) wins the whole level within the same moves, not in their first half; a
+// level whose moves run out is lost.
+#include "game/game_elements/goals/amulet_progress_bar_game_element.h"
+#include "game/game_elements/goals/behavior_counter.h"
+#include "game/game_elements/goals/chip_pair_progress_game_element.h"
+#include "game/game_elements/goals/chips_queue_progress.h"
+#include "game/game_field/behavior.h"
+
+#include "field_object_levels.h"
+#include "support/mode_back_scene.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using field_object_test::Cell2;
+using field_object_test::Wanted;
+
+class QuestGoalLevel : public field_object_test::FieldObjectLevel
+{
+protected:
+    // The cells a player aims at for the level's kind now; nothing once the kind's goal is reached.
+    Wanted aim(const std::string& kind) const
+    {
+        if (kind == "BehaviorCounter")
+        {
+            auto* bottles = element<BehaviorCounter>("BehaviorCounter");
+            if (bottles->getProgress() >= 1.0f)
+                return {};
+            const std::int32_t type = Behavior::typeFromName(bottles->mBehaviorName);
+            return [this, type](const Cell2& c) {
+                const Cell* at = field->getCell(c.x, c.y);
+                return at && at->chip && at->chip->hasBehaviorType(type);
+            };
+        }
+        if (kind == "AmuletProgressBarGameElement")
+        {
+            // The bar's chip of the moment; none while the queue rolls on.
+            auto* queue = element<AmuletProgressBarGameElement>(kind.c_str())->mProgressBar.get();
+            if (!queue->mCurrentChip || queue->getProgress() >= 1.0f)
+                return {};
+            return ofColour({queue->mCurrentChip->mGroup});
+        }
+        if (kind == "ChipPairProgressGameElement")
+        {
+            // The colours of the fish still dark; a lit one's colour would put it out again.
+            auto* pair = element<ChipPairProgressGameElement>(kind.c_str());
+            std::vector<int> dark;
+            for (int side = 0; side < 2; ++side)
+                if (pair->mChipState[side] == ChipPairProgressGameElement::Waiting)
+                    dark.push_back(pair->mChipIconGroup[side]);
+            if (dark.empty() || pair->getProgress() >= 1.0f)
+                return {};
+            return ofColour(dark);
+        }
+        return {};
+    }
+    Wanted ofColour(std::vector<int> groups) const
+    {
+        return [this, groups](const Cell2& c) {
+            const Cell* at = field->getCell(c.x, c.y);
+            return at && at->chip && std::find(groups.begin(), groups.end(), int(at->chip->mGroup)) != groups.end();
+        };
+    }
+    // Where no line takes the bottle, a player plays under it or beside it (the bottle falls among
+    // new neighbours) or above it in its column (new chips come down onto it).
+    Wanted nearTheBottle() const
+    {
+        const std::int32_t type = Behavior::typeFromName(element<BehaviorCounter>("BehaviorCounter")->mBehaviorName);
+        for (int y = 1; y <= field->gridHeight; ++y)
+            for (int x = 0; x < field->gridWidth; ++x)
+                if (const Cell* at = field->getCell(x, y); at && at->chip && at->chip->hasBehaviorType(type))
+                    return [x, y](const Cell2& c) { return (std::abs(c.x - x) <= 2 && c.y >= y) || c.x == x; };
+        return {};
+    }
+    void aimedOrPlainMove(const std::string& kind)
+    {
+        const Wanted wanted = aim(kind);
+        if (!wanted)
+            return move();
+        if (field_object_test::AimedSwap(*field)(wanted))
+            return run(4.0f);
+        if (kind == "BehaviorCounter")
+            if (const Wanted near = nearTheBottle(); near && field_object_test::AimedSwap(*field)(near))
+                return run(4.0f);
+        move();
+    }
+};
+
+struct QuestKind
+{
+    const char* level;
+    const char* kind;   // the kind the level brings in
+    const char* hint;
+    const char* aimAt;  // the kind a player aims at there
+};
+
+const QuestKind kQuestKinds[] = {
+    {"level_quest_2_3_xml", "BehaviorCounter", "level_hint_quest_bottles_xml", "BehaviorCounter"},
+};
+
+TEST_F(QuestGoalLevel, EachOpensItsHintAndIsWonByAimingAtItsKindInTheSecondHalfOfItsMoves)
+{
+    for (const QuestKind& quest : kQuestKinds)
+    {
+        SCOPED_TRACE(quest.level);
+        mode.reset(); // before its background goes
+        ASSERT_TRUE(game_test::loadModeBackScene(quest.level, backScene));
+        ASSERT_NO_FATAL_FAILURE(start(quest.level, false));
+        EXPECT_EQ(mode->mHintSceneName, quest.hint);
+        ASSERT_NE(element<IGameElement>(quest.kind), nullptr) << "built, not skipped";
+        wonInTheSecondHalfOfItsMoves(
+            quest.level, [&] { aimedOrPlainMove(quest.aimAt); },
+            [&] { return std::string(quest.aimAt) + " " + std::to_string(element<IGameElement>(quest.aimAt)->getProgress()); });
+        // A kind's progress may pass 1 and end the level early: the chips are gathered all the same.
+        EXPECT_GE(element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter")->getProgress(), 1.0f);
+        EXPECT_FALSE(log.hasError());
+    }
+}
+
+TEST_F(QuestGoalLevel, RunningOutOfMovesLosesEachLevel)
+{
+    for (const QuestKind& quest : kQuestKinds)
+    {
+        SCOPED_TRACE(quest.level);
+        mode.reset();
+        ASSERT_TRUE(game_test::loadModeBackScene(quest.level, backScene));
+        ASSERT_NO_FATAL_FAILURE(playOutTheMoves(quest.level, 2));
+        EXPECT_LT(element<IGameElement>(quest.aimAt)->getProgress(), 1.0f);
+    }
+}
+
+} // namespace
