@@ -3,4 +3,5 @@
 name = "default"
 filelist = {
 	{ name = "level_hint_quest_bottles_xml", filename = "/quest/level_hint_quest_bottles.xml" },
+	{ name = "level_hint_quest_water_xml", filename = "/quest/level_hint_quest_water.xml" },
 }

@@ -104,6 +104,7 @@ struct QuestKind
 
 const QuestKind kQuestKinds[] = {
     {"level_quest_2_3_xml", "BehaviorCounter", "level_hint_quest_bottles_xml", "BehaviorCounter"},
+    {"level_quest_2_5_xml", "RisingFlurnGameElement", "level_hint_quest_water_xml", "RisingFlurnGameElement"},
 };
 
 TEST_F(QuestGoalLevel, EachOpensItsHintAndIsWonByAimingAtItsKindInTheSecondHalfOfItsMoves)
