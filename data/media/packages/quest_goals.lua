@@ -4,4 +4,5 @@ name = "default"
 filelist = {
 	{ name = "level_hint_quest_bottles_xml", filename = "/quest/level_hint_quest_bottles.xml" },
 	{ name = "level_hint_quest_water_xml", filename = "/quest/level_hint_quest_water.xml" },
+	{ name = "level_hint_quest_fish_xml", filename = "/quest/level_hint_quest_fish.xml" },
 }
