@@ -5,4 +5,5 @@ filelist = {
 	{ name = "level_hint_quest_bottles_xml", filename = "/quest/level_hint_quest_bottles.xml" },
 	{ name = "level_hint_quest_water_xml", filename = "/quest/level_hint_quest_water.xml" },
 	{ name = "level_hint_quest_fish_xml", filename = "/quest/level_hint_quest_fish.xml" },
+	{ name = "level_hint_quest_amulet_xml", filename = "/quest/level_hint_quest_amulet.xml" },
 }

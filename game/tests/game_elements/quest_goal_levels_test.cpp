@@ -106,6 +106,8 @@ const QuestKind kQuestKinds[] = {
     {"level_quest_2_3_xml", "BehaviorCounter", "level_hint_quest_bottles_xml", "BehaviorCounter"},
     {"level_quest_2_5_xml", "RisingFlurnGameElement", "level_hint_quest_water_xml", "RisingFlurnGameElement"},
     {"level_quest_2_7_xml", "ChipPairProgressGameElement", "level_hint_quest_fish_xml", "ChipPairProgressGameElement"},
+    {"level_quest_3_3_xml", "AmuletProgressBarGameElement", "level_hint_quest_amulet_xml",
+     "AmuletProgressBarGameElement"},
 };
 
 TEST_F(QuestGoalLevel, EachOpensItsHintAndIsWonByAimingAtItsKindInTheSecondHalfOfItsMoves)
