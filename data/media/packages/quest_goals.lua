@@ -6,4 +6,5 @@ filelist = {
 	{ name = "level_hint_quest_water_xml", filename = "/quest/level_hint_quest_water.xml" },
 	{ name = "level_hint_quest_fish_xml", filename = "/quest/level_hint_quest_fish.xml" },
 	{ name = "level_hint_quest_amulet_xml", filename = "/quest/level_hint_quest_amulet.xml" },
+	{ name = "level_hint_quest_together_xml", filename = "/quest/level_hint_quest_together.xml" },
 }

@@ -108,6 +108,8 @@ const QuestKind kQuestKinds[] = {
     {"level_quest_2_7_xml", "ChipPairProgressGameElement", "level_hint_quest_fish_xml", "ChipPairProgressGameElement"},
     {"level_quest_3_3_xml", "AmuletProgressBarGameElement", "level_hint_quest_amulet_xml",
      "AmuletProgressBarGameElement"},
+    {"level_quest_3_5_xml", "AdditionProgressiveSceneGameElement", "level_hint_quest_together_xml",
+     "RisingFlurnGameElement"},
 };
 
 TEST_F(QuestGoalLevel, EachOpensItsHintAndIsWonByAimingAtItsKindInTheSecondHalfOfItsMoves)
