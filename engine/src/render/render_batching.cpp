@@ -83,6 +83,7 @@ void RenderSystemDX8::addVertices(const RenderData& data, const uint8_t* bytes, 
     if (!joins) {
         flush();
         if (!mFrameOpen) return;
+        mBatchOpaque = first && first->getHandle() && !hasAlpha(first->getHandle()->getLevelDesc(0).format);
         if (data.mTextures.empty()) {
             device->setTexture(0, nullptr);
             batchTexture = nullptr;
@@ -103,6 +104,8 @@ void RenderSystemDX8::addVertices(const RenderData& data, const uint8_t* bytes, 
         }
     }
     const uint32_t stride = getVertexStride();
+    const uint32_t alpha = getVertexAttributeOffset(VF_DIFFUSE) + 3;
+    for (uint32_t i = 0; i < count && mBatchOpaque; ++i) mBatchOpaque = bytes[size_t(i) * stride + alpha] == 0xFF;
     std::memcpy(mLockedVertices + size_t(mBatchVertices) * stride, bytes, size_t(count) * stride);
     mBatchVertices += count;
     mBatchQuads += data.mPrimitiveKind == RenderData::Quads ? count / 4 : count - 1;
@@ -122,16 +125,50 @@ void RenderSystemDX8::flush()
     if (st.onMainTarget) st.mainTargetClear = false;
     mDrawCalls += 1;
     mTriangles += 2 * mBatchQuads;
+    const bool unblended = mFrameShortcuts && mBatchOpaque && blendsToSource();
+    if (unblended) {
+        mUnblendedDrawCalls += 1;
+        device->setRenderState(gfx::RenderState::AlphaBlendEnable, 0);
+        device->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
+    }
     if (mBatchState.mPrimitiveKind == RenderData::Quads)
         device->drawIndexedPrimitive(gfx::Primitive::TriangleList, 0, 4 * mBatchQuads, 0, 2 * mBatchQuads);
     else if (mBatchState.mPrimitiveKind == RenderData::Lines)
         device->drawPrimitive(gfx::Primitive::LineList, 0, mBatchVertices / 2);
+    if (unblended) {
+        device->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+        device->setRenderState(gfx::RenderState::AlphaTestEnable, 1);
+    }
     mBatchVertices = 0;
     mBatchQuads = 0;
     if (gfx::failed(st.vertexBuffer->lock(0, 0, &mLockedVertices, gfx::LockFlag::Discard))) {
         mLockedVertices = nullptr;
         mFrameOpen = false;
     }
+}
+
+bool RenderSystemDX8::hasAlpha(gfx::Format format)
+{
+    return format != gfx::Format::X8R8G8B8 && format != gfx::Format::L8;
+}
+
+bool RenderSystemDX8::blendsToSource() const
+{
+    // The fixed stage reads only texture and diffuse, so with both opaque its alpha is one, the
+    // blend gives the source colour exactly and the alpha test passes: a pass without either is
+    // cheaper on a software rasteriser and leaves the same pixels. A shader program may write any alpha.
+    using namespace gfx;
+    if (mShaderProgramSet || mBatchState.mBlendMode != RenderData::BlendAlpha) return false;
+    Device* d = getDevice();
+    uint32_t blend = 0, source = 0, dest = 0, test = 0, func = 0;
+    if (failed(d->getRenderState(RenderState::AlphaBlendEnable, &blend)) ||
+        failed(d->getRenderState(RenderState::SrcBlend, &source)) ||
+        failed(d->getRenderState(RenderState::DestBlend, &dest)) ||
+        failed(d->getRenderState(RenderState::AlphaTestEnable, &test)) ||
+        failed(d->getRenderState(RenderState::AlphaFunc, &func)))
+        return false;
+    return blend == 1 && test == 1 && source == Blend::SrcAlpha && dest == Blend::InvSrcAlpha &&
+           (func == Cmp::GreaterEqual || func == Cmp::Always);
 }
 
 void RenderSystemDX8::setBlendMode(int32_t mode)

@@ -90,6 +90,7 @@ void RenderSystem::reset()
     setDefaultStates();
     mTriangles = 0;
     mDrawCalls = 0;
+    mUnblendedDrawCalls = 0;
     st.deviceLost = false;
     st.sceneInBackBuffer = false;
     st.sceneTextureWanted = false;
@@ -171,6 +172,7 @@ void RenderSystem::renderFrame()
     resetBatchState();
     mTriangles = 0;
     mDrawCalls = 0;
+    mUnblendedDrawCalls = 0;
     mBatchVertices = 0;
     mBatchQuads = 0;
 }

@@ -50,6 +50,8 @@ public:
     uint32_t mBatchQuads = 0;
     uint32_t mTriangles = 0;
     uint32_t mDrawCalls = 0;
+    // Of this frame's draw calls, those of opaque batches drawn without blending.
+    uint32_t mUnblendedDrawCalls = 0;
     RenderView mView;
     float mBrightness = 1.0f;
     Sprite* mFadeSprite = nullptr;
@@ -59,6 +61,8 @@ public:
     bool mColorWriteMask[4] = {true, true, true, true};
     bool mPreviousColorWriteMask[4] = {true, true, true, true};
     uint32_t mBatchVertices = 0;
+    // Every pixel of the batch so far is opaque: a texture without alpha, every vertex's alpha full.
+    bool mBatchOpaque = false;
     bool mDistortionDrawn = false;
     bool mMainTargetActive = true;
     Texture* mDistortionTexture = nullptr;

@@ -73,7 +73,11 @@ public:
     // skipped. Quad data whose count is not a multiple of 4 loses its last partial quad, and data
     // over 4000 vertices is drawn in batches of whole quads (or lines).
     void drawRenderData(const RenderData* data);
+    // Draws the batch. An opaque batch (see mBatchOpaque) over the plain alpha blend is drawn
+    // without blending and alpha test while frame shortcuts are on: the same pixels, cheaper.
     void flush();
+    // Texels of the format may read with an alpha below one.
+    static bool hasAlpha(gfx::Format format);
     void setBlendMode(int32_t mode);
     void setTextureAddressMode(uint32_t stage, int32_t mode);
 
@@ -138,6 +142,9 @@ public:
     bool mShaderProgramSet = false;
 
 protected:
+    // The device blends the plain alpha way with an alpha test any full alpha passes.
+    bool blendsToSource() const;
+
     // True when a blit of the scene at this size and offset is an exact copy onto the whole window.
     bool sceneBlitIsCopy(const Vector2<float>& size, const Vector2<float>& offset) const;
     // Binds the scene texture or, while the scene is drawn there, the back buffer. 0 on success.

@@ -267,6 +267,65 @@ TEST_F(FrameShortcuts, DrawTheFullPathsPixelsAfterADeviceReset)
     EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1], kVW);
 }
 
+// A batch whose every pixel is opaque (a texture without alpha, every vertex's alpha full) over the
+// plain alpha blend is drawn without blending and alpha test: the window is the blended one, and
+// anything translucent, added, or drawn after it still blends.
+TEST_F(FrameShortcuts, AnOpaqueBatchDrawnUnblendedLeavesTheBlendedPixels)
+{
+    open(kVW, kVH);
+    RenderSystem& r = *env->render;
+    Texture* solid = env->textures->createEmptyTexture(8, 8, TF_X8R8G8B8);
+    solid->addRef();
+    r.beginFrame();
+    r.renderFrame();
+    std::vector<uint8_t> rgba(8 * 8 * 4);
+    // Texels whose stored alpha would be translucent: the format must hide it.
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(17 + i * 53);
+    ASSERT_EQ(solid->copyPixels(rgba.data(), 0, 8, 8), 0);
+
+    struct Sprite {
+        uint32_t color;
+        bool solidTexture;
+        int32_t blend;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Sprite> sprites;
+        uint32_t unblended;
+    };
+    const Row kRows[] = {
+        {"opaque", {{0xFFFFFFFF, true, RenderData::BlendAlpha}}, 1},
+        {"tinted opaque", {{0xFF80C040, true, RenderData::BlendAlpha}}, 1},
+        {"translucent vertex", {{0xC0FFFFFF, true, RenderData::BlendAlpha}}, 0},
+        {"texture with alpha", {{0xFFFFFFFF, false, RenderData::BlendAlpha}}, 0},
+        {"added", {{0xFFFFFFFF, true, RenderData::BlendAdd}}, 0},
+        {"colour blend", {{0xFFFFFFFF, true, RenderData::BlendColor}}, 0},
+        {"opaque then translucent", {{0xFFFFFFFF, true, RenderData::BlendAlpha}, {0xFFFFFFFF, false, RenderData::BlendAlpha}}, 1},
+        {"one translucent vertex in the batch",
+         {{0xFFFFFFFF, true, RenderData::BlendAlpha}, {0x80FFFFFF, true, RenderData::BlendAlpha}}, 0},
+    };
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        std::vector<uint32_t> windows[2];
+        for (bool shortcuts : {false, true}) {
+            r.mFrameShortcuts = shortcuts;
+            r.beginFrame();
+            drawContent();
+            float x = 6.0f;
+            for (const Sprite& s : row.sprites) {
+                RenderData d = rect(x, 6.5f, x + 30.0f, 40.5f, s.color, s.solidTexture ? solid : texture, s.blend);
+                r.drawRenderData(&d);
+                x += 20.0f;
+            }
+            r.flush();
+            EXPECT_EQ(r.mUnblendedDrawCalls, shortcuts ? row.unblended : 0u);
+            windows[shortcuts] = endFrame();
+        }
+        EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1], kVW);
+    }
+    env->textures->destroyTexture(solid);
+}
+
 // A picture of the main target kept from one frame and copied into the next stands in for drawing
 // it again: the window is the drawn frame's, in every window fit and with the shortcuts on or off.
 TEST_F(FrameShortcuts, AKeptPictureDrawsTheDrawnFramesPixels)
