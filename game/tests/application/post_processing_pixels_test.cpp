@@ -122,6 +122,49 @@ TEST_F(PostProcessingPixels, TheBlurSpreadsAnEdgeWithItsStrengthAndKeepsFlatArea
         ASSERT_LE(red(strong[size_t(x)]), red(strong[size_t(x - 1)]) + 2) << "at " << x;
 }
 
+// The passes read targets without alpha, so they are drawn without blending, and the blurred
+// picture is an opaque batch: the frame is the one the blended passes draw, and what is drawn over
+// it afterwards still blends.
+TEST_F(PostProcessingPixels, TheBlurDrawnUnblendedShowsTheBlendedPixels)
+{
+    ASSERT_TRUE(mPost->getBlur().isReady()) << "the shipped blur shaders did not build";
+    for (float strength : {1.0f, 0.6f}) {
+        std::vector<std::uint32_t> frames[2];
+        for (bool shortcuts : {false, true}) {
+            SCOPED_TRACE(shortcuts ? "shortcuts" : "full path");
+            mRender->mFrameShortcuts = shortcuts;
+            std::uint32_t unblended = 0;
+            // The second frame: the first one creates the targets.
+            for (int frame = 0; frame < 2; ++frame) {
+                mRender->beginFrame();
+                VX::RenderTarget* destination = acquireHalfScreenTarget(false);
+                ASSERT_NE(destination, nullptr);
+                ASSERT_EQ(mPost->beginBlur(destination, strength), 0);
+                drawQuad(0.0f, 0.0f, 1280.0f, 960.0f, VX::Color(0.1f, 0.3f, 0.5f, 1.0f));
+                drawQuad(100.0f, 120.0f, 500.0f, 300.0f, VX::Color(0.9f, 0.8f, 0.2f, 1.0f));
+                drawQuad(450.0f, 200.0f, 300.0f, 500.0f, VX::Color(1.0f, 0.1f, 0.3f, 0.55f));
+                drawQuad(333.0f, 611.0f, 801.0f, 97.0f, VX::Color(0.2f, 1.0f, 0.6f, 0.3f));
+                mPost->endBlur(destination);
+                drawTargetFullScreen(destination);
+                destination->mInUse = false;
+                drawQuad(600.0f, 100.0f, 400.0f, 400.0f, VX::Color(1.0f, 1.0f, 1.0f, 0.4f));
+                mRender->flush();
+                unblended = mRender->mUnblendedDrawCalls;
+                std::uint32_t w = 0, h = 0;
+                frames[shortcuts] = VX::test::readScene(*mRender, &w, &h);
+                mRender->renderFrame();
+            }
+            // The four passes and the blurred picture.
+            EXPECT_EQ(unblended, shortcuts ? 5u : 0u);
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < frames[0].size(); ++i)
+            differing += frames[0][i] != frames[1][i];
+        EXPECT_EQ(differing, 0u) << "at strength " << strength;
+    }
+}
+
 TEST_F(PostProcessingPixels, GrayscaleKeepsAsMuchOfAColourAsAskedAndGreysTheRest)
 {
     ASSERT_TRUE(mPost->isGrayscaleReady()) << "the shipped grayscale shader did not build";

@@ -21,6 +21,12 @@ struct Pass
 // Wide horizontal and vertical passes, then fine ones with half the offsets.
 constexpr Pass kPasses[] = {{true, true, 1.0f}, {false, false, 1.0f}, {true, true, 2.0f}, {false, false, 2.0f}};
 
+bool hasAlpha(const VX::RenderTarget* target)
+{
+    const VX::gfx::Texture* handle = target->mTexture->getHandle();
+    return !handle || VX::RenderSystem::hasAlpha(handle->getLevelDesc(0).format);
+}
+
 } // namespace
 
 void BlurPostProcessing::loadShaders()
@@ -71,7 +77,23 @@ void BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
         // The pass replaces the target's last content rather than blending over it.
         device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
         render->setShaderProgram(&mProgram);
+        // From a target without alpha the pass writes an alpha of one: blended over the clear or
+        // not, the same pixels, and unblended is cheaper on a software rasteriser.
+        const bool unblended = render->mFrameShortcuts && !hasAlpha(from);
+        std::uint32_t blend = 1, test = 1;
+        if (unblended) {
+            render->mUnblendedDrawCalls += 1;
+            device->getRenderState(VX::gfx::RenderState::AlphaBlendEnable, &blend);
+            device->getRenderState(VX::gfx::RenderState::AlphaTestEnable, &test);
+            device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, 0);
+            device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, 0);
+        }
         drawTargetFullScreen(from);
+        render->flush();
+        if (unblended) {
+            device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, blend);
+            device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, test);
+        }
         render->resetShaderProgram();
         render->restoreMainRenderTarget();
     }
