@@ -107,20 +107,6 @@ private:
 
 class FieldObjectLevel : public goal_test::GoalLevel
 {
-public:
-    // The spiders reseed the random draws from the clock; each board is played the same every time.
-    void SetUp() override
-    {
-        mClockSeed = SpiderGameElement::spawnSeed;
-        SpiderGameElement::spawnSeed = [] { return 7u; };
-        goal_test::GoalLevel::SetUp();
-    }
-    void TearDown() override
-    {
-        goal_test::GoalLevel::TearDown();
-        SpiderGameElement::spawnSeed = mClockSeed;
-    }
-
 protected:
     // The plain player's move: what every kind of the level with its own action sets up, then a
     // swap aimed at the first of them that wants a cell some line reaches; the hint's move when
@@ -211,8 +197,6 @@ protected:
             ASSERT_NO_FATAL_FAILURE(move());
         EXPECT_TRUE(mode->mLevelFailed);
     }
-
-    std::function<std::uint32_t()> mClockSeed;
 };
 
 } // namespace field_object_test

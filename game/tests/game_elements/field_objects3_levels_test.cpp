@@ -13,13 +13,21 @@
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/core/scene_progress_with_ribbons.h"
 #include "game/game_field/cell.h"
+#include "game/save_game/save_game_container.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include "animationeditor/marker.h"
 
 #include "field_object_levels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,12 +44,129 @@ protected:
     bool atTheFront(const Cell2& cell) const { return field_object_test::atPathFront(*path(), cell); }
     bool ofColour(const Cell2& cell, int group) const { return field_object_test::ofColour(*field, cell, group); }
     int fishColour() const { return field_object_test::movingChipColour(*fish()); }
+    // Beside the active front and nearer its path's end than any of the front's cells: the path
+    // carried toward its end rather than round about (the begin cell before it starts).
+    bool nearerTheEnd(const Cell2& cell) const
+    {
+        const PathTwoGameElement* element = path();
+        if (!element->activePath)
+            return atTheFront(cell);
+        const Cell2 end = element->activePath->mEnd;
+        auto distance = [&](const Cell2& c) { return std::abs(c.x - end.x) + std::abs(c.y - end.y); };
+        int nearest = 1 << 20;
+        for (const Cell2& front : element->activePath->mLastCells)
+            nearest = std::min(nearest, distance(front));
+        return atTheFront(cell) && distance(cell) < nearest;
+    }
+    bool spared(const Cell2& c) const
+    {
+        return field_object_test::clearOfSpiders(*element<SpiderGameElement>("SpiderGameElement"), c);
+    }
+    // What the aiming player of a kind's level of ours wants; nothing (the hint's move) for the
+    // kinds that ask nothing of the player.
+    field_object_test::Wanted wantedBy(const std::string& kind) const
+    {
+        if (kind == "PathGameElement")
+            return [this](const Cell2& c) { return besideIce(c); };
+        if (kind == "PathTwoGameElement")
+            return [this](const Cell2& c) { return nearerTheEnd(c); };
+        if (kind == "DarknessGameElement")
+            return [this](const Cell2& c) { return ofColour(c, 5); };
+        if (kind == "MovingChipGameElement")
+            return [this](const Cell2& c) { return ofColour(c, fishColour()); };
+        if (kind == "SpiderGameElement")
+            return [this](const Cell2& c) { return spared(c); };
+        return [](const Cell2&) { return false; };
+    }
+    // What a kind keeps across a save, in words; and whether its trigger hears the chips.
+    std::string stateOf(const std::string& kind) const
+    {
+        auto cells = [](const std::vector<Cell2>& list) {
+            std::string text;
+            for (const Cell2& c : list)
+                text += std::to_string(c.x) + "," + std::to_string(c.y) + " ";
+            return text;
+        };
+        if (kind == "PathGameElement")
+            return cells(water()->mTargetsList[0].mHitCells);
+        if (kind == "PathTwoGameElement")
+            return path()->activePath ? cells(path()->activePath->mLastCells) : "not started";
+        if (kind == "DarknessGameElement")
+            // The save writes the radius to a few decimals.
+            return std::to_string(std::lround(darkness()->mLightningRadius * 100.0f)) + ", " +
+                   std::to_string(darkness()->mHiddenObjects.size()) + " hidden";
+        if (kind == "MovingChipGameElement")
+        {
+            const Cell* at = field->getCell(fish()->mChipCell.x, fish()->mChipCell.y);
+            int chips = 0;
+            for (int row = 1; row <= field->gridHeight; ++row)
+                for (int column = 0; column < field->gridWidth; ++column)
+                {
+                    const Cell* cell = field->getCell(column, row);
+                    chips += cell && cell->chip && cell->chip->mPrototypeName == "DontFall_1" ? 1 : 0;
+                }
+            return cells({fish()->mChipCell}) + (at && at->chip ? at->chip->mPrototypeName : "no chip") + ", " +
+                   std::to_string(chips) + " on the board";
+        }
+        if (kind == "SpiderGameElement")
+        {
+            std::vector<Cell2> living;
+            for (const auto& spider : element<SpiderGameElement>("SpiderGameElement")->mSpiders)
+                if (!spider.dead && spider.cell)
+                    living.push_back({static_cast<int>(spider.x), static_cast<int>(spider.y)});
+            return cells(living) + std::to_string(element<SpiderGameElement>("SpiderGameElement")->mSpiderCount);
+        }
+        return ""; // the parking and the cloud start over from the file after a load
+    }
+    bool hears(const std::string& kind) const
+    {
+        if (kind == "PathGameElement")
+            return water()->mChipDestroyTrigger->mActive;
+        if (kind == "PathTwoGameElement")
+            return path()->mTrigger->mActive;
+        if (kind == "DarknessGameElement")
+            return darkness()->mTrigger->mActive;
+        if (kind == "MovingChipGameElement")
+            return fish()->mTrigger->mActive;
+        if (kind == "SpiderGameElement")
+            return element<SpiderGameElement>("SpiderGameElement")->mTrigger->mActive;
+        if (kind == "CarsGameElement")
+            return element<CarsGameElement>("CarsGameElement")->mTrigger->mActive;
+        return element<VataGameElement>("VataGameElement")->mTrigger->mActive;
+    }
+    // The field as a save game holds it (its board and its elements), loaded into the level
+    // started again; the board is shown once the caller has looked at what was loaded.
+    void loadSavedField(const std::string& level)
+    {
+        SaveGameOutputSerializer out;
+        out.appendRoot();
+        out.saveObject("field", *field);
+        const std::string saved = out.printText();
+        ASSERT_NO_FATAL_FAILURE(start(level, false));
+        SaveGameInputSerializer in;
+        ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "field.dat"), 0);
+        ASSERT_EQ(in.loadObject("field", *field), 0);
+    }
+    void showLoadedField()
+    {
+        for (int i = 0; i < 600 && field->mAppearancePhase != 3; ++i)
+        {
+            mode->mGamefieldAlpha = std::min(1.0f, mode->mGamefieldAlpha + 2.0f * goal_test::kFrame);
+            frame();
+        }
+        run(1.0f);
+    }
     template <class Wanted> int playAimed(int most, Wanted&& wanted)
     {
         int moves = 0;
         for (; moves < most && !field->isLevelCompleted() && !mode->mLevelFailed; ++moves)
         {
+            const std::uint32_t before = field->mFieldController->mMoveCounter;
             aimedMove(wanted);
+            // The aimed pair may hold a cell no click takes (under a spider or the moving chip):
+            // the hint's move then, as a player would make one.
+            if (!HasFatalFailure() && field->mFieldController->mMoveCounter == before && !field->isLevelCompleted())
+                move();
             if (HasFatalFailure())
                 break;
         }
@@ -130,6 +255,9 @@ TEST_F(FieldObjects3Level, TheMovingChipIsSteeredAlongItsRoadToTheFinish)
     ASSERT_NE(fish(), nullptr);
     EXPECT_EQ(fish()->mChipCell, (Cell2{1, 6}));
     EXPECT_EQ(field->getCell(1, 6)->chip->mPrototypeName, "DontFall_1");
+    // The start's own chip gave way to it without a point or a destroyed chip to the player.
+    EXPECT_EQ(field->mGamePoints, 0u);
+    EXPECT_EQ(std::accumulate(std::begin(field->mDestroyedChips), std::end(field->mDestroyedChips), 0u), 0u);
     const int moves = playAimed(40, [&](const Cell2& c) { return ofColour(c, fishColour()); });
     EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, at " << fish()->mChipCell.x << "," << fish()->mChipCell.y;
     EXPECT_EQ(fish()->mChipCell, (Cell2{5, 4}));
@@ -147,12 +275,7 @@ TEST_F(FieldObjects3Level, SpidersSparedByThePlayerClimbUntilOneReachesTheTop)
     ASSERT_NE(spiders, nullptr);
     ASSERT_FALSE(spiders->mSpiders.empty());
     // Lines away from the spiders' columns below them, as a player would spare them.
-    const int moves = playAimed(40, [&](const Cell2& c) {
-        for (const auto& spider : spiders->mSpiders)
-            if (!spider.dead && static_cast<int>(spider.x) == c.x && c.y >= static_cast<int>(spider.y))
-                return false;
-        return true;
-    });
+    const int moves = playAimed(40, [&](const Cell2& c) { return spared(c); });
     std::string rows;
     for (const auto& spider : spiders->mSpiders)
         rows += spider.dead ? "x " : std::to_string(static_cast<int>(spider.y)) + " ";
@@ -192,6 +315,56 @@ TEST_F(FieldObjects3Level, TheParkingAndTheCloudFollowTheMovesWhileTheChipsDecid
     EXPECT_LE(std::abs(cloud->mNode->getWorldPosition().x - cloud->mStartPosition.x), VataGameElement::kReach);
     EXPECT_TRUE(field->isLevelCompleted());
     EXPECT_FALSE(log.hasError());
+}
+
+// Each kind's level of ours saved in the middle as a save game holds it (board and elements),
+// loaded into the level started again: the kind is where it was and still hears the chips, and
+// the level is played on to its win.
+TEST_F(FieldObjects3Level, EachLevelSavedInTheMiddleLoadsWhereItWasAndIsPlayedOnToTheWin)
+{
+    struct Case
+    {
+        const char* level;
+        const char* kind;
+        const char* backScene; // or null
+        int movesBeforeTheSave;
+    };
+    const Case cases[] = {
+        {"level_water_xml", "PathGameElement", nullptr, 3},
+        {"level_walked_xml", "PathTwoGameElement", nullptr, 3},
+        {"level_moving_chip_xml", "MovingChipGameElement", nullptr, 2},
+        {"level_spiders_xml", "SpiderGameElement", nullptr, 4},
+        {"level_parking_xml", "CarsGameElement", nullptr, 1},
+        {"level_drifting_xml", "VataGameElement", nullptr, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        mode.reset();
+        backScene.reset();
+        if (c.backScene)
+            ASSERT_NO_FATAL_FAILURE(useBackScene(c.backScene));
+        ASSERT_NO_FATAL_FAILURE(start(c.level));
+        goal->progress = 1.0f;
+        ASSERT_NE(element<IGameElement>(c.kind), nullptr);
+        const field_object_test::Wanted wanted = wantedBy(c.kind);
+        ASSERT_EQ(playAimed(c.movesBeforeTheSave, wanted), c.movesBeforeTheSave);
+        ASSERT_FALSE(field->isLevelCompleted()) << "still in the middle";
+        const std::string state = stateOf(c.kind);
+        const int left = element<ActionsCounterGameElement>("ActionsCounterGameElement")->mActionsCount;
+
+        ASSERT_NO_FATAL_FAILURE(loadSavedField(c.level));
+        EXPECT_EQ(stateOf(c.kind), state);
+        EXPECT_EQ(element<ActionsCounterGameElement>("ActionsCounterGameElement")->mActionsCount, left);
+        ASSERT_NO_FATAL_FAILURE(showLoadedField());
+        EXPECT_TRUE(hears(c.kind)) << "the loaded kind still hears the chips";
+        goal->progress = 1.0f;
+        const int moves = playAimed(left, wanted);
+        run(3.0f);
+        EXPECT_TRUE(field->isLevelCompleted() && !mode->mLevelFailed)
+            << "after " << moves << " more moves, " << c.kind << " " << element<IGameElement>(c.kind)->getProgress();
+        EXPECT_FALSE(log.hasError());
+    }
 }
 
 TEST_F(FieldObjects3Level, RunningOutOfMovesLosesTheWaterLevel)

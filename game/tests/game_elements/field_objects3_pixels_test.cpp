@@ -6,13 +6,11 @@
 #include "game/game_elements/field_objects/moving_chip_game_element.h"
 #include "game/game_elements/field_objects/path_game_element.h"
 #include "game/game_elements/field_objects/path_two_game_element.h"
-#include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_field/cell.h"
 
 #include "field_object_levels.h"
 
 #include <cstdlib>
-#include <functional>
 
 namespace {
 
@@ -20,21 +18,6 @@ using field_object_test::Cell2;
 
 class FieldObjects3Pixels : public goal_test::GoalPixels
 {
-public:
-    // The spiders reseed the random draws from the clock; the level is played the same every time.
-    void SetUp() override
-    {
-        mClockSeed = SpiderGameElement::spawnSeed;
-        SpiderGameElement::spawnSeed = [] { return 7u; };
-        goal_test::GoalPixels::SetUp();
-    }
-    void TearDown() override
-    {
-        goal_test::GoalPixels::TearDown();
-        SpiderGameElement::spawnSeed = mClockSeed;
-    }
-    std::function<std::uint32_t()> mClockSeed;
-
 public:
     template <class T> T* find() const
     {

@@ -4,11 +4,14 @@
 #include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_field/cell.h"
+#include "game/game_field/field_random.h"
+
+#include "core/random.h"
 
 #include "element_harness.h"
 #include "loose_chips.h"
 
-#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,12 +31,11 @@ protected:
     {
         ElementHarness::SetUp();
         data.add("spider_chip_tpl_xml", kSpiderScene);
-        mClockSeed = SpiderGameElement::spawnSeed;
-        SpiderGameElement::spawnSeed = [] { return 7u; };
+        FieldRandom::useFixedSeed(7u);
     }
     void TearDown() override
     {
-        SpiderGameElement::spawnSeed = mClockSeed;
+        FieldRandom::useFixedSeed(std::nullopt);
         ElementHarness::TearDown();
     }
     SpiderGameElement* spiders()
@@ -66,7 +68,6 @@ protected:
     }
 
     LooseChips loose;
-    std::function<std::uint32_t()> mClockSeed;
 };
 
 TEST_F(Spiders, ASpiderAppearsOnRowNineAndClimbsOneRowPerMove)
@@ -165,6 +166,47 @@ TEST_F(Spiders, SpawningStopsWhereTheFieldHasNoColumnOrRowLeft)
     EXPECT_TRUE(low->mSpiders.empty()) << "a field of fewer than 9 rows gets no spiders";
     EXPECT_FLOAT_EQ(low->getProgress(), 0.0f);
     field->workingGrid()->mGridHeight = 9;
+}
+
+// Spawning takes its seed where the field does: under the field's fixed seed a level with spiders
+// plays the same every time, and each spawning goes on with the field's draws instead of starting
+// them over (the chips falling after every death would repeat).
+TEST_F(Spiders, UnderAFixedFieldSeedSpawningPlaysTheSameAndLeavesTheFieldsDrawsGoingOn)
+{
+    struct Seen
+    {
+        std::vector<int> columns;
+        std::vector<std::vector<int>> drawsAfterEachSpawning;
+    };
+    auto play = [&] {
+        FieldRandom::useFixedSeed(7u);
+        elements().clear();
+        Seen seen;
+        auto draws = [&] {
+            std::vector<int> next;
+            for (int i = 0; i < 4; ++i)
+                next.push_back(VX::rand15());
+            seen.drawsAfterEachSpawning.push_back(next);
+        };
+        SpiderGameElement* element = spiders();
+        draws();
+        for (int death = 0; death < 2; ++death)
+        {
+            cascade({{living(*element)[0].x, 9}}); // one dies, two come
+            element->update(0.0f);
+            draws();
+        }
+        for (const auto& spider : living(*element))
+            seen.columns.push_back(spider.x);
+        return seen;
+    };
+    const Seen first = play();
+    const Seen second = play();
+    EXPECT_EQ(first.columns, second.columns);
+    EXPECT_EQ(first.drawsAfterEachSpawning, second.drawsAfterEachSpawning);
+    ASSERT_EQ(first.drawsAfterEachSpawning.size(), 3u);
+    EXPECT_NE(first.drawsAfterEachSpawning[0], first.drawsAfterEachSpawning[1]);
+    EXPECT_NE(first.drawsAfterEachSpawning[1], first.drawsAfterEachSpawning[2]);
 }
 
 TEST_F(Spiders, ASavedLevelGoesOnWithTheSameSpiders)

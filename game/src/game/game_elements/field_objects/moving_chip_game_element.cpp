@@ -55,6 +55,10 @@ void MovingChipGameElement::loadParameters(const pugi::xml_node& node)
         mRoadCells.push_back({cell, CellWalls::around(cell, [&](VX::Vector2<int> next) {
                                   return std::find(road.begin(), road.end(), next) != road.end();
                               })});
+    // The road's start is the moving chip's: the level's chip there goes now, so that placing the
+    // moving chip breaks no chip the player would be paid for before the first move.
+    if (!mRoadCells.empty())
+        zone_cells::takeOutLevelChip(owner, zone_cells::levelCells(owner), mRoadCells.front().cell);
     mMoveSound = ElementSound("move_chip_sound");
 }
 

@@ -3,21 +3,17 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "core/clock.h"
 #include "core/random.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
+#include "game/game_field/field_random.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
-
-std::function<std::uint32_t()> SpiderGameElement::spawnSeed = [] {
-    return static_cast<std::uint32_t>(VX::readPerformanceCounter());
-};
 
 SpiderGameElement::SpiderGameElement(GameElementsManager* manager, ElementHost* owner) : IGameElement(manager, owner) {}
 
@@ -78,7 +74,7 @@ bool SpiderGameElement::addSpider(VX::Vector2<int> at, float x, float y)
 
 void SpiderGameElement::spawn(int count)
 {
-    VX::seedRand15(spawnSeed());
+    FieldRandom::reseed();
     std::erase_if(mSpiders, [](const Spider& spider) { return spider.dead; });
     const GameFieldProperties* grid = zone_cells::workingCells(owner);
     const int width = grid ? grid->mGridWidth : 0;

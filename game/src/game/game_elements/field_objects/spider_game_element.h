@@ -8,16 +8,15 @@
 // Reads no level parameters. Saves "mActive", then the living spiders' cells ("mSpiders") and
 // the count kept for respawning ("mSpiderCount"), so that a loaded level goes on with the same
 // spiders; a save without them starts with one new spider.
-// Spawning reseeds the random generator from the performance counter (through spawnSeed, which
-// tests may replace).
+// Spawning reseeds the random generator at a field reseed point (FieldRandom::reseed): the
+// performance counter, or nothing while a fixed field seed is in force, so that the field's draws
+// go on instead of starting over at every spawning.
 // Ownership: owns the spiders' scenes; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/game_element.h"
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,9 +37,6 @@ public:
     };
     static constexpr int kSpawnRow = 9;
     static constexpr int kMostAlive = 6;
-
-    // The seed of each spawning: the low 32 bits of the performance counter.
-    static std::function<std::uint32_t()> spawnSeed;
 
     SpiderGameElement(GameElementsManager* manager, ElementHost* owner);
     ~SpiderGameElement() override;
