@@ -24,7 +24,6 @@ directories = {
 		{ "/packages/quest_goals.lua" },
 		{ "/packages/profiles.lua" },
 		{ "/packages/modes.lua" },
-		{ "/packages/level_slots.lua" },
 		{ "/packages/stage6_kinds.lua" },
 		{ "/packages/book.lua" },
 	},

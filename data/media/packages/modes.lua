@@ -70,7 +70,6 @@ filelist = {
 	-- Stage 3's last two levels and stage 4 are the element kinds' homes, listed with their kinds
 	-- (packages/field_charms.lua, field_objects.lua, field_objects_two.lua, arcade_fire.lua, field_objects3.lua).
 	-- Stage 6's levels are listed with their kinds (packages/stage6_kinds.lua, arcade_pairs.lua).
-	-- Stage 5 and stage 6's last level are kinds' homes still waiting for their levels: packages/level_slots.lua.
 	-- The hint of stage 3's level that first shows all its goals in one display.
 	{ name = "level_hint_all_goals_xml", filename = "/puzzle/level_hint_all_goals.xml" },
 

@@ -96,7 +96,6 @@ std::set<std::string> chipPrototypes()
 // Kinds the factory builds that no level of ours places yet. A kind on this list that a reachable
 // level uses fails the walk too: take it off then.
 const std::set<std::string> kWaitingForALevel = {
-    "MovingChipGameElement", "SpiderGameElement",
 };
 
 class LevelWalk : public goal_test::GoalLevel

@@ -37,6 +37,8 @@ struct Slot
 };
 
 const Slot kSlots[] = {
+    {"level_puzzle_5_1_xml", "MovingChipGameElement", "level_hint_moving_chip_xml"},
+    {"level_puzzle_5_2_xml", "SpiderGameElement", "level_hint_spiders_xml"},
     {"level_puzzle_5_3_xml", "CarsGameElement", "level_hint_parking_xml"},
     {"level_puzzle_5_8_xml", "Boss2GameElement", "level_hint_boss_xml"},
     {"level_puzzle_6_8_xml", "BossCrystalGameElement", "level_hint_crystal_xml"},
