@@ -255,9 +255,6 @@ TEST_F(FieldObjects3Level, TheMovingChipIsSteeredAlongItsRoadToTheFinish)
     ASSERT_NE(fish(), nullptr);
     EXPECT_EQ(fish()->mChipCell, (Cell2{1, 6}));
     EXPECT_EQ(field->getCell(1, 6)->chip->mPrototypeName, "DontFall_1");
-    // The start's own chip gave way to it without a point or a destroyed chip to the player.
-    EXPECT_EQ(field->mGamePoints, 0u);
-    EXPECT_EQ(std::accumulate(std::begin(field->mDestroyedChips), std::end(field->mDestroyedChips), 0u), 0u);
     const int moves = playAimed(40, [&](const Cell2& c) { return ofColour(c, fishColour()); });
     EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, at " << fish()->mChipCell.x << "," << fish()->mChipCell.y;
     EXPECT_EQ(fish()->mChipCell, (Cell2{5, 4}));
@@ -265,6 +262,32 @@ TEST_F(FieldObjects3Level, TheMovingChipIsSteeredAlongItsRoadToTheFinish)
     ASSERT_NE(finish->chip, nullptr);
     EXPECT_EQ(finish->chip->mPrototypeName, "DontFall_1") << "the chip stands where the element says";
     EXPECT_FALSE(log.hasError());
+}
+
+// The start's own chip gives way to the moving chip without a point or a destroyed chip to the
+// player, also when the level's hint holds the elements back while the board settles.
+TEST_F(FieldObjects3Level, TheMovingChipTakesItsStartWithoutScoring)
+{
+    for (const bool heldByTheHint : {false, true})
+    {
+        SCOPED_TRACE(heldByTheHint ? "held by the hint" : "at once");
+        ASSERT_NO_FATAL_FAILURE(start("level_moving_chip_xml", false));
+        field->workingGrid()->mElementsDisabled = heldByTheHint; // as the hint window holds them
+        for (int i = 0; i < 300; ++i)
+        {
+            mode->mGamefieldAlpha = std::min(1.0f, mode->mGamefieldAlpha + 2.0f * goal_test::kFrame);
+            frame();
+        }
+        EXPECT_EQ(elements()->mActivated, !heldByTheHint);
+        field->workingGrid()->mElementsDisabled = false;
+        run(4.0f);
+        ASSERT_TRUE(elements()->mActivated);
+        const Cell* at = field->getCell(1, 6);
+        ASSERT_TRUE(at->chip);
+        EXPECT_EQ(at->chip->mPrototypeName, "DontFall_1");
+        EXPECT_EQ(field->mGamePoints, 0u);
+        EXPECT_EQ(std::accumulate(std::begin(field->mDestroyedChips), std::end(field->mDestroyedChips), 0u), 0u);
+    }
 }
 
 TEST_F(FieldObjects3Level, SpidersSparedByThePlayerClimbUntilOneReachesTheTop)

@@ -55,10 +55,16 @@ void MovingChipGameElement::loadParameters(const pugi::xml_node& node)
         mRoadCells.push_back({cell, CellWalls::around(cell, [&](VX::Vector2<int> next) {
                                   return std::find(road.begin(), road.end(), next) != road.end();
                               })});
-    // The road's start is the moving chip's: the level's chip there goes now, so that placing the
-    // moving chip breaks no chip the player would be paid for before the first move.
+    // The road's start is the moving chip's: the level's chip there goes now, and the cell takes no
+    // falling chip while the level's hint holds the element back, so that placing the moving chip
+    // breaks no chip the player would be paid for before the first move.
     if (!mRoadCells.empty())
-        zone_cells::takeOutLevelChip(owner, zone_cells::levelCells(owner), mRoadCells.front().cell);
+    {
+        GameFieldProperties* grid = zone_cells::levelCells(owner);
+        zone_cells::takeOutLevelChip(owner, grid, mRoadCells.front().cell);
+        if (Cell* start = grid ? grid->getCell(mRoadCells.front().cell.x, mRoadCells.front().cell.y) : nullptr)
+            start->reserved = true;
+    }
     mMoveSound = ElementSound("move_chip_sound");
 }
 
@@ -118,6 +124,8 @@ void MovingChipGameElement::placeChip()
     {
         setClickable(mChipCell, false);
         Cell* cell = grid->getCell(mChipCell.x, mChipCell.y);
+        if (cell)
+            cell->reserved = false;
         GameField* field = owner ? owner->mGameField : nullptr;
         if (cell && field && (!cell->chip || cell->chip->mPrototypeName != kChipPrototype))
         {

@@ -7,7 +7,8 @@
 // and each finish cell shows a finish mark. Goal: the chip on a finish cell.
 //
 // Level zones: "roadZone" (the road, its first cell the start; none: no chip) and "finishZone".
-// The level's chip on the start leaves the level grid while the level loads (no points for it).
+// The level's chip on the start leaves the level grid while the level loads, and the start takes
+// no falling chip until the chip is placed (no points for either).
 // Saves "mActive" only. After a load the chip is found again where the saved field holds it on
 // the road (else placed on the start), and the trigger is switched back on.
 // Ownership: owns the fish scene and the sprites; one user of "move_chip_sound"; the trigger
