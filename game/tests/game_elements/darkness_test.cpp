@@ -219,4 +219,31 @@ TEST_F(Darkness, ALoadAboveAnObjectsRadiusDoesNotShowItAgain)
     EXPECT_EQ(shown("shell"), AE::Marker::kPlaying);
 }
 
+// The light shrinks after a quiet spell: an object it found before stays found across a save made
+// below its radius, and is not shown a second time when the light grows past it again.
+TEST_F(Darkness, AnObjectFoundBeforeTheLightShrankStaysFoundAfterALoad)
+{
+    DarknessGameElement* element = darkness();
+    destroyed(5, 3);
+    ASSERT_NO_FATAL_FAILURE(land(*element));
+    ASSERT_EQ(element->mHiddenObjects.size(), 2u) << "the lamp (140) is found";
+    backScene->findMarker("lamp")->stop(true);
+    for (int i = 0; i < 180; ++i)
+        element->update(1.0f / 60.0f);
+    ASSERT_LT(element->mLightningRadius, 140.0f) << "the light has shrunk below the lamp";
+    const std::string saved = saveElements();
+
+    DarknessGameElement* loaded = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+        goal = new element_test::HeldGoal();
+        elements().addElement(goal);
+        loaded = darkness();
+    }));
+    EXPECT_EQ(loaded->mHiddenObjects.size(), 2u) << "the lamp stays found";
+    destroyed(5, 3);
+    ASSERT_NO_FATAL_FAILURE(land(*loaded));
+    ASSERT_GT(loaded->mLightningRadius, 140.0f);
+    EXPECT_NE(shown("lamp"), AE::Marker::kPlaying) << "not shown again";
+}
+
 } // namespace

@@ -355,6 +355,7 @@ TEST_F(FieldObjects3Level, EachLevelSavedInTheMiddleLoadsWhereItWasAndPlaysOn)
     const Case cases[] = {
         {"level_water_xml", "PathGameElement", nullptr, 3},
         {"level_walked_xml", "PathTwoGameElement", nullptr, 3},
+        {"level_darkness_xml", "DarknessGameElement", "darkness_back_xml", 3},
         {"level_moving_chip_xml", "MovingChipGameElement", nullptr, 5},
         {"level_spiders_xml", "SpiderGameElement", nullptr, 4},
         {"level_parking_xml", "CarsGameElement", nullptr, 1},

@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -211,6 +213,12 @@ int DarknessGameElement::save(SaveGameOutputSerializer& out)
     if (mProgress)
         result = out.saveObject("mProgress", *mProgress);
     dropPassedHiddenObjects();
+    // The light shrinks again after it grew: the objects it found are kept by their numbers, not
+    // by the radius of the moment.
+    std::vector<std::uint32_t> hidden;
+    for (const DarknessHiddenObject& object : mHiddenObjects)
+        hidden.push_back(static_cast<std::uint32_t>(object.index));
+    out.saveUnsignedVector("mHiddenObjects", hidden);
     return result;
 }
 
@@ -226,6 +234,12 @@ int DarknessGameElement::load(SaveGameInputSerializer& in)
         in.loadObject("mTrigger", *mTrigger);
     if (mProgress)
         result = in.loadObject("mProgress", *mProgress);
+    // A save without the list (an older one) knows the found objects by the radius alone.
+    std::vector<std::uint32_t> hidden;
+    if (in.loadUnsignedVector("mHiddenObjects", hidden) == 0)
+        std::erase_if(mHiddenObjects, [&](const DarknessHiddenObject& object) {
+            return std::find(hidden.begin(), hidden.end(), static_cast<std::uint32_t>(object.index)) == hidden.end();
+        });
     dropPassedHiddenObjects();
     return result;
 }

@@ -13,8 +13,9 @@
 // "TailsDestX/Y" (the comets' colour and landing point), "HiddenObject%iAppearAnim" (a marker of
 // the back scene; empty: nothing to show) and "HiddenObject%iAppearRadius", i = 1..3.
 // Saves, in order: "mActive", "mLightningRadius", "mRadiusIncreaseCost", "mTimeToDecraiseRadius",
-// "mRadiusDecraiseSpeed", "mTime", "mTrigger", "mProgress"; hidden objects already passed are
-// dropped after a save or load without being shown again.
+// "mRadiusDecraiseSpeed", "mTime", "mTrigger", "mProgress", then the numbers of the objects still
+// hidden ("mHiddenObjects": one found before the light shrank again stays found after a load);
+// hidden objects already passed are dropped after a save or load without being shown again.
 // Ownership: owns the progress display and the layers; the back scene's markers belong to the
 // mode; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
