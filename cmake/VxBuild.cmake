@@ -336,6 +336,10 @@ endfunction()
 # other batches, so a build with a compiler launcher goes without unless it asks.
 option(VX_UNITY "Compile each target's sources in batches" ${vx_pch_default})
 set(VX_UNITY_BATCH 8 CACHE STRING "Most sources in one unity batch")
+# Most of a test batch's time goes before its first line (loading GoogleTest's headers, reading the
+# test support's: about 11 of an eight-file game test batch's 29 processor seconds), so test
+# programs take twice as many files to a batch.
+set(VX_UNITY_TEST_BATCH 16 CACHE STRING "Most sources in one unity batch of a test program")
 include(${CMAKE_CURRENT_LIST_DIR}/unity_batches.cmake)
 
 # vx_unity_batches(): after every target exists, gives each library and program of the tree with a
@@ -373,7 +377,12 @@ function(vx_unity_batches)
         list(APPEND own ${s})
       endif()
     endforeach()
-    vx_unity_group(groups ${VX_UNITY_BATCH} ${own})
+    set(size ${VX_UNITY_BATCH})
+    get_target_property(links ${t} LINK_LIBRARIES)
+    if("GTest::gtest" IN_LIST links)
+      set(size ${VX_UNITY_TEST_BATCH})
+    endif()
+    vx_unity_group(groups ${size} ${own})
     set(units ${groups})
     list(REMOVE_DUPLICATES units)
     list(REMOVE_ITEM units "-")
