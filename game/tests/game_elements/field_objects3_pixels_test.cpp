@@ -7,10 +7,14 @@
 #include "game/game_elements/field_objects/path_game_element.h"
 #include "game/game_elements/field_objects/path_two_game_element.h"
 #include "game/game_field/cell.h"
+#include "game/game_field/game_field_properties.h"
 
 #include "field_object_levels.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -94,6 +98,37 @@ TEST_F(FieldObjects3Pixels, EachFieldObjectDrawsAsItsElementDrivesIt)
         ASSERT_FALSE(mode->mLevelFailed);
         EXPECT_TRUE(VX::test::matchesReference(shown.ref, drawnQuarter([&] { drawElements(); }), 320, 240, 3));
     }
+}
+
+// The program renders a level's passes in this order: the top layers, the middle ones, then the
+// chips with the bottom layers over them. The darkness must lie over the chips outside its light:
+// the field's top-left cells, far from the light, show no bright chip through it.
+TEST_F(FieldObjects3Pixels, TheDarknessCoversTheChipsOutsideItsLightInTheProgramsDrawOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(useBackScene("darkness_back_xml"));
+    ASSERT_NO_FATAL_FAILURE(start("level_darkness_xml"));
+    run(1.0f);
+    const std::vector<std::uint32_t> px = drawnQuarter([&] {
+        mode->render();
+        mode->renderOverlay();
+        mode->renderDebugInfo();
+    });
+    ASSERT_EQ(px.size(), 320u * 240u);
+    const GameFieldProperties* grid = field->workingGrid();
+    // Cells 1 and 2 of the board's second row, clear of its frame, in the quarter-size image.
+    const float cellWidth = grid->mCellWidth, cellHeight = grid->mCellHeight;
+    const int left = static_cast<int>(static_cast<float>(grid->mGridOffsetX) + cellWidth) / 4;
+    const int top = static_cast<int>(static_cast<float>(grid->mGridOffsetY) + 2.0f * cellHeight) / 4;
+    const int width = static_cast<int>(2.0f * cellWidth) / 4, height = static_cast<int>(cellHeight) / 4;
+    int brightest = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+        {
+            const std::uint32_t p = px[static_cast<std::size_t>(y) * 320u + static_cast<std::size_t>(x)];
+            brightest = std::max({brightest, static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255),
+                                  static_cast<int>(p & 255)});
+        }
+    EXPECT_LT(brightest, 90) << "a chip shines through the darkness";
 }
 
 } // namespace

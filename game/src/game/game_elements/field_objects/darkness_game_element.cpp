@@ -162,22 +162,19 @@ void DarknessGameElement::update(float dt)
 
 void DarknessGameElement::drawBottomLayers()
 {
+    // The field draws its bottom layers after the chips: the darkness must lie over them.
+    if (const GameFieldProperties* grid = zone_cells::workingCells(owner))
+    {
+        if (!mDarkness.built() && mDarkness.count() > 0)
+        {
+            mDarkness.build(*grid);
+            // Written now, so that the first frame already shows the circle.
+            mDarkness.updateFieldGrid(*grid, mTime, mLightCenter, mLightningRadius, fieldVisibility(owner));
+        }
+        mDarkness.drawAll();
+    }
     if (mProgress)
         mProgress->draw(-FLT_MAX, FLT_MAX, fieldVisibility(owner));
-}
-
-void DarknessGameElement::drawMiddleLayers()
-{
-    const GameFieldProperties* grid = zone_cells::workingCells(owner);
-    if (!grid)
-        return;
-    if (!mDarkness.built() && mDarkness.count() > 0)
-    {
-        mDarkness.build(*grid);
-        // Written now, so that the first frame already shows the circle.
-        mDarkness.updateFieldGrid(*grid, mTime, mLightCenter, mLightningRadius, fieldVisibility(owner));
-    }
-    mDarkness.drawAll();
 }
 
 float DarknessGameElement::getProgress()

@@ -4,7 +4,8 @@
 // After D quiet seconds (no such chip) the circle shrinks at S px/s, never below its first radius.
 // Up to three hidden objects of the mode's back scene appear, each once, as the radius passes
 // theirs; the largest of those radii is the goal, and progress is the circle's growth toward it
-// (up to 1.05). Without a radius above the first one there is no goal (progress 1.0).
+// (up to 1.05). Without a radius above the first one there is no goal (progress 1.0). The darkness
+// and the progress scene are drawn in the bottom layers, which the field draws over its chips.
 //
 // Level parameters: "LayersCount", "Textures" (the darkness layers), "LightCenterX"/"Y",
 // "InitialRadius", "RadiusChangeSpeed" (read, unused), "DelayToDecraiseRadius" (D),
@@ -51,7 +52,6 @@ public:
     void deactivate() override;
     void update(float dt) override;
     void drawBottomLayers() override;
-    void drawMiddleLayers() override;
     float getProgress() override;
     std::string getTypeName() const override { return "DarknessGameElement"; }
     int save(SaveGameOutputSerializer& out) override;
