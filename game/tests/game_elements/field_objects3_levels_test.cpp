@@ -264,30 +264,40 @@ TEST_F(FieldObjects3Level, TheMovingChipIsSteeredAlongItsRoadToTheFinish)
     EXPECT_FALSE(log.hasError());
 }
 
-// The start's own chip gives way to the moving chip without a point or a destroyed chip to the
-// player, also when the level's hint holds the elements back while the board settles.
-TEST_F(FieldObjects3Level, TheMovingChipTakesItsStartWithoutScoring)
+// Each level of ours starts without a point or a destroyed chip to the player, also when the level's
+// hint holds the elements back while the board settles (cells a kind takes at its start take no
+// falling chip meanwhile); the moving chip stands on its start.
+TEST_F(FieldObjects3Level, EachLevelStartsWithoutScoringAlsoBehindTheHint)
 {
-    for (const bool heldByTheHint : {false, true})
-    {
-        SCOPED_TRACE(heldByTheHint ? "held by the hint" : "at once");
-        ASSERT_NO_FATAL_FAILURE(start("level_moving_chip_xml", false));
-        field->workingGrid()->mElementsDisabled = heldByTheHint; // as the hint window holds them
-        for (int i = 0; i < 300; ++i)
+    for (const char* level : {"level_water_xml", "level_walked_xml", "level_darkness_xml", "level_moving_chip_xml",
+                              "level_spiders_xml", "level_parking_xml", "level_drifting_xml"})
+        for (const bool heldByTheHint : {false, true})
         {
-            mode->mGamefieldAlpha = std::min(1.0f, mode->mGamefieldAlpha + 2.0f * goal_test::kFrame);
-            frame();
+            SCOPED_TRACE(std::string(level) + (heldByTheHint ? ", held by the hint" : ", at once"));
+            mode.reset();
+            backScene.reset();
+            if (std::string(level) == "level_darkness_xml")
+                ASSERT_NO_FATAL_FAILURE(useBackScene("darkness_back_xml"));
+            ASSERT_NO_FATAL_FAILURE(start(level, false));
+            field->workingGrid()->mElementsDisabled = heldByTheHint; // as the hint window holds them
+            for (int i = 0; i < 300; ++i)
+            {
+                mode->mGamefieldAlpha = std::min(1.0f, mode->mGamefieldAlpha + 2.0f * goal_test::kFrame);
+                frame();
+            }
+            EXPECT_EQ(elements()->mActivated, !heldByTheHint);
+            field->workingGrid()->mElementsDisabled = false;
+            run(4.0f);
+            ASSERT_TRUE(elements()->mActivated);
+            EXPECT_EQ(field->mGamePoints, 0u);
+            EXPECT_EQ(std::accumulate(std::begin(field->mDestroyedChips), std::end(field->mDestroyedChips), 0u), 0u);
+            if (fish())
+            {
+                const Cell* at = field->getCell(1, 6);
+                ASSERT_TRUE(at->chip);
+                EXPECT_EQ(at->chip->mPrototypeName, "DontFall_1");
+            }
         }
-        EXPECT_EQ(elements()->mActivated, !heldByTheHint);
-        field->workingGrid()->mElementsDisabled = false;
-        run(4.0f);
-        ASSERT_TRUE(elements()->mActivated);
-        const Cell* at = field->getCell(1, 6);
-        ASSERT_TRUE(at->chip);
-        EXPECT_EQ(at->chip->mPrototypeName, "DontFall_1");
-        EXPECT_EQ(field->mGamePoints, 0u);
-        EXPECT_EQ(std::accumulate(std::begin(field->mDestroyedChips), std::end(field->mDestroyedChips), 0u), 0u);
-    }
 }
 
 TEST_F(FieldObjects3Level, SpidersSparedByThePlayerClimbUntilOneReachesTheTop)

@@ -133,6 +133,17 @@ void PathGameElement::loadParameters(const pugi::xml_node& node)
             mCellSelector->setSize({grid->mCellWidth, grid->mCellHeight});
     }
     loadConfig(getStringParameter(node, "configName"));
+    // Every step starts closed: its level chip goes now and the cell takes no falling chip while the
+    // level's hint holds the element back, so that closing the steps at activation breaks no chip
+    // the player would be paid for.
+    GameFieldProperties* level = zone_cells::levelCells(owner);
+    for (const TargetZone& target : mTargetsList)
+        for (const PathStep& step : target.mSteps)
+            if (step.row >= 1)
+            {
+                zone_cells::takeOutLevelChip(owner, level, {step.column, step.row});
+                zone_cells::setClosed(level, {step.column, step.row}, true);
+            }
     mWater.configure(getIntParameter(node, "LayersCount"), getStringParameter(node, "Textures"));
     mBonusTimer = 0.0f;
     mBonusPending = false;

@@ -1,7 +1,8 @@
 #pragma once
 // Water channels across the field ("PathGameElement"). A channel is a chain of step cells from a
 // begin cell to an end cell. A closed step is a hole (its cell empty, a wall-on-water scene over
-// it, a chip standing in it destroyed); a chip destroyed beside it (never diagonally) opens it. A
+// it, a chip standing in it destroyed; at load the steps' level chips are taken out and their cells
+// closed, so the start scores nothing); a chip destroyed beside it (never diagonally) opens it. A
 // move that opens nothing closes again the open step furthest along the channel whose turn it is
 // (the channels take turns; at most one closing per move). Destroyed bonus chips put the decision
 // off by 0.5 s. A channel is complete while all its steps are open; the goal is every channel
