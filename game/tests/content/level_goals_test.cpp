@@ -144,9 +144,6 @@ const std::set<std::string> kWaitingForTuning = {
     "level_puzzle_4_6_xml", "level_puzzle_5_6_xml", "level_puzzle_5_8_xml",
     // The falling blocks, the rising lines and the picture by colours want aimed moves.
     "level_puzzle_6_4_xml", "level_puzzle_6_5_xml", "level_puzzle_6_6_xml",
-    // The bottles, the fish pairs, the pairs race and the circle images: their own level tests win them
-    // with aimed moves the plain player does not make yet.
-    "level_quest_2_3_xml", "level_quest_2_7_xml", "level_puzzle_5_7_xml", "level_puzzle_6_7_xml",
 };
 
 // The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the

@@ -3,6 +3,10 @@
 // cells a player aims a swap at while the kind still wants something, and what its level of ours
 // sets up before a move (the bonus chip a line of four would leave). One table, by the element's
 // type name, shared by the kinds' level tests and the plain player of the shipped levels.
+#include "game/game_elements/arcade/circle_images.h"
+#include "game/game_elements/arcade/puzzle_chip_paires.h"
+#include "game/game_elements/core/chip_counter_trigger.h"
+#include "game/game_elements/core/chip_counting_element.h"
 #include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/game_trigger.h"
@@ -23,6 +27,8 @@
 #include "game/game_elements/field_objects/rotor_game_element.h"
 #include "game/game_elements/field_objects/small_hidden_object_game_element.h"
 #include "game/game_elements/field_objects/spider_game_element.h"
+#include "game/game_elements/goals/behavior_counter.h"
+#include "game/game_elements/goals/chip_pair_progress_game_element.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
@@ -203,6 +209,69 @@ inline bool atPathFront(const PathTwoGameElement& path, const Cell2& cell)
     return false;
 }
 
+// Steps ring i still has to turn to stand at its place.
+inline int stepsLeft(const CircleImages& rings, int i)
+{
+    const int place = (rings.mFramesPerTurn - rings.mPositionIds[i] * rings.mPositionFactor) % rings.mFramesPerTurn;
+    return (place - rings.mLines[i].frame + rings.mFramesPerTurn) % rings.mFramesPerTurn;
+}
+
+inline bool turnsARing(const CircleImages& rings, int group)
+{
+    return std::any_of(rings.mLines.begin(), rings.mLines.end(), [group](const auto& line) { return line.group == group; });
+}
+
+inline bool ofColours(const GameField& field, const Cell2& cell, const std::vector<int>& groups)
+{
+    const Cell* at = field.getCell(cell.x, cell.y);
+    return at && at->chip && std::find(groups.begin(), groups.end(), int(at->chip->mGroup)) != groups.end();
+}
+
+// The colours the level's chip goal counts in its current segment; none when it counts every
+// chip, is met or is missing.
+inline std::vector<int> chipGoalColours(const IGameElement& element)
+{
+    const auto* goal = element.manager ? element.manager->find<ChipCountingElement>() : nullptr;
+    const ChipCounterTrigger* counter = goal ? goal->mChipCounterTrigger : nullptr;
+    std::vector<int> colours;
+    if (!counter || counter->mTotalCount >= counter->mTargetCount || counter->mSegments.empty())
+        return colours;
+    const auto segment = std::min<std::size_t>(static_cast<std::size_t>(std::max(counter->mCurrentSigment, 0)),
+                                               counter->mSegments.size() - 1);
+    for (const BehaviorId& kind : counter->mSegments[segment].kinds)
+        if (kind.colour > 0)
+            colours.push_back(kind.colour);
+    return colours;
+}
+
+// The chip with the counter's behaviour; (-1, -1) when none stands.
+inline Cell2 bottleOf(const GameField& field, const BehaviorCounter& bottles)
+{
+    const std::int32_t type = Behavior::typeFromName(bottles.mBehaviorName);
+    for (int y = 1; y <= field.gridHeight; ++y)
+        for (int x = 0; x < field.gridWidth; ++x)
+            if (const Cell* at = field.getCell(x, y); at && at->chip && at->chip->hasBehaviorType(type))
+                return {x, y};
+    return {-1, -1};
+}
+
+// Where no line takes the bottle, a player plays under it or beside it (the bottle falls among
+// new neighbours) or above it in its column (new chips come down onto it).
+inline bool nearTheBottle(const Cell2& bottle, const Cell2& c)
+{
+    return bottle.y >= 0 && ((std::abs(c.x - bottle.x) <= 2 && c.y >= bottle.y) || c.x == bottle.x);
+}
+
+// The colours of the fish still dark; a lit one's colour would put it out again.
+inline std::vector<int> darkFish(const ChipPairProgressGameElement& pair)
+{
+    std::vector<int> dark;
+    for (int side = 0; side < 2; ++side)
+        if (pair.mChipState[side] == ChipPairProgressGameElement::Waiting)
+            dark.push_back(pair.mChipIconGroup[side]);
+    return dark;
+}
+
 // What a player aims at in the level now, given the field and the element: nothing (empty) once
 // the kind wants nothing more of the player.
 using Aim = std::function<Wanted(GameField&, IGameElement&)>;
@@ -333,6 +402,59 @@ inline const std::map<std::string, AimedAction>& aimedActions()
         // Broken bottles clean the page.
         {"ClearingPageGameElement",
          {whileBelow(1.0f, [](GameField& field, IGameElement&, const Cell2& c) { return bottleAt(field, c); }), {}}},
+        // The partner of the waiting slot's colour, else the chip goal's colours.
+        {"PuzzleChipPaires", {[](GameField& field, IGameElement& element) -> Wanted {
+                                  const auto& race = static_cast<PuzzleChipPaires&>(element);
+                                  std::vector<int> colours = chipGoalColours(element);
+                                  if (race.mPairs < race.mTarget && race.mFirstGroup >= 0 && race.mSecondGroup < 0)
+                                      colours = {race.mFirstGroup};
+                                  if (colours.empty())
+                                      return {};
+                                  return [&field, colours](const Cell2& c) { return ofColours(field, c, colours); };
+                              },
+                              {}}},
+        // A ring not yet in place, else a colour that leaves the rings be.
+        {"CircleImages",
+         {[](GameField& field, IGameElement& element) -> Wanted {
+              const auto& rings = static_cast<CircleImages&>(element);
+              std::vector<int> colours;
+              for (int i = 0; i < CircleImages::kRows; ++i)
+                  if (stepsLeft(rings, i) > 0)
+                      colours.push_back(rings.mLines[static_cast<std::size_t>(i)].group);
+              if (element.getProgress() >= 1.0f || colours.empty())
+                  return {};
+              return [&field, colours](const Cell2& c) { return ofColours(field, c, colours); };
+          },
+          {},
+          [](GameField& field, IGameElement& element) -> Wanted {
+              return [&field, &element](const Cell2& c) {
+                  const Cell* at = field.getCell(c.x, c.y);
+                  return at && at->chip && at->chip->mGroup > 0 &&
+                         !turnsARing(static_cast<CircleImages&>(element), at->chip->mGroup);
+              };
+          }}},
+        // The bottle into a line, else a move that brings it new neighbours.
+        {"BehaviorCounter",
+         {whileBelow(1.0f,
+                     [](GameField& field, IGameElement& element, const Cell2& c) {
+                         const std::int32_t type = Behavior::typeFromName(static_cast<BehaviorCounter&>(element).mBehaviorName);
+                         const Cell* at = field.getCell(c.x, c.y);
+                         return at && at->chip && at->chip->hasBehaviorType(type);
+                     }),
+          {},
+          [](GameField& field, IGameElement& element) -> Wanted {
+              const Cell2 bottle = bottleOf(field, static_cast<BehaviorCounter&>(element));
+              if (element.getProgress() >= 1.0f || bottle.y < 0)
+                  return {};
+              return [bottle](const Cell2& c) { return nearTheBottle(bottle, c); };
+          }}},
+        {"ChipPairProgressGameElement", {[](GameField& field, IGameElement& element) -> Wanted {
+                                             const std::vector<int> dark = darkFish(static_cast<ChipPairProgressGameElement&>(element));
+                                             if (dark.empty() || element.getProgress() >= 1.0f)
+                                                 return {};
+                                             return [&field, dark](const Cell2& c) { return ofColours(field, c, dark); };
+                                         },
+                                         {}}},
         {"SpecClusterArcheologyGameElement",
          {whileBelow(1.0f,
                      [](GameField&, IGameElement& element, const Cell2& c) {

@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
+#include "aimed_actions.h"
 #include "puzzle_level_support.h"
 
 #include <cmath>
@@ -21,14 +22,8 @@ using puzzle_test::PlannedSwap;
 
 constexpr const char* kLevel = "level_arcade_circle_images_xml";
 
-// Steps line i still has to turn to stand at its place.
-int stepsLeft(const CircleImages& rings, int i)
-{
-    const int place = (rings.mFramesPerTurn - rings.mPositionIds[i] * rings.mPositionFactor) % rings.mFramesPerTurn;
-    return (place - rings.mLines[i].frame + rings.mFramesPerTurn) % rings.mFramesPerTurn;
-}
-
-bool turnsARing(int group) { return group == 1 || group == 2 || group == 4; }
+using field_object_test::stepsLeft;
+using field_object_test::turnsARing;
 
 // One move toward the picture: the colour of a ring not yet in place, else one that turns none
 // (among `colours` when given).
@@ -42,8 +37,8 @@ bool turnNext(Fixture& test, const CircleImages& rings, const std::vector<int>& 
     auto counted = [&](int group) {
         return colours.empty() || std::find(colours.begin(), colours.end(), group) != colours.end();
     };
-    return test.moveWhere([&](const PlannedSwap& s) { return !turnsARing(s.group) && counted(s.group); }, true) ||
-           test.moveWhere([](const PlannedSwap& s) { return !turnsARing(s.group); }, true) ||
+    return test.moveWhere([&](const PlannedSwap& s) { return !turnsARing(rings, s.group) && counted(s.group); }, true) ||
+           test.moveWhere([&](const PlannedSwap& s) { return !turnsARing(rings, s.group); }, true) ||
            test.moveWhere([](const PlannedSwap&) { return true; }, true);
 }
 
@@ -147,7 +142,7 @@ TEST_F(CircleImagesLevel, MovesThatTurnNoRingRunOutAndTheLevelIsLost)
     ASSERT_NE(images, nullptr);
     int moves = 0;
     for (; moves < 30 && !mode->mLevelFailed; ++moves)
-        if (!moveWhere([](const PlannedSwap& s) { return !turnsARing(s.group); }, false, 1.0f))
+        if (!moveWhere([&](const PlannedSwap& s) { return !turnsARing(*images, s.group); }, false, 1.0f))
             ASSERT_TRUE(moveWhere([](const PlannedSwap&) { return true; }, true, 1.0f));
     run(3.0f);
     EXPECT_LT(images->getProgress(), 1.0f);

@@ -26,69 +26,34 @@ using field_object_test::Wanted;
 class QuestGoalLevel : public field_object_test::FieldObjectLevel
 {
 protected:
-    // The cells a player aims at for the level's kind now; nothing once the kind's goal is reached.
-    Wanted aim(const std::string& kind) const
+    // The cells a player aims at for the level's kind now, its fallback after; nothing once the
+    // kind's goal is reached.
+    std::vector<Wanted> aims(const std::string& kind) const
     {
-        if (kind == "BehaviorCounter")
-        {
-            auto* bottles = element<BehaviorCounter>("BehaviorCounter");
-            if (bottles->getProgress() >= 1.0f)
-                return {};
-            const std::int32_t type = Behavior::typeFromName(bottles->mBehaviorName);
-            return [this, type](const Cell2& c) {
-                const Cell* at = field->getCell(c.x, c.y);
-                return at && at->chip && at->chip->hasBehaviorType(type);
-            };
-        }
         if (kind == "AmuletProgressBarGameElement")
         {
             // The bar's chip of the moment; none while the queue rolls on.
             auto* queue = element<AmuletProgressBarGameElement>(kind.c_str())->mProgressBar.get();
             if (!queue->mCurrentChip || queue->getProgress() >= 1.0f)
                 return {};
-            return ofColour({queue->mCurrentChip->mGroup});
+            const int group = queue->mCurrentChip->mGroup;
+            return {[this, group](const Cell2& c) { return field_object_test::ofColour(*field, c, group); }};
         }
-        if (kind == "ChipPairProgressGameElement")
-        {
-            // The colours of the fish still dark; a lit one's colour would put it out again.
-            auto* pair = element<ChipPairProgressGameElement>(kind.c_str());
-            std::vector<int> dark;
-            for (int side = 0; side < 2; ++side)
-                if (pair->mChipState[side] == ChipPairProgressGameElement::Waiting)
-                    dark.push_back(pair->mChipIconGroup[side]);
-            if (dark.empty() || pair->getProgress() >= 1.0f)
-                return {};
-            return ofColour(dark);
-        }
-        return {};
-    }
-    Wanted ofColour(std::vector<int> groups) const
-    {
-        return [this, groups](const Cell2& c) {
-            const Cell* at = field->getCell(c.x, c.y);
-            return at && at->chip && std::find(groups.begin(), groups.end(), int(at->chip->mGroup)) != groups.end();
-        };
-    }
-    // Where no line takes the bottle, a player plays under it or beside it (the bottle falls among
-    // new neighbours) or above it in its column (new chips come down onto it).
-    Wanted nearTheBottle() const
-    {
-        const std::int32_t type = Behavior::typeFromName(element<BehaviorCounter>("BehaviorCounter")->mBehaviorName);
-        for (int y = 1; y <= field->gridHeight; ++y)
-            for (int x = 0; x < field->gridWidth; ++x)
-                if (const Cell* at = field->getCell(x, y); at && at->chip && at->chip->hasBehaviorType(type))
-                    return [x, y](const Cell2& c) { return (std::abs(c.x - x) <= 2 && c.y >= y) || c.x == x; };
-        return {};
+        const auto found = field_object_test::aimedActions().find(kind);
+        IGameElement* at = element<IGameElement>(kind.c_str());
+        if (found == field_object_test::aimedActions().end() || !at)
+            return {};
+        std::vector<Wanted> wanted;
+        for (const auto& aim : {found->second.aim, found->second.then})
+            if (aim)
+                if (Wanted cells = aim(*field, *at))
+                    wanted.push_back(std::move(cells));
+        return wanted;
     }
     void aimedOrPlainMove(const std::string& kind)
     {
-        const Wanted wanted = aim(kind);
-        if (!wanted)
-            return move();
-        if (field_object_test::AimedSwap(*field)(wanted))
-            return run(4.0f);
-        if (kind == "BehaviorCounter")
-            if (const Wanted near = nearTheBottle(); near && field_object_test::AimedSwap(*field)(near))
+        for (const Wanted& wanted : aims(kind))
+            if (field_object_test::AimedSwap(*field)(wanted))
                 return run(4.0f);
         move();
     }
