@@ -14,6 +14,13 @@ foreach(lang C CXX)
   endforeach()
 endforeach()
 
+# The test programs' own code takes a small share of their run time (the libraries they exercise
+# keep the build's optimisation) but most of an optimised build's compile time.
+set(VX_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation of the test programs' own code in a RelWithDebInfo or Release build")
+function(vx_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:${VX_TEST_OPTIMIZE}>)
+endfunction()
+
 # lld links the large test programs in a fraction of the time the default linker takes.
 option(VX_LLD "Link with lld when the compiler can use it" ON)
 if(VX_LLD)
@@ -78,6 +85,7 @@ endfunction()
 function(vx_test_environment)
   if(NOT TARGET vx_test_environment)
     add_library(vx_test_environment OBJECT ${CMAKE_SOURCE_DIR}/engine/tests/support/test_environment.cpp)
+    vx_test_code(vx_test_environment)
   endif()
 endfunction()
 
@@ -93,6 +101,7 @@ function(vx_test target dir)
     return()
   endif()
   add_executable(${target} ${srcs})
+  vx_test_code(${target})
   vx_test_environment()
   target_link_libraries(${target} PRIVATE vx_test_environment)
   set_property(GLOBAL APPEND PROPERTY VX_LAYER_USERS ${dir})
@@ -324,6 +333,8 @@ function(vx_test_headers out target)
     set(anchor ${CMAKE_BINARY_DIR}/vx_test_headers.cpp)
     file(CONFIGURE OUTPUT ${anchor} CONTENT "// Compiles the test programs' precompiled headers.\n")
     add_library(vx_test_headers OBJECT ${anchor})
+    # Built as the test programs compile, or gcc would not load it.
+    vx_test_code(vx_test_headers)
     target_link_libraries(vx_test_headers PRIVATE PkgConfig::SDL2 GTest::gtest)
     set_property(TARGET vx_test_headers PROPERTY PRECOMPILE_HEADERS ${VX_PCH_HEADERS}
       <gtest/gtest.h> <chrono> <filesystem> <fstream> <sstream> <thread> <SDL.h>)
