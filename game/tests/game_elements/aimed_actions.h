@@ -3,7 +3,9 @@
 // cells a player aims a swap at while the kind still wants something, and what its level of ours
 // sets up before a move (the bonus chip a line of four would leave). One table, by the element's
 // type name, shared by the kinds' level tests and the plain player of the shipped levels.
+#include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/circle_images.h"
+#include "game/game_elements/arcade/firefly_puzzle.h"
 #include "game/game_elements/arcade/puzzle_chip_paires.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_elements/core/chip_counting_element.h"
@@ -129,6 +131,27 @@ inline bool bottleAt(const GameField& field, const Cell2& cell)
 {
     const Cell* at = field.getCell(cell.x, cell.y);
     return at && at->chip && at->chip->hasBehaviorType(ClearingPageGameElement::kBottle);
+}
+
+// Cells two steps at most from a wanted one: moves there stir chips the hint would leave standing.
+inline Wanted around(Wanted wanted)
+{
+    return [wanted = std::move(wanted)](const Cell2& cell) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (wanted({cell.x + dx, cell.y + dy}))
+                    return true;
+        return false;
+    };
+}
+
+// The chip a firefly in play sits on.
+inline bool underAFirefly(const GameField& field, const FireflyRow& row, const Cell2& c)
+{
+    const Cell* at = field.getCell(c.x, c.y);
+    const Chip* chip = at ? at->chip : nullptr;
+    const auto& fires = row.mFlock.mFireOnChipList;
+    return chip && std::any_of(fires.begin(), fires.end(), [chip](const auto& fire) { return fire->mActive && fire->mChip == chip; });
 }
 
 // A cell whose chip, matched there, would go to the pod of its quarter.
@@ -302,6 +325,11 @@ inline const std::map<std::string, AimedAction>& aimedActions()
             return [&field, &element, wanted](const Cell2& cell) { return wanted(field, element, cell); };
         };
     };
+    const auto underTheFire = [](GameField& field, IGameElement& element, const Cell2& c) {
+        const Cell* at = field.getCell(c.x, c.y);
+        const Chip* fire = static_cast<ChipFireGameElement&>(element).mChip;
+        return fire && at && at->chip == fire;
+    };
     static const std::map<std::string, AimedAction> table = {
         {"MovingChipGameElement",
          {whileBelow(1.0f,
@@ -402,6 +430,21 @@ inline const std::map<std::string, AimedAction>& aimedActions()
         // Broken bottles clean the page.
         {"ClearingPageGameElement",
          {whileBelow(1.0f, [](GameField& field, IGameElement&, const Cell2& c) { return bottleAt(field, c); }), {}}},
+        // A firefly is caught with its chip.
+        {"ChipFireArray", {whileBelow(1.0f,
+                                      [](GameField& field, IGameElement& element, const Cell2& c) {
+                                          return underAFirefly(field, static_cast<FireflyRow&>(element), c);
+                                      }),
+                           {}}},
+        {"PuzzleSvetlyak", {whileBelow(1.0f,
+                                       [](GameField& field, IGameElement& element, const Cell2& c) {
+                                           return underAFirefly(field, static_cast<FireflyRow&>(element), c);
+                                       }),
+                            {}}},
+        // The countdown's fire is caught while moves remain on its badge.
+        {"ChipFireCountDownGameElement", {whileBelow(1.0f, underTheFire), {}, whileBelow(1.0f, [underTheFire](GameField& field, IGameElement& element, const Cell2& c) {
+                                              return around([&](const Cell2& at) { return underTheFire(field, element, at); })(c);
+                                          })}},
         // The partner of the waiting slot's colour, else the chip goal's colours.
         {"PuzzleChipPaires", {[](GameField& field, IGameElement& element) -> Wanted {
                                   const auto& race = static_cast<PuzzleChipPaires&>(element);

@@ -17,6 +17,7 @@
 
 namespace {
 
+using field_object_test::around;
 using field_object_test::Cell2;
 
 class PageAndDigLevel : public field_object_test::FieldObjectLevel
@@ -66,17 +67,6 @@ protected:
         run(2.0f);
         return moves;
     }
-    // Cells near (two steps at most) a wanted one: moves there stir chips the hint would leave standing.
-    static field_object_test::Wanted near(const field_object_test::Wanted& wanted)
-    {
-        return [wanted](const Cell2& cell) {
-            for (int dy = -2; dy <= 2; ++dy)
-                for (int dx = -2; dx <= 2; ++dx)
-                    if (wanted({cell.x + dx, cell.y + dy}))
-                        return true;
-            return false;
-        };
-    }
 };
 
 TEST_F(PageAndDigLevel, BrokenBottlesCleanThePageUntilTheLevelIsWon)
@@ -95,7 +85,7 @@ TEST_F(PageAndDigLevel, BrokenBottlesCleanThePageUntilTheLevelIsWon)
 
     const field_object_test::Wanted anyBottle = [&](const Cell2& cell) { return bottleAt(cell); };
     // Useless bottles go too, making room for new ones; with none in reach, the chips around them stir.
-    const int moves = playToTheEnd(200, {[&](const Cell2& cell) { return usefulBottle(cell); }, anyBottle, near(anyBottle)});
+    const int moves = playToTheEnd(200, {[&](const Cell2& cell) { return usefulBottle(cell); }, anyBottle, around(anyBottle)});
     EXPECT_FALSE(mode->mLevelFailed);
     EXPECT_TRUE(field->isLevelCompleted()) << "after " << moves << " moves, page " << page()->getProgress()
                                            << ", first dirty " << page()->mDirtyZone.mCells.front().x << ","
@@ -117,7 +107,7 @@ TEST_F(PageAndDigLevel, DestroyedChipsDigTheEarthAwayUntilTheLevelIsWon)
     EXPECT_EQ(dig()->mTrigger->mZone.mCells.size(), 90u) << "every cell of the board and the row above";
 
     const field_object_test::Wanted dug = [&](const Cell2& cell) { return covered(cell); };
-    const int moves = playToTheEnd(90, {dug, near(dug)});
+    const int moves = playToTheEnd(90, {dug, around(dug)});
     EXPECT_FALSE(mode->mLevelFailed) << "after " << moves << " moves";
     EXPECT_TRUE(field->isLevelCompleted()) << "after " << moves << " moves, dig " << dig()->getProgress() << ", first left "
                                            << dig()->mClustersZone.mCells.front().x << ","

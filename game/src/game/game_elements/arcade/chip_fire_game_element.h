@@ -46,6 +46,7 @@ public:
     void drawTopLayers() override;
     void drawBottomLayers() override;
     float getProgress() override;
+    std::string getTypeName() const override { return className(); }
 
     void onChipsDestroyed(std::vector<Chip*>* chips);
     // The fire flies to a random chip; nothing changes (logged) when 20 draws find none.
