@@ -31,6 +31,7 @@
 #include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_elements/goals/behavior_counter.h"
 #include "game/game_elements/goals/chip_pair_progress_game_element.h"
+#include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
@@ -250,12 +251,10 @@ inline bool ofColours(const GameField& field, const Cell2& cell, const std::vect
     return at && at->chip && std::find(groups.begin(), groups.end(), int(at->chip->mGroup)) != groups.end();
 }
 
-// The colours the level's chip goal counts in its current segment; none when it counts every
-// chip, is met or is missing.
-inline std::vector<int> chipGoalColours(const IGameElement& element)
+// The colours a chip counter counts in its current segment; none when it counts every chip, is
+// met or is missing.
+inline std::vector<int> counterColours(const ChipCounterTrigger* counter)
 {
-    const auto* goal = element.manager ? element.manager->find<ChipCountingElement>() : nullptr;
-    const ChipCounterTrigger* counter = goal ? goal->mChipCounterTrigger : nullptr;
     std::vector<int> colours;
     if (!counter || counter->mTotalCount >= counter->mTargetCount || counter->mSegments.empty())
         return colours;
@@ -265,6 +264,13 @@ inline std::vector<int> chipGoalColours(const IGameElement& element)
         if (kind.colour > 0)
             colours.push_back(kind.colour);
     return colours;
+}
+
+// The colours the level's chip goal counts in its current segment (counterColours).
+inline std::vector<int> chipGoalColours(const IGameElement& element)
+{
+    const auto* goal = element.manager ? element.manager->find<ChipCountingElement>() : nullptr;
+    return counterColours(goal ? goal->mChipCounterTrigger : nullptr);
 }
 
 // The chip with the counter's behaviour; (-1, -1) when none stands.
@@ -361,13 +367,27 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                                                    return holds(static_cast<BossCrystalGameElement&>(element).mTrigger->mZone.mCells, c);
                                                }),
                                     {}}},
-        // The counter runs under the hint's moves; then the amulet is brought down.
+        // The counter's colour while it runs; then the amulet is brought down.
         {"PutChipCounter", {[](GameField& field, IGameElement& element) -> Wanted {
-                                if (static_cast<PutChipCounter&>(element).getCurrentIndex() == 0 || element.getProgress() >= 1.0f)
+                                auto& queue = static_cast<PutChipCounter&>(element);
+                                if (element.getProgress() >= 1.0f)
                                     return {};
+                                if (queue.getCurrentIndex() == 0) {
+                                    const std::vector<int> colours =
+                                        counterColours(queue.counter() ? queue.counter()->mChipCounterTrigger : nullptr);
+                                    if (colours.empty())
+                                        return {};
+                                    return [&field, colours](const Cell2& c) { return ofColours(field, c, colours); };
+                                }
                                 return [&field](const Cell2& c) { return underTheAmulet(field, c); };
                             },
-                            {}}},
+                            {},
+                            // No line reaches under the amulet: the chips around it are stirred.
+                            [](GameField& field, IGameElement& element) -> Wanted {
+                                if (static_cast<PutChipCounter&>(element).getCurrentIndex() == 0 || element.getProgress() >= 1.0f)
+                                    return {};
+                                return around([&field](const Cell2& c) { return underTheAmulet(field, c); });
+                            }}},
         {"FlurnBankGameElement", {whileBelow(1.0f,
                                              [](GameField&, IGameElement& element, const Cell2& c) {
                                                  return onTuft(static_cast<FlurnBankGameElement&>(element), c);
