@@ -140,7 +140,7 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 // for want of its kind's aimed action; a listed level that meets it on both seeds fails too: take it
 // off then.
 const std::set<std::string> kWaitingForTuning = {
-    "level_puzzle_4_2_xml", "level_puzzle_4_4_xml", "level_puzzle_4_5_xml",
+    "level_puzzle_4_2_xml", "level_puzzle_4_4_xml",
     "level_puzzle_5_6_xml", "level_puzzle_5_8_xml",
     // The falling blocks, the rising lines and the picture by colours want aimed moves.
     "level_puzzle_6_4_xml", "level_puzzle_6_5_xml", "level_puzzle_6_6_xml",
