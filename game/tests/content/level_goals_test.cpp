@@ -142,8 +142,8 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 const std::set<std::string> kWaitingForTuning = {
     "level_puzzle_4_2_xml", "level_puzzle_4_4_xml",
     "level_puzzle_5_6_xml", "level_puzzle_5_8_xml",
-    // The falling blocks, the rising lines and the picture by colours want aimed moves.
-    "level_puzzle_6_4_xml", "level_puzzle_6_5_xml", "level_puzzle_6_6_xml",
+    // The falling blocks and the picture by colours want aimed moves.
+    "level_puzzle_6_4_xml", "level_puzzle_6_6_xml",
 };
 
 // The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the

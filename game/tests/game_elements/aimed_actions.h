@@ -7,6 +7,7 @@
 #include "game/game_elements/arcade/circle_images.h"
 #include "game/game_elements/arcade/firefly_puzzle.h"
 #include "game/game_elements/arcade/puzzle_chip_paires.h"
+#include "game/game_elements/arcade/tetris_game_element.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_elements/core/chip_counting_element.h"
 #include "game/game_elements/core/game_element.h"
@@ -36,6 +37,7 @@
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
+#include "render/animation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,6 +303,25 @@ inline std::vector<int> darkFish(const ChipPairProgressGameElement& pair)
     return dark;
 }
 
+// A chip of a live line's colour on one of its cells; with `highestOnly`, of the highest line on
+// the field alone.
+inline bool onLiveLine(const GameField& field, const TetrisLines& lines, const Cell2& cell, bool highestOnly)
+{
+    const TetrisLines::ZoneLine* top = nullptr;
+    for (const auto& line : lines.lines)
+        if (!line->mDead && !line->mDrop->isPlaying() && !line->mRise->isPlaying() && line->mCellsList.front().y <= 9 &&
+            (!top || line->mCellsList.front().y < top->mCellsList.front().y))
+            top = line.get();
+    for (const auto& line : lines.lines)
+    {
+        if (line->mDead || line->mDrop->isPlaying() || line->mRise->isPlaying() || (highestOnly && line.get() != top))
+            continue;
+        if (holds(line->mCellsList, cell) && ofColour(field, cell, line->mGroup))
+            return true;
+    }
+    return false;
+}
+
 // What a player aims at in the level now, given the field and the element: nothing (empty) once
 // the kind wants nothing more of the player.
 using Aim = std::function<Wanted(GameField&, IGameElement&)>;
@@ -524,6 +545,16 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                          return holds(static_cast<SpecClusterArcheologyGameElement&>(element).mClustersZone.mCells, c);
                      }),
           {}}},
+        // The highest line broken first, else any line.
+        {"TetrisGameElement",
+         {whileBelow(1.0f,
+                     [](GameField& field, IGameElement& element, const Cell2& c) {
+                         return onLiveLine(field, static_cast<TetrisLines&>(element), c, true);
+                     }),
+          {},
+          whileBelow(1.0f, [](GameField& field, IGameElement& element, const Cell2& c) {
+              return onLiveLine(field, static_cast<TetrisLines&>(element), c, false);
+          })}},
     };
     return table;
 }
