@@ -141,7 +141,7 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 // off then.
 const std::set<std::string> kWaitingForTuning = {
     "level_puzzle_4_2_xml", "level_puzzle_4_4_xml",
-    "level_puzzle_5_6_xml", "level_puzzle_5_8_xml",
+    "level_puzzle_5_8_xml",
     // The falling blocks and the picture by colours want aimed moves.
     "level_puzzle_6_4_xml", "level_puzzle_6_6_xml",
 };

@@ -5,6 +5,7 @@
 // type name, shared by the kinds' level tests and the plain player of the shipped levels.
 #include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/circle_images.h"
+#include "game/game_elements/arcade/color_puzzle_game_element.h"
 #include "game/game_elements/arcade/firefly_puzzle.h"
 #include "game/game_elements/arcade/puzzle_chip_paires.h"
 #include "game/game_elements/arcade/tetris_game_element.h"
@@ -322,6 +323,53 @@ inline bool onLiveLine(const GameField& field, const TetrisLines& lines, const C
     return false;
 }
 
+// A cell of a flag not yet in its colour that a line of that colour takes: its chip is of the
+// colour, or one of that colour stands beside it to be swapped in (the chip of the move lands on
+// such a cell, and its flag takes the colour only when that cell lies inside it).
+inline bool flagWantsChip(const GameField& field, const ColorPuzzleGameElement& zones, const Cell2& cell)
+{
+    for (const auto& zone : zones.mZones)
+    {
+        if (zone.group == 0 || zone.group == zone.cgroup || !zone.rect.containsIntPoint(cell.x, cell.y))
+            continue;
+        if (ofColour(field, cell, zone.cgroup))
+            return true;
+        for (const Cell2 next : {Cell2{cell.x - 1, cell.y}, Cell2{cell.x + 1, cell.y}, Cell2{cell.x, cell.y - 1}, Cell2{cell.x, cell.y + 1}})
+            if (ofColour(field, next, zone.cgroup))
+                return true;
+    }
+    return false;
+}
+
+// A chip matched there would turn a flag already in its colour to another.
+inline bool spoilsAFlag(const GameField& field, const ColorPuzzleGameElement& zones, const Cell2& cell)
+{
+    for (const auto& zone : zones.mZones)
+        if (zone.group != 0 && zone.group == zone.cgroup && zone.rect.containsIntPoint(cell.x, cell.y) &&
+            !ofColour(field, cell, zone.cgroup))
+            return true;
+    return false;
+}
+
+// A chip of a live line's colour on one of its cells; with `highestOnly`, of the highest line on
+// the field alone.
+inline bool onLiveLine(const GameField& field, const TetrisLines& lines, const Cell2& cell, bool highestOnly)
+{
+    const TetrisLines::ZoneLine* top = nullptr;
+    for (const auto& line : lines.lines)
+        if (!line->mDead && !line->mDrop->isPlaying() && !line->mRise->isPlaying() && line->mCellsList.front().y <= 9 &&
+            (!top || line->mCellsList.front().y < top->mCellsList.front().y))
+            top = line.get();
+    for (const auto& line : lines.lines)
+    {
+        if (line->mDead || line->mDrop->isPlaying() || line->mRise->isPlaying() || (highestOnly && line.get() != top))
+            continue;
+        if (holds(line->mCellsList, cell) && ofColour(field, cell, line->mGroup))
+            return true;
+    }
+    return false;
+}
+
 // What a player aims at in the level now, given the field and the element: nothing (empty) once
 // the kind wants nothing more of the player.
 using Aim = std::function<Wanted(GameField&, IGameElement&)>;
@@ -545,6 +593,28 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                          return holds(static_cast<SpecClusterArcheologyGameElement&>(element).mClustersZone.mCells, c);
                      }),
           {}}},
+        // The highest line broken first, else any line.
+        {"TetrisGameElement",
+         {whileBelow(1.0f,
+                     [](GameField& field, IGameElement& element, const Cell2& c) {
+                         return onLiveLine(field, static_cast<TetrisLines&>(element), c, true);
+                     }),
+          {},
+          whileBelow(1.0f, [](GameField& field, IGameElement& element, const Cell2& c) {
+              return onLiveLine(field, static_cast<TetrisLines&>(element), c, false);
+          })}},
+        // A flag off its colour given it, else a match that turns no flag from its colour.
+        {"ColorPuzzleGameElement",
+         {whileBelow(1.0f,
+                     [](GameField& field, IGameElement& element, const Cell2& c) {
+                         return flagWantsChip(field, static_cast<ColorPuzzleGameElement&>(element), c);
+                     }),
+          {},
+          [](GameField& field, IGameElement& element) -> Wanted {
+              return [&field, &element](const Cell2& c) {
+                  return !spoilsAFlag(field, static_cast<ColorPuzzleGameElement&>(element), c);
+              };
+          }}},
         // The highest line broken first, else any line.
         {"TetrisGameElement",
          {whileBelow(1.0f,
