@@ -7,8 +7,10 @@
 #include "game/game_elements/arcade/circle_images.h"
 #include "game/game_elements/arcade/color_puzzle_game_element.h"
 #include "game/game_elements/arcade/firefly_puzzle.h"
+#include "game/game_elements/arcade/picture_puzzle.h"
 #include "game/game_elements/arcade/puzzle_chip_paires.h"
 #include "game/game_elements/arcade/tetris_game_element.h"
+#include "game/game_elements/arcade/tetris_two_game_element.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_elements/core/chip_counting_element.h"
 #include "game/game_elements/core/game_element.h"
@@ -304,25 +306,6 @@ inline std::vector<int> darkFish(const ChipPairProgressGameElement& pair)
     return dark;
 }
 
-// A chip of a live line's colour on one of its cells; with `highestOnly`, of the highest line on
-// the field alone.
-inline bool onLiveLine(const GameField& field, const TetrisLines& lines, const Cell2& cell, bool highestOnly)
-{
-    const TetrisLines::ZoneLine* top = nullptr;
-    for (const auto& line : lines.lines)
-        if (!line->mDead && !line->mDrop->isPlaying() && !line->mRise->isPlaying() && line->mCellsList.front().y <= 9 &&
-            (!top || line->mCellsList.front().y < top->mCellsList.front().y))
-            top = line.get();
-    for (const auto& line : lines.lines)
-    {
-        if (line->mDead || line->mDrop->isPlaying() || line->mRise->isPlaying() || (highestOnly && line.get() != top))
-            continue;
-        if (holds(line->mCellsList, cell) && ofColour(field, cell, line->mGroup))
-            return true;
-    }
-    return false;
-}
-
 // A cell of a flag not yet in its colour that a line of that colour takes: its chip is of the
 // colour, or one of that colour stands beside it to be swapped in (the chip of the move lands on
 // such a cell, and its flag takes the colour only when that cell lies inside it).
@@ -351,6 +334,30 @@ inline bool spoilsAFlag(const GameField& field, const ColorPuzzleGameElement& zo
     return false;
 }
 
+// The row a block made from a chip of the column comes to rest in: on the column's stack, else
+// the bottom row.
+inline int landingRow(const FallingBlocks& blocks, int column)
+{
+    for (int row = 1; row <= 9; ++row)
+        if (blocks.findBlockAt(column, row))
+            return row - 1;
+    return 9;
+}
+
+// The columns whose blocks would land in the lowest row still open or the row above it, keeping
+// the stack flat so rows fill; none that would pile it into the top rows (which loses the level).
+inline std::vector<int> lowestLandings(const FallingBlocks& blocks)
+{
+    int lowest = 0;
+    for (int column = 0; column < 9; ++column)
+        lowest = std::max(lowest, landingRow(blocks, column));
+    std::vector<int> columns;
+    for (int column = 0; column < 9; ++column)
+        if (const int row = landingRow(blocks, column); row >= 5 && row >= lowest - 1)
+            columns.push_back(column);
+    return columns;
+}
+
 // A chip of a live line's colour on one of its cells; with `highestOnly`, of the highest line on
 // the field alone.
 inline bool onLiveLine(const GameField& field, const TetrisLines& lines, const Cell2& cell, bool highestOnly)
@@ -368,6 +375,26 @@ inline bool onLiveLine(const GameField& field, const TetrisLines& lines, const C
             return true;
     }
     return false;
+}
+
+// The piece standing on the home of the piece `index`; -1 when none stands there.
+inline int standingOnHomeOf(const PuzzleGameElement& puzzle, int index)
+{
+    const VX::Vector2<float> home = puzzle.mPieces[static_cast<std::size_t>(index)]->node.home;
+    for (std::size_t i = 0; i < puzzle.mPieces.size(); ++i)
+        if (puzzle.mPieces[i]->node.position.x == home.x && puzzle.mPieces[i]->node.position.y == home.y)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The colours of the pieces off home but the lifted one (whose colour would put it down).
+inline std::vector<int> piecesOffHome(const PuzzleGameElement& puzzle)
+{
+    std::vector<int> colours;
+    for (std::size_t i = 0; i < puzzle.mPieces.size(); ++i)
+        if (!puzzle.mPieces[i]->node.atHome() && static_cast<int>(i) != puzzle.mFirstSelected)
+            colours.push_back(puzzle.mPieces[i]->group);
+    return colours;
 }
 
 // What a player aims at in the level now, given the field and the element: nothing (empty) once
@@ -593,16 +620,6 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                          return holds(static_cast<SpecClusterArcheologyGameElement&>(element).mClustersZone.mCells, c);
                      }),
           {}}},
-        // The highest line broken first, else any line.
-        {"TetrisGameElement",
-         {whileBelow(1.0f,
-                     [](GameField& field, IGameElement& element, const Cell2& c) {
-                         return onLiveLine(field, static_cast<TetrisLines&>(element), c, true);
-                     }),
-          {},
-          whileBelow(1.0f, [](GameField& field, IGameElement& element, const Cell2& c) {
-              return onLiveLine(field, static_cast<TetrisLines&>(element), c, false);
-          })}},
         // A flag off its colour given it, else a match that turns no flag from its colour.
         {"ColorPuzzleGameElement",
          {whileBelow(1.0f,
@@ -615,6 +632,18 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                   return !spoilsAFlag(field, static_cast<ColorPuzzleGameElement&>(element), c);
               };
           }}},
+        // Blocks made over the lowest holes, else a match below the top rows, which makes none.
+        {"TetrisTwoGameElement",
+         {[](GameField&, IGameElement& element) -> Wanted {
+              const std::vector<int> columns = lowestLandings(static_cast<FallingBlocks&>(element));
+              if (element.getProgress() >= 1.0f || columns.empty())
+                  return {};
+              return [columns](const Cell2& c) {
+                  return c.y <= 3 && std::find(columns.begin(), columns.end(), c.x) != columns.end();
+              };
+          },
+          {},
+          whileBelow(1.0f, [](GameField&, IGameElement&, const Cell2& c) { return c.y > 3; })}},
         // The highest line broken first, else any line.
         {"TetrisGameElement",
          {whileBelow(1.0f,
@@ -625,6 +654,29 @@ inline const std::map<std::string, AimedAction>& aimedActions()
           whileBelow(1.0f, [](GameField& field, IGameElement& element, const Cell2& c) {
               return onLiveLine(field, static_cast<TetrisLines&>(element), c, false);
           })}},
+        // With a piece lifted, the piece on its home; else a piece off home; the lifted piece put
+        // down when no other is wanted (a second piece would swap it off home again).
+        {"PuzzleTwoGameElement",
+         {[](GameField& field, IGameElement& element) -> Wanted {
+              const auto& puzzle = static_cast<PuzzleGameElement&>(element);
+              const int first = puzzle.mFirstSelected;
+              const int onHome = first >= 0 ? standingOnHomeOf(puzzle, first) : -1;
+              std::vector<int> colours = piecesOffHome(puzzle);
+              if (onHome >= 0 && onHome != first)
+                  colours = {puzzle.mPieces[static_cast<std::size_t>(onHome)]->group};
+              else if (colours.empty() && first >= 0)
+                  colours = {puzzle.mPieces[static_cast<std::size_t>(first)]->group};
+              if (colours.empty())
+                  return {};
+              return [&field, colours](const Cell2& c) { return ofColours(field, c, colours); };
+          },
+          {},
+          [](GameField& field, IGameElement& element) -> Wanted {
+              const std::vector<int> colours = piecesOffHome(static_cast<PuzzleGameElement&>(element));
+              if (colours.empty())
+                  return {};
+              return [&field, colours](const Cell2& c) { return ofColours(field, c, colours); };
+          }}},
     };
     return table;
 }

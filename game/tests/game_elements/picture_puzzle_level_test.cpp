@@ -3,10 +3,12 @@
 // reference image.
 #include "game/game_elements/arcade/picture_puzzle.h"
 
+#include "aimed_actions.h"
 #include "puzzle_level_support.h"
 
 namespace {
 
+using field_object_test::standingOnHomeOf;
 using puzzle_test::PlannedSwap;
 
 // Selects the piece by a move whose chip lands in its cells (by colour for the group puzzle).
@@ -17,16 +19,6 @@ template <class Fixture> bool selectPiece(Fixture& test, PuzzleGameElement& puzz
         return test.moveWhere([&](const PlannedSwap& swap) { return swap.group == piece.group; });
     const std::vector<VX::Vector2<int>> cells = piece.zone.mCells;
     return test.moveWhere([&](const PlannedSwap& swap) { return Fixture::inCells(swap, cells); });
-}
-
-// The piece now standing on the home of the piece `index`.
-int standingOnHomeOf(const PuzzleGameElement& puzzle, int index)
-{
-    const VX::Vector2<float> home = puzzle.mPieces[index]->node.home;
-    for (std::size_t i = 0; i < puzzle.mPieces.size(); ++i)
-        if (puzzle.mPieces[i]->node.position.x == home.x && puzzle.mPieces[i]->node.position.y == home.y)
-            return static_cast<int>(i);
-    return -1;
 }
 
 // One step toward the picture: with nothing selected, a piece off home is selected; with one
