@@ -3,7 +3,7 @@
 // result is recorded once, 8 s into the end (the moves left fly into points first): the level's
 // record, the stage that opens, the mode that unlocks and the best-result file. A lost level goes back to the menu by itself. The combo
 // fire: what a level starts with, the level won without the fire helper, and the fire lines' flame
-// after a device reset.
+// after a device reset. Each level's displays laid out apart beside the field.
 #include "puzzle_fixture.h"
 
 #include "../../../engine/tests/render/reference_image.h"
@@ -32,9 +32,13 @@
 #include "support/fire_batch.h"
 #include "ui/ui_widget.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -500,5 +504,99 @@ INSTANTIATE_TEST_SUITE_P(LaterStages, PuzzleStagePixels,
                          [](const testing::TestParamInfo<StageLevel>& info) {
                              return "stage_" + std::to_string(info.param.stage + 1);
                          });
+
+// Every puzzle level in play, each of its elements drawn alone: in the column left of the field no
+// pixel is lit by two elements, and none lies under the score panel or the Help and Menu buttons.
+// Levels still waiting for their displays to be moved (a listed level laid out apart fails, so the
+// list only shrinks): 3_7 the amulet's counter under the score panel; 4_2 the page's small picture
+// over the chip counter and under the score panel, and the crystals drawn in the column instead of
+// on their cells; 4_8 the darkness's mark over the timer and the chip counter.
+const std::set<std::string> kWaitingForLayout = {"3_7", "4_2", "4_8"};
+
+class PuzzleLayout : public PuzzleDevice
+{
+protected:
+    // The pixels an element lights in the column, one byte each (the scene's size).
+    std::vector<std::uint8_t> columnPixels(IGameElement& element, int columnEnd, std::uint32_t width)
+    {
+        const std::vector<std::uint32_t> px = draw([&] {
+            element.drawBottomLayers();
+            element.drawMiddleLayers();
+            element.drawTopLayers();
+        });
+        std::vector<std::uint8_t> lit(px.size(), 0);
+        for (std::size_t i = 0; i < px.size(); ++i) {
+            const std::uint32_t p = px[i];
+            const auto brightest = std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu});
+            lit[i] = int(i % width) < columnEnd && brightest > 24u;
+        }
+        return lit;
+    }
+};
+
+TEST_F(PuzzleLayout, EachLevelsDisplaysStandApartInTheColumnLeftOfTheField)
+{
+    using Rect = std::pair<VX::Vector2<float>, VX::Vector2<float>>;
+    for (int stage = 0; stage < stages().getStageCount(); ++stage)
+        for (int level = 0; level < 8; ++level) {
+            const std::string name = std::to_string(stage + 1) + "_" + std::to_string(level + 1);
+            SCOPED_TRACE("level " + name);
+            const bool waiting = kWaitingForLayout.count(name) != 0;
+            std::size_t overlaps = 0;
+            stages().mStages[std::size_t(stage)].available = true;
+            stages().mStages[std::size_t(stage)].levels[std::size_t(level)].available = true;
+            ASSERT_NO_FATAL_FAILURE(play(stage, level));
+            run(1.0f); // the displays faded in
+
+            std::uint32_t width = 0, height = 0;
+            VX::test::readScene(*mRender, &width, &height);
+            const float scale = float(width) / 1280.0f; // the virtual screen
+            const int columnEnd = int(field().cellTopLeft(0.0f, 1.0f).x * scale);
+            std::vector<std::pair<std::string, Rect>> furniture;
+            if (AE::ISceneNode* plate = extension().mScoresPanel->getScene()->findByPath("/root_group/window/panel"))
+                furniture.emplace_back("the score panel", drawnRect(*plate));
+            for (const auto& [window, name] : {std::pair{extension().mHintButtonWidget, "HintButton"},
+                                               std::pair{extension().mMenuButtonWidget, "MenuButton"}})
+                if (const VX::UIWidget* face = window->findChild(std::string(name) + "_face")) {
+                    const VX::Vector2<float> at = face->getAbsolutePosition();
+                    furniture.emplace_back(name, Rect{at, at + face->getSize()});
+                }
+            ASSERT_EQ(furniture.size(), 3u);
+
+            std::vector<std::pair<std::string, std::vector<std::uint8_t>>> shown;
+            for (const auto& element : levelElements(&field())->elements()) {
+                std::vector<std::uint8_t> lit = columnPixels(*element, columnEnd, width);
+                if (std::find(lit.begin(), lit.end(), 1) == lit.end())
+                    continue;
+                const std::string what = element->getTypeName() + " \"" + element->name + "\"";
+                for (const auto& [other, pixels] : shown) {
+                    std::size_t both = 0;
+                    for (std::size_t i = 0; i < lit.size(); ++i)
+                        both += lit[i] && pixels[i];
+                    overlaps += both;
+                    if (!waiting) {
+                        EXPECT_EQ(both, 0u) << what << " over " << other;
+                    }
+                }
+                for (const auto& [part, rect] : furniture) {
+                    std::size_t under = 0;
+                    for (int y = int(rect.first.y * scale); y < int(rect.second.y * scale) && y < int(height); ++y)
+                        for (int x = std::max(int(rect.first.x * scale), 0); x < int(rect.second.x * scale) && x < int(width); ++x)
+                            under += y >= 0 && lit[std::size_t(y) * width + std::size_t(x)];
+                    overlaps += under;
+                    if (!waiting) {
+                        EXPECT_EQ(under, 0u) << what << " under " << part;
+                    }
+                }
+                shown.emplace_back(what, std::move(lit));
+            }
+            EXPECT_FALSE(shown.empty()) << "every level shows its goal beside the field";
+            if (waiting) {
+                EXPECT_GT(overlaps, 0u) << "lays out apart now: take it off kWaitingForLayout";
+            }
+            mState->backToLevelSelectMenu();
+            ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+        }
+}
 
 } // namespace
