@@ -7,6 +7,7 @@ filelist = {
 	{ name = "level_hint_zone_xml", filename = "/puzzle/level_hint_zone.xml" },
 	{ name = "level_puzzle_6_2_xml", filename = "/levels/puzzle/level_6_2.xml" },
 	{ name = "level_hint_absorb_xml", filename = "/puzzle/level_hint_absorb.xml" },
+	{ name = "absorb_legend_xml", filename = "/elements/absorb_legend.xml" },
 	{ name = "level_puzzle_6_3_xml", filename = "/levels/puzzle/level_6_3.xml" },
 	{ name = "level_hint_queue_xml", filename = "/puzzle/level_hint_queue.xml" },
 	{ name = "level_puzzle_6_4_xml", filename = "/levels/puzzle/level_6_4.xml" },

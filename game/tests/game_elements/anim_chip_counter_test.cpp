@@ -1,9 +1,13 @@
 // The animated chip counter played on a level of ours: goal chips resting in its zone are taken
-// by the element itself and counted, an empty zone cell holds the pass up, a colour with too many
-// chips on the field is withheld from the chips falling in, and a save keeps the counts.
+// by the element itself and counted (each display reading the count), an empty zone cell holds
+// the pass up, a colour with too many chips on the field is withheld from the chips falling in,
+// and a save keeps the counts.
 #include "game/game_elements/goals/anim_chip_counter.h"
 
+#include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
 #include "core/object_factory.h"
+#include "core/string_utils.h"
 #include "game/game_field/chip_manager.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
@@ -67,6 +71,29 @@ TEST_F(AbsorbingCounter, GoalChipsRestingInTheZoneAreTakenAndCounted)
     const int total = absorber->mChipCounterTrigger->mTotalCount;
     EXPECT_GT(total, counted) << "the field reported the taken chip to the trigger";
     EXPECT_FLOAT_EQ(absorber->getProgress(), total / 20.0f);
+}
+
+// Both displays of the level of ours are chip counter panels: each reads the chips counted out of
+// the twenty asked, and follows every chip taken.
+TEST_F(AbsorbingCounter, EachDisplayShowsTheCountOutOfTheTotal)
+{
+    start("level_goal_absorb_xml");
+    AnimChipCounter* absorber = counter();
+    const auto shown = [](const ProgressiveScene& display) {
+        auto* text = dynamic_cast<AE::TextSceneNode*>(AE::findNode(display.getScene(), "text"));
+        return text ? VX::toNarrow(text->getText()) : std::string("(no text)");
+    };
+    for (int column : {4, 6})
+    {
+        const std::string count = std::to_string(absorber->mChipCounterTrigger->mTotalCount) + "/20";
+        EXPECT_EQ(shown(*absorber->mProgressiveScene), count);
+        EXPECT_EQ(shown(*absorber->mBackProgressiveScene), count);
+        const int before = absorber->mChipCounterTrigger->mTotalCount;
+        put(column, "Simple_1");
+        run(1.0f);
+        ASSERT_GT(absorber->mChipCounterTrigger->mTotalCount, before);
+    }
+    EXPECT_EQ(shown(*absorber->mProgressiveScene), std::to_string(absorber->mChipCounterTrigger->mTotalCount) + "/20");
 }
 
 // Cells in zone order: an empty one ends the pass, and a chip still falling is passed over.

@@ -3,7 +3,6 @@
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
-#include "animationeditor/text_scene_node.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/field_visibility.h"
@@ -107,13 +106,7 @@ void FlurnBankGameElement::loadParameters(const pugi::xml_node& node)
     const int offsetX = static_cast<int>(getFloatParameter(node, "FlurnBankProgressSceneOffX"));
     const int offsetY = static_cast<int>(getFloatParameter(node, "FlurnBankProgressSceneOffY"));
     mBankScene->setParametres(scene, marker.c_str(), owned, offsetX, offsetY, 0.0f);
-    // A bank without a scene has no text to show.
-    if (scene)
-        if (auto* text = dynamic_cast<AE::TextSceneNode*>(AE::findNode(scene, "text")))
-        {
-            mBankScene->setTextNode(text);
-            mBankScene->mMaxTextValue = static_cast<std::uint32_t>(zone.mCells.size());
-        }
+    mBankScene->showCount(static_cast<std::uint32_t>(zone.mCells.size()));
     mBreathTimer = 0.0f;
 
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });

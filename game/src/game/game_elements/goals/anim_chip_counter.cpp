@@ -17,6 +17,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -67,6 +69,11 @@ void AnimChipCounter::loadParameters(const pugi::xml_node& node)
                 getStringParameter(node, "BackProgressiveSceneMarker"), 0, 0);
 
     makeCounter(node, "AnimChipCounter", mProgressiveScene->getScene());
+    // A display with a count text shows the chips counted out of the segments' total; left alone it
+    // would read "0/0" for the whole level.
+    const auto total = static_cast<std::uint32_t>(std::max(mChipCounterTrigger->mTargetCount, 0));
+    for (ProgressiveScene* display : {mProgressiveScene.get(), mBackProgressiveScene.get()})
+        display->showCount(total);
 
     mMaxChipsCount = getIntParameter(node, "maxChipsOnField");
     createDestroyParticles(getStringParameter(node, "destroyParticle"));

@@ -1,7 +1,8 @@
 #pragma once
 // A chip-gathering goal that also owns a cell area of the field ("AnimChipCounter"): a
 // ChipCounterTrigger counts destroyed chips of the goal kinds through its segments, shown on a
-// front and a back progress scene; every goal chip that comes to rest in the area is destroyed by
+// front and a back progress scene (each with a text node "text" showing the count out of the
+// total); every goal chip that comes to rest in the area is destroyed by
 // the element itself with a burst in its cell; and while too many chips of a goal colour lie on
 // the field, that colour's simple chip is withheld from the chips falling in.
 //

@@ -2,7 +2,6 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "animationeditor/text_scene_node.h"
 #include "core/log_system.h"
 #include "game/game_field/chip.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
@@ -62,11 +61,7 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
 
     // The display's "n/max" shows the count out of the segments' total.
     if (mProgressiveScene)
-        if (auto* text = dynamic_cast<AE::TextSceneNode*>(AE::findNode(scene, "text")))
-        {
-            mProgressiveScene->setTextNode(text);
-            mProgressiveScene->mMaxTextValue = static_cast<std::uint32_t>(std::max(mChipCounterTrigger->mTargetCount, 0));
-        }
+        mProgressiveScene->showCount(static_cast<std::uint32_t>(std::max(mChipCounterTrigger->mTargetCount, 0)));
 
     readProgressActions(node);
     mTailsMode = std::atoi(getStringParameter(node, "IsUsingTails").c_str());

@@ -55,6 +55,16 @@ void ProgressiveScene::findMarkers(const char* markerName)
                    mScene->getFileName().c_str(), mScene->getName().c_str());
 }
 
+bool ProgressiveScene::showCount(std::uint32_t max)
+{
+    auto* text = mScene ? dynamic_cast<AE::TextSceneNode*>(AE::findNode(mScene, "text")) : nullptr;
+    if (!text)
+        return false;
+    mText = text;
+    mMaxTextValue = max;
+    return true;
+}
+
 void ProgressiveScene::update(float dt)
 {
     const float difference = mTargetValue - mValue;

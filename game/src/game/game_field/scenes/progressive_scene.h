@@ -43,6 +43,9 @@ public:
 
     // The node showing the count "n/max" (not owned; null: no count shown).
     void setTextNode(AE::TextSceneNode* text) { mText = text; }
+    // The scene's text node named "text" shows the count out of `max`; false (nothing changed) when
+    // the scene has none.
+    bool showCount(std::uint32_t max);
     AE::TextSceneNode* getTextNode() const { return mText; }
     AE::ISceneNode* getScene() const { return mScene; }
     AE::Marker* getMarker() const { return mMarker; }
