@@ -1,6 +1,6 @@
 // The level timer played on a level of ours: the start phase that holds everything back, the
 // countdown with its text and warning, bonus time, the failure at time up, the time left turned
-// into points, and a save mid-level.
+// into points only at the level's end, and a save mid-level.
 #include "game/game_elements/goals/time_counter_game_element.h"
 #include "game/game_elements/goals/level_limits.h"
 
@@ -231,6 +231,32 @@ TEST_F(LevelTimer, WinningTurnsTheTimeLeftIntoComets)
     EXPECT_EQ(field->mGamePoints - before, 600u);
     EXPECT_LT(clock->mTime, 1.0f) << "the time runs down with the bar";
     EXPECT_FALSE(mode->mLevelFailed);
+}
+
+// An element that holds the others during play (a tutorial) switches the timer off and on again:
+// meanwhile no time is turned into points, and afterwards the clock runs and its time still runs out.
+TEST_F(LevelTimer, SwitchedOffDuringPlayItGivesNoTimeAwayAndRunsOutAfterwards)
+{
+    start("level_goal_timer_xml");
+    TimeCounterGameElement* clock = timer();
+    const std::uint32_t points = field->mGamePoints;
+    clock->mActive = false;
+    clock->deactivate();
+    run(6.0f);
+    EXPECT_FALSE(clock->converting());
+    EXPECT_EQ(field->mGamePoints, points);
+    EXPECT_GT(clock->progress()->mValue, 0.9f) << "the bar keeps the time left";
+
+    clock->mActive = true;
+    clock->activate();
+    run(TimeCounterGameElement::kStartPhase + 1.0f);
+    EXPECT_LT(clock->mTime, 120.0f) << "the clock runs again";
+    showTime(0.5f, 8.0f);
+    for (int i = 0; i < 600 && !mode->mLevelFailed; ++i)
+        frame();
+    EXPECT_TRUE(mode->mLevelFailed);
+    EXPECT_EQ(mode->mLevelFailReason, 2);
+    EXPECT_EQ(field->mGamePoints, points);
 }
 
 TEST_F(LevelTimer, ASaveKeepsOnlyTheActiveFlagAndTheTimerStartsAgainFull)

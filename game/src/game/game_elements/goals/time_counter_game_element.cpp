@@ -118,8 +118,11 @@ void TimeCounterGameElement::activate()
 void TimeCounterGameElement::deactivate()
 {
     goal_trigger::switchOff(mTrigger);
-    // A lost level has no time left and converts to nothing.
-    mFinishing = true;
+    // Only the level's end turns the time left into points (a lost level's is none); an element
+    // that holds the others during play (a tutorial) switches this one off while the level's
+    // elements stay on.
+    if (!manager || !manager->mActivated)
+        mFinishing = true;
     if (mWarning)
         mWarning->stop(true);
 }
