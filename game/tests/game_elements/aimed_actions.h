@@ -397,6 +397,15 @@ inline std::vector<int> piecesOffHome(const PuzzleGameElement& puzzle)
     return colours;
 }
 
+// The colours a pairs race player lines up: the partner of the first slot's colour while it
+// waits, else the chip goal's colours (none: any colour serves).
+inline std::vector<int> raceColours(const PuzzleChipPaires& race)
+{
+    if (race.mPairs < race.mTarget && race.mFirstGroup >= 0 && race.mSecondGroup < 0)
+        return {race.mFirstGroup};
+    return chipGoalColours(race);
+}
+
 // What a player aims at in the level now, given the field and the element: nothing (empty) once
 // the kind wants nothing more of the player.
 using Aim = std::function<Wanted(GameField&, IGameElement&)>;
@@ -563,10 +572,7 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                                           })}},
         // The partner of the waiting slot's colour, else the chip goal's colours.
         {"PuzzleChipPaires", {[](GameField& field, IGameElement& element) -> Wanted {
-                                  const auto& race = static_cast<PuzzleChipPaires&>(element);
-                                  std::vector<int> colours = chipGoalColours(element);
-                                  if (race.mPairs < race.mTarget && race.mFirstGroup >= 0 && race.mSecondGroup < 0)
-                                      colours = {race.mFirstGroup};
+                                  const std::vector<int> colours = raceColours(static_cast<PuzzleChipPaires&>(element));
                                   if (colours.empty())
                                       return {};
                                   return [&field, colours](const Cell2& c) { return ofColours(field, c, colours); };

@@ -57,15 +57,11 @@ int shownFrame(const ColorPuzzleGameElement::Zone& zone)
 
 class ColourZonesLevel : public puzzle_test::PuzzleLevel
 {
-protected:
-    ColorPuzzleGameElement* zones() const { return element<ColorPuzzleGameElement>("ColorPuzzleGameElement"); }
 };
 
 TEST_F(ColourZonesLevel, EveryFlagColouredWinsTheLevelAlsoAcrossASave)
 {
-    ASSERT_NO_FATAL_FAILURE(start(kLevel));
-    goal->progress = 1.0f;
-    ColorPuzzleGameElement* puzzle = zones();
+    ColorPuzzleGameElement* puzzle = playing<ColorPuzzleGameElement>(kLevel, "ColorPuzzleGameElement");
     ASSERT_NE(puzzle, nullptr);
     ASSERT_EQ(puzzle->mZones.size(), 9u);
     for (const auto& zone : puzzle->mZones)
@@ -78,9 +74,7 @@ TEST_F(ColourZonesLevel, EveryFlagColouredWinsTheLevelAlsoAcrossASave)
     for (int i = 0; i < 20 && rightFlags(*puzzle) < 2; ++i)
         ASSERT_TRUE(colourNext(*this, *puzzle)) << "no move on the board";
     ASSERT_GE(rightFlags(*puzzle), 2);
-    ASSERT_NO_FATAL_FAILURE(restartFromSave(kLevel));
-    goal->progress = 1.0f;
-    puzzle = zones();
+    puzzle = playing<ColorPuzzleGameElement>(kLevel, "ColorPuzzleGameElement", true);
     ASSERT_NE(puzzle, nullptr);
     EXPECT_EQ(rightFlags(*puzzle), 0);
 
@@ -97,9 +91,7 @@ TEST_F(ColourZonesLevel, EveryFlagColouredWinsTheLevelAlsoAcrossASave)
 
 TEST_F(ColourZonesLevel, TheMovesRunOutWithTheFlagsUncoloured)
 {
-    ASSERT_NO_FATAL_FAILURE(start(kLevel));
-    goal->progress = 1.0f;
-    ColorPuzzleGameElement* puzzle = zones();
+    ColorPuzzleGameElement* puzzle = playing<ColorPuzzleGameElement>(kLevel, "ColorPuzzleGameElement");
     ASSERT_NE(puzzle, nullptr);
     // Only moves that land on the grey stones.
     auto onStones = [&](const PlannedSwap& s) {

@@ -10,6 +10,7 @@
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_field/scenes/progressive_scene.h"
+#include "aimed_actions.h"
 #include "puzzle_level_support.h"
 
 namespace {
@@ -21,18 +22,16 @@ constexpr const char* kLevel = "level_arcade_pairs_race_xml";
 // the field a while.
 constexpr float kSettle = 4.0f;
 
-// The swaps a pairing player takes: with the first slot waiting for its partner, one of its colour
-// (among `colours` when given); else, with the slots empty, one whose colour the board offers
-// twice over so the next move can pair it.
+// The swaps a pairing player takes: a line of the colours the plain player aims at (the waiting
+// slot's partner, else the chip goal's), preferring one the board offers twice over so that the
+// next move can pair it; any line when none of those is offered.
 template <class Fixture>
-bool pairNext(Fixture& test, const PuzzleChipPaires& race, const std::vector<int>& colours = {})
+bool pairNext(Fixture& test, const PuzzleChipPaires& race)
 {
+    const std::vector<int> colours = field_object_test::raceColours(race);
     auto counted = [&](int group) {
         return colours.empty() || std::find(colours.begin(), colours.end(), group) != colours.end();
     };
-    if (race.mFirstGroup >= 0 && race.mSecondGroup < 0 &&
-        test.moveWhere([&](const PlannedSwap& s) { return s.group == race.mFirstGroup; }, false, kSettle))
-        return true;
     const std::vector<PlannedSwap> all = test.swaps();
     auto offeredTwice = [&](int group) {
         int swaps = 0;
@@ -48,7 +47,6 @@ bool pairNext(Fixture& test, const PuzzleChipPaires& race, const std::vector<int
 class PairsRaceLevel : public puzzle_test::PuzzleLevel
 {
 protected:
-    PuzzleChipPaires* race() const { return element<PuzzleChipPaires>("PuzzleChipPaires"); }
     int movesLeft() const
     {
         auto* limit = element<ActionsCounterGameElement>("ActionsCounterGameElement");
@@ -58,9 +56,7 @@ protected:
 
 TEST_F(PairsRaceLevel, PairedMovesWinTheLevelAlsoAcrossASave)
 {
-    ASSERT_NO_FATAL_FAILURE(start(kLevel));
-    goal->progress = 1.0f; // the level's own elements decide
-    PuzzleChipPaires* pairs = race();
+    PuzzleChipPaires* pairs = playing<PuzzleChipPaires>(kLevel, "PuzzleChipPaires");
     ASSERT_NE(pairs, nullptr);
     ASSERT_NE(pairs->mFirstSlot, nullptr);
     ASSERT_NE(pairs->mSecondSlot, nullptr);
@@ -77,9 +73,7 @@ TEST_F(PairsRaceLevel, PairedMovesWinTheLevelAlsoAcrossASave)
     // Only "mActive" is saved: the loaded race starts again from no pairs and a half gauge, and
     // still hears the moves.
     const int left = movesLeft();
-    ASSERT_NO_FATAL_FAILURE(restartFromSave(kLevel));
-    goal->progress = 1.0f;
-    pairs = race();
+    pairs = playing<PuzzleChipPaires>(kLevel, "PuzzleChipPaires", true);
     ASSERT_NE(pairs, nullptr);
     EXPECT_EQ(movesLeft(), left);
     EXPECT_EQ(pairs->mPairs, 0);
@@ -97,9 +91,7 @@ TEST_F(PairsRaceLevel, PairedMovesWinTheLevelAlsoAcrossASave)
 
 TEST_F(PairsRaceLevel, WithoutPairsTheGaugeWarnsThenFillsAndTheLevelIsLost)
 {
-    ASSERT_NO_FATAL_FAILURE(start(kLevel));
-    goal->progress = 1.0f;
-    PuzzleChipPaires* pairs = race();
+    PuzzleChipPaires* pairs = playing<PuzzleChipPaires>(kLevel, "PuzzleChipPaires");
     ASSERT_NE(pairs, nullptr);
     ASSERT_NE(pairs->mWarningScene, nullptr);
     EXPECT_FALSE(pairs->mWarningScene->isEnabled());
@@ -129,16 +121,14 @@ TEST_F(PairsRaceLevel, PuzzleLevelFiveSevenIsWonByPairingItsColours)
     {
         SCOPED_TRACE(seed);
         FieldRandom::useFixedSeed(seed);
-        ASSERT_NO_FATAL_FAILURE(start("level_puzzle_5_7_xml"));
-        goal->progress = 1.0f;
-        EXPECT_EQ(mode->mHintSceneName, "level_hint_pairs_race_xml");
-        PuzzleChipPaires* pairs = race();
+        PuzzleChipPaires* pairs = playing<PuzzleChipPaires>("level_puzzle_5_7_xml", "PuzzleChipPaires");
         ASSERT_NE(pairs, nullptr);
+        EXPECT_EQ(mode->mHintSceneName, "level_hint_pairs_race_xml");
         auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
         ASSERT_NE(chips, nullptr);
         int moves = 0;
         for (; moves < 30 && !field->isLevelCompleted() && !mode->mLevelFailed; ++moves)
-            ASSERT_TRUE(pairNext(*this, *pairs, {1, 3})) << "no move on the board";
+            ASSERT_TRUE(pairNext(*this, *pairs)) << "no move on the board";
         run(8.0f); // the moves left fly into points
         EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, pairs " << pairs->mPairs << ", chips "
                                                << chips->getProgress();

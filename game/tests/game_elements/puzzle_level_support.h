@@ -128,6 +128,22 @@ public:
         }
         this->run(4.0f);
     }
+    // The level started (`fromSave`: started again from its elements' save) with its own elements
+    // deciding, the held goal met, and its element of `type`: null, with a failure, when the start
+    // failed or the level has none.
+    template <class T> T* playing(const std::string& level, const char* type, bool fromSave = false)
+    {
+        if (fromSave)
+            restartFromSave(level);
+        else
+            this->start(level);
+        if (::testing::Test::HasFatalFailure())
+            return nullptr;
+        this->goal->progress = 1.0f;
+        T* found = this->template element<T>(type);
+        EXPECT_NE(found, nullptr) << type << " in " << level;
+        return found;
+    }
     static bool inCells(const PlannedSwap& swap, const std::vector<VX::Vector2<int>>& cells)
     {
         return std::find(cells.begin(), cells.end(), swap.cell) != cells.end();
