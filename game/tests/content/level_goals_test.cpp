@@ -142,7 +142,8 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 const std::set<std::string> kWaitingForTuning = {
     "level_puzzle_4_2_xml", "level_puzzle_4_4_xml",
     "level_puzzle_5_8_xml",
-    // The falling blocks and the picture by colours want aimed moves.
+    // With their aims the plain player wins the falling blocks in 30 and 66 s (no limit holds that
+    // spread) and does not finish the picture by colours on the second board.
     "level_puzzle_6_4_xml", "level_puzzle_6_6_xml",
 };
 
