@@ -211,6 +211,30 @@ TEST_F(HiddenObjects, ASavedObjectKeepsItsClearedCellsAndHearsChipsAfterTheLoad)
     EXPECT_EQ(element->coveredCells(), (Cells{{3, 3}}));
 }
 
+// The puzzle mode lays its field out after the level's elements have loaded: a pick object loaded
+// before the grid stood must still draw its scene on the field, where one loaded after it does.
+TEST_F(HiddenObjects, APickObjectsSceneStandsWhereTheFieldStandsWhenItPlays)
+{
+    const std::string place = parameter("ScenePosx", "30") + parameter("ScenePosy", "-20");
+    PickObject* early = build<PickObject>("Pick Object", zone("PickZone", {{6, 2}}) + parameter("SceneFile", "picks_xml") + place);
+    GameFieldProperties& grid = *field->workingGrid();
+    early->update(0.1f);
+    const VX::Vector2<float> before = early->mTrigger->mScene->getPosition();
+    grid.mInitialGridOffsetX += 200;
+    grid.mInitialGridOffsetY += 100;
+    PickObject* late = build<PickObject>("Pick Object", zone("PickZone", {{7, 2}}) + parameter("SceneFile", "picks_xml") + place);
+    for (PickObject* pick : {early, late})
+    {
+        switchOn(*pick);
+        pick->update(0.1f);
+    }
+    const VX::Vector2<float> at = late->mTrigger->mScene->getPosition();
+    EXPECT_FLOAT_EQ(at.x - before.x, 200.0f);
+    EXPECT_FLOAT_EQ(at.y - before.y, 100.0f);
+    EXPECT_FLOAT_EQ(early->mTrigger->mScene->getPosition().x, at.x);
+    EXPECT_FLOAT_EQ(early->mTrigger->mScene->getPosition().y, at.y);
+}
+
 TEST_F(HiddenObjects, TheSmallObjectIsFoundByTheFirstChipOfABatchOnlyWhenThatChipLostItsMark)
 {
     struct Case

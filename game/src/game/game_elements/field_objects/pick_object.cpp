@@ -33,15 +33,12 @@ void PickObject::loadParameters(const pugi::xml_node& node)
     const std::string file = getStringParameter(node, "SceneFile");
     if (!file.empty())
         mTrigger->mScene = AE::loadScene(file.c_str());
+    // The field's grid may not stand yet while the level loads (the puzzle mode builds it after
+    // the elements): the place on the field is added at each update.
     if (mTrigger->mScene)
-    {
-        const GameFieldProperties* grid = zone_cells::workingCells(owner);
-        const VX::Vector2<float> from = mTrigger->mScene->getPosition();
-        const float dx = static_cast<float>(getIntParameter(node, "ScenePosx") + (grid ? grid->mInitialGridOffsetX : 0));
-        const float dy = static_cast<float>(getIntParameter(node, "ScenePosy") + (grid ? grid->mInitialGridOffsetY : 0)) +
-                         (grid ? grid->mCellHeight : 0.0f);
-        mTrigger->mScene->setPosition({from.x + dx, from.y + dy});
-    }
+        mScenePosition = mTrigger->mScene->getPosition() +
+                         VX::Vector2<float>{static_cast<float>(getIntParameter(node, "ScenePosx")),
+                                            static_cast<float>(getIntParameter(node, "ScenePosy"))};
     mTrigger->mDestroyAnimation = getStringParameter(node, "DestroyAnim");
     mTrigger->mDeadAnimation = getStringParameter(node, "DeadAnim");
 }
@@ -56,6 +53,10 @@ void PickObject::update(float dt)
 {
     if (!mTrigger || !mTrigger->mScene)
         return;
+    // Placed before the update, which carries the place into the drawn transform.
+    if (const GameFieldProperties* grid = zone_cells::workingCells(owner))
+        mTrigger->mScene->setPosition({mScenePosition.x + static_cast<float>(grid->mInitialGridOffsetX),
+                                       mScenePosition.y + static_cast<float>(grid->mInitialGridOffsetY) + grid->mCellHeight});
     fadeNode(mTrigger->mScene, fieldVisibility(owner));
     mTrigger->mScene->update(dt);
 }

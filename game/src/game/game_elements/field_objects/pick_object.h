@@ -11,6 +11,7 @@
 // Ownership: the trigger belongs to the trigger manager (handed back when the element goes) and
 // owns the scene.
 // Thread: loadParameters while the level loads; the rest on the main thread.
+#include "core/vector2.h"
 #include "game/game_elements/core/game_element.h"
 
 #include <string>
@@ -37,4 +38,6 @@ public:
 
     CellCounterTrigger* mTrigger = nullptr;
     int mInitialCellCount = 0;
+    // The scene's place from the field's corner, one row down: the grid's offset is added each update.
+    VX::Vector2<float> mScenePosition;
 };
