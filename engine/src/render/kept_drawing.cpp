@@ -41,7 +41,7 @@ void KeptDrawing::draw(const std::function<void()>& drawing)
     }
     const bool pictureIntact =
         mPicture && mPicture->mTexture && mPicture->mTexture->getContentVersion() == mPictureVersion;
-    if (mKept && pictureIntact && key == mKeptKey && render->copyToMainTarget(mPicture.get()) == 0) {
+    if (mKept && pictureIntact && key == mKeptKey && render->copyToTarget(mPicture.get()) == 0) {
         mCopied = true;
         return;
     }
@@ -51,10 +51,10 @@ void KeptDrawing::draw(const std::function<void()>& drawing)
     if (key == mLastKey) {
         uint32_t width = 0, height = 0;
         if (!mPicture) mPicture = std::make_unique<RenderTarget>();
-        if (render->getMainTargetSize(width, height) &&
+        if (render->getTargetSize(width, height) &&
             (!mPictureMade || mPicture->mTextureWidth != width || mPicture->mTextureHeight != height))
             mPictureMade = render->createRenderTarget(mPicture.get(), 0, width, height, false) == 0;
-        mKept = mPictureMade && render->copyMainTargetTo(mPicture.get()) == 0;
+        mKept = mPictureMade && render->copyTargetTo(mPicture.get()) == 0;
         mPictureVersion = mPicture->mTexture ? mPicture->mTexture->getContentVersion() : 0;
         mKeptKey = key;
     }

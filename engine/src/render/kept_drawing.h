@@ -1,12 +1,13 @@
 #pragma once
-// A picture of the drawing that opens a frame. What the caller draws through `draw`, over the
-// frame's clear, is kept once the same drawing came two frames in a row, and copied in its place
-// while it stays the same: a copy into the window costs a fraction of drawing a full-screen layer.
+// A picture of the drawing that opens a frame or an off-screen target. What the caller draws
+// through `draw`, over the target's clear, is kept once the same drawing came two frames in a row,
+// and copied in its place while it stays the same: a copy costs a fraction of drawing a
+// full-screen layer.
 // "The same" is judged on what would reach the batch (RenderSystemDX8::setDrawingKey), so `draw`
 // runs the drawing once to take its key and, unless the picture stands in, once more to draw; the
 // drawing must only draw render data (sprites, scenes of sprites) and do the same both times.
-// Where a picture cannot stand in (something drawn before it, a shader program set, an off-screen
-// target, shortcuts off, a render texture in the drawing) it just draws.
+// Where a picture cannot stand in (something drawn before it, a target not cleared through the
+// render system, a shader program set, shortcuts off, a render texture in the drawing) it just draws.
 // Ownership: owns the picture's render texture and sprite, given back to their managers.
 // Threads: main thread, inside a frame.
 #include <cstdint>

@@ -122,7 +122,7 @@ void RenderSystemDX8::flush()
     }
     gfx::Device* device = st.device.get();
     st.vertexBuffer->unlock();
-    if (st.onMainTarget) st.mainTargetClear = false;
+    (st.onMainTarget ? st.mainTargetClear : st.targetClear) = false;
     mDrawCalls += 1;
     mTriangles += 2 * mBatchQuads;
     const bool unblended = mFrameShortcuts && mBatchOpaque && blendsToSource();

@@ -249,7 +249,7 @@ void RenderSystemDX8::beginFrame()
     st.sceneInBackBuffer = mFrameShortcuts && !st.sceneTextureWanted && sceneBlitIsCopy(size, offset);
     st.sceneTextureWanted = false;
     bindMainTarget();
-    device->clear(gfx::ClearFlag::Target | gfx::ClearFlag::ZBuffer, 0xFF000000u, 1.0f, 0);
+    device->clear(gfx::ClearFlag::Target | gfx::ClearFlag::ZBuffer, kFrameClearColor, 1.0f, 0);
     int32_t vw, vh;
     getVirtualSize(vw, vh);
     setProjection(vw, vh);

@@ -41,6 +41,10 @@ struct RenderDeviceState {
     bool stencilOn = false;
     // The main target holds nothing but this frame's clear.
     bool mainTargetClear = false;
+    // The bound off-screen target holds nothing but its last clear (clearTarget), to this colour;
+    // binding another target forgets it.
+    bool targetClear = false;
+    uint32_t targetClearColor = 0;
 };
 
 class RenderSystemDX8 : public RenderSystemBase {
@@ -99,26 +103,33 @@ public:
     int setRenderTarget(RenderTarget* target);
     int restoreMainRenderTarget();
 
-    // ---- Pictures of the main target (main thread, inside a frame; 0 on success, 1 on failure)
-    // A picture kept from one frame stands in for the same drawing in a later one: copied, not
-    // drawn again. Only a picture that covers everything drawn since the frame's clear can stand in.
-    // True while nothing has been drawn into the main target since the frame began.
-    bool isMainTargetClear() const;
-    // Width and height of the main target; a picture target must have them.
-    bool getMainTargetSize(uint32_t& width, uint32_t& height) const;
-    // Copies what the main target holds (pending geometry drawn first) into the target.
-    int copyMainTargetTo(RenderTarget* picture);
-    // Puts the target's picture in the main target's place, pixel for pixel; refused (nothing
-    // changes) once something has been drawn into the main target this frame.
-    int copyToMainTarget(RenderTarget* picture);
+    // Clears the bound target through the device. An off-screen target cleared in colour then holds
+    // nothing but that clear, so a kept picture may stand in on it (the main target's clear is the
+    // frame's, made by beginFrame).
+    void clearTarget(uint32_t flags, uint32_t argb, float z, uint32_t stencil);
 
-    // True when a kept picture may stand in for drawing now: shortcuts on, the main target bound and
-    // holding only the frame's clear, no shader program, stencil or colour mask in effect.
+    // ---- Pictures of the bound target (main thread, inside a frame; 0 on success, 1 on failure)
+    // A picture kept from one frame stands in for the same drawing in a later one: copied, not
+    // drawn again. Only a picture that covers everything drawn since the target's clear can stand
+    // in. The bound target is the main one or an off-screen one (setRenderTarget).
+    // True while nothing has been drawn into the bound target since its clear: the frame's for the
+    // main target, clearTarget's for an off-screen one.
+    bool isTargetClear() const;
+    // Width and height of the bound target; a picture target must have them.
+    bool getTargetSize(uint32_t& width, uint32_t& height) const;
+    // Copies what the bound target holds (pending geometry drawn first) into the picture.
+    int copyTargetTo(RenderTarget* picture);
+    // Puts the picture in the bound target's place, pixel for pixel; refused (nothing changes)
+    // once something has been drawn into the target since its clear.
+    int copyToTarget(RenderTarget* picture);
+
+    // True when a kept picture may stand in for drawing now: shortcuts on, the bound target holding
+    // only its clear, no shader program, stencil or colour mask in effect.
     bool canUsePicture() const;
     // While a key is set, render data is not drawn: what would reach the batch (vertices, textures
     // with their content versions, blend, address and primitive kind, the view) is appended to the
-    // key instead. Render textures change with drawing, not with their version: they set *stable
-    // false. Null ends it.
+    // key instead, after the bound target's size and clear colour. Render textures change with
+    // drawing, not with their version: they set *stable false. Null ends it.
     void setDrawingKey(std::vector<uint8_t>* key, bool* stable);
 
     // ---- Shaders: 0 on success, 1 on failure.
@@ -135,6 +146,9 @@ public:
 
     // The virtual screen size (the current platform's resolution).
     static void getVirtualSize(int32_t& width, int32_t& height);
+
+    // The colour beginFrame clears the main target to.
+    static constexpr uint32_t kFrameClearColor = 0xFF000000u;
 
     // Off: every frame goes through the scene texture and a cleared window (pixel comparisons).
     bool mFrameShortcuts = true;

@@ -56,6 +56,7 @@ int RenderSystemDX8::setRenderTarget(RenderTarget* target)
     const int32_t r = getDevice()->setRenderTarget(level, target->mDepth ? mState->sceneDepthStencil : nullptr);
     if (level) level->release();
     mState->onMainTarget = false;
+    mState->targetClear = false;
     return gfx::failed(r) ? 1 : 0;
 }
 
@@ -73,6 +74,7 @@ int RenderSystemDX8::bindMainTarget()
     gfx::Device* device = getDevice();
     if (!device) return 1;
     st.onMainTarget = true;
+    st.targetClear = false;
     if (st.sceneInBackBuffer) return gfx::failed(device->setRenderTarget(st.savedBackBuffer, st.savedDepthSurface));
     gfx::Surface* level = levelOf(st.sceneTexture);
     if (!level) return 1;
@@ -83,12 +85,12 @@ int RenderSystemDX8::bindMainTarget()
 
 namespace {
 
-// The surface the main target draws into, with one reference.
-gfx::Surface* mainSurface(const RenderDeviceState& st)
+// The surface the bound target draws into, with one reference.
+gfx::Surface* boundSurface(gfx::Device* device)
 {
-    if (!st.sceneInBackBuffer) return levelOf(st.sceneTexture);
-    if (st.savedBackBuffer) st.savedBackBuffer->addRef();
-    return st.savedBackBuffer;
+    gfx::Surface* surface = nullptr;
+    if (device) device->getRenderTarget(&surface);
+    return surface;
 }
 
 bool sameSize(gfx::Surface* a, gfx::Surface* b)
@@ -98,58 +100,77 @@ bool sameSize(gfx::Surface* a, gfx::Surface* b)
 
 } // namespace
 
-bool RenderSystemDX8::isMainTargetClear() const
+void RenderSystemDX8::clearTarget(uint32_t flags, uint32_t argb, float z, uint32_t stencil)
 {
-    // Geometry still in the batch may be on its way to the main target.
-    return mFrameOpen && mState->mainTargetClear && mBatchVertices == 0;
+    flush();
+    gfx::Device* device = getDevice();
+    if (!device) return;
+    const bool cleared = !gfx::failed(device->clear(flags, argb, z, stencil));
+    if (mState->onMainTarget || !(flags & gfx::ClearFlag::Target)) return;
+    mState->targetClear = cleared;
+    mState->targetClearColor = argb;
 }
 
-bool RenderSystemDX8::getMainTargetSize(uint32_t& width, uint32_t& height) const
+bool RenderSystemDX8::isTargetClear() const
 {
-    gfx::Surface* main = mainSurface(*mState);
-    if (!main) return false;
-    width = main->getDesc().width;
-    height = main->getDesc().height;
-    main->release();
+    // Geometry still in the batch may be on its way to the target.
+    const bool clear = mState->onMainTarget ? mState->mainTargetClear : mState->targetClear;
+    return mFrameOpen && clear && mBatchVertices == 0;
+}
+
+bool RenderSystemDX8::getTargetSize(uint32_t& width, uint32_t& height) const
+{
+    gfx::Surface* bound = boundSurface(getDevice());
+    if (!bound) return false;
+    width = bound->getDesc().width;
+    height = bound->getDesc().height;
+    bound->release();
     return true;
 }
 
-int RenderSystemDX8::copyMainTargetTo(RenderTarget* picture)
+int RenderSystemDX8::copyTargetTo(RenderTarget* picture)
 {
     flush();
     if (!mFrameOpen || !picture || !picture->mTexture) return 1;
-    gfx::Surface* main = mainSurface(*mState);
+    gfx::Surface* bound = boundSurface(getDevice());
     gfx::Surface* level = levelOf(picture->mTexture);
-    const bool copied = sameSize(main, level) && getDevice()->copySurface(main, level) == gfx::Ok;
-    if (main) main->release();
+    const bool copied = sameSize(bound, level) && getDevice()->copySurface(bound, level) == gfx::Ok;
+    if (bound) bound->release();
     if (level) level->release();
     return copied ? 0 : 1;
 }
 
-int RenderSystemDX8::copyToMainTarget(RenderTarget* picture)
+int RenderSystemDX8::copyToTarget(RenderTarget* picture)
 {
-    if (!isMainTargetClear() || !picture || !picture->mTexture) return 1;
-    gfx::Surface* main = mainSurface(*mState);
+    if (!isTargetClear() || !picture || !picture->mTexture) return 1;
+    gfx::Surface* bound = boundSurface(getDevice());
     gfx::Surface* level = levelOf(picture->mTexture);
-    const bool copied = sameSize(main, level) && getDevice()->copySurface(level, main) == gfx::Ok;
-    if (main) main->release();
+    const bool copied = sameSize(bound, level) && getDevice()->copySurface(level, bound) == gfx::Ok;
+    if (bound) bound->release();
     if (level) level->release();
     if (!copied) return 1;
-    mState->mainTargetClear = false;
+    (mState->onMainTarget ? mState->mainTargetClear : mState->targetClear) = false;
     return 0;
 }
 
 bool RenderSystemDX8::canUsePicture() const
 {
     const bool colorMask = mColorWriteMask[0] && mColorWriteMask[1] && mColorWriteMask[2] && mColorWriteMask[3];
-    return mFrameShortcuts && mState->onMainTarget && isMainTargetClear() && !mShaderProgramSet &&
-           !mState->stencilOn && colorMask && !mDrawingKey;
+    return mFrameShortcuts && isTargetClear() && !mShaderProgramSet && !mState->stencilOn && colorMask &&
+           !mDrawingKey;
 }
 
 void RenderSystemDX8::setDrawingKey(std::vector<uint8_t>* key, bool* stable)
 {
     mDrawingKey = key;
     mDrawingKeyStable = key ? stable : nullptr;
+    if (!key) return;
+    // A picture shows its target's clear wherever the drawing leaves it: the same drawing over
+    // another clear, or into a target of another size, is another picture.
+    uint32_t target[3] = {mState->onMainTarget ? kFrameClearColor : mState->targetClearColor, 0, 0};
+    getTargetSize(target[1], target[2]);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(target);
+    key->insert(key->end(), bytes, bytes + sizeof target);
 }
 
 void RenderSystemDX8::moveSceneToTexture()
@@ -252,6 +273,7 @@ void RenderSystemDX8::beginDistortion()
     // The distortion pass reads the scene from its texture (bound again by endDistortion).
     mState->onMainTarget = false;
     moveSceneToTexture();
+    mState->targetClear = false;
     gfx::Surface* level = levelOf(mDistortionTexture);
     getDevice()->setRenderTarget(level, nullptr);
     if (level) level->release();

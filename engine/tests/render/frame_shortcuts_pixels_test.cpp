@@ -182,12 +182,19 @@ struct FrameShortcuts : ::testing::Test, test::OffscreenRender {
         return a.size() == b.size() ? "none" : "sizes differ";
     }
 
+    // Where the kept drawing goes: the frame, or the off-screen target (half the virtual screen,
+    // drawn over the whole window afterwards) cleared through the render system or the device.
+    enum Where { Window, Target, TargetClearedByDevice };
+
     // What the kept drawing shows: a ground and a sprite, seen through a view.
     struct Look {
         float x = 4.0f;
         uint32_t color = 0xFFFFFFFF;
         RenderView view;
         bool renderTexture = false;  // the sprite shows the off-screen target instead
+        Where where = Window;
+        float groundWidth = kVW;  // narrower, it leaves the target's clear in sight
+        uint32_t targetClear = 0xFF1020F0;
     };
 
     // One frame: optionally a dot first, then the kept drawing, then a sprite on top that moves
@@ -198,10 +205,20 @@ struct FrameShortcuts : ::testing::Test, test::OffscreenRender {
         RenderSystem& r = *env->render;
         r.mFrameShortcuts = shortcuts;
         r.beginFrame();
+        if (look.where != Window) {
+            EXPECT_EQ(r.setRenderTarget(target), 0);
+            if (look.where == Target)
+                r.clearTarget(gfx::ClearFlag::Target, look.targetClear, 1.0f, 0);
+            else
+                r.getDevice()->clear(gfx::ClearFlag::Target, look.targetClear, 1.0f, 0);
+        }
         RenderData dot = rect(0, 0, 2, 2, 0xFFFF0000, nullptr);
-        if (dotFirst) r.drawRenderData(&dot);
+        if (dotFirst) {
+            r.drawRenderData(&dot);
+            r.flush();  // drawn already, not only waiting in the batch
+        }
         r.setView(look.view);
-        RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr);
+        RenderData ground = rect(0, 0, look.groundWidth, kVH, 0xFF203040, nullptr);
         RenderData sprite = rect(look.x, 4, look.x + 16, 20, look.color, texture);
         RenderData shown = rect(look.x, 24, look.x + 16, 40, 0xFFFFFFFF, target->mTexture);
         kept.draw([&] {
@@ -209,6 +226,11 @@ struct FrameShortcuts : ::testing::Test, test::OffscreenRender {
             r.drawRenderData(look.renderTexture ? &shown : &sprite);
         });
         r.setView(RenderView());
+        if (look.where != Window) {
+            EXPECT_EQ(r.restoreMainRenderTarget(), 0);
+            renderSprites::setSize(target->mSprite, Vector2<float>(float(kVW), float(kVH)));
+            renderSprites::draw(target->mSprite, Vector2<float>(0.0f, 0.0f));
+        }
         RenderData over = rect(30.0f + float(number), 10, 50.0f + float(number), 40, 0x80FF00FF, texture);
         r.drawRenderData(&over);
         return endFrame();
@@ -339,7 +361,7 @@ TEST_F(FrameShortcuts, AKeptPictureDrawsTheDrawnFramesPixels)
             r.mFrameShortcuts = shortcuts;
             uint32_t w = 0, h = 0;
             r.beginFrame();
-            ASSERT_TRUE(r.getMainTargetSize(w, h));
+            ASSERT_TRUE(r.getTargetSize(w, h));
             r.renderFrame();
             RenderTarget* picture = r.acquireRenderTarget(w, h, false);
             ASSERT_NE(picture, nullptr);
@@ -347,17 +369,17 @@ TEST_F(FrameShortcuts, AKeptPictureDrawsTheDrawnFramesPixels)
 
             // Drawn: the content, kept, then something on top.
             r.beginFrame();
-            EXPECT_TRUE(r.isMainTargetClear());
+            EXPECT_TRUE(r.isTargetClear());
             drawContent();
-            EXPECT_FALSE(r.isMainTargetClear());
-            ASSERT_EQ(r.copyMainTargetTo(picture), 0);
+            EXPECT_FALSE(r.isTargetClear());
+            ASSERT_EQ(r.copyTargetTo(picture), 0);
             r.drawRenderData(&over);
             const auto drawn = endFrame();
 
             // Kept: the picture in the content's place, the same on top.
             r.beginFrame();
-            ASSERT_EQ(r.copyToMainTarget(picture), 0);
-            EXPECT_FALSE(r.isMainTargetClear());
+            ASSERT_EQ(r.copyToTarget(picture), 0);
+            EXPECT_FALSE(r.isTargetClear());
             r.drawRenderData(&over);
             const auto kept = endFrame();
             EXPECT_TRUE(drawn == kept) << firstDifference(drawn, kept, c.windowW);
@@ -365,7 +387,7 @@ TEST_F(FrameShortcuts, AKeptPictureDrawsTheDrawnFramesPixels)
             // Once something is drawn the picture no longer stands in for the frame so far.
             r.beginFrame();
             r.drawRenderData(&over);
-            EXPECT_EQ(r.copyToMainTarget(picture), 1);
+            EXPECT_EQ(r.copyToTarget(picture), 1);
             r.renderFrame();
             picture->mInUse = false;
         }
@@ -423,20 +445,71 @@ TEST_F(FrameShortcuts, AKeptDrawingIsCopiedOnlyWhileItHolds)
 }
 
 // Where the picture cannot stand in, the drawing is drawn every frame: something drawn before it
-// in the frame, or a render texture in it (its pixels change without a trace in the drawing).
+// in the frame or the target, a render texture in it (its pixels change without a trace in the
+// drawing), or a target whose clear the render system did not see.
 TEST_F(FrameShortcuts, AKeptDrawingDrawsWhereItsPictureCannotStandIn)
 {
-    for (const bool renderTexture : {false, true}) {
-        SCOPED_TRACE(renderTexture ? "render texture" : "drawn after a dot");
+    struct Row {
+        const char* name;
+        bool renderTexture;
+        bool dotFirst;
+        Where where;
+    };
+    const Row kRows[] = {
+        {"drawn after a dot", false, true, Window},
+        {"render texture", true, false, Window},
+        {"drawn after a dot in the target", false, true, Target},
+        {"target cleared by the device alone", false, false, TargetClearedByDevice},
+    };
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
         open(kVW, kVH);
         KeptDrawing kept, longWay;
         Look look;
-        look.renderTexture = renderTexture;
+        look.renderTexture = row.renderTexture;
+        look.where = row.where;
+        look.groundWidth = row.where == Window ? float(kVW) : 40.0f;
         for (int number = 0; number < 4; ++number) {
-            const auto full = keptFrame(longWay, false, look, number, !renderTexture);
-            const auto shortcut = keptFrame(kept, true, look, number, !renderTexture);
+            const auto full = keptFrame(longWay, false, look, number, row.dotFirst);
+            const auto shortcut = keptFrame(kept, true, look, number, row.dotFirst);
             EXPECT_FALSE(kept.copiedLast());
             EXPECT_TRUE(full == shortcut) << firstDifference(full, shortcut, kVW);
+        }
+    }
+}
+
+// In an off-screen target cleared through the render system (the blur's scene) the drawing is
+// kept and copied like in the frame, and drawn again at once when its target's clear or size
+// changes: every frame's window is the one the full path draws.
+TEST_F(FrameShortcuts, AKeptDrawingInAnOffScreenTargetIsCopiedOnlyWhileItHolds)
+{
+    struct Change {
+        const char* name;
+        std::function<void(Look&)> apply;
+    };
+    const Change kChanges[] = {
+        {"moved", [](Look& l) { l.x += 1.0f; }},
+        {"target cleared to another colour", [](Look& l) { l.targetClear = 0xFF30A010; }},
+        {"drawn in the window", [](Look& l) { l.where = Window; }},
+    };
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        open(kVW, kVH);
+        KeptDrawing kept, longWay;
+        Look look;
+        look.where = Target;
+        look.groundWidth = 40.0f;
+        int number = 0;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 3; ++i, ++number) {
+                SCOPED_TRACE("frame " + std::to_string(number));
+                const auto full = keptFrame(longWay, false, look, number);
+                const auto shortcut = keptFrame(kept, true, look, number);
+                // The first two draw (the second keeps), the third copies.
+                EXPECT_EQ(kept.copiedLast(), i >= 2);
+                EXPECT_TRUE(full == shortcut) << firstDifference(full, shortcut, kVW);
+            }
+            change.apply(look);
         }
     }
 }

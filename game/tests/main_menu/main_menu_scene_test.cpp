@@ -17,7 +17,9 @@
 #include "animationeditor/sprite_xml_cache.h"
 #include "animationeditor/scene_format.h"
 #include "animationeditor/scene_node.h"
+#include "application/post_processing/game_post_processing_renderer.h"
 #include "game/main_menu/scene/main_menu_scene.h"
+#include "render/render_target.h"
 #include "render/render_system.h"
 
 namespace {
@@ -445,6 +447,7 @@ TEST(ShippedMainMenuScene, LoadsWholeAndMovesItsCamera)
 // The back layer as the menu draws it: the still backdrop, once kept, is copied instead of drawn
 // while the light spots in front of it go on moving, and every frame shows the pixels of the whole
 // layer drawn (window and virtual screen of one size, so the scene is drawn in the window itself).
+// Under a window the layer goes into the blur's half-size scene target: kept and copied there too.
 TEST(ShippedMainMenuScene, TheKeptBackdropShowsTheWholeLayersPixels)
 {
     ASSERT_TRUE(AE::test::MediaRoot::built()) << "build the content target";
@@ -456,28 +459,48 @@ TEST(ShippedMainMenuScene, TheKeptBackdropShowsTheWholeLayersPixels)
         AE::test::MediaRoot media;
         VX::test::RenderEnvironment render(1280, 960, 1280, 960, 21, window);
         render.render->init();
-        MainMenuScene scene;
-        scene.load();
-        scene.activate();
+        GamePostProcessingRenderer post;
         VX::RenderSystem& r = *render.render;
-        // The first frame of each path uploads the textures and settles where the scene is drawn.
-        for (const bool shortcuts : {false, true}) {
-            r.mFrameShortcuts = shortcuts;
-            VX::test::drawFrame(r, [&] { AE::drawScene(scene.getBackLayer()); });
+        for (const bool blurred : {false, true}) {
+            SCOPED_TRACE(blurred ? "under the blur" : "in the frame");
+            MainMenuScene scene;
+            scene.load();
+            scene.activate();
+            const auto layer = [&](bool kept) {
+                return VX::test::drawFrame(r, [&] {
+                    VX::RenderTarget* destination = blurred ? acquireHalfScreenTarget(false) : nullptr;
+                    if (blurred)
+                        ASSERT_EQ(post.beginBlur(destination, 1.0f), 0);
+                    if (kept)
+                        scene.renderBackLayer();
+                    else
+                        AE::drawScene(scene.getBackLayer());
+                    if (!blurred)
+                        return;
+                    post.endBlur(destination);
+                    drawTargetFullScreen(destination);
+                    destination->mInUse = false;
+                });
+            };
+            // The first frame of each path uploads the textures and settles where the scene is drawn.
+            for (const bool shortcuts : {false, true}) {
+                r.mFrameShortcuts = shortcuts;
+                layer(false);
+            }
+            int copied = 0;
+            for (int frame = 0; frame < 6; ++frame) {
+                scene.update(1.0f / 60.0f);
+                r.mFrameShortcuts = false;
+                const auto whole = layer(false);
+                r.mFrameShortcuts = true;
+                const auto kept = layer(true);
+                copied += scene.backdropCopied();
+                EXPECT_EQ(VX::test::differingPixels(whole, kept), 0u) << "frame " << frame;
+                EXPECT_EQ(whole.size(), kept.size());
+            }
+            // The first two draw (the second keeps), the rest copy.
+            EXPECT_EQ(copied, 4);
         }
-        int copied = 0;
-        for (int frame = 0; frame < 6; ++frame) {
-            scene.update(1.0f / 60.0f);
-            r.mFrameShortcuts = false;
-            const auto whole = VX::test::drawFrame(r, [&] { AE::drawScene(scene.getBackLayer()); });
-            r.mFrameShortcuts = true;
-            const auto kept = VX::test::drawFrame(r, [&] { scene.renderBackLayer(); });
-            copied += scene.backdropCopied();
-            EXPECT_EQ(VX::test::differingPixels(whole, kept), 0u) << "frame " << frame;
-            EXPECT_EQ(whole.size(), kept.size());
-        }
-        // The first two draw (the second keeps), the rest copy.
-        EXPECT_EQ(copied, 4);
         // The cached sprite tables live in this media root's allocators: the next test must not find them.
         AE::clearSpriteXmlCache();
     }

@@ -47,8 +47,9 @@ int GamePostProcessingRenderer::beginBlur(VX::RenderTarget* target, float streng
     auto* render = VX::RenderSystem::getSingleton();
     render->mMainTargetActive = false;
     render->setRenderTarget(scene);
-    render->getDevice()->clear(VX::gfx::ClearFlag::Target | VX::gfx::ClearFlag::ZBuffer | VX::gfx::ClearFlag::Stencil,
-                               0x00000000u, 1.0f, 0);
+    // Through the render system, so that a kept picture (the menu's backdrop) may stand in here.
+    render->clearTarget(VX::gfx::ClearFlag::Target | VX::gfx::ClearFlag::ZBuffer | VX::gfx::ClearFlag::Stencil,
+                        0x00000000u, 1.0f, 0);
     return 0;
 }
 

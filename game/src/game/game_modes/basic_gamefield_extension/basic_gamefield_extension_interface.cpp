@@ -391,9 +391,9 @@ void BasicGameFieldExtension::drawBlurredField(float grey)
         return;
     auto* render = VX::RenderSystem::getSingletonPtr();
     const FieldPictureKey key{mBlurVersion, grey, render ? render->mView : VX::RenderView{}};
-    // The picture stands for the layer over the frame's clear only: nothing may be under it.
-    const bool onClear = render && render->isMainTargetClear();
-    if (onClear && mFieldPictureKept && key == mFieldPictureKey && render->copyToMainTarget(mFieldPicture) == 0)
+    // The picture stands for the layer over the target's clear only: nothing may be under it.
+    const bool onClear = render && render->isTargetClear();
+    if (onClear && mFieldPictureKept && key == mFieldPictureKey && render->copyToTarget(mFieldPicture) == 0)
         return;
     drawTargetFullScreen(mBlurTarget);
     // Kept only once its inputs held for two frames: no copy for every frame of a change.
@@ -401,10 +401,10 @@ void BasicGameFieldExtension::drawBlurredField(float grey)
     if (onClear && key == mLastFieldKey && mFieldPicture)
     {
         std::uint32_t width = 0, height = 0;
-        if (render->getMainTargetSize(width, height) &&
+        if (render->getTargetSize(width, height) &&
             (!mFieldPictureReady || mFieldPicture->mTextureWidth != width || mFieldPicture->mTextureHeight != height))
             mFieldPictureReady = render->createRenderTarget(mFieldPicture, 0, width, height, false) == 0;
-        mFieldPictureKept = mFieldPictureReady && render->copyMainTargetTo(mFieldPicture) == 0;
+        mFieldPictureKept = mFieldPictureReady && render->copyTargetTo(mFieldPicture) == 0;
         mFieldPictureKey = key;
     }
     mLastFieldKey = key;
