@@ -9,6 +9,7 @@
 #include "pixel_projection.h"
 #include "platform/device/device.h"
 #include "platform/device/gl_device.h"
+#include "platform/device/shader_glsl.h"
 
 using namespace VX::gfx;
 
@@ -347,4 +348,85 @@ TEST_F(GlFixture, WireframeFillDrawsOnlyEdges)
     bool edge = false;
     for (int x = 1; x < 14; ++x) edge |= (px[2 * kW + x] & 0xFFFFFF) != 0 || (px[1 * kW + x] & 0xFFFFFF) != 0;
     EXPECT_TRUE(edge);
+}
+
+// Fragment programs leave out the clamps no value can reach: a translated program's range limits
+// where its values stay inside them, and the colour's clamp to 0..1 without an alpha test (the
+// target clamps what it stores). The pixels are those of the programs that keep every clamp, also
+// where a clamp binds: past a range limit, a negative alpha under the alpha test, blended or not.
+TEST_F(GlFixture, ClampsLeftOutOfFragmentProgramsLeaveThePixels)
+{
+    // The game's blur program, as the translator sees it.
+    const char* kBlur = "ps.1.4\ndef c2, 0.25, 0.25, 0.25, 0.25\ndef c3, 0.16666667, 0.16666667, 0.16666667, 0.16666667\n"
+                        "def c4, 0.08333333, 0.08333333, 0.08333333, 0.08333333\ndef c5, 0.5, 0.5, 0.5, 0.5\n"
+                        "texld r0, t0\ntexld r1, t1\ntexld r2, t2\ntexld r3, t3\ntexld r4, t4\ntexld r5, t5\n"
+                        "add r0, r0, r1\nadd r2, r2, r3\nadd r4, r4, r5\nmul r1, r0, c2\nmad r1, r2, c3, r1\n"
+                        "mad r1, r4, c4, r1\nmul r0, r0, c5\nlrp r0, c1, r1, r0\n";
+    const char* kPastLimit = "ps.1.4\ndef c0, 0.1, 0.1, 0.1, 0.1\ntexld r0, t0\nadd_x4 r0, r0, r0\n"
+                             "add_x4 r0, r0, r0\nmul r0, r0, c0\n";
+    struct Case {
+        const char* name;
+        const char* shader;
+        bool alphaTest;
+        bool blend;
+    };
+    const Case kCases[] = {
+        {"the blur's program", kBlur, false, false},
+        {"past the range limit", kPastLimit, false, false},
+        {"past the range limit, blended", kPastLimit, false, true},
+        {"past the limit of ps.1.1", "ps.1.1\ndef c0, 0.3, 0.3, 0.3, 0.3\ntex t0\nmul_x4 r0, t0, t0\nmul r0, r0, c0\n",
+         false, false},
+        {"negative alpha under the alpha test", "ps.1.4\ndef c0, 0.2, 0.4, 0.6, -0.5\ntexld r0, t0\nmad r0, r0, c0, c0\n",
+         true, false},
+    };
+    std::vector<uint32_t> texels(8 * 8);
+    for (uint32_t i = 0; i < texels.size(); ++i) texels[i] = i * 0x9E3779B9u;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> windows[2];
+        for (const bool every : {true, false}) {
+            glConfig().everyClamp = every;
+            TearDown();
+            vb = nullptr;
+            ib = nullptr;
+            SetUp();
+            Texture* t = makeTexture(8, 8, texels);
+            ShaderCode code;
+            std::string errors;
+            ASSERT_EQ(assembleShader(c.shader, std::strlen(c.shader), &code, &errors), Ok) << errors;
+            uint32_t ps = 0;
+            ASSERT_EQ(device->createPixelShader(code, &ps), Ok);
+            device->setPixelShader(ps);
+            const float strength[4] = {0.7f, 0.7f, 0.7f, 0.7f};
+            device->setPixelShaderConstant(1, strength, 1);
+            for (uint32_t stage = 0; stage < 6; ++stage) {
+                device->setTexture(stage, t);
+                device->setTextureStageState(stage, StageState::MinFilter, TexFilter::Linear);
+                device->setTextureStageState(stage, StageState::MagFilter, TexFilter::Linear);
+            }
+            device->setRenderState(RenderState::AlphaTestEnable, c.alphaTest ? 1 : 0);
+            device->setRenderState(RenderState::AlphaRef, 0);
+            device->setRenderState(RenderState::AlphaFunc, Cmp::GreaterEqual);
+            device->setRenderState(RenderState::AlphaBlendEnable, c.blend ? 1 : 0);
+            device->setRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+            device->setRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+            device->clear(ClearFlag::Target, 0xFF336699, 1.0f, 0);
+            std::vector<Vertex> v;
+            quad(v, 0, 0, kW, kH, 0xC0808080);
+            draw(v, kW, kH);
+            windows[every] = readBackBuffer();
+            device->setPixelShader(0);
+            for (uint32_t stage = 0; stage < 6; ++stage) device->setTexture(stage, nullptr);
+            device->deletePixelShader(ps);
+            t->release();
+            // The blur's values never leave the limits: its program clamps nothing.
+            if (c.shader == kBlur) {
+                const std::string text = glsl::fragmentShader(code.program, 0, every);
+                EXPECT_EQ(text.find("clamp(res") == std::string::npos && text.find("kClamp = false") != std::string::npos,
+                          !every);
+            }
+        }
+        EXPECT_TRUE(windows[0] == windows[1]);
+    }
+    glConfig().everyClamp = false;
 }

@@ -692,7 +692,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     else
       vs = glsl::fixedVertexShader(mVertexShader);
     if (mPixelShader) {
-      fs = glsl::fragmentShader(findShader(mPixelShader, true)->code.program, key.alphaFunc);
+      fs = glsl::fragmentShader(findShader(mPixelShader, true)->code.program, key.alphaFunc, glConfig().everyClamp);
     } else {
       glsl::FragmentState state;
       state.alphaFunc = key.alphaFunc;

@@ -13,6 +13,9 @@ namespace VX::gfx {
 struct GlConfig {
   // Switch for testing the plain path: report no shader support in the capabilities.
   bool reportShaders = true;
+  // Switch for testing the long way: translated pixel programs keep every clamp, also those no
+  // value can reach (see glsl::fragmentShader). Read when a program is built.
+  bool everyClamp = false;
 };
 GlConfig& glConfig();
 

@@ -3,6 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <set>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 
 namespace VX::gfx::glsl {
 
@@ -23,7 +27,8 @@ vec4 fixPosition(vec4 p) {
 }
 )";
 
-// Preceded by the alpha test's comparison: "const int uAlphaFunc = N;" (0: no test).
+// Preceded by the alpha test's comparison, "const int uAlphaFunc = N;" (0: no test), and whether
+// the colour is clamped, "const bool kClamp = B;".
 const char* kFragmentCommon = R"(
 in vec4 vD0;
 in vec4 vD1;
@@ -32,7 +37,7 @@ uniform sampler2D uS[8];
 uniform float uAlphaRef;  // 0..255
 out vec4 fragColor;
 void writeColor(vec4 c) {
-  c = clamp(c, 0.0, 1.0);
+  if (kClamp) c = clamp(c, 0.0, 1.0);
   if (uAlphaFunc != 0) {
     // Compared at the 8-bit precision the target stores.
     float a = floor(c.a * 255.0 + 0.5);
@@ -60,8 +65,12 @@ std::string fmt(const char* f, ...) {
   return buf;
 }
 
-std::string fragmentCommon(uint32_t alphaFunc) {
-  return fmt("#version 330 core\nconst int uAlphaFunc = %u;\n", alphaFunc) + kFragmentCommon;
+// clamp false leaves the colour's clamp to 0..1 out: every target is unsigned normalised and
+// clamps what it stores, so only the alpha test needs the clamped value itself.
+std::string fragmentCommon(uint32_t alphaFunc, bool clamp = true) {
+  return fmt("#version 330 core\nconst int uAlphaFunc = %u;\nconst bool kClamp = %s;\n", alphaFunc,
+             clamp ? "true" : "false") +
+         kFragmentCommon;
 }
 
 const char kComp[] = "xyzw";
@@ -72,6 +81,148 @@ std::string maskText(uint8_t mask) {
     if (mask & (1 << i)) s += kComp[i];
   return s;
 }
+
+// Bounds of each register component a pixel program reads, followed through its code, so that a
+// range clamp no value can reach is left out: the rasteriser pays for every clamp at every pixel.
+// Textures hold 0..1 (every format is unsigned normalised), colours 0..1, constants -1..1 (defs
+// exactly); anything not followed is unbounded.
+class PixelRanges {
+ public:
+  struct Range {
+    float lo, hi;
+  };
+  using Ranges = std::array<Range, 4>;
+  static constexpr Range kAny = {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+
+  explicit PixelRanges(const Program& p) : mP(p) {
+    for (auto& r : mTemp) r = all({0.0f, 0.0f});
+    for (auto& r : mTex) r = all({0.0f, 0.0f});
+    for (auto& r : mConst) r = all({-1.0f, 1.0f});
+    for (const auto& d : p.defs)
+      if (d.reg < std::size(mConst))
+        for (int i = 0; i < 4; ++i) {
+          const float v = std::clamp(d.value[i], -1.0f, 1.0f);
+          mConst[d.reg][i] = {v, v};
+        }
+  }
+
+  // Whether the instruction's range clamp to +-limit can change its result; then follows the
+  // instruction (with the clamp when it is kept).
+  bool needsClamp(const Instruction& in, float limit) {
+    Ranges r = result(in);
+    for (auto& c : r) {
+      if (in.shift > 0) c = {c.lo * float(1 << in.shift), c.hi * float(1 << in.shift)};
+      if (in.shift < 0) c = {c.lo / float(1 << -in.shift), c.hi / float(1 << -in.shift)};
+      if (in.saturate) c = {std::clamp(c.lo, 0.0f, 1.0f), std::clamp(c.hi, 0.0f, 1.0f)};
+    }
+    // A margin for rounding: a bound met exactly in real numbers may be passed by an ulp.
+    const float inner = limit * 0.999f;
+    bool needed = false;
+    for (int i = 0; i < 4; ++i)
+      if (in.dst.mask & (1 << i)) needed = needed || r[i].lo < -inner || r[i].hi > inner;
+    if (needed)
+      for (auto& c : r) c = {std::clamp(c.lo, -limit, limit), std::clamp(c.hi, -limit, limit)};
+    write(in.dst, r);
+    return needed;
+  }
+
+  // Follows an instruction that has no range clamp.
+  void follow(const Instruction& in) {
+    if (in.op == Op::Tex || in.op == Op::TexCoord) mTex[in.dst.index % std::size(mTex)] = all({0.0f, 1.0f});
+  }
+
+ private:
+  static Ranges all(Range r) { return {r, r, r, r}; }
+  static Range add(Range a, Range b) { return {a.lo + b.lo, a.hi + b.hi}; }
+  static Range mul(Range a, Range b) {
+    const float p[4] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
+    // 0 times infinity: unbounded.
+    for (float v : p)
+      if (std::isnan(v)) return kAny;
+    return {*std::min_element(p, p + 4), *std::max_element(p, p + 4)};
+  }
+  static Range scale(Range a, float k, float offset) {
+    const float x = a.lo * k + offset, y = a.hi * k + offset;
+    return {std::min(x, y), std::max(x, y)};
+  }
+
+  Ranges base(const Src& s) const {
+    switch (s.reg) {
+      case Reg::Temp: return s.index < std::size(mTemp) ? mTemp[s.index] : all(kAny);
+      case Reg::Input: return all({0.0f, 1.0f});
+      case Reg::Const: return s.index < std::size(mConst) ? mConst[s.index] : all({-1.0f, 1.0f});
+      case Reg::Texture:
+        // Before ps.1.4 the register holds what tex or texcoord put there; from it on, coordinates.
+        return mP.minor() < 4 && s.index < std::size(mTex) ? mTex[s.index] : all(kAny);
+      default: return all(kAny);
+    }
+  }
+
+  Ranges src(const Src& s) const {
+    const Ranges b = base(s);
+    Ranges out;
+    for (int i = 0; i < 4; ++i) {
+      const Range c = b[s.swizzle[i] & 3];
+      switch (s.mod) {
+        case SrcMod::None: out[i] = c; break;
+        case SrcMod::Negate: out[i] = scale(c, -1.0f, 0.0f); break;
+        case SrcMod::Bias: out[i] = scale(c, 1.0f, -0.5f); break;
+        case SrcMod::BiasNegate: out[i] = scale(c, -1.0f, 0.5f); break;
+        case SrcMod::Bx2: out[i] = scale(c, 2.0f, -1.0f); break;
+        case SrcMod::Bx2Negate: out[i] = scale(c, -2.0f, 1.0f); break;
+        case SrcMod::Complement: out[i] = scale(c, -1.0f, 1.0f); break;
+        case SrcMod::X2: out[i] = scale(c, 2.0f, 0.0f); break;
+        case SrcMod::X2Negate: out[i] = scale(c, -2.0f, 0.0f); break;
+        default: out[i] = kAny; break;
+      }
+    }
+    return out;
+  }
+
+  Ranges result(const Instruction& in) const {
+    Ranges a{}, b{}, c{};
+    if (in.srcCount > 0) a = src(in.src[0]);
+    if (in.srcCount > 1) b = src(in.src[1]);
+    if (in.srcCount > 2) c = src(in.src[2]);
+    Ranges r;
+    const auto dot = [&](int n) {
+      Range sum = {0.0f, 0.0f};
+      for (int i = 0; i < n; ++i) sum = add(sum, mul(a[i], b[i]));
+      return all(sum);
+    };
+    for (int i = 0; i < 4; ++i) {
+      switch (in.op) {
+        case Op::Mov: r[i] = a[i]; break;
+        case Op::Add: r[i] = add(a[i], b[i]); break;
+        case Op::Sub: r[i] = add(a[i], scale(b[i], -1.0f, 0.0f)); break;
+        case Op::Mul: r[i] = mul(a[i], b[i]); break;
+        case Op::Mad: r[i] = add(mul(a[i], b[i]), c[i]); break;
+        // mix(c, b, a) = c * (1 - a) + b * a
+        case Op::Lrp: r[i] = add(mul(c[i], scale(a[i], -1.0f, 1.0f)), mul(b[i], a[i])); break;
+        case Op::Cnd: case Op::Cmp: r[i] = {std::min(b[i].lo, c[i].lo), std::max(b[i].hi, c[i].hi)}; break;
+        case Op::Texld: r[i] = {0.0f, 1.0f}; break;
+        default: r[i] = kAny; break;
+      }
+    }
+    if (in.op == Op::Dp3) r = dot(3);
+    if (in.op == Op::Dp4) r = dot(4);
+    return r;
+  }
+
+  void write(const Dst& d, const Ranges& r) {
+    Ranges* to = nullptr;
+    if (d.reg == Reg::Temp && d.index < std::size(mTemp)) to = &mTemp[d.index];
+    if (d.reg == Reg::Texture && d.index < std::size(mTex)) to = &mTex[d.index];
+    if (!to) return;
+    for (int i = 0; i < 4; ++i)
+      if (d.mask & (1 << i)) (*to)[i] = r[i];
+  }
+
+  const Program& mP;
+  Ranges mTemp[6];
+  Ranges mTex[4];
+  Ranges mConst[8];
+};
 
 class Writer {
  public:
@@ -185,12 +336,14 @@ class Writer {
     }
   }
 
-  std::string assign(const Instruction& in, const std::string& value) const {
+  // rangeClamp: the pixel program's range limit can change the value.
+  std::string assign(const Instruction& in, const std::string& value, bool rangeClamp = true) const {
     std::string out = "  { vec4 res = " + value + ";\n";
     if (in.shift > 0) out += fmt("    res *= %.1f;\n", double(1 << in.shift));
     if (in.shift < 0) out += fmt("    res *= %.4f;\n", 1.0 / double(1 << -in.shift));
     if (in.saturate) out += "    res = clamp(res, 0.0, 1.0);\n";
-    if (mP.pixel()) out += mP.minor() == 4 ? "    res = clamp(res, -8.0, 8.0);\n" : "    res = clamp(res, -1.0, 1.0);\n";
+    if (mP.pixel() && rangeClamp)
+      out += mP.minor() == 4 ? "    res = clamp(res, -8.0, 8.0);\n" : "    res = clamp(res, -1.0, 1.0);\n";
     if (in.dst.reg == Reg::Address) {
       out += "    a0.x = int(floor(res.x)); }\n";
     } else {
@@ -200,9 +353,17 @@ class Writer {
     return out;
   }
 
-  std::string body() const {
+  // everyClamp keeps the pixel program's range clamps that no value can reach.
+  std::string body(bool everyClamp = true) const {
     std::string b;
+    PixelRanges ranges(mP);
+    const float limit = mP.minor() == 4 ? 8.0f : 1.0f;
+    const auto assign = [&](const Instruction& in, const std::string& value) {
+      const bool needed = !mP.pixel() || ranges.needsClamp(in, limit);
+      return this->assign(in, value, needed || everyClamp);
+    };
     for (const Instruction& in : mP.code) {
+      ranges.follow(in);
       switch (in.op) {
         case Op::Nop: case Op::Phase: break;
         case Op::Texld:
@@ -320,9 +481,9 @@ std::string vertexShader(const Program& p) {
   return s;
 }
 
-std::string fragmentShader(const Program& p, uint32_t alphaFunc) {
+std::string fragmentShader(const Program& p, uint32_t alphaFunc, bool everyClamp) {
   Writer w(p);
-  std::string s = fragmentCommon(alphaFunc);
+  std::string s = fragmentCommon(alphaFunc, alphaFunc != 0 || everyClamp);
   s += "uniform vec4 uPC[8];\n";
   s += "void main() {\n";
   for (int i = 0; i < 6; ++i) s += fmt("  vec4 r%d = vec4(0.0);\n", i);
@@ -334,7 +495,7 @@ std::string fragmentShader(const Program& p, uint32_t alphaFunc) {
     for (int i = 0; i < 4; ++i) v[i] = d.value[i] < -1.0f ? -1.0f : (d.value[i] > 1.0f ? 1.0f : d.value[i]);
     s += fmt("  c%u = %s;\n", d.reg, floats(v).c_str());
   }
-  s += w.body();
+  s += w.body(everyClamp);
   s += "  writeColor(r0);\n}\n";
   return s;
 }

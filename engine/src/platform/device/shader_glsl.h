@@ -29,6 +29,9 @@ std::string fixedVertexShader(uint32_t fvf);
 std::string fixedFragmentShader(const FragmentState& state);
 // Vertex shaders read their inputs at the location of their declared register.
 std::string vertexShader(const shader::Program& program);
-std::string fragmentShader(const shader::Program& program, uint32_t alphaFunc = 0);
+// A pixel program leaves out the clamps no value can reach, which give the same pixels and cost
+// time at every pixel: its range limits where its values stay inside them, and the colour's clamp
+// to 0..1 without an alpha test. everyClamp keeps them all.
+std::string fragmentShader(const shader::Program& program, uint32_t alphaFunc = 0, bool everyClamp = false);
 
 }  // namespace VX::gfx::glsl
