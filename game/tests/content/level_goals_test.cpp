@@ -143,8 +143,8 @@ const std::set<std::string> kWaitingForTuning = {
     "level_puzzle_4_2_xml", "level_puzzle_4_4_xml",
     "level_puzzle_5_8_xml",
     // With their aims the plain player wins the falling blocks in 30 and 66 s (no limit holds that
-    // spread) and does not finish the picture by colours on the second board.
-    "level_puzzle_6_4_xml", "level_puzzle_6_6_xml",
+    // spread).
+    "level_puzzle_6_4_xml",
 };
 
 // The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the

@@ -418,11 +418,20 @@ struct AimedAction
     {
     }
 
+    // The aims want the chip the move is made with, not the cells its lines take: the swap moves
+    // a wanted chip into a line and clicks it first (AimedSwap::withChip).
+    AimedAction&& withTheMovesChip() &&
+    {
+        byTheMovesChip = true;
+        return std::move(*this);
+    }
+
     Aim aim;
     // Set up before the move; may be empty.
     Prepare prepare;
     // Tried when no line reaches what `aim` wants; may be empty.
     Aim then;
+    bool byTheMovesChip = false;
 };
 
 // The kinds that ask for their own action; the others are served by the hint's move.
@@ -660,29 +669,28 @@ inline const std::map<std::string, AimedAction>& aimedActions()
           whileBelow(1.0f, [](GameField& field, IGameElement& element, const Cell2& c) {
               return onLiveLine(field, static_cast<TetrisLines&>(element), c, false);
           })}},
-        // With a piece lifted, the piece on its home; else a piece off home; the lifted piece put
-        // down when no other is wanted (a second piece would swap it off home again).
+        // With a piece lifted, the piece standing on its home (the lifted piece itself when it is
+        // home: put down, not swapped off again); else a piece off home; as the move's chip.
         {"PuzzleTwoGameElement",
-         {[](GameField& field, IGameElement& element) -> Wanted {
-              const auto& puzzle = static_cast<PuzzleGameElement&>(element);
-              const int first = puzzle.mFirstSelected;
-              const int onHome = first >= 0 ? standingOnHomeOf(puzzle, first) : -1;
-              std::vector<int> colours = piecesOffHome(puzzle);
-              if (onHome >= 0 && onHome != first)
-                  colours = {puzzle.mPieces[static_cast<std::size_t>(onHome)]->group};
-              else if (colours.empty() && first >= 0)
-                  colours = {puzzle.mPieces[static_cast<std::size_t>(first)]->group};
-              if (colours.empty())
-                  return {};
-              return [&field, colours](const Cell2& c) { return ofColours(field, c, colours); };
-          },
-          {},
-          [](GameField& field, IGameElement& element) -> Wanted {
-              const std::vector<int> colours = piecesOffHome(static_cast<PuzzleGameElement&>(element));
-              if (colours.empty())
-                  return {};
-              return [&field, colours](const Cell2& c) { return ofColours(field, c, colours); };
-          }}},
+         AimedAction{[](GameField& field, IGameElement& element) -> Wanted {
+                         const auto& puzzle = static_cast<PuzzleGameElement&>(element);
+                         const int first = puzzle.mFirstSelected;
+                         const int onHome = first >= 0 ? standingOnHomeOf(puzzle, first) : -1;
+                         std::vector<int> colours = piecesOffHome(puzzle);
+                         if (onHome >= 0)
+                             colours = {puzzle.mPieces[static_cast<std::size_t>(onHome)]->group};
+                         if (colours.empty())
+                             return {};
+                         return [&field, colours](const Cell2& c) { return ofColours(field, c, colours); };
+                     },
+                     {},
+                     [](GameField& field, IGameElement& element) -> Wanted {
+                         const std::vector<int> colours = piecesOffHome(static_cast<PuzzleGameElement&>(element));
+                         if (colours.empty())
+                             return {};
+                         return [&field, colours](const Cell2& c) { return ofColours(field, c, colours); };
+                     }}
+             .withTheMovesChip()},
     };
     return table;
 }

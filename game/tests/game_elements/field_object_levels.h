@@ -52,11 +52,35 @@ public:
                 }
         if (best == 0)
             return false;
-        SwapFieldController& controller = *mField.mFieldController;
-        controller.onPress(centre(chosen.first));
-        controller.onRelease();
-        controller.onPress(centre(chosen.second));
-        controller.onRelease();
+        click(chosen.first, chosen.second);
+        return true;
+    }
+    // Swaps the chip of a wanted cell into a line, clicking it first: a kind that reads the chip a
+    // move was made with takes the first one when both chips land in lines. Of those swaps the one
+    // whose line through the chip is longest; false when no wanted chip moves into a line.
+    bool withChip(const Wanted& wanted) const
+    {
+        std::size_t best = 0;
+        std::pair<Cell2, Cell2> chosen;
+        for (int row = 1; row <= mField.gridHeight; ++row)
+            for (int column = 0; column < mField.gridWidth; ++column)
+                for (const Cell2 step : {Cell2{1, 0}, Cell2{0, 1}, Cell2{-1, 0}, Cell2{0, -1}})
+                {
+                    const Cell2 from{column, row};
+                    const Cell2 to{column + step.x, row + step.y};
+                    if (!standing(from) || !standing(to) || !wanted(from))
+                        continue;
+                    std::set<std::pair<int, int>> cells;
+                    linesThrough(to, from, to, cells);
+                    if (cells.size() > best)
+                    {
+                        best = cells.size();
+                        chosen = {from, to};
+                    }
+                }
+        if (best == 0)
+            return false;
+        click(chosen.first, chosen.second);
         return true;
     }
 
@@ -97,6 +121,14 @@ private:
             }
         }
     }
+    void click(const Cell2& first, const Cell2& second) const
+    {
+        SwapFieldController& controller = *mField.mFieldController;
+        controller.onPress(centre(first));
+        controller.onRelease();
+        controller.onPress(centre(second));
+        controller.onRelease();
+    }
     VX::Vector2<float> centre(const Cell2& c) const
     {
         return mField.toScreen({static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) + 0.5f});
@@ -115,7 +147,8 @@ protected:
     void plainMove()
     {
         const std::uint32_t before = field->mFieldController->mMoveCounter;
-        std::vector<Wanted> aims, fallbacks;
+        // What each aim wants, and whether it names the move's chip (AimedAction::byTheMovesChip).
+        std::vector<std::pair<Wanted, bool>> aims, fallbacks;
         for (const auto& element : elements()->elements())
         {
             const auto found = aimedActions().find(element->getTypeName());
@@ -123,15 +156,16 @@ protected:
                 continue;
             if (found->second.prepare)
                 found->second.prepare(*field, *element);
+            const bool byChip = found->second.byTheMovesChip;
             if (Wanted wanted = found->second.aim(*field, *element))
-                aims.push_back(std::move(wanted));
+                aims.emplace_back(std::move(wanted), byChip);
             if (found->second.then)
                 if (Wanted wanted = found->second.then(*field, *element))
-                    fallbacks.push_back(std::move(wanted));
+                    fallbacks.emplace_back(std::move(wanted), byChip);
         }
         aims.insert(aims.end(), fallbacks.begin(), fallbacks.end());
-        for (const Wanted& wanted : aims)
-            if (AimedSwap(*field)(wanted))
+        for (const auto& [wanted, byChip] : aims)
+            if (byChip ? AimedSwap(*field).withChip(wanted) : AimedSwap(*field)(wanted))
             {
                 run(4.0f);
                 break;
