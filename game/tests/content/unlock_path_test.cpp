@@ -1,11 +1,15 @@
 // The way a new player opens every mode: the quest's levels won in order, then the puzzle's, each
 // through the mode's own completion. Every locked mode's menu hint names the level that opens it;
-// the walk sees each mode open exactly there, never before, and every mode open at the end.
+// the walk sees each mode open exactly there, never before, and every mode open at the end. The
+// profile such a player leaves behind comes back whole at the program's next start.
+#include "main_menu/menu_fixture.h"
 #include "quest/quest_mode_fixture.h"
+#include "support/unlock_walk.h"
 
 #include "core/string_utils.h"
 #include "game/game_modes/puzzle/puzzle_game_mode_state.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
+#include "game/main_menu/profiles_window.h"
 #include "game/profiles_system/profile_stats.h"
 #include "text/text_manager.h"
 
@@ -15,14 +19,7 @@
 
 namespace {
 
-// A won level: the quest's (episode, level) or the puzzle's (stage, level), 0-based.
-struct Win
-{
-    bool puzzle = false;
-    int group = 0;
-    int level = 0;
-    bool operator==(const Win&) const = default;
-};
+using game_test::Win;
 
 struct Unlock
 {
@@ -84,27 +81,101 @@ TEST_F(UnlockPath, EveryModeOpensAtTheLevelItsMenuHintNames)
         }
     };
     check({false, -1, -1});
-
-    for (const auto& episode : quest().getEpisodes()) {
-        for (int level = 0; quest().getLevel(episode->mIndex, level); ++level) {
-            ASSERT_TRUE(quest().getLevel(episode->mIndex, level)->mEnabled)
-                << "episode " << episode->mIndex + 1 << ", level " << level + 1 << " is open to a player who won the levels before";
-            quest().completeLevel(episode->mIndex, level);
-            check({false, episode->mIndex, level});
-        }
-    }
-    ASSERT_TRUE(data.mAvailablePuzzleMode);
-    for (int stage = 0; stage < puzzle.getStageCount(); ++stage) {
-        ASSERT_TRUE(puzzle.mStages[std::size_t(stage)].available) << "stage " << stage + 1 << " opened by play";
-        // The seven levels open from the start; the eighth needs stars this walk does not give.
-        for (int level = 0; level < 7; ++level) {
-            ASSERT_TRUE(puzzle.mStages[std::size_t(stage)].levels[std::size_t(level)].available);
-            puzzle.completeLevel(stage, level);
-            check({true, stage, level});
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(game_test::walkUnlockPath(quest(), puzzle, check));
     for (std::size_t i = 0; i < std::size(kUnlocks); ++i)
         EXPECT_TRUE(data.*kUnlocks[i].flag) << kUnlocks[i].hint << " never opens";
+}
+
+// A player who named themselves at the first start and walked the path, as the game keeps them:
+// the modes' own saves and the one at the program's end; then the program starts again on the
+// same folder, in the order the game's start keeps.
+class ReturningPlayer : public menu_test::MenuFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuFixture::SetUp();
+        if (!IsSkipped())
+            startAsTheGame();
+    }
+    // The program's own start after its entry read the profiles: the states, then the achievements
+    // and the profiles again (which the unlocks and the modes' records need).
+    void startAsTheGame()
+    {
+        mProperties->createAchievements();
+        mProperties->load(true);
+    }
+    QuestProperties& quest() const
+    {
+        return *static_cast<QuestGameModeState*>(mStates->getState("QuestGameMode"))->getProperties();
+    }
+    PuzzleProperties& puzzle() const
+    {
+        return static_cast<PuzzleGameModeState*>(mStates->getState("PuzzleGameModeState"))->getProperties();
+    }
+    void restart()
+    {
+        mGame->onApplicationQuit();
+        VX::JobManager::getSingleton()->destroyAllJobs();
+        mStates.reset();
+        mProperties.reset();
+        mProperties = std::make_unique<GameProperties>();
+        mProperties->load(false);
+        mStates = std::make_unique<GameStateManager>();
+        startAsTheGame();
+        mMenu = static_cast<MainMenu*>(mStates->getState("MainMenu"));
+    }
+    // The state a mode tile's click asked for, the menu opened again after it.
+    std::string startedBy(const char* tile)
+    {
+        openMenu();
+        click(mMenu->getMainMenuWidget(), "menu_play");
+        click(mMenu->getGameModesWidget()->findChild(tile), "btn");
+        IGameState* state = mStates->getRequestedState();
+        return state && mStates->getPhase() != GameStateManager::kRunning ? state->getName() : "";
+    }
+};
+
+TEST_F(ReturningPlayer, TheWalkedProfileComesBackWithEveryModeOpen)
+{
+    openMenu();
+    VX::UIWidget* editor = mMenu->getProfilesWindow()->getFirstNameEditor();
+    ASSERT_TRUE(shown(editor));
+    ProfilesWindow::setEditorText(editor, u"Walker");
+    click(editor, "first_name_edit_ok");
+    ASSERT_NO_FATAL_FAILURE(game_test::walkUnlockPath(quest(), puzzle()));
+
+    restart();
+    openMenu();
+    EXPECT_FALSE(shown(mMenu->getProfilesWindow()->getFirstNameEditor())) << "a named player is not asked again";
+    EXPECT_EQ(mMenu->getPlayerName(), u"Walker");
+    for (const auto& episode : quest().getEpisodes())
+        for (int level = 0; quest().getLevel(episode->mIndex, level); ++level)
+            EXPECT_TRUE(quest().getLevel(episode->mIndex, level)->mCompleted)
+                << "quest episode " << episode->mIndex + 1 << ", level " << level + 1;
+    for (int stage = 0; stage < puzzle().getStageCount(); ++stage) {
+        EXPECT_TRUE(puzzle().mStages[std::size_t(stage)].available) << "puzzle stage " << stage + 1;
+        for (int level = 0; level < PuzzleProperties::kLevelsPerStage - 1; ++level)
+            EXPECT_TRUE(puzzle().mStages[std::size_t(stage)].levels[std::size_t(level)].complete)
+                << "puzzle stage " << stage + 1 << ", level " << level + 1;
+    }
+
+    struct Tile
+    {
+        const char* tile;
+        const char* state;
+    };
+    const Tile tiles[] = {
+        {"button_campaign", "QuestGameMode"},
+        {"button_relax", "RelaxGameMode"},
+        {"button_puzzle", "PuzzleGameModeState"},
+        {"button_unlimited_svetlyaki", "UnlimitedGameMode"},
+        {"button_unlimited_queue", "UnlimitedGameMode"},
+        {"button_unlimited_lines", "UnlimitedGameMode"},
+        {"button_unlimited_timer", "UnlimitedGameMode"},
+    };
+    for (const Tile& t : tiles)
+        EXPECT_EQ(startedBy(t.tile), t.state) << t.tile;
 }
 
 } // namespace
