@@ -231,6 +231,45 @@ TEST_F(ProfilesWindowTest, ChoosingAndDeletingMakeAProfileCurrentAndADeletedOneS
     EXPECT_EQ(profiles().size(), 2u);
 }
 
+// A profile made in the window is current at once: the menu names it and shows its own modes, at
+// the first start and when a player is added and the window then cancelled instead of confirmed.
+TEST_F(ProfilesWindowTest, TheMenuFollowsAProfileAsSoonAsItIsMade)
+{
+    ProfileStats::Data& data = mProperties->getStats().mData;
+    // Whoever was current before had these modes open; a new player has only the quest.
+    auto openModes = [&] {
+        data.mAvailableRelaxMode = data.mAvailablePuzzleMode = true;
+        mProperties->saveAll();
+    };
+    auto expectMenuFor = [&](const std::u16string& name) {
+        ASSERT_EQ(mProperties->getCurrentProfileName(), name);
+        EXPECT_EQ(mMenu->getPlayerName(), name);
+        for (const char* tile : {"button_relax", "button_puzzle"})
+            EXPECT_FALSE(mMenu->getGameModesWidget()->findChild(tile)->findChild("btn")->mEnabled) << tile;
+        EXPECT_TRUE(mMenu->getGameModesWidget()->findChild("button_campaign")->findChild("btn")->mEnabled);
+    };
+
+    openModes();
+    openMenu();
+    ASSERT_TRUE(shown(mWindow->getFirstNameEditor()));
+    ProfilesWindow::setEditorText(mWindow->getFirstNameEditor(), u"Ann");
+    click(mWindow->getFirstNameEditor(), "first_name_edit_ok");
+    {
+        SCOPED_TRACE("named at the first start");
+        expectMenuFor(u"Ann");
+    }
+
+    openModes();
+    openMenu();
+    click(mMenu->getMainMenuWidget(), "menu_players");
+    typeNewName(u"Bob");
+    click(mWindow->getWidget(), "profiles_close");
+    {
+        SCOPED_TRACE("added, then the window cancelled");
+        expectMenuFor(u"Bob");
+    }
+}
+
 // The list and the bar stand where the window's scene draws their well and track, and the scene's
 // thumb follows the bar's value.
 TEST_F(ProfilesWindowTest, TheListAndItsBarStandOnTheWindowsSceneWhoseThumbFollowsTheBar)

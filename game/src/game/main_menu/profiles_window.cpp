@@ -324,6 +324,9 @@ void ProfilesWindow::btnCreatePlayer()
     fillList();
     selectItem(profileCount() - 1);
     requestProfileWindowMode();
+    // The new profile is current now, whether the window is then confirmed or cancelled.
+    mOwner->setPlayerName(name);
+    mOwner->updateGameModeButtons();
     mNameEditor->hide();
 }
 
@@ -389,6 +392,7 @@ void ProfilesWindow::btnCreateFirstPlayer()
     selectItem(profileCount() - 1);
     requestProfileWindowMode();
     mOwner->setPlayerName(name);
+    mOwner->updateGameModeButtons();
     mFirstNameEditor->hide();
     mWindow->hide();
 }

@@ -7,7 +7,8 @@
 //
 // Rules: at most 10 profiles; the last one can't be deleted; names are at most 7 characters, not
 // empty, and differ from every other name in some 16-bit unit (case counts). Deleting a profile
-// makes the last profile of the list current.
+// makes the last profile of the list current. A profile made in either name editor is current at
+// once: the menu's name and mode buttons follow it before the window is confirmed or cancelled.
 //
 // The window is a scene widget: its scene places the scroll bar (node "/root/scroll_area_progressbar",
 // whose marker "move" the bar's value drives) and the list (node "/root/scroll_area", whose size
