@@ -461,25 +461,38 @@ TEST_F(QuestPixels, TheKeysActionPartShowsTheKeyInItsSlotTheLitDoorTheHintAtTheK
         << std::hex << plateOf(withMenu, resume) << " over " << plateOf(withButton, resume);
 }
 
-// The later episodes' first levels in play, each over its own background (the marsh, the mill),
-// after the field filled and its first matches fell.
-class QuestEpisodePixels : public QuestPixels, public ::testing::WithParamInterface<int>
+// The later episodes' levels in play, each over its episode's own background (the marsh, the mill),
+// after the field filled and its first matches fell: each episode's first level, and the level that
+// brings in its own element (the fish pairs, the sun amulet).
+struct EpisodeLevel
+{
+    int episode;
+    int level;
+};
+
+class QuestEpisodePixels : public QuestPixels, public ::testing::WithParamInterface<EpisodeLevel>
 {
 };
 
-TEST_P(QuestEpisodePixels, TheEpisodesFirstLevelInPlayOverItsOwnBackground)
+TEST_P(QuestEpisodePixels, TheEpisodesLevelInPlayOverItsOwnBackground)
 {
-    const int episode = GetParam();
-    ASSERT_NO_FATAL_FAILURE(enterAt(episode, 0));
+    const auto [episode, level] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enterAt(episode, level));
     ASSERT_NO_FATAL_FAILURE(fieldRuns());
     ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3 && extension().mGamefieldAlpha >= 1.0f; }, 10.0f));
     play(1.0f);
     ASSERT_FALSE(extension().isLevelGoalReached());
     const std::vector<std::uint32_t> inPlay = picture();
-    EXPECT_TRUE(VX::test::matchesReference("quest_episode_" + std::to_string(episode + 1) + "_in_play", inPlay,
-                                           mSceneWidth, mSceneHeight, 8));
+    const std::string name = "quest_episode_" + std::to_string(episode + 1) +
+                             (level == 0 ? std::string() : "_level_" + std::to_string(level + 1)) + "_in_play";
+    EXPECT_TRUE(VX::test::matchesReference(name, inPlay, mSceneWidth, mSceneHeight, 8));
 }
 
-INSTANTIATE_TEST_SUITE_P(LaterEpisodes, QuestEpisodePixels, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(LaterEpisodes, QuestEpisodePixels,
+                         ::testing::Values(EpisodeLevel{1, 0}, EpisodeLevel{1, 6}, EpisodeLevel{2, 0}, EpisodeLevel{2, 2}),
+                         [](const ::testing::TestParamInfo<EpisodeLevel>& info) {
+                             return "episode_" + std::to_string(info.param.episode + 1) + "_level_" +
+                                    std::to_string(info.param.level + 1);
+                         });
 
 } // namespace
