@@ -248,8 +248,10 @@ void RenderSystemDX8::beginFrame()
     getScreenViewport(size, offset, scale);
     st.sceneInBackBuffer = mFrameShortcuts && !st.sceneTextureWanted && sceneBlitIsCopy(size, offset);
     st.sceneTextureWanted = false;
+    st.sceneStencilBound = st.stencilOn;
     bindMainTarget();
-    device->clear(gfx::ClearFlag::Target | gfx::ClearFlag::ZBuffer, kFrameClearColor, 1.0f, 0);
+    const bool depthBound = st.sceneInBackBuffer ? st.savedDepthSurface != nullptr : st.sceneStencilBound;
+    device->clear(gfx::ClearFlag::Target | (depthBound ? gfx::ClearFlag::ZBuffer : 0u), kFrameClearColor, 1.0f, 0);
     int32_t vw, vh;
     getVirtualSize(vw, vh);
     setProjection(vw, vh);
@@ -322,7 +324,7 @@ void RenderSystemDX8::beginStencilWrite()
     using namespace gfx;
     flush();
     // The back buffer has no stencil: the scene moves to its texture, whose depth-stencil has one.
-    if (mState->onMainTarget) moveSceneToTexture();
+    if (mState->onMainTarget) bindSceneStencil();
     mState->stencilOn = true;
     Device* d = getDevice();
     d->setRenderState(RenderState::StencilEnable, 1);
@@ -345,7 +347,7 @@ void RenderSystemDX8::beginStencilTest()
 {
     if (!getDevice()) return;  // init found no display mode
     flush();
-    if (mState->onMainTarget) moveSceneToTexture();
+    if (mState->onMainTarget) bindSceneStencil();
     mState->stencilOn = true;
     getDevice()->setRenderState(gfx::RenderState::StencilEnable, 1);
     getDevice()->setRenderState(gfx::RenderState::StencilFunc, gfx::Cmp::Equal);
@@ -363,8 +365,18 @@ void RenderSystemDX8::clearStencil()
 {
     if (!getDevice()) return;  // init found no display mode
     // Without a flush: geometry still in the batch is drawn after the clear.
-    if (mState->onMainTarget) moveSceneToTexture();
+    if (mState->onMainTarget) bindSceneStencil();
     getDevice()->clear(gfx::ClearFlag::Stencil, 0, 1.0f, 0);
+}
+
+void RenderSystemDX8::bindSceneStencil()
+{
+    const bool bound = mState->sceneStencilBound;
+    mState->sceneStencilBound = true;
+    if (mState->sceneInBackBuffer)
+        moveSceneToTexture();  // binds the texture with it
+    else if (!bound)
+        bindMainTarget();
 }
 
 void RenderSystemDX8::setColorWriteMask(bool red, bool green, bool blue, bool alpha)

@@ -39,6 +39,8 @@ struct RenderDeviceState {
     bool onMainTarget = true;
     // Stencil writes or tests are on (the back buffer has no stencil).
     bool stencilOn = false;
+    // The scene texture is bound with its depth-stencil: stencil work began this frame.
+    bool sceneStencilBound = false;
     // The main target holds nothing but this frame's clear.
     bool mainTargetClear = false;
     // The bound off-screen target holds nothing but its last clear (clearTarget), to this colour;
@@ -166,6 +168,8 @@ protected:
     // Copies what the back buffer holds of the scene into the scene texture and draws there from
     // now on (rebinding it when the main target is bound). Nothing when already there.
     void moveSceneToTexture();
+    // The scene in its texture with the depth-stencil bound, for stencil work on the main target.
+    void bindSceneStencil();
     // Creates the scene depth-stencil, vertex and index buffers and sets the default states
     // (reset steps 11 to 18).
     void createDeviceObjects();

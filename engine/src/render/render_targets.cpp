@@ -64,7 +64,10 @@ int RenderSystemDX8::restoreMainRenderTarget()
 {
     flush();
     // Stencil left on for the scene needs the scene texture's stencil.
-    if (mState->stencilOn) moveSceneToTexture();
+    if (mState->stencilOn) {
+        moveSceneToTexture();
+        mState->sceneStencilBound = true;
+    }
     return bindMainTarget();
 }
 
@@ -78,7 +81,9 @@ int RenderSystemDX8::bindMainTarget()
     if (st.sceneInBackBuffer) return gfx::failed(device->setRenderTarget(st.savedBackBuffer, st.savedDepthSurface));
     gfx::Surface* level = levelOf(st.sceneTexture);
     if (!level) return 1;
-    const int32_t r = device->setRenderTarget(level, st.sceneDepthStencil);
+    // The depth-stencil only once stencil work needs it: bound, it keeps the software rasteriser's
+    // 8-bit path for screen-aligned sprites closed.
+    const int32_t r = device->setRenderTarget(level, st.sceneStencilBound ? st.sceneDepthStencil : nullptr);
     level->release();
     return gfx::failed(r) ? 1 : 0;
 }

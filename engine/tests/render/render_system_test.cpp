@@ -225,8 +225,8 @@ TEST(RenderSystemFrame, FrameStartAndEndFollowTheirSequence)
     env.render->beginFrame();
     env.render->renderFrame();
     EXPECT_TRUE(inOrder(d->calls(), {
-        "getRenderTarget()", "getDepthStencilSurface()", "setRenderTarget(color1024x720, depth1024x768)",
-        "clear(Target|ZBuffer, 0xFF000000, 1, 0) = Ok", "setTransform(Projection)", "setTransform(View)",
+        "getRenderTarget()", "getDepthStencilSurface()", "setRenderTarget(color1024x720, null)",
+        "clear(Target, 0xFF000000, 1, 0) = Ok", "setTransform(Projection)", "setTransform(View)",
         "beginScene() = Ok", "setRenderState(FillMode, 3)",
         "setRenderState(FillMode, 3)", "setRenderTarget(color1280x720, depth1280x720)",
         "clear(Target, 0x00000000, 1, 0) = Ok", "setTransform(Projection)", "endScene() = Ok",

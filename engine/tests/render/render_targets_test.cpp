@@ -156,8 +156,8 @@ TEST(Distortion, TheMapIsClearedOncePerFrameAndBlittedThroughTheProgram)
     const auto clears = env.recording()->callsStartingWith("clear(");
     EXPECT_EQ(clears, std::vector<std::string>{"clear(Target, 0x007F7FFF, 1, 0) = Ok"});
     EXPECT_EQ(env.recording()->callsStartingWith("setRenderTarget"),
-              (std::vector<std::string>{"setRenderTarget(color1024x768, null)", "setRenderTarget(color1024x768, depth1024x768)",
-                                        "setRenderTarget(color1024x768, null)", "setRenderTarget(color1024x768, depth1024x768)"}));
+              (std::vector<std::string>{"setRenderTarget(color1024x768, null)", "setRenderTarget(color1024x768, null)",
+                                        "setRenderTarget(color1024x768, null)", "setRenderTarget(color1024x768, null)"}));
     env.recording()->clearCalls();
     env.render->renderFrame();
     const auto calls = env.recording()->calls();

@@ -13,6 +13,7 @@
 #include <map>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "platform/device/device_common.h"
 #include "platform/device/present_pacer.h"
@@ -268,13 +269,15 @@ GLint glFilter(uint32_t f) { return f == TexFilter::Linear ? GL_LINEAR : GL_NEAR
 struct GlProgram {
   GLuint name = 0;
   bool ok = false;
-  GLint targetFix = -1, matrix = -1, vc = -1, pc = -1, alphaRef = -1;
+  GLint targetFix = -1, matrix = -1, vc = -1, pc = -1, alphaRef = -1, diffuse = -1;
   // What this program's uniforms hold, so that a draw sends only what changed. Versions count the
   // device's changes of the matrices and constants; 0 was never sent.
   float sentTargetFix[4] = {};
   bool targetFixSent = false;
   uint64_t sentMatrix = 0, sentVC = 0, sentPC = 0;
   float sentAlphaRef = -1.0f;
+  uint32_t sentDiffuse = 0;
+  bool diffuseSent = false;
 };
 
 // A program per shader pair and fragment state (see glsl::FragmentState).
@@ -282,6 +285,7 @@ struct ProgramKey {
   uint32_t vertex = 0, pixel = 0;
   uint32_t alphaFunc = 0;
   uint32_t colorStage[3] = {}, alphaStage[3] = {};
+  bool uniformDiffuse = false;
   auto operator<=>(const ProgramKey&) const = default;
 };
 
@@ -462,13 +466,25 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
                                uint32_t primCount) override {
     int32_t r = DeviceCommon::drawIndexedPrimitive(type, minIndex, numVertices, startIndex, primCount);
     if (r != Ok) return r;
+    const uint32_t first = mBaseVertex + minIndex;
+    uint32_t shared = 0;
+    const bool oneColour = simpleDiffuse() && sharedDiffuse(first, numVertices, &shared);
+    // Triangles of a few colours, each its own: a draw per colour, in order, so each can take its
+    // colour as a constant (the blend sees the same triangles in the same order).
+    std::vector<ColourRun>& runs = mRuns;
+    runs.clear();
+    if (!oneColour && type == Primitive::TriangleList && simpleDiffuse()) colourRuns(startIndex, primCount, &runs);
+    if (runs.empty()) runs.push_back({0, primCount, shared, oneColour});
     uint32_t streamed = 0;
-    if (!prepareDraw(mBaseVertex + minIndex + numVertices, &streamed)) return ErrInvalidCall;
-    static_cast<GlIndexBuffer*>(mIndices)->sync();
-    uint32_t count = primCount * (type == Primitive::TriangleList ? 3 : 2);
-    glDrawElementsBaseVertex(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLsizei(count),
-                             GL_UNSIGNED_SHORT, reinterpret_cast<void*>(uintptr_t(startIndex) * 2),
-                             GLint(mBaseVertex + streamed));
+    for (const ColourRun& run : runs) {
+      if (!prepareDraw(first, numVertices, run.oneColour ? &run.colour : nullptr, &streamed)) return ErrInvalidCall;
+      static_cast<GlIndexBuffer*>(mIndices)->sync();
+      const uint32_t perPrim = type == Primitive::TriangleList ? 3 : 2;
+      glDrawElementsBaseVertex(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLsizei(run.count * perPrim),
+                               GL_UNSIGNED_SHORT,
+                               reinterpret_cast<void*>((uintptr_t(startIndex) + uintptr_t(run.first) * perPrim) * 2),
+                               GLint(mBaseVertex + streamed));
+    }
     return Ok;
   }
 
@@ -476,8 +492,9 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     int32_t r = DeviceCommon::drawPrimitive(type, startVertex, primCount);
     if (r != Ok) return r;
     uint32_t count = primCount * (type == Primitive::TriangleList ? 3 : 2);
-    uint32_t streamed = 0;
-    if (!prepareDraw(startVertex + count, &streamed)) return ErrInvalidCall;
+    uint32_t streamed = 0, shared = 0;
+    const bool oneColour = simpleDiffuse() && sharedDiffuse(startVertex, count, &shared);
+    if (!prepareDraw(startVertex, count, oneColour ? &shared : nullptr, &streamed)) return ErrInvalidCall;
     glDrawArrays(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLint(startVertex + streamed),
                  GLsizei(count));
     return Ok;
@@ -669,11 +686,84 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     }
   }
 
-  GlProgram* program() {
+  // An alpha test that can only reject fragments of alpha 0 changes no pixel where such a fragment
+  // blends to the destination unchanged (source factor its alpha, destination factor one minus it,
+  // or one) and writes no depth or stencil. Left out, the program has no discard, which keeps the
+  // software rasteriser's simple paths open.
+  bool alphaTestChangesNothing() const {
+    const uint32_t func = renderState(RenderState::AlphaFunc), ref = renderState(RenderState::AlphaRef) & 0xFF;
+    const bool rejectsOnlyZero = func == Cmp::Always || (func == Cmp::GreaterEqual && ref <= 1) ||
+                                 ((func == Cmp::Greater || func == Cmp::NotEqual) && ref == 0);
+    const uint32_t dest = renderState(RenderState::DestBlend);
+    const bool keepsDestination = renderState(RenderState::AlphaBlendEnable) != 0 &&
+                                  renderState(RenderState::SrcBlend) == Blend::SrcAlpha &&
+                                  (dest == Blend::InvSrcAlpha || dest == Blend::One);
+    const bool depthOrStencil = mDepthTarget && ((renderState(RenderState::ZEnable) != 0 &&
+                                                  renderState(RenderState::ZWriteEnable) != 0) ||
+                                                 renderState(RenderState::StencilEnable) != 0);
+    return rejectsOnlyZero && keepsDestination && !depthOrStencil;
+  }
+
+  // Whether a draw's diffuse colour may become a constant: the fixed path with a diffuse element.
+  bool simpleDiffuse() const {
+    return glConfig().simplePrograms && !isShaderHandle(mVertexShader) &&
+           !mPixelShader && (mVertexShader & Fvf::Diffuse) && mStream;
+  }
+
+  // The diffuse colour of vertex `index` from the stream's own copy.
+  bool diffuseAt(uint32_t index, uint32_t* argb) const {
+    const uint32_t offset = ((mVertexShader & Fvf::Xyz) ? 12u : 0u) + ((mVertexShader & Fvf::Normal) ? 12u : 0u);
+    const auto* vb = static_cast<const CommonVertexBuffer*>(mStream);
+    if ((uint64_t(index) + 1) * mStride > vb->size() || offset + 4 > mStride) return false;
+    std::memcpy(argb, vb->data() + size_t(index) * mStride + offset, 4);
+    return true;
+  }
+
+  // The diffuse colour every one of `count` vertices from `first` shares; false if they differ.
+  bool sharedDiffuse(uint32_t first, uint32_t count, uint32_t* argb) const {
+    if (count == 0 || !diffuseAt(first, argb)) return false;
+    for (uint32_t i = 1; i < count; ++i) {
+      uint32_t next = 0;
+      if (!diffuseAt(first + i, &next) || next != *argb) return false;
+    }
+    return true;
+  }
+
+  struct ColourRun {
+    uint32_t first, count;  // triangles
+    uint32_t colour;
+    bool oneColour;
+  };
+  // Runs of consecutive triangles each of one colour, at most kMaxRuns of them (more would cost
+  // more in draws than they save); none when a triangle's vertices differ.
+  static constexpr size_t kMaxRuns = 8;
+  void colourRuns(uint32_t startIndex, uint32_t triangles, std::vector<ColourRun>* runs) const {
+    const auto* ib = static_cast<const CommonIndexBuffer*>(mIndices);
+    const uint16_t* idx = reinterpret_cast<const uint16_t*>(ib->data()) + startIndex;
+    for (uint32_t t = 0; t < triangles; ++t) {
+      uint32_t c[3];
+      for (int k = 0; k < 3; ++k)
+        if (!diffuseAt(mBaseVertex + idx[t * 3 + k], &c[k])) return runs->clear();
+      if (c[0] != c[1] || c[0] != c[2]) return runs->clear();
+      if (!runs->empty() && runs->back().colour == c[0]) {
+        ++runs->back().count;
+        continue;
+      }
+      if (runs->size() == kMaxRuns) return runs->clear();
+      runs->push_back({t, 1, c[0], true});
+    }
+  }
+
+  GlProgram* program(bool uniformDiffuse) {
     ProgramKey key;
     key.vertex = mVertexShader;
     key.pixel = mPixelShader;
     key.alphaFunc = renderState(RenderState::AlphaTestEnable) != 0 ? renderState(RenderState::AlphaFunc) : 0;
+    if (key.alphaFunc != 0 && glConfig().simplePrograms && alphaTestChangesNothing()) {
+      key.alphaFunc = 0;
+      ++glConfig().alphaTestsLeftOut;
+    }
+    key.uniformDiffuse = uniformDiffuse;
     if (!mPixelShader) {
       // Only the fixed path reads the stage states.
       const StageState stages[2][3] = {{StageState::ColorOp, StageState::ColorArg1, StageState::ColorArg2},
@@ -696,6 +786,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     } else {
       glsl::FragmentState state;
       state.alphaFunc = key.alphaFunc;
+      state.uniformDiffuse = key.uniformDiffuse;
       std::copy(std::begin(key.colorStage), std::end(key.colorStage), state.colorStage);
       std::copy(std::begin(key.alphaStage), std::end(key.alphaStage), state.alphaStage);
       fs = glsl::fixedFragmentShader(state);
@@ -728,6 +819,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       p.vc = glGetUniformLocation(p.name, "uVC");
       p.pc = glGetUniformLocation(p.name, "uPC");
       p.alphaRef = glGetUniformLocation(p.name, "uAlphaRef");
+      p.diffuse = glGetUniformLocation(p.name, "uDiffuse");
       GLint units[kStageCount];
       for (uint32_t i = 0; i < kStageCount; ++i) units[i] = GLint(i);
       GLint s = glGetUniformLocation(p.name, "uS");
@@ -850,6 +942,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     mApplied = s;
   }
 
+
   void bindTextures() {
     for (uint32_t i = 0; i < kStageCount; ++i) {
       GLuint name = mWhite;
@@ -918,12 +1011,26 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       glUniform1f(p.alphaRef, alphaRef);
       p.sentAlphaRef = alphaRef;
     }
+    if (p.diffuse >= 0 && (!p.diffuseSent || p.sentDiffuse != mDrawDiffuse)) {
+      // As the vertex fetch converts a normalised byte: times the float nearest 1/255.
+      const float unit = float(1.0 / 255.0);
+      glUniform4f(p.diffuse, float((mDrawDiffuse >> 16) & 0xFF) * unit, float((mDrawDiffuse >> 8) & 0xFF) * unit,
+                  float(mDrawDiffuse & 0xFF) * unit, float(mDrawDiffuse >> 24) * unit);
+      p.sentDiffuse = mDrawDiffuse;
+      p.diffuseSent = true;
+    }
   }
 
-  // Sets up a draw reading vertices up to vertexEnd; *streamed receives the vertex the stream's
-  // bytes start at in the GL buffer.
-  bool prepareDraw(uint32_t vertexEnd, uint32_t* streamed) {
-    GlProgram* p = program();
+  // Sets up a draw reading `count` vertices from `first`; *streamed receives the vertex the
+  // stream's bytes start at in the GL buffer.
+  bool prepareDraw(uint32_t first, uint32_t count, const uint32_t* diffuse, uint32_t* streamed) {
+    const uint32_t vertexEnd = first + count;
+    const bool uniformDiffuse = diffuse != nullptr;
+    if (uniformDiffuse) {
+      mDrawDiffuse = *diffuse;
+      ++glConfig().oneColourDraws;
+    }
+    GlProgram* p = program(uniformDiffuse);
     if (!p) return false;
     if (mCurrentProgram != p->name) {
       glUseProgram(p->name);
@@ -965,6 +1072,9 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   Matrix mProduct{};
   uint64_t mProductVersion = 0;
   DepthContents mWindowDepth;
+  // The colour a uniform-diffuse program draws with (0xAARRGGBB).
+  uint32_t mDrawDiffuse = 0;
+  std::vector<ColourRun> mRuns;
 };
 
 class GlDriver final : public Driver {
@@ -1051,8 +1161,10 @@ void prepareWindowAttributes() {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  // The window's own depth buffer is a 16-bit one; stencil work happens in render textures.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  // The window has no depth buffer: nothing depth-tests in it (depth and stencil work happen in
+  // render textures), and with one bound the software rasteriser keeps screen-aligned sprites off
+  // its 8-bit path. Its auto depth-stencil surface only stands in.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 

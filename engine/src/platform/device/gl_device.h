@@ -16,6 +16,12 @@ struct GlConfig {
   // Switch for testing the long way: translated pixel programs keep every clamp, also those no
   // value can reach (see glsl::fragmentShader). Read when a program is built.
   bool everyClamp = false;
+  // Switch for testing the full programs: off, every draw of the fixed path interpolates its
+  // diffuse colour and keeps its alpha test, where a simpler program would leave the same pixels.
+  bool simplePrograms = true;
+  // Draws drawn with the diffuse colour as a constant, and with the alpha test left out (for tests;
+  // the device only counts up).
+  uint64_t oneColourDraws = 0, alphaTestsLeftOut = 0;
 };
 GlConfig& glConfig();
 

@@ -73,6 +73,9 @@ std::string fragmentCommon(uint32_t alphaFunc, bool clamp = true) {
          kFragmentCommon;
 }
 
+// Operations of the fixed stage whose result can leave 0..1 (modulate 2x and 4x, add).
+bool leavesUnitRange(uint32_t op) { return op == 5 || op == 6 || op == 7; }
+
 const char kComp[] = "xyzw";
 
 std::string maskText(uint8_t mask) {
@@ -432,13 +435,19 @@ std::string fixedVertexShader(uint32_t fvf) {
 }
 
 std::string fixedFragmentShader(const FragmentState& state) {
-  std::string s = fragmentCommon(state.alphaFunc);
+  // Texture and diffuse lie in 0..1; selected or multiplied they stay there, and a clamp the
+  // program leaves out is one the rasteriser's simple paths would refuse.
+  const bool clamp = leavesUnitRange(state.colorStage[0]) || leavesUnitRange(state.alphaStage[0]);
+  std::string s = fragmentCommon(state.alphaFunc, clamp);
+  // The draw's one diffuse colour as a constant: a colour interpolated per fragment keeps the
+  // rasteriser off its simple paths.
+  s += state.uniformDiffuse ? "uniform vec4 uDiffuse;\n#define DIFFUSE uDiffuse\n" : "#define DIFFUSE vD0\n";
   // Stage 0 of the fixed texture stages: colour and alpha operations on texture and diffuse.
   s += fmt("const ivec4 uColorStage = ivec4(%u, %u, %u, 0);\n", state.colorStage[0], state.colorStage[1],
            state.colorStage[2]);
   s += fmt("const ivec4 uAlphaStage = ivec4(%u, %u, %u, 0);\n", state.alphaStage[0], state.alphaStage[1],
            state.alphaStage[2]);
-  s += R"(vec4 stageArg(int a, vec4 tex) { return a == 2 ? tex : vD0; }
+  s += R"(vec4 stageArg(int a, vec4 tex) { return a == 2 ? tex : DIFFUSE; }
 vec4 stageOp(ivec4 st, vec4 tex) {
   vec4 a1 = stageArg(st.y, tex);
   vec4 a2 = stageArg(st.z, tex);
@@ -448,7 +457,7 @@ vec4 stageOp(ivec4 st, vec4 tex) {
   if (st.x == 5) return 2.0 * a1 * a2;
   if (st.x == 6) return 4.0 * a1 * a2;
   if (st.x == 7) return a1 + a2;
-  return vD0;
+  return DIFFUSE;
 }
 void main() {
   vec4 tex = texture(uS[0], vT[0].xy);

@@ -23,6 +23,8 @@ struct FragmentState {
   // Texture stage 0 of the fixed path: operation, argument 1, argument 2.
   uint32_t colorStage[3] = {};
   uint32_t alphaStage[3] = {};
+  // Diffuse from the uniform uDiffuse instead of the vertices: every vertex of the draw has it.
+  bool uniformDiffuse = false;
 };
 
 std::string fixedVertexShader(uint32_t fvf);
