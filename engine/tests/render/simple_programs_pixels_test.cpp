@@ -1,7 +1,8 @@
 // The GL device's simpler programs against its full ones: a draw whose vertices share one diffuse
 // colour takes the colour as a constant, and an alpha test that could only reject fragments of
-// alpha 0 is left out where such a fragment leaves the destination as it was. Drawn both ways
-// through the render system, every case must leave the same window.
+// alpha 0 is left out where such a fragment leaves the destination as it was; both only where the
+// texture is read one texel per pixel. Drawn both ways through the render system, every case must
+// leave the same window.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,7 +16,8 @@ using namespace VX;
 
 namespace {
 
-constexpr int kVW = 64, kVH = 48;
+constexpr int kVW = 128, kVH = 96;
+constexpr int kTexels = 32;
 
 RenderData quad(const float (&corners)[4][2], const uint32_t (&colors)[4], Texture* texture, int32_t blend)
 {
@@ -41,20 +43,21 @@ struct SimplePrograms : ::testing::Test, test::OffscreenRender {
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(openOffscreen(kVW, kVH, kVW, kVH, kEngineVertexFormat));
-        // 8 x 8 texels stretched over the sprites, so that fragments meet every alpha between
-        // neighbours: rows of alpha 0 (with bright colour, which only a wrong blend would show),
-        // alpha 1 and 2 (at the alpha test's reference) and translucent.
-        texture = env->textures->createEmptyTexture(8, 8, 1);
+        // 32 x 32 texels of unrelated colours (a filter that rounds differently shows), in diagonals
+        // of alpha 0 (with bright colour, which only a wrong blend would show), alpha 1 and 2 (at
+        // the alpha test's reference) between translucent and opaque ones.
+        texture = env->textures->createEmptyTexture(kTexels, kTexels, 1);
         texture->addRef();
         env->render->beginFrame();
         env->render->renderFrame();
-        std::vector<uint8_t> rgba(8 * 8 * 4);
-        const uint8_t alphas[8] = {0, 0, 1, 2, 0, 90, 200, 255};
-        for (int i = 0; i < 64; ++i) {
-            const uint8_t texel[4] = {uint8_t(255 - i), uint8_t(40 + i * 3), uint8_t(i * 37), alphas[(i + i / 8) % 8]};
+        std::vector<uint8_t> rgba(kTexels * kTexels * 4);
+        const uint8_t alphas[8] = {0, 255, 1, 200, 2, 255, 90, 255};
+        for (int i = 0; i < kTexels * kTexels; ++i) {
+            const uint8_t texel[4] = {uint8_t(255 - i * 7), uint8_t(40 + i * 53), uint8_t(i * 37),
+                                      alphas[(i + i / kTexels) % 8]};
             std::memcpy(&rgba[size_t(i) * 4], texel, 4);
         }
-        ASSERT_EQ(texture->copyPixels(rgba.data(), 0, 8, 8), 0);
+        ASSERT_EQ(texture->copyPixels(rgba.data(), 0, kTexels, kTexels), 0);
     }
     void TearDown() override
     {
@@ -101,10 +104,12 @@ struct Case {
     uint64_t oneColour, withoutTest;
 };
 
-std::vector<RenderData> one(Texture* t, uint32_t color, int32_t blend)
+// The texture one texel per pixel from (x, y), or `size` pixels wide.
+std::vector<RenderData> one(Texture* t, uint32_t color, int32_t blend, float x = 6, float y = 5,
+                            float size = kTexels)
 {
     std::vector<RenderData> v;
-    v.push_back(rect(6.5f, 5.25f, 58.5f, 43.75f, color, t, blend));
+    v.push_back(rect(x, y, x + size, y + size, color, t, blend));
     return v;
 }
 
@@ -116,8 +121,8 @@ const Case kCases[] = {
     {"two colours in one batch",
      [](Texture* t) {
          std::vector<RenderData> v;
-         v.push_back(rect(2, 2, 30, 40, 0xFFFFFFFF, t, RenderData::BlendAlpha));
-         v.push_back(rect(26, 6, 62, 46, 0xFFFFFFFE, t, RenderData::BlendAlpha));
+         v.push_back(rect(2, 2, 2 + kTexels, 2 + kTexels, 0xFFFFFFFF, t, RenderData::BlendAlpha));
+         v.push_back(rect(20, 6, 20 + kTexels, 6 + kTexels, 0xFFFFFFFE, t, RenderData::BlendAlpha));
          return v;
      },
      Plain, 2, 2},
@@ -126,7 +131,7 @@ const Case kCases[] = {
      [](Texture* t) {
          std::vector<RenderData> v;
          for (uint32_t i = 0; i < 9; ++i)
-             v.push_back(rect(float(i) * 6.0f, float(i) * 2.0f, float(i) * 6.0f + 20.0f, float(i) * 2.0f + 30.0f,
+             v.push_back(rect(float(i) * 5.0f, float(i) * 3.0f, float(i) * 5.0f + kTexels, float(i) * 3.0f + kTexels,
                               0xFFFFFFFF - i * 0x00100000u, t, RenderData::BlendAlpha));
          return v;
      },
@@ -134,18 +139,27 @@ const Case kCases[] = {
     {"one vertex of another colour",
      [](Texture* t) {
          std::vector<RenderData> v;
-         v.push_back(quad({{4, 4}, {60, 4}, {60, 44}, {4, 44}}, {0xFFFFFFFF, 0xFFFFFFFF, 0x80FF0000, 0xFFFFFFFF}, t,
+         v.push_back(quad({{4, 4}, {4 + kTexels, 4}, {4 + kTexels, 4 + kTexels}, {4, 4 + kTexels}},
+                          {0xFFFFFFFF, 0xFFFFFFFF, 0x80FF0000, 0xFFFFFFFF}, t,
                           RenderData::BlendAlpha));
          return v;
      },
      Plain, 0, 1},
+    // Turned or scaled, the texture is filtered between texels: the full programs draw it.
     {"turned", [](Texture* t) {
          std::vector<RenderData> v;
-         v.push_back(quad({{32, 2}, {62, 24}, {32, 46}, {2, 24}}, {0xE0FFFFFF, 0xE0FFFFFF, 0xE0FFFFFF, 0xE0FFFFFF}, t,
+         v.push_back(quad({{64, 4}, {124, 48}, {64, 92}, {4, 48}}, {0xE0FFFFFF, 0xE0FFFFFF, 0xE0FFFFFF, 0xE0FFFFFF}, t,
                           RenderData::BlendAlpha));
          return v;
      },
-     Plain, 1, 1},
+     Plain, 0, 0},
+    // Scaled, the 8-bit path filters a level or more away (a check box drawn at half size did).
+    {"half size", [](Texture* t) { return one(t, 0xFFFFFFFF, RenderData::BlendAlpha, 6, 5, kTexels / 2); }, Plain, 0,
+     0},
+    {"twice the size", [](Texture* t) { return one(t, 0xFFFFFFFF, RenderData::BlendAlpha, 10, 10, kTexels * 2); },
+     Plain, 0, 0},
+    {"a quarter pixel off", [](Texture* t) { return one(t, 0xE6FFFFFF, RenderData::BlendAlpha, 6.25f, 5.25f); }, Plain,
+     1, 1},
     // Alpha 1 must still be rejected: the test is more than "not zero".
     {"alpha reference 2", [](Texture* t) { return one(t, 0xFFFFFFFF, RenderData::BlendAlpha); }, Reference2, 1, 0},
     // Without blending the test decides which fragments land at all.

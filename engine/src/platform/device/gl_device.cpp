@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -467,13 +468,16 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     int32_t r = DeviceCommon::drawIndexedPrimitive(type, minIndex, numVertices, startIndex, primCount);
     if (r != Ok) return r;
     const uint32_t first = mBaseVertex + minIndex;
+    const auto* ib = static_cast<const CommonIndexBuffer*>(mIndices);
+    const uint16_t* indices = reinterpret_cast<const uint16_t*>(ib->data()) + startIndex;
+    mSimpleDraw = simplePrograms() && type == Primitive::TriangleList && readsWholeTexels(indices, primCount * 3);
     uint32_t shared = 0;
     const bool oneColour = simpleDiffuse() && sharedDiffuse(first, numVertices, &shared);
     // Triangles of a few colours, each its own: a draw per colour, in order, so each can take its
     // colour as a constant (the blend sees the same triangles in the same order).
     std::vector<ColourRun>& runs = mRuns;
     runs.clear();
-    if (!oneColour && type == Primitive::TriangleList && simpleDiffuse()) colourRuns(startIndex, primCount, &runs);
+    if (!oneColour && simpleDiffuse()) colourRuns(indices, primCount, &runs);
     if (runs.empty()) runs.push_back({0, primCount, shared, oneColour});
     uint32_t streamed = 0;
     for (const ColourRun& run : runs) {
@@ -493,6 +497,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     if (r != Ok) return r;
     uint32_t count = primCount * (type == Primitive::TriangleList ? 3 : 2);
     uint32_t streamed = 0, shared = 0;
+    mSimpleDraw = simplePrograms() && type == Primitive::TriangleList && readsWholeTexels(nullptr, count, startVertex);
     const bool oneColour = simpleDiffuse() && sharedDiffuse(startVertex, count, &shared);
     if (!prepareDraw(startVertex, count, oneColour ? &shared : nullptr, &streamed)) return ErrInvalidCall;
     glDrawArrays(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLint(startVertex + streamed),
@@ -704,10 +709,64 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     return rejectsOnlyZero && keepsDestination && !depthOrStencil;
   }
 
-  // Whether a draw's diffuse colour may become a constant: the fixed path with a diffuse element.
-  bool simpleDiffuse() const {
-    return glConfig().simplePrograms && !isShaderHandle(mVertexShader) &&
-           !mPixelShader && (mVertexShader & Fvf::Diffuse) && mStream;
+  // The fixed path, its vertices readable from the stream's own copy.
+  bool simplePrograms() const {
+    return glConfig().simplePrograms && !isShaderHandle(mVertexShader) && !mPixelShader && mStream &&
+           (mVertexShader & Fvf::Xyz);
+  }
+
+  // Whether a draw's diffuse colour may become a constant: a simple draw with a diffuse element.
+  bool simpleDiffuse() const { return mSimpleDraw && (mVertexShader & Fvf::Diffuse); }
+
+  // Whether every triangle reads stage 0's texture one texel per screen pixel, unturned (or no
+  // texture is bound). Only there does the software rasteriser's 8-bit path, which the simpler
+  // programs open, fetch whole texels as the full program does; scaled, its fixed-point filter
+  // lands up to a few levels away (a check box drawn at half size did). Vertex k is indices[k],
+  // or first + k without indices.
+  bool readsWholeTexels(const uint16_t* indices, uint32_t count, uint32_t first = 0) {
+    if (!mTextures[0]) return true;
+    const uint32_t sets = (mVertexShader & Fvf::TexCountMask) >> Fvf::TexCountShift;
+    const uint32_t texOffset = 12u + ((mVertexShader & Fvf::Normal) ? 12u : 0u) +
+                               ((mVertexShader & Fvf::Diffuse) ? 4u : 0u) + ((mVertexShader & Fvf::Specular) ? 4u : 0u);
+    if (sets == 0 || texOffset + 8 > mStride || mTargetW == 0 || mTargetH == 0) return false;
+    const SurfaceDesc desc = mTextures[0]->getLevelDesc(0);
+    if (mProductVersion != mMatrixVersion) {
+      mProduct = multiply(multiply(mWorld, mView), mProjection);
+      mProductVersion = mMatrixVersion;
+    }
+    const Matrix& m = mProduct;
+    const auto* vb = static_cast<const CommonVertexBuffer*>(mStream);
+    // Screen pixel and texel of a vertex; false where it lies outside the stream or the
+    // projection is not flat.
+    auto at = [&](uint32_t k, double* p) {
+      const uint32_t index = indices ? mBaseVertex + indices[k] : first + k;
+      if ((uint64_t(index) + 1) * mStride > vb->size()) return false;
+      float f[3], t[2];
+      std::memcpy(f, vb->data() + size_t(index) * mStride, sizeof f);
+      std::memcpy(t, vb->data() + size_t(index) * mStride + texOffset, sizeof t);
+      const double w = f[0] * m.m[0][3] + f[1] * m.m[1][3] + f[2] * m.m[2][3] + m.m[3][3];
+      if (std::abs(w - 1.0) > 1e-6) return false;
+      p[0] = (f[0] * m.m[0][0] + f[1] * m.m[1][0] + f[2] * m.m[2][0] + m.m[3][0]) * 0.5 * mTargetW;
+      p[1] = (f[0] * m.m[0][1] + f[1] * m.m[1][1] + f[2] * m.m[2][1] + m.m[3][1]) * 0.5 * mTargetH;
+      p[2] = double(t[0]) * desc.width;
+      p[3] = double(t[1]) * desc.height;
+      return true;
+    };
+    constexpr double kTolerance = 1e-4;  // of a texel per pixel
+    for (uint32_t k = 0; k + 2 < count; k += 3) {
+      double a[4], b[4], c[4];
+      if (!at(k, a) || !at(k + 1, b) || !at(k + 2, c)) return false;
+      const double ex1 = b[0] - a[0], ey1 = b[1] - a[1], ex2 = c[0] - a[0], ey2 = c[1] - a[1];
+      const double det = ex1 * ey2 - ey1 * ex2;
+      if (std::abs(det) < 1e-9) continue;  // covers no pixel
+      for (int axis = 0; axis < 2; ++axis) {
+        const double d1 = b[2 + axis] - a[2 + axis], d2 = c[2 + axis] - a[2 + axis];
+        const double along = (axis == 0 ? d1 * ey2 - d2 * ey1 : ex1 * d2 - ex2 * d1) / det;
+        const double across = (axis == 0 ? ex1 * d2 - ex2 * d1 : d1 * ey2 - d2 * ey1) / det;
+        if (std::abs(std::abs(along) - 1.0) > kTolerance || std::abs(across) > kTolerance) return false;
+      }
+    }
+    return true;
   }
 
   // The diffuse colour of vertex `index` from the stream's own copy.
@@ -737,9 +796,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   // Runs of consecutive triangles each of one colour, at most kMaxRuns of them (more would cost
   // more in draws than they save); none when a triangle's vertices differ.
   static constexpr size_t kMaxRuns = 8;
-  void colourRuns(uint32_t startIndex, uint32_t triangles, std::vector<ColourRun>* runs) const {
-    const auto* ib = static_cast<const CommonIndexBuffer*>(mIndices);
-    const uint16_t* idx = reinterpret_cast<const uint16_t*>(ib->data()) + startIndex;
+  void colourRuns(const uint16_t* idx, uint32_t triangles, std::vector<ColourRun>* runs) const {
     for (uint32_t t = 0; t < triangles; ++t) {
       uint32_t c[3];
       for (int k = 0; k < 3; ++k)
@@ -759,7 +816,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     key.vertex = mVertexShader;
     key.pixel = mPixelShader;
     key.alphaFunc = renderState(RenderState::AlphaTestEnable) != 0 ? renderState(RenderState::AlphaFunc) : 0;
-    if (key.alphaFunc != 0 && glConfig().simplePrograms && alphaTestChangesNothing()) {
+    if (key.alphaFunc != 0 && mSimpleDraw && alphaTestChangesNothing()) {
       key.alphaFunc = 0;
       ++glConfig().alphaTestsLeftOut;
     }
@@ -1072,6 +1129,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   Matrix mProduct{};
   uint64_t mProductVersion = 0;
   DepthContents mWindowDepth;
+  // The draw in hand may take a simpler program (see readsWholeTexels).
+  bool mSimpleDraw = false;
   // The colour a uniform-diffuse program draws with (0xAARRGGBB).
   uint32_t mDrawDiffuse = 0;
   std::vector<ColourRun> mRuns;
