@@ -430,3 +430,87 @@ TEST_F(GlFixture, ClampsLeftOutOfFragmentProgramsLeaveThePixels)
     }
     glConfig().everyClamp = false;
 }
+
+// A clear of the colour waits for the target's next use, and a copy over the whole target leaves
+// it out. Whatever follows the clear, the pixels are those of the clear run at once.
+TEST_F(GlFixture, AWaitingClearLeavesThePixelsOfAClearAtOnce)
+{
+    struct Surfaces {
+        Surface* window;
+        Surface* picture;
+        Surface* other;
+    };
+    struct Case {
+        const char* name;
+        void (*then)(GlFixture&, const Surfaces&);
+        uint64_t leftOut;
+    };
+    const Case kCases[] = {
+        {"a copy over the whole window",
+         [](GlFixture& f, const Surfaces& s) { f.device->copySurface(s.picture, s.window); }, 1},
+        {"a draw",
+         [](GlFixture& f, const Surfaces&) {
+             std::vector<Vertex> v;
+             quad(v, 2, 2, 10, 10, 0xFFFF0000);
+             f.draw(v, kW, kH);
+         },
+         0},
+        {"a copy from the window",
+         [](GlFixture& f, const Surfaces& s) { f.device->copySurface(s.window, s.other); }, 0},
+        {"a copy between two other surfaces",
+         [](GlFixture& f, const Surfaces& s) { f.device->copySurface(s.picture, s.other); }, 0},
+        {"another target drawn, then the window again",
+         [](GlFixture& f, const Surfaces& s) {
+             f.device->setRenderTarget(s.other, nullptr);
+             std::vector<Vertex> v;
+             quad(v, 0, 0, 6, 6, 0xFF0000FF);
+             f.draw(v, kW, kH);
+             f.device->setRenderTarget(s.window, nullptr);
+         },
+         0},
+        {"a second clear",
+         [](GlFixture& f, const Surfaces&) { f.device->clear(ClearFlag::Target, 0xFF405060, 1.0f, 0); }, 1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> pixels[2];
+        for (const bool waiting : {false, true}) {
+            glConfig().waitingClears = waiting;
+            Texture* textures[2] = {};
+            Surface* levels[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_EQ(device->createTexture(kW, kH, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default,
+                                                &textures[i]),
+                          Ok);
+                textures[i]->getSurfaceLevel(0, &levels[i]);
+            }
+            Surfaces s{nullptr, levels[0], levels[1]};
+            device->getRenderTarget(&s.window);
+            // Every surface holds a picture of its own, which a lost clear would leave showing.
+            const uint32_t grounds[3] = {0xFFAA00AA, 0xFF804020, 0xFF208040};
+            Surface* all[3] = {s.window, s.picture, s.other};
+            for (int i = 0; i < 3; ++i) {
+                device->setRenderTarget(all[i], nullptr);
+                device->clear(ClearFlag::Target, grounds[i], 1.0f, 0);
+                std::vector<Vertex> v;
+                quad(v, float(4 + i * 6), 4, float(12 + i * 6), 16, 0xFF00FF00);
+                draw(v, kW, kH);
+            }
+            device->setRenderTarget(s.window, nullptr);
+            glConfig().clearsLeftOut = 0;
+            device->clear(ClearFlag::Target, 0xFF102030, 1.0f, 0);
+            c.then(*this, s);
+            EXPECT_EQ(glConfig().clearsLeftOut, waiting ? c.leftOut : 0u);
+            pixels[waiting] = readBackBuffer();
+            const std::vector<uint32_t> other = read(s.other);
+            pixels[waiting].insert(pixels[waiting].end(), other.begin(), other.end());
+            s.window->release();
+            for (int i = 0; i < 2; ++i) {
+                levels[i]->release();
+                textures[i]->release();
+            }
+        }
+        EXPECT_TRUE(pixels[0] == pixels[1]);
+    }
+    glConfig().waitingClears = true;
+}

@@ -378,6 +378,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   int32_t present() override {
     int32_t r = DeviceCommon::present();
     if (r != Ok) return r;
+    settleClear();
     if (mAppliedVSync != mVSync) applySwapInterval();
     SDL_GL_SwapWindow(mWindow);
     pace();
@@ -391,6 +392,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
 
   int32_t reset(PresentParameters* params) override {
     mAttributesValid = false;
+    mClearWaits = false;  // the window's buffers start over
     int32_t r = DeviceCommon::reset(params);
     // The defaults are back and the window's buffers may be new.
     ++mMatrixVersion;
@@ -417,6 +419,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   }
 
   int32_t setRenderTarget(Surface* color, Surface* depth) override {
+    settleClear();
     int32_t r = DeviceCommon::setRenderTarget(color, depth);
     if (r == Ok) bindTarget();
     return r;
@@ -438,7 +441,34 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       }
       if (!hasStencil) held->stencilKnown = false;
     }
-    if (flags == 0) return Ok;
+    if (flags & ClearFlag::Target) {
+      // The colour's clear waits for the target's next use: a copy over the whole target then
+      // makes it needless (see settleClear). A later clear stands in for a waiting one.
+      if (mClearWaits) ++glConfig().clearsLeftOut;
+      mClearWaits = glConfig().waitingClears;
+      mWaitingArgb = argb;
+      if (mClearWaits) flags &= ~ClearFlag::Target;
+    }
+    if (flags != 0) clearNow(flags, argb, z, stencil);
+    return Ok;
+  }
+
+  // Runs a waiting clear of the colour: before the bound target is drawn into, read, copied from,
+  // shown or left.
+  void settleClear() {
+    if (!mClearWaits) return;
+    mClearWaits = false;
+    clearNow(ClearFlag::Target, mWaitingArgb, 1.0f, 0);
+  }
+
+  // Whether `s` is the bound colour target (the window, or a render texture's level).
+  bool isBound(const CommonSurface* s) const {
+    const auto* bound = static_cast<const CommonSurface*>(mColorTarget);
+    if (!s || !bound) return false;
+    return s->texture() ? s->texture() == bound->texture() : !bound->texture();
+  }
+
+  void clearNow(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
     GLbitfield bits = 0;
     // A clear is not limited by the write masks, unlike glClear: open them, then re-apply.
     glDisable(GL_SCISSOR_TEST);
@@ -460,7 +490,6 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     }
     glClear(bits);
     mApplied.valid = false;
-    return Ok;
   }
 
   int32_t drawIndexedPrimitive(Primitive type, uint32_t minIndex, uint32_t numVertices, uint32_t startIndex,
@@ -539,6 +568,12 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     if (r != Ok) return r;
     auto* s = static_cast<CommonSurface*>(source);
     auto* d = static_cast<CommonSurface*>(dest);
+    if (mClearWaits && isBound(d) && !isBound(s)) {
+      // The copy covers the whole target (same size, no scissor): the waiting clear would not show.
+      mClearWaits = false;
+      ++glConfig().clearsLeftOut;
+    }
+    if (isBound(s)) settleClear();
     const GLint w = GLint(s->getDesc().width), h = GLint(s->getDesc().height);
     // Render textures hold the top row first, the window the bottom row: a copy between the two flips.
     const bool flip = !s->texture() != !d->texture();
@@ -565,6 +600,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   int32_t readPixels(Surface* surface, std::vector<uint32_t>* argb, uint32_t* width, uint32_t* height) override {
     auto* s = static_cast<CommonSurface*>(surface);
     if (!s || !argb) return ErrInvalidCall;
+    if (isBound(s)) settleClear();
     SurfaceDesc d = s->getDesc();
     bool window = !s->texture();
     if (!window) {
@@ -1081,6 +1117,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   // Sets up a draw reading `count` vertices from `first`; *streamed receives the vertex the
   // stream's bytes start at in the GL buffer.
   bool prepareDraw(uint32_t first, uint32_t count, const uint32_t* diffuse, uint32_t* streamed) {
+    settleClear();
     const uint32_t vertexEnd = first + count;
     const bool uniformDiffuse = diffuse != nullptr;
     if (uniformDiffuse) {
@@ -1129,6 +1166,9 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   Matrix mProduct{};
   uint64_t mProductVersion = 0;
   DepthContents mWindowDepth;
+  // A clear of the bound target's colour not yet run, and its colour (see clear).
+  bool mClearWaits = false;
+  uint32_t mWaitingArgb = 0;
   // The draw in hand may take a simpler program (see readsWholeTexels).
   bool mSimpleDraw = false;
   // The colour a uniform-diffuse program draws with (0xAARRGGBB).

@@ -22,6 +22,11 @@ struct GlConfig {
   // Draws drawn with the diffuse colour as a constant, and with the alpha test left out (for tests;
   // the device only counts up).
   uint64_t oneColourDraws = 0, alphaTestsLeftOut = 0;
+  // Switch for testing the long way: off, a clear of the colour runs at once instead of waiting
+  // for the target's next use (a copy over the whole target leaves it out).
+  bool waitingClears = true;
+  // Clears of the colour left out: a copy or another clear covered them first (for tests).
+  uint64_t clearsLeftOut = 0;
 };
 GlConfig& glConfig();
 
