@@ -155,20 +155,6 @@ struct FrameShortcuts : ::testing::Test, test::OffscreenRender {
         return endFrame();
     }
 
-    // Ends the frame; the window it leaves.
-    std::vector<uint32_t> endFrame()
-    {
-        RenderSystem& r = *env->render;
-        r.renderFrame();
-        gfx::Surface* bb = nullptr;
-        r.getDevice()->getBackBuffer(0, &bb);
-        std::vector<uint32_t> px;
-        EXPECT_EQ(r.getDevice()->readPixels(bb, &px, nullptr, nullptr), gfx::Ok);
-        bb->release();
-        EXPECT_EQ(r.present(), gfx::Ok);
-        return px;
-    }
-
     // The first pixel where two windows differ, for the failure message.
     static std::string firstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int width)
     {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "offscreen_gl.h"
 #include "render_fixture.h"
@@ -31,6 +32,20 @@ struct OffscreenRender {
         window = nullptr;
     }
     ~OffscreenRender() { closeOffscreen(); }
+
+    // Ends the frame; the window it leaves.
+    std::vector<uint32_t> endFrame()
+    {
+        RenderSystem& r = *env->render;
+        r.renderFrame();
+        gfx::Surface* bb = nullptr;
+        r.getDevice()->getBackBuffer(0, &bb);
+        std::vector<uint32_t> px;
+        EXPECT_EQ(r.getDevice()->readPixels(bb, &px, nullptr, nullptr), gfx::Ok);
+        bb->release();
+        EXPECT_EQ(r.present(), gfx::Ok);
+        return px;
+    }
 
     SDL_Window* window = nullptr;
     std::unique_ptr<RenderEnvironment> env;

@@ -78,19 +78,6 @@ struct SimplePrograms : ::testing::Test, test::OffscreenRender {
         return a.size() == b.size() ? "none" : "sizes differ";
     }
 
-    std::vector<uint32_t> endFrame()
-    {
-        RenderSystem& r = *env->render;
-        r.renderFrame();
-        gfx::Surface* bb = nullptr;
-        r.getDevice()->getBackBuffer(0, &bb);
-        std::vector<uint32_t> px;
-        EXPECT_EQ(r.getDevice()->readPixels(bb, &px, nullptr, nullptr), gfx::Ok);
-        bb->release();
-        EXPECT_EQ(r.present(), gfx::Ok);
-        return px;
-    }
-
     Texture* texture = nullptr;
 };
 
