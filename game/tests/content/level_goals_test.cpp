@@ -140,7 +140,7 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 // for want of its kind's aimed action; a listed level that meets it on both seeds fails too: take it
 // off then.
 const std::set<std::string> kWaitingForTuning = {
-    "level_puzzle_4_2_xml", "level_puzzle_4_4_xml",
+    "level_puzzle_4_4_xml",
     "level_puzzle_5_8_xml",
     // With their aims the plain player wins the falling blocks in 30 and 66 s (no limit holds that
     // spread).

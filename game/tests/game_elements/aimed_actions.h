@@ -56,6 +56,28 @@ namespace field_object_test {
 using Cell2 = VX::Vector2<int>;
 using Wanted = std::function<bool(const Cell2&)>;
 
+// A swap as a player weighs it: the chip clicked first stands on `first` and goes to `second`;
+// `lines` are the cells of the lines the exchange makes.
+struct Swap
+{
+    Cell2 first;
+    Cell2 second;
+    std::vector<Cell2> lines;
+
+    // The cell whose chip stands on `at` once the two are exchanged.
+    Cell2 from(const Cell2& at) const { return at == first ? second : at == second ? first : at; }
+};
+// How well a swap serves what a kind wants; 0: not at all.
+using SwapWanted = std::function<int(const Swap&)>;
+
+// A swap rated by the wanted cells its lines hold.
+inline SwapWanted linesHolding(Wanted wanted)
+{
+    return [wanted = std::move(wanted)](const Swap& swap) {
+        return static_cast<int>(std::count_if(swap.lines.begin(), swap.lines.end(), wanted));
+    };
+}
+
 inline bool holds(const std::vector<Cell2>& cells, const Cell2& cell)
 {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
@@ -406,9 +428,48 @@ inline std::vector<int> raceColours(const PuzzleChipPaires& race)
     return chipGoalColours(race);
 }
 
+// The dirty page cells the bottles the swap's lines take clean (each its 3 x 3 block).
+inline int pageCleaned(const GameField& field, const ClearingPageGameElement& page, const Swap& swap)
+{
+    std::vector<Cell2> cleaned;
+    for (const Cell2& at : swap.lines)
+        if (bottleAt(field, swap.from(at)))
+            for (const Cell2& dirty : page.mDirtyZone.mCells)
+                if (std::abs(dirty.x - at.x) <= 1 && std::abs(dirty.y - at.y) <= 1 && !holds(cleaned, dirty))
+                    cleaned.push_back(dirty);
+    return static_cast<int>(cleaned.size());
+}
+
+// A bottle with dirt still in its reach: in its 3 x 3 block or below it in its columns, where it
+// can fall.
+inline bool bottleWithWork(const ClearingPageGameElement& page, const Cell2& bottle)
+{
+    return std::any_of(page.mDirtyZone.mCells.begin(), page.mDirtyZone.mCells.end(), [&](const Cell2& dirty) {
+        return std::abs(dirty.x - bottle.x) <= 1 && dirty.y >= bottle.y - 1;
+    });
+}
+
+// Where no line breaks a bottle over dirt: a line that breaks one without (so that another comes),
+// or a move that brings a bottle with work new neighbours (nearTheBottle); with no bottle left
+// that has work, one near any bottle.
+inline bool movesABottle(const GameField& field, const ClearingPageGameElement& page, const Cell2& c)
+{
+    if (bottleAt(field, c) && !bottleWithWork(page, c))
+        return true;
+    std::vector<Cell2> bottles, working;
+    for (int y = 1; y <= field.gridHeight; ++y)
+        for (int x = 0; x < field.gridWidth; ++x)
+            if (bottleAt(field, {x, y}))
+                (bottleWithWork(page, {x, y}) ? working : bottles).push_back({x, y});
+    const std::vector<Cell2>& stirred = working.empty() ? bottles : working;
+    return std::any_of(stirred.begin(), stirred.end(), [&c](const Cell2& bottle) { return nearTheBottle(bottle, c); });
+}
+
 // What a player aims at in the level now, given the field and the element: nothing (empty) once
 // the kind wants nothing more of the player.
 using Aim = std::function<Wanted(GameField&, IGameElement&)>;
+// The same for a kind that judges the whole swap, not the cells its lines take one by one.
+using SwapAim = std::function<SwapWanted(GameField&, IGameElement&)>;
 
 struct AimedAction
 {
@@ -416,6 +477,12 @@ struct AimedAction
     AimedAction(Aim aimed, Prepare prepared = {}, Aim fallback = {})
         : aim(std::move(aimed)), prepare(std::move(prepared)), then(std::move(fallback))
     {
+    }
+    static AimedAction bySwap(SwapAim aimed, Aim fallback = {})
+    {
+        AimedAction action({}, {}, std::move(fallback));
+        action.swapAim = std::move(aimed);
+        return action;
     }
 
     // The aims want the chip the move is made with, not the cells its lines take: the swap moves
@@ -432,6 +499,8 @@ struct AimedAction
     // Tried when no line reaches what `aim` wants; may be empty.
     Aim then;
     bool byTheMovesChip = false;
+    // Tried in place of `aim` where it is set.
+    SwapAim swapAim;
 };
 
 // The kinds that ask for their own action; the others are served by the hint's move.
@@ -561,9 +630,19 @@ inline const std::map<std::string, AimedAction>& aimedActions()
         // Blue chips light the dark.
         {"DarknessGameElement", {whileBelow(1.0f, [](GameField& field, IGameElement&, const Cell2& c) { return ofColour(field, c, 5); }),
                                  {}}},
-        // Broken bottles clean the page.
+        // Bottles broken over dirty cells, else moved toward them.
         {"ClearingPageGameElement",
-         {whileBelow(1.0f, [](GameField& field, IGameElement&, const Cell2& c) { return bottleAt(field, c); }), {}}},
+         AimedAction::bySwap(
+             [](GameField& field, IGameElement& element) -> SwapWanted {
+                 if (element.getProgress() >= 1.0f)
+                     return {};
+                 return [&field, &element](const Swap& swap) {
+                     return pageCleaned(field, static_cast<ClearingPageGameElement&>(element), swap);
+                 };
+             },
+             whileBelow(1.0f, [](GameField& field, IGameElement& element, const Cell2& c) {
+                 return movesABottle(field, static_cast<ClearingPageGameElement&>(element), c);
+             }))},
         // A firefly is caught with its chip.
         {"ChipFireArray", {whileBelow(1.0f,
                                       [](GameField& field, IGameElement& element, const Cell2& c) {
@@ -629,12 +708,19 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                                              return [&field, dark](const Cell2& c) { return ofColours(field, c, dark); };
                                          },
                                          {}}},
-        {"SpecClusterArcheologyGameElement",
-         {whileBelow(1.0f,
-                     [](GameField&, IGameElement& element, const Cell2& c) {
-                         return holds(static_cast<SpecClusterArcheologyGameElement&>(element).mClustersZone.mCells, c);
-                     }),
-          {}}},
+        // Earth in a line, far above a line that stirs the chips around it (two cells at most).
+        {"SpecClusterArcheologyGameElement", AimedAction::bySwap([](GameField&, IGameElement& element) -> SwapWanted {
+             if (element.getProgress() >= 1.0f)
+                 return {};
+             const auto* dig = &static_cast<SpecClusterArcheologyGameElement&>(element);
+             const Wanted near = around([dig](const Cell2& at) { return holds(dig->mClustersZone.mCells, at); });
+             return [dig, near](const Swap& swap) {
+                 int score = 0;
+                 for (const Cell2& c : swap.lines)
+                     score += holds(dig->mClustersZone.mCells, c) ? 10 : near(c) ? 1 : 0;
+                 return score;
+             };
+         })},
         // A flag off its colour given it, else a match that turns no flag from its colour.
         {"ColorPuzzleGameElement",
          {whileBelow(1.0f,

@@ -28,6 +28,12 @@ public:
     // swapped) when no line holds one.
     bool operator()(const Wanted& wanted) const
     {
+        return (*this)(linesHolding(wanted));
+    }
+    // Swaps, by two clicks in the order weighed, the swap `wanted` rates highest; false (nothing
+    // swapped) when it rates none above 0.
+    bool operator()(const SwapWanted& wanted) const
+    {
         int best = 0;
         std::pair<Cell2, Cell2> chosen;
         for (int row = 1; row <= mField.gridHeight; ++row)
@@ -41,13 +47,20 @@ public:
                     std::set<std::pair<int, int>> cells;
                     linesThrough(a, a, b, cells);
                     linesThrough(b, a, b, cells);
-                    int score = 0;
+                    if (cells.empty())
+                        continue;
+                    Swap swap{a, b, {}};
                     for (const auto& [x, y] : cells)
-                        score += wanted({x, y}) ? 1 : 0;
-                    if (score > best)
+                        swap.lines.push_back({x, y});
+                    for (const bool reversed : {false, true})
                     {
-                        best = score;
-                        chosen = {a, b};
+                        if (reversed)
+                            std::swap(swap.first, swap.second);
+                        if (const int score = wanted(swap); score > best)
+                        {
+                            best = score;
+                            chosen = {swap.first, swap.second};
+                        }
                     }
                 }
         if (best == 0)
@@ -147,8 +160,14 @@ protected:
     void plainMove()
     {
         const std::uint32_t before = field->mFieldController->mMoveCounter;
-        // What each aim wants, and whether it names the move's chip (AimedAction::byTheMovesChip).
-        std::vector<std::pair<Wanted, bool>> aims, fallbacks;
+        // What each aim wants: a rating of whole swaps, or the cells of the move's chip
+        // (AimedAction::byTheMovesChip).
+        struct Try
+        {
+            SwapWanted swap;
+            Wanted byChip;
+        };
+        std::vector<Try> aims, fallbacks;
         for (const auto& element : elements()->elements())
         {
             const auto found = aimedActions().find(element->getTypeName());
@@ -157,15 +176,26 @@ protected:
             if (found->second.prepare)
                 found->second.prepare(*field, *element);
             const bool byChip = found->second.byTheMovesChip;
-            if (Wanted wanted = found->second.aim(*field, *element))
-                aims.emplace_back(std::move(wanted), byChip);
+            const auto add = [byChip](std::vector<Try>& to, Wanted wanted) {
+                if (byChip)
+                    to.push_back({{}, std::move(wanted)});
+                else
+                    to.push_back({linesHolding(std::move(wanted)), {}});
+            };
+            if (found->second.swapAim)
+            {
+                if (SwapWanted wanted = found->second.swapAim(*field, *element))
+                    aims.push_back({std::move(wanted), {}});
+            }
+            else if (Wanted wanted = found->second.aim(*field, *element))
+                add(aims, std::move(wanted));
             if (found->second.then)
                 if (Wanted wanted = found->second.then(*field, *element))
-                    fallbacks.emplace_back(std::move(wanted), byChip);
+                    add(fallbacks, std::move(wanted));
         }
         aims.insert(aims.end(), fallbacks.begin(), fallbacks.end());
-        for (const auto& [wanted, byChip] : aims)
-            if (byChip ? AimedSwap(*field).withChip(wanted) : AimedSwap(*field)(wanted))
+        for (const Try& aim : aims)
+            if (aim.byChip ? AimedSwap(*field).withChip(aim.byChip) : AimedSwap(*field)(aim.swap))
             {
                 run(4.0f);
                 break;
