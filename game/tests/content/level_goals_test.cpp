@@ -2,7 +2,8 @@
 // (when it counts fewer than all six: only those lit once the level runs), and a plain player wins
 // every level within its limits on every board the seeds give, neither trivially nor brilliantly.
 // The plain player makes the move the field's hint shows, four seconds after the last; where a kind
-// of the level asks for its own action, the aimed move its level test plays (aimed_actions.h).
+// of the level asks for its own action, the aimed move its level test plays (aimed_actions.h). It
+// makes the bonus chips a player makes on reaching the level.
 #include "game_elements/field_object_levels.h"
 
 #include "core/file_system.h"
@@ -10,10 +11,12 @@
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_elements/goals/time_counter_game_element.h"
 #include "game/game_field/scenes/progressive_scene.h"
+#include "game/profiles_system/game_properties.h"
 #include "support/mode_back_scene.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +47,13 @@ const std::set<std::string> kNoPlainAction = {
 class ShippedGoalLevels : public field_object_test::FieldObjectLevel
 {
 protected:
+    void TearDown() override
+    {
+        mode.reset();
+        mProfile.reset();
+        field_object_test::FieldObjectLevel::TearDown();
+    }
+
     // Won as the mode wins a level, every goal met, but for the goals of the kinds below.
     bool playedFor() const
     {
@@ -62,6 +72,9 @@ protected:
     {
         Played result;
         mode.reset(); // before its background goes
+        // The player as far on as the level: the bonus chips a tutorial before it taught.
+        mProfile = std::make_unique<GameProperties>();
+        mProfile->getStats().mData.mMaxBonusTypeAvailable = goal_test::bonusLevelOnReaching(level);
         EXPECT_TRUE(game_test::loadModeBackScene(level, backScene)) << level;
         start(level);
         if (HasFatalFailure())
@@ -86,6 +99,8 @@ protected:
         result.points = field->mGamePoints;
         return result;
     }
+
+    std::unique_ptr<GameProperties> mProfile;
 };
 
 pugi::xml_document levelFile(const std::string& level)

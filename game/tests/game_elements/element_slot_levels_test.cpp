@@ -100,6 +100,9 @@ protected:
         return moves;
     }
     bool won() const { return field->isLevelCompleted() && !mode->mLevelFailed; }
+    // The player as far on as the shipped level: the bonus chips the tutorials before it taught,
+    // as the plain player of every shipped level has them.
+    void reach(const char* level) { mProfile->getStats().mData.mMaxBonusTypeAvailable = goal_test::bonusLevelOnReaching(level); }
 
     std::unique_ptr<GameProperties> mProfile;
 };
@@ -111,6 +114,7 @@ TEST_F(ElementSlotLevel, ThePlainPlayerWinsEachLevelWithAtLeastHalfOfItsMovesAnd
         {
             SCOPED_TRACE(std::string(slot.level) + ", seed " + std::to_string(seed));
             FieldRandom::useFixedSeed(seed);
+            reach(slot.level);
             ASSERT_NO_FATAL_FAILURE(start(slot.level));
             goal->progress = 1.0f; // the level's own elements decide
             EXPECT_EQ(mode->mHintSceneName, slot.hint);
@@ -136,6 +140,7 @@ TEST_F(ElementSlotLevel, ASaveInTheMiddleComesBackAsItWasAndIsPlayedOnToTheWin)
         // The board is drawn from a fixed seed so the game played on after the load does not hang
         // on the draws the tests before it left.
         FieldRandom::useFixedSeed(20261215u);
+        reach(slot.level);
         ASSERT_NO_FATAL_FAILURE(start(slot.level));
         goal->progress = 1.0f;
         for (int i = 0; i < 6; ++i)
@@ -197,6 +202,7 @@ TEST_F(ElementSlotLevel, RunningOutOfMovesLosesEachLevel)
     for (const Slot& slot : kSlots)
     {
         SCOPED_TRACE(slot.level);
+        reach(slot.level);
         ASSERT_NO_FATAL_FAILURE(playOutTheMoves(slot.level, 2));
         EXPECT_LT(chips()->getProgress(), 1.0f);
     }

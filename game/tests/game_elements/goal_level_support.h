@@ -9,6 +9,7 @@
 #include "animationeditor/sprite_xml_cache.h"
 #include "game/services/task_manager.h"
 #include "core/data_root.h"
+#include "core/file_system.h"
 #include "core/engine_allocators.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"
@@ -35,6 +36,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +59,28 @@ inline std::vector<std::string> goalLevelNames()
         for (int level = 1; level <= 8; ++level)
             names.push_back("level_puzzle_" + std::to_string(stage) + "_" + std::to_string(level) + "_xml");
     return names;
+}
+
+// The bonus chips a player makes on reaching the level: the highest "Bonus type" a tutorial of the
+// puzzle levels before it gave (the profile keeps it); none in the quest, which teaches none.
+inline int bonusLevelOnReaching(const std::string& level)
+{
+    int stage = 0, number = 0;
+    if (std::sscanf(level.c_str(), "level_puzzle_%d_%d_xml", &stage, &number) != 2)
+        return 0;
+    int bonus = 0;
+    for (int s = 1; s <= stage; ++s)
+        for (int n = 1; n <= 8 && (s < stage || n < number); ++n)
+        {
+            const std::string earlier = "level_puzzle_" + std::to_string(s) + "_" + std::to_string(n) + "_xml";
+            const std::string path = VX::FileSystem::getSingleton()->getFilePath("default", earlier);
+            pugi::xml_document document;
+            EXPECT_TRUE(!path.empty() && document.load_file((kMedia + path.substr(1)).c_str())) << earlier;
+            for (const pugi::xpath_node& type : document.select_nodes(
+                     "//GameElement[@type='BurningChipsTrainingGameElement']/Parameter[@name='Bonus type']/Value"))
+                bonus = std::max(bonus, type.node().attribute("v").as_int());
+        }
+    return bonus;
 }
 
 class GoalLevel : public game_test::ShippedMediaTest
