@@ -534,17 +534,18 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                                           }),
                                {}}},
         // The boss's meter reaches its end with the last hit's animation: aimed until nearly there.
+        // A bonus chip set off first: the one laid in the block hits, one elsewhere makes way for
+        // the next laid; when no line takes it, a move beside it brings it new neighbours.
         {"Boss2GameElement",
-         {whileBelow(0.9f,
-                     [](GameField& field, IGameElement& element, const Cell2& c) {
-                         return holds(static_cast<Boss2GameElement&>(element).mTrigger->mZone.mCells, c) ||
-                                hasBonus(field, c);
-                     }),
+         {whileBelow(0.9f, [](GameField& field, IGameElement&, const Cell2& c) { return hasBonus(field, c); }),
           [](GameField& field, IGameElement& element) {
               auto& boss = static_cast<Boss2GameElement&>(element);
               if (boss.bossStage == Boss2GameElement::kStanding)
                   layBonus(field, boss.mTrigger->mZone.mCells);
-          }}},
+          },
+          whileBelow(0.9f, [](GameField& field, IGameElement&, const Cell2& c) {
+              return around([&field](const Cell2& at) { return hasBonus(field, at); })(c);
+          })}},
         {"BossCrystalGameElement", {whileBelow(1.0f,
                                                [](GameField&, IGameElement& element, const Cell2& c) {
                                                    return holds(static_cast<BossCrystalGameElement&>(element).mTrigger->mZone.mCells, c);
