@@ -156,9 +156,6 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 // off then.
 const std::set<std::string> kWaitingForTuning = {
     "level_puzzle_4_4_xml",
-    // With their aims the plain player wins the falling blocks in 30 and 66 s (no limit holds that
-    // spread).
-    "level_puzzle_6_4_xml",
 };
 
 // The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the
