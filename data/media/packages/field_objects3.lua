@@ -24,6 +24,7 @@ filelist = {
 	-- Darkness: its texture, the lantern it fills, and the back scene of its level of ours.
 	{ name = "darkness_fog_image", filename = "/elements/field_objects3/darkness_fog.png" },
 	{ name = "darkness_progress_xml", filename = "/field_objects3/darkness_progress.xml" },
+	{ name = "darkness_progress_beside_xml", filename = "/field_objects3/darkness_progress_beside.xml" },
 	{ name = "darkness_back_xml", filename = "/field_objects3/darkness_back.xml" },
 	-- The moving chip: the fish that rides it and its step.
 	{ name = "spider_fisha_xml", filename = "/field_objects3/moving_fish.xml" },

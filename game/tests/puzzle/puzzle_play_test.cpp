@@ -508,8 +508,8 @@ INSTANTIATE_TEST_SUITE_P(LaterStages, PuzzleStagePixels,
 // Every puzzle level in play, each of its elements drawn alone: in the column left of the field no
 // pixel is lit by two elements, and none lies under the score panel or the Help and Menu buttons.
 // Levels still waiting for their displays to be moved (a listed level laid out apart fails, so the
-// list only shrinks): 4_8 the darkness's mark over the timer and the chip counter.
-const std::set<std::string> kWaitingForLayout = {"4_8"};
+// list only shrinks): none now.
+const std::set<std::string> kWaitingForLayout = {};
 
 class PuzzleLayout : public PuzzleDevice
 {
