@@ -155,6 +155,9 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 // for want of its kind's aimed action; a listed level that meets it on both seeds fails too: take it
 // off then.
 const std::set<std::string> kWaitingForTuning = {
+    // The crosses and the totem have their aims, but a totem is hit when its wave effect lands and
+    // this player's levels run without a particle system (one changes how every level plays); the
+    // rope's last tied chips, swapped out to the field's edge, wait long for a line.
     "level_puzzle_4_4_xml",
 };
 

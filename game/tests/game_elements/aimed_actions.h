@@ -20,6 +20,7 @@
 #include "game/game_elements/field_objects/archeology_clusters.h"
 #include "game/game_elements/field_objects/boss_crystal_game_element.h"
 #include "game/game_elements/field_objects/clearing_page_game_element.h"
+#include "game/game_elements/field_objects/cross_game_element.h"
 #include "game/game_elements/field_objects/darkness_game_element.h"
 #include "game/game_elements/field_objects/ding_dong_game_element.h"
 #include "game/game_elements/field_objects/flurn_bank_game_element.h"
@@ -30,6 +31,7 @@
 #include "game/game_elements/field_objects/path_two_game_element.h"
 #include "game/game_elements/field_objects/put_chip_counter.h"
 #include "game/game_elements/field_objects/put_chip_game_element.h"
+#include "game/game_elements/field_objects/row_game_element.h"
 #include "game/game_elements/field_objects/rotor_game_element.h"
 #include "game/game_elements/field_objects/small_hidden_object_game_element.h"
 #include "game/game_elements/field_objects/spider_game_element.h"
@@ -40,6 +42,7 @@
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
+#include "game/game_field/swap_field_controller.h"
 #include "render/animation.h"
 
 #include <algorithm>
@@ -428,6 +431,56 @@ inline std::vector<int> raceColours(const PuzzleChipPaires& race)
     return chipGoalColours(race);
 }
 
+// The field lets the two chips be exchanged (neither tied, fixed or under way).
+inline bool swappable(const GameField& field, const Swap& swap)
+{
+    return field.mFieldController &&
+           field.mFieldController->canSwap(field.getCell(swap.first.x, swap.first.y), field.getCell(swap.second.x, swap.second.y));
+}
+
+inline int inRow(const Swap& swap, int row)
+{
+    return static_cast<int>(std::count_if(swap.lines.begin(), swap.lines.end(), [row](const Cell2& c) { return c.y == row; }));
+}
+
+inline int inColumn(const Swap& swap, int column)
+{
+    return static_cast<int>(
+        std::count_if(swap.lines.begin(), swap.lines.end(), [column](const Cell2& c) { return c.x == column; }));
+}
+
+// The goal cells not yet marked that a strike at `at` marks (it and its eight neighbours).
+inline int unmarkedAround(const CrossGameElement& crosses, const Cell2& at)
+{
+    return static_cast<int>(std::count_if(crosses.mGoalCells.begin(), crosses.mGoalCells.end(), [&](const Cell2& c) {
+        return std::abs(c.x - at.x) <= 1 && std::abs(c.y - at.y) <= 1 && !holds(crosses.mMarkedCells, c);
+    }));
+}
+
+// What the swap does to the crosses: the chip of the move (the first clicked where a line takes
+// it, else the other) selects its row when three of the lines lie on that row (its column once a
+// row waits, unless three lie on its column); a row and a column selected strike. A strike rates
+// by the unmarked goal cells it marks, far above a selection a later strike can use.
+inline int crossesServed(const CrossGameElement& crosses, const Swap& swap)
+{
+    const Cell2 chip = holds(swap.lines, swap.second) ? swap.second : swap.first;
+    int row = crosses.mSelectedRow;
+    int column = crosses.mSelectedColumn;
+    const bool horizontal = row < 0 ? inRow(swap, chip.y) >= 3 : column < 0 ? inColumn(swap, chip.x) < 3 : true;
+    // A selected line some strike along it could still mark an unmarked goal cell with.
+    const auto useful = [&](int line) {
+        return line >= 0 && std::any_of(crosses.mGoalCells.begin(), crosses.mGoalCells.end(), [&](const Cell2& c) {
+                   return std::abs((horizontal ? c.y : c.x) - line) <= 1 && !holds(crosses.mMarkedCells, c);
+               });
+    };
+    int& selected = horizontal ? row : column;
+    const bool before = useful(selected);
+    selected = horizontal ? chip.y : chip.x;
+    if (row >= 0 && column >= 0)
+        return 10 * unmarkedAround(crosses, {column, row});
+    return useful(selected) && !before ? 1 : 0;
+}
+
 // The dirty page cells the bottles the swap's lines take clean (each its 3 x 3 block).
 inline int pageCleaned(const GameField& field, const ClearingPageGameElement& page, const Swap& swap)
 {
@@ -463,6 +516,22 @@ inline bool movesABottle(const GameField& field, const ClearingPageGameElement& 
                 (bottleWithWork(page, {x, y}) ? working : bottles).push_back({x, y});
     const std::vector<Cell2>& stirred = working.empty() ? bottles : working;
     return std::any_of(stirred.begin(), stirred.end(), [&c](const Cell2& bottle) { return nearTheBottle(bottle, c); });
+}
+
+// A swap that sends the totem a wave: three of its lines on a check line along the totem's axis,
+// a swapped chip on that line.
+inline int hitsTheTotem(const RowGameElement& totem, const Swap& swap)
+{
+    if (!totem.mCheckZone)
+        return 0;
+    for (const Cell2& check : totem.mCheckZone->mZone.mCells)
+    {
+        const bool along = totem.mHorizontal ? inRow(swap, check.y) >= 3 : inColumn(swap, check.x) >= 3;
+        const auto onLine = [&](const Cell2& c) { return totem.mHorizontal ? c.y == check.y : c.x == check.x; };
+        if (along && (onLine(swap.first) || onLine(swap.second)))
+            return 1;
+    }
+    return 0;
 }
 
 // What a player aims at in the level now, given the field and the element: nothing (empty) once
@@ -582,11 +651,15 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                                                 return unlitBell(static_cast<DingDongGameElement&>(element), c);
                                             }),
                                  {}}},
-        {"LockedRopeGameElement", {whileBelow(1.0f,
-                                              [](GameField& field, IGameElement& element, const Cell2& c) {
-                                                  return tiedChip(field, static_cast<LockedRopeGameElement&>(element), c);
-                                              }),
-                                   {}}},
+        // Tied chips in the lines of a swap the field lets happen (a tied chip does not move).
+        {"LockedRopeGameElement", AimedAction::bySwap([](GameField& field, IGameElement& element) -> SwapWanted {
+             if (element.getProgress() >= 1.0f)
+                 return {};
+             return [&field, &element](const Swap& swap) {
+                 const auto& rope = static_cast<LockedRopeGameElement&>(element);
+                 return swappable(field, swap) ? linesHolding([&](const Cell2& c) { return tiedChip(field, rope, c); })(swap) : 0;
+             };
+         })},
         // Bonus chips uncover the medallion.
         {"HiddenObjectGameElement",
          {whileBelow(1.0f,
@@ -644,6 +717,21 @@ inline const std::map<std::string, AimedAction>& aimedActions()
              whileBelow(1.0f, [](GameField& field, IGameElement& element, const Cell2& c) {
                  return movesABottle(field, static_cast<ClearingPageGameElement&>(element), c);
              }))},
+        // A strike over unmarked goal cells, else a row or column it can come from.
+        {"CrossGameElement", AimedAction::bySwap([](GameField& field, IGameElement& element) -> SwapWanted {
+             if (element.getProgress() >= 1.0f)
+                 return {};
+             return [&field, &element](const Swap& swap) {
+                 return swappable(field, swap) ? crossesServed(static_cast<CrossGameElement&>(element), swap) : 0;
+             };
+         })},
+        {"RowGameElement", AimedAction::bySwap([](GameField& field, IGameElement& element) -> SwapWanted {
+             if (element.getProgress() >= 1.0f)
+                 return {};
+             return [&field, &element](const Swap& swap) {
+                 return swappable(field, swap) ? hitsTheTotem(static_cast<RowGameElement&>(element), swap) : 0;
+             };
+         })},
         // A firefly is caught with its chip.
         {"ChipFireArray", {whileBelow(1.0f,
                                       [](GameField& field, IGameElement& element, const Cell2& c) {
