@@ -31,8 +31,6 @@ struct RecordingFixture : ::testing::Test {
     RecordingDevice* device = nullptr;
 };
 
-} // namespace
-
 TEST_F(RecordingFixture, ResetRefusesWhileDefaultPoolObjectsLive)
 {
     VertexBuffer* vb = nullptr;
@@ -201,3 +199,5 @@ TEST_F(RecordingFixture, CallsFromAnotherThreadAreRefused)
     EXPECT_EQ(locked, ErrInvalidCall);
     mine->release();
 }
+
+} // namespace

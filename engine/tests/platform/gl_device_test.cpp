@@ -120,8 +120,6 @@ struct GlFixture : ::testing::Test {
     IndexBuffer* ib = nullptr;
 };
 
-} // namespace
-
 TEST_F(GlFixture, ClearFillsTheBackBufferWhateverTheWriteMasks)
 {
     device->setRenderState(RenderState::ColorWriteEnable, 0);
@@ -514,3 +512,5 @@ TEST_F(GlFixture, AWaitingClearLeavesThePixelsOfAClearAtOnce)
     }
     glConfig().waitingClears = true;
 }
+
+} // namespace

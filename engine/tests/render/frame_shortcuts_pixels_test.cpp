@@ -233,8 +233,6 @@ struct FrameShortcuts : ::testing::Test, test::OffscreenRender {
     RenderTarget* target = nullptr;
 };
 
-} // namespace
-
 TEST_F(FrameShortcuts, DrawTheFullPathsPixels)
 {
     for (const Case& c : kCases) {
@@ -499,3 +497,5 @@ TEST_F(FrameShortcuts, AKeptDrawingInAnOffScreenTargetIsCopiedOnlyWhileItHolds)
         }
     }
 }
+
+} // namespace

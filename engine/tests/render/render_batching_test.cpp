@@ -36,8 +36,6 @@ struct Batching : ::testing::Test {
     Texture* texB = nullptr;
 };
 
-} // namespace
-
 TEST_F(Batching, JoinOrFlushTable)
 {
     struct Case {
@@ -203,3 +201,5 @@ TEST_F(Batching, BlendAndAddressModesMapToTheDevice)
         EXPECT_EQ(calls[c.blend ? 1 : 0], c.address);
     }
 }
+
+} // namespace

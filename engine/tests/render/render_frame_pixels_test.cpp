@@ -53,8 +53,6 @@ struct FramePixels : ::testing::Test, test::OffscreenRender {
     }
 };
 
-} // namespace
-
 TEST_F(FramePixels, TheSceneIsBlittedTexelForPixelBetweenLetterboxBars)
 {
     open(128, kVH); // twice as wide: bars of 32 pixels left and right
@@ -175,3 +173,5 @@ TEST_F(FramePixels, ALostDeviceIsRebuiltAndDrawsAgain)
     for (int x = 0; x < kVW; x += 7) EXPECT_EQ(px[40 * kVW + x], sceneColour(x, 40)) << x;
     EXPECT_EQ(env->render->present(), gfx::Ok);
 }
+
+} // namespace

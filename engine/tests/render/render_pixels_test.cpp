@@ -77,8 +77,6 @@ uint32_t blend(uint32_t src, uint32_t dst, int mode)
     return out;
 }
 
-} // namespace
-
 TEST_F(Pixels, BlendAndAddressModesOfTexturedQuads)
 {
     const uint32_t texel = 0x80C86432; // (200, 100, 50) at alpha 128
@@ -175,3 +173,5 @@ TEST_F(Pixels, AssembledShadersDrawLikeTheFixedPath)
     env->render->renderFrame();
     EXPECT_EQ(env->render->releaseShaderProgram(&program), 0);
 }
+
+} // namespace

@@ -158,8 +158,6 @@ protected:
   VX::test::ScopedFatalCapture fatal;
 };
 
-}  // namespace
-
 TEST_F(ShippedContent, StartUpFindsConfigurationListsAndTexts) {
   Engine engine(kMedia);
   const VX::PlatformConfig* platform = engine.config().mCurrentPlatform;
@@ -259,8 +257,6 @@ TEST_F(ShippedContent, EveryListedResourceLoadsThroughItsReader) {
   }
 }
 
-namespace {
-
 struct Glyph {
   int code;
   float x, y, w, h;
@@ -310,8 +306,6 @@ std::set<int> localizedCharacters() {
   }
   return out;
 }
-
-}  // namespace
 
 // A text key defined twice shows the first text everywhere: the level-end window once read "Awards"
 // through the awards window's key.
@@ -391,3 +385,5 @@ TEST_F(ShippedContent, TheArchiveAloneServesTheStartUp) {
   }
   fs::remove_all(root);
 }
+
+}  // namespace
