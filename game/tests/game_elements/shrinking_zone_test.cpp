@@ -101,7 +101,7 @@ TEST_F(ShrinkingZone, TheCountStopsAtItsTargetAndNoTargetOrStepsIsNoProgress)
     EXPECT_EQ(capped.mCurrentChipsCount, 3u);
     EXPECT_FLOAT_EQ(capped.getProgress(), 1.0f);
 
-    for (const auto [target, steps] : {std::pair{0, 4}, std::pair{10, 0}})
+    for (const auto& [target, steps] : {std::pair{0, 4}, std::pair{10, 0}})
     {
         Zone& empty = *build(2, target, steps, 1);
         destroyed(empty, std::vector<Chip*>(4, &chip.chip));

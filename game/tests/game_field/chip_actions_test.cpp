@@ -30,7 +30,7 @@ protected:
         // Fire particles on the cells the bombs' fire reaches off the field, and one elsewhere.
         data.add("fire_fx", "<root><ParticleFX class_name=\"\"><mParticleEmitters sz=\"0\"/></ParticleFX></root>");
         std::string fires = "<FireParticles>";
-        for (const auto [x, y] : {std::pair{-1, 3}, {6, 3}, {3, 0}, {0, 0}})
+        for (const auto& [x, y] : {std::pair{-1, 3}, {6, 3}, {3, 0}, {0, 0}})
             fires += "<particle x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" file=\"fire_fx\"/>";
         data.add("gamefield_fire_config_xml", fires + "</FireParticles>");
         play(kBoard);
@@ -94,7 +94,7 @@ TEST_F(ChipActionsTest, TheFactoryKnowsItsNamesExactly)
 
 TEST_F(ChipActionsTest, DestroyingAroundSkipsCellsOffTheFieldAndTheChipItself)
 {
-    for (const auto [column, row, neighbours] : {std::tuple{0, 3, 5}, {0, 1, 3}, {5, 6, 3}, {2, 3, 8}})
+    for (const auto& [column, row, neighbours] : {std::tuple{0, 3, 5}, {0, 1, 3}, {5, 6, 3}, {2, 3, 8}})
     {
         SCOPED_TRACE(column * 10 + row);
         play(kBoard);
@@ -154,9 +154,9 @@ TEST_F(ChipActionsTest, ARangeTwoBombReachesThreeCellsEachWay)
 {
     Chip* bomb = put(3, 3, "Rocket_1");
     std::vector<const Chip*> ring, arms;
-    for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
         ring.push_back(chipAt(3 + dx, 3 + dy));
-    for (const auto [dx, dy] : {std::pair{2, 0}, {-2, 0}, {-3, 0}, {0, 2}, {0, 3}, {0, -2}})
+    for (const auto& [dx, dy] : {std::pair{2, 0}, {-2, 0}, {-3, 0}, {0, 2}, {0, 3}, {0, -2}})
         arms.push_back(chipAt(3 + dx, 3 + dy));
     field->destroyChip(bomb, false, false);
     std::vector<const Chip*> all = ring;
@@ -172,7 +172,7 @@ TEST_F(ChipActionsTest, ARangeTwoBombReachesThreeCellsEachWay)
 
 TEST_F(ChipActionsTest, RangesThreeAndFourOnlyShake)
 {
-    for (const auto [range, power] : {std::pair{3, 1.5f}, {4, 2.0f}})
+    for (const auto& [range, power] : {std::pair{3, 1.5f}, {4, 2.0f}})
     {
         play(kBoard);
         field->mRespawnChips = false;
@@ -235,7 +235,7 @@ TEST_F(ChipActionsTest, TheColourBombTakesItsWholeGroupAtOnceAfterASecond)
 
 TEST_F(ChipActionsTest, AScoreBonusAddsItsPointsInTicks)
 {
-    for (const auto [prototype, points] : {std::pair{"Coin_2", 500u}})
+    for (const auto& [prototype, points] : {std::pair{"Coin_2", 500u}})
     {
         Chip* coin = put(4, 4, prototype);
         const std::uint32_t before = field->mGamePoints;
@@ -295,7 +295,7 @@ TEST_F(ChipActionsTest, ATimeBonusAddsItsSecondsWhileTheTimerIsHeld)
 
 TEST_F(ChipActionsTest, TheFloorIsTheBottomRowOrACellOfNoSolidity)
 {
-    for (const auto [row, belowSolidity, reached] : {std::tuple{6, 1, true}, {3, 0, true}, {3, 1, false}, {3, 4, false}})
+    for (const auto& [row, belowSolidity, reached] : {std::tuple{6, 1, true}, {3, 0, true}, {3, 1, false}, {3, 4, false}})
     {
         Chip* chip = chipAt(2, row);
         if (row < 6)

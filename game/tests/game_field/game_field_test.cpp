@@ -64,7 +64,7 @@ TEST_F(GameFieldTest, ClearingAnActivatedLevelKeepsOnlyChannelTwoTasks)
 TEST_F(GameFieldTest, SolidityDropsOnlyFromTwoUp)
 {
     Cell* cell = field->getCell(1, 1);
-    for (const auto [before, after] : {std::pair{1, 1}, {2, 1}, {5, 4}, {0, 0}, {-3, -3}})
+    for (const auto& [before, after] : {std::pair{1, 1}, {2, 1}, {5, 4}, {0, 0}, {-3, -3}})
     {
         cell->solidity = before;
         Cell::reduceSolidity(cell, field);

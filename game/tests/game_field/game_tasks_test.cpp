@@ -48,7 +48,7 @@ TEST_F(GameTasksTest, ASolidityTaskOnlyRaisesTheSolidity)
 {
     Cell* cell = field->getCell(2, 3);
     cell->solidity = 3;
-    for (const auto [value, expected, animated] : {std::tuple{2, 3, false}, {3, 3, false}, {5, 5, true}})
+    for (const auto& [value, expected, animated] : {std::tuple{2, 3, false}, {3, 3, false}, {5, 5, true}})
     {
         cell->animation.reset();
         GameTasks::SetFieldCellSolidityTask(field, 2, 3, value);

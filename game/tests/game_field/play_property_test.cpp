@@ -68,7 +68,7 @@ protected:
         SwapFieldController& controller = *field->mFieldController;
         for (int column = 0; column < 9; ++column)
             for (int row = 1; row <= 9; ++row)
-                for (const auto [dx, dy] : {std::pair{1, 0}, {0, 1}})
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}})
                 {
                     Cell* a = field->getCell(column, row);
                     Cell* b = field->getCell(column + dx, row + dy);

@@ -76,7 +76,7 @@ protected:
         };
         expectWholeAndStanding("settled");
 
-        for (const auto [column, row] : {std::pair{4, 5}, {0, 9}, {8, 1}})
+        for (const auto& [column, row] : {std::pair{4, 5}, {0, 9}, {8, 1}})
         {
             field.destroyChip(field.getCell(column, row)->chip, true, false);
             for (int i = 0; i < 240; ++i)

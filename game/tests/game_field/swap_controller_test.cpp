@@ -141,7 +141,7 @@ TEST_F(SwapControllerTest, ASwapThatMakesALineDestroysIt)
 
 TEST_F(SwapControllerTest, TheComboCoefficientSpeedsSwapsUp)
 {
-    for (const auto [coefficient, duration] : {std::pair{1.0f, 0.2f}, {2.0f, 0.1f}})
+    for (const auto& [coefficient, duration] : {std::pair{1.0f, 0.2f}, {2.0f, 0.1f}})
     {
         play(kBoard);
         controller = field->mFieldController.get();

@@ -261,7 +261,7 @@ TEST_F(IngameInterface, TheFieldHidesOnlyWhenFullyShownAndRunningAndBringsTheMus
     EXPECT_FALSE(mode->mGamefieldHidden) << "the level is over";
     mode->mLevelFailed = false;
 
-    for (const auto [music, restore] : {std::pair{0.6f, false}, std::pair{0.61f, true}})
+    for (const auto& [music, restore] : {std::pair{0.6f, false}, std::pair{0.61f, true}})
     {
         SCOPED_TRACE(music);
         GameApplication::setMusicVolume(music, 0.0f);

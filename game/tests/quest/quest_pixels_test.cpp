@@ -325,7 +325,7 @@ TEST_F(QuestPixels, AScriptedCameraChangeFliesTheBackgroundButNotTheHintsOrTheSt
             return out;
         };
         const auto uniformAt = [&](const std::vector<std::uint32_t>& px, int x, int y) {
-            for (const auto [dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}})
+            for (const auto& [dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}})
                 if (distance(at(px, x + dx, y + dy), at(px, x, y)) > 6)
                     return false;
             return true;

@@ -172,7 +172,7 @@ TEST_F(FireLineTest, ABatchLaunchedAtOnceShowsWithoutWaitingForTheNext)
 
 TEST_F(FireLineTest, AGroupWithoutFlameBurnsOutAtOnce)
 {
-    for (const std::string flame : {std::string(), std::string("<Scene/>")})
+    for (const std::string& flame : {std::string(), std::string("<Scene/>")})
     {
         if (flame.empty())
             data.remove("test_flame_xml");
