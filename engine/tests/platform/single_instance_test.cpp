@@ -90,8 +90,9 @@ TEST_F(SingleInstanceTest, ALockThatCannotBeTakenMeansAnotherCopyRuns)
     };
     for (const Case& c : cases) {
         std::system(("rm -rf " + lock).c_str());
-        if (!c.setup.empty())
+        if (!c.setup.empty()) {
             ASSERT_EQ(std::system(c.setup.c_str()), 0) << c.name;
+        }
         VX::SingleInstance inst(mName, c.folder);
         EXPECT_TRUE(inst.anotherInstanceRuns()) << c.name;
     }

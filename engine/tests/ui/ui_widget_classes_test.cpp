@@ -69,8 +69,9 @@ TEST_F(UIWidgetClassesTest, AButtonClicksOnlyWhenPressAndReleaseAreBothOnIt)
         frame(to.x, to.y, false, true);
         EXPECT_EQ(calls, clicks) << what;
         EXPECT_EQ(mUI->getCapturedWidget(), nullptr) << what << ": released";
-        if (from == on)
+        if (from == on) {
             EXPECT_EQ(button->getStateName(), "onSelect") << what;
+        }
         root->deleteChild(button);
     }
 }

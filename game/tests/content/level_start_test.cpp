@@ -37,8 +37,9 @@ TEST_F(ShippedLevelStarts, NoBoardScoresBeforeTheFirstMove)
             EXPECT_EQ(field->mGamePoints, 0u);
             EXPECT_EQ(std::accumulate(std::begin(field->mDestroyedChips), std::end(field->mDestroyedChips), 0u), 0u)
                 << "chips destroyed";
-            if (auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter"))
+            if (auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter")) {
                 EXPECT_EQ(chips->getProgress(), 0.0f);
+            }
         }
 }
 

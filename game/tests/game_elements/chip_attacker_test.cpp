@@ -70,7 +70,9 @@ TEST_F(Freezer, RibbonsLeaveAtOnceThenAtDelaysWithinTheBounds)
             EXPECT_GE(gap, c.min) << i;
             EXPECT_LE(gap, hi + 0.06f) << i;
             if (c.max < c.min)
+            {
                 EXPECT_NEAR(gap, c.min, 0.06f) << "always the minimum";
+            }
         }
     }
 }

@@ -123,13 +123,17 @@ TEST_F(CircleImagesLevel, TurningEachRingToItsPlaceWinsWithThePictureInTheWindow
         SCOPED_TRACE(i);
         const CircleImages::Slot& slot = images->mSlotRows[i][images->mPositionIds[i]];
         if (key)
+        {
             EXPECT_EQ(slot.image->index, key->index) << "strips of one picture";
+        }
         key = slot.image;
         const VX::Vector2<float> centre = drawnCentre(slot);
         EXPECT_NEAR(centre.x, hub.x, 1.0f);
         EXPECT_LT(centre.y, hub.y);
         if (i > 0)
+        {
             EXPECT_GT(centre.y, above) << "the outer ring's strip on top";
+        }
         above = centre.y;
     }
 }
@@ -143,7 +147,9 @@ TEST_F(CircleImagesLevel, MovesThatTurnNoRingRunOutAndTheLevelIsLost)
     int moves = 0;
     for (; moves < 30 && !mode->mLevelFailed; ++moves)
         if (!moveWhere([&](const PlannedSwap& s) { return !turnsARing(*images, s.group); }, false, 1.0f))
+        {
             ASSERT_TRUE(moveWhere([](const PlannedSwap&) { return true; }, true, 1.0f));
+        }
     run(3.0f);
     EXPECT_LT(images->getProgress(), 1.0f);
     EXPECT_TRUE(mode->mLevelFailed) << "after " << moves << " moves";

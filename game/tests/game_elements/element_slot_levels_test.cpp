@@ -180,7 +180,9 @@ TEST_F(ElementSlotLevel, ASaveInTheMiddleComesBackAsItWasAndIsPlayedOnToTheWin)
             EXPECT_TRUE(spiders()->mTrigger->mActive);
         }
         if (cars())
+        {
             EXPECT_TRUE(cars()->mTrigger->mActive);
+        }
         if (boss())
         {
             EXPECT_EQ(boss()->mTotalHits, bossHits);

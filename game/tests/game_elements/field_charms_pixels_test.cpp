@@ -28,7 +28,9 @@ protected:
         if (field_object_test::AimedSwap(*field)(wanted))
             run(4.0f);
         if (field->mFieldController->mMoveCounter == before)
+        {
             ASSERT_NO_FATAL_FAILURE(move());
+        }
     }
     bool counted(const Cell2& cell) const
     {

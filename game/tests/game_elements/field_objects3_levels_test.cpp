@@ -277,7 +277,9 @@ TEST_F(FieldObjects3Level, EachLevelStartsWithoutScoringAlsoBehindTheHint)
             mode.reset();
             backScene.reset();
             if (std::string(level) == "level_darkness_xml")
+            {
                 ASSERT_NO_FATAL_FAILURE(useBackScene("darkness_back_xml"));
+            }
             ASSERT_NO_FATAL_FAILURE(start(level, false));
             field->workingGrid()->mElementsDisabled = heldByTheHint; // as the hint window holds them
             for (int i = 0; i < 300; ++i)
@@ -377,7 +379,9 @@ TEST_F(FieldObjects3Level, EachLevelSavedInTheMiddleLoadsWhereItWasAndPlaysOn)
         mode.reset();
         backScene.reset();
         if (c.backScene)
+        {
             ASSERT_NO_FATAL_FAILURE(useBackScene(c.backScene));
+        }
         ASSERT_NO_FATAL_FAILURE(start(c.level));
         goal->progress = 1.0f;
         ASSERT_NE(element<IGameElement>(c.kind), nullptr);
@@ -391,7 +395,9 @@ TEST_F(FieldObjects3Level, EachLevelSavedInTheMiddleLoadsWhereItWasAndPlaysOn)
         ASSERT_FALSE(field->isLevelCompleted()) << "still in the middle";
         const std::string state = stateOf(c.kind);
         if (!started.empty())
+        {
             ASSERT_NE(state, started) << "the kind has moved before the save";
+        }
         const int left = element<ActionsCounterGameElement>("ActionsCounterGameElement")->mActionsCount;
 
         ASSERT_NO_FATAL_FAILURE(loadSavedField(c.level));

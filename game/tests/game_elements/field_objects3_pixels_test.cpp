@@ -85,7 +85,9 @@ TEST_F(FieldObjects3Pixels, EachFieldObjectDrawsAsItsElementDrivesIt)
         mode.reset();
         backScene.reset();
         if (shown.backScene)
+        {
             ASSERT_NO_FATAL_FAILURE(useBackScene(shown.backScene));
+        }
         ASSERT_NO_FATAL_FAILURE(start(shown.level));
         for (int i = 0; i < shown.moves; ++i)
         {

@@ -63,7 +63,9 @@ TEST_F(FieldObjectsTwoPixels, EachFieldObjectDrawsAsItsElementDrivesIt)
         for (int i = 0; i < s.moves; ++i)
             ASSERT_NO_FATAL_FAILURE(move());
         if (s.aimRow.y >= 1)
+        {
             ASSERT_TRUE(field_object_test::AimedSwap(*field)([&](const Cell2& cell) { return cell.y == s.aimRow.y; }));
+        }
         if (s.ready)
         {
             int frames = 0;
@@ -73,7 +75,9 @@ TEST_F(FieldObjectsTwoPixels, EachFieldObjectDrawsAsItsElementDrivesIt)
                 if (frames % 240 == 239 &&
                     (s.aimRow.y < 1 ||
                      !field_object_test::AimedSwap(*field)([&](const Cell2& cell) { return cell.y == s.aimRow.y; })))
+                {
                     ASSERT_NO_FATAL_FAILURE(move());
+                }
                 run(1.0f / 60.0f);
             }
             ASSERT_TRUE(s.ready()) << "never reached the moment to show";

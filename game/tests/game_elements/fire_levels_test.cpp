@@ -74,7 +74,9 @@ TEST_F(FireLevel, TheFireAndItsCountdownAreCaughtToTheirGoals)
     Chip* onCountdown = counting->mChip;
     ASSERT_NO_FATAL_FAILURE(move());
     if (counting->mChip == onCountdown)
+    {
         EXPECT_EQ(counting->mCountsLeft, before - 1);
+    }
 
     // Each catch counts a third (a move above may have caught one already).
     for (int i = 0; i < 3 && plain->getProgress() < 1.0f; ++i)

@@ -50,7 +50,9 @@ TEST_F(GoalDisplayPixels, EachGoalDisplayDrawsAsItsElementDrivesIt)
         mode.reset();
         backScene.reset();
         if (shown.back)
+        {
             ASSERT_NO_FATAL_FAILURE(useBackScene(shown.back));
+        }
         ASSERT_NO_FATAL_FAILURE(start(shown.level));
         for (int i = 0; i < shown.moves; ++i)
             ASSERT_NO_FATAL_FAILURE(move());

@@ -131,7 +131,9 @@ TEST_F(MovingChip, EachMovePushesTheChipByItsColour)
         EXPECT_EQ(element->mChipCell, c.to);
         EXPECT_TRUE(locked(c.to));
         if (c.to != c.from)
+        {
             EXPECT_FALSE(locked(c.from)) << "the cell left behind takes clicks again";
+        }
         EXPECT_EQ(field->getCell(c.to.x, c.to.y)->chip->mPrototypeName, "DontFall_1");
     }
 }

@@ -39,7 +39,9 @@ protected:
             if (field_object_test::AimedSwap(*field)([&](const Cell2& cell) { return wanted(cell); }))
                 run(4.0f);
             if (field->mFieldController->mMoveCounter == before)
+            {
                 ASSERT_NO_FATAL_FAILURE(move());
+            }
         }
     }
 };

@@ -105,9 +105,13 @@ TEST_F(PairsRace, TwoMovesOfOneColourMakeAPairAndTheSlotsEmptyOrShiftAfterHalfAS
         EXPECT_EQ(race->mPairs, m.pairs);
         EXPECT_TRUE(iconShown(race->mFirstSlot, m.first < 0 ? 0 : m.first));
         if (m.second > 0)
+        {
             EXPECT_TRUE(iconShown(race->mSecondSlot, m.second));
+        }
         if (m.first == m.second)
+        {
             EXPECT_NEAR(race->mGauge->mTargetValue, std::max(gaugeBefore - 0.2f, 0.0f), 1e-5f) << "a pair lowers the gauge";
+        }
         race->update(0.25f);
         EXPECT_EQ(race->mFirstGroup, m.first) << "not yet";
         race->update(0.25f);

@@ -242,7 +242,9 @@ TEST_F(FieldSaveTest, ASwapInProgressIsSavedAsBothChipsStandingInTheirOldCells)
     EXPECT_EQ(board(), before) << "the restored field stands as before the swap";
     for (const auto& chip : restored.workingGrid()->mChips)
         if (!chip->mDestroyed)
+        {
             EXPECT_EQ(chip->mState, STND);
+        }
 }
 
 TEST_F(FieldSaveTest, ChipsBeingDestroyedAreNotSavedAndAnEmptyReservedListIsEmpty)
@@ -322,7 +324,9 @@ TEST_F(FieldSaveTest, LimiterCountsApplyOnlyWhenEveryLimiterHasOne)
             const auto& limiter = restored.chipManager()->mLimiters[i];
             EXPECT_LE(limiter.count, limiter.countedChips.size());
             if (c.applied)
+            {
                 EXPECT_EQ(limiter.count, std::min<std::size_t>(limiters[i].count, limiter.countedChips.size()));
+            }
         }
     }
 }

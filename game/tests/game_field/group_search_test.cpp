@@ -67,7 +67,9 @@ TEST_F(GroupSearchTest, LinesRunBothWaysAndListTheirChipsFromTheFarEndsIn)
         const int count = controller->checkLineAt(chipAt(c.column, c.row), false);
         EXPECT_EQ(count, int(c.line.size()));
         if (!c.line.empty())
+        {
             EXPECT_EQ(lineCells(), c.line);
+        }
     }
 }
 

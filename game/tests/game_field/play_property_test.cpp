@@ -132,7 +132,9 @@ protected:
         }
         for (const auto& chip : field->workingGrid()->mChips)
             if (!chip->mDestroyed)
+            {
                 EXPECT_EQ(inCells.count(chip.get()), 1u) << "a live chip outside every cell";
+            }
         EXPECT_EQ(inCells.size(), 81u) << "the field is full again";
     }
 };

@@ -71,7 +71,9 @@ protected:
                     const Chip* chip = field.getCell(column, row)->chip;
                     EXPECT_NE(chip, nullptr) << column << ", " << row << ": " << when;
                     if (chip)
+                    {
                         EXPECT_EQ(chip->mState, STND) << column << ", " << row;
+                    }
                 }
         };
         expectWholeAndStanding("settled");

@@ -206,7 +206,9 @@ TEST_F(StatsWindowTest, TheRankBarRunsThroughEveryRankTheLevelPasses)
         EXPECT_TRUE(badge->getSprite()->getSrcRect() == mRanks->getRankSprite(c.rank)->getSrcRect())
             << "the badge beside the text is its rank's: " << c.note;
         if (c.rank > 0)
+        {
             EXPECT_EQ(text("/stats_wnd/rank_progress/new_rank_name"), VX::toNarrow(mRanks->getRankName(c.rank)));
+        }
         mWindow->hideForcibly();
     }
 }

@@ -470,7 +470,9 @@ TEST(ShippedMainMenuScene, TheKeptBackdropShowsTheWholeLayersPixels)
                 return VX::test::drawFrame(r, [&] {
                     VX::RenderTarget* destination = blurred ? acquireHalfScreenTarget(false) : nullptr;
                     if (blurred)
+                    {
                         ASSERT_EQ(post.beginBlur(destination, 1.0f), 0);
+                    }
                     if (kept)
                         scene.renderBackLayer();
                     else

@@ -177,7 +177,9 @@ TEST_F(ProfilesWindowTest, TenProfilesAreTheMostAndOneTheFewest)
         EXPECT_EQ(shown(mWindow->getNameEditor()), c.editorOpens) << c.profiles;
         EXPECT_EQ(shown(mWindow->getNoMoreNotice()), !c.editorOpens) << c.profiles;
         if (c.editorOpens)
+        {
             EXPECT_EQ(ProfilesWindow::editorText(mWindow->getNameEditor()), u"") << "a fresh name";
+        }
     }
 
     for (const std::u16string& name : profiles())

@@ -307,8 +307,9 @@ TEST(ProfileSaveCrash, FaultsNeverCostAPlayerTheirPoints)
                 return name.rfind(file + ".damaged", 0) == 0;
             });
             // A planted folder replaced the file itself: nothing of the player's was left to keep.
-            if (!keptCopy && !std::filesystem::is_directory(folder.path(file)))
+            if (!keptCopy && !std::filesystem::is_directory(folder.path(file))) {
                 EXPECT_EQ(totalPointsIn(file), 1000u * id) << context << ": " << file;
+            }
         }
         if (HasFailure())
             return;

@@ -118,8 +118,9 @@ TEST_F(ShippedProfiles, RanksHaveTitlesAndBadgesAndTheTopTablesAreFull)
         ASSERT_EQ(top->mRecordsList.size(), 5u);
         for (std::size_t i = 0; i < top->mRecordsList.size(); ++i) {
             EXPECT_NE(top->mRecordsList[i].mProfileName, u"!ERROR!");
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(top->mRecordsList[i - 1].mPoints, top->mRecordsList[i].mPoints);
+            }
         }
     }
 }

@@ -59,8 +59,9 @@ TEST_F(PageMeshes, TheTurnCallsBackOnceAtOneAndAHalfSecondsAndStopsAtOnePointSix
         const int before = counter.calls;
         const float at = page->time;
         page->update(0.0625f);
-        if (counter.calls != before)
+        if (counter.calls != before) {
             EXPECT_EQ(at, 1.5f) << "called once the turn has run 1.5 s";
+        }
         elapsed += 0.0625f;
         ASSERT_LT(elapsed, 3.0f);
     }

@@ -277,8 +277,9 @@ TEST_F(QuestPixels, AScriptedCameraChangeFliesTheBackgroundButNotTheHintsOrTheSt
         sprites->destroySprite(white);
         return float(game_test::channel(at(px, 10, 10), 16)) / 255.0f;
     };
-    if (audible)
+    if (audible) {
         ASSERT_FALSE(cameraSoundAskedFor());
+    }
 
     // Half way through each run (0.3 s of 0.6 s, 0.4 s of 0.8 s) the shade covers half; the second
     // change starts its run afresh.
@@ -291,8 +292,9 @@ TEST_F(QuestPixels, AScriptedCameraChangeFliesTheBackgroundButNotTheHintsOrTheSt
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "changeQuestBack(" << c.x << ", " << c.y << ")");
         mState->changeQuestBack(c.x, c.y);
-        if (audible)
+        if (audible) {
             EXPECT_EQ(cameraSoundAskedFor(), c.flies) << "the camera's sound";
+        }
         run(c.seconds);
         ASSERT_TRUE(mState->isShadeRunning());
         const ShadowEffect& shade = *mState->getShade();
@@ -346,8 +348,9 @@ TEST_F(QuestPixels, AScriptedCameraChangeFliesTheBackgroundButNotTheHintsOrTheSt
             }
         ASSERT_GT(samples, 200);
         EXPECT_GE(followed, samples * 95 / 100) << "of " << samples << " points where the view puts them";
-        if (c.flies)
+        if (c.flies) {
             EXPECT_LT(stayed, samples * 80 / 100) << "of " << samples << " points stayed put";
+        }
         // The hint's line, where the action put it beside its ring.
         const VX::Vector2<float> from = line->getWorldPosition(), size = line->getSize();
         int text = 0, textStayed = 0;

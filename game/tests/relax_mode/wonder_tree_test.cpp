@@ -466,8 +466,9 @@ TEST_F(ShippedWonderTree, StandsClearOfTheInterfaceWithBranchesOnTheTrunkAndFlow
                 EXPECT_TRUE(p.x >= kLeft && p.x <= kRight && p.y >= kTop && p.y <= kBottom)
                     << "sprout " << k << " at (" << p.x << ", " << p.y << ")";
             }
-            if (k > 0 && !points.empty())
+            if (k > 0 && !points.empty()) {
                 EXPECT_LE(nearest(trunk, points.front()), 1.0f) << "branch " << k << " grows from a bare trunk";
+            }
             all.insert(all.end(), points.begin(), points.end());
         }
         for (std::size_t i = 0; i < tree->flowerInstances.size(); ++i) {

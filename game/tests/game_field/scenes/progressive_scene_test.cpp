@@ -127,8 +127,9 @@ TEST(ProgressiveScene, TheCountShowsTheTargetAtOnceRoundingANearlyFullCountUp)
         progress.mTargetValue = c.target;
         progress.update(0.1f);
         EXPECT_EQ(text.getText(), c.text) << c.max << " " << c.target;
-        if (c.target >= 0.5f)
+        if (c.target >= 0.5f) {
             EXPECT_LT(progress.mValue, 0.5f) << "the scene still eases";
+        }
     }
 }
 
