@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -133,11 +134,19 @@ TEST_F(XmlArchiveTest, MembersAndTheirDefaults)
     EXPECT_EQ(circle->mColor, VX::Color::fromBytes(44, 2, 3, 0));
 }
 
+// The class of *object. typeid evaluates a polymorphic operand, so clang warns where the operand
+// calls something (an index, a smart pointer); a plain pointer's target calls nothing.
+template <class T>
+const std::type_info& classOf(const T* object)
+{
+    return typeid(*object);
+}
+
 TEST_F(XmlArchiveTest, MissingElementsReadAsZeroButAVectorKeepsItsValue)
 {
     auto scene = read(R"(<root><Scene><mMain/></Scene></root>)");
     ASSERT_NE(scene->mMain, nullptr);
-    EXPECT_EQ(typeid(*scene->mMain), typeid(Shape));  // no class name: the base class
+    EXPECT_EQ(classOf(scene->mMain), typeid(Shape));  // no class name: the base class
     EXPECT_EQ(scene->mMain->mCount, 0);
     EXPECT_EQ(scene->mMain->mName, "");
     EXPECT_FALSE(scene->mMain->mLooped);
@@ -160,11 +169,11 @@ TEST_F(XmlArchiveTest, VectorsOfPolymorphicEntries)
     </Scene></root>)");
     // e1 is missing: an object of the base class; unknown and unrelated classes are left out.
     ASSERT_EQ(scene->mShapes.size(), 3u);
-    EXPECT_EQ(typeid(*scene->mShapes[0]), typeid(Box));
+    EXPECT_EQ(classOf(scene->mShapes[0]), typeid(Box));
     EXPECT_EQ(scene->mShapes[0]->mCount, 1);
-    EXPECT_EQ(typeid(*scene->mShapes[1]), typeid(Shape));
+    EXPECT_EQ(classOf(scene->mShapes[1]), typeid(Shape));
     EXPECT_EQ(scene->mShapes[1]->mCount, 0);
-    EXPECT_EQ(typeid(*scene->mShapes[2]), typeid(Circle));
+    EXPECT_EQ(classOf(scene->mShapes[2]), typeid(Circle));
     // A damaged count is capped by the highest element present.
     EXPECT_EQ(scene->mCurve.mKeys, (std::vector<float>{0.5f, 1.5f, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(env.log.contains("mKeys", "WARNING:"));
@@ -247,8 +256,8 @@ TEST_F(XmlArchiveTest, WrittenDocumentsReadBack)
     EXPECT_EQ(back->mArea, VX::Rect(1, 2, 3, 4));
     EXPECT_EQ(back->mColor, circle->mColor);
     ASSERT_EQ(scene->mShapes.size(), 2u);
-    EXPECT_EQ(typeid(*scene->mShapes[0]), typeid(Box));
-    EXPECT_EQ(typeid(*scene->mShapes[1]), typeid(Shape));
+    EXPECT_EQ(classOf(scene->mShapes[0]), typeid(Box));
+    EXPECT_EQ(classOf(scene->mShapes[1]), typeid(Shape));
     EXPECT_EQ(scene->mCurve.mKeys, original.mCurve.mKeys);
 }
 
@@ -269,7 +278,7 @@ TEST_F(XmlArchiveTest, FactoryNamesAndCopies)
     ASSERT_NE(dynamic_cast<Circle*>(copy.get()), nullptr);
     EXPECT_EQ(static_cast<Circle*>(copy.get())->mRadius, 9.0f);
     std::unique_ptr<Shape> plainCopy(factory.createCopy<Shape>(plain));
-    EXPECT_EQ(typeid(*plainCopy), typeid(Shape));
+    EXPECT_EQ(classOf(plainCopy.get()), typeid(Shape));
 }
 
 }  // namespace

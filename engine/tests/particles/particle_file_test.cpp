@@ -118,6 +118,14 @@ TEST_F(FileTest, ReadsEveryClassAndLeavesOutUnknownOnes)
     files.system->releaseFX(fx);
 }
 
+// The class of *object. typeid evaluates a polymorphic operand, so clang warns where the operand
+// calls something (an index, a smart pointer); a plain pointer's target calls nothing.
+template <class T>
+const std::type_info& classOf(const T* object)
+{
+    return typeid(*object);
+}
+
 TEST_F(FileTest, CopiesKeepClassesAndMembers)
 {
     files.add("all_fx", everythingXml());
@@ -125,7 +133,7 @@ TEST_F(FileTest, CopiesKeepClassesAndMembers)
     ParticleFX* fx = files.system->createFX("all_fx", true);
     const ParticleFX* prototype = files.system->getPrototype("all_fx");
     for (size_t i = 0; i < fx->mParticleEmitters.size(); ++i) {
-        EXPECT_EQ(typeid(*fx->mParticleEmitters[i]), typeid(*prototype->mParticleEmitters[i]));
+        EXPECT_EQ(classOf(fx->mParticleEmitters[i]), classOf(prototype->mParticleEmitters[i]));
         EXPECT_NE(fx->mParticleEmitters[i], prototype->mParticleEmitters[i]);
     }
     EXPECT_EQ(dynamic_cast<ParticleCircleEmitter*>(fx->mParticleEmitters[2])->mRadius, 12.5f);
@@ -134,7 +142,7 @@ TEST_F(FileTest, CopiesKeepClassesAndMembers)
     EXPECT_EQ(factory.getClassName(typeid(ParticleEmitter).name()), "");
     EXPECT_EQ(factory.getClassName(typeid(ParticleAutoRotateAffector).name()), "ParticleAutoRotateAffector");
     std::unique_ptr<ParticleAffector> plain(factory.createCopy<ParticleAffector>(ParticleAffector()));
-    EXPECT_EQ(typeid(*plain), typeid(ParticleAffector));
+    EXPECT_EQ(classOf(plain.get()), typeid(ParticleAffector));
     files.system->releaseFX(fx);
 }
 
