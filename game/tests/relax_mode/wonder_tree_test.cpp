@@ -161,7 +161,7 @@ TEST_F(WonderTrees, BrokenConfigurationsAreFatal)
          "Bad segment count specified", "wonder_tree", 0},
         {"instances without prototypes",
          building(config(kLeaves + sprouts + list("flowersInstances", {value("flowerID", "0")}))), "", "wonder_tree", 0,
-         "flowers"},
+         "wonder_tree_config_xml: flowers (a flower instance needs a prototype)"},
         {"no configuration", [this] {
              files.add("wonder_tree_config_xml", "gone/tree.xml", "");
              std::filesystem::remove(files.root() / "gone/tree.xml");

@@ -206,8 +206,10 @@ WonderTree::WonderTree()
         readFlower(reader, flowers.back());
     });
     readList(reader, "flowersInstances", kMaxFlowerInstances, [&](uint32_t) {
+        // append, not +: gcc 12 reads the moved sum here as a copy past its short-string buffer.
         if (flowers.empty())
-            VX::raiseMissing(kSource, __LINE__, std::string(kConfig) + ": flowers (a flower instance needs a prototype)");
+            VX::raiseMissing(kSource, __LINE__,
+                             std::string(kConfig).append(": flowers (a flower instance needs a prototype)"));
         const int32_t id = valueOr(reader, &VX::XmlDataReader::getInt, "flowerID", 0);
         // Compared as unsigned: a negative id takes the last prototype.
         flowerInstances.push_back(flowers[std::min<uint32_t>(uint32_t(id), uint32_t(flowers.size() - 1))]);
