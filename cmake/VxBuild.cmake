@@ -1,6 +1,15 @@
 # Compiler flags shared by every target, and the helpers that define layers, tests and tools.
 
 add_compile_options(-Wall -Wextra)
+# ./test builds with CMAKE_COMPILE_WARNING_AS_ERROR. gcc's warnings that follow values through
+# inlined code come and go with the optimisation level and the unity batches, and name the standard
+# library's headers even where they are false (a moved std::string sum, for one): they still print,
+# but do not fail the build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=stringop-overread
+    -Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=free-nonheap-object
+    -Wno-error=dangling-pointer -Wno-error=use-after-free)
+endif()
 # Game arithmetic is single-precision and must not change under fused multiply-add.
 add_compile_options(-ffp-contract=off)
 

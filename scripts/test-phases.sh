@@ -20,8 +20,9 @@ phase_setup() {
   scripts/setup.sh
 }
 
+# A warning fails both builds (the few of gcc that only print: cmake/VxBuild.cmake).
 phase_plain_build() {
-  scripts/build.sh build -DVX_CONTENT_IN_ALL=OFF
+  scripts/build.sh build -DVX_CONTENT_IN_ALL=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 }
 
 phase_plain_content() {
@@ -35,7 +36,7 @@ phase_plain_ctest() {
 phase_sanitizer_build() {
   scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_FUZZ=ON -DVX_BENCH=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DVX_CONTENT_IN_ALL=OFF -DVX_MEDIA_FROM="$PWD/build/bin/media"
+    -DVX_CONTENT_IN_ALL=OFF -DVX_MEDIA_FROM="$PWD/build/bin/media" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 }
 
 phase_sanitizer_content() {
