@@ -130,7 +130,6 @@ struct Tile {
 };
 constexpr Tile kTiles[] = {{"quest", 210, 170},  {"relax", 510, 170},     {"puzzle", 810, 170}, {"fireflies", 60, 420},
                            {"queue", 360, 420}, {"lines", 660, 420}, {"timer", 960, 420}};
-constexpr int kTileWidth = 260, kTileHeight = 150;
 
 TEST_F(FirstStartWindow, TheNameTypedAndEnteredIsSavedAndTheModePageHintsOnlyTheTileUnderThePointer)
 {
