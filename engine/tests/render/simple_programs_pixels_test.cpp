@@ -155,8 +155,6 @@ const Case kCases[] = {
     {"stencil mask", [](Texture* t) { return one(t, 0xFFFFFFFF, RenderData::BlendAlpha); }, StencilMask, 1, 0},
 };
 
-} // namespace
-
 TEST_F(SimplePrograms, LeaveTheFullProgramsPixels)
 {
     RenderSystem& r = *env->render;
@@ -197,3 +195,5 @@ TEST_F(SimplePrograms, LeaveTheFullProgramsPixels)
         EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1]);
     }
 }
+
+} // namespace
