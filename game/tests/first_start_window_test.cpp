@@ -165,6 +165,10 @@ TEST_F(FirstStartWindow, TheNameTypedAndEnteredIsSavedAndTheModePageHintsOnlyThe
         }
     }
     EXPECT_EQ(fieldText(window), 0) << "Backspace left the name";
+    // A busy machine may show a frame late: a letter still in the field looks erased. Extra
+    // presses on an empty field change nothing.
+    for (int i = 0; i < 8; ++i)
+        pressKey(XK_BackSpace);
     for (KeySym key : {XK_a, XK_n, XK_n})
         pressKey(key);
     pressKey(XK_Return);
