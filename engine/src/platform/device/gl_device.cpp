@@ -265,6 +265,23 @@ GLint glAddress(uint32_t a) {
   return GL_REPEAT;
 }
 
+// Byte offsets of a fixed-path vertex's elements, in the order the stream holds them.
+struct FvfOffsets {
+  uint32_t normal, diffuse, specular, tex;
+};
+FvfOffsets fvfOffsets(uint32_t fvf) {
+  FvfOffsets o{};
+  uint32_t at = (fvf & Fvf::Xyz) ? 12u : 0u;
+  o.normal = at;
+  at += (fvf & Fvf::Normal) ? 12u : 0u;
+  o.diffuse = at;
+  at += (fvf & Fvf::Diffuse) ? 4u : 0u;
+  o.specular = at;
+  at += (fvf & Fvf::Specular) ? 4u : 0u;
+  o.tex = at;
+  return o;
+}
+
 GLint glFilter(uint32_t f) { return f == TexFilter::Linear ? GL_LINEAR : GL_NEAREST; }
 
 struct GlProgram {
@@ -762,8 +779,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   bool readsWholeTexels(const uint16_t* indices, uint32_t count, uint32_t first = 0) {
     if (!mTextures[0]) return true;
     const uint32_t sets = (mVertexShader & Fvf::TexCountMask) >> Fvf::TexCountShift;
-    const uint32_t texOffset = 12u + ((mVertexShader & Fvf::Normal) ? 12u : 0u) +
-                               ((mVertexShader & Fvf::Diffuse) ? 4u : 0u) + ((mVertexShader & Fvf::Specular) ? 4u : 0u);
+    const uint32_t texOffset = fvfOffsets(mVertexShader).tex;
     if (sets == 0 || texOffset + 8 > mStride || mTargetW == 0 || mTargetH == 0) return false;
     const SurfaceDesc desc = mTextures[0]->getLevelDesc(0);
     if (mProductVersion != mMatrixVersion) {
@@ -807,7 +823,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
 
   // The diffuse colour of vertex `index` from the stream's own copy.
   bool diffuseAt(uint32_t index, uint32_t* argb) const {
-    const uint32_t offset = ((mVertexShader & Fvf::Xyz) ? 12u : 0u) + ((mVertexShader & Fvf::Normal) ? 12u : 0u);
+    const uint32_t offset = fvfOffsets(mVertexShader).diffuse;
     const auto* vb = static_cast<const CommonVertexBuffer*>(mStream);
     if ((uint64_t(index) + 1) * mStride > vb->size() || offset + 4 > mStride) return false;
     std::memcpy(argb, vb->data() + size_t(index) * mStride + offset, 4);
@@ -950,33 +966,20 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       }
       return;
     }
-    uint32_t fvf = mVertexShader;
-    uint32_t offset = 0;
-    if (fvf & Fvf::Xyz) {
-      floats(glsl::kLocPosition, 3, offset);
-      offset += 12;
-    }
-    if (fvf & Fvf::Normal) {
-      floats(glsl::kLocNormal, 3, offset);
-      offset += 12;
-    }
-    if (fvf & Fvf::Diffuse) {
-      color(glsl::kLocDiffuse, offset);
-      offset += 4;
-    } else {
+    const uint32_t fvf = mVertexShader;
+    const FvfOffsets at = fvfOffsets(fvf);
+    if (fvf & Fvf::Xyz) floats(glsl::kLocPosition, 3, 0);
+    if (fvf & Fvf::Normal) floats(glsl::kLocNormal, 3, at.normal);
+    if (fvf & Fvf::Diffuse)
+      color(glsl::kLocDiffuse, at.diffuse);
+    else
       glVertexAttrib4f(glsl::kLocDiffuse, 1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    if (fvf & Fvf::Specular) {
-      color(glsl::kLocSpecular, offset);
-      offset += 4;
-    } else {
+    if (fvf & Fvf::Specular)
+      color(glsl::kLocSpecular, at.specular);
+    else
       glVertexAttrib4f(glsl::kLocSpecular, 0.0f, 0.0f, 0.0f, 0.0f);
-    }
     uint32_t sets = (fvf & Fvf::TexCountMask) >> Fvf::TexCountShift;
-    for (uint32_t i = 0; i < sets && i < 8; ++i) {
-      floats(GLuint(glsl::texLocation(int(i))), 2, offset);
-      offset += 8;
-    }
+    for (uint32_t i = 0; i < sets && i < 8; ++i) floats(GLuint(glsl::texLocation(int(i))), 2, at.tex + 8 * i);
   }
 
   void applyRenderStates() {
