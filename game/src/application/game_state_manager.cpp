@@ -275,20 +275,28 @@ bool GameStateManager::isThemePlaying() const
 
 void GameStateManager::queueRenderTargetRelease(VX::RenderTarget* target)
 {
-    if (target)
-        mReleasedTargets.push_back(target);
+    if (!target)
+        return;
+    VX::ScopedLock lock(mReleasedMutex);
+    mReleasedTargets.push_back(target);
 }
 
 void GameStateManager::releaseRenderTargets()
 {
+    // The switch job's unload queues while a frame releases: the frame takes the list as it
+    // stands, and what comes in meanwhile waits for the next frame.
+    std::vector<VX::RenderTarget*> released;
+    {
+        VX::ScopedLock lock(mReleasedMutex);
+        released.swap(mReleasedTargets);
+    }
     auto* textures = VX::TextureManager::getSingletonPtr();
     auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr();
-    for (VX::RenderTarget* target : mReleasedTargets) {
+    for (VX::RenderTarget* target : released) {
         if (target->mTexture && textures)
             textures->destroyTexture(target->mTexture);
         if (target->mSprite && sprites)
             sprites->destroySprite(target->mSprite);
         delete target;
     }
-    mReleasedTargets.clear();
 }

@@ -13,11 +13,12 @@
 // The manager also owns the delayed-task queue, the shade, the main-menu theme and a queue of
 // render targets released after each frame's drawing.
 //
-// Threads: everything runs on the main thread except switchStates (the switch job) and the main
-// theme's start and stop, which a state's load may call from the job thread (the theme members
-// have their own lock; the task queue and the application's fades lock themselves). A new switch
-// job starts only after the previous one has returned, and a switch counts as done only once its
-// job has returned, so a state is never unloaded and loaded by two jobs at once.
+// Threads: everything runs on the main thread except switchStates (the switch job), the main
+// theme's start and stop, which a state's load may call from the job thread, and the queueing of
+// render targets, which its unload may call (the theme members and the queue have their own
+// locks; the task queue and the application's fades lock themselves). A new switch job starts
+// only after the previous one has returned, and a switch counts as done only once its job has
+// returned, so a state is never unloaded and loaded by two jobs at once.
 // Errors: an unknown state name is ignored; a missing shade configuration or loading scene
 // leaves that part undrawn.
 #include "application/input_snapshot.h"
@@ -78,7 +79,9 @@ public:
     void playMainTheme();
     void stopMainTheme();
 
-    // Targets no longer needed; destroyed after this frame's drawing.
+    // Targets no longer needed (owned from here); destroyed after this frame's drawing. Any
+    // thread may queue (a state's unload runs on the switch job); the release runs on the main
+    // thread, and a target queued during a release waits for the next one.
     void queueRenderTargetRelease(VX::RenderTarget* target);
     void releaseRenderTargets();
 
@@ -122,5 +125,6 @@ private:
     bool mThemePlaying = false;
     bool mThemeRequested = false;
 
+    VX::Mutex mReleasedMutex;
     std::vector<VX::RenderTarget*> mReleasedTargets;
 };

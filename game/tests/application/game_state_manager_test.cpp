@@ -261,6 +261,48 @@ TEST_F(GameStateManagerTest, RenderTargetsQueuedInAFrameAreReleasedAfterItsDrawi
     EXPECT_EQ(sprites->getSpriteCount(), whileDrawing - 1) << "released at the end of the frame";
 }
 
+// The switch job's unload queues targets while the render thread releases the ones queued before:
+// a target queued in the middle of a release is released by the next one, once.
+TEST_F(GameStateManagerTest, ATargetQueuedByAnotherThreadDuringAReleaseIsReleasedByTheNextOne)
+{
+    std::atomic<bool> releasing{false};
+    std::atomic<bool> queued{false};
+    std::atomic<int> lateDeletes{0};
+    struct HeldTarget : VX::RenderTarget
+    {
+        HeldTarget(std::atomic<bool>& releasing, std::atomic<bool>& queued) : releasing(releasing), queued(queued) {}
+        // Holds the release in its middle until the other thread has queued.
+        ~HeldTarget() override
+        {
+            releasing = true;
+            for (const auto start = std::chrono::steady_clock::now(); beforeDeadline(start) && !queued;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::atomic<bool>& releasing;
+        std::atomic<bool>& queued;
+    };
+    struct CountedTarget : VX::RenderTarget
+    {
+        explicit CountedTarget(std::atomic<int>& deletes) : deletes(deletes) {}
+        ~CountedTarget() override { ++deletes; }
+        std::atomic<int>& deletes;
+    };
+
+    mManager->queueRenderTargetRelease(new HeldTarget(releasing, queued));
+    std::thread job([&] {
+        for (const auto start = std::chrono::steady_clock::now(); beforeDeadline(start) && !releasing;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mManager->queueRenderTargetRelease(new CountedTarget(lateDeletes));
+        queued = true;
+    });
+    mManager->releaseRenderTargets();
+    job.join();
+    mManager->releaseRenderTargets();
+    EXPECT_EQ(lateDeletes, 1) << "the target queued during the first release";
+    mManager->releaseRenderTargets();
+    EXPECT_EQ(lateDeletes, 1);
+}
+
 TEST_F(GameStateManagerTest, AllSixStatesAreRegisteredAndAStandInReturnsToTheMenu)
 {
     for (const char* name : {"LogoGameState", "MainMenu", "QuestGameMode", "RelaxGameMode", "PuzzleGameModeState",
