@@ -15,10 +15,12 @@
 #include "support/mode_back_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,7 +37,24 @@ struct Played
     int movesUsed = 0;
     float timeLimit = 0.0f; // 0: none
     float timeUsed = 0.0f;
+    float timeLeft = 0.0f; // when the goal was met
 };
+
+// How much of its limits a level asks of the plain player: the share it used of the tighter one.
+// A clock counts against all it gave, its limit and the bonus seconds taken, as moves against the
+// moves given, so what is left at the end is the player's margin either way: against the limit
+// alone, bonuses that carry a clock past it would count for more than all of it, and capped there,
+// a level won with its clock nearly full would count as one that used it up.
+float limitShare(const Played& played)
+{
+    float share = 0.0f;
+    if (played.moveLimit > 0)
+        share = static_cast<float>(played.movesUsed) / static_cast<float>(played.moveLimit);
+    const float given = played.timeUsed + std::max(played.timeLeft, 0.0f);
+    if (played.timeLimit > 0.0f && given > 0.0f)
+        share = std::max(share, played.timeUsed / given);
+    return share;
+}
 
 // The puzzles of stage 2, whose goals the plain player leaves aside until their aimed actions are
 // in aimed_actions.h: it plays their levels for the chip counter and the limits.
@@ -92,8 +111,10 @@ protected:
         result.won = playedFor() && !mode->mLevelFailed;
         if (moves)
             result.movesUsed = result.moveLimit - moves->mActionsCount;
-        if (timer)
+        if (timer) {
             result.timeUsed = timer->mTimeSpent;
+            result.timeLeft = timer->mTime;
+        }
         goal->progress = 1.0f; // the level ends: what is left of its limit flies into points
         run(kConversion);
         result.points = field->mGamePoints;
@@ -182,10 +203,15 @@ class PlainPlayer : public ShippedGoalLevels, public testing::WithParamInterface
 // more (the puzzle's eighth level opens only with three stars on the seven before it); the score is
 // the one the level ends with, after what is left of the limit has turned into points. A level a
 // plain player wins with most of its moves or time to spare is one a player finds trivial.
+// Difficulty rises through the group: over the levels of its second half the plain player needs on
+// average at least the share of the limits it needs over the first half's, less five points (what
+// two boards leave to chance). A waiting level counts in neither half.
 TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndTheThirdStar)
 {
     const std::string group = GetParam() + "_";
     int levels = 0;
+    std::vector<std::pair<int, float>> shares; // position in the group, mean over the seeds
+    std::string figures;
     for (const std::string& level : goal_test::goalLevelNames()) {
         if (level.rfind(group, 0) != 0)
             continue;
@@ -196,6 +222,7 @@ TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndThe
         const std::uint32_t gold = stars.attribute("gold").as_uint();
         const bool waiting = kWaitingForTuning.count(level) > 0;
         bool tuned = true;
+        float share = 0.0f;
         for (const std::uint32_t seed : {20261215u, 11u}) {
             SCOPED_TRACE(level + ", seed " + std::to_string(seed));
             FieldRandom::useFixedSeed(seed);
@@ -206,6 +233,7 @@ TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndThe
                                   (played.timeLimit > 0.0f && 2.0f * played.timeUsed >= played.timeLimit);
             const bool starred = played.points >= bronze && played.points < gold;
             tuned = tuned && played.won && limited && halfUsed && starred;
+            share += limitShare(played) / 2.0f;
             if (waiting)
                 continue;
             EXPECT_TRUE(played.won) << "after " << played.moves << " moves";
@@ -217,9 +245,26 @@ TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndThe
         }
         if (waiting) {
             EXPECT_FALSE(tuned) << level << " meets the rule now: take it off kWaitingForTuning";
+        } else {
+            shares.emplace_back(levels, share);
+            figures += (figures.empty() ? "" : ", ") + level.substr(group.size(), level.size() - group.size() - 4) +
+                       ": " + std::to_string(std::lround(100.0f * share)) + " %";
         }
     }
     EXPECT_GT(levels, 0);
+    float sums[2] = {};
+    int counts[2] = {};
+    for (const auto& [position, share] : shares) {
+        const int half = 2 * position > levels ? 1 : 0;
+        sums[half] += share;
+        ++counts[half];
+    }
+    ASSERT_TRUE(counts[0] > 0 && counts[1] > 0) << figures;
+    const float first = sums[0] / static_cast<float>(counts[0]);
+    const float second = sums[1] / static_cast<float>(counts[1]);
+    EXPECT_GE(second, first - 0.05f) << "the share of the limits needed falls from " << std::lround(100.0f * first)
+                                     << " % in the first half to " << std::lround(100.0f * second)
+                                     << " % in the second (" << figures << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(EpisodesAndStages, PlainPlayer, testing::ValuesIn(levelGroups()),
