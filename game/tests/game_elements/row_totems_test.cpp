@@ -1,7 +1,7 @@
 // Row totems on the harness field: a swap's line on a check row sends a wave that flies 0.05 s per
-// whole cell and hits on arrival, cascades and lines the other way fire nothing, a second wave
-// starts its flight again, the totem heals after its respawn delay, and a save in flight comes
-// back with no wave and the next swap still counted.
+// whole cell and hits on arrival, with its effect or without, cascades and lines the other way
+// fire nothing, a second wave starts its flight again, the totem heals after its respawn delay,
+// and a save in flight comes back with no wave and the next swap still counted.
 #include "game/game_elements/field_objects/row_game_element.h"
 #include "animationeditor/marker.h"
 #include "game/game_elements/core/game_trigger.h"
@@ -28,7 +28,7 @@ const std::string kTotemScene = R"(<Scene><Object type="Node" name="totem">
   <markers><marker><name>damage</name><playList><item name="bar" from="0" to="24"/></playList></marker></markers>
 </Object></Scene>)";
 
-// A wave without emitters: the element needs an effect to send one.
+// A wave without emitters: the effect is there, nothing drawn.
 const std::string kWaveEffect = R"(<root><ParticleFX class_name=""><mPosition x="0" y="0"/><mParticleEmitters sz="0"/>
   <mDestroyIfDead v="false"/><mAnimationFilename v=""/><mLoopedAnimation v="false"/></ParticleFX></root>)";
 
@@ -117,6 +117,43 @@ TEST_F(RowTotems, ALineOnACheckRowSendsAWaveThatHitsWhenItArrives)
     LooseChips::destroyed(elements(), line);
     EXPECT_FALSE(element->mWaveFlying);
     EXPECT_TRUE(element->mHitPending) << "the line on the check row is still pending";
+}
+
+// The effect only shows the flight: a wave whose effect cannot be had still hits on arrival, or a
+// missing effect file would leave the totem unbeatable.
+TEST_F(RowTotems, AWaveWithoutItsEffectStillHitsWhenItArrives)
+{
+    struct Case
+    {
+        const char* what;
+        int direction;
+        bool particleSystem;
+        std::vector<VX::Vector2<int>> line; // the first is swapped
+    };
+    const std::vector<Case> cases = {
+        {"a column totem, whose wave's file is missing", 0, true, {{8, 3}, {8, 4}, {8, 5}}},
+        {"no particle system", 1, false, {{5, 5}, {6, 5}, {7, 5}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        elements().clear();
+        if (!c.particleSystem)
+            particles.reset();
+        RowGameElement* element = totem(2, 0.0f, c.direction);
+        EXPECT_EQ(element->mWaveEffect, nullptr);
+        std::vector<Chip*> line;
+        for (const VX::Vector2<int>& cell : c.line)
+            line.push_back(at(cell.x, cell.y));
+        swapBatch(line, line[0]);
+        ASSERT_TRUE(element->mWaveFlying);
+        ASSERT_GT(element->mWaveDuration, 0.1f);
+        element->update(element->mWaveDuration - 0.05f);
+        EXPECT_EQ(element->mHP, 2) << "not before it arrives";
+        element->update(0.06f);
+        EXPECT_EQ(element->mHP, 1);
+        EXPECT_FALSE(element->mWaveFlying);
+    }
 }
 
 TEST_F(RowTotems, ASecondWaveStartsItsFlightAgainAndTheLastHitEndsHealing)

@@ -179,7 +179,9 @@ void RowGameElement::fireWave()
 {
     const GameFieldProperties* cells = zone_cells::workingCells(owner);
     const std::optional<VX::Vector2<float>> start = getSwapChipPosition();
-    if (!mWaveAnimation || !mWaveEffect || !cells || !start)
+    // The effect only shows the flight; without it (no particle system, its file missing) the
+    // wave still flies and hits, or the totem could never be beaten.
+    if (!mWaveAnimation || !cells || !start)
         return;
     VX::Vector2<float> end = *start;
     if (mHorizontal)
@@ -202,7 +204,8 @@ void RowGameElement::fireWave()
     mWaveAnimation->getKeyValue<VX::Vector2<float>>("pos", 1) = end;
     mWaveAnimation->getKeyValue<float>("emitCoef", 1) = 0.0f;
     mWaveAnimation->mPlaying = true;
-    mWaveEffect->restart();
+    if (mWaveEffect)
+        mWaveEffect->restart();
     mActionSound.play();
     mWaveFlying = true;
 }

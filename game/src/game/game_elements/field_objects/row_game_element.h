@@ -13,7 +13,8 @@
 // reference), "markerName" (its damage marker), "boomScene", "respawnDelay", "HP", "direction",
 // "additionalScene", "additionalMarker", "hitEffect" and "additionalHitEffect" (kept, unused),
 // "HitSound". Fixed: "udarn_volna_1_fx" and "udarn_volna_vniz_fx" (the waves),
-// "totem_action_sound" (a wave sets off).
+// "totem_action_sound" (a wave sets off). The wave's effect only shows the flight: without it (no
+// particle system, its file missing) the wave flies and hits all the same.
 // Saves "mActive", "mTrigger", "mCheckZone", "mHP", "mActionsCount", "mRespawnTime"; after a load no
 // wave flies, the respawn timer restarts and the move count seen is the field's current one.
 // Ownership: owns loaded scenes (nodes of "@back" are the mode's), its wave animation and effect,
