@@ -175,12 +175,7 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 // Levels that the plain player still finds too easy or too hard for the rule below, or cannot win
 // for want of its kind's aimed action; a listed level that meets it on both seeds fails too: take it
 // off then.
-const std::set<std::string> kWaitingForTuning = {
-    // The crosses and the totem have their aims, but a totem is hit when its wave effect lands and
-    // this player's levels run without a particle system (one changes how every level plays); the
-    // rope's last tied chips, swapped out to the field's edge, wait long for a line.
-    "level_puzzle_4_4_xml",
-};
+const std::set<std::string> kWaitingForTuning = {};
 
 // The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the
 // groups can run side by side.

@@ -651,15 +651,23 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                                                 return unlitBell(static_cast<DingDongGameElement&>(element), c);
                                             }),
                                  {}}},
-        // Tied chips in the lines of a swap the field lets happen (a tied chip does not move).
-        {"LockedRopeGameElement", AimedAction::bySwap([](GameField& field, IGameElement& element) -> SwapWanted {
-             if (element.getProgress() >= 1.0f)
-                 return {};
-             return [&field, &element](const Swap& swap) {
+        // Tied chips in the lines of a swap the field lets happen (a tied chip does not move); when
+        // no line reaches one, lines near the tied chips stir them: one left where no swap lines it
+        // up would wait for the hint's moves to come by.
+        {"LockedRopeGameElement",
+         AimedAction::bySwap(
+             [](GameField& field, IGameElement& element) -> SwapWanted {
+                 if (element.getProgress() >= 1.0f)
+                     return {};
+                 return [&field, &element](const Swap& swap) {
+                     const auto& rope = static_cast<LockedRopeGameElement&>(element);
+                     return swappable(field, swap) ? linesHolding([&](const Cell2& c) { return tiedChip(field, rope, c); })(swap) : 0;
+                 };
+             },
+             whileBelow(1.0f, [](GameField& field, IGameElement& element, const Cell2& c) {
                  const auto& rope = static_cast<LockedRopeGameElement&>(element);
-                 return swappable(field, swap) ? linesHolding([&](const Cell2& c) { return tiedChip(field, rope, c); })(swap) : 0;
-             };
-         })},
+                 return around([&](const Cell2& at) { return tiedChip(field, rope, at); })(c);
+             }))},
         // Bonus chips uncover the medallion.
         {"HiddenObjectGameElement",
          {whileBelow(1.0f,
