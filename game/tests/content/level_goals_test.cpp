@@ -175,7 +175,13 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 // Levels that the plain player still finds too easy or too hard for the rule below, or cannot win
 // for want of its kind's aimed action; a listed level that meets it on both seeds fails too: take it
 // off then.
-const std::set<std::string> kWaitingForTuning = {};
+const std::set<std::string> kWaitingForTuning = {
+    // Their time bonuses keep the clock from running low: the plain player wins with more time left
+    // than it used.
+    "level_quest_1_7_xml",  "level_puzzle_1_7_xml", "level_puzzle_2_4_xml", "level_puzzle_2_7_xml",
+    "level_puzzle_4_1_xml", "level_puzzle_4_3_xml", "level_puzzle_4_7_xml", "level_puzzle_4_8_xml",
+    "level_puzzle_6_4_xml",
+};
 
 // The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the
 // groups can run side by side.
@@ -197,7 +203,8 @@ class PlainPlayer : public ShippedGoalLevels, public testing::WithParamInterface
 // A plain finish wins within the level's limits and earns at least the first star, all three ask for
 // more (the puzzle's eighth level opens only with three stars on the seven before it); the score is
 // the one the level ends with, after what is left of the limit has turned into points. A level a
-// plain player wins with most of its moves or time to spare is one a player finds trivial.
+// plain player wins with most of its moves or time to spare is one a player finds trivial; a clock
+// counts with the bonus seconds it gave (limitShare).
 // Difficulty rises through the group: over the levels of its second half the plain player needs on
 // average at least the share of the limits it needs over the first half's, less five points (what
 // two boards leave to chance). A waiting level counts in neither half.
@@ -224,8 +231,7 @@ TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndThe
             const Played played = play(level);
             ASSERT_FALSE(HasFatalFailure());
             const bool limited = played.moveLimit > 0 || played.timeLimit > 0.0f;
-            const bool halfUsed = (played.moveLimit > 0 && 2 * played.movesUsed >= played.moveLimit) ||
-                                  (played.timeLimit > 0.0f && 2.0f * played.timeUsed >= played.timeLimit);
+            const bool halfUsed = limitShare(played) >= 0.5f;
             const bool starred = played.points >= bronze && played.points < gold;
             tuned = tuned && played.won && limited && halfUsed && starred;
             share += limitShare(played) / 2.0f;
@@ -234,7 +240,9 @@ TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndThe
             EXPECT_TRUE(played.won) << "after " << played.moves << " moves";
             EXPECT_TRUE(limited) << "neither a move nor a time limit";
             EXPECT_TRUE(!limited || halfUsed) << played.movesUsed << " of " << played.moveLimit << " moves, "
-                                              << played.timeUsed << " of " << played.timeLimit << " s";
+                                              << played.timeUsed << " of " << played.timeLimit << " s and "
+                                              << played.timeUsed + played.timeLeft - played.timeLimit
+                                              << " s of bonuses";
             EXPECT_GE(played.points, bronze);
             EXPECT_LT(played.points, gold);
         }
