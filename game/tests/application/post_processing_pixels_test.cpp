@@ -165,6 +165,68 @@ TEST_F(PostProcessingPixels, TheBlurDrawnUnblendedShowsTheBlendedPixels)
     }
 }
 
+// Unblended, the passes leave their targets' clears out: every pixel of each target must still be
+// written. The pooled targets start the frame full of a colour the picture does not hold, so a
+// pixel or a channel a pass leaves as it was shows in the frame (with red masked off, the clear
+// must stay).
+TEST_F(PostProcessingPixels, TheBlurPassesWriteEveryPixelOfTheirTargets)
+{
+    ASSERT_TRUE(mPost->getBlur().isReady()) << "the shipped blur shaders did not build";
+    const auto soilPool = [&] {
+        std::vector<VX::RenderTarget*> held;
+        for (bool depth : {false, false, false, true}) {
+            VX::RenderTarget* target = acquireHalfScreenTarget(depth);
+            ASSERT_NE(target, nullptr);
+            mRender->flush();
+            mRender->setRenderTarget(target);
+            mRender->getDevice()->clear(VX::gfx::ClearFlag::Target, 0xFFFF00FFu, 1.0f, 0);
+            mRender->restoreMainRenderTarget();
+            held.push_back(target);
+        }
+        for (VX::RenderTarget* target : held)
+            target->mInUse = false;
+    };
+    // The scene of the second frame (the first one creates the targets).
+    const auto blurredFrame = [&](bool redWritten) {
+        std::vector<std::uint32_t> px;
+        for (int frame = 0; frame < 2; ++frame) {
+            mRender->beginFrame();
+            soilPool();
+            VX::RenderTarget* destination = acquireHalfScreenTarget(false);
+            EXPECT_NE(destination, nullptr);
+            if (!destination || mPost->beginBlur(destination, 1.0f) != 0)
+                return px;
+            drawQuad(0.0f, 0.0f, 1280.0f, 960.0f, VX::Color(0.1f, 0.3f, 0.5f, 1.0f));
+            drawQuad(100.0f, 120.0f, 500.0f, 300.0f, VX::Color(0.9f, 0.8f, 0.2f, 1.0f));
+            mRender->flush();
+            // Only the passes run under the mask: the picture shows what they left in every channel.
+            mRender->setColorWriteMask(redWritten, true, true, true);
+            mPost->endBlur(destination);
+            mRender->setColorWriteMask(true, true, true, true);
+            drawTargetFullScreen(destination);
+            destination->mInUse = false;
+            mRender->flush();
+            std::uint32_t w = 0, h = 0;
+            px = VX::test::readScene(*mRender, &w, &h);
+            mRender->renderFrame();
+        }
+        return px;
+    };
+    for (bool redWritten : {true, false}) {
+        SCOPED_TRACE(redWritten ? "every channel written" : "red masked off");
+        mRender->mFrameShortcuts = false;
+        const std::vector<std::uint32_t> full = blurredFrame(redWritten);
+        mRender->mFrameShortcuts = true;
+        const std::vector<std::uint32_t> shortcuts = blurredFrame(redWritten);
+        ASSERT_FALSE(full.empty());
+        ASSERT_EQ(full.size(), shortcuts.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < full.size(); ++i)
+            differing += full[i] != shortcuts[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 TEST_F(PostProcessingPixels, GrayscaleKeepsAsMuchOfAColourAsAskedAndGreysTheRest)
 {
     ASSERT_TRUE(mPost->isGrayscaleReady()) << "the shipped grayscale shader did not build";

@@ -27,6 +27,13 @@ bool hasAlpha(const VX::RenderTarget* target)
     return !handle || VX::RenderSystem::hasAlpha(handle->getLevelDesc(0).format);
 }
 
+bool writesEveryChannel(VX::gfx::Device* device)
+{
+    std::uint32_t mask = 0;
+    device->getRenderState(VX::gfx::RenderState::ColorWriteEnable, &mask);
+    return (mask & 0xFu) == 0xFu;
+}
+
 } // namespace
 
 void BlurPostProcessing::loadShaders()
@@ -74,12 +81,15 @@ void BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
             device->setTextureStageState(stage, VX::gfx::StageState::AddressW, VX::gfx::TexAddress::Clamp);
         }
         render->setRenderTarget(into);
-        // The pass replaces the target's last content rather than blending over it.
-        device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
-        render->setShaderProgram(&mProgram);
         // From a target without alpha the pass writes an alpha of one: blended over the clear or
         // not, the same pixels, and unblended is cheaper on a software rasteriser.
         const bool unblended = render->mFrameShortcuts && !hasAlpha(from);
+        // The pass replaces the target's last content rather than blending over it. Unblended, with
+        // every channel written, it covers each pixel of the target anyway: a clear would only be
+        // overwritten.
+        if (!unblended || !writesEveryChannel(device))
+            device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
+        render->setShaderProgram(&mProgram);
         std::uint32_t blend = 1, test = 1;
         if (unblended) {
             render->mUnblendedDrawCalls += 1;
