@@ -178,9 +178,7 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 const std::set<std::string> kWaitingForTuning = {
     // Their time bonuses keep the clock from running low: the plain player wins with more time left
     // than it used.
-    "level_quest_1_7_xml",  "level_puzzle_1_7_xml", "level_puzzle_2_4_xml", "level_puzzle_2_7_xml",
     "level_puzzle_4_1_xml", "level_puzzle_4_3_xml", "level_puzzle_4_7_xml", "level_puzzle_4_8_xml",
-    "level_puzzle_6_4_xml",
 };
 
 // The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the
