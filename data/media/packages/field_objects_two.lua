@@ -46,7 +46,9 @@ filelist = {
 	{ name = "level_crosses_xml", filename = "/elements/field_objects_two/level_crosses.xml" },
 	{ name = "level_totems_xml", filename = "/elements/field_objects_two/level_totems.xml" },
 	{ name = "level_hit_elements_xml", filename = "/elements/field_objects_two/level_hit_elements.xml" },
-	-- Their levels in the puzzle's fourth stage, and the closed cells and cross goal of level 4_4.
+	-- Their levels in the puzzle's fourth stage, the time bonus of level 4_3, and the closed cells and
+	-- cross goal of level 4_4.
+	{ name = "time_bonus_4_3_xml", filename = "/elements/field_objects_two/time_bonus_4_3.xml" },
 	{ name = "reserver_4_4_xml", filename = "/elements/field_objects_two/reserver_4_4.xml" },
 	{ name = "cross_4_4_xml", filename = "/elements/field_objects_two/cross_4_4.xml" },
 	{ name = "level_puzzle_4_3_xml", filename = "/levels/puzzle/level_4_3.xml" },

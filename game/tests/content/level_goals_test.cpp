@@ -175,11 +175,7 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 // Levels that the plain player still finds too easy or too hard for the rule below, or cannot win
 // for want of its kind's aimed action; a listed level that meets it on both seeds fails too: take it
 // off then.
-const std::set<std::string> kWaitingForTuning = {
-    // Their time bonuses keep the clock from running low: the plain player wins with more time left
-    // than it used.
-    "level_puzzle_4_1_xml", "level_puzzle_4_3_xml", "level_puzzle_4_7_xml", "level_puzzle_4_8_xml",
-};
+const std::set<std::string> kWaitingForTuning = {};
 
 // The shipped goal levels by quest episode and puzzle stage ("level_quest_1"), one test each so the
 // groups can run side by side.
