@@ -225,10 +225,11 @@ TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndThe
             const Played played = play(level);
             ASSERT_FALSE(HasFatalFailure());
             const bool limited = played.moveLimit > 0 || played.timeLimit > 0.0f;
-            const bool halfUsed = limitShare(played) >= 0.5f;
+            const float used = limitShare(played);
+            const bool halfUsed = used >= 0.5f;
             const bool starred = played.points >= bronze && played.points < gold;
             tuned = tuned && played.won && limited && halfUsed && starred;
-            share += limitShare(played) / 2.0f;
+            share += used / 2.0f;
             if (waiting)
                 continue;
             EXPECT_TRUE(played.won) << "after " << played.moves << " moves";

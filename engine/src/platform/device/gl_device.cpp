@@ -1038,7 +1038,6 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     mApplied = s;
   }
 
-
   void bindTextures() {
     for (uint32_t i = 0; i < kStageCount; ++i) {
       GLuint name = mWhite;
