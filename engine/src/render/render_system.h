@@ -30,8 +30,9 @@ public:
     // drawn), cursor, end of the scene, then the queued texture and video work.
     void renderFrame();
 
-    // A pooled target of that size and depth flag, or null when all eight slots are busy.
-    RenderTarget* acquireRenderTarget(uint32_t width, uint32_t height, bool depth);
+    // A pooled target of that size, depth flag and format (a TextureFormat; 0 takes the back
+    // buffer's), or null when all eight slots are busy.
+    RenderTarget* acquireRenderTarget(uint32_t width, uint32_t height, bool depth, int32_t format = 0);
     // Shader text read whole from the package "default". 0 on success, 1 on failure.
     int loadPixelShader(ShaderProgram* program, const char* fileName);
     int loadVertexShader(VertexShader* shader, const char* fileName);

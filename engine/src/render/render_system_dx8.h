@@ -109,6 +109,11 @@ public:
     // nothing but that clear, so a kept picture may stand in on it (the main target's clear is the
     // frame's, made by beginFrame).
     void clearTarget(uint32_t flags, uint32_t argb, float z, uint32_t stencil);
+    // Leaves the frame's clear of the main target out while it is bound, nothing has been drawn
+    // into it and the device still holds that clear back: the caller covers the whole target with
+    // opaque drawing before anything reads, copies or shows it. Only with shortcuts on. True when
+    // the clear was left out (the target then holds what it last held, not its clear).
+    bool leaveOutMainTargetClear();
 
     // ---- Pictures of the bound target (main thread, inside a frame; 0 on success, 1 on failure)
     // A picture kept from one frame stands in for the same drawing in a later one: copied, not

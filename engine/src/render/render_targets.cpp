@@ -116,6 +116,15 @@ void RenderSystemDX8::clearTarget(uint32_t flags, uint32_t argb, float z, uint32
     mState->targetClearColor = argb;
 }
 
+bool RenderSystemDX8::leaveOutMainTargetClear()
+{
+    if (!mFrameShortcuts || !mState->onMainTarget || !isTargetClear()) return false;
+    gfx::Device* device = getDevice();
+    if (!device || !device->dropWaitingClear()) return false;
+    mState->mainTargetClear = false;
+    return true;
+}
+
 bool RenderSystemDX8::isTargetClear() const
 {
     // Geometry still in the batch may be on its way to the target.
@@ -299,22 +308,22 @@ void RenderSystemDX8::endDistortion()
     setProjection(vw, vh);
 }
 
-RenderTarget* RenderSystem::acquireRenderTarget(uint32_t width, uint32_t height, bool depth)
+RenderTarget* RenderSystem::acquireRenderTarget(uint32_t width, uint32_t height, bool depth, int32_t format)
 {
     for (RenderTarget& slot : mRenderTargets) {
         if (!slot.mAllocated) {
             // Slots are allocated in order: every later slot is free too.
-            makeTargetTexture(&slot, 0, width, height);
+            makeTargetTexture(&slot, format, width, height);
             slot.mDepth = depth;
             slot.mInUse = true;
             slot.mAllocated = true;
-            slot.mFormat = 0;
+            slot.mFormat = format;
             slot.mRequestedWidth = width;
             slot.mRequestedHeight = height;
             slot.mRequestedDepth = depth;
             return &slot;
         }
-        if (!slot.mInUse && slot.mFormat == 0 && slot.mRequestedWidth == width && slot.mRequestedHeight == height &&
+        if (!slot.mInUse && slot.mFormat == format && slot.mRequestedWidth == width && slot.mRequestedHeight == height &&
             slot.mRequestedDepth == depth) {
             slot.mInUse = true;
             return &slot;

@@ -468,6 +468,14 @@ TEST_F(GlFixture, AWaitingClearLeavesThePixelsOfAClearAtOnce)
          0},
         {"a second clear",
          [](GlFixture& f, const Surfaces&) { f.device->clear(ClearFlag::Target, 0xFF405060, 1.0f, 0); }, 1},
+        {"the clear dropped, then an opaque draw over the whole window",
+         [](GlFixture& f, const Surfaces&) {
+             f.device->dropWaitingClear();
+             std::vector<Vertex> v;
+             quad(v, 0, 0, float(kW), float(kH), 0xFF3060C0);
+             f.draw(v, kW, kH);
+         },
+         1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -511,6 +519,57 @@ TEST_F(GlFixture, AWaitingClearLeavesThePixelsOfAClearAtOnce)
         EXPECT_TRUE(pixels[0] == pixels[1]);
     }
     glConfig().waitingClears = true;
+}
+
+// Dropped, a waiting clear never runs: the window keeps the picture it held. Once the clear has
+// run (a draw, a switch of target) there is nothing left to drop, and the clear's pixels stay.
+TEST_F(GlFixture, ADroppedClearNeverRunsAndOneThatRanCannotBeDropped)
+{
+    Texture* texture = nullptr;
+    ASSERT_EQ(device->createTexture(kW, kH, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default, &texture), Ok);
+    Surface* level = nullptr;
+    texture->getSurfaceLevel(0, &level);
+    Surface* window = nullptr;
+    device->getRenderTarget(&window);
+    struct Case {
+        const char* name;
+        void (*before)(GlFixture&, Surface* window, Surface* other);
+        bool dropped;
+        uint32_t corner;  // the window's top left pixel afterwards
+    };
+    const Case kCases[] = {
+        {"nothing between", [](GlFixture&, Surface*, Surface*) {}, true, 0xFFAA00AA},
+        {"a draw elsewhere",
+         [](GlFixture& f, Surface*, Surface*) {
+             std::vector<Vertex> v;
+             quad(v, 8, 8, 12, 12, 0xFF00FF00);
+             f.draw(v, kW, kH);
+         },
+         false, 0xFF102030},
+        {"another target and back",
+         [](GlFixture& f, Surface* w, Surface* other) {
+             f.device->setRenderTarget(other, nullptr);
+             f.device->setRenderTarget(w, nullptr);
+         },
+         false, 0xFF102030},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        device->clear(ClearFlag::Target, 0xFFAA00AA, 1.0f, 0);
+        std::vector<Vertex> v;
+        quad(v, 20, 20, 24, 24, 0xFF0000FF);
+        draw(v, kW, kH);  // the ground clear runs
+        device->clear(ClearFlag::Target, 0xFF102030, 1.0f, 0);
+        c.before(*this, window, level);
+        EXPECT_EQ(device->dropWaitingClear(), c.dropped);
+        EXPECT_FALSE(device->dropWaitingClear()) << "a clear is dropped once";
+        const std::vector<uint32_t> px = readBackBuffer();
+        EXPECT_EQ(px[0], c.corner);
+        EXPECT_EQ(px[size_t(21 * kW + 21)], c.dropped ? 0xFF0000FFu : 0xFF102030u);
+    }
+    window->release();
+    level->release();
+    texture->release();
 }
 
 } // namespace

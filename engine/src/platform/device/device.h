@@ -146,6 +146,10 @@ class Device {
   // render texture's level) into another of the same size, pixel for pixel, whatever the write
   // masks say. ErrInvalidCall for depth surfaces and differing sizes.
   virtual int32_t copySurface(Surface* source, Surface* dest) = 0;
+  // Not part of the classic set. Leaves out the bound colour target's clear while it has not run
+  // yet (a back-end may hold a clear until the target's next use): the caller covers every pixel
+  // with opaque drawing before the target is read, copied or shown. True when one was left out.
+  virtual bool dropWaitingClear() = 0;
   // Swap interval for present: true waits for the vertical retrace where the display offers it.
   virtual void setVerticalSync(bool on) = 0;
 

@@ -161,6 +161,8 @@ class DeviceCommon : public Device {
   int32_t readPixels(Surface* surface, std::vector<uint32_t>* argb, uint32_t* width,
                      uint32_t* height) override;
   int32_t copySurface(Surface* source, Surface* dest) override;
+  // Every clear here runs when asked: none waits.
+  bool dropWaitingClear() override { return false; }
   void setVerticalSync(bool on) override { mVSync = on; }
   void simulateDeviceLoss(int lostChecks) override;
 

@@ -470,6 +470,13 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     return Ok;
   }
 
+  bool dropWaitingClear() override {
+    if (!mLink->onOwnerThread("dropWaitingClear") || !mClearWaits) return false;
+    mClearWaits = false;
+    ++glConfig().clearsLeftOut;
+    return true;
+  }
+
   // Runs a waiting clear of the colour: before the bound target is drawn into, read, copied from,
   // shown or left.
   void settleClear() {

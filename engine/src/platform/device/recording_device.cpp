@@ -294,6 +294,12 @@ int32_t RecordingDevice::copySurface(Surface* source, Surface* dest) {
   return r;
 }
 
+bool RecordingDevice::dropWaitingClear() {
+  const bool dropped = DeviceCommon::dropWaitingClear();
+  log(fmt("dropWaitingClear() = %s", dropped ? "true" : "false"));
+  return dropped;
+}
+
 int32_t RecordingDevice::beginScene() {
   int32_t r = DeviceCommon::beginScene();
   log(fmt("beginScene() = %s", resultName(r)));

@@ -62,6 +62,7 @@ class RecordingDevice final : public DeviceCommon {
   int32_t setTransform(TransformKind kind, const Matrix& m) override;
   int32_t clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override;
   int32_t copySurface(Surface* source, Surface* dest) override;
+  bool dropWaitingClear() override;
   int32_t beginScene() override;
   int32_t endScene() override;
   int32_t drawIndexedPrimitive(Primitive type, uint32_t minIndex, uint32_t numVertices,
