@@ -227,6 +227,67 @@ TEST_F(PostProcessingPixels, TheBlurPassesWriteEveryPixelOfTheirTargets)
     }
 }
 
+// Over the whole screen the blurred picture, in a target with alpha the passes fill with ones, is
+// drawn unblended and the frame's clear of the main target is left out. The previous frame leaves
+// magenta in the main target: a pixel the picture does not write, or writes with alpha below one,
+// shows it. With alpha masked off while the passes run the picture is transparent: the clear must
+// come back before it is drawn.
+TEST_F(PostProcessingPixels, TheBlurredPictureOverTheScreenLeavesTheFramesClearOut)
+{
+    ASSERT_TRUE(mPost->getBlur().isReady()) << "the shipped blur shaders did not build";
+    const auto blurredFrame = [&](bool alphaWritten, std::uint32_t* unblended) {
+        std::vector<std::uint32_t> px;
+        // The second frame: the first one creates the targets.
+        for (int frame = 0; frame < 2; ++frame) {
+            mRender->beginFrame();
+            drawQuad(0.0f, 0.0f, 1280.0f, 960.0f, VX::Color(1.0f, 0.0f, 1.0f, 1.0f));
+            mRender->flush();
+            mRender->renderFrame();
+
+            mRender->beginFrame();
+            VX::RenderTarget* destination = acquireHalfScreenTarget(false, VX::TF_A8R8G8B8);
+            EXPECT_NE(destination, nullptr);
+            if (!destination || mPost->beginBlur(destination, 1.0f, true) != 0)
+                return px;
+            drawQuad(0.0f, 0.0f, 1280.0f, 960.0f, VX::Color(0.1f, 0.3f, 0.5f, 1.0f));
+            drawQuad(100.0f, 120.0f, 500.0f, 300.0f, VX::Color(0.9f, 0.8f, 0.2f, 1.0f));
+            drawQuad(450.0f, 200.0f, 300.0f, 500.0f, VX::Color(1.0f, 0.1f, 0.3f, 0.55f));
+            mRender->flush();
+            mRender->setColorWriteMask(true, true, true, alphaWritten);
+            mPost->endBlur(destination);
+            mRender->setColorWriteMask(true, true, true, true);
+            mPost->drawBlurred(destination);
+            destination->mInUse = false;
+            // What comes after still blends.
+            drawQuad(600.0f, 100.0f, 400.0f, 400.0f, VX::Color(1.0f, 1.0f, 1.0f, 0.4f));
+            mRender->flush();
+            *unblended = mRender->mUnblendedDrawCalls;
+            std::uint32_t w = 0, h = 0;
+            px = VX::test::readScene(*mRender, &w, &h);
+            mRender->renderFrame();
+        }
+        return px;
+    };
+    for (bool alphaWritten : {true, false}) {
+        SCOPED_TRACE(alphaWritten ? "every channel written" : "alpha masked off");
+        std::uint32_t unblended[2] = {};
+        mRender->mFrameShortcuts = false;
+        const std::vector<std::uint32_t> full = blurredFrame(alphaWritten, &unblended[0]);
+        mRender->mFrameShortcuts = true;
+        const std::vector<std::uint32_t> shortcuts = blurredFrame(alphaWritten, &unblended[1]);
+        ASSERT_FALSE(full.empty());
+        ASSERT_EQ(full.size(), shortcuts.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < full.size(); ++i)
+            differing += full[i] != shortcuts[i];
+        EXPECT_EQ(differing, 0u);
+        // Opaque, the four passes and the picture go unblended; under the mask the picture and the
+        // pass reading it blend.
+        EXPECT_EQ(unblended[0], 0u);
+        EXPECT_EQ(unblended[1], alphaWritten ? 5u : 3u);
+    }
+}
+
 TEST_F(PostProcessingPixels, GrayscaleKeepsAsMuchOfAColourAsAskedAndGreysTheRest)
 {
     ASSERT_TRUE(mPost->isGrayscaleReady()) << "the shipped grayscale shader did not build";

@@ -50,13 +50,23 @@ void BlurPostProcessing::releaseShaders()
         render->releaseShaderProgram(&mProgram);
 }
 
-void BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget* source)
+bool BlurPostProcessing::makesOpaque(const VX::RenderTarget* source) const
+{
+    auto* render = VX::RenderSystem::getSingleton();
+    return mProgram.mReady && render->mFrameShortcuts && source && !hasAlpha(source) &&
+           writesEveryChannel(render->getDevice());
+}
+
+bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget* source)
 {
     auto* render = VX::RenderSystem::getSingleton();
     VX::RenderTarget* temporary = acquireHalfScreenTarget(false);
     if (!temporary)
-        return;
+        return false;
     VX::gfx::Device* device = render->getDevice();
+    // Every pass then writes an alpha of one over its whole target, so a target with alpha that a
+    // pass filled reads as opaque too.
+    const bool opaque = makesOpaque(source);
     const float strength[4] = {mStrength, mStrength, mStrength, mStrength};
     const float width = static_cast<float>(source->mTextureWidth);
     const float height = static_cast<float>(source->mTextureHeight);
@@ -83,7 +93,7 @@ void BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
         render->setRenderTarget(into);
         // From a target without alpha the pass writes an alpha of one: blended over the clear or
         // not, the same pixels, and unblended is cheaper on a software rasteriser.
-        const bool unblended = render->mFrameShortcuts && !hasAlpha(from);
+        const bool unblended = render->mFrameShortcuts && (!hasAlpha(from) || opaque);
         // The pass replaces the target's last content rather than blending over it. Unblended, with
         // every channel written, it covers each pixel of the target anyway: a clear would only be
         // overwritten.
@@ -111,4 +121,5 @@ void BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
     temporary->mInUse = false;
     for (std::uint32_t stage = 1; stage < kStageCount; ++stage)
         device->setTexture(stage, nullptr);
+    return opaque;
 }

@@ -26,9 +26,14 @@ public:
     void releaseShaders();
     bool isReady() const { return mProgram.mReady; }
 
+    // Whether blurring `source` now fills the destination with an alpha of one everywhere: the
+    // shaders are ready, shortcuts are on, the source has no alpha and every colour channel is
+    // written. The passes are then drawn unblended (their weights sum to one).
+    bool makesOpaque(const VX::RenderTarget* source) const;
     // Blurs `source` into `destination` (both half-size targets) with the stored strength. Does
-    // nothing when no temporary target is free.
-    void render(VX::RenderTarget* destination, VX::RenderTarget* source);
+    // nothing when no temporary target is free. True when the destination came out opaque (see
+    // makesOpaque), whatever its format.
+    bool render(VX::RenderTarget* destination, VX::RenderTarget* source);
 
     float getStrength() const { return mStrength; }
     void setStrength(float strength) { mStrength = strength; }

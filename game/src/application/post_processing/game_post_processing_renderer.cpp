@@ -1,15 +1,16 @@
 #include "application/post_processing/game_post_processing_renderer.h"
 
 #include "application/virtual_screen.h"
+#include "platform/device/device.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/sprite.h"
 
-VX::RenderTarget* acquireHalfScreenTarget(bool depth)
+VX::RenderTarget* acquireHalfScreenTarget(bool depth, std::int32_t format)
 {
     const VX::Vector2<float> screen = virtualScreenSize();
-    return VX::RenderSystem::getSingleton()->acquireRenderTarget(static_cast<std::uint32_t>(screen.x) / 2,
-                                                                 static_cast<std::uint32_t>(screen.y) / 2, depth);
+    return VX::RenderSystem::getSingleton()->acquireRenderTarget(
+        static_cast<std::uint32_t>(screen.x) / 2, static_cast<std::uint32_t>(screen.y) / 2, depth, format);
 }
 
 void drawTargetFullScreen(VX::RenderTarget* target)
@@ -35,9 +36,11 @@ void GamePostProcessingRenderer::releaseShaders()
         render->releaseShaderProgram(&mGrayscale);
 }
 
-int GamePostProcessingRenderer::beginBlur(VX::RenderTarget* target, float strength)
+int GamePostProcessingRenderer::beginBlur(VX::RenderTarget* target, float strength, bool screenCovered)
 {
     mBlur.setStrength(strength);
+    mClearLeftOut = false;
+    mBlurOpaque = false;
     if (!target)
         return 1;
     VX::RenderTarget* scene = acquireHalfScreenTarget(true);
@@ -45,6 +48,8 @@ int GamePostProcessingRenderer::beginBlur(VX::RenderTarget* target, float streng
         return 1;
     mSceneTarget = scene;
     auto* render = VX::RenderSystem::getSingleton();
+    // The opaque picture drawn over all of it would hide the clear: 1280 x 960 pixels not written.
+    mClearLeftOut = screenCovered && mBlur.makesOpaque(scene) && render->leaveOutMainTargetClear();
     render->mMainTargetActive = false;
     render->setRenderTarget(scene);
     // Through the render system, so that a kept picture (the menu's backdrop) may stand in here.
@@ -60,9 +65,36 @@ void GamePostProcessingRenderer::endBlur(VX::RenderTarget* target)
     render->restoreMainRenderTarget();
     if (!mSceneTarget)
         return;
-    mBlur.render(target, mSceneTarget);
+    mBlurOpaque = mBlur.render(target, mSceneTarget);
     mSceneTarget->mInUse = false;
     mSceneTarget = nullptr;
+}
+
+void GamePostProcessingRenderer::drawBlurred(VX::RenderTarget* target)
+{
+    auto* render = VX::RenderSystem::getSingleton();
+    VX::gfx::Device* device = render->getDevice();
+    const bool opaque = mBlurOpaque && render->mFrameShortcuts;
+    // A picture that lets the main target show through needs the clear that was left out.
+    if (mClearLeftOut && !opaque)
+        device->clear(VX::gfx::ClearFlag::Target, VX::RenderSystem::kFrameClearColor, 1.0f, 0);
+    mClearLeftOut = false;
+    mBlurOpaque = false;
+    if (!opaque) {
+        drawTargetFullScreen(target);
+        return;
+    }
+    render->flush();
+    std::uint32_t blend = 1, test = 1;
+    device->getRenderState(VX::gfx::RenderState::AlphaBlendEnable, &blend);
+    device->getRenderState(VX::gfx::RenderState::AlphaTestEnable, &test);
+    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, 0);
+    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, 0);
+    render->mUnblendedDrawCalls += 1;
+    drawTargetFullScreen(target);
+    render->flush();
+    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, blend);
+    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, test);
 }
 
 void GamePostProcessingRenderer::beginGrayscale(float value0, float value1)

@@ -10,6 +10,8 @@
 #include "core/singleton.h"
 #include "render/shader_program.h"
 
+#include <cstdint>
+
 namespace VX {
 class RenderTarget;
 }
@@ -26,10 +28,15 @@ public:
     void releaseShaders();
 
     // Makes a half-size scene target with depth current and clears it; 1 (nothing changed) when
-    // `target` is null or no target is free, else 0.
-    int beginBlur(VX::RenderTarget* target, float strength);
+    // `target` is null or no target is free, else 0. `screenCovered`: the caller draws the blurred
+    // picture over the whole main target with drawBlurred before drawing anything else there, so
+    // the frame's clear of the main target is left out when the picture will be opaque.
+    int beginBlur(VX::RenderTarget* target, float strength, bool screenCovered = false);
     // Back to the main target; blurs the scene target into `target` and frees the scene target.
     void endBlur(VX::RenderTarget* target);
+    // Draws the blurred `target` over the whole virtual screen: unblended when the blur filled it
+    // opaque (a target with alpha then draws as fast as one without), else as any target.
+    void drawBlurred(VX::RenderTarget* target);
     // Makes the grayscale program current with its two constants; the caller draws, then resets
     // the shader program itself.
     void beginGrayscale(float value0, float value1);
@@ -41,9 +48,14 @@ private:
     BlurPostProcessing mBlur;
     VX::ShaderProgram mGrayscale;
     VX::RenderTarget* mSceneTarget = nullptr;
+    // Between beginBlur and drawBlurred: the main target's clear was left out; the last blur came
+    // out opaque.
+    bool mClearLeftOut = false;
+    bool mBlurOpaque = false;
 };
 
-// A free target of half the virtual screen, or null.
-VX::RenderTarget* acquireHalfScreenTarget(bool depth);
+// A free target of half the virtual screen, or null. `format`: a texture format code (0 takes the
+// back buffer's).
+VX::RenderTarget* acquireHalfScreenTarget(bool depth, std::int32_t format = 0);
 // Draws a target's sprite over the whole virtual screen.
 void drawTargetFullScreen(VX::RenderTarget* target);

@@ -8,6 +8,7 @@
 #include "game/achievements/popup_achievements.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
+#include "render/texture.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
@@ -137,9 +138,12 @@ std::vector<WidgetBlurPostProcessRenderer::Entry*> WidgetBlurPostProcessRenderer
 
 void WidgetBlurPostProcessRenderer::renderBlurred()
 {
-    VX::RenderTarget* destination = acquireHalfScreenTarget(false);
+    // With alpha: sampled without the swizzle that makes a target without alpha read opaque, the
+    // picture is drawn at twice its size on the software rasteriser's fast path. The blur fills
+    // its alpha with ones.
+    VX::RenderTarget* destination = acquireHalfScreenTarget(false, VX::TF_A8R8G8B8);
     auto* post = GamePostProcessingRenderer::getSingleton();
-    if (post->beginBlur(destination, mStrength) != 0) {
+    if (post->beginBlur(destination, mStrength, true) != 0) {
         if (destination)
             destination->mInUse = false;
         return;
@@ -147,7 +151,7 @@ void WidgetBlurPostProcessRenderer::renderBlurred()
     if (auto* states = GameStateManager::getSingletonPtr())
         states->render();
     post->endBlur(destination);
-    drawTargetFullScreen(destination);
+    post->drawBlurred(destination);
     destination->mInUse = false;
 
     for (Entry* entry : sharpEntries()) {
