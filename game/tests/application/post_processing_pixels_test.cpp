@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -94,6 +95,17 @@ protected:
         });
     }
 
+    // Pixels two frames differ in; every pixel when their sizes differ.
+    static std::size_t differingPixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+    {
+        if (a.size() != b.size())
+            return std::max(a.size(), b.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            differing += a[i] != b[i];
+        return differing;
+    }
+
     GamePostProcessingRenderer* mPost = nullptr;
     VX::Sprite* mQuad = nullptr;
     int mSceneWidth = 0;
@@ -158,10 +170,7 @@ TEST_F(PostProcessingPixels, TheBlurDrawnUnblendedShowsTheBlendedPixels)
             EXPECT_EQ(unblended, shortcuts ? 5u : 0u);
         }
         ASSERT_EQ(frames[0].size(), frames[1].size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < frames[0].size(); ++i)
-            differing += frames[0][i] != frames[1][i];
-        EXPECT_EQ(differing, 0u) << "at strength " << strength;
+        EXPECT_EQ(differingPixels(frames[0], frames[1]), 0u) << "at strength " << strength;
     }
 }
 
@@ -219,11 +228,7 @@ TEST_F(PostProcessingPixels, TheBlurPassesWriteEveryPixelOfTheirTargets)
         mRender->mFrameShortcuts = true;
         const std::vector<std::uint32_t> shortcuts = blurredFrame(redWritten);
         ASSERT_FALSE(full.empty());
-        ASSERT_EQ(full.size(), shortcuts.size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < full.size(); ++i)
-            differing += full[i] != shortcuts[i];
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(differingPixels(full, shortcuts), 0u);
     }
 }
 
@@ -276,11 +281,7 @@ TEST_F(PostProcessingPixels, TheBlurredPictureOverTheScreenLeavesTheFramesClearO
         mRender->mFrameShortcuts = true;
         const std::vector<std::uint32_t> shortcuts = blurredFrame(alphaWritten, &unblended[1]);
         ASSERT_FALSE(full.empty());
-        ASSERT_EQ(full.size(), shortcuts.size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < full.size(); ++i)
-            differing += full[i] != shortcuts[i];
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(differingPixels(full, shortcuts), 0u);
         // Opaque, the four passes and the picture go unblended; under the mask the picture and the
         // pass reading it blend.
         EXPECT_EQ(unblended[0], 0u);
