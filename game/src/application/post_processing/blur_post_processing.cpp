@@ -100,20 +100,11 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
         if (!unblended || !writesEveryChannel(device))
             device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
         render->setShaderProgram(&mProgram);
-        std::uint32_t blend = 1, test = 1;
-        if (unblended) {
-            render->mUnblendedDrawCalls += 1;
-            device->getRenderState(VX::gfx::RenderState::AlphaBlendEnable, &blend);
-            device->getRenderState(VX::gfx::RenderState::AlphaTestEnable, &test);
-            device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, 0);
-            device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, 0);
-        }
-        drawTargetFullScreen(from);
+        if (unblended)
+            drawTargetUnblended(from);
+        else
+            drawTargetFullScreen(from);
         render->flush();
-        if (unblended) {
-            device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, blend);
-            device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, test);
-        }
         render->resetShaderProgram();
         render->restoreMainRenderTarget();
     }

@@ -23,6 +23,23 @@ void drawTargetFullScreen(VX::RenderTarget* target)
     sprite->draw();
 }
 
+void drawTargetUnblended(VX::RenderTarget* target)
+{
+    auto* render = VX::RenderSystem::getSingleton();
+    VX::gfx::Device* device = render->getDevice();
+    render->flush();
+    std::uint32_t blend = 1, test = 1;
+    device->getRenderState(VX::gfx::RenderState::AlphaBlendEnable, &blend);
+    device->getRenderState(VX::gfx::RenderState::AlphaTestEnable, &test);
+    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, 0);
+    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, 0);
+    render->mUnblendedDrawCalls += 1;
+    drawTargetFullScreen(target);
+    render->flush();
+    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, blend);
+    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, test);
+}
+
 void GamePostProcessingRenderer::loadShaders()
 {
     mBlur.loadShaders();
@@ -48,7 +65,8 @@ int GamePostProcessingRenderer::beginBlur(VX::RenderTarget* target, float streng
         return 1;
     mSceneTarget = scene;
     auto* render = VX::RenderSystem::getSingleton();
-    // The opaque picture drawn over all of it would hide the clear: 1280 x 960 pixels not written.
+    // Drawn opaque over the whole main target, the blurred picture hides the frame's clear: left
+    // out, that is a screen of pixels not written.
     mClearLeftOut = screenCovered && mBlur.makesOpaque(scene) && render->leaveOutMainTargetClear();
     render->mMainTargetActive = false;
     render->setRenderTarget(scene);
@@ -84,17 +102,7 @@ void GamePostProcessingRenderer::drawBlurred(VX::RenderTarget* target)
         drawTargetFullScreen(target);
         return;
     }
-    render->flush();
-    std::uint32_t blend = 1, test = 1;
-    device->getRenderState(VX::gfx::RenderState::AlphaBlendEnable, &blend);
-    device->getRenderState(VX::gfx::RenderState::AlphaTestEnable, &test);
-    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, 0);
-    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, 0);
-    render->mUnblendedDrawCalls += 1;
-    drawTargetFullScreen(target);
-    render->flush();
-    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, blend);
-    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, test);
+    drawTargetUnblended(target);
 }
 
 void GamePostProcessingRenderer::beginGrayscale(float value0, float value1)

@@ -59,3 +59,6 @@ private:
 VX::RenderTarget* acquireHalfScreenTarget(bool depth, std::int32_t format = 0);
 // Draws a target's sprite over the whole virtual screen.
 void drawTargetFullScreen(VX::RenderTarget* target);
+// The same without blending or alpha test, flushed and counted as an unblended draw; both states
+// come back as they were. For a target whose alpha is one everywhere: the same pixels, cheaper.
+void drawTargetUnblended(VX::RenderTarget* target);
