@@ -90,19 +90,16 @@ void GamePostProcessingRenderer::endBlur(VX::RenderTarget* target)
 
 void GamePostProcessingRenderer::drawBlurred(VX::RenderTarget* target)
 {
-    auto* render = VX::RenderSystem::getSingleton();
-    VX::gfx::Device* device = render->getDevice();
-    const bool opaque = mBlurOpaque && render->mFrameShortcuts;
     // A picture that lets the main target show through needs the clear that was left out.
-    if (mClearLeftOut && !opaque)
-        device->clear(VX::gfx::ClearFlag::Target, VX::RenderSystem::kFrameClearColor, 1.0f, 0);
+    if (mClearLeftOut && !mBlurOpaque)
+        VX::RenderSystem::getSingleton()->clearTarget(VX::gfx::ClearFlag::Target, VX::RenderSystem::kFrameClearColor,
+                                                      1.0f, 0);
+    if (mBlurOpaque)
+        drawTargetUnblended(target);
+    else
+        drawTargetFullScreen(target);
     mClearLeftOut = false;
     mBlurOpaque = false;
-    if (!opaque) {
-        drawTargetFullScreen(target);
-        return;
-    }
-    drawTargetUnblended(target);
 }
 
 void GamePostProcessingRenderer::beginGrayscale(float value0, float value1)
