@@ -90,14 +90,15 @@ void GamePostProcessingRenderer::endBlur(VX::RenderTarget* target)
 
 void GamePostProcessingRenderer::drawBlurred(VX::RenderTarget* target)
 {
-    // A picture that lets the main target show through needs the clear that was left out.
-    if (mClearLeftOut && !mBlurOpaque)
-        VX::RenderSystem::getSingleton()->clearTarget(VX::gfx::ClearFlag::Target, VX::RenderSystem::kFrameClearColor,
-                                                      1.0f, 0);
-    if (mBlurOpaque)
+    if (mBlurOpaque) {
         drawTargetUnblended(target);
-    else
+    } else {
+        // A picture that lets the main target show through needs the clear that was left out.
+        if (mClearLeftOut)
+            VX::RenderSystem::getSingleton()->clearTarget(VX::gfx::ClearFlag::Target,
+                                                          VX::RenderSystem::kFrameClearColor, 1.0f, 0);
         drawTargetFullScreen(target);
+    }
     mClearLeftOut = false;
     mBlurOpaque = false;
 }
