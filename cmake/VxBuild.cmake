@@ -421,3 +421,27 @@ function(vx_unity_batches)
     set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP VX_UNITS ${units})
   endforeach()
 endfunction()
+
+# vx_sanitizer_hooks(): in a sanitizer or fuzz build, after every target exists, links
+# cmake/sanitizer/sanitizer_hooks.cpp into every program: the one list of third-party leaks the
+# leak checker lets pass (lsan_suppressions.txt, compiled in so that every run uses it: CTest, the
+# programs tests start, the fuzz targets, a program started by hand) and libraries kept loaded until
+# the report.
+function(vx_sanitizer_hooks)
+  if(NOT VX_SANITIZE AND NOT VX_FUZZ)
+    return()
+  endif()
+  set(dir ${CMAKE_SOURCE_DIR}/cmake/sanitizer)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/lsan_suppressions.txt)
+  file(READ ${dir}/lsan_suppressions.txt VX_LSAN_SUPPRESSIONS)
+  configure_file(${dir}/lsan_suppressions.inc.in ${CMAKE_BINARY_DIR}/sanitizer/lsan_suppressions.inc @ONLY)
+  add_library(vx_sanitizer_hooks OBJECT ${dir}/sanitizer_hooks.cpp)
+  target_include_directories(vx_sanitizer_hooks PRIVATE ${CMAKE_BINARY_DIR}/sanitizer)
+  vx_compiled_targets(targets)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_libraries(${t} PRIVATE vx_sanitizer_hooks)
+    endif()
+  endforeach()
+endfunction()

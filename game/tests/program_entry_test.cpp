@@ -1,6 +1,7 @@
 // The program as a whole: started twice, the second start finds the first and leaves with 1;
 // asked to end (as closing the window does), the first leaves cleanly with 0.
 #include "support/program_launch.h"
+#include "test_sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,21 @@ TEST_F(ProgramEntry, AStartSweepsTheTemporaryFilesOfKilledWrites)
     struct stat left{};
     for (const char* name : {"profile1.dat.aB3xY9", "top.dat.Qq0000"})
         EXPECT_NE(stat((saveFolder() + name).c_str(), &left), 0) << name;
+}
+
+// The leak check at the program's exit still fires for a block our own code loses, whatever the
+// build's suppressions let pass in the libraries the program loads.
+TEST_F(ProgramEntry, ABlockTheProgramLosesTurnsItsExitRed)
+{
+#ifndef VX_TEST_ASAN
+    GTEST_SKIP() << "the leak check runs in the sanitizer build";
+#endif
+    mLaunch.env.push_back("VX_SANITIZER_PLANTED_LEAK=93");
+    const pid_t first = start();
+    ASSERT_GT(first, 0);
+    ASSERT_NO_FATAL_FAILURE(awaitLock(first));
+    kill(first, SIGTERM);
+    EXPECT_EQ(waitStatusBounded(first), 1);
 }
 
 } // namespace

@@ -11,12 +11,6 @@
 
 #include "sound_system/ogg_vorbis_loader.h"
 
-// libvorbisenc leaks one setup block when it encodes more than two channels (the six-channel
-// fixture); the library is only used to make fixtures.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:vorbis_encode_setup_init\n";
-}
-
 namespace VX::test {
 
 float sine(uint32_t frame, uint32_t) {

@@ -11,13 +11,6 @@
 #include <cstring>
 #include <sys/stat.h>
 
-// SDL's X11 driver starts the message bus library for its input methods; the library keeps a
-// block past its own shut-down.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
-
 namespace VX::test {
 namespace {
 

@@ -1,12 +1,7 @@
-// Loses one block on purpose: the leak check at exit must report it under the options every test
-// program runs with.
-#include <cstdio>
-#include <cstdlib>
-
+// A program built like the tests that loses one block through the sanitizer build's planted leak
+// (VX_SANITIZER_PLANTED_LEAK, set by CTest): the leak check at exit must report it under the
+// options and suppressions every program of the build runs with.
 int main()
 {
-    void* volatile lost = std::malloc(77);
-    std::printf("lost a block at %p\n", lost);
-    lost = nullptr;
     return 0;
 }
