@@ -13,10 +13,12 @@
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/profiles_system/game_properties.h"
 #include "support/mode_back_scene.h"
+#include "test_sanitizer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -194,6 +196,16 @@ class PlainPlayer : public ShippedGoalLevels, public testing::WithParamInterface
 {
 };
 
+// The sanitizer build plays every level on one board: it looks for faults in the code the levels
+// reach, which one board finds as well as two; the verdicts over both boards (a waiting level
+// still short of the rule, the difficulty rising) are the plain build's.
+#ifdef VX_TEST_ASAN
+constexpr std::uint32_t kPlainPlayerSeeds[] = {20261215u};
+#else
+constexpr std::uint32_t kPlainPlayerSeeds[] = {20261215u, 11u};
+#endif
+constexpr bool kJudgesBothBoards = std::size(kPlainPlayerSeeds) == 2;
+
 // A plain finish wins within the level's limits and earns at least the first star, all three ask for
 // more (the puzzle's eighth level opens only with three stars on the seven before it); the score is
 // the one the level ends with, after what is left of the limit has turned into points. A level a
@@ -219,7 +231,7 @@ TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndThe
         const bool waiting = kWaitingForTuning.count(level) > 0;
         bool tuned = true;
         float share = 0.0f;
-        for (const std::uint32_t seed : {20261215u, 11u}) {
+        for (const std::uint32_t seed : kPlainPlayerSeeds) {
             SCOPED_TRACE(level + ", seed " + std::to_string(seed));
             FieldRandom::useFixedSeed(seed);
             const Played played = play(level);
@@ -229,7 +241,7 @@ TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndThe
             const bool halfUsed = used >= 0.5f;
             const bool starred = played.points >= bronze && played.points < gold;
             tuned = tuned && played.won && limited && halfUsed && starred;
-            share += used / 2.0f;
+            share += used / static_cast<float>(std::size(kPlainPlayerSeeds));
             if (waiting)
                 continue;
             EXPECT_TRUE(played.won) << "after " << played.moves << " moves";
@@ -242,7 +254,7 @@ TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndThe
             EXPECT_LT(played.points, gold);
         }
         if (waiting) {
-            EXPECT_FALSE(tuned) << level << " meets the rule now: take it off kWaitingForTuning";
+            EXPECT_TRUE(!kJudgesBothBoards || !tuned) << level << " meets the rule now: take it off kWaitingForTuning";
         } else {
             shares.emplace_back(levels, share);
             figures += (figures.empty() ? "" : ", ") + level.substr(group.size(), level.size() - group.size() - 4) +
@@ -257,6 +269,8 @@ TEST_P(PlainPlayer, WinsEveryLevelWithAtLeastHalfOfItsLimitBetweenTheFirstAndThe
         sums[half] += share;
         ++counts[half];
     }
+    if (!kJudgesBothBoards)
+        return;
     ASSERT_TRUE(counts[0] > 0 && counts[1] > 0) << figures;
     const float first = sums[0] / static_cast<float>(counts[0]);
     const float second = sums[1] / static_cast<float>(counts[1]);

@@ -5,6 +5,7 @@
 
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "support/mode_back_scene.h"
+#include "test_sanitizer.h"
 
 #include <cstdint>
 #include <numeric>
@@ -24,10 +25,18 @@ std::vector<std::string> shippedLevels()
 
 using ShippedLevelStarts = goal_test::GoalLevel;
 
+// The sanitizer build starts every level on one board, for faults in the loading and settling code;
+// the boards of the other seeds are the plain build's.
+#ifdef VX_TEST_ASAN
+constexpr std::uint32_t kStartSeeds[] = {3u};
+#else
+constexpr std::uint32_t kStartSeeds[] = {3u, 11u, 20261215u, 987654u};
+#endif
+
 TEST_F(ShippedLevelStarts, NoBoardScoresBeforeTheFirstMove)
 {
     for (const std::string& level : shippedLevels())
-        for (const std::uint32_t seed : {3u, 11u, 20261215u, 987654u}) {
+        for (const std::uint32_t seed : kStartSeeds) {
             SCOPED_TRACE(level + ", seed " + std::to_string(seed));
             FieldRandom::useFixedSeed(seed);
             mode.reset(); // before its background goes
