@@ -4,6 +4,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "core/random.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
@@ -168,10 +169,11 @@ void BossCrystalGameElement::loadParameters(const pugi::xml_node& node)
         mHitEffects.push_back(std::move(record));
     }
 
-    mMaxFogProgress = std::clamp(getFloatParameter(node, "MaxFogProgress"), 0.0f, 1.0f);
-    mMaxFogLength = std::max(0, static_cast<int>(getFloatParameter(node, "MaxFogLength")));
-    mFogRegressDelay = getFloatParameter(node, "FogRegressDelay");
-    mFogRegressSpeed = getFloatParameter(node, "FogRegressSpeed");
+    mMaxFogProgress = ElementParameters::number(node, "MaxFogProgress", 0.0f, 0.0f, 1.0f);
+    // Rows of fog: at most the largest grid's height.
+    mMaxFogLength = ElementParameters::count(node, "MaxFogLength", 0, 0, 32);
+    mFogRegressDelay = ElementParameters::number(node, "FogRegressDelay", 0.0f, 0.0f, 86400.0f);
+    mFogRegressSpeed = ElementParameters::number(node, "FogRegressSpeed", 0.0f, 0.0f, 1000.0f);
 
     const std::string crystalName = getStringParameter(node, "CrystalScene");
     mCrystalScene = crystalName.empty() ? nullptr : resolveSceneNode(crystalName, mCrystalSceneOwned);
