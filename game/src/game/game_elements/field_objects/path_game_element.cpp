@@ -159,6 +159,10 @@ void PathGameElement::loadConfig(const std::string& name)
         TargetZone target;
         target.mBegin = cellOf(entry.child("begin"));
         target.mEnd = cellOf(entry.child("end"));
+        // A target with an end off the field can never be reached: said once, and left out.
+        if (!ElementParameters::cellOnField("begin", target.mBegin.x, target.mBegin.y) ||
+            !ElementParameters::cellOnField("end", target.mEnd.x, target.mEnd.y))
+            return;
         forEachElementFrom(entry.child("path"), "step", [&](const pugi::xml_node& step) {
             PathStep made;
             made.column = ElementParameters::attribute(step, "x");

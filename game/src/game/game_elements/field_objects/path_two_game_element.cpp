@@ -83,6 +83,10 @@ void PathTwoGameElement::loadConfig(const std::string& name)
         Path path;
         path.mBegin = {ElementParameters::attribute(entry.child("begin"), "x"), ElementParameters::attribute(entry.child("begin"), "y")};
         path.mEnd = {ElementParameters::attribute(entry.child("end"), "x"), ElementParameters::attribute(entry.child("end"), "y")};
+        // A path with an end off the field can never be walked: said once, and left out.
+        if (!ElementParameters::cellOnField("begin", path.mBegin.x, path.mBegin.y) ||
+            !ElementParameters::cellOnField("end", path.mEnd.x, path.mEnd.y))
+            return;
         mPathList.push_back(path);
     });
 }
