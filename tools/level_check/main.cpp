@@ -25,6 +25,7 @@
 #include "core/engine_allocators.h"
 #include "core/file.h"
 #include "core/file_system.h"
+#include "core/local_file.h"
 #include "core/log_system.h"
 #include "core/raise_error.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -40,7 +41,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,48 +65,31 @@ struct LevelFatal
     std::string text;
 };
 
-// The level files named on the command line, served to the file system from memory.
+// The level files named on the command line, opened from wherever they lie for the file system.
 class LevelFileReader : public VX::FileReader
 {
 public:
-    class Bytes : public VX::File
-    {
-    public:
-        explicit Bytes(const std::string& bytes) : mBytes(bytes) {}
-        std::int32_t read(void* buffer, std::int32_t count) override
-        {
-            const std::int32_t n = std::max(0, std::min(count, size() - mPosition));
-            if (n > 0)
-                std::memcpy(buffer, mBytes.data() + mPosition, static_cast<std::size_t>(n));
-            mPosition += n;
-            return n;
-        }
-        void close() override {}
-        std::int32_t size() const override { return static_cast<std::int32_t>(mBytes.size()); }
-        std::int32_t tell() const override { return mPosition; }
-        bool open(const std::string&) override { return true; }
-
-    private:
-        const std::string& mBytes;
-        std::int32_t mPosition = 0;
-    };
-
     VX::File* open(const std::string& path) override
     {
-        for (const auto& [name, bytes] : mFiles)
+        for (const auto& [name, file] : mFiles)
             if (path == name)
-                return new Bytes(bytes);
+            {
+                auto* opened = new VX::LocalFile;
+                if (opened->open(file))
+                    return opened;
+                delete opened;
+            }
         return nullptr;
     }
     // The path the file system maps the level's resource name to.
-    std::string add(const std::string& bytes)
+    std::string add(const std::string& file)
     {
-        mFiles.emplace_back(kLevelFolder + std::to_string(mFiles.size()), bytes);
+        mFiles.emplace_back(kLevelFolder + std::to_string(mFiles.size()), file);
         return mFiles.back().first;
     }
 
 private:
-    std::vector<std::pair<std::string, std::string>> mFiles;
+    std::vector<std::pair<std::string, std::string>> mFiles; // resource path, file
 };
 
 // Every WARNING and ERROR line, kept for the level being checked.
@@ -311,7 +294,7 @@ int main(int argc, char** argv)
                 std::printf("%s: ERROR: cannot read the file\n", level.name.c_str());
                 return 1;
             }
-            files.mapFile("default", level.resource, levelFiles->add(level.bytes));
+            files.mapFile("default", level.resource, levelFiles->add(file.string()));
             levels.push_back(std::move(level));
         }
     }
