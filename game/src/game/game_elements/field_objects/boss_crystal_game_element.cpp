@@ -27,6 +27,8 @@ namespace {
 
 constexpr std::int32_t kBonusMark = 6;
 constexpr std::int32_t kSoundPriority = 10;
+// Chips of the fog and the crystal: far more than a level destroys.
+constexpr int kMaxCrystalChips = 100000;
 constexpr float kBonusShare = 0.33f;
 
 VX::ParticleFX* makeEffect(const std::string& name)
@@ -183,9 +185,14 @@ void BossCrystalGameElement::loadParameters(const pugi::xml_node& node)
     mHitCrystalAnim = getStringParameter(node, "HitCrystalAnim");
 
     mFogProgress->mValue = mFogProgress->mTargetValue = 1.0f - mMaxFogProgress;
-    const int fogChips = getIntParameter(node, "RemoveFogChipsCount");
+    const int fogChips = ElementParameters::count(node, "RemoveFogChipsCount", 0, 0, kMaxCrystalChips);
     mFogStep = fogChips > 0 ? mMaxFogProgress / static_cast<float>(fogChips) : 0.0f;
-    mCrystalHitsNeeded = std::max(0, getIntParameter(node, "RemoveCrystalChipsCount"));
+    mCrystalHitsNeeded = ElementParameters::count(node, "RemoveCrystalChipsCount", 0, 0, kMaxCrystalChips);
+    // Hits asked of a crystal no chip can reach: the level could never be won.
+    if (mCrystalHitsNeeded > 0 && mTrigger && mTrigger->mZone.mCells.empty())
+        ElementParameters::refuse("InitialZone", "holds no cell of the field, so the crystal can never be hit");
+    if (mCrystalHitsNeeded > 0 && mMaxFogProgress > 0.0f && fogChips == 0)
+        ElementParameters::warn("RemoveFogChipsCount", "= 0: the fog never clears");
     mCrystalHits = 0;
     resetRegressTime();
     // No hits asked: the crystal is taken from the start and the fog locks nothing.
