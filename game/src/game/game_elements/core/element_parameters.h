@@ -5,11 +5,11 @@
 // - A missing key gives the kind's default without a word (the level format leaves keys out).
 // - A text that holds no number, NaN or an infinity: one "WARNING:" line and the default.
 // - A number outside its range: one "WARNING:" line and the nearest end of the range.
-// - Where the element cannot work at all (a sprite that does not exist, a required name unknown):
+// - Where the element cannot work at all (a sprite that does not exist, a zone without a cell):
 //   refuse() logs one "ERROR:" line and the manager leaves the element out of the level, as it
 //   does an unknown type. Nothing here is fatal, and every count it answers is bounded.
 // Each line names the level file, the element's type text and the key:
-//   WARNING: level_x_xml: BombGameElement "radius" = 2147483647 is out of range 0..16; 16 is used
+//   WARNING: level_x_xml: BombGameElement "radius" = 2147483647 is out of range 0..32; 32 is used
 //
 // Context: IGameElement::initFromXml opens a Scope for the element it reads; lines logged outside
 // any scope name "(level)" and "(element)", and refusals outside a scope are only logged.
