@@ -12,11 +12,23 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # One target in a folder of its own: a copy of its corpus, its output, its exit status.
+# A target's folder may add a dictionary (<name>.dict) and seed_dirs: folders of the checkout, one a
+# line, whose XML files with a "GameField" root join the seeds (the shipped levels).
 fuzz_one() {
   local bin=$1 work=$2 status=0
+  local dir="$root/fuzz/${bin##*/fuzz_}" options=()
   mkdir -p "$work/corpus"
-  cp -r "$root/fuzz/${bin##*/fuzz_}/corpus/." "$work/corpus/" 2>/dev/null || true
-  "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  cp -r "$dir/corpus/." "$work/corpus/" 2>/dev/null || true
+  if [ -f "$dir/seed_dirs" ]; then
+    while read -r seeds; do
+      [ -n "$seeds" ] || continue
+      grep -rlZ --include='*.xml' '<GameField' "$root/$seeds" | while IFS= read -r -d '' file; do
+        cp "$file" "$work/corpus/seed_$(echo "$file" | md5sum | cut -c1-16).xml"
+      done
+    done <"$dir/seed_dirs"
+  fi
+  [ -f "$dir/${bin##*/fuzz_}.dict" ] && options+=(-dict="$dir/${bin##*/fuzz_}.dict")
+  "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "${options[@]}" \
     "$work/corpus" >"$work/log" 2>&1 || status=$?
   echo "$status" >"$work/status"
 }

@@ -1,7 +1,18 @@
 // Level files of arbitrary bytes loaded onto a field and played for two seconds with presses,
 // drags and destructions: a broken level is refused with a clear line; nothing may crash, hang or
 // touch memory outside the field's grids.
+// Where the build holds its media (FIELD_LEVEL_MEDIA), the level plays over it, so that the element
+// blocks find their scenes, sprites and chip behaviours and are read to the end; without it, over
+// the small in-memory field of the other field targets. Seeds: corpus/, every shipped level (see
+// seed_dirs) and field_level.dict's element keys and type names.
 #include "../field_support/field_fuzz_environment.h"
+
+#include "animationeditor/scene_format.h"
+#include "animationeditor/sprite_xml_cache.h"
+#include "core/config_manager.h"
+#include "render/sprite_manager.h"
+#include "render/texture_manager.h"
+#include "text/text_manager.h"
 
 #include "game/services/task_manager.h"
 #include "game/game_field/chip.h"
@@ -10,10 +21,51 @@
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 
+#include <filesystem>
+#include <string>
+
+#ifndef FIELD_LEVEL_MEDIA
+#define FIELD_LEVEL_MEDIA ""
+#endif
+
+namespace {
+
+// The level's bytes under a path no media file has, the resource "level_xml" mapped to it.
+constexpr char kFuzzLevelPath[] = "@fuzz_level_xml";
+
+// Created once per process: the shipped media's file system with the input served beside it, or
+// null when the build has no media.
+fieldfuzz::MemoryReader* shippedMedia()
+{
+    static fieldfuzz::MemoryReader* reader = []() -> fieldfuzz::MemoryReader* {
+        const std::string media = FIELD_LEVEL_MEDIA;
+        if (media.empty() || !std::filesystem::exists(media + "config.lua"))
+            return nullptr;
+        auto* memory = new fieldfuzz::MemoryReader;
+        VX::FileSystem* files = fuzzdata::startMemoryFileSystem(memory);
+        gDataRoot = media;
+        auto* config = new VX::ConfigManager;
+        config->load();
+        files->loadFileLocations();
+        files->mapFile("default", "level_xml", std::string("/") + kFuzzLevelPath);
+        (new VX::TextManager)->loadLocalization();
+        new VX::TextureManager;
+        new VX::SpriteManager<VX::Sprite>;
+        AE::sceneFormatVersion = 1; // the game's scenes, as the game application sets it
+        return memory;
+    }();
+    return reader;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fieldfuzz::MemoryReader& memory = fieldfuzz::environment();
-    memory.set("level_xml", std::string(reinterpret_cast<const char*>(data), std::min<size_t>(size, 1 << 16)));
+    const std::string level(reinterpret_cast<const char*>(data), std::min<size_t>(size, 1 << 16));
+    if (fieldfuzz::MemoryReader* media = shippedMedia())
+        media->set(kFuzzLevelPath, level);
+    else
+        fieldfuzz::environment().set("level_xml", level);
     FieldRandom::useFixedSeed(size);
     try
     {
@@ -47,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     catch (const fieldfuzz::FatalError&)
     {
     }
+    AE::clearSpriteXmlCache(); // the level's sheets, as the mode clears them between levels
     FieldRandom::useFixedSeed(std::nullopt);
     return 0;
 }

@@ -16,6 +16,12 @@ namespace VX {
 
 namespace {
 
+float markerNumber(const std::string& text, float low, float high, float fallback)
+{
+    const float value = leadingNumber(text);
+    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
 // A page thinner than this makes the whole list one page: dividing by it would give no number.
 constexpr float kLeastPage = 1e-6f;
 
@@ -65,10 +71,12 @@ BookScrollingHelper::BookScrollingHelper(UISceneList& list, AE::ISceneNode* scen
     }
     for (const AE::Marker* marker : list.getListNode()->getMarkers()) {
         const std::string& name = marker->getName();
+        // A scene is outside input: the turn time is seconds, the threshold a share of a page, and
+        // anything else (NaN, 1e30) would reach the page arithmetic's float-to-int conversions.
         if (name.rfind("#listTime:", 0) == 0)
-            mListTime = leadingNumber(name.substr(10));
+            mListTime = markerNumber(name.substr(10), 0.0f, 60.0f, mListTime);
         else if (name.rfind("#toScrolling:", 0) == 0)
-            mToScrolling = leadingNumber(name.substr(13));
+            mToScrolling = markerNumber(name.substr(13), 0.0f, 1.0f, mToScrolling);
     }
 }
 

@@ -214,6 +214,21 @@ TEST_F(BurningChipsTraining, OnAFreshProfileEachSwapLocksTheBoardToItsCellsAndIt
 }
 
 // A tutorial shows only while its bonus type is above the profile's unlocked level.
+TEST_F(BurningChipsTraining, TheElementsListedAfterItWaitAsThoseBeforeItDo)
+{
+    // The level switches its elements on in file order: one before the tutorial, one after it.
+    freshLevel();
+    elements().setActive(false);
+    BurningChipsTrainingGameElement* tutorial = make(1);
+    auto* later = new HeldGoal();
+    elements().addElement(later);
+    elements().setActive(true);
+    elements().update(1.0f / 60.0f);
+    EXPECT_EQ(tutorial->mStage, BurningChipsTrainingGameElement::kFirstSwap);
+    EXPECT_FALSE(goal->mActive) << "listed before the tutorial";
+    EXPECT_FALSE(later->mActive) << "listed after the tutorial";
+}
+
 TEST_F(BurningChipsTraining, AProfileThatHasSeenTheBonusTypeSkipsItsTutorial)
 {
     struct Case

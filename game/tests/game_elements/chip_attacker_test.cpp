@@ -21,7 +21,7 @@ protected:
         auto* freezer = build<ChipAttackerGameElement>(
             "Chip freezer", parameter("LaunchDelayMin", std::to_string(minDelay)) +
                                 parameter("LaunchDelayMax", std::to_string(maxDelay)) + parameter("SourcePosx", "100") +
-                                parameter("SourcePosy", "-20") + parameter("RibbonFlyingTime", "1.5"));
+                                parameter("SourcePosy", "-20") + parameter("RibbonFlyingTime", "1.5") + ribbonSprite());
         freezer->mLaunchHook = [this](ChipAttackerGameElement::AttackFlight& flight) {
             launches.push_back(clock);
             EXPECT_NE(flight.mChip, nullptr);

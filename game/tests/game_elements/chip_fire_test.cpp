@@ -43,7 +43,7 @@ protected:
     {
         auto* element = build<ChipFireGameElement>("Fire on Chip", parameter("FireSceneFile", "fire_xml") +
                                                                        parameter("TargetCatches", std::to_string(target)) +
-                                                                       parameter("RibbonFlyingTime", "0.5"));
+                                                                       parameter("RibbonFlyingTime", "0.5") + ribbonSprite());
         switchOn(*element);
         return element;
     }
@@ -54,7 +54,7 @@ protected:
             parameter("FireSceneFile", "fire_xml") + parameter("textNodeName", "digits") +
                 parameter("MaxCounts", std::to_string(maxCounts)) + parameter("StartSteps", std::to_string(startSteps)) +
                 parameter("startTime", std::to_string(startTime)) + parameter("bonusTime", std::to_string(bonusTime)) +
-                parameter("RibbonFlyingTime", "0.5"));
+                parameter("RibbonFlyingTime", "0.5") + ribbonSprite());
         switchOn(*element);
         return element;
     }

@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         data.add("gamefield_lua", fieldtest::gamefieldScript(9, 9));
+        data.add("test_ribbon_lua", "ribbon = { Pos = { 0, 0 } }");
         sounds = std::make_unique<VX::SoundManager>();
         makeField();
         // The mode's back scene: default / panel / bar, as a level's background holds its displays.
@@ -87,6 +88,11 @@ protected:
     {
         element.mActive = true;
         element.activate();
+    }
+    // The parameters of a ribbon sprite that exists (a kind refuses a block whose sprite does not).
+    static std::string ribbonSprite()
+    {
+        return parameter("RibbonSpriteFile", "test_ribbon_lua") + parameter("RibbonSpriteTable", "ribbon");
     }
     // The block's parameter text: <Parameter name="key"><Value v="value"/></Parameter>.
     static std::string parameter(const std::string& key, const std::string& value)

@@ -95,7 +95,7 @@ TEST_F(LockedRopes, LockingNamesAreSplitAtSemicolonsAndTheTextsEndIsRespected)
     } cases[] = {
         {"LockRope", {rope}},
         {"LockRope; Lock1Lenta", {rope, lenta}},
-        {"LockRope;Lock1Lenta", {rope, 0}}, // "ock1Lenta": the format's one-space rule
+        {"LockRope;Lock1Lenta", {rope}}, // "ock1Lenta" (the format's one-space rule) is no behaviour: left out
         {" LockRope ; Lock2Lenta ", {rope, lenta2}},
         {"LockRope;", {rope}},
         {"LockRope; ", {rope}},

@@ -6,6 +6,7 @@
 
 #include "animationeditor/scene_node.h"
 
+#include "core_capture.h"
 #include "element_harness.h"
 #include "loose_chips.h"
 
@@ -69,6 +70,22 @@ protected:
 
     LooseChips loose;
 };
+
+TEST_F(Parking, AHugeLotIsClampedWithOneLineAndACarSlideStaysShort)
+{
+    // Two billion cells a side took seconds per slide; a lot is at most a few fields.
+    std::string huge = kParking;
+    huge.replace(huge.find(R"(width="6" height="6")"), 20, R"(width="2000000000" height="-9")");
+    data.add("huge_parking_xml", huge);
+    VX::test::ScopedLogCapture log;
+    CarsGameElement* element = parking("huge_parking_xml");
+    EXPECT_EQ(element->mParkingWidth, 64);
+    EXPECT_EQ(element->mParkingHeight, 0);
+    EXPECT_TRUE(log.contains("CarsGameElement \"width\" = 2000000000 is out of range 0..64; 64 is used", "WARNING"));
+    EXPECT_TRUE(log.contains("CarsGameElement \"height\" = -9 is out of range 0..64; 0 is used", "WARNING"));
+    move(1);
+    EXPECT_LE(element->mCars[0].x, 64);
+}
 
 TEST_F(Parking, TheFileGivesTheCarsAndTheirNodes)
 {

@@ -239,7 +239,7 @@ TEST_F(Rotor, AColourIdBelowOneIsLoggedAndCollectsNothing)
 {
     VX::test::ScopedLogCapture log;
     RotorGameElement* element = rotor({0, 2, 3, 4});
-    EXPECT_TRUE(log.contains("Cluster1Group 0 is no chip colour", "WARNING"));
+    EXPECT_TRUE(log.contains("\"Cluster1Group\" = 0 is no chip colour", "WARNING"));
     moveAt(2, 2, 1);
     EXPECT_TRUE(element->mComets->flying().empty());
     EXPECT_EQ(quadrants(*element), (std::vector<std::uint32_t>{1, 2, 3, 0})) << "a chip of no cluster's colour turns";

@@ -94,6 +94,8 @@ bool GameField::loadLevel(const std::string& name)
         return false;
     }
 
+    // Named before its body is read: the elements' parameter lines name the level file.
+    levelName = name;
     const pugi::xml_node root = document.child("GameField");
     loadLevelBody(root);
     mGameFieldRenderer->setupFade();

@@ -1,8 +1,9 @@
 #include "game/game_field/level_parameters.h"
 
+#include "game/game_field/field_numbers.h"
+
 #include <pugixml.hpp>
 
-#include <cstdlib>
 #include <string_view>
 
 namespace LevelParameters {
@@ -39,13 +40,13 @@ pugi::xml_node findZone(const pugi::xml_node& node, const char* key)
 int getInt(const pugi::xml_node& node, const char* key)
 {
     const char* text = parameterText(node, key);
-    return text ? static_cast<int>(std::strtol(text, nullptr, 10)) : 0;
+    return text ? FieldNumbers::parseInt(text) : 0;
 }
 
 float getFloat(const pugi::xml_node& node, const char* key)
 {
     const char* text = parameterText(node, key);
-    return text ? static_cast<float>(std::strtod(text, nullptr)) : 0.0f;
+    return text ? FieldNumbers::parseFloat(text) : 0.0f;
 }
 
 std::string getString(const pugi::xml_node& node, const char* key)

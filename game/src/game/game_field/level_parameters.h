@@ -13,8 +13,9 @@ namespace LevelParameters {
 // The first child "Parameter" (or "Zone") whose "name" equals the key; a null node when none.
 pugi::xml_node findParameter(const pugi::xml_node& node, const char* key);
 pugi::xml_node findZone(const pugi::xml_node& node, const char* key);
-// "Value"@v of the parameter: the leading base-10 integer (strtol), the leading number (strtod,
-// narrowed), or the text as it stands; 0, 0.0 or empty text when anything on the way is missing.
+// "Value"@v of the parameter: the leading base-10 integer (clamped to int), the leading number
+// (NaN and infinities read as 0; FieldNumbers), or the text as it stands; 0, 0.0 or empty text when
+// anything on the way is missing.
 int getInt(const pugi::xml_node& node, const char* key);
 float getFloat(const pugi::xml_node& node, const char* key);
 std::string getString(const pugi::xml_node& node, const char* key);

@@ -143,14 +143,14 @@ SwapFieldController::~SwapFieldController() = default;
 void SwapFieldController::readConfig()
 {
     VX::XmlDataReader reader;
-    if (!reader.load("default", "swap_controller_config_xml"))
+    constexpr const char* kSwapConfig = "swap_controller_config_xml";
+    if (!reader.load("default", kSwapConfig))
         return;
-    using Reader = VX::XmlDataReader;
-    readConfigKey(reader, "ChipSwappingForwardDelay", sChipSwappingForwardDelay, &Reader::getFloat);
-    readConfigKey(reader, "ChipSwappingBackDelay", sChipSwappingBackDelay, &Reader::getFloat);
-    readConfigKey(reader, "ChipDestroyingDelay", mChipDestroyingDelay, &Reader::getFloat);
-    readConfigKey(reader, "BonusDelay", sBonusDelay, &Reader::getFloat);
-    readConfigKey(reader, "HintDelay", mHintDelay, &Reader::getFloat);
+    readConfigSeconds(reader, kSwapConfig, "ChipSwappingForwardDelay", sChipSwappingForwardDelay);
+    readConfigSeconds(reader, kSwapConfig, "ChipSwappingBackDelay", sChipSwappingBackDelay);
+    readConfigSeconds(reader, kSwapConfig, "ChipDestroyingDelay", mChipDestroyingDelay);
+    readConfigSeconds(reader, kSwapConfig, "BonusDelay", sBonusDelay);
+    readConfigSeconds(reader, kSwapConfig, "HintDelay", mHintDelay);
 }
 
 void SwapFieldController::reset(bool resetCombo)

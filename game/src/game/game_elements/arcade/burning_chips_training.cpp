@@ -98,6 +98,7 @@ void BurningChipsTrainingGameElement::activate()
     FieldProfileLink::setBonusLevel(mBonusType);
     // Off before the first step: a tutorial without swaps finishes at once and switches them on.
     switchOthers(false);
+    mOthersToHold = true;
     showFirstSwap();
 }
 
@@ -273,6 +274,12 @@ void BurningChipsTrainingGameElement::onChipsDestroyed(std::vector<Chip*>* chips
 
 void BurningChipsTrainingGameElement::update(float dt)
 {
+    if (mOthersToHold)
+    {
+        mOthersToHold = false;
+        if (mStage == kFirstSwap || mStage == kSecondSwap)
+            switchOthers(false);
+    }
     if (mOwnsHintScene && mHintScene)
     {
         tintNode(mHintScene, VX::Color::fromBytes(255, 255, 255, 255), fieldVisibility(owner));

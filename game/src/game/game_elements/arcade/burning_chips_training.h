@@ -64,6 +64,10 @@ public:
     GameTrigger* mDestroyingChipsInspector = nullptr;
     AE::ISceneNode* mHintScene = nullptr;
     bool mOwnsHintScene = false;
+    // The manager activates the elements in file order: those after this one are switched on after
+    // activate ran, so they are switched off again on the first update (not saved: a load keeps
+    // their saved state).
+    bool mOthersToHold = false;
     int mStage = kFinished;
     int mBonusType = 0;
 

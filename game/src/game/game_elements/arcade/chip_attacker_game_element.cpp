@@ -2,6 +2,7 @@
 
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/game_field.h"
@@ -39,9 +40,12 @@ void ChipAttackerGameElement::loadParameters(const pugi::xml_node& node)
 {
     mLaunchDelayMin = getFloatParameter(node, "LaunchDelayMin");
     mLaunchDelayMax = getFloatParameter(node, "LaunchDelayMax");
-    mSourcePosition = {static_cast<float>(getIntParameter(node, "SourcePosx")),
-                       static_cast<float>(getIntParameter(node, "SourcePosy"))};
+    mSourcePosition = {static_cast<float>(ElementParameters::screenPoint(node, "SourcePosx")),
+                       static_cast<float>(ElementParameters::screenPoint(node, "SourcePosy"))};
     mTailParametres->load(node);
+    // The ribbons' sprite loads at the first launch, mid-level, where a missing one would be fatal.
+    if (!ElementParameters::requireSprite(node, "RibbonSpriteFile", "RibbonSpriteTable"))
+        return;
     mRunning = true;
 }
 

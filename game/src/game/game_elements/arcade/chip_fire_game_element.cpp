@@ -6,6 +6,7 @@
 #include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/cell.h"
@@ -49,6 +50,9 @@ ChipFireGameElement::~ChipFireGameElement()
 void ChipFireGameElement::loadFire(const pugi::xml_node& node)
 {
     mTailParametres->load(node);
+    // The ribbon's sprite loads as the fire starts: a missing one would be fatal mid-level.
+    if (!ElementParameters::requireSprite(node, "RibbonSpriteFile", "RibbonSpriteTable"))
+        return;
     mTail.reset(static_cast<SinWaveRibbon*>(mTailParametres->createTail()));
     const std::string sceneName = getStringParameter(node, "FireSceneFile");
     if (sceneName.empty())

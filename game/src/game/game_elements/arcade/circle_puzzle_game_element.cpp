@@ -9,6 +9,7 @@
 #include "game/game_elements/core/element_config.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_moves.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
@@ -21,18 +22,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 // Random draws for a start other than the right step; then the step after the right one.
 constexpr int kStartDraws = 64;
-
-int decimal(const pugi::xml_node& node, const char* name)
-{
-    return static_cast<int>(std::strtol(node.attribute(name).as_string(), nullptr, 10));
-}
 
 // The marker starts over, its ranged, unlooped entries held at their first frame.
 void rewind(AE::Marker* marker)
@@ -103,11 +98,11 @@ void CirclePuzzleGameElement::loadConfig(const std::string& name)
         if (entry.type() != pugi::node_element)
             continue;
         auto circle = std::make_unique<Circle>();
-        circle->mCurrentFrame = decimal(entry, "startframe");
-        circle->mFrameStep = decimal(entry, "framestep");
-        circle->mGroup = decimal(entry, "group");
-        circle->mCorrectFrame = decimal(entry, "correctframe");
-        circle->mMaxFrame = decimal(entry, "maxFrames");
+        circle->mCurrentFrame = ElementParameters::attribute(entry, "startframe");
+        circle->mFrameStep = ElementParameters::attribute(entry, "framestep");
+        circle->mGroup = ElementParameters::attribute(entry, "group");
+        circle->mCorrectFrame = ElementParameters::attribute(entry, "correctframe");
+        circle->mMaxFrame = ElementParameters::attribute(entry, "maxFrames");
         if (circle->mMaxFrame < 1)
         {
             VX::logMessage("WARNING: CirclePuzzle: circle '%s' has maxFrames %i; it is left out",

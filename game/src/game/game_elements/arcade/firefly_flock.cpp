@@ -130,9 +130,12 @@ bool FireflyFlock::placeOnRandomChip(FireOnChip& fire)
     }
     if (!found)
     {
-        VX::logMessage("WARNING: %s can't find random chip", mTypeName.c_str());
+        if (!mNoChipLogged)
+            VX::logMessage("WARNING: %s can't find random chip", mTypeName.c_str());
+        mNoChipLogged = true;
         return false;
     }
+    mNoChipLogged = false;
     const VX::Vector2<float> start = fire.mChip ? chipPoint(*fire.mChip) : fire.mPosition;
     fire.mChip = found;
     const VX::Vector2<float> end = chipPoint(*found);

@@ -102,6 +102,8 @@ private:
 
     ElementHost* mOwner;
     std::string mTypeName;
+    // "can't find random chip" is logged once until a chip is found again, not every frame.
+    bool mNoChipLogged = false;
     RibbonPool mRibbons;
     ElementSound mFlyingSound;
 };

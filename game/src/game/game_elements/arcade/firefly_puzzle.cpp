@@ -1,7 +1,11 @@
 #include "game/game_elements/arcade/firefly_puzzle.h"
 
 #include "animationeditor/scene_node.h"
+#include "core/log_system.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_elements/goals/actions_counter_game_element.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
@@ -16,6 +20,9 @@ namespace {
 
 const VX::Vector2<float> kOffScreen{1800.0f, -100.0f};
 constexpr float kPlacementDelay = 1.0f;
+// Counts of fireflies, hits and steps, and the start point in screen points.
+constexpr int kMaxFireflyCount = 1000;
+constexpr int kMaxFireflyPoint = 100000;
 
 } // namespace
 
@@ -30,13 +37,15 @@ FireflyRow::~FireflyRow() { goal_trigger::release(manager, mChipDestroyingInspec
 
 void FireflyRow::loadParameters(const pugi::xml_node& node)
 {
-    const int maxHits = getIntParameter(node, "maxHits");
-    mArraySize = getIntParameter(node, "arraySize");
+    const int maxHits = ElementParameters::count(node, "maxHits", 0, 0, kMaxFireflyCount);
+    mArraySize = ElementParameters::count(node, "arraySize", 0, 0, kMaxFireflyCount);
     const std::string sceneName = getStringParameter(node, "FireSceneFile");
-    mMaxChips = getIntParameter(node, "maxChips");
-    const int maxSteps = getIntParameter(node, "maxSteps");
-    mStartPosition = {static_cast<float>(getIntParameter(node, "startX")),
-                      static_cast<float>(getIntParameter(node, "startY"))};
+    // Each active firefly holds a chip: with a third of the cells held, moves stay possible.
+    const int cells = ElementParameters::fieldWidth() * ElementParameters::fieldHeight();
+    mMaxChips = ElementParameters::count(node, "maxChips", 0, 0, std::max(1, (cells > 0 ? cells : 81) / 3));
+    const int maxSteps = ElementParameters::count(node, "maxSteps", 0, 0, kMaxFireflyCount);
+    mStartPosition = {static_cast<float>(ElementParameters::count(node, "startX", 0, -kMaxFireflyPoint, kMaxFireflyPoint)),
+                      static_cast<float>(ElementParameters::count(node, "startY", 0, -kMaxFireflyPoint, kMaxFireflyPoint))};
     const VX::Vector2<float> start =
         mStartPosition.x == 0.0f && mStartPosition.y == 0.0f ? kOffScreen : mStartPosition;
     mFlock.build(recordCount(), sceneName, maxHits, maxSteps, start);
@@ -46,6 +55,12 @@ void FireflyRow::loadParameters(const pugi::xml_node& node)
 
 void FireflyRow::activate()
 {
+    // The fireflies hold chips: without a move limit nothing ends a level they make unplayable.
+    if (!mLimitChecked && manager && !manager->find<ActionsCounterGameElement>())
+        VX::logMessage("WARNING: %s: %s has no move limit (ActionsCounterGameElement): the level can never be lost",
+                       owner && owner->mGameField ? owner->mGameField->levelName.c_str() : "(level)",
+                       mTypeName.c_str());
+    mLimitChecked = true;
     goal_trigger::switchOn(mChipDestroyingInspectingTrigger);
     auto& fires = mFlock.mFireOnChipList;
     for (int i = 0; i < mMaxChips && i < static_cast<int>(fires.size()); ++i)

@@ -62,6 +62,8 @@ protected:
 
 private:
     std::string mTypeName;
+    // The level's lack of a move limit is said once, at the first switch-on.
+    bool mLimitChecked = false;
 };
 
 class PuzzleSvetlyak : public FireflyRow

@@ -4,6 +4,7 @@
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_config.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_element.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
@@ -13,18 +14,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace puzzle {
 
 namespace {
 
 constexpr int kHomeFrame = 15;
-
-int decimal(const pugi::xml_attribute& attribute)
-{
-    return static_cast<int>(std::strtol(attribute.as_string(), nullptr, 10));
-}
 
 void setFrameRecursive(AE::ISceneNode* node, int frame)
 {
@@ -43,7 +38,7 @@ std::vector<PictureEntry> readPuzzleElements(const std::string& configName)
         if (element.type() != pugi::node_element)
             continue;
         entries.push_back({element.attribute("node").as_string(), element.attribute("mininode").as_string(),
-                           decimal(element.attribute("group"))});
+                           ElementParameters::attribute(element.attribute("group"))});
     }
     return entries;
 }

@@ -3,6 +3,7 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_config.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -11,14 +12,8 @@
 
 #include <pugixml.hpp>
 
-#include <cstdlib>
 
 namespace {
-
-int decimal(const pugi::xml_node& node, const char* name)
-{
-    return static_cast<int>(std::strtol(node.attribute(name).as_string(), nullptr, 10));
-}
 
 // The first element child of that name and every element sibling after it.
 template <class Visit> void eachFrom(const pugi::xml_node& first, Visit&& visit)
@@ -57,9 +52,9 @@ void RotationGameElement::loadConfig()
         return;
     eachFrom(document.child("Points").child("node"), [&](const pugi::xml_node& entry) {
         auto item = std::make_unique<RotationItem>();
-        item->group = decimal(entry, "group");
+        item->group = ElementParameters::attribute(entry, "group");
         auto place = std::make_unique<RotationPoint>();
-        place->id = decimal(entry, "id");
+        place->id = ElementParameters::attribute(entry, "id");
         const std::string name = entry.attribute("name").as_string();
         if (AE::ISceneNode* found = mScene ? AE::findNode(mScene, name.c_str()) : nullptr)
         {
@@ -76,9 +71,9 @@ void RotationGameElement::loadConfig()
         if (k >= kPaths)
             return;
         auto path = std::make_unique<RotationPath>();
-        path->group = decimal(entry, "group");
+        path->group = ElementParameters::attribute(entry, "group");
         eachFrom(entry.child("point"), [&](const pugi::xml_node& point) {
-            const int id = decimal(point, "id");
+            const int id = ElementParameters::attribute(point, "id");
             for (const auto& place : mPoints)
                 if (place->id == id)
                 {

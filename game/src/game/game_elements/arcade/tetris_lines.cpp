@@ -10,6 +10,7 @@
 #include "game/game_elements/core/element_config.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_moves.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_elements/core/stencil_mask.h"
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr int kMaxLength = 9;
+// Moves of a stage: a million stands for "the last stage never ends".
+constexpr int kMaxStageActions = 100000000;
 constexpr int kBelowField = 10;
 constexpr int kBottomRow = 9;
 
@@ -45,11 +48,6 @@ VX::Color groupTint(int group)
         return VX::Color(0.0f, 0.0f, 0.0f, 0.0f);
     const float* tint = kTints[group - 1];
     return VX::Color(tint[0], tint[1], tint[2], 1.0f);
-}
-
-int attributeInt(const pugi::xml_node& node, const char* name)
-{
-    return static_cast<int>(std::strtol(node.attribute(name).value(), nullptr, 10));
 }
 
 bool holds(const TetrisLines::ZoneLine& line, const VX::Vector2<int>& cell)
@@ -100,7 +98,14 @@ TetrisLines::~TetrisLines()
 void TetrisLines::loadParameters(const pugi::xml_node& node)
 {
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
-    mHitsGoal = getIntParameter(node, "hitsCount");
+    mHitsGoal = ElementParameters::count(node, "hitsCount", 0, 0, 9999);
+    // Only the failure ends an unlimited game: a goal would finish it after one line, with the
+    // elements switched off and the game never over.
+    if (mUnlimited && mHitsGoal > 0)
+    {
+        ElementParameters::warn("hitsCount", "gives the unlimited lines a goal they cannot have; it is ignored");
+        mHitsGoal = 0;
+    }
     if (auto* particles = VX::ParticleSystem::getSingletonPtr())
         mRowEffect = particles->createFX("delete_an_entire_row_1_cell_fx", false);
     mStencil.reset(AE::loadScene("gamefield_stencil_xml"));
@@ -125,7 +130,7 @@ void TetrisLines::readStages(const pugi::xml_node& root)
     mStagesList.clear();
     for (const pugi::xml_node stage : root.children("stage"))
     {
-        Stage record{attributeInt(stage, "actions"), attributeInt(stage, "minlength"), attributeInt(stage, "maxlength")};
+        Stage record{ElementParameters::attribute(stage, "actions", 0, kMaxStageActions), ElementParameters::attribute(stage, "minlength"), ElementParameters::attribute(stage, "maxlength")};
         if (mUnlimited)
         {
             if (record.mMaxLength == 0)

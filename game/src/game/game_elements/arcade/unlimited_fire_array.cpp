@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "game/game_elements/core/element_achievement.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/game_trigger.h"
@@ -85,8 +86,8 @@ void UnlimitedFireArray::loadParameters(const pugi::xml_node& node)
     const std::string sceneName = getStringParameter(node, "FireSceneFile");
     mMaxFireChipsOnGamefield = getIntParameter(node, "maxChips");
     mFireMaxSteps = getIntParameter(node, "maxSteps");
-    mStartPosition = {static_cast<float>(getIntParameter(node, "startX")),
-                      static_cast<float>(getIntParameter(node, "startY"))};
+    mStartPosition = {static_cast<float>(ElementParameters::screenPoint(node, "startX")),
+                      static_cast<float>(ElementParameters::screenPoint(node, "startY"))};
     mSpecialChipsCount = std::max(1, getIntParameter(node, "specialChipsCount"));
     mSpecialSceneName = "special_svetlyak_xml";
 

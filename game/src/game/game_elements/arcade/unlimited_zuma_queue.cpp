@@ -5,6 +5,7 @@
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_achievement.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_field/chip.h"
@@ -58,8 +59,15 @@ UnlimitedZumaQueue::~UnlimitedZumaQueue()
 void UnlimitedZumaQueue::loadParameters(const pugi::xml_node& node)
 {
     ZumaQueue::loadParameters(node);
-    mTimerInc = getFloatParameter(node, "timerInc");
-    mTimerMax = getFloatParameter(node, "timerMax");
+    // Only the failure ends an unlimited game: a target would finish it after one roundel, with
+    // the elements switched off and the game never over.
+    if (mTarget > 0.0f)
+    {
+        ElementParameters::warn("target", "gives the unlimited queue a goal it cannot have; it is ignored");
+        mTarget = 0.0f;
+    }
+    mTimerInc = ElementParameters::number(node, "timerInc", 0.0f, 0.0f, 3600.0f);
+    mTimerMax = ElementParameters::number(node, "timerMax", 0.0f, 0.0f, 3600.0f);
     mFlaskTime = 0.0f;
     mPushing = mSpent = false;
     AE::ISceneNode* flask = AE::loadScene("kolba_xml");

@@ -6,6 +6,7 @@
 #include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -24,12 +25,19 @@ AE::ISceneNode* ZoneCircleGameElement::image(std::size_t index) const
     return mNode && mNode->getChildren().size() > index ? mNode->getChildren()[index] : nullptr;
 }
 
+namespace {
+
+constexpr int kMaxTurnFrames = 3600;
+
+} // namespace
+
 void ZoneCircleGameElement::loadParameters(const pugi::xml_node& node)
 {
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
-    mMaxFrame = getIntParameter(node, "maxFrames");
-    mFrameStep = getIntParameter(node, "frameStep");
-    mCorrectFrame = getIntParameter(node, "correctFrame");
+    // Steps of one turn: a few hundred at most, so that the frame arithmetic stays within int.
+    mMaxFrame = ElementParameters::count(node, "maxFrames", 0, 0, kMaxTurnFrames);
+    mFrameStep = ElementParameters::count(node, "frameStep", 0, -kMaxTurnFrames, kMaxTurnFrames);
+    mCorrectFrame = ElementParameters::count(node, "correctFrame", 0, 0, kMaxTurnFrames);
     mRotateSound = ElementSound("rotate_image_sound");
     mRightPairSound = ElementSound("right_pair_sound");
 

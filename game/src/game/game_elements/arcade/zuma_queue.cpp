@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_moves.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/behavior.h"
@@ -56,9 +57,15 @@ void ZumaQueue::loadParameters(const pugi::xml_node& node)
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     bool owned = false;
     mScale.reset(resolveSceneNode("shkala_zuma_xml", owned));
-    mScalePosition = {getFloatParameter(node, "ProgressiveScenePosx"), getFloatParameter(node, "ProgressiveScenePosy")};
-    mQueueSpeed = getFloatParameter(node, "QueueStartStep");
-    mdQueueSpeed = getFloatParameter(node, mSpeedStepKey);
+    mScalePosition = {static_cast<float>(ElementParameters::screenPoint(node, "ProgressiveScenePosx")),
+                      static_cast<float>(ElementParameters::screenPoint(node, "ProgressiveScenePosy"))};
+    // Points per second of the queue: a NaN would make every roundel position NaN.
+    constexpr float kMaxQueueSpeed = 1000.0f;
+    mQueueSpeed = ElementParameters::number(node, "QueueStartStep", 0.0f, 0.0f, kMaxQueueSpeed);
+    mdQueueSpeed = ElementParameters::number(node, mSpeedStepKey, 0.0f, -kMaxQueueSpeed, kMaxQueueSpeed);
+    if (mQueueSpeed <= 0.0f && mdQueueSpeed <= 0.0f)
+        ElementParameters::warn("QueueStartStep", "and \"" + std::string(mSpeedStepKey) +
+                                                      "\" leave the queue standing: it can never be lost");
     mBackDelay = kBackDelay;
     mBackTime = 0.0f;
     const float dx = mScalePosition.x - 13.0f, dy = mScalePosition.y - 5.0f;
@@ -77,7 +84,7 @@ void ZumaQueue::loadParameters(const pugi::xml_node& node)
             mSideLight->setEnabled(false);
     }
     createChips();
-    mTarget = static_cast<float>(getIntParameter(node, "target"));
+    mTarget = static_cast<float>(ElementParameters::count(node, "target", 0, 0, 9999));
     mWarningEnable = false;
     mIntro = false;
     mCurrentHits = 0.0f;

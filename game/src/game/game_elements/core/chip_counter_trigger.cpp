@@ -1,6 +1,7 @@
 #include "game/game_elements/core/chip_counter_trigger.h"
 
 #include "core/lua_script.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/lua_list.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -8,13 +9,19 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdlib>
+
+namespace {
+
+// Chips of a level's goal: far more than any level destroys, small enough to sum without overflow.
+constexpr int kMaxChipTarget = 100000;
+
+} // namespace
 
 void ChipCounterTrigger::loadSegmentsFromXml(const pugi::xml_node& node)
 {
     for (pugi::xml_node element : node.children("Segment")) {
         Segment segment;
-        segment.targetCount = static_cast<int>(std::strtol(element.attribute("targetCount").value(), nullptr, 10));
+        segment.targetCount = ElementParameters::attribute(element, "targetCount", 0, kMaxChipTarget);
         readBehaviorIdList(element, segment.kinds);
         mTargetCount += segment.targetCount;
         mSegments.push_back(std::move(segment));

@@ -3,6 +3,8 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
+#include "game/game_field/game_field.h"
 #include "game/game_field/level_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -28,10 +30,17 @@ int IGameElement::load(SaveGameInputSerializer& in)
     return in.loadBool("mActive", mActive);
 }
 
-void IGameElement::initFromXml(const pugi::xml_node& node)
+bool IGameElement::initFromXml(const pugi::xml_node& node)
 {
     name = node.attribute("name").value();
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    std::string type = node.attribute("type").value();
+    if (type.empty())
+        type = getTypeName();
+    ElementParameters::Scope scope(field ? field->levelName : std::string(), type, field ? int(field->gridWidth) : 0,
+                                   field ? int(field->gridHeight) : 0);
     loadParameters(node);
+    return !scope.refused();
 }
 
 pugi::xml_node IGameElement::findParameter(const pugi::xml_node& node, const char* key)

@@ -66,14 +66,17 @@ public:
     virtual int load(SaveGameInputSerializer& in);
     virtual void loadParameters(const pugi::xml_node&) {}
 
-    // The name from the block's "name" (empty when missing), then loadParameters on the same block.
-    void initFromXml(const pugi::xml_node& node);
+    // The name from the block's "name" (empty when missing), then loadParameters on the same block
+    // inside an ElementParameters::Scope naming the level file, the block's type and the field.
+    // False when the parameters refused the element (logged): the caller leaves it out.
+    bool initFromXml(const pugi::xml_node& node);
 
     // The first child "Parameter" (or "Zone") whose "name" equals the key; a null node when none.
     static pugi::xml_node findParameter(const pugi::xml_node& node, const char* key);
     static pugi::xml_node findZone(const pugi::xml_node& node, const char* key);
-    // "Value"@v of the parameter: the leading base-10 integer (strtol), the leading number (strtod,
-    // narrowed), or the text as it stands; 0, 0.0 or empty text when anything on the way is missing.
+    // "Value"@v of the parameter: the leading base-10 integer (clamped to int), the leading number
+    // (NaN and infinities read as 0), or the text as it stands; 0, 0.0 or empty text when anything on
+    // the way is missing. A number with a range goes through ElementParameters instead.
     static int getIntParameter(const pugi::xml_node& node, const char* key);
     static float getFloatParameter(const pugi::xml_node& node, const char* key);
     static std::string getStringParameter(const pugi::xml_node& node, const char* key);

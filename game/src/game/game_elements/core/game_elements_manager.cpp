@@ -37,7 +37,12 @@ void GameElementsManager::createElements(const pugi::xml_node& node, std::span<c
             VX::logMessage("ERROR: Bad game element type specified - %s", type.c_str());
             continue;
         }
-        element->initFromXml(block);
+        // A refused element never joins the level: it would play with parameters it cannot work with.
+        if (!element->initFromXml(block))
+        {
+            delete element;
+            continue;
+        }
         mElements.emplace_back(element);
     }
 }

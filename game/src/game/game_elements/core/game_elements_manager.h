@@ -37,7 +37,7 @@ public:
     // Clears, then builds one element per child "GameElement" in document order: the class of its
     // "type" in `types`, named and given its parameters before it joins the list. An unknown type,
     // or one without a class yet, is logged ("ERROR: Bad game element type specified - <type>")
-    // and skipped.
+    // and skipped; so is an element whose parameters refused it (ElementParameters::refuse).
     void createElements(const pugi::xml_node& node, std::span<const GameElementType> types);
     // The same over the factory's table.
     void createElements(const pugi::xml_node& node) override { createElements(node, gameElementTypes()); }

@@ -1,5 +1,6 @@
 #include "game/game_elements/core/game_trigger.h"
 
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/trigger_manager.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -8,15 +9,26 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdlib>
+#include <string>
 
 void TriggerZone::loadFromXml(const pugi::xml_node& zone)
 {
     mCells.clear();
+    const std::string key = std::string("Zone ") + zone.attribute("name").value();
+    const int width = ElementParameters::fieldWidth();
+    const int height = ElementParameters::fieldHeight();
     for (pugi::xml_node cell : zone.children("Cell")) {
-        const int x = static_cast<int>(std::strtol(cell.attribute("x").value(), nullptr, 10));
-        const int y = static_cast<int>(std::strtol(cell.attribute("y").value(), nullptr, 10));
-        mCells.emplace_back(x, y + 1);
+        constexpr int kFar = 1 << 16;
+        const int x = ElementParameters::countText(cell.attribute("x").value(), key.c_str(), 0, -kFar, kFar);
+        const int y = ElementParameters::countText(cell.attribute("y").value(), key.c_str(), 0, -kFar, kFar) + 1;
+        // Row 0 is the spawn row above the board; a cell beyond the field can never be reached.
+        if (width > 0 && height > 0 && (x < 0 || x >= width || y < 0 || y > height)) {
+            ElementParameters::warn(key.c_str(), "cell (" + std::to_string(x) + ", " + std::to_string(y - 1) +
+                                                     ") lies outside the " + std::to_string(width) + " x " +
+                                                     std::to_string(height) + " field; it is left out");
+            continue;
+        }
+        mCells.emplace_back(x, y);
     }
 }
 

@@ -32,7 +32,8 @@ public:
     explicit TriggerZone(GameTrigger* owner = nullptr) : mOwner(owner) {}
 
     // One cell per child "Cell" (x, y + 1; a missing attribute is 0), replacing the cells; a null
-    // node leaves none.
+    // node leaves none. Read through ElementParameters: a cell outside the level's field (rows 0,
+    // the spawn row, to height) is logged as a WARNING and left out, since it can never be reached.
     void loadFromXml(const pugi::xml_node& zone);
     // Every cell of the owner's field, column by column, the spawn row included.
     void addAllFieldCells();

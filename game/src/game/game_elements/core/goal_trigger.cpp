@@ -2,6 +2,7 @@
 
 #include "core/log_system.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/trigger_manager.h"
@@ -32,7 +33,12 @@ ChipCounterTrigger* makeChipCounter(GameElementsManager* manager, const pugi::xm
     if (counter->mZone.mCells.empty())
         counter->mZone.addAllFieldCells();
     if (const pugi::xml_node segments = IGameElement::findParameter(node, "ChipTypes").child("Segments"))
+    {
         counter->loadSegmentsFromXml(segments);
+        // An empty goal is no goal: the counter stands reached from the start, and says so.
+        if (counter->mTargetCount <= 0)
+            ElementParameters::warn("ChipTypes", "asks for 0 chips: the goal is reached at once");
+    }
     else
         VX::logMessage("WARING: Sigments not specified in %s %s", typeName, name.c_str());
     return counter;
@@ -62,8 +68,11 @@ void switchOff(GameTrigger* trigger)
 
 float countedShare(const ChipCounterTrigger* counter)
 {
-    if (!counter || counter->mTargetCount <= 0)
+    if (!counter)
         return 0.0f;
+    // Segments asking for no chips are no goal; no segments at all is a broken block (logged).
+    if (counter->mTargetCount <= 0)
+        return counter->mSegments.empty() ? 0.0f : 1.0f;
     return static_cast<float>(counter->mTotalCount) / static_cast<float>(counter->mTargetCount);
 }
 

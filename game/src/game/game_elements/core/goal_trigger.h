@@ -30,7 +30,8 @@ void enlist(GameElementsManager* manager, GameTrigger* trigger);
 // Run the trigger's activate (deactivate) and set (clear) its flag, once; null is ignored.
 void switchOn(GameTrigger* trigger);
 void switchOff(GameTrigger* trigger);
-// A chip counter's count over its segments' total: 0 without a counter or a target, never NaN.
+// A chip counter's count over its segments' total: 0 without a counter or without segments, 1 when
+// the segments ask for no chips (no goal), never NaN.
 float countedShare(const ChipCounterTrigger* counter);
 // The regress of a counting goal: every `delay` seconds `value`'s size in chips is taken back off
 // the count; `timer` holds the time since the last step. A value of 0 never takes anything.

@@ -2,6 +2,7 @@
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -30,8 +31,9 @@ void BoltGameElement::loadParameters(const pugi::xml_node& node)
     for (const VX::Vector2<int>& cell : heads.mCells)
         mZonesList.push_back({cell, false});
     mMarkerName = getStringParameter(node, "markerName");
-    mStepX = getIntParameter(node, "stepX");
-    mStepY = getIntParameter(node, "stepY");
+    // Past the largest grid a step leaves the field at once; the line walk stays within int.
+    mStepX = ElementParameters::count(node, "stepX", 0, -32, 32);
+    mStepY = ElementParameters::count(node, "stepY", 0, -32, 32);
     bool owned = false;
     const std::string reference = getStringParameter(node, "sceneName");
     mScene = reference.empty() ? nullptr : resolveSceneNode(reference, owned);
@@ -42,7 +44,7 @@ void BoltGameElement::loadParameters(const pugi::xml_node& node)
         mScene->setPlaying(false, true);
         mBoltScene->setParametres(mScene, mMarkerName.c_str(), owned, 0, 0, 0.0f);
     }
-    mHintCount = getIntParameter(node, "hintCount");
+    mHintCount = ElementParameters::count(node, "hintCount", 0, 0, 9999);
     mChipGroup = getIntParameter(node, "chipGroup");
     mHitCount = mHintCount;
 }

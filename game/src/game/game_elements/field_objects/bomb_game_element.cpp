@@ -7,6 +7,7 @@
 #include "animationeditor/text_scene_node.h"
 #include "core/log_system.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -24,6 +25,10 @@
 
 namespace {
 
+// A grid has at most 32 cells a side; a wait of a day of moves or seconds is as good as never.
+constexpr int kMaxBombRadius = 32;
+constexpr float kMaxBombWait = 86400.0f;
+constexpr int kMaxBombs = 1024;
 constexpr std::int32_t kBonusMark = 6;
 
 std::string bombPrototypeName(const std::string& behavior, int colour)
@@ -56,14 +61,15 @@ GameFieldProperties* BombGameElement::grid() const
 
 void BombGameElement::loadParameters(const pugi::xml_node& node)
 {
-    mRadius = getIntParameter(node, "radius");
+    // The explosion walks rays of `radius` cells: past the largest field they find nothing more.
+    mRadius = ElementParameters::count(node, "radius", 0, 0, kMaxBombRadius);
     mCountMoves = getIntParameter(node, "checkMoves") > 0;
-    const float forBoom = getFloatParameter(node, "forBoom");
+    const float forBoom = ElementParameters::number(node, "forBoom", 0.0f, 0.0f, kMaxBombWait);
     if (mCountMoves)
-        mMovesToExplode = static_cast<int>(forBoom);
+        mMovesToExplode = ElementParameters::toInt(forBoom, 0, int(kMaxBombWait));
     else
         mSecondsToExplode = forBoom;
-    mBombsCount = getIntParameter(node, "bombsCount");
+    mBombsCount = ElementParameters::count(node, "bombsCount", 0, 0, kMaxBombs);
     mBehaviorName = getStringParameter(node, "behaviorName");
     mBehaviorType = Behavior::typeFromName(mBehaviorName);
     mZone.loadFromXml(findZone(node, "zone"));

@@ -5,6 +5,7 @@
 #include "core/log_system.h"
 #include "game/game_elements/core/comet_pool.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
@@ -18,8 +19,7 @@
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
+#include <optional>
 
 namespace {
 
@@ -56,10 +56,17 @@ std::vector<VX::Vector2<int>> Boss2GameElement::parsePositions(const std::string
         // last character.
         if (comma != std::string::npos && comma >= 1 && comma + 2 < entry.size())
         {
-            const int x = std::atoi(entry.substr(1, comma - 1).c_str());
-            const int y = std::atoi(entry.substr(comma + 2, entry.size() - 1 - (comma + 2)).c_str());
-            positions.push_back({x - 1, y});
+            // Not numbers, or a cell off the field: said and left out, never read as (-1, 0).
+            constexpr int kFar = 1 << 16;
+            const std::optional<int> x =
+                ElementParameters::entryCount(entry.substr(1, comma - 1).c_str(), "PositionsList", -kFar, kFar);
+            const std::optional<int> y = ElementParameters::entryCount(
+                entry.substr(comma + 2, entry.size() - 1 - (comma + 2)).c_str(), "PositionsList", -kFar, kFar);
+            if (x && y && ElementParameters::cellOnField("PositionsList", *x - 1, *y))
+                positions.push_back({*x - 1, *y});
         }
+        else
+            ElementParameters::warn("PositionsList", "entry \"" + entry + "\" is not \"(x, y)\"; it is left out");
         if (semicolon == std::string::npos)
             break;
         start = semicolon + 2;

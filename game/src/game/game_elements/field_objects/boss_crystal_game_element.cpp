@@ -4,6 +4,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "core/random.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr std::int32_t kBonusMark = 6;
 constexpr std::int32_t kSoundPriority = 10;
+// Chips of the fog and the crystal: far more than a level destroys.
+constexpr int kMaxCrystalChips = 100000;
 constexpr float kBonusShare = 0.33f;
 
 VX::ParticleFX* makeEffect(const std::string& name)
@@ -168,10 +171,11 @@ void BossCrystalGameElement::loadParameters(const pugi::xml_node& node)
         mHitEffects.push_back(std::move(record));
     }
 
-    mMaxFogProgress = std::clamp(getFloatParameter(node, "MaxFogProgress"), 0.0f, 1.0f);
-    mMaxFogLength = std::max(0, static_cast<int>(getFloatParameter(node, "MaxFogLength")));
-    mFogRegressDelay = getFloatParameter(node, "FogRegressDelay");
-    mFogRegressSpeed = getFloatParameter(node, "FogRegressSpeed");
+    mMaxFogProgress = ElementParameters::number(node, "MaxFogProgress", 0.0f, 0.0f, 1.0f);
+    // Rows of fog: at most the largest grid's height.
+    mMaxFogLength = ElementParameters::count(node, "MaxFogLength", 0, 0, 32);
+    mFogRegressDelay = ElementParameters::number(node, "FogRegressDelay", 0.0f, 0.0f, 86400.0f);
+    mFogRegressSpeed = ElementParameters::number(node, "FogRegressSpeed", 0.0f, 0.0f, 1000.0f);
 
     const std::string crystalName = getStringParameter(node, "CrystalScene");
     mCrystalScene = crystalName.empty() ? nullptr : resolveSceneNode(crystalName, mCrystalSceneOwned);
@@ -181,9 +185,14 @@ void BossCrystalGameElement::loadParameters(const pugi::xml_node& node)
     mHitCrystalAnim = getStringParameter(node, "HitCrystalAnim");
 
     mFogProgress->mValue = mFogProgress->mTargetValue = 1.0f - mMaxFogProgress;
-    const int fogChips = getIntParameter(node, "RemoveFogChipsCount");
+    const int fogChips = ElementParameters::count(node, "RemoveFogChipsCount", 0, 0, kMaxCrystalChips);
     mFogStep = fogChips > 0 ? mMaxFogProgress / static_cast<float>(fogChips) : 0.0f;
-    mCrystalHitsNeeded = std::max(0, getIntParameter(node, "RemoveCrystalChipsCount"));
+    mCrystalHitsNeeded = ElementParameters::count(node, "RemoveCrystalChipsCount", 0, 0, kMaxCrystalChips);
+    // Hits asked of a crystal no chip can reach: the level could never be won.
+    if (mCrystalHitsNeeded > 0 && mTrigger && mTrigger->mZone.mCells.empty())
+        ElementParameters::refuse("InitialZone", "holds no cell of the field, so the crystal can never be hit");
+    if (mCrystalHitsNeeded > 0 && mMaxFogProgress > 0.0f && fogChips == 0)
+        ElementParameters::warn("RemoveFogChipsCount", "= 0: the fog never clears");
     mCrystalHits = 0;
     resetRegressTime();
     // No hits asked: the crystal is taken from the start and the fog locks nothing.

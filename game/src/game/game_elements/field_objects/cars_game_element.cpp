@@ -3,6 +3,7 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
 #include "game/services/xml_config_document.h"
@@ -10,13 +11,15 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
-int decimal(const pugi::xml_node& node, const char* name)
+// A lot is a few fields of cells: a car slides cell by cell across it.
+constexpr int kMaxParkingCells = 64;
+
+int decimal(const pugi::xml_node& node, const char* name, int low = -kMaxParkingCells, int high = kMaxParkingCells)
 {
-    return static_cast<int>(std::strtol(node.attribute(name).as_string(), nullptr, 10));
+    return ElementParameters::attribute(node, name, low, high);
 }
 
 bool yes(const pugi::xml_node& node, const char* name)
@@ -49,9 +52,9 @@ void CarsGameElement::loadParking(const std::string& name)
     const pugi::xml_node root = document.child("root");
     const pugi::xml_node parking = root.child("Parking");
     const std::string scene = parking.attribute("scene").as_string();
-    mParkingWidth = decimal(parking, "width");
-    mParkingHeight = decimal(parking, "height");
-    mCellSize = static_cast<float>(decimal(parking, "cellSize"));
+    mParkingWidth = decimal(parking, "width", 0);
+    mParkingHeight = decimal(parking, "height", 0);
+    mCellSize = static_cast<float>(decimal(parking, "cellSize", 0, 1000));
     mOrigin = kOrigin;
     if (!scene.empty())
         mParkingScene.reset(AE::loadScene(scene.c_str()));
@@ -59,11 +62,11 @@ void CarsGameElement::loadParking(const std::string& name)
         return;
     forEachElementFrom(root.child("Cars"), "car", [&](const pugi::xml_node& entry) {
         Car car;
-        car.id = decimal(entry, "id");
-        car.group = decimal(entry, "group");
+        car.id = decimal(entry, "id", 0, 1 << 20);
+        car.group = decimal(entry, "group", 0, 1 << 20);
         car.horizontal = yes(entry, "horizontal");
-        car.width = decimal(entry.child("form"), "width");
-        car.height = decimal(entry.child("form"), "height");
+        car.width = decimal(entry.child("form"), "width", 0);
+        car.height = decimal(entry.child("form"), "height", 0);
         car.x = decimal(entry.child("position"), "x");
         car.y = decimal(entry.child("position"), "y");
         car.node = AE::findNode(mParkingScene.get(), entry.attribute("node").as_string());

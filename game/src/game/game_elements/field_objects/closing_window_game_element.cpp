@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_moves.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_field/behavior.h"
@@ -54,9 +55,11 @@ void ClosingWindowGameElement::loadParameters(const pugi::xml_node& node)
             mWindBreathMarker->stop(true);
 
     const std::string effectFile = getStringParameter(node, "ChipFreezeEffectFile");
-    mWindBreathDelay = getFloatParameter(node, "WindBreathDelay");
-    mFreezeChipsPerBreathCount = static_cast<std::uint32_t>(std::max(0, getIntParameter(node, "FreezeChipsPerBreathCount")));
-    mMaxFreezedChipsCount = static_cast<std::uint32_t>(std::max(0, getIntParameter(node, "MaxFreezedChipsCount")));
+    // A delay in seconds (or moves); chip counts are at most the largest field's cells.
+    mWindBreathDelay = ElementParameters::number(node, "WindBreathDelay", 0.0f, 0.0f, 86400.0f);
+    mFreezeChipsPerBreathCount =
+        static_cast<std::uint32_t>(ElementParameters::count(node, "FreezeChipsPerBreathCount", 0, 0, 1024));
+    mMaxFreezedChipsCount = static_cast<std::uint32_t>(ElementParameters::count(node, "MaxFreezedChipsCount", 0, 0, 1024));
     mLastWindBreathTime = mWindBreathDelay - 3.0f;
     auto* particles = VX::ParticleSystem::getSingletonPtr();
     mFreezeEffects.assign(mFreezeChipsPerBreathCount, nullptr);

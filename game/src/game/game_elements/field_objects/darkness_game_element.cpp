@@ -5,6 +5,7 @@
 #include "core/log_system.h"
 #include "game/game_elements/arcade/marker_holder.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_elements/core/scene_progress_with_ribbons.h"
@@ -46,13 +47,16 @@ DarknessGameElement::~DarknessGameElement()
 
 void DarknessGameElement::loadParameters(const pugi::xml_node& node)
 {
-    mDarkness.configure(getIntParameter(node, "LayersCount"), getStringParameter(node, "Textures"));
+    mDarkness.configure(node);
     mLightCenter = {getFloatParameter(node, "LightCenterX"), getFloatParameter(node, "LightCenterY")};
-    mInitialRadius = mLightningRadius = getFloatParameter(node, "InitialRadius");
-    mRadiusChangeSpeed = getFloatParameter(node, "RadiusChangeSpeed");
-    mDelayToDecraiseRadius = getFloatParameter(node, "DelayToDecraiseRadius");
-    mRadiusDecraiseSpeed = getFloatParameter(node, "RadiusDecraiseSpeed");
-    mRadiusIncreaseCost = getFloatParameter(node, "RadiusIncreaseCost");
+    // Radii in points, speeds in points per second, a delay in seconds: none of them negative (a
+    // shrink speed below 0 would grow the light and win the level at once).
+    constexpr float kFar = 100000.0f;
+    mInitialRadius = mLightningRadius = ElementParameters::number(node, "InitialRadius", 0.0f, 0.0f, kFar);
+    mRadiusChangeSpeed = ElementParameters::number(node, "RadiusChangeSpeed", 0.0f, 0.0f, kFar);
+    mDelayToDecraiseRadius = ElementParameters::number(node, "DelayToDecraiseRadius", 0.0f, 0.0f, 86400.0f);
+    mRadiusDecraiseSpeed = ElementParameters::number(node, "RadiusDecraiseSpeed", 0.0f, 0.0f, kFar);
+    mRadiusIncreaseCost = ElementParameters::number(node, "RadiusIncreaseCost", 0.0f, 0.0f, kFar);
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
 
     const std::string reference = getStringParameter(node, "ProgressScene");

@@ -4,6 +4,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "core/random.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -18,6 +19,9 @@
 #include <pugixml.hpp>
 
 namespace {
+
+// Steps, offsets and the start are cells: a line walks at most a few fields.
+constexpr int kMaxDingDongSteps = 64;
 
 AE::Marker* markerOf(AE::ISceneNode* holder, const std::string& name, const std::string& sceneName)
 {
@@ -57,7 +61,8 @@ void DingDongGameElement::Line::loadParameters(const pugi::xml_node& node, const
         holder->stop(true); // no part lights and nothing moves before play asks
 
     // The counts are read whatever the scene: a line without one still counts and steps.
-    mStepsCount = std::max(0, getIntParameter(node, key("StepsCount").c_str()));
+    // A line moves over the field's cells: its counts and offsets stay within a few fields.
+    mStepsCount = ElementParameters::count(node, key("StepsCount").c_str(), 0, 0, kMaxDingDongSteps);
     mStepMarkers.assign(static_cast<std::size_t>(mStepsCount), nullptr);
     for (int i = 1; i <= mStepsCount; ++i)
         mStepMarkers[static_cast<std::size_t>(i - 1)] = markerOf(holder, "moving_step_" + std::to_string(i), sceneName);
@@ -65,9 +70,9 @@ void DingDongGameElement::Line::loadParameters(const pugi::xml_node& node, const
         mPartMarkers[static_cast<std::size_t>(j)] = markerOf(holder, "part_" + std::to_string(kParts - j), sceneName);
     mDisappearanceMarker = markerOf(holder, "disappearance", sceneName);
 
-    mStepOffsetY = getIntParameter(node, key("StepOffsY").c_str());
-    mStepOffsetX = getIntParameter(node, key("StepOffsX").c_str());
-    mPosition = static_cast<std::uint32_t>(getIntParameter(node, key("InitialPos").c_str()));
+    mStepOffsetY = ElementParameters::count(node, key("StepOffsY").c_str(), 0, -kMaxDingDongSteps, kMaxDingDongSteps);
+    mStepOffsetX = ElementParameters::count(node, key("StepOffsX").c_str(), 0, -kMaxDingDongSteps, kMaxDingDongSteps);
+    mPosition = static_cast<std::uint32_t>(ElementParameters::count(node, key("InitialPos").c_str(), 0, 0, kMaxDingDongSteps));
     mEndPosition = static_cast<int>(mPosition) + mStepsCount * (mStepOffsetX != 0 ? mStepOffsetX : mStepOffsetY);
 
     mTrigger = goal_trigger::watchDestroyedChips(mOwner->manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });

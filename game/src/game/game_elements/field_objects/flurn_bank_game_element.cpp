@@ -5,6 +5,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -103,8 +104,8 @@ void FlurnBankGameElement::loadParameters(const pugi::xml_node& node)
     const std::string reference = getStringParameter(node, "FlurnBankProgressScene");
     AE::ISceneNode* scene = reference.empty() ? nullptr : resolveSceneNode(reference, owned);
     const std::string marker = getStringParameter(node, "FlurnBankProgressSceneMarker");
-    const int offsetX = static_cast<int>(getFloatParameter(node, "FlurnBankProgressSceneOffX"));
-    const int offsetY = static_cast<int>(getFloatParameter(node, "FlurnBankProgressSceneOffY"));
+    const int offsetX = ElementParameters::screenPoint(node, "FlurnBankProgressSceneOffX");
+    const int offsetY = ElementParameters::screenPoint(node, "FlurnBankProgressSceneOffY");
     mBankScene->setParametres(scene, marker.c_str(), owned, offsetX, offsetY, 0.0f);
     mBankScene->showCount(static_cast<std::uint32_t>(zone.mCells.size()));
     mBreathTimer = 0.0f;

@@ -5,7 +5,9 @@
 #include "core/raise_error.h"
 #include "core/random.h"
 #include "core/vertex_format.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/game_field_properties.h"
+#include "game/game_field/level_parameters.h"
 #include "render/render_data.h"
 #include "render/render_system.h"
 #include "render/sprite_vertices.h"
@@ -53,6 +55,12 @@ void FogLayers::configure(int count, const std::string& textures)
     mLayers.resize(static_cast<std::size_t>(mLayersCount));
     mLayerSpeeds.assign(static_cast<std::size_t>(mLayersCount), {0.0f, 0.0f});
     mTextureSizes.assign(static_cast<std::size_t>(mLayersCount), {0.0f, 0.0f});
+}
+
+void FogLayers::configure(const pugi::xml_node& block)
+{
+    configure(ElementParameters::count(block, "LayersCount", 0, 0, kMaxLayers),
+              LevelParameters::getString(block, "Textures"));
 }
 
 std::string FogLayers::textureName() const { return mTextures.substr(0, mTextures.find(';')); }

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace VX {
 class RenderData;
 }
@@ -41,6 +45,10 @@ public:
 
     // The level's "LayersCount" and "Textures"; drops any built layers.
     void configure(int count, const std::string& textures);
+    // The same read from the element's block: each layer is a mesh over the whole field, so the
+    // count is checked (0..kMaxLayers, ElementParameters).
+    void configure(const pugi::xml_node& block);
+    static constexpr int kMaxLayers = 8;
     // The texture every layer takes: the text before the first ";".
     std::string textureName() const;
     bool built() const { return !mLayers.empty() && mLayers.front() != nullptr; }

@@ -4,6 +4,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
@@ -18,7 +19,7 @@ GamefieldFiller::~GamefieldFiller() { goal_trigger::release(manager, mTrigger); 
 void GamefieldFiller::loadParameters(const pugi::xml_node& node)
 {
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
-    mOffset = {static_cast<float>(getIntParameter(node, "offsetX")), static_cast<float>(getIntParameter(node, "offsetY"))};
+    mOffset = {static_cast<float>(ElementParameters::screenPoint(node, "offsetX")), static_cast<float>(ElementParameters::screenPoint(node, "offsetY"))};
     mBlockName = getStringParameter(node, "blockName");
     if (mTrigger)
         for (const VX::Vector2<int>& cell : mTrigger->mZone.mCells)

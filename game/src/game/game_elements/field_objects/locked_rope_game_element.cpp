@@ -4,6 +4,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -56,7 +57,14 @@ std::vector<std::int32_t> LockedRopeGameElement::parseLockingBehaviors(const std
 {
     std::vector<std::int32_t> types;
     for (const std::string& name : splitSemicolonNames(text, 2))
-        types.push_back(Behavior::typeFromName(name));
+    {
+        // Type 0 is the plain layer every chip has (an unknown name reads as it): no rope would open.
+        const std::int32_t type = Behavior::typeFromName(name);
+        if (type == 0)
+            ElementParameters::warn("LockingBehaviors", "\"" + name + "\" is not a chip behaviour; it is left out");
+        else
+            types.push_back(type);
+    }
     return types;
 }
 

@@ -8,6 +8,7 @@
 #include "game/game_elements/core/element_config.h"
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_elements/field_objects/zone_cells.h"
@@ -24,19 +25,13 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
 constexpr const char* kSprites = "shared_game_elements_sprites";
 constexpr const char* kStepScene = "stenka_na_vodu_xml";
 
-int decimal(const pugi::xml_node& node, const char* name)
-{
-    return static_cast<int>(std::strtol(node.attribute(name).as_string(), nullptr, 10));
-}
-
-VX::Vector2<int> cellOf(const pugi::xml_node& node) { return {decimal(node, "x"), decimal(node, "y")}; }
+VX::Vector2<int> cellOf(const pugi::xml_node& node) { return {ElementParameters::attribute(node, "x"), ElementParameters::attribute(node, "y")}; }
 
 // Bonus chips ("BonusMark", "BonusStage1".."3") put the channels' decision off.
 bool lostBonus(const Chip& chip)
@@ -144,7 +139,7 @@ void PathGameElement::loadParameters(const pugi::xml_node& node)
                 zone_cells::takeOutLevelChip(owner, level, {step.column, step.row});
                 zone_cells::setClosed(level, {step.column, step.row}, true);
             }
-    mWater.configure(getIntParameter(node, "LayersCount"), getStringParameter(node, "Textures"));
+    mWater.configure(node);
     mBonusTimer = 0.0f;
     mBonusPending = false;
     mCurrentPath = 0;
@@ -164,10 +159,23 @@ void PathGameElement::loadConfig(const std::string& name)
         TargetZone target;
         target.mBegin = cellOf(entry.child("begin"));
         target.mEnd = cellOf(entry.child("end"));
+        // A target with an end off the field can never be reached: said once, and left out.
+        if (!ElementParameters::cellOnField("begin", target.mBegin.x, target.mBegin.y) ||
+            !ElementParameters::cellOnField("end", target.mEnd.x, target.mEnd.y))
+            return;
         forEachElementFrom(entry.child("path"), "step", [&](const pugi::xml_node& step) {
             PathStep made;
-            made.column = decimal(step, "x");
-            made.row = decimal(step, "y");
+            made.column = ElementParameters::attribute(step, "x");
+            made.row = ElementParameters::attribute(step, "y");
+            // A step off the field or listed twice could never be filled: the path would never close.
+            if (!ElementParameters::cellOnField("step", made.column, made.row))
+                return;
+            if (target.isStep({made.column, made.row}))
+            {
+                ElementParameters::warn("step", "cell (" + std::to_string(made.column) + ", " +
+                                                    std::to_string(made.row) + ") is listed twice; once is kept");
+                return;
+            }
             made.scene.reset(AE::loadScene(kStepScene));
             target.mSteps.push_back(std::move(made));
         });

@@ -1,6 +1,7 @@
 #include "game/game_elements/field_objects/path_two_game_element.h"
 
 #include "game/game_elements/core/element_config.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/chip.h"
@@ -12,16 +13,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
 constexpr std::int32_t kBonusMark = 6;
-
-int decimal(const pugi::xml_node& node, const char* name)
-{
-    return static_cast<int>(std::strtol(node.attribute(name).as_string(), nullptr, 10));
-}
 
 VX::Vector2<int> chipCell(const Chip& chip)
 {
@@ -76,7 +71,7 @@ void PathTwoGameElement::loadParameters(const pugi::xml_node& node)
 {
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     loadConfig(getStringParameter(node, "configName"));
-    mGlow.configure(getIntParameter(node, "LayersCount"), getStringParameter(node, "Textures"));
+    mGlow.configure(node);
 }
 
 void PathTwoGameElement::loadConfig(const std::string& name)
@@ -86,8 +81,12 @@ void PathTwoGameElement::loadConfig(const std::string& name)
         return;
     forEachElementFrom(document.child("Targets"), "target", [&](const pugi::xml_node& entry) {
         Path path;
-        path.mBegin = {decimal(entry.child("begin"), "x"), decimal(entry.child("begin"), "y")};
-        path.mEnd = {decimal(entry.child("end"), "x"), decimal(entry.child("end"), "y")};
+        path.mBegin = {ElementParameters::attribute(entry.child("begin"), "x"), ElementParameters::attribute(entry.child("begin"), "y")};
+        path.mEnd = {ElementParameters::attribute(entry.child("end"), "x"), ElementParameters::attribute(entry.child("end"), "y")};
+        // A path with an end off the field can never be walked: said once, and left out.
+        if (!ElementParameters::cellOnField("begin", path.mBegin.x, path.mBegin.y) ||
+            !ElementParameters::cellOnField("end", path.mEnd.x, path.mEnd.y))
+            return;
         mPathList.push_back(path);
     });
 }

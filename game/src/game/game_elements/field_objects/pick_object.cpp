@@ -4,6 +4,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/cell_counter_trigger.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -37,8 +38,8 @@ void PickObject::loadParameters(const pugi::xml_node& node)
     // the elements): the place on the field is added at each update.
     if (mTrigger->mScene)
         mScenePosition = mTrigger->mScene->getPosition() +
-                         VX::Vector2<float>{static_cast<float>(getIntParameter(node, "ScenePosx")),
-                                            static_cast<float>(getIntParameter(node, "ScenePosy"))};
+                         VX::Vector2<float>{static_cast<float>(ElementParameters::screenPoint(node, "ScenePosx")),
+                                            static_cast<float>(ElementParameters::screenPoint(node, "ScenePosy"))};
     mTrigger->mDestroyAnimation = getStringParameter(node, "DestroyAnim");
     mTrigger->mDeadAnimation = getStringParameter(node, "DeadAnim");
 }

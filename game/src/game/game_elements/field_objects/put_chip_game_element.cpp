@@ -4,6 +4,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
@@ -18,6 +19,12 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
+namespace {
+
+constexpr int kMaxPutChipCell = 64;
+
+} // namespace
+
 PutChipGameElement::PutChipGameElement(GameElementsManager* manager, ElementHost* owner) : IGameElement(manager, owner) {}
 
 PutChipGameElement::~PutChipGameElement() { goal_trigger::release(manager, mTrigger); }
@@ -25,11 +32,14 @@ PutChipGameElement::~PutChipGameElement() { goal_trigger::release(manager, mTrig
 void PutChipGameElement::loadParameters(const pugi::xml_node& node)
 {
     mPrototype = getStringParameter(node, "PutChip");
-    mCell = {getIntParameter(node, "PutChipPosx") - 1, getIntParameter(node, "PutChipPosy")};
+    // Columns count from 1 in the level file; a cell off the field is said once and never filled.
+    mCell = {ElementParameters::count(node, "PutChipPosx", 0, -kMaxPutChipCell, kMaxPutChipCell) - 1,
+             ElementParameters::count(node, "PutChipPosy", 0, -kMaxPutChipCell, kMaxPutChipCell)};
+    ElementParameters::cellOnField("PutChipPosx", mCell.x, mCell.y);
     mDropMarker = getStringParameter(node, "DropChipAnim");
     mChipPut = false;
-    mDestination = {static_cast<float>(getIntParameter(node, "DropChipAnimationDestPointX")),
-                    static_cast<float>(getIntParameter(node, "DropChipAnimationDestPointY"))};
+    mDestination = {static_cast<float>(ElementParameters::screenPoint(node, "DropChipAnimationDestPointX")),
+                    static_cast<float>(ElementParameters::screenPoint(node, "DropChipAnimationDestPointY"))};
     const std::string pickPath = getStringParameter(node, "DropChipPickAnimatinNode");
     mPickNode = owner && owner->mBackScene && !pickPath.empty() ? owner->mBackScene->findByPath(pickPath.c_str()) : nullptr;
     mPickMarker = getStringParameter(node, "DropChipPickAnim");

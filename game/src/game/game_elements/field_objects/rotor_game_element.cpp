@@ -11,6 +11,7 @@
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kQuarterTurn = 90;
+constexpr int kRotorChipColours = 8;
 
 AE::Marker* markerOf(AE::ISceneNode* node, const std::string& name)
 {
@@ -92,13 +94,19 @@ void RotorGameElement::loadParameters(const pugi::xml_node& node)
         const std::string i = std::to_string(k + 1);
         RotorCluster& cluster = mClusters[static_cast<std::size_t>(k)];
         cluster.mTriggerClusterId = static_cast<std::uint32_t>(k);
-        const int group = getIntParameter(node, ("Cluster" + i + "Group").c_str());
-        if (group < 1)
-            VX::logMessage("WARNING: RotorGameElement '%s': Cluster%sGroup %d is no chip colour; the cluster collects nothing",
-                           name.c_str(), i.c_str(), group);
+        // Chip colours are 1..kChipColours: another number would leave the cluster empty for good.
+        const std::string groupKey = "Cluster" + i + "Group";
+        int group = getIntParameter(node, groupKey.c_str());
+        if (group < 1 || group > kRotorChipColours)
+        {
+            ElementParameters::warn(groupKey.c_str(), "= " + std::to_string(group) +
+                                                          " is no chip colour (1..8); the cluster collects nothing");
+            group = 0;
+        }
         cluster.mChipsGroup = static_cast<std::uint32_t>(std::max(group, 0));
         cluster.mCurrentCollectedChipsCount = 0;
-        cluster.mTargetChipsCount = static_cast<std::uint32_t>(std::max(getIntParameter(node, ("Chips" + i + "Cluster").c_str()), 0));
+        cluster.mTargetChipsCount =
+            static_cast<std::uint32_t>(ElementParameters::count(node, ("Chips" + i + "Cluster").c_str(), 0, 0, 100000));
         cluster.node = mContentNode ? mContentNode->findByPath(("/cluster_" + i).c_str()) : nullptr;
         cluster.mProgress = std::make_unique<ProgressiveScene>();
         if (AE::ISceneNode* display = cluster.node ? cluster.node->findByPath("/empty/progress") : nullptr)

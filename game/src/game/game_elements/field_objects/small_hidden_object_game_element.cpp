@@ -5,6 +5,7 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_scene_node.h"
 #include "core/log_system.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/game_trigger.h"
@@ -35,6 +36,12 @@ void SmallHiddenObjectGameElement::loadParameters(const pugi::xml_node& node)
 {
     TriggerZone zone;
     zone.loadFromXml(findZone(node, "ObjectZone"));
+    // An object under no cell can never be found: no goal rather than one that never ends.
+    if (zone.mCells.empty())
+    {
+        ElementParameters::refuse("ObjectZone", "holds no cell of the field");
+        return;
+    }
     init(zone, getStringParameter(node, "ObjectId"), getStringParameter(node, "SpriteTable"),
          getStringParameter(node, "SpriteFile"));
 }

@@ -7,6 +7,7 @@
 #include "animationeditor/text_scene_node.h"
 #include "game/game_elements/core/counter_ribbon_tails.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -26,6 +27,7 @@ constexpr float kPointsPerBar = 2500.0f;
 constexpr float kConversionTime = 3.0f;
 constexpr float kFailDelay = 0.5f;
 constexpr int kFailReasonNoMoves = 1;
+constexpr int kMaxMoves = 9999;
 
 // The dot colours of a tier of 20 moves: the base colour and the colour of the moves above it.
 struct Tier
@@ -56,7 +58,7 @@ void ActionsCounterGameElement::loadParameters(const pugi::xml_node& node)
 {
     mChipDestroyTrigger =
         goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
-    mStartActions = mActionsCount = static_cast<int>(std::trunc(getFloatParameter(node, "startActions")));
+    mStartActions = mActionsCount = ElementParameters::count(node, "startActions", 0, 0, kMaxMoves);
 
     mProgressiveScene = std::make_unique<ProgressiveScene>();
     mScene.reset(AE::loadScene("step_progress_xml"));
@@ -193,8 +195,10 @@ void ActionsCounterGameElement::colorStepDots()
     AE::ISceneNode* dots = mRootGroup ? AE::findNode(mRootGroup, "s_hodi_step_progress_psd") : nullptr;
     if (!dots)
         return;
-    const int tier = mActionsCount / kBarMoves;
-    const int rest = mActionsCount % kBarMoves;
+    // The count may pass 0 on the last move: no tier below the first.
+    const int moves = std::max(mActionsCount, 0);
+    const int tier = moves / kBarMoves;
+    const int rest = moves % kBarMoves;
     const Tier colors = tier < 5 ? kTiers[tier] : Tier{VX::Color::fromBytes(0, 0, 0, 0), VX::Color::fromBytes(0, 0, 0, 0)};
     const auto& children = dots->getChildren();
     const int count = static_cast<int>(children.size());

@@ -7,6 +7,7 @@
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -35,8 +36,8 @@ AmuletProgressBarGameElement::~AmuletProgressBarGameElement()
 void AmuletProgressBarGameElement::loadParameters(const pugi::xml_node& node)
 {
     const std::string barScene = getStringParameter(node, "ProgressiveScene");
-    const auto x = static_cast<int>(getFloatParameter(node, "ProgressiveScenePosx"));
-    const auto y = static_cast<int>(getFloatParameter(node, "ProgressiveScenePosy"));
+    const auto x = ElementParameters::screenPoint(node, "ProgressiveScenePosx");
+    const auto y = ElementParameters::screenPoint(node, "ProgressiveScenePosy");
     ChipCounterTrigger* trigger = goal_trigger::makeChipCounter(manager, node, "ChipsQueueProgress", name);
     mProgressBar = std::make_unique<ChipsQueueProgress>(manager, owner);
     mProgressBar->name = name;

@@ -10,6 +10,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "particles/particle_fx.h"
@@ -63,8 +64,8 @@ void AnimChipCounter::releaseEffects()
 void AnimChipCounter::loadParameters(const pugi::xml_node& node)
 {
     bindDisplay(*this, *mProgressiveScene, getStringParameter(node, "ProgressiveScene"),
-                getStringParameter(node, "ProgressiveSceneNode"), getIntParameter(node, "ProgressiveScenePosx"),
-                getIntParameter(node, "ProgressiveScenePosy"));
+                getStringParameter(node, "ProgressiveSceneNode"), ElementParameters::screenPoint(node, "ProgressiveScenePosx"),
+                ElementParameters::screenPoint(node, "ProgressiveScenePosy"));
     bindDisplay(*this, *mBackProgressiveScene, getStringParameter(node, "BackProgressiveScene"),
                 getStringParameter(node, "BackProgressiveSceneMarker"), 0, 0);
 

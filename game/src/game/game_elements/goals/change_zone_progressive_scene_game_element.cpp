@@ -2,6 +2,7 @@
 
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/chip.h"
 #include "game/game_elements/core/goal_scene.h"
@@ -39,9 +40,9 @@ void ChangeZoneProgressiveSceneGameElement::loadParameters(const pugi::xml_node&
     mInitialZone.loadFromXml(findZone(node, "InitialZone"));
     mCurrentZone.mCells = mInitialZone.mCells;
 
-    mOffsetY = getIntParameter(node, "OffsetY");
-    mOffsetX = getIntParameter(node, "OffsetX");
-    mStepsCount = static_cast<std::uint32_t>(getIntParameter(node, "StepsCount"));
+    mOffsetY = ElementParameters::screenPoint(node, "OffsetY");
+    mOffsetX = ElementParameters::screenPoint(node, "OffsetX");
+    mStepsCount = static_cast<std::uint32_t>(ElementParameters::count(node, "StepsCount", 0, 0, 1000));
     mCurrentStep = 0;
     mActionChipBehavior = Behavior::typeFromName(getStringParameter(node, "ActionChipBehavior"));
     mActionChipsGroup = getIntParameter(node, "ActionChipsGroup");

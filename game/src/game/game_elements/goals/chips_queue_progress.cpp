@@ -10,6 +10,7 @@
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/game_field.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "particles/particle_fx.h"
@@ -98,7 +99,7 @@ void ChipsQueueProgress::loadParameters(const pugi::xml_node& node)
 {
     ChipCounterTrigger* trigger = goal_trigger::makeChipCounter(manager, node, "ChipsQueueProgress", name);
     init(trigger, getStringParameter(node, "ProgressiveScene"), getStringParameter(node, "configName"),
-         getIntParameter(node, "ProgressiveScenePosx"), getIntParameter(node, "ProgressiveScenePosy"));
+         ElementParameters::screenPoint(node, "ProgressiveScenePosx"), ElementParameters::screenPoint(node, "ProgressiveScenePosy"));
 }
 
 void ChipsQueueProgress::init(ChipCounterTrigger* trigger, const std::string& sceneReference,

@@ -1,8 +1,8 @@
 #include "game/game_elements/goals/progress_action.h"
 
 #include "core/log_system.h"
+#include "game/game_elements/core/element_parameters.h"
 
-#include <cstdlib>
 
 bool parseProgressAction(const std::string& text, const std::string& elementName, ProgressActionText& out)
 {
@@ -17,6 +17,6 @@ bool parseProgressAction(const std::string& text, const std::string& elementName
     const std::size_t colon = head.find(':');
     out.path = head.substr(0, colon);
     out.marker = colon == std::string::npos ? std::string() : head.substr(colon + 1);
-    out.threshold = float(std::strtod(text.c_str() + comma + 2, nullptr));
+    out.threshold = ElementParameters::numberText(text.c_str() + comma + 2, "progress action", 0.0f, 0.0f, 1000.0f);
     return true;
 }

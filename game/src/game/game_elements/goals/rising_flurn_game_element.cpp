@@ -9,6 +9,7 @@
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include <algorithm>
 
@@ -23,8 +24,8 @@ void RisingFlurnGameElement::loadParameters(const pugi::xml_node& node)
     bool owned = false;
     AE::ISceneNode* scene = resolveSceneNode(getStringParameter(node, "ProgressiveScene"), owned);
     mProgressiveScene->setParametres(scene, getStringParameter(node, "ProgressiveSceneNodeMarker").c_str(), owned,
-                                     getIntParameter(node, "ProgressiveScenePosx"),
-                                     getIntParameter(node, "ProgressiveScenePosy"), 0.0f);
+                                     ElementParameters::screenPoint(node, "ProgressiveScenePosx"),
+                                     ElementParameters::screenPoint(node, "ProgressiveScenePosy"), 0.0f);
     mRegressDelay = getFloatParameter(node, "RegressDelay");
     mRegressValue = getIntParameter(node, "RegressValue");
 

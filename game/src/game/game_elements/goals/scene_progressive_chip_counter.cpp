@@ -10,6 +10,7 @@
 #include "game/game_elements/goals/progress_action.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -45,8 +45,8 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
     {
         mProgressiveScene = std::make_unique<ProgressiveScene>();
         mProgressiveScene->setParametres(scene, getStringParameter(node, "ProgressiveSceneNodeMarker").c_str(), owned,
-                                         getIntParameter(node, "ProgressiveScenePosx"),
-                                         getIntParameter(node, "ProgressiveScenePosy"), 0.0f);
+                                         ElementParameters::screenPoint(node, "ProgressiveScenePosx"),
+                                         ElementParameters::screenPoint(node, "ProgressiveScenePosy"), 0.0f);
         if (owned)
             scene->update(0.0f);
         scene->setColor(VX::Color::fromBytes(255, 255, 255, 0));
@@ -64,7 +64,7 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
         mProgressiveScene->showCount(static_cast<std::uint32_t>(std::max(mChipCounterTrigger->mTargetCount, 0)));
 
     readProgressActions(node);
-    mTailsMode = std::atoi(getStringParameter(node, "IsUsingTails").c_str());
+    mTailsMode = ElementParameters::count(node, "IsUsingTails", 0, 0, 2);
     if (mTailsMode != 0)
     {
         mTailsDestination = {getFloatParameter(node, "TailsDestPointX"), getFloatParameter(node, "TailsDestPointY")};

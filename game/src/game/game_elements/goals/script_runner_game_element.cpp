@@ -1,9 +1,9 @@
 #include "game/game_elements/goals/script_runner_game_element.h"
 
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/element_scripts.h"
 
-#include <cstdlib>
 
 bool ScriptRunnerGameElement::parseAction(const std::string& parameter, ScriptAction& action)
 {
@@ -13,7 +13,9 @@ bool ScriptRunnerGameElement::parseAction(const std::string& parameter, ScriptAc
         return false;
     action.text = parameter.substr(first + 1, last - first - 1);
     const std::size_t number = last + 2;
-    action.threshold = number < parameter.size() ? static_cast<float>(std::atof(parameter.c_str() + number)) : 0.0f;
+    // A threshold NaN would never be passed, 1e30 never reached.
+    action.threshold =
+        number < parameter.size() ? ElementParameters::numberText(parameter.c_str() + number, "Action", 0.0f, 0.0f, 1000.0f) : 0.0f;
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include <pugixml.hpp>
 
@@ -51,8 +52,8 @@ void TimeCounterGameElement::readBonusTimes(const pugi::xml_document& document, 
 {
     for (pugi::xml_node entry = document.child("root").child("bonus"); entry; entry = entry.next_sibling())
     {
-        const int group = static_cast<int>(std::strtol(entry.attribute("group").as_string("0"), nullptr, 10));
-        times[group] = static_cast<float>(std::strtod(entry.attribute("time").as_string("0"), nullptr));
+        const int group = ElementParameters::attribute(entry, "group");
+        times[group] = ElementParameters::numberText(entry.attribute("time").value(), "time", 0.0f, 0.0f, 86400.0f);
     }
 }
 

@@ -1,0 +1,330 @@
+// level_check [--media DIR] [--expect | --strict] [--back SCENE] LEVEL... [--back SCENE LEVEL...]...
+//
+// Loads level files through the game's own level loader, without a window, on the built media
+// (DIR, by default the "media" folder beside this program), fades the field in until its elements
+// are switched on and plays two seconds more, and prints every "WARNING:" and "ERROR:" line the game logs on the way, each after
+// the level's name. A LEVEL is a level file, a folder (every .xml file below it whose root is
+// "GameField"; a file named on its own elsewhere on the line is left to that entry) or a level
+// resource name of the media ("level_puzzle_1_1_xml").
+// --back: the levels after it play over that scene of the media, as a mode shows one behind its
+// levels ("@back" references name its nodes); "" for none again.
+//
+// Exit 0 when no level logged an ERROR (with --strict: nor a WARNING), 1 otherwise, 2 on bad
+// arguments, 77 when the media holds no content.
+//
+// --expect: every level file lists the lines it must make, one per comment line
+//   <!-- level_check: TEXT -->
+// and the check passes when each TEXT is part of a line the level logged (ERRORs are expected then,
+// not failures); a missing line is printed as "MISSING: <level>: TEXT" and the exit is 1.
+#include "animationeditor/scene_format.h"
+#include "animationeditor/scene_loader.h"
+#include "animationeditor/scene_node.h"
+#include "animationeditor/sprite_xml_cache.h"
+#include "core/config_manager.h"
+#include "core/data_root.h"
+#include "core/engine_allocators.h"
+#include "core/file.h"
+#include "core/file_system.h"
+#include "core/local_file.h"
+#include "core/log_system.h"
+#include "core/raise_error.h"
+#include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_field/field_random.h"
+#include "game/game_field/game_field.h"
+#include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/services/task_manager.h"
+#include "render/sprite_manager.h"
+#include "render/texture_manager.h"
+#include "text/text_manager.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kLevelFolder[] = "/@level_check/";
+constexpr float kCheckFrame = 1.0f / 30.0f;
+constexpr int kCheckFrames = 60;
+constexpr int kMaxStartFrames = 600;
+
+struct LevelFatal
+{
+    std::string text;
+};
+
+// The level files named on the command line, opened from wherever they lie for the file system.
+class LevelFileReader : public VX::FileReader
+{
+public:
+    VX::File* open(const std::string& path) override
+    {
+        for (const auto& [name, file] : mFiles)
+            if (path == name)
+            {
+                auto* opened = new VX::LocalFile;
+                if (opened->open(file))
+                    return opened;
+                delete opened;
+            }
+        return nullptr;
+    }
+    // The path the file system maps the level's resource name to.
+    std::string add(const std::string& file)
+    {
+        mFiles.emplace_back(kLevelFolder + std::to_string(mFiles.size()), file);
+        return mFiles.back().first;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> mFiles; // resource path, file
+};
+
+// Every WARNING and ERROR line, kept for the level being checked.
+class LevelLog : public VX::LogTarget
+{
+public:
+    void write(const std::string& text) override
+    {
+        if (text.rfind("WARNING", 0) != 0 && text.rfind("ERROR", 0) != 0)
+            return;
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::string line = text;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        mLines.push_back(line);
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return std::exchange(mLines, {});
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<std::string> mLines;
+};
+
+bool readWhole(const fs::path& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool isLevelFile(const fs::path& path)
+{
+    pugi::xml_document document;
+    return path.extension() == ".xml" && document.load_file(path.c_str()) && document.child("GameField");
+}
+
+// The lines a broken level of ours must make.
+std::vector<std::string> expectedLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    const std::string marker = "<!-- level_check: ";
+    for (std::size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1))
+    {
+        const std::size_t start = at + marker.size();
+        const std::size_t end = bytes.find(" -->", start);
+        if (end != std::string::npos)
+            lines.push_back(bytes.substr(start, end - start));
+    }
+    return lines;
+}
+
+struct Level
+{
+    std::string name;      // as the lines name it
+    std::string resource;  // the name the game loads
+    std::string bytes;     // of a level file; empty for a resource of the media
+    std::string backScene; // the mode's scene behind it; empty for none
+};
+
+// Loads, switches on and plays the level; the lines it logged, a fatal error as one more ERROR.
+std::vector<std::string> checkLevel(const Level& level, LevelLog& log)
+{
+    FieldRandom::useFixedSeed(20261216u);
+    {
+        TaskManager tasks;
+        std::unique_ptr<AE::ISceneNode> back;
+        BasicGameFieldExtension mode;
+        try
+        {
+            if (!level.backScene.empty())
+            {
+                back.reset(AE::loadScene(level.backScene.c_str()));
+                if (!back)
+                    VX::logMessage("ERROR: level_check: the back scene %s does not load", level.backScene.c_str());
+            }
+            mode.mBackScene = back.get();
+            mode.loadResources(&tasks);
+            if (mode.loadLevel(level.resource))
+            {
+                mode.mShowLevelHint = false;
+                mode.activate();
+                // The field fades in and switches its elements on; then two seconds of play.
+                const GameElementsManager* elements = levelElements(mode.mGameField);
+                int playing = 0;
+                for (int i = 0; i < kMaxStartFrames && playing < kCheckFrames; ++i)
+                {
+                    mode.mGamefieldAlpha = std::min(1.0f, mode.mGamefieldAlpha + 2.0f * kCheckFrame);
+                    mode.update(kCheckFrame);
+                    tasks.update(kCheckFrame);
+                    if (back)
+                        back->update(kCheckFrame); // as the mode showing it would
+                    playing += !elements || elements->isActive() ? 1 : 0;
+                }
+            }
+        }
+        catch (const LevelFatal& fatal)
+        {
+            VX::logMessage("ERROR: fatal: %s", fatal.text.c_str());
+        }
+    }
+    AE::clearSpriteXmlCache();
+    FieldRandom::useFixedSeed(std::nullopt);
+    return log.take();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string media = (fs::path(argv[0]).parent_path() / "media").string() + "/";
+    bool expect = false;
+    bool strict = false;
+    std::vector<std::pair<std::string, std::string>> arguments; // level, back scene
+    std::string backScene;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument == "--media" && i + 1 < argc)
+            media = std::string(argv[++i]) + "/";
+        else if (argument == "--back" && i + 1 < argc)
+            backScene = argv[++i];
+        else if (argument == "--expect")
+            expect = true;
+        else if (argument == "--strict")
+            strict = true;
+        else if (argument.rfind("--", 0) == 0)
+        {
+            std::fprintf(stderr, "level_check: unknown option %s\n", argument.c_str());
+            return 2;
+        }
+        else
+            arguments.emplace_back(argument, backScene);
+    }
+    if (arguments.empty())
+    {
+        std::fprintf(stderr, "usage: level_check [--media DIR] [--expect] LEVEL...\n");
+        return 2;
+    }
+    if (!fs::exists(media + "config.lua"))
+    {
+        std::fprintf(stderr, "level_check: no content in %s\n", media.c_str());
+        return 77;
+    }
+
+    VX::LogSystem logSystem;
+    auto* log = new LevelLog;
+    logSystem.addTarget(log);
+    VX::setErrorReporter([](const std::string& title, const std::string& text) -> VX::ErrorReply {
+        throw LevelFatal{title + ": " + text};
+    });
+    gDataRoot = media;
+    VX::FileSystem files;
+    auto* levelFiles = new LevelFileReader;
+    files.addReader(levelFiles);
+    VX::ConfigManager config;
+    VX::TextManager texts;
+    VX::TextureManager textures;
+    VX::SpriteManager<VX::Sprite> sprites;
+    VX::EngineAllocators allocators;
+    config.load();
+    files.loadFileLocations();
+    texts.loadLocalization();
+    allocators.init();
+    AE::sceneFormatVersion = 1; // the game's scenes, as the game application sets it
+
+    // Files named on their own: a folder walk leaves them to their own entry and its back scene.
+    std::vector<fs::path> named;
+    for (const auto& [argument, back] : arguments)
+        if (fs::is_regular_file(argument))
+            named.push_back(fs::weakly_canonical(argument));
+    std::vector<Level> levels;
+    for (const auto& [argument, back] : arguments)
+    {
+        const fs::path path(argument);
+        std::vector<fs::path> found;
+        if (fs::is_directory(path))
+        {
+            for (const auto& entry : fs::recursive_directory_iterator(path))
+                if (entry.is_regular_file() && isLevelFile(entry.path()) &&
+                    std::find(named.begin(), named.end(), fs::weakly_canonical(entry.path())) == named.end())
+                    found.push_back(entry.path());
+            std::sort(found.begin(), found.end());
+        }
+        else if (fs::is_regular_file(path))
+            found.push_back(path);
+        else
+        {
+            levels.push_back({argument, argument, {}, back});
+            continue;
+        }
+        for (const fs::path& file : found)
+        {
+            Level level{file.string(), file.string(), {}, back};
+            if (!readWhole(file, level.bytes))
+            {
+                std::printf("%s: ERROR: cannot read the file\n", level.name.c_str());
+                return 1;
+            }
+            files.mapFile("default", level.resource, levelFiles->add(file.string()));
+            levels.push_back(std::move(level));
+        }
+    }
+
+    bool failed = false;
+    for (const Level& level : levels)
+    {
+        const std::vector<std::string> lines = checkLevel(level, *log);
+        for (const std::string& line : lines)
+            std::printf("%s: %s\n", level.name.c_str(), line.c_str());
+        if (expect)
+        {
+            const std::vector<std::string> wanted = expectedLines(level.bytes);
+            if (wanted.empty())
+            {
+                std::printf("MISSING: %s: no <!-- level_check: ... --> line\n", level.name.c_str());
+                failed = true;
+            }
+            for (const std::string& text : wanted)
+                if (std::none_of(lines.begin(), lines.end(),
+                                 [&](const std::string& line) { return line.find(text) != std::string::npos; }))
+                {
+                    std::printf("MISSING: %s: %s\n", level.name.c_str(), text.c_str());
+                    failed = true;
+                }
+        }
+        else if (std::any_of(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return strict || line.rfind("ERROR", 0) == 0; }))
+            failed = true;
+    }
+    std::fflush(stdout);
+    return failed ? 1 : 0;
+}
