@@ -103,7 +103,6 @@ const std::map<std::string, std::string> kRestartsOnLoad = {};
 // what is lost. A level that places one may differ after a load; each must still differ on a level
 // that places it, or it comes off this list.
 const std::map<std::string, std::string> kLostOnLoad = {
-    {"BombGameElement", "the released cells and the bombs' counts"},
     {"Boss2GameElement", "its stage starts again"},
     {"BurningChipsTrainingGameElement", "its step's play state starts again, the move limit it holds runs again"},
     {"ChipFireArray", "its fires stand where they started, their cells clickable again"},
@@ -111,7 +110,6 @@ const std::map<std::string, std::string> kLostOnLoad = {
     {"ChipPairProgressGameElement", "the states of its pairs"},
     {"ChipsZumaQueue", "the roundels taken"},
     {"CirclePuzzle", "the moves counted for its turns"},
-    {"HitElemets1", "the chips each hit element has counted"},
     {"FlurnBankGameElement", "its progress comes back otherwise"},
     {"PathGameElement", "the scroll of the water path"},
     {"PathTwoGameElement", "the moves counted for its walk"},

@@ -76,6 +76,39 @@ void TaskManager::update(float dt)
     }
 }
 
+void TaskManager::finishTasks(bool all)
+{
+    VX::ScopedLock lock(mMutex);
+    for (int round = 0; round < kFinishRounds; ++round) {
+        // As in update: the tasks this round's runs queue wait for the next round.
+        const std::uint64_t end = mNextSerial;
+        bool ran = false;
+        for (auto it = mTasks.begin(); it != mTasks.end() && it->serial < end;) {
+            Task* task = it->task;
+            if (!all && task->mChannel == kKeptChannel) {
+                ++it;
+                continue;
+            }
+            mRunning = task;
+            mRunningRemoved = false;
+            mMutex.unlock();
+            const bool done = task->run();
+            mMutex.lock();
+            mRunning = nullptr;
+            if (done || mRunningRemoved) {
+                delete task;
+                it = mTasks.erase(it);
+                ran = true;
+                continue;
+            }
+            ++it;
+        }
+        if (!ran)
+            break;
+    }
+    mBlocked.fill(false);
+}
+
 bool TaskManager::isUpdating() const
 {
     VX::ScopedLock lock(mMutex);
