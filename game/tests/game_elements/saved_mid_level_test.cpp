@@ -95,9 +95,22 @@ const SavedMidOurLevel kSavedMidOurLevels[] = {
     {"level_arcade_circle_images_xml", nullptr},
 };
 
-// Kinds whose state legitimately starts again on a load, by row, with the reason. Their saved
-// members are not compared; the outcome of the play on still is.
-const std::map<std::string, std::string> kRestartsOnLoad = {};
+// Saved members that legitimately start again on a load, by their element's type name: the
+// field's move count the kind last saw, which the field starts again from 0 with a load (the kind
+// takes it up again in restoreAfterLoad). They are not compared; the element's progress and the
+// play on still are.
+struct SavedMidRestart
+{
+    const char* type;
+    const char* member;
+};
+const SavedMidRestart kRestartsOnLoad[] = {
+    {"RotorGameElement", "mPlayerActionsCount"},
+    {"CirclePuzzle", "mPlayerActionsCount"},
+    {"ChipPairProgressGameElement", "mPlayerActionsCount"},
+    {"PathTwoGameElement", "mPlayerActions"},
+    {"RowGameElement", "mActionsCount"},
+};
 
 // Factory rows whose kinds still lose what the player did when a level is saved in the middle, with
 // what is lost. A level that places one may differ after a load; each must still differ on a level
@@ -107,18 +120,13 @@ const std::map<std::string, std::string> kLostOnLoad = {
     {"BurningChipsTrainingGameElement", "its step's play state starts again, the move limit it holds runs again"},
     {"ChipFireArray", "its fires stand where they started, their cells clickable again"},
     {"Fire on Chip Countdown", "its count of put-out fires"},
-    {"ChipPairProgressGameElement", "the states of its pairs"},
     {"ChipsZumaQueue", "the roundels taken"},
-    {"CirclePuzzle", "the moves counted for its turns"},
     {"FlurnBankGameElement", "its progress comes back otherwise"},
     {"PathGameElement", "the scroll of the water path"},
-    {"PathTwoGameElement", "the moves counted for its walk"},
     {"Put Chip Counter", "its count comes back otherwise"},
     {"PuzzleChipPaires", "the pairs matched"},
     {"PuzzleSvetlyak", "the fireflies caught"},
     {"RisingFlurnGameElement", "the risen layer, its cells clickable again"},
-    {"RotorGameElement", "the moves counted for its turns"},
-    {"RowGameElement", "the moves counted for its waves"},
     {"TetrisGameElement", "the lines cleared"},
     {"TetrisTwoGameElement", "the lines cleared"},
     {"UnlimitedFireArray", "its fires' cells clickable again"},
@@ -148,7 +156,7 @@ struct SavedMidSnapshot
 
 // The save texts `a` and `b` are equal but for numbers within a frame's worth of each other
 // (a timer's 1/60 s, or as much in a thousandth of the value); else the first line that differs.
-std::string firstSavedDifference(const std::string& a, const std::string& b)
+std::string firstSavedDifference(const std::string& a, const std::string& b, const std::string& restarting = {})
 {
     std::istringstream left(a), right(b);
     std::string la, lb;
@@ -159,7 +167,8 @@ std::string firstSavedDifference(const std::string& a, const std::string& b)
             return {};
         if (moreA != moreB)
             return "saved: " + (moreA ? la : std::string("(end)")) + "\nloaded: " + (moreB ? lb : std::string("(end)"));
-        if (la == lb)
+        if (la == lb || (!restarting.empty() && la.find("<" + restarting + " ") != std::string::npos &&
+                         lb.find("<" + restarting + " ") != std::string::npos))
             continue;
         // Numbers in quotes compared with a tolerance, everything else exactly.
         std::size_t i = 0, j = 0;
@@ -368,6 +377,13 @@ protected:
     // little, never back to where it started. After later moves: the level's end and the moves.
     enum class Agreement { Everything, Progress, Outcome };
 
+    static std::string restartingMember(const std::string& type)
+    {
+        for (const SavedMidRestart& restart : kRestartsOnLoad)
+            if (type == restart.type)
+                return restart.member;
+        return {};
+    }
     // Where `loaded` differs from `kept`; empty when equal.
     static std::string differences(const SavedMidSnapshot& kept, const SavedMidSnapshot& loaded, Agreement agreement)
     {
@@ -379,8 +395,8 @@ protected:
             const float tolerance = agreement == Agreement::Everything ? 1e-3f : kSavedMidCascade;
             if (std::fabs(kept.progress[i] - loaded.progress[i]) > tolerance)
                 what = "progress " + std::to_string(kept.progress[i]) + " became " + std::to_string(loaded.progress[i]);
-            else if (agreement == Agreement::Everything && !kRestartsOnLoad.count(kept.types[i]))
-                what = firstSavedDifference(kept.members[i], loaded.members[i]);
+            else if (agreement == Agreement::Everything)
+                what = firstSavedDifference(kept.members[i], loaded.members[i], restartingMember(kept.types[i]));
             if (!what.empty())
                 found += kept.types[i] + ": " + what + "\n";
         }
@@ -563,8 +579,8 @@ TEST_F(SavedMidLevel, EveryFactoryRowIsPlayedOrListed)
             continue;
         EXPECT_TRUE(ours.count(row.type) || shipped.count(row.type)) << row.type << " is played on no level";
     }
-    for (const auto& [type, reason] : kRestartsOnLoad)
-        EXPECT_TRUE(ours.count(type)) << type << " is listed but played nowhere";
+    for (const SavedMidRestart& restart : kRestartsOnLoad)
+        EXPECT_TRUE(ours.count(restart.type)) << restart.type << " is listed but played nowhere";
 }
 
 } // namespace
