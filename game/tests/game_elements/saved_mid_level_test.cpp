@@ -126,7 +126,6 @@ const std::map<std::string, std::string> kLostOnLoad = {
     {"Put Chip Counter", "its count comes back otherwise"},
     {"PuzzleChipPaires", "the pairs matched"},
     {"PuzzleSvetlyak", "the fireflies caught"},
-    {"RisingFlurnGameElement", "the risen layer, its cells clickable again"},
     {"TetrisGameElement", "the lines cleared"},
     {"TetrisTwoGameElement", "the lines cleared"},
     {"UnlimitedFireArray", "its fires' cells clickable again"},
