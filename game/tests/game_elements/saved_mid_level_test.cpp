@@ -124,7 +124,6 @@ const std::map<std::string, std::string> kLostOnLoad = {
     {"FlurnBankGameElement", "its progress comes back otherwise"},
     {"PathGameElement", "the scroll of the water path"},
     {"Put Chip Counter", "its count comes back otherwise"},
-    {"PuzzleChipPaires", "the pairs matched"},
     {"PuzzleSvetlyak", "the fireflies caught"},
     {"TetrisGameElement", "the lines cleared"},
     {"TetrisTwoGameElement", "the lines cleared"},
