@@ -117,7 +117,6 @@ const SavedMidRestart kRestartsOnLoad[] = {
 // that places it, or it comes off this list.
 const std::map<std::string, std::string> kLostOnLoad = {
     {"Boss2GameElement", "its stage starts again"},
-    {"BurningChipsTrainingGameElement", "its step's play state starts again, the move limit it holds runs again"},
     {"ChipFireArray", "its fires stand where they started, their cells clickable again"},
     {"Fire on Chip Countdown", "its count of put-out fires"},
     {"ChipsZumaQueue", "the roundels taken"},
