@@ -153,14 +153,7 @@ TEST_F(QuestSavedGame, ASaveWrittenBeforeTheFlurnKeptItsCountsStillContinues)
     ASSERT_NO_FATAL_FAILURE(enterAt(1, 4));
     ASSERT_NO_FATAL_FAILURE(fieldRuns());
     auto move = [&] {
-        SwapFieldController& controller = *field().mFieldController;
-        controller.findHint();
-        ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
-        const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
-        controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
-        controller.onRelease();
-        controller.onPress(second);
-        controller.onRelease();
+        ASSERT_NO_FATAL_FAILURE(hintSwap());
         run(4.0f);
     };
     if (std::getenv("VX_WRITE_SAVE_FIXTURES")) {

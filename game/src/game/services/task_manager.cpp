@@ -55,13 +55,7 @@ void TaskManager::update(float dt)
             continue;
         }
 
-        mRunning = task;
-        mRunningRemoved = false;
-        mMutex.unlock();
-        const bool done = task->run();
-        mMutex.lock();
-        mRunning = nullptr;
-
+        const bool done = runReleased(task);
         if (done || mRunningRemoved) {
             if (done)
                 setBlocked(task->mChannel, false);
@@ -74,6 +68,18 @@ void TaskManager::update(float dt)
         setBlocked(task->mChannel, true);
         return;
     }
+}
+
+bool TaskManager::runReleased(Task* task)
+{
+    // Without the lock: a run may queue or remove tasks, and a job thread never waits for it.
+    mRunning = task;
+    mRunningRemoved = false;
+    mMutex.unlock();
+    const bool done = task->run();
+    mMutex.lock();
+    mRunning = nullptr;
+    return done;
 }
 
 void TaskManager::finishTasks(bool all)
@@ -89,13 +95,7 @@ void TaskManager::finishTasks(bool all)
                 ++it;
                 continue;
             }
-            mRunning = task;
-            mRunningRemoved = false;
-            mMutex.unlock();
-            const bool done = task->run();
-            mMutex.lock();
-            mRunning = nullptr;
-            if (done || mRunningRemoved) {
+            if (runReleased(task) || mRunningRemoved) {
                 delete task;
                 it = mTasks.erase(it);
                 ran = true;

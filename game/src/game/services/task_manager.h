@@ -64,6 +64,8 @@ private:
     };
 
     void setBlocked(int channel, bool blocked);
+    // Runs the task with the lock let go (held by the caller, once); true when it is done.
+    bool runReleased(Task* task);
 
     mutable VX::Mutex mMutex;
     std::list<Entry> mTasks;
