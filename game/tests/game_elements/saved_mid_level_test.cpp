@@ -121,7 +121,6 @@ const std::map<std::string, std::string> kLostOnLoad = {
     {"Fire on Chip Countdown", "its count of put-out fires"},
     {"ChipsZumaQueue", "the roundels taken"},
     {"FlurnBankGameElement", "its progress comes back otherwise"},
-    {"PathGameElement", "the scroll of the water path"},
     {"Put Chip Counter", "its count comes back otherwise"},
     {"PuzzleSvetlyak", "the fireflies caught"},
     {"TetrisGameElement", "the lines cleared"},
