@@ -95,28 +95,29 @@ const SavedMidOurLevel kSavedMidOurLevels[] = {
     {"level_arcade_circle_images_xml", nullptr},
 };
 
-// Saved members that legitimately start again on a load, by their element's type name: the
-// field's move count the kind last saw, which the field starts again from 0 with a load (the kind
-// takes it up again in restoreAfterLoad). They are not compared; the element's progress and the
-// play on still are.
+// Saved members that legitimately start again on a load, by their element's type name, with why.
+// They are not compared; the element's progress and the play on still are.
 struct SavedMidRestart
 {
     const char* type;
     const char* member;
+    const char* why;
 };
+// The field starts its move count again from 0 with a load; a kind takes it up in restoreAfterLoad.
+constexpr const char* kSavedMidMoveCount = "the field's move count it last saw";
 const SavedMidRestart kRestartsOnLoad[] = {
-    {"RotorGameElement", "mPlayerActionsCount"},
-    {"CirclePuzzle", "mPlayerActionsCount"},
-    {"ChipPairProgressGameElement", "mPlayerActionsCount"},
-    {"PathTwoGameElement", "mPlayerActions"},
-    {"RowGameElement", "mActionsCount"},
+    {"RotorGameElement", "mPlayerActionsCount", kSavedMidMoveCount},
+    {"CirclePuzzle", "mPlayerActionsCount", kSavedMidMoveCount},
+    {"ChipPairProgressGameElement", "mPlayerActionsCount", kSavedMidMoveCount},
+    {"PathTwoGameElement", "mPlayerActions", kSavedMidMoveCount},
+    {"RowGameElement", "mActionsCount", kSavedMidMoveCount},
+    {"Boss2GameElement", "bossStage", "a boss just hit appears at its next place at once, without the return delay"},
 };
 
 // Factory rows whose kinds still lose what the player did when a level is saved in the middle, with
 // what is lost. A level that places one may differ after a load; each must still differ on a level
 // that places it, or it comes off this list.
 const std::map<std::string, std::string> kLostOnLoad = {
-    {"Boss2GameElement", "its stage starts again"},
     {"ChipFireArray", "its fires stand where they started, their cells clickable again"},
     {"Fire on Chip Countdown", "its count of put-out fires"},
     {"ChipsZumaQueue", "the roundels taken"},
