@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -124,6 +125,36 @@ TEST(TaskManagerTest, RemovingTasksKeepsChannelTwoUnlessAllAndUnblocks)
         }
         EXPECT_EQ(journal.deleted.size(), 3u) << "the queue's destructor deletes what is left";
     }
+}
+
+// A level saved in the middle: what it has on its way happens now, successors too (bounded), the
+// kept channel waits, a failing task stays.
+TEST(TaskManagerTest, FinishingRunsTheLevelsTasksNowButKeptAndFailingOnesStay)
+{
+    Journal journal;
+    TaskManager tasks;
+    auto* first = new LoggedTask(journal, "first", 5.0f);
+    first->mOnRun = [&] { tasks.addTask(new LoggedTask(journal, "successor", 3.0f)); };
+    tasks.addTask(first);
+    tasks.addTask(new LoggedTask(journal, "theme", 1.0f, TaskManager::kKeptChannel));
+    tasks.addTask(new LoggedTask(journal, "failing", 2.0f, 1, false));
+    auto* endless = new LoggedTask(journal, "endless", 1.0f);
+    std::function<void()> again = [&] {
+        auto* next = new LoggedTask(journal, "endless", 1.0f);
+        next->mOnRun = again;
+        tasks.addTask(next);
+    };
+    endless->mOnRun = again;
+    tasks.addTask(endless);
+
+    tasks.finishTasks(false);
+    EXPECT_EQ(journal.runs.at(0), "first");
+    EXPECT_EQ(std::count(journal.runs.begin(), journal.runs.end(), "successor"), 1);
+    EXPECT_EQ(std::count(journal.runs.begin(), journal.runs.end(), "theme"), 0);
+    EXPECT_EQ(std::count(journal.runs.begin(), journal.runs.end(), "endless"), TaskManager::kFinishRounds);
+    EXPECT_EQ(std::count(journal.runs.begin(), journal.runs.end(), "failing"), TaskManager::kFinishRounds);
+    EXPECT_EQ(tasks.getCount(), 3u) << "the theme, the failing task and the last successor of the endless one";
+    EXPECT_FALSE(tasks.isChannelBlocked(1)) << "the failing task blocks nothing until the next update";
 }
 
 TEST(TaskManagerTest, UpdatingFlagIsRaisedFromTheStartAndByEveryUpdate)

@@ -65,9 +65,9 @@ TEST_F(BombLevel, ASaveInTheMiddleStillCountsTheNextMove)
     EXPECT_TRUE(bombs()->mActive);
     EXPECT_TRUE(bombs()->mTrigger->mActive) << "the loaded bombs still hear their chips";
     ASSERT_FALSE(bombs()->mBombs.empty());
-    EXPECT_EQ(label(bombs()->mBombs[0]), "3") << "found again with a fresh count";
+    EXPECT_EQ(label(bombs()->mBombs[0]), "2") << "found again with its count";
     ASSERT_NO_FATAL_FAILURE(move());
-    EXPECT_EQ(label(bombs()->mBombs[0]), "2");
+    EXPECT_EQ(label(bombs()->mBombs[0]), "1");
 }
 
 TEST_F(BombLevel, RunningOutOfMovesLosesTheLevel)

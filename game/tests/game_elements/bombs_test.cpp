@@ -303,7 +303,7 @@ TEST_F(Bombs, NoPlainChipAtFourOneLeavesTheFirstBombToTheLimiter)
     EXPECT_EQ(field->chipManager()->mLimiters.back().count, 0u);
 }
 
-TEST_F(Bombs, AfterALoadTheBombsAreFoundAgainAndTheNextMoveCounts)
+TEST_F(Bombs, AfterALoadTheBombsAreFoundAgainWithTheirCountsAndTheNextMoveCounts)
 {
     elements().clear(); // the save holds the bombs alone
     BombGameElement* element = bombs(1, true, 3.0f, 1, {{3, 0}, {5, 0}});
@@ -324,11 +324,11 @@ TEST_F(Bombs, AfterALoadTheBombsAreFoundAgainAndTheNextMoveCounts)
     EXPECT_TRUE(element->mTrigger->mActive) << "the trigger hears again";
     element->update(0.0f);
     ASSERT_FALSE(element->mBombs.empty());
-    EXPECT_EQ(label(element->mBombs.front()), "3") << "fresh counts";
+    EXPECT_EQ(label(element->mBombs.front()), "2") << "the count comes back";
     // A cascade right after the load is no move.
     LooseChips::destroyed(elements(), {loose.at(2.5f, 9.5f, 3)});
     element->update(0.0f);
-    EXPECT_EQ(label(element->mBombs.front()), "3");
+    EXPECT_EQ(label(element->mBombs.front()), "2");
     move();
     move();
     move();

@@ -234,7 +234,7 @@ TEST_F(ChipPair, ALaunchTakesTheCometsLeftAndWithoutAnyTheIconIsLitAtOnce)
     element.mFreeRibbons.push_back(aside);
 }
 
-TEST_F(ChipPair, ASaveKeepsTheLineAndShowsTheIconsAgain)
+TEST_F(ChipPair, ASaveKeepsTheLineAndShowsTheIconsAgainTheCollectedOneCollected)
 {
     start("level_goal_pair_xml", false);
     line()->showIcon(0, 2);
@@ -249,7 +249,8 @@ TEST_F(ChipPair, ASaveKeepsTheLineAndShowsTheIconsAgain)
     EXPECT_EQ(element.mChipIconGroup, (std::array<std::int32_t, 2>{2, 5}));
     EXPECT_EQ(shown(element.mIconNodes[0]), std::vector<int>{2});
     EXPECT_EQ(shown(element.mIconNodes[1]), std::vector<int>{5});
-    EXPECT_EQ(states(), (std::array<std::int32_t, 2>{Line::Waiting, Line::Waiting})) << "shown again, open";
+    EXPECT_EQ(states(), (std::array<std::int32_t, 2>{Line::Collected, Line::Waiting}))
+        << "shown again, the collected one collected";
     EXPECT_EQ(element.mPlayerActionsCount.mLastSeen, swaps);
 
     element.mChipState = {Line::Collected, Line::Waiting};

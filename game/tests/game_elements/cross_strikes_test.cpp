@@ -173,7 +173,7 @@ TEST_F(CrossStrikes, TheGoalIsEveryCellOfTheBoardAndOnlyGoalCellsAreMarked)
     EXPECT_FLOAT_EQ(small->getProgress(), 1.0f);
 }
 
-TEST_F(CrossStrikes, AfterALoadTheCrossStillHearsAndACascadeIsNoMove)
+TEST_F(CrossStrikes, AfterALoadTheCrossKeepsItsSelectionStillHearsAndACascadeIsNoMove)
 {
     elements().clear(); // the save holds the cross alone
     CrossGameElement* element = cross();
@@ -183,9 +183,9 @@ TEST_F(CrossStrikes, AfterALoadTheCrossStillHearsAndACascadeIsNoMove)
     ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { element = build<CrossGameElement>("CrossGameElement", ""); }));
     ASSERT_TRUE(element->mActive);
     EXPECT_TRUE(element->mTrigger->mActive) << "the trigger hears again";
-    EXPECT_EQ(element->mSelectedRow, -1) << "selections start again";
+    EXPECT_EQ(element->mSelectedRow, 5) << "the selection comes back";
     LooseChips::destroyed(elements(), row(7, 0, 2));
-    EXPECT_EQ(element->mSelectedRow, -1) << "no new swap since the load";
+    EXPECT_EQ(element->mSelectedRow, 5) << "no new swap since the load";
     line = row(6, 2, 4);
     swapLine(line[0], line);
     EXPECT_EQ(element->mSelectedRow, 6);

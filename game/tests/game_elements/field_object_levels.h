@@ -156,8 +156,8 @@ protected:
     // The plain player's move: what every kind of the level with its own action sets up, then a
     // swap aimed at the first of them that wants a cell some line reaches; the hint's move when
     // none does, or when the aimed pair holds a cell no click takes (under the fog, a spider or
-    // the moving chip).
-    void plainMove()
+    // the moving chip). Runs `settle` seconds after the swap: 4 let every chain reaction settle.
+    void plainMove(float settle = 4.0f)
     {
         const std::uint32_t before = field->mFieldController->mMoveCounter;
         // What each aim wants: a rating of whole swaps, or the cells of the move's chip
@@ -197,12 +197,12 @@ protected:
         for (const Try& aim : aims)
             if (aim.byChip ? AimedSwap(*field).withChip(aim.byChip) : AimedSwap(*field)(aim.swap))
             {
-                run(4.0f);
+                run(settle);
                 break;
             }
         if (field->mFieldController->mMoveCounter == before && !field->isLevelCompleted())
         {
-            ASSERT_NO_FATAL_FAILURE(move());
+            ASSERT_NO_FATAL_FAILURE(move(settle));
         }
     }
     // The aimed swap (the hint's when nothing wanted lies in a line), then the chain reactions.

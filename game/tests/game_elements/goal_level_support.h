@@ -171,6 +171,8 @@ protected:
     }
     void frame()
     {
+        if (beforeEachFrame)
+            beforeEachFrame();
         mode->update(kFrame);
         tasks.update(kFrame);
         if (backScene)
@@ -203,8 +205,9 @@ protected:
         ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
         ASSERT_EQ(in.loadObject("elements", *elements()), 0);
     }
-    // Swaps the pair the field's hint finds, then lets every chain reaction settle.
-    void move()
+    // Swaps the pair the field's hint finds, then lets every chain reaction settle (or runs
+    // `settle` seconds of it).
+    void move(float settle = 4.0f)
     {
         SwapFieldController& controller = *field->mFieldController;
         controller.findHint();
@@ -214,7 +217,7 @@ protected:
         controller.onRelease();
         controller.onPress(second);
         controller.onRelease();
-        run(4.0f);
+        run(settle);
     }
 
     std::optional<std::int32_t> mOldSceneFormat; // set while the test holds the game's scene format
@@ -224,6 +227,7 @@ protected:
     std::unique_ptr<BasicGameFieldExtension> mode;
     GameField* field = nullptr;
     HeldGoal* goal = nullptr;
+    std::function<void()> beforeEachFrame; // or empty
 };
 
 class GoalPixels : public GoalLevel

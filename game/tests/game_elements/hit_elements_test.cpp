@@ -1,7 +1,8 @@
 // Hit elements on the harness field: runs of three or more along an element's direction hit it
 // (counted from where the walk starts), a lost BonusMark hits with 1, chips one element counted in
 // a frame are not counted by another, the stage markers by the new total, the last stage stops
-// listening, three attack scenes at most, and the triggers that listen again after a load.
+// listening, three attack scenes at most, and the triggers that listen again after a load with the
+// counts saved.
 #include "game/game_elements/field_objects/hit_elements_game_element.h"
 #include "game/game_elements/core/game_trigger.h"
 
@@ -208,7 +209,7 @@ TEST_F(HitElements, AFourthHitWhileThreeAttacksPlayShowsNone)
     EXPECT_EQ(attacksPlaying(e), 3) << "a finished attack is taken again";
 }
 
-TEST_F(HitElements, NoChipsToDestroyIsNoGoalAndALoadListensAgain)
+TEST_F(HitElements, NoChipsToDestroyIsNoGoalAndALoadListensAgainWithItsCount)
 {
     HitElementsGameElement* element = hitElements(1, keys(1, "right", 0, 0));
     EXPECT_FLOAT_EQ(element->getProgress(), 1.0f);
@@ -229,9 +230,9 @@ TEST_F(HitElements, NoChipsToDestroyIsNoGoalAndALoadListensAgain)
     }));
     ASSERT_TRUE(element->mActive);
     EXPECT_TRUE(element->mElements[0]->trigger->mActive) << "the loaded element hears again";
-    EXPECT_EQ(element->mElements[0]->chipsDestroyed, 0) << "counts start again";
+    EXPECT_EQ(element->mElements[0]->chipsDestroyed, 3) << "the count comes back";
     LooseChips::destroyed(elements(), at({{0, 3}, {1, 3}, {2, 3}}));
-    EXPECT_EQ(element->mElements[0]->chipsDestroyed, 3);
+    EXPECT_EQ(element->mElements[0]->chipsDestroyed, 6);
 }
 
 } // namespace

@@ -70,15 +70,19 @@ TEST_F(PairsRaceLevel, PairedMovesWinTheLevelAlsoAcrossASave)
     EXPECT_FLOAT_EQ(pairs->getProgress(), 2.0f / 6.0f);
     EXPECT_LT(pairs->mGauge->mTargetValue, 0.5f) << "the pairs beat the rise";
 
-    // Only "mActive" is saved: the loaded race starts again from no pairs and a half gauge, and
-    // still hears the moves.
+    // The loaded race goes on with its pairs and gauge, the field running, and still hears the
+    // moves.
     const int left = movesLeft();
+    const float gauge = pairs->mGauge->mTargetValue;
     pairs = playing<PuzzleChipPaires>(kLevel, "PuzzleChipPaires", true);
     ASSERT_NE(pairs, nullptr);
     EXPECT_EQ(movesLeft(), left);
-    EXPECT_EQ(pairs->mPairs, 0);
+    EXPECT_EQ(pairs->mPairs, 2);
+    EXPECT_NEAR(pairs->mGauge->mTargetValue, gauge, 0.05f);
     EXPECT_TRUE(pairs->mTrigger->mActive);
     EXPECT_FALSE(pairs->mStarting);
+    EXPECT_TRUE(mode->mPlaying);
+    EXPECT_FALSE(mode->mPaused) << "the load leaves the field running";
 
     int moves = 0;
     for (; moves < 30 && !field->isLevelCompleted() && !mode->mLevelFailed; ++moves)

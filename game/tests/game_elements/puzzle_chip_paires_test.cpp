@@ -184,10 +184,9 @@ TEST_F(PairsRace, AfterALoadTheMovesStillCount)
         elements().addElement(goal);
         loaded = build<PuzzleChipPaires>("PuzzleChipPaires", block(100.0f, 0.05f, 0.2f, 2));
     }));
-    EXPECT_EQ(loaded->mFirstGroup, -1) << "the slots start empty again";
+    EXPECT_EQ(loaded->mFirstGroup, 2) << "the slot filled before the save";
     moveAt({4, 4}, 2);
-    moveAt({4, 4}, 2);
-    EXPECT_EQ(loaded->mPairs, 1);
+    EXPECT_EQ(loaded->mPairs, 1) << "the move after the load completes the pair";
 }
 
 // The sound table's resource keeps its own user and its settings: the race takes one more while it

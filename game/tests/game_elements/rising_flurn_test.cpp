@@ -118,15 +118,18 @@ TEST_F(RisingFlurn, ARegressLetsItRiseAgainAndZeroNeverDoes)
     acceptLog(); // the blocks name no display
 }
 
-TEST_F(RisingFlurn, ItSavesOnlyWhetherItRunsAndWithoutSegmentsItSaysSo)
+TEST_F(RisingFlurn, ItSavesItsCountAndWithoutSegmentsItSaysSo)
 {
     start("level_goal_flurn_xml");
     setCount(*flurn(), 12);
+    flurn()->update(kFrame);
+    const float level = flurn()->mFlurnLevel;
+    ASSERT_LT(level, 5.0f);
     ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_goal_flurn_xml"));
     EXPECT_TRUE(flurn()->mActive);
-    EXPECT_EQ(flurn()->mChipCounterTrigger->mTotalCount, 0) << "the count starts again";
+    EXPECT_EQ(flurn()->mChipCounterTrigger->mTotalCount, 12) << "the count comes back";
     flurn()->update(kFrame);
-    EXPECT_FLOAT_EQ(flurn()->mFlurnLevel, 5.0f);
+    EXPECT_FLOAT_EQ(flurn()->mFlurnLevel, level) << "and with it the layer";
 
     RisingFlurnGameElement* empty = buildElement<RisingFlurnGameElement>("RisingFlurnGameElement", "");
     EXPECT_TRUE(log.contains("Sigments not specified in RisingFlurnGameElement block", "WARING:"));

@@ -202,7 +202,7 @@ TEST_F(RowTotems, WithoutAHitForTheRespawnDelayTheTotemHeals)
     EXPECT_FLOAT_EQ(totem(0, 5.0f)->getProgress(), 1.0f) << "no hits needed";
 }
 
-TEST_F(RowTotems, ASaveInFlightLoadsWithNoWaveAndTheNextSwapStillCounts)
+TEST_F(RowTotems, ASaveInFlightLoadsWithTheWaveStillFlyingAndTheNextSwapStillCounts)
 {
     elements().clear(); // the save holds the totem alone
     RowGameElement* element = totem(3, 5.0f);
@@ -224,17 +224,19 @@ TEST_F(RowTotems, ASaveInFlightLoadsWithNoWaveAndTheNextSwapStillCounts)
                                   parameter("respawnDelay", "5") + parameter("direction", "1"));
     }));
     EXPECT_EQ(element->mHP, 2);
-    EXPECT_FALSE(element->mWaveFlying);
-    EXPECT_FLOAT_EQ(element->mRespawnTime, 0.0f);
+    EXPECT_TRUE(element->mWaveFlying) << "the wave in flight goes on";
+    EXPECT_NEAR(element->mRespawnTime, 0.1f, 1e-4f) << "the respawn timer goes on";
     EXPECT_TRUE(element->mTrigger->mActive);
     // A cascade of the loaded field is no move, whatever count the save held.
     LooseChips::destroyed(elements(), row(5, 5, 7));
+    element->update(0.5f);
     EXPECT_FALSE(element->mWaveFlying);
+    EXPECT_EQ(element->mHP, 1) << "the wave that was in flight hit";
     line = row(5, 5, 7);
     swapBatch(line, line[0]);
     EXPECT_TRUE(element->mWaveFlying);
     element->update(0.5f);
-    EXPECT_EQ(element->mHP, 1);
+    EXPECT_EQ(element->mHP, 0);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The unlimited queue game on the shipped content: removed roundels fill the flask and send comets
 // to it, a roundel at the scale's end drains the flask and pushes the queue back, the flask spent
-// ends the game, and a save in the middle brings the queue back and replays the start.
+// ends the game, and a save in the middle brings the queue and the flask back and replays the start.
 #include "game/game_elements/arcade/unlimited_zuma_queue.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "sound_system/sound_manager.h"
@@ -134,7 +134,7 @@ TEST_F(UnlimitedQueue, ARoundelAtTheEndWithTheFlaskEmptyEndsTheGameOnTheNextFram
     EXPECT_EQ(mode->mLevelFailReason, 0);
 }
 
-TEST_F(UnlimitedQueue, ASaveMidGameRestoresTheRoundelsAndReplaysTheStart)
+TEST_F(UnlimitedQueue, ASaveMidGameRestoresTheRoundelsAndTheFlaskAndReplaysTheStart)
 {
     started();
     UnlimitedZumaQueue& q = *queue();
@@ -145,6 +145,8 @@ TEST_F(UnlimitedQueue, ASaveMidGameRestoresTheRoundelsAndReplaysTheStart)
     for (const auto& chip : q.mQueue)
         row.push_back({chip->mPosition, chip->mGroup});
     const float hits = q.mCurrentHits;
+    const float flask = q.mFlaskTime;
+    ASSERT_GT(flask, 0.0f);
 
     ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements(kLevel));
     UnlimitedZumaQueue& loaded = *queue();
@@ -160,7 +162,7 @@ TEST_F(UnlimitedQueue, ASaveMidGameRestoresTheRoundelsAndReplaysTheStart)
     ASSERT_NE(violet, loaded.mQueue.end());
     EXPECT_EQ((*violet)->mNode->getName(), "s_fiol_shkala_zuma_psd");
     EXPECT_FLOAT_EQ(loaded.mCurrentHits, hits);
-    EXPECT_FLOAT_EQ(loaded.mFlaskTime, 0.0f) << "the flask is not saved";
+    EXPECT_NEAR(loaded.mFlaskTime, flask, 1e-4f) << "the time earned stays in the flask";
     EXPECT_TRUE(loaded.mIntro) << "the start plays again";
 }
 

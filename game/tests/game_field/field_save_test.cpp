@@ -7,9 +7,12 @@
 #include "game/game_field/chip_manager.h"
 #include "game/game_field/field_hash.h"
 #include "game/game_field/game_field_properties.h"
+#include "game/game_field/game_tasks.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "game/services/task.h"
+#include "game/services/task_manager.h"
 
 #include <cmath>
 #include <fstream>
@@ -263,6 +266,26 @@ TEST_F(FieldSaveTest, ChipsBeingDestroyedAreNotSavedAndAnEmptyReservedListIsEmpt
     const pugi::xml_node defs = document.child("root").child("field").child("mGameFieldProperties").child("chipdef");
     EXPECT_EQ(defs.attribute("size").as_uint(), 35u);
     EXPECT_EQ(std::distance(defs.children().begin(), defs.children().end()), 35);
+}
+
+// What the level has on its way (points coming in, a cell to free) happens before the save, so the
+// save holds it; the kept channel's tasks (the music) wait as they were.
+TEST_F(FieldSaveTest, TheLevelsDelayedActionsHappenBeforeTheSave)
+{
+    start(kSwapBoard);
+    const std::uint32_t points = field->mGamePoints;
+    field->addTask(new Param2Task<GameField*, int, &GameTasks::addScore>(5.0f, 0, field, 40));
+    Cell* cell = field->getCell(2, 2);
+    cell->reserved = true;
+    field->addTask(new Param2Task<Cell*, bool, &GameTasks::setReserveCell>(3.0f, 1, cell, false));
+    field->addTask(new Param2Task<GameField*, int, &GameTasks::addScore>(1.0f, TaskManager::kKeptChannel, field, 7));
+    const std::string text = saveText(*field);
+    EXPECT_EQ(field->mGamePoints, points + 40);
+    EXPECT_FALSE(cell->reserved);
+    EXPECT_EQ(tasks.getCount(), 1u) << "the kept channel's task waits";
+    GameField& restored = restore(text);
+    EXPECT_EQ(restored.mGamePoints, points + 40);
+    EXPECT_FALSE(restored.getCell(2, 2)->reserved);
 }
 
 TEST_F(FieldSaveTest, ReservedCellsComeBackInTheirOrder)

@@ -143,18 +143,23 @@ protected:
         ASSERT_TRUE(runUntil([&] { return levelElements(&field()) && levelElements(&field())->mActivated; }))
             << "the level's goal runs";
     }
+    // Swaps the pair the field's hint finds.
+    void hintSwap()
+    {
+        SwapFieldController& controller = *field().mFieldController;
+        controller.findHint();
+        ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
+        const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
+        controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
+        controller.onRelease();
+        controller.onPress(second);
+        controller.onRelease();
+    }
     // Swaps the pairs the field's hint finds until the goal is reached.
     void winField()
     {
         for (int moves = 0; moves < 80 && !extension().isLevelGoalReached(); ++moves) {
-            SwapFieldController& controller = *field().mFieldController;
-            controller.findHint();
-            ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
-            const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
-            controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
-            controller.onRelease();
-            controller.onPress(second);
-            controller.onRelease();
+            ASSERT_NO_FATAL_FAILURE(hintSwap());
             for (int i = 0; i < 180 && !extension().isLevelGoalReached(); ++i)
                 frame();
         }

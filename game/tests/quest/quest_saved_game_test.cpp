@@ -3,8 +3,14 @@
 // whose result is already due restored as the action part, and gone once the level is completed.
 #include "quest_mode_fixture.h"
 
+#include "game/game_elements/core/chip_counter_trigger.h"
+#include "game/game_elements/goals/rising_flurn_game_element.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -134,6 +140,44 @@ TEST_F(QuestSavedGame, BackToTheBookSavesTheLevelAndItsContinueRestoresIt)
     settle();
     ASSERT_EQ(state(), QS::kGamefield);
     EXPECT_EQ(field().mGamePoints, points);
+}
+
+// The fifth level of the second episode (a rising flurn) saved three moves in by the code from
+// before the flurn kept its counts: the file "save_game/quest_level_2_5_before.dat" was written by
+// this test with VX_WRITE_SAVE_FIXTURES set. Continued, it loads quietly, its points come back, the
+// flurn counts again from nothing (the old save holds no count) and the level plays on.
+TEST_F(QuestSavedGame, ASaveWrittenBeforeTheFlurnKeptItsCountsStillContinues)
+{
+    const std::string fixture = VX_TEST_DATA_DIR "/save_game/quest_level_2_5_before.dat";
+    constexpr std::uint32_t kSavedPoints = 120;
+    ASSERT_NO_FATAL_FAILURE(enterAt(1, 4));
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    auto move = [&] {
+        ASSERT_NO_FATAL_FAILURE(hintSwap());
+        run(4.0f);
+    };
+    if (std::getenv("VX_WRITE_SAVE_FIXTURES")) {
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NO_FATAL_FAILURE(move());
+        ASSERT_EQ(mState->saveProgress(), 0);
+        std::ofstream(fixture, std::ios::binary) << mFolder.readBytes(QS::progressFileName());
+        GTEST_SKIP() << "written with " << field().mGamePoints << " points";
+    }
+    std::ifstream in(fixture, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty()) << fixture;
+    mFolder.writeBytes(QS::progressFileName(), bytes);
+
+    choose(4, true);
+    ASSERT_EQ(state(), QS::kGamefield);
+    EXPECT_EQ(field().mGamePoints, kSavedPoints);
+    auto* flurn = levelElements(&field())->find<RisingFlurnGameElement>();
+    ASSERT_NE(flurn, nullptr);
+    EXPECT_TRUE(flurn->mActive);
+    EXPECT_EQ(flurn->mChipCounterTrigger->mTotalCount, 0) << "the old save holds no count";
+    ASSERT_NO_FATAL_FAILURE(move());
+    EXPECT_EQ(state(), QS::kGamefield);
+    EXPECT_GT(field().mGamePoints, kSavedPoints) << "the level plays on";
 }
 
 } // namespace

@@ -27,9 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -358,6 +360,41 @@ TEST_F(UnlimitedMode, TheQueueGameCountsItsRemovalsIsContinuedAndEndsIntoItsTabl
     const std::uint64_t points = std::uint64_t(extension().mLevelStats.mPointsCount);
     EXPECT_GE(points, best + 700);
     EXPECT_EQ(mTops.getBestRecord(1).mPoints, points);
+}
+
+// A queue game left running, saved in the format from before the level saves kept more of the
+// kinds (nothing the queue game writes changed then; the file "save_game/unlimited_queue_before.dat"
+// was written by this test with VX_WRITE_SAVE_FIXTURES set): continued, it loads quietly with its
+// roundels and its points.
+TEST_F(UnlimitedMode, AQueueGameSavedBeforeTheLevelSavesKeptMoreStillContinues)
+{
+    const std::string fixture = VX_TEST_DATA_DIR "/save_game/unlimited_queue_before.dat";
+    constexpr std::size_t kSavedRoundels = 30;
+    auto queue = [&] { return levelElements(&field())->find<UnlimitedZumaQueue>(); };
+    data().mQueueModeHintShowed = true; // the hint would hold the game until it is closed
+    mUnlimited->setVariant(1);
+    if (std::getenv("VX_WRITE_SAVE_FIXTURES")) {
+        mUnlimited->continueSavedGame = false;
+        enter("UnlimitedGameMode");
+        ASSERT_TRUE(runUntil([&] { return levelElements(&field())->mActivated && !queue()->mIntro; }));
+        frames(120);
+        field().mGamePoints = 2345;
+        const std::size_t roundels = queue()->mQueue.size();
+        enter("MainMenu");
+        std::ifstream in(saveFile(), std::ios::binary);
+        std::ofstream(fixture, std::ios::binary) << in.rdbuf();
+        GTEST_SKIP() << "written with " << roundels << " roundels";
+    }
+    std::ifstream in(fixture, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty()) << fixture;
+    std::ofstream(saveFile(), std::ios::binary) << bytes;
+    mUnlimited->continueSavedGame = true;
+    enter("UnlimitedGameMode");
+    ASSERT_NE(queue(), nullptr);
+    EXPECT_EQ(queue()->mQueue.size(), kSavedRoundels);
+    EXPECT_EQ(field().mGamePoints, 2345u);
+    EXPECT_GT(chipsOnField(), 0);
 }
 
 } // namespace

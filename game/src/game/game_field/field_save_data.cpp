@@ -12,6 +12,7 @@
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/save_game/save_game_members.h"
+#include "game/services/task_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,6 +267,10 @@ void GameField::loadChipPrototypeLimiters(SaveGameInputSerializer& in)
 
 int GameField::save(SaveGameOutputSerializer& out)
 {
+    // The level's delayed actions (points, time, cleared cells, the elements' releases) are not
+    // saved: they happen now, so that the save holds their outcome.
+    if (mTaskManager)
+        mTaskManager->finishTasks(false);
     mFieldController->reset(true);
     mChipAppearenceManager->clear();
     if (mGameFieldProperties)

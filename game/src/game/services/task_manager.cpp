@@ -55,13 +55,7 @@ void TaskManager::update(float dt)
             continue;
         }
 
-        mRunning = task;
-        mRunningRemoved = false;
-        mMutex.unlock();
-        const bool done = task->run();
-        mMutex.lock();
-        mRunning = nullptr;
-
+        const bool done = runReleased(task);
         if (done || mRunningRemoved) {
             if (done)
                 setBlocked(task->mChannel, false);
@@ -74,6 +68,45 @@ void TaskManager::update(float dt)
         setBlocked(task->mChannel, true);
         return;
     }
+}
+
+bool TaskManager::runReleased(Task* task)
+{
+    // Without the lock: a run may queue or remove tasks, and a job thread never waits for it.
+    mRunning = task;
+    mRunningRemoved = false;
+    mMutex.unlock();
+    const bool done = task->run();
+    mMutex.lock();
+    mRunning = nullptr;
+    return done;
+}
+
+void TaskManager::finishTasks(bool all)
+{
+    VX::ScopedLock lock(mMutex);
+    for (int round = 0; round < kFinishRounds; ++round) {
+        // As in update: the tasks this round's runs queue wait for the next round.
+        const std::uint64_t end = mNextSerial;
+        bool ran = false;
+        for (auto it = mTasks.begin(); it != mTasks.end() && it->serial < end;) {
+            Task* task = it->task;
+            if (!all && task->mChannel == kKeptChannel) {
+                ++it;
+                continue;
+            }
+            if (runReleased(task) || mRunningRemoved) {
+                delete task;
+                it = mTasks.erase(it);
+                ran = true;
+                continue;
+            }
+            ++it;
+        }
+        if (!ran)
+            break;
+    }
+    mBlocked.fill(false);
 }
 
 bool TaskManager::isUpdating() const

@@ -40,6 +40,12 @@ public:
     void removeTasks(bool all);
     // Raises the updating flag, then walks the queue (see the top of this file).
     void update(float dt);
+    // Runs every task (or, when all is false, every task but those of channel 2) now, oldest
+    // first, as if its delay had passed: what a level saved in the middle has on its way happens
+    // before the save. Tasks those runs queue are run too, for at most kFinishRounds rounds; a
+    // task whose run fails stays queued.
+    void finishTasks(bool all);
+    static constexpr int kFinishRounds = 8;
 
     // Raised by every update and at construction; the state manager updates the queue only while
     // it is clear and clears it after, so the first frame processes nothing.
@@ -58,6 +64,8 @@ private:
     };
 
     void setBlocked(int channel, bool blocked);
+    // Runs the task with the lock let go (held by the caller, once); true when it is done.
+    bool runReleased(Task* task);
 
     mutable VX::Mutex mMutex;
     std::list<Entry> mTasks;

@@ -318,13 +318,9 @@ int BurningChipsTrainingGameElement::load(SaveGameInputSerializer& in)
     int result = in.loadInt("istage", stage);
     // A damaged save's unknown step would hold the level's goal for ever.
     mStage = stage >= kFirstSwap && stage <= kFireLaunch ? stage : kFinished;
+    ScenenodeSaveData scene;
     if (mOwnsHintScene && mHintScene)
-    {
-        ScenenodeSaveData scene;
         result = in.loadObject("sceneSaveData", scene);
-        if (result == 0)
-            scene.restore(mHintScene);
-    }
     if (mBonusType < 0)
         mBonusType = kFireLaunchBonus;
     switch (mStage)
@@ -341,5 +337,8 @@ int BurningChipsTrainingGameElement::load(SaveGameInputSerializer& in)
     default:
         break;
     }
+    // The step shown again, its hint scene plays on from where it was.
+    if (mOwnsHintScene && mHintScene && result == 0)
+        scene.restore(mHintScene);
     return result;
 }

@@ -14,11 +14,19 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
+
+// A chip's colour group is a byte.
+constexpr std::int32_t kMaxGroup = 255;
 
 void showTree(AE::ISceneNode* node, bool shown)
 {
@@ -122,6 +130,64 @@ void PuzzleChipPaires::restoreAfterLoad()
 {
     goal_trigger::switchOn(mTrigger);
     mLastSwapCount.mLastSeen = playerMoveCount(owner);
+    // The level's start paused the field: a race saved past its start scene runs on at once.
+    refreshSlots();
+    if (mStarting)
+        pauseField();
+    else
+        resumeField();
+}
+
+int PuzzleChipPaires::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    out.saveInt("mPairs", mPairs);
+    out.saveInt("mFirstGroup", mFirstGroup);
+    out.saveBool("mFirstMatched", mFirstMatched);
+    out.saveInt("mSecondGroup", mSecondGroup);
+    out.saveBool("mSecondMatched", mSecondMatched);
+    if (mGauge)
+        out.saveObject("mGauge", *mGauge);
+    out.saveFloat("mRiseTimer", mRiseTimer);
+    out.saveBool("mResetPending", mResetPending);
+    out.saveBool("mKeepSecond", mKeepSecond);
+    out.saveFloat("mResetTimer", mResetTimer);
+    out.saveBool("mStarting", mStarting);
+    return out.saveFloat("mStartTimer", mStartTimer);
+}
+
+int PuzzleChipPaires::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    // A save from before the race was kept holds none of it: the level's start stands.
+    std::int32_t pairs = mPairs, first = mFirstGroup, second = mSecondGroup;
+    in.loadInt("mPairs", pairs);
+    in.loadInt("mFirstGroup", first);
+    in.loadBool("mFirstMatched", mFirstMatched);
+    in.loadInt("mSecondGroup", second);
+    in.loadBool("mSecondMatched", mSecondMatched);
+    mPairs = std::max(pairs, 0);
+    mFirstGroup = first >= -1 && first <= kMaxGroup ? first : -1;
+    mSecondGroup = second >= -1 && second <= kMaxGroup ? second : -1;
+    if (mGauge)
+    {
+        in.loadObject("mGauge", *mGauge);
+        for (float* value : {&mGauge->mValue, &mGauge->mTargetValue})
+            *value = std::isfinite(*value) ? std::clamp(*value, 0.0f, 1.0f) : 0.5f;
+    }
+    for (auto [name, value] : {std::pair{"mRiseTimer", &mRiseTimer}, std::pair{"mResetTimer", &mResetTimer}})
+    {
+        in.loadFloat(name, *value);
+        if (!std::isfinite(*value) || *value < 0.0f)
+            *value = 0.0f;
+    }
+    in.loadBool("mResetPending", mResetPending);
+    in.loadBool("mKeepSecond", mKeepSecond);
+    in.loadBool("mStarting", mStarting);
+    in.loadFloat("mStartTimer", mStartTimer);
+    if (!std::isfinite(mStartTimer) || mStartTimer < 0.0f)
+        mStartTimer = 0.0f;
+    return result;
 }
 
 float PuzzleChipPaires::getProgress()

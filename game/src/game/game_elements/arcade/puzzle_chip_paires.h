@@ -13,8 +13,11 @@
 // its marker "progress" and the slot nodes, each holding "icon_group_<n>" per group and a last child
 // that always shows, and the marker "appear"), "target" (0 or less: no goal, progress 1.0; the gauge
 // still runs). Scenes "tetris_warning_xml" and "start_level_xml".
-// Saves "mActive" only: a loaded level starts with empty slots and the gauge half full; after the
-// load the trigger is switched on again and the move count seen is the field's.
+// Saves "mActive", then the race: "mPairs", "mFirstGroup", "mFirstMatched", "mSecondGroup",
+// "mSecondMatched", "mGauge", "mRiseTimer", "mResetPending", "mKeepSecond", "mResetTimer",
+// "mStarting", "mStartTimer" (a save without them starts with empty slots and the gauge half full).
+// After the load the trigger is switched on again, the move count seen is the field's, and the
+// field runs unless the start scene still plays.
 // Ownership: owns the gauge (and its scene), the warning and start scenes and the sound's user; the
 // trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -41,6 +44,8 @@ public:
     void activate() override;
     void deactivate() override;
     void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void update(float dt) override;
     void drawBottomLayers() override;
     void drawMiddleLayers() override;

@@ -238,7 +238,8 @@ int UnlimitedZumaQueue::save(SaveGameOutputSerializer& out)
     out.saveFloat("mBackTime", mBackTime);
     out.saveBool("mWarningEnable", mWarningEnable);
     out.saveFloat("mCurrentHits", mCurrentHits);
-    return saveAchievementCount(out, "achievCount", kAchievement);
+    saveAchievementCount(out, "achievCount", kAchievement);
+    return out.saveFloat("mFlaskTime", mFlaskTime);
 }
 
 int UnlimitedZumaQueue::load(SaveGameInputSerializer& in)
@@ -269,6 +270,11 @@ int UnlimitedZumaQueue::load(SaveGameInputSerializer& in)
     in.loadBool("mWarningEnable", mWarningEnable);
     in.loadFloat("mCurrentHits", mCurrentHits);
     loadAchievementCount(in, "achievCount", kAchievement);
+    // The time the player earned stays in the flask (a save from before it was kept: empty).
+    in.loadFloat("mFlaskTime", mFlaskTime);
+    mFlaskTime = std::isfinite(mFlaskTime) ? std::clamp(mFlaskTime, 0.0f, std::max(mTimerMax, 0.0f)) : 0.0f;
+    if (mFlask)
+        mFlask->mValue = mFlask->mTargetValue = mTimerMax != 0.0f ? mFlaskTime / mTimerMax : 0.0f;
     if (mActive)
     {
         if (mStartScene)

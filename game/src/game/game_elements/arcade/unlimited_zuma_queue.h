@@ -12,8 +12,9 @@
 // "sliv_fx", sound "kolba_timer_sound" (looped), comets of the comet kit.
 // Saves "mActive", "mTrigger", "zumaChipDefs", "mStartQueuePosition", "mQueueSpeed", "mLastSpeed",
 // "mdQueueSpeed", "mForwardPause", "mBackDelay", "mBackTime", "mWarningEnable", "mCurrentHits",
-// "achievCount"; the flask, the comets and the removal timers start empty after a load, and a
-// running queue replays its start phase. A save without queue chips starts the 30 chips afresh.
+// "achievCount", then "mFlaskTime" (the time in the flask; a save without it loads an empty
+// flask); the comets and the removal timers start empty after a load, and a running queue replays
+// its start phase. A save without queue chips starts the 30 chips afresh.
 // Ownership: as the queue, plus the flask gauge (with its scene), the comets and the drain effect.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/arcade/zuma_queue.h"

@@ -19,9 +19,14 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/render/game_field_renderer.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -156,6 +161,96 @@ void BombGameElement::restoreAfterLoad()
     // The save holds no trigger: it would stay deaf. The move counter starts again with the field.
     goal_trigger::switchOn(mTrigger);
     mMoveGate.mLastSeen = playerMoveCount(owner);
+    setBombLimiter();
+    // The bombs on the field are found again and take up their counts where they stood.
+    scanForBombs();
+    for (const LoadedCount& count : mLoadedCounts)
+        for (Bomb& bomb : mBombs)
+            if (bomb.chip && zone_cells::chipCell(*bomb.chip) == count.cell)
+            {
+                bomb.movesCounted = std::clamp(count.moves, 0, std::max(mMovesToExplode - 1, 0));
+                bomb.secondsCounted = std::clamp(count.seconds, 0.0f, mSecondsToExplode);
+                if (mCountMoves && mMovesToExplode - bomb.movesCounted == 1 && bomb.scene)
+                    playFromStart(bomb.scene.get(), "jolting", true);
+            }
+    mLoadedCounts.clear();
+}
+
+int BombGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    std::vector<VX::Vector2<int>> released;
+    for (const ZoneCell& record : mZoneCells)
+        if (record.mDestroy)
+            released.push_back(record.mCell);
+    saveCells(out, "mReleasedCells", released);
+    out.saveFloat("mReleasedBombs", mReleasedBombs);
+    // A bomb by its chip's cell, in the field's order (the bombs are found again in it); one
+    // going off has done its work already.
+    std::vector<const Bomb*> kept;
+    for (const Bomb& bomb : mBombs)
+        if (bomb.chip && !bomb.exploding)
+            kept.push_back(&bomb);
+    const auto order = [](const Bomb* bomb) {
+        const VX::Vector2<int> cell = zone_cells::chipCell(*bomb->chip);
+        return std::pair(cell.x, cell.y);
+    };
+    std::stable_sort(kept.begin(), kept.end(), [&](const Bomb* a, const Bomb* b) { return order(a) < order(b); });
+    std::vector<VX::Vector2<int>> cells;
+    std::vector<std::int32_t> moves;
+    std::vector<float> seconds;
+    for (const Bomb* bomb : kept)
+    {
+        cells.push_back(zone_cells::chipCell(*bomb->chip));
+        moves.push_back(bomb->movesCounted);
+        seconds.push_back(bomb->secondsCounted);
+    }
+    saveCells(out, "mBombCells", cells);
+    out.saveIntArray("mBombMoves", moves.data(), static_cast<int>(moves.size()));
+    return out.saveEntries("mBombSeconds", seconds.size(), [&](std::size_t i, const std::string& entry) {
+        out.saveFloat(entry.c_str(), seconds[i]);
+    });
+}
+
+int BombGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    std::vector<VX::Vector2<int>> zone, released;
+    for (const ZoneCell& record : mZoneCells)
+        zone.push_back(record.mCell);
+    zone_cells::loadCellsWithin(in, "mReleasedCells", released, zone);
+    for (const VX::Vector2<int>& cell : released)
+        releaseZoneCell(cell.x, cell.y);
+    in.loadFloat("mReleasedBombs", mReleasedBombs);
+    if (!std::isfinite(mReleasedBombs))
+        mReleasedBombs = 1.0f;
+    mReleasedBombs = std::clamp(mReleasedBombs, 1.0f, std::max(1.0f, static_cast<float>(mBombsCount)));
+    std::vector<VX::Vector2<int>> cells;
+    loadCells(in, "mBombCells", cells);
+    std::vector<std::int32_t> moves(cells.size(), 0);
+    in.loadIntArray("mBombMoves", moves.data(), static_cast<int>(moves.size()));
+    std::vector<float> seconds(cells.size(), 0.0f);
+    in.loadEntries("mBombSeconds", seconds.size(), [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
+        in.loadFloat(entry.c_str(), seconds[i]);
+    });
+    mLoadedCounts.clear();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        mLoadedCounts.push_back({cells[i], moves[i], std::isfinite(seconds[i]) ? seconds[i] : 0.0f});
+    return result;
+}
+
+void BombGameElement::setBombLimiter()
+{
+    GameField* field = owner ? owner->mGameField : nullptr;
+    ChipManager* chips = field ? field->chipManager() : nullptr;
+    if (mBombPrototypes.empty() || !chips)
+        return;
+    if (ChipPrototypeLimiter* limiter = chips->findLimiterOfPrototype(mBombPrototypes.front()))
+    {
+        const auto n = static_cast<std::uint32_t>(mReleasedBombs);
+        limiter->minimum = n;
+        limiter->maximum = n + 1;
+    }
 }
 
 bool BombGameElement::isTracked(const Chip* chip) const
@@ -263,17 +358,10 @@ void BombGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
 
 void BombGameElement::countMove()
 {
-    GameField* field = owner ? owner->mGameField : nullptr;
-    ChipManager* chips = field ? field->chipManager() : nullptr;
     if (mReleasedBombs < static_cast<float>(mBombsCount) && !mBombPrototypes.empty())
     {
         mReleasedBombs += 1.0f;
-        if (ChipPrototypeLimiter* limiter = chips ? chips->findLimiterOfPrototype(mBombPrototypes.front()) : nullptr)
-        {
-            const auto n = static_cast<std::uint32_t>(mReleasedBombs);
-            limiter->minimum = n;
-            limiter->maximum = n + 1;
-        }
+        setBombLimiter();
     }
     if (!mCountMoves)
         return;

@@ -11,9 +11,11 @@
 // Level parameters: "radius", "checkMoves", "forBoom", "bombsCount", "behaviorName", zone "zone".
 // A behaviour name that is not a chip behaviour (type 0, the plain layer every chip has) would make
 // every chip a bomb: the element logs it and stays idle.
-// Saves "mActive" only: the bombs on the field are found again, with fresh counts, and the trigger
-// and the move count seen are brought back by restoreAfterLoad. The released cells are the field's
-// own clickable flags.
+// Saves "mActive", then "mReleasedCells" (the zone cells released), "mReleasedBombs" and, per bomb
+// not going off, its chip's cell ("mBombCells"), its moves ("mBombMoves") and its seconds
+// ("mBombSeconds"); a save without them loads with nothing released. restoreAfterLoad brings back
+// the trigger, the move count seen and the bomb limiter, finds the bombs on the field again and
+// gives each the counts saved for its cell.
 // Ownership: owns the bomb scenes; the trigger belongs to the trigger manager (handed back when
 // the element goes).
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -53,6 +55,8 @@ public:
     void activate() override;
     void deactivate() override;
     void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void update(float dt) override;
     // The bomb scenes, upper rows first, so that a lower bomb's label lies over an upper one's.
     void drawBottomLayers() override;
@@ -84,5 +88,15 @@ private:
     bool isTracked(const Chip* chip) const;
     void placeFirstBomb(GameFieldProperties& grid);
     void countMove();
+    // The bombs' limiter: as many bombs on the field as released, one more coming.
+    void setBombLimiter();
     GameFieldProperties* grid() const;
+
+    struct LoadedCount
+    {
+        VX::Vector2<int> cell;
+        int moves = 0;
+        float seconds = 0.0f;
+    };
+    std::vector<LoadedCount> mLoadedCounts; // from load until restoreAfterLoad
 };

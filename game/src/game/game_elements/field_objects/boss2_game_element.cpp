@@ -269,7 +269,8 @@ int Boss2GameElement::load(SaveGameInputSerializer& in)
     IGameElement::load(in);
     std::int32_t stage = bossStage;
     in.loadInt("bossStage", stage);
-    bossStage = std::clamp(stage, static_cast<std::int32_t>(kAppearing), static_cast<std::int32_t>(kHit));
+    const std::int32_t savedStage = std::clamp(stage, static_cast<std::int32_t>(kAppearing), static_cast<std::int32_t>(kHit));
+    bossStage = savedStage;
     if (mTrigger)
         in.loadObject("mTrigger", *mTrigger);
     in.loadFloat("mHittedTime", mHittedTime);
@@ -283,6 +284,11 @@ int Boss2GameElement::load(SaveGameInputSerializer& in)
         mProgressiveScene->mTargetValue =
             std::max(mProgressiveScene->mTargetValue, static_cast<float>(mTotalHits) / static_cast<float>(mTargetHits));
     if (mTotalHits < mTargetHits)
+    {
         appear(false);
+        // A boss that stood takes the next hit at once; one just hit appears at its next place.
+        if (savedStage == kStanding)
+            bossStage = kStanding;
+    }
     return result;
 }

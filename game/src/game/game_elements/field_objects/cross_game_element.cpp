@@ -11,12 +11,16 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -101,6 +105,49 @@ void CrossGameElement::restoreAfterLoad()
     // The save holds no trigger: it would stay deaf.
     goal_trigger::switchOn(mTrigger);
     mLastSwapCount.mLastSeen = playerMoveCount(owner);
+    if (mSelectedRow >= 0)
+        showLightning(true);
+    if (mSelectedColumn >= 0)
+        showLightning(false);
+}
+
+int CrossGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    saveCells(out, "mMarkedCells", mMarkedCells);
+    saveCells(out, "mShownCells", mShownCells);
+    out.saveInt("mSelectedColumn", mSelectedColumn);
+    out.saveInt("mSelectedRow", mSelectedRow);
+    out.saveBool("mStruck", mStruck);
+    return out.saveFloat("mStrikeTime", mStrikeTime);
+}
+
+int CrossGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    // Only goal cells are marked, each once, whatever the file holds; a save from before the marks
+    // were kept holds none.
+    CellList marked, shown;
+    loadCells(in, "mMarkedCells", marked);
+    loadCells(in, "mShownCells", shown);
+    mMarkedCells.clear();
+    for (const VX::Vector2<int>& cell : marked)
+        markCell(cell.x, cell.y);
+    mShownCells.clear();
+    for (const VX::Vector2<int>& cell : shown)
+        if (std::find(mMarkedCells.begin(), mMarkedCells.end(), cell) != mMarkedCells.end() &&
+            std::find(mShownCells.begin(), mShownCells.end(), cell) == mShownCells.end())
+            mShownCells.push_back(cell);
+    std::int32_t column = -1, row = -1;
+    in.loadInt("mSelectedColumn", column);
+    in.loadInt("mSelectedRow", row);
+    mSelectedColumn = column >= 0 && column <= kLastColumn ? column : -1;
+    mSelectedRow = row >= 1 && row <= kLastRow ? row : -1;
+    in.loadBool("mStruck", mStruck);
+    in.loadFloat("mStrikeTime", mStrikeTime);
+    if (!std::isfinite(mStrikeTime) || mStrikeTime < 0.0f)
+        mStrikeTime = 0.0f;
+    return result;
 }
 
 void CrossGameElement::markCell(int x, int y)
@@ -191,27 +238,33 @@ void CrossGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
     if (isHorizontalStrike(*chips, *swapped))
     {
         mSelectedRow = static_cast<int>(swapped->mPosition.y);
-        if (mHorizontalLightning)
-        {
-            mHorizontalLightning->setEnabled(true);
-            mHorizontalLightning->setWorldPosition(
-                {static_cast<float>(cells->mInitialGridOffsetX),
-                 field->mCellHeight * static_cast<float>(mSelectedRow) + static_cast<float>(cells->mGridOffsetY)});
-        }
+        showLightning(true);
     }
     else
     {
         mSelectedColumn = static_cast<int>(swapped->mPosition.x);
-        if (mVerticalLightning)
-        {
-            mVerticalLightning->setEnabled(true);
-            mVerticalLightning->setWorldPosition(
-                {field->mCellWidth * static_cast<float>(mSelectedColumn) + static_cast<float>(cells->mGridOffsetX),
-                 static_cast<float>(cells->mInitialGridOffsetY) + 90.0f});
-        }
+        showLightning(false);
     }
     if (mSelectedColumn >= 0 && mSelectedRow >= 0)
         strike();
+}
+
+void CrossGameElement::showLightning(bool row)
+{
+    const GameFieldProperties* cells = zone_cells::workingCells(owner);
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    AE::ISceneNode* lightning = row ? mHorizontalLightning.get() : mVerticalLightning.get();
+    if (!lightning || !cells || !field)
+        return;
+    lightning->setEnabled(true);
+    if (row)
+        lightning->setWorldPosition(
+            {static_cast<float>(cells->mInitialGridOffsetX),
+             field->mCellHeight * static_cast<float>(mSelectedRow) + static_cast<float>(cells->mGridOffsetY)});
+    else
+        lightning->setWorldPosition(
+            {field->mCellWidth * static_cast<float>(mSelectedColumn) + static_cast<float>(cells->mGridOffsetX),
+             static_cast<float>(cells->mInitialGridOffsetY) + 90.0f});
 }
 
 void CrossGameElement::strike()

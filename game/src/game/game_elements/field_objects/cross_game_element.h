@@ -13,8 +13,9 @@
 // Level parameters: zone "zone" (the goal cells; none: every cell of rows 1..9), "sceneName" (a
 // scene resource, played and drawn). Fixed: "s_cell_selector" of "shared_game_elements_sprites",
 // "glighting_xml", "vlighting_xml", "crosswise_fx", "cross_boom_sound".
-// Saves "mActive" only: marks and selections start again after a load; the trigger and the move
-// count seen are brought back by restoreAfterLoad.
+// Saves "mActive", then "mMarkedCells", "mShownCells", "mSelectedColumn", "mSelectedRow", "mStruck"
+// and "mStrikeTime" (a save without them loads with nothing marked); the trigger, the move count
+// seen and the selection's lightning are brought back by restoreAfterLoad.
 // Ownership: owns its scenes, sprite, effect and one user of its sound; the trigger belongs to the
 // trigger manager (handed back when the element goes).
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -44,6 +45,8 @@ public:
     void activate() override;
     void deactivate() override;
     void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void update(float dt) override;
     void drawBottomLayers() override;
     void drawMiddleLayers() override;
@@ -75,4 +78,6 @@ private:
     void markColorGroup(int group);
     bool isHorizontalStrike(const std::vector<Chip*>& chips, const Chip& swapped) const;
     void strike();
+    // The lightning of the selected row (or column) along it.
+    void showLightning(bool row);
 };

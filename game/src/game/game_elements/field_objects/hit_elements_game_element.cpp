@@ -11,9 +11,12 @@
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field_properties.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <pugixml.hpp>
 
 namespace {
@@ -242,8 +245,38 @@ void HitElementsGameElement::deactivate()
 
 void HitElementsGameElement::restoreAfterLoad()
 {
-    // The save holds no trigger, and the counts start again: every element listens.
-    activate();
+    // The save holds no trigger: an element listens until its last stage, and shows the stage its
+    // count has reached.
+    for (const auto& e : mElements)
+    {
+        const int stage = e->stageOf(e->chipsDestroyed);
+        if (stage >= std::max(e->stagesCount, 1))
+            goal_trigger::switchOff(e->trigger);
+        else
+            goal_trigger::switchOn(e->trigger);
+        if (stage > 0)
+            playIfThere(e->elementScene, e->sceneOwned, e->destroyingPartAnimation + std::to_string(stage));
+    }
+}
+
+int HitElementsGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    std::vector<std::int32_t> counted;
+    for (const auto& e : mElements)
+        counted.push_back(e->chipsDestroyed);
+    return out.saveIntArray("mChipsDestroyed", counted.data(), static_cast<int>(counted.size()));
+}
+
+int HitElementsGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    std::vector<std::int32_t> counted(mElements.size(), 0);
+    // A save from before the counts were kept holds none: they start again.
+    if (in.loadIntArray("mChipsDestroyed", counted.data(), static_cast<int>(counted.size())) == 0)
+        for (std::size_t i = 0; i < mElements.size(); ++i)
+            mElements[i]->chipsDestroyed = std::max(counted[i], 0);
+    return result;
 }
 
 void HitElementsGameElement::update(float dt)

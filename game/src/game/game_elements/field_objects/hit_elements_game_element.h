@@ -11,8 +11,9 @@
 // The progress is the mean of the elements' counted / to destroy (not capped); an element with no
 // chips to destroy counts 1, and without stages its one stage is the whole count.
 //
-// Saves "mActive" only: the counts start again after a load; the triggers of elements still
-// listening are switched on again by restoreAfterLoad.
+// Saves "mActive", then "mChipsDestroyed" (each element's count; a save without it starts the
+// counts again); restoreAfterLoad switches the triggers of elements still listening on again and
+// shows each element's stage.
 // Ownership: owns the attack scenes, loaded element scenes ("@back" nodes are the mode's) and the
 // element records; the triggers belong to the trigger manager (handed back when it goes).
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -61,6 +62,8 @@ public:
     void activate() override;
     void deactivate() override;
     void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void update(float dt) override;
     void drawTopLayers() override;
     void drawBottomLayers() override;

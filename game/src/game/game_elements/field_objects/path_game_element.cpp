@@ -66,11 +66,17 @@ bool contains(const std::vector<VX::Vector2<int>>& cells, VX::Vector2<int> cell)
 
 } // namespace
 
-int PathGameElement::TargetZone::save(SaveGameOutputSerializer& out) { return saveCells(out, "mHitCells", mHitCells); }
+int PathGameElement::TargetZone::save(SaveGameOutputSerializer& out)
+{
+    saveCells(out, "mHitCells", mHitCells);
+    return out.saveBool("mCompleted", mCompleted);
+}
 
 int PathGameElement::TargetZone::load(SaveGameInputSerializer& in)
 {
     const int result = loadCells(in, "mHitCells", mHitCells);
+    // A save from before the channels' ends were kept leaves them open.
+    in.loadBool("mCompleted", mCompleted);
     refreshScenesAfterLoad();
     return result;
 }

@@ -13,7 +13,8 @@
 // channel holding "begin"@x@y, "path" with "step"@x@y children, "end"@x@y, "color"@r@g@b),
 // "LayersCount" and "Textures" (the water layers), "gatesScene" (scene resource).
 // Saves, in order: "mActive", "mChipDestroyTrigger", "mSelectedTarget", "mTargetsList" (each
-// channel's open cells "mHitCells"), "mCurrentPath". Cells' empty flags come back with the field.
+// channel's open cells "mHitCells", then whether the water reached its end "mCompleted"),
+// "mCurrentPath". Cells' empty flags come back with the field.
 // Ownership: owns the step scenes, the gates scene, the sprites and the water layers; the trigger
 // belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.

@@ -331,7 +331,11 @@ int RowGameElement::save(SaveGameOutputSerializer& out)
         out.saveObject("mCheckZone", *mCheckZone);
     out.saveInt("mHP", mHP);
     out.saveInt("mActionsCount", static_cast<int>(mActionsCount.mLastSeen));
-    return out.saveFloat("mRespawnTime", mRespawnTime);
+    out.saveFloat("mRespawnTime", mRespawnTime);
+    // A wave in flight still hits once loaded: the hit it carries and the flight it has left.
+    const bool hitFlying = mWaveFlying && mHitPending;
+    out.saveBool("mHitPending", hitFlying);
+    return out.saveFloat("mWaveLeft", hitFlying ? std::max(mWaveDuration - mWaveTime, 0.0f) : 0.0f);
 }
 
 int RowGameElement::load(SaveGameInputSerializer& in)
@@ -346,9 +350,23 @@ int RowGameElement::load(SaveGameInputSerializer& in)
     in.loadInt("mActionsCount", seen);
     mActionsCount.mLastSeen = static_cast<std::uint32_t>(seen);
     const int result = in.loadFloat("mRespawnTime", mRespawnTime);
+    bool hitFlying = false;
+    float waveLeft = 0.0f;
+    in.loadBool("mHitPending", hitFlying);
+    in.loadFloat("mWaveLeft", waveLeft);
     // A damaged save must not take the progress out of 0..1.
     mHP = std::clamp(mHP, 0, std::max(mMaxHP, 0));
+    if (!std::isfinite(mRespawnTime) || mRespawnTime < 0.0f)
+        mRespawnTime = 0.0f;
     resetAfterLoad();
+    // The wave's flight goes on unseen (its effect only shows a flight) and hits when it lands.
+    if (hitFlying)
+    {
+        mWaveFlying = true;
+        mHitPending = true;
+        mWaveTime = 0.0f;
+        mWaveDuration = std::isfinite(waveLeft) ? std::clamp(waveLeft, 0.0f, 10.0f) : 0.0f;
+    }
     return result;
 }
 
@@ -364,7 +382,7 @@ void RowGameElement::resetAfterLoad()
     if (mBoomScene)
         mBoomScene->setTime(0.0f, true);
     mWaveTime = 0.0f;
-    mRespawnTime = 0.0f;
     mWaveFlying = false;
+    mHitPending = false;
     mBoomPending = false;
 }

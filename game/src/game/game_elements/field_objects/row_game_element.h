@@ -15,8 +15,10 @@
 // "HitSound". Fixed: "udarn_volna_1_fx" and "udarn_volna_vniz_fx" (the waves),
 // "totem_action_sound" (a wave sets off). The wave's effect only shows the flight: without it (no
 // particle system, its file missing) the wave flies and hits all the same.
-// Saves "mActive", "mTrigger", "mCheckZone", "mHP", "mActionsCount", "mRespawnTime"; after a load no
-// wave flies, the respawn timer restarts and the move count seen is the field's current one.
+// Saves "mActive", "mTrigger", "mCheckZone", "mHP", "mActionsCount", "mRespawnTime", then
+// "mHitPending" and "mWaveLeft" (a wave in flight with its hit and the flight it has left; a save
+// without them has none). After a load the respawn timer goes on, a wave in flight lands unseen
+// and hits, and the move count seen is the field's current one.
 // Ownership: owns loaded scenes (nodes of "@back" are the mode's), its wave animation and effect,
 // one user of each sound; the triggers belong to the trigger manager (handed back when it goes).
 // Thread: loadParameters while the level loads; the rest on the main thread.

@@ -238,8 +238,8 @@ int ActionsCounterGameElement::load(SaveGameInputSerializer& in)
         in.loadObject("mChipDestroyTrigger", *mChipDestroyTrigger);
     in.loadInt("mActionsCount", mActionsCount);
     const int result = in.loadBool("mCanSetFailedStatus", mCanSetFailedStatus);
-    // A loaded move limit always runs.
-    mActive = true;
-    activate();
+    // A loaded move limit runs as it ran when saved: a tutorial holds it off during its steps.
+    if (mActive)
+        activate();
     return result;
 }

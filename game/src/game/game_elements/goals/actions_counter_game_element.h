@@ -11,7 +11,7 @@
 // "root_group" (marker "progress"), "counter", "warning" (marker "warning") and
 // "s_hodi_step_progress_psd" (the dots); a missing node switches its feature off.
 // Saves "mActive", "mChipDestroyTrigger", "mActionsCount", "mCanSetFailedStatus"; a loaded move
-// limit is always running.
+// limit runs as it ran when saved (a tutorial holds it off during its steps).
 // Ownership: owns its scene, display and comets; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/core/element_moves.h"

@@ -333,11 +333,22 @@ int ChipPairProgressGameElement::load(SaveGameInputSerializer& in)
     if (mTrigger)
         in.loadObject("mTrigger", *mTrigger);
     const int result = in.loadUnsigned("mPlayerActionsCount", mPlayerActionsCount.mLastSeen);
-    // A finished line shows no icons: collecting them again would step past its end.
+    // A finished line shows no icons: collecting them again would step past its end. An icon
+    // collected, or whose chip was on its way to it, stays collected and flashes.
     if (mPosition != mFinalPos)
     {
-        showIcon(0, mChipIconGroup[0]);
-        showIcon(1, mChipIconGroup[1]);
+        const std::array<std::int32_t, 2> saved = mChipState;
+        for (int side = 0; side < 2; ++side)
+        {
+            showIcon(side, mChipIconGroup[static_cast<std::size_t>(side)]);
+            const std::int32_t state = saved[static_cast<std::size_t>(side)];
+            if (state == Collected || state == Flying)
+            {
+                mChipState[static_cast<std::size_t>(side)] = Collected;
+                stopMarkers(mIconNodes[static_cast<std::size_t>(side)]);
+                play(mFlashingMarkers[static_cast<std::size_t>(side)]);
+            }
+        }
     }
     return result;
 }

@@ -12,7 +12,8 @@
 // "Chip{Appear,Disappear,Flashing,StopFlashing}Anim{Left,Right}" (markers of the icons). The scene
 // has markers "left_splash", "right_splash" and "p<position>" for every step.
 // Saves "mActive", "mPosition", "mChipState", "mChipIconGroup", "mNeedChangeChipIcons",
-// "mNeedDisappearChipIcons", "mTrigger", "mPlayerActionsCount"; a load shows both icons again.
+// "mNeedDisappearChipIcons", "mTrigger", "mPlayerActionsCount"; a load shows both icons again, one
+// collected (or with its chip on the way) still collected.
 // Ownership: owns the comets, their parameters and a scene it loaded by resource name; the trigger
 // belongs to the trigger manager; holds one user of each of its three sounds.
 // Thread: loadParameters while the level loads; the rest on the main thread.

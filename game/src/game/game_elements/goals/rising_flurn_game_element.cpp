@@ -10,8 +10,11 @@
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
+#include <cmath>
 
 RisingFlurnGameElement::RisingFlurnGameElement(GameElementsManager* manager, ElementHost* owner)
     : ChipCountingElement(manager, owner)
@@ -51,12 +54,43 @@ void RisingFlurnGameElement::activate()
     mRegressTimer = 0.0f;
 }
 
+int RisingFlurnGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    if (mChipCounterTrigger)
+        out.saveObject("mChipCounterTrigger", *mChipCounterTrigger);
+    return out.saveFloat("mRegressTimer", mRegressTimer);
+}
+
+int RisingFlurnGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    // A save from before the counts were kept holds neither: the layer starts again.
+    if (mChipCounterTrigger)
+        in.loadObject("mChipCounterTrigger", *mChipCounterTrigger);
+    in.loadFloat("mRegressTimer", mRegressTimer);
+    if (!std::isfinite(mRegressTimer) || mRegressTimer < 0.0f)
+        mRegressTimer = 0.0f;
+    return result;
+}
+
+void RisingFlurnGameElement::restoreAfterLoad()
+{
+    // The layer stands where the loaded count puts it, its cells marked before the first frame.
+    riseToProgress();
+}
+
+void RisingFlurnGameElement::riseToProgress()
+{
+    const auto height = static_cast<float>(mFlurnHeight);
+    mFlurnLevel = std::min(height, 1.0f + height * (1.0f - getProgress()));
+    markCells();
+}
+
 void RisingFlurnGameElement::update(float dt)
 {
     const float progress = getProgress();
-    const auto height = static_cast<float>(mFlurnHeight);
-    mFlurnLevel = std::min(height, 1.0f + height * (1.0f - progress));
-    markCells();
+    riseToProgress();
 
     mProgressiveScene->mTargetValue = progress;
     goal_scene::advanceDisplay(*mProgressiveScene, dt);

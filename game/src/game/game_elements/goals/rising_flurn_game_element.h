@@ -10,7 +10,8 @@
 // "ActiveArea" (missing or empty: the whole field), "ChipTypes" holding "Segments",
 // "OnDestroyAnimationName", "OnCompleteAnimationName". An owned scene is placed relative to the
 // top-left corner of the field's first row.
-// Saves "mActive" alone: counts, layer and timer start again from the level file.
+// Saves "mActive", then "mChipCounterTrigger" (the counts, and so the layer) and "mRegressTimer";
+// a save without them starts counts, layer and timer again from the level file.
 // Ownership and the trigger's part as for every chip counting goal (chip_counting_element.h).
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/core/chip_counting_element.h"
@@ -23,6 +24,9 @@ public:
     void loadParameters(const pugi::xml_node& node) override;
     void activate() override;
     void update(float dt) override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
+    void restoreAfterLoad() override;
     // The display over the field takes the field's alpha first.
     void drawTopLayers() override;
     std::string getTypeName() const override { return "RisingFlurnGameElement"; }
@@ -34,5 +38,7 @@ public:
     std::int32_t mFlurnHeight = 0;
 
 private:
+    // The layer's height from the progress, and its cells marked.
+    void riseToProgress();
     void markCells();
 };

@@ -1,0 +1,583 @@
+// Every element kind saved in the middle of a level comes back exactly. A plain player plays a level;
+// at a few moments (mid-flight after a swap, during the delayed releases, settled) the whole field is
+// saved as the mode saves it, with the back scene as the quest keeps it, and loaded into the level
+// started again. The loaded game must equal the one that went on unsaved: every element's progress
+// and saved members, the chips, the cells, the points and the moves, and it must go on the same way
+// over the same moves to the same outcome. Each factory row is played on a level of ours and on the
+// first shipped level that places it.
+#include "field_object_levels.h"
+
+#include "core/file_system.h"
+#include "core/random.h"
+#include "game/game_elements/core/game_element_factory.h"
+#include "game/game_field/game_field_properties.h"
+#include "game/game_field/render/game_field_renderer.h"
+#include "game/game_field/scenes/scenenode_save_data.h"
+#include "support/mode_back_scene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Our levels that place the factory's kinds, each with the back scene its "@back" references need.
+struct SavedMidOurLevel
+{
+    const char* level;
+    const char* back; // or null
+};
+const SavedMidOurLevel kSavedMidOurLevels[] = {
+    {"level_goal_chips_xml", nullptr},
+    {"level_goal_moves_xml", nullptr},
+    {"level_goal_timer_xml", nullptr},
+    {"level_goal_absorb_xml", nullptr},
+    {"level_goal_flurn_xml", nullptr},
+    {"level_goal_queue_xml", nullptr},
+    {"level_goal_amulet_xml", "goal_back_xml"},
+    {"level_goal_combined_xml", nullptr},
+    {"level_goal_behavior_xml", nullptr},
+    {"level_goal_zone_xml", nullptr},
+    {"level_goal_pair_xml", "goal_back_xml"},
+    {"level_hidden_xml", nullptr},
+    {"level_arcade_fire_xml", nullptr},
+    {"level_put_chip_xml", "put_chip_back_xml"},
+    {"level_reservers_xml", nullptr},
+    {"level_hit_elements_xml", nullptr},
+    {"level_puzzle_circle_xml", nullptr},
+    {"level_spiders_xml", nullptr},
+    {"level_puzzle_picture_xml", nullptr},
+    {"level_moving_chip_xml", nullptr},
+    {"level_parking_xml", nullptr},
+    {"level_arcade_colour_zones_xml", nullptr},
+    {"level_water_xml", nullptr},
+    {"level_flurn_bank_xml", nullptr},
+    {"level_closing_window_xml", nullptr},
+    {"level_arcade_queue_xml", nullptr},
+    {"level_totems_xml", nullptr},
+    {"level_zones_xml", nullptr},
+    {"level_bolts_xml", nullptr},
+    {"level_puzzle_pairs_xml", nullptr},
+    {"level_darkness_xml", "darkness_back_xml"},
+    {"level_arcade_training_xml", nullptr},
+    {"level_arcade_firefly_puzzle_xml", nullptr},
+    {"level_page_xml", nullptr},
+    {"level_ropes_xml", nullptr},
+    {"level_ding_dong_xml", nullptr},
+    {"level_arcade_lines_xml", nullptr},
+    {"level_dig_xml", nullptr},
+    {"level_rotor_xml", nullptr},
+    {"level_walked_xml", nullptr},
+    {"level_crystal_xml", nullptr},
+    {"level_arcade_blocks_xml", nullptr},
+    {"level_crosses_xml", nullptr},
+    {"level_drifting_xml", nullptr},
+    {"level_bombs_xml", nullptr},
+    {"level_puzzle_rotation_xml", nullptr},
+    {"level_arcade_fireflies_xml", nullptr},
+    {"unlimited_queue_xml", nullptr},
+    {"unlimited_lines_xml", nullptr},
+    {"unlimited_timer_xml", nullptr},
+    {"level_puzzle_turning_xml", nullptr},
+    {"level_arcade_pairs_race_xml", nullptr},
+    {"level_boss_xml", nullptr},
+    {"level_puzzle_picture_colours_xml", nullptr},
+    {"level_arcade_circle_images_xml", nullptr},
+};
+
+// Saved members that legitimately start again on a load, by their element's type name, with why.
+// They are not compared; the element's progress and the play on still are.
+struct SavedMidRestart
+{
+    const char* type;
+    const char* member;
+    const char* why;
+};
+// The field starts its move count again from 0 with a load; a kind takes it up in restoreAfterLoad.
+constexpr const char* kSavedMidMoveCount = "the field's move count it last saw";
+const SavedMidRestart kRestartsOnLoad[] = {
+    {"RotorGameElement", "mPlayerActionsCount", kSavedMidMoveCount},
+    {"CirclePuzzle", "mPlayerActionsCount", kSavedMidMoveCount},
+    {"ChipPairProgressGameElement", "mPlayerActionsCount", kSavedMidMoveCount},
+    {"PathTwoGameElement", "mPlayerActions", kSavedMidMoveCount},
+    {"RowGameElement", "mActionsCount", kSavedMidMoveCount},
+    {"Boss2GameElement", "bossStage", "a boss just hit appears at its next place at once, without the return delay"},
+};
+
+// Factory rows whose kinds still lose what the player did when a level is saved in the middle, with
+// what is lost. A level that places one may differ after a load; each must still differ on a level
+// that places it, or it comes off this list.
+const std::map<std::string, std::string> kLostOnLoad = {
+    {"ChipFireArray", "its fires stand where they started, their cells clickable again"},
+    {"Fire on Chip Countdown", "its count of put-out fires"},
+    {"ChipsZumaQueue", "the roundels taken"},
+    {"FlurnBankGameElement", "its progress comes back otherwise"},
+    {"Put Chip Counter", "its count comes back otherwise"},
+    {"PuzzleSvetlyak", "the fireflies caught"},
+    {"TetrisGameElement", "the lines cleared"},
+    {"TetrisTwoGameElement", "the lines cleared"},
+    {"UnlimitedFireArray", "its fires' cells clickable again"},
+    {"UnlimitedTetrisTwo", "the game ends otherwise after a load"},
+};
+
+// Factory rows that no level places, with the reason.
+const std::map<std::string, std::string> kPlacedByNoLevel = {
+    {"HitElemets2", "the class of HitElemets1 with two hit elements; no level places it yet"},
+    {"HitElemets3", "the class of HitElemets1 with three hit elements; no level places it yet"},
+};
+
+// What the compared game shows at a moment: per element its type, progress and saved members;
+// the chips, the cells, the points, the moves and the level's end.
+struct SavedMidSnapshot
+{
+    std::vector<std::string> types;
+    std::vector<float> progress;
+    std::vector<std::string> members;
+    std::string chips;
+    std::string cells;
+    std::uint32_t points = 0;
+    std::uint32_t moves = 0; // made since the save (the field counts again from a load)
+    bool failed = false;
+    bool completed = false;
+};
+
+// The save texts `a` and `b` are equal but for numbers within a frame's worth of each other
+// (a timer's 1/60 s, or as much in a thousandth of the value); else the first line that differs.
+std::string firstSavedDifference(const std::string& a, const std::string& b, const std::string& restarting = {})
+{
+    std::istringstream left(a), right(b);
+    std::string la, lb;
+    while (true) {
+        const bool moreA = static_cast<bool>(std::getline(left, la));
+        const bool moreB = static_cast<bool>(std::getline(right, lb));
+        if (!moreA && !moreB)
+            return {};
+        if (moreA != moreB)
+            return "saved: " + (moreA ? la : std::string("(end)")) + "\nloaded: " + (moreB ? lb : std::string("(end)"));
+        if (la == lb || (!restarting.empty() && la.find("<" + restarting + " ") != std::string::npos &&
+                         lb.find("<" + restarting + " ") != std::string::npos))
+            continue;
+        // Numbers in quotes compared with a tolerance, everything else exactly.
+        std::size_t i = 0, j = 0;
+        bool same = true;
+        while (same && (i < la.size() || j < lb.size())) {
+            const char* pa = la.c_str() + i;
+            const char* pb = lb.c_str() + j;
+            char* ea = nullptr;
+            char* eb = nullptr;
+            const bool numA = i < la.size() && i > 0 && la[i - 1] == '"' && (std::isdigit(la[i]) || la[i] == '-');
+            const bool numB = j < lb.size() && j > 0 && lb[j - 1] == '"' && (std::isdigit(lb[j]) || lb[j] == '-');
+            if (numA && numB) {
+                const double va = std::strtod(pa, &ea);
+                const double vb = std::strtod(pb, &eb);
+                if (std::fabs(va - vb) > std::max(1.0 / 60.0 + 1e-6, 1e-3 * std::max(std::fabs(va), std::fabs(vb))))
+                    same = false;
+                i = std::size_t(ea - la.c_str());
+                j = std::size_t(eb - lb.c_str());
+                continue;
+            }
+            if (i >= la.size() || j >= lb.size() || la[i] != lb[j])
+                same = false;
+            ++i;
+            ++j;
+        }
+        if (!same)
+            return "saved: " + la + "\nloaded: " + lb;
+    }
+}
+
+// The plain player's script: per move, the seconds after the swap at which the game is saved
+// (0: not saved); every move runs 4 s. The moments fall mid-flight (comets, waves, falling chips),
+// within the delayed releases and after the board settled.
+const float kSavedMidMoments[] = {1.2f, 0.0f, 2.5f, 0.0f, 3.9f, 0.0f};
+constexpr float kSavedMidMove = 4.0f;
+// What another cascade may change of an element's progress.
+constexpr float kSavedMidCascade = 0.15f;
+
+class SavedMidLevel : public field_object_test::FieldObjectLevel, public testing::WithParamInterface<std::string>
+{
+protected:
+    void TearDown() override
+    {
+        mode.reset();
+        field_object_test::FieldObjectLevel::TearDown();
+    }
+
+    static pugi::xml_document levelFile(const std::string& level)
+    {
+        pugi::xml_document document;
+        const std::string path = VX::FileSystem::getSingleton()->getFilePath("default", level);
+        EXPECT_TRUE(!path.empty() && document.load_file((goal_test::kMedia + path.substr(1)).c_str())) << level;
+        return document;
+    }
+    static std::set<std::string> kindsOf(const std::string& level)
+    {
+        std::set<std::string> kinds;
+        const pugi::xml_document document = levelFile(level);
+        for (pugi::xml_node element : document.child("GameField").child("GameElements").children("GameElement"))
+            kinds.insert(element.attribute("type").value());
+        return kinds;
+    }
+    // The shipped levels of the run: each the first to place one of the rows, in the levels' order.
+    static std::vector<std::string> shippedLevels()
+    {
+        std::vector<std::string> levels;
+        std::set<std::string> placed;
+        std::vector<std::string> names = goal_test::goalLevelNames();
+        for (const char* unlimited : {"unlimited_svetlyak_xml", "unlimited_queue_xml", "unlimited_lines_xml",
+                                      "unlimited_timer_xml"})
+            names.push_back(unlimited);
+        for (const std::string& level : names) {
+            bool first = false;
+            for (const std::string& kind : kindsOf(level))
+                first = placed.insert(kind).second || first;
+            if (first)
+                levels.push_back(level);
+        }
+        return levels;
+    }
+    // The level's back scene: the mode's for a shipped level, the one it needs for ours.
+    void loadBack(const std::string& level)
+    {
+        mode.reset(); // before its background goes
+        backScene.reset();
+        for (const SavedMidOurLevel& ours : kSavedMidOurLevels)
+            if (level == ours.level) {
+                if (ours.back) {
+                    ASSERT_NO_FATAL_FAILURE(useBackScene(ours.back));
+                }
+                return;
+            }
+        ASSERT_TRUE(game_test::loadModeBackScene(level, backScene)) << level;
+    }
+
+    // `movesBefore`: the field's move count at the save.
+    SavedMidSnapshot snapshot(std::uint32_t movesBefore) const
+    {
+        SavedMidSnapshot shot;
+        for (const auto& element : elements()->elements()) {
+            shot.types.push_back(element->getTypeName());
+            shot.progress.push_back(element->getProgress());
+            SaveGameOutputSerializer out;
+            out.appendRoot();
+            out.saveObject("element", *element);
+            shot.members.push_back(out.printText());
+        }
+        {
+            // As a set: the pool hands out its chips in another order after a load.
+            std::vector<ChipDef> chips;
+            field->collectChipDefs(chips);
+            std::vector<std::string> texts;
+            for (ChipDef& chip : chips) {
+                SaveGameOutputSerializer out;
+                out.appendRoot();
+                out.saveObject("chip", chip);
+                texts.push_back(out.printText());
+            }
+            std::sort(texts.begin(), texts.end());
+            for (const std::string& text : texts)
+                shot.chips += text;
+        }
+        {
+            SaveGameOutputSerializer out;
+            out.appendRoot();
+            const GameFieldProperties& grid = *field->mGameFieldProperties;
+            out.saveEntries("cells", grid.getCellCount(), [&](std::size_t i, const std::string& entry) {
+                out.saveObject(entry.c_str(), grid.cellAt(i));
+            });
+            shot.cells = out.printText();
+        }
+        shot.points = field->mGamePoints;
+        shot.moves = field->mFieldController->mMoveCounter - movesBefore;
+        shot.failed = mode->mLevelFailed;
+        shot.completed = field->isLevelCompleted();
+        return shot;
+    }
+
+    // The save the mode writes, with the back scene's state as the quest keeps it beside it.
+    struct Saved
+    {
+        std::string extension;
+        std::string back;
+    };
+    Saved saveAsTheMode()
+    {
+        Saved saved;
+        SaveGameOutputSerializer out;
+        out.appendRoot();
+        out.saveObject("mGamefieldExtension", *mode);
+        saved.extension = out.printText();
+        if (backScene) {
+            SaveGameOutputSerializer scene;
+            scene.appendRoot();
+            ScenenodeSaveData current(backScene.get());
+            scene.saveObject("mBackSceneCurrent", current);
+            saved.back = scene.printText();
+        }
+        return saved;
+    }
+    // The level started again as the quest continues one, the save loaded into it.
+    void loadIntoTheLevelStartedAgain(const std::string& level, const Saved& saved)
+    {
+        ASSERT_NO_FATAL_FAILURE(loadBack(level));
+        if (backScene && !saved.back.empty()) {
+            SaveGameInputSerializer in;
+            ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved.back), "back.dat"), 0);
+            ScenenodeSaveData current;
+            in.loadObject("mBackSceneCurrent", current);
+            backScene->stopMarkers(true, false);
+            current.restore(backScene.get());
+        }
+        ASSERT_NO_FATAL_FAILURE(start(level, false));
+        SaveGameInputSerializer in;
+        ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved.extension), "level.dat"), 0);
+        ASSERT_EQ(in.loadObject("mGamefieldExtension", *mode), 0);
+        // The quest shows a continued field at once; its chips wait for the fade-in, which here
+        // takes no time, so that both games run frame for frame.
+        mode->mGamefieldAlpha = 1.0f;
+        field->mAppearancePhase = 3;
+        field->mGameFieldRenderer->mFadeValue = field->mGameFieldRenderer->mFadeTarget = 1.0f;
+    }
+    // The swap of move `index` and the seconds after it up to its moment (all 4 when it has
+    // none); a level that has ended only runs on.
+    void swapOf(std::size_t index)
+    {
+        mStep = std::uint32_t(index);
+        mFrameOfStep = 0;
+        const float until = kSavedMidMoments[index] > 0.0f ? kSavedMidMoments[index] : kSavedMidMove;
+        if (mode->mLevelFailed || field->isLevelCompleted())
+            run(until);
+        else
+            ASSERT_NO_FATAL_FAILURE(plainMove(until));
+    }
+    // The rest of move `index` after its moment.
+    void restOf(std::size_t index)
+    {
+        if (kSavedMidMoments[index] > 0.0f)
+            run(kSavedMidMove - kSavedMidMoments[index]);
+    }
+
+    // How much of two games must agree. Just loaded: everything. At the end of the move that was
+    // saved: every element's progress within kSavedMidCascade, and the level's end: the chips
+    // falling then may cascade otherwise after a load (the field's looks draw from the shared
+    // random numbers in another order, so new chips may differ), which moves a chip goal by a
+    // little, never back to where it started. After later moves: the level's end and the moves.
+    enum class Agreement { Everything, Progress, Outcome };
+
+    static std::string restartingMember(const std::string& type)
+    {
+        for (const SavedMidRestart& restart : kRestartsOnLoad)
+            if (type == restart.type)
+                return restart.member;
+        return {};
+    }
+    // Where `loaded` differs from `kept`; empty when equal.
+    static std::string differences(const SavedMidSnapshot& kept, const SavedMidSnapshot& loaded, Agreement agreement)
+    {
+        std::string found;
+        if (kept.types != loaded.types)
+            return "the elements differ in number or order";
+        for (std::size_t i = 0; i < kept.types.size() && agreement != Agreement::Outcome; ++i) {
+            std::string what;
+            const float tolerance = agreement == Agreement::Everything ? 1e-3f : kSavedMidCascade;
+            if (std::fabs(kept.progress[i] - loaded.progress[i]) > tolerance)
+                what = "progress " + std::to_string(kept.progress[i]) + " became " + std::to_string(loaded.progress[i]);
+            else if (agreement == Agreement::Everything)
+                what = firstSavedDifference(kept.members[i], loaded.members[i], restartingMember(kept.types[i]));
+            if (!what.empty())
+                found += kept.types[i] + ": " + what + "\n";
+        }
+        if (agreement == Agreement::Everything) {
+            if (const std::string chips = firstSavedDifference(kept.chips, loaded.chips); !chips.empty())
+                found += "chips: " + chips + "\n";
+            if (const std::string cells = firstSavedDifference(kept.cells, loaded.cells); !cells.empty())
+                found += "cells: " + cells + "\n";
+        }
+        if (agreement == Agreement::Everything && kept.points != loaded.points)
+            found += "points " + std::to_string(kept.points) + " became " + std::to_string(loaded.points) + "\n";
+        if (agreement == Agreement::Outcome && kept.moves != loaded.moves)
+            found += "moves " + std::to_string(kept.moves) + " became " + std::to_string(loaded.moves) + "\n";
+        if (kept.failed != loaded.failed || kept.completed != loaded.completed)
+            found += "the level's end differs\n";
+        return found;
+    }
+
+    // Every frame of a step draws from its own seed in both games: what the field draws for its
+    // looks (sparkles, flicker) after a load does not shift the chips it draws next.
+    std::uint32_t mStep = 0;
+    std::uint32_t mFrameOfStep = 0;
+    void seedEachFrame()
+    {
+        beforeEachFrame = [this] { FieldRandom::useFixedSeed(100000u * (mStep + 1) + mFrameOfStep++); };
+    }
+
+    // Adds to `differing` what differs between the loaded games and the unsaved one, each with
+    // when.
+    void playSavedAndUnsaved(const std::string& level, std::vector<std::string>& differing)
+    {
+        SCOPED_TRACE(level);
+        constexpr std::size_t kMoves = std::size(kSavedMidMoments);
+        // The unsaved game, saved at each moment as the mode would (a level that has ended is not
+        // saved as one in progress): the saves, and what it shows at each moment and at the end of
+        // each move from then on.
+        struct Moment
+        {
+            Saved saved;
+            std::uint32_t moves = 0;      // the field's count at the save
+            std::uint32_t frameOfStep = 0;
+            std::vector<SavedMidSnapshot> shown; // at the save, then after each move
+        };
+        std::vector<std::optional<Moment>> moments(kMoves);
+        ASSERT_NO_FATAL_FAILURE(loadBack(level));
+        FieldRandom::useFixedSeed(20261216u);
+        ASSERT_NO_FATAL_FAILURE(start(level));
+        std::set<std::string> placed;
+        for (const auto& element : elements()->elements())
+            placed.insert(element->getTypeName());
+        seedEachFrame();
+        for (std::size_t i = 0; i < kMoves; ++i) {
+            ASSERT_NO_FATAL_FAILURE(swapOf(i));
+            if (kSavedMidMoments[i] > 0.0f && !mode->mLevelFailed && !field->isLevelCompleted()) {
+                Moment& moment = moments[i].emplace();
+                moment.saved = saveAsTheMode();
+                moment.moves = field->mFieldController->mMoveCounter;
+                moment.frameOfStep = mFrameOfStep;
+                moment.shown.push_back(snapshot(moment.moves));
+            }
+            ASSERT_NO_FATAL_FAILURE(restOf(i));
+            for (std::size_t from = 0; from <= i; ++from)
+                if (moments[from])
+                    moments[from]->shown.push_back(snapshot(moments[from]->moves));
+        }
+        // Each save loaded and played on over the same script.
+        for (std::size_t from = 0; from < kMoves; ++from) {
+            if (!moments[from])
+                continue;
+            const Moment& moment = *moments[from];
+            SCOPED_TRACE("saved " + std::to_string(kSavedMidMoments[from]) + " s into move " + std::to_string(from + 1));
+            beforeEachFrame = {};
+            ASSERT_NO_FATAL_FAILURE(loadIntoTheLevelStartedAgain(level, moment.saved));
+            seedEachFrame();
+            mStep = std::uint32_t(from);
+            mFrameOfStep = moment.frameOfStep;
+            const std::uint32_t loadedMoves = field->mFieldController->mMoveCounter;
+            std::string found = differences(moment.shown[0], snapshot(loadedMoves), Agreement::Everything);
+            std::string when = "just loaded";
+            for (std::size_t i = from; i < kMoves && found.empty(); ++i) {
+                if (i > from) {
+                    ASSERT_NO_FATAL_FAILURE(swapOf(i));
+                    if (moments[i])
+                        saveAsTheMode();
+                }
+                ASSERT_NO_FATAL_FAILURE(restOf(i));
+                found = differences(moment.shown[1 + i - from], snapshot(loadedMoves),
+                                    i == from ? Agreement::Progress : Agreement::Outcome);
+                when = "at the end of move " + std::to_string(i + 1);
+            }
+            if (!found.empty())
+                differing.push_back(when + ", saved " + std::to_string(kSavedMidMoments[from]) + " s into move " +
+                                    std::to_string(from + 1) + ":\n" + found);
+        }
+    }
+    // A listed row excuses what its levels show.
+    static bool excused(const std::string& level)
+    {
+        for (const std::string& kind : kindsOf(level))
+            if (kLostOnLoad.count(kind))
+                return true;
+        return false;
+    }
+
+};
+
+std::vector<std::string> savedMidLevelGroups()
+{
+    return {"ours_1", "ours_2", "ours_3", "quest", "puzzle_1_3", "puzzle_4", "puzzle_5_6", "unlimited"};
+}
+
+TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
+{
+    const std::string group = GetParam();
+    std::vector<std::string> levels;
+    if (group.rfind("ours_", 0) == 0) {
+        const int part = group.back() - '1';
+        const std::size_t count = std::size(kSavedMidOurLevels);
+        for (std::size_t i = count * std::size_t(part) / 3; i < count * std::size_t(part + 1) / 3; ++i)
+            levels.push_back(kSavedMidOurLevels[i].level);
+    } else {
+        for (const std::string& level : shippedLevels()) {
+            int stage = 0, number = 0;
+            const bool puzzle = std::sscanf(level.c_str(), "level_puzzle_%d_%d_xml", &stage, &number) == 2;
+            const bool wanted = group == "quest"        ? level.rfind("level_quest_", 0) == 0
+                                : group == "unlimited"  ? level.rfind("unlimited_", 0) == 0
+                                : group == "puzzle_1_3" ? puzzle && stage <= 3
+                                : group == "puzzle_4"   ? puzzle && stage == 4
+                                                        : puzzle && stage >= 5;
+            if (wanted)
+                levels.push_back(level);
+        }
+    }
+    ASSERT_FALSE(levels.empty());
+    for (const std::string& level : levels) {
+        std::vector<std::string> differing;
+        ASSERT_NO_FATAL_FAILURE(playSavedAndUnsaved(level, differing));
+        if (!excused(level))
+            for (const std::string& what : differing)
+                ADD_FAILURE() << level << ", " << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SavedMidLevel, testing::ValuesIn(savedMidLevelGroups()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A row listed as still losing its state still does on a level that places it.
+TEST_F(SavedMidLevel, EveryRowListedAsLosingItsStateStillDoes)
+{
+    std::vector<std::string> levels;
+    for (const SavedMidOurLevel& level : kSavedMidOurLevels)
+        levels.push_back(level.level);
+    for (const std::string& level : shippedLevels())
+        levels.push_back(level);
+    for (const auto& [kind, lost] : kLostOnLoad) {
+        bool differs = false;
+        for (const std::string& level : levels) {
+            if (differs || !kindsOf(level).count(kind))
+                continue;
+            std::vector<std::string> differing;
+            ASSERT_NO_FATAL_FAILURE(playSavedAndUnsaved(level, differing));
+            differs = !differing.empty();
+        }
+        EXPECT_TRUE(differs) << kind << " comes back whole: take it off kLostOnLoad";
+    }
+}
+
+// Every row of the factory is played on a level of ours or a shipped one, or listed.
+TEST_F(SavedMidLevel, EveryFactoryRowIsPlayedOrListed)
+{
+    std::set<std::string> ours, shipped;
+    for (const SavedMidOurLevel& level : kSavedMidOurLevels)
+        for (const std::string& kind : kindsOf(level.level))
+            ours.insert(kind);
+    for (const std::string& level : shippedLevels())
+        for (const std::string& kind : kindsOf(level))
+            shipped.insert(kind);
+    for (const GameElementType& row : gameElementTypes()) {
+        if (kPlacedByNoLevel.count(row.type))
+            continue;
+        EXPECT_TRUE(ours.count(row.type) || shipped.count(row.type)) << row.type << " is played on no level";
+    }
+    for (const SavedMidRestart& restart : kRestartsOnLoad)
+        EXPECT_TRUE(ours.count(restart.type)) << restart.type << " is listed but played nowhere";
+}
+
+} // namespace
