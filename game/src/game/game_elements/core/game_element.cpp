@@ -3,6 +3,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/level_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -68,9 +69,10 @@ AE::ISceneNode* IGameElement::resolveSceneNode(const std::string& path, bool& ow
     AE::ISceneNode* backScene = owner ? owner->mBackScene : nullptr;
     if (!backScene)
         return nullptr;
-    if (path == kBackScene)
-        return backScene;
-    return backScene->findByPath(path.c_str() + at + sizeof(kBackScene) - 1);
+    AE::ISceneNode* node = path == kBackScene ? backScene : backScene->findByPath(path.c_str() + at + sizeof(kBackScene) - 1);
+    if (node && manager)
+        manager->keepBackDisplay(node);
+    return node;
 }
 
 VX::Color IGameElement::getChipGroupColor(int index)

@@ -15,6 +15,7 @@
 #include "core/vtimer.h"
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
@@ -420,6 +421,7 @@ void QuestGameModeState::loadLevelAsync(int mode)
     loadGamefieldResources();
     {
         std::lock_guard<std::mutex> lock(mGamefieldMutex);
+        restoreLevelDisplays();
         prepareLevel(mode > 0);
         mExtension->loadLevel(levelResourceName(mCurrentEpisode, mCurrentLevel));
         // The restart command and the game menu's other button are the mode's for every level.
@@ -459,6 +461,14 @@ void QuestGameModeState::prepareLevel(bool resetBackScene)
             panel->setPosition(VX::Vector2<float>(0.0f, 0.0f));
     if (getQuestState() == kMovie && mBackScene)
         mBackScene->playMarker("episode_hint_appear", true);
+}
+
+void QuestGameModeState::restoreLevelDisplays()
+{
+    // Before the background may be replaced: the displays are nodes of it.
+    std::lock_guard<std::mutex> lock(mBackSceneMutex);
+    if (GameElementsManager* elements = mExtension ? levelElements(mExtension->mGameField) : nullptr)
+        elements->restoreBackDisplays();
 }
 
 void QuestGameModeState::loadBackScene()
@@ -834,6 +844,7 @@ void QuestGameModeState::restartLevel()
         return;
     setQuestState(kGamefield);
     GameApplication::setMusicVolume(0.0f, 1.0f);
+    restoreLevelDisplays();
     loadBackScene();
     mExtension->loadLevel(levelResourceName(mCurrentEpisode, mCurrentLevel));
     prepareLevel(true);
