@@ -598,3 +598,59 @@ TEST_F(PuzzleLayout, EachLevelsDisplaysStandApartInTheColumnLeftOfTheField)
 }
 
 } // namespace
+
+namespace {
+
+// A stage's levels played one after another in one run of the mode, each picked in the menu: a
+// level starts with its goals open and nothing scored, and ends by its own goals (won, with points)
+// or its own limit; then the menu again.
+TEST_F(PuzzlePlay, TheFirstStagesLevelsPlayedOneAfterAnotherEachStartOpenAndEndByTheirOwnGoals)
+{
+    for (int level = 0; level < 7; ++level) {
+        SCOPED_TRACE(testing::Message() << "level 1-" << level + 1);
+        ASSERT_NO_FATAL_FAILURE(play(0, level));
+        EXPECT_FALSE(extension().mLevelFailed) << "lost before it began";
+        EXPECT_FALSE(extension().isLevelGoalReached()) << "ended before it began";
+        EXPECT_EQ(field().mGamePoints, 0u);
+        bool open = false;
+        for (const auto& element : levelElements(&field())->elements()) {
+            const float progress = element->getProgress();
+            EXPECT_FALSE(progress > 0.0f && progress < 1.0f) << element->name << " starts at " << progress;
+            open = open || progress < 1.0f;
+        }
+        EXPECT_TRUE(open) << "no goal to reach";
+        int moves = 0;
+        for (; moves < 100 && !extension().isLevelGoalReached(); ++moves) {
+            SwapFieldController& controller = *field().mFieldController;
+            // A search without a move leaves the last hint's chips: the field mixes, the player waits.
+            controller.mHintFirst = controller.mHintSecond = nullptr;
+            controller.findHint();
+            if (!controller.mHintFirst) {
+                run(5.0f);
+                continue;
+            }
+            const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
+            controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
+            controller.onRelease();
+            controller.onPress(second);
+            controller.onRelease();
+            for (int i = 0; i < 180 && !extension().isLevelGoalReached(); ++i)
+                frame();
+        }
+        ASSERT_TRUE(extension().isLevelGoalReached()) << "the level did not end";
+        if (extension().mLevelFailed) {
+            const auto* limit = levelElements(&field())->find<ActionsCounterGameElement>();
+            EXPECT_TRUE(!limit || limit->mActionsCount == 0) << "lost with moves left";
+            ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+            continue;
+        }
+        EXPECT_GT(moves, 0) << "won without a move";
+        run(8.5f);
+        ASSERT_TRUE(mState->mLevelResultRecorded);
+        EXPECT_GT(stages().mStages[0].levels[std::size_t(level)].stats.mPointsCount, 0) << "won without points";
+        mState->backToLevelSelectMenu();
+        ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+    }
+}
+
+} // namespace
