@@ -740,7 +740,15 @@ void QuestGameModeState::onLevelFinished()
     const VX::WString previousPlayer = level ? level->mStats.mBestPlayerName : VX::WString();
     if (const GameField* field = mExtension->mGameField; field && !mExtension->mLevelFailed)
         FieldProfileLink::levelWon(*field);
-    setCurrentLevelStats(mExtension->mLevelStats);
+    // The result is the final score: the end's comets (what was left of the limits) have added
+    // their points since the sequence took the result. A won level earns the stars its file's
+    // targets give that score; a lost one none.
+    LevelStats& result = mExtension->mLevelStats;
+    if (const GameField* field = mExtension->mGameField)
+        result.mPointsCount = std::int32_t(std::min<std::uint32_t>(field->mGamePoints, std::numeric_limits<std::int32_t>::max()));
+    const GamefieldScoresPanel* panel = mExtension->mScoresPanel;
+    result.mStarsCount = panel && !mExtension->mLevelFailed ? panel->starsReached(result.mPointsCount) : 0;
+    setCurrentLevelStats(result);
     mStatsShown = true;
     StatsWindow* window = mExtension->mStatsWindow.get();
     if (!window) {
