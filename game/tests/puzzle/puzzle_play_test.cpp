@@ -7,6 +7,7 @@
 #include "puzzle_fixture.h"
 
 #include "../../../engine/tests/render/reference_image.h"
+#include "game_field/hinted_move.h"
 
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "game/services/task_manager.h"
@@ -97,14 +98,7 @@ protected:
     // frame the goal is reached).
     void move()
     {
-        SwapFieldController& controller = *field().mFieldController;
-        controller.findHint();
-        ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
-        const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
-        controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
-        controller.onRelease();
-        controller.onPress(second);
-        controller.onRelease();
+        ASSERT_TRUE(game_test::swapHintedPair(field())) << "no move left on the board";
         for (int i = 0; i < 180 && !mState->mLevelCompletedNoted; ++i)
             frame();
     }
@@ -621,19 +615,11 @@ TEST_F(PuzzlePlay, TheFirstStagesLevelsPlayedOneAfterAnotherEachStartOpenAndEndB
         EXPECT_TRUE(open) << "no goal to reach";
         int moves = 0;
         for (; moves < 100 && !extension().isLevelGoalReached(); ++moves) {
-            SwapFieldController& controller = *field().mFieldController;
-            // A search without a move leaves the last hint's chips: the field mixes, the player waits.
-            controller.mHintFirst = controller.mHintSecond = nullptr;
-            controller.findHint();
-            if (!controller.mHintFirst) {
+            // Without a move the field mixes: the player waits.
+            if (!game_test::swapHintedPair(field())) {
                 run(5.0f);
                 continue;
             }
-            const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
-            controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
-            controller.onRelease();
-            controller.onPress(second);
-            controller.onRelease();
             for (int i = 0; i < 180 && !extension().isLevelGoalReached(); ++i)
                 frame();
         }

@@ -71,29 +71,21 @@ protected:
                 return false;
         return true;
     }
-    // One swap the hint shows, then frames until the field rests again. False without a move.
+    // One swap the hint shows (waiting out the field's mix when it shows none), then frames until
+    // the field rests again. False without a move.
     bool hintMove()
     {
-        SwapFieldController& controller = *field().mFieldController;
-        // Without a move the field mixes its chips: the player waits for it.
+        bool moved = false;
         for (int wait = 0; wait < 10 && !extension().isLevelGoalReached(); ++wait) {
-            // A search without a move leaves the last hint's chips in place: not a move now.
-            controller.mHintFirst = controller.mHintSecond = nullptr;
-            controller.findHint();
-            if (controller.mHintFirst && controller.mHintSecond)
+            if ((moved = game_test::swapHintedPair(field())))
                 break;
             // The field mixes once it has stood still for a second.
             run(1.5f);
             for (int i = 0; i < 600 && !fieldRests(); ++i)
                 frame();
         }
-        if (!controller.mHintFirst || !controller.mHintSecond)
+        if (!moved)
             return false;
-        const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
-        controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
-        controller.onRelease();
-        controller.onPress(second);
-        controller.onRelease();
         for (int i = 0; i < 10; ++i)
             frame();
         for (int i = 0; i < 300 && !fieldRests() && !extension().isLevelGoalReached(); ++i)

@@ -15,6 +15,7 @@
 #include "core/config_manager.h"
 #include "core/job_manager.h"
 #include "core_capture.h"
+#include "game_field/hinted_move.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -147,14 +148,7 @@ protected:
     void winField()
     {
         for (int moves = 0; moves < 80 && !extension().isLevelGoalReached(); ++moves) {
-            SwapFieldController& controller = *field().mFieldController;
-            controller.findHint();
-            ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
-            const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
-            controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
-            controller.onRelease();
-            controller.onPress(second);
-            controller.onRelease();
+            ASSERT_TRUE(game_test::swapHintedPair(field())) << "no move left on the board";
             for (int i = 0; i < 180 && !extension().isLevelGoalReached(); ++i)
                 frame();
         }
