@@ -85,6 +85,44 @@ TEST_F(ChipMixingTest, ClearingMidShuffleSnapsEveryChipIntoItsNewCell)
     EXPECT_TRUE(field->mChipAppearenceManager->isFinished());
 }
 
+// While the field mixes, the cells already hold where each chip flies: a swap then moved chips the
+// mix still carried to their old places (seen in play: chips left out of their cells for good, the
+// hint pairing chips far apart, every move a miss). Presses start no swap until the mix is over.
+TEST_F(ChipMixingTest, NoSwapWhileTheFieldMixesAndEveryChipEndsInItsCell)
+{
+    play({"123412", "341234", "412341", "123412", "341234", "412341"});
+    field->startChipMixing();
+    ASSERT_FALSE(field->mChipAppearenceManager->isFinished());
+    SwapFieldController& controller = *field->mFieldController;
+    const std::uint32_t moves = controller.mMoveCounter;
+    run(1.0f);
+    controller.onPress(field->toScreen({2.5f, 3.5f}));
+    controller.onRelease();
+    controller.onPress(field->toScreen({3.5f, 3.5f}));
+    controller.onRelease();
+    EXPECT_TRUE(controller.mSwaps.empty()) << "no swap starts";
+    run(6.0f);
+    EXPECT_TRUE(field->mChipAppearenceManager->isFinished());
+    // Lines the mix made fall in; then every chip stands in its own cell.
+    const auto moving = [&] {
+        for (const auto& chip : field->workingGrid()->mChips)
+            if (!chip->mDestroyed && chip->mState != STND)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 600 && moving(); ++i)
+        run(1.0f / 60.0f);
+    run(0.5f);
+    EXPECT_EQ(controller.mMoveCounter, moves);
+    for (int row = 1; row <= field->gridHeight; ++row)
+        for (int column = 0; column < field->gridWidth; ++column) {
+            if (const Chip* chip = chipAt(column, row)) {
+                EXPECT_EQ(int(chip->mPosition.x), column) << "the chip of (" << column << ", " << row << ")";
+                EXPECT_EQ(int(chip->mPosition.y), row) << "the chip of (" << column << ", " << row << ")";
+            }
+        }
+}
+
 TEST_F(ChipMixingTest, TheManagerChoosesAmongItsAppearances)
 {
     board({"1"});

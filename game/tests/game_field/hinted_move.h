@@ -10,6 +10,8 @@ namespace game_test {
 inline bool swapHintedPair(GameField& field)
 {
     SwapFieldController& controller = *field.mFieldController;
+    // A search that finds no move leaves the last hint's chips behind: not a move now.
+    controller.mHintFirst = controller.mHintSecond = nullptr;
     controller.findHint();
     if (!controller.mHintFirst || !controller.mHintSecond)
         return false;

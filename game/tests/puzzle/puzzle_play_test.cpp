@@ -7,6 +7,7 @@
 #include "puzzle_fixture.h"
 
 #include "../../../engine/tests/render/reference_image.h"
+#include "game_field/hinted_move.h"
 
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "game/services/task_manager.h"
@@ -97,14 +98,7 @@ protected:
     // frame the goal is reached).
     void move()
     {
-        SwapFieldController& controller = *field().mFieldController;
-        controller.findHint();
-        ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
-        const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
-        controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
-        controller.onRelease();
-        controller.onPress(second);
-        controller.onRelease();
+        ASSERT_TRUE(game_test::swapHintedPair(field())) << "no move left on the board";
         for (int i = 0; i < 180 && !mState->mLevelCompletedNoted; ++i)
             frame();
     }
@@ -595,6 +589,54 @@ TEST_F(PuzzleLayout, EachLevelsDisplaysStandApartInTheColumnLeftOfTheField)
             mState->backToLevelSelectMenu();
             ASSERT_NO_FATAL_FAILURE(backInTheMenu());
         }
+}
+
+} // namespace
+
+namespace {
+
+// A stage's levels played one after another in one run of the mode, each picked in the menu: a
+// level starts with its goals open and nothing scored, and ends by its own goals (won, with points)
+// or its own limit; then the menu again.
+TEST_F(PuzzlePlay, TheFirstStagesLevelsPlayedOneAfterAnotherEachStartOpenAndEndByTheirOwnGoals)
+{
+    for (int level = 0; level < 7; ++level) {
+        SCOPED_TRACE(testing::Message() << "level 1-" << level + 1);
+        ASSERT_NO_FATAL_FAILURE(play(0, level));
+        EXPECT_FALSE(extension().mLevelFailed) << "lost before it began";
+        EXPECT_FALSE(extension().isLevelGoalReached()) << "ended before it began";
+        EXPECT_EQ(field().mGamePoints, 0u);
+        bool open = false;
+        for (const auto& element : levelElements(&field())->elements()) {
+            const float progress = element->getProgress();
+            EXPECT_FALSE(progress > 0.0f && progress < 1.0f) << element->name << " starts at " << progress;
+            open = open || progress < 1.0f;
+        }
+        EXPECT_TRUE(open) << "no goal to reach";
+        int moves = 0;
+        for (; moves < 100 && !extension().isLevelGoalReached(); ++moves) {
+            // Without a move the field mixes: the player waits.
+            if (!game_test::swapHintedPair(field())) {
+                run(5.0f);
+                continue;
+            }
+            for (int i = 0; i < 180 && !extension().isLevelGoalReached(); ++i)
+                frame();
+        }
+        ASSERT_TRUE(extension().isLevelGoalReached()) << "the level did not end";
+        if (extension().mLevelFailed) {
+            const auto* limit = levelElements(&field())->find<ActionsCounterGameElement>();
+            EXPECT_TRUE(!limit || limit->mActionsCount == 0) << "lost with moves left";
+            ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+            continue;
+        }
+        EXPECT_GT(moves, 0) << "won without a move";
+        run(8.5f);
+        ASSERT_TRUE(mState->mLevelResultRecorded);
+        EXPECT_GT(stages().mStages[0].levels[std::size_t(level)].stats.mPointsCount, 0) << "won without points";
+        mState->backToLevelSelectMenu();
+        ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+    }
 }
 
 } // namespace

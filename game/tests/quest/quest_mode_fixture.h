@@ -15,6 +15,7 @@
 #include "core/config_manager.h"
 #include "core/job_manager.h"
 #include "core_capture.h"
+#include "game_field/hinted_move.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -144,17 +145,7 @@ protected:
             << "the level's goal runs";
     }
     // Swaps the pair the field's hint finds.
-    void hintSwap()
-    {
-        SwapFieldController& controller = *field().mFieldController;
-        controller.findHint();
-        ASSERT_NE(controller.mHintFirst, nullptr) << "no move left on the board";
-        const VX::Vector2<float> second = field().toScreen(controller.mHintSecond->mPosition);
-        controller.onPress(field().toScreen(controller.mHintFirst->mPosition));
-        controller.onRelease();
-        controller.onPress(second);
-        controller.onRelease();
-    }
+    void hintSwap() { ASSERT_TRUE(game_test::swapHintedPair(field())) << "no move left on the board"; }
     // Swaps the pairs the field's hint finds until the goal is reached.
     void winField()
     {

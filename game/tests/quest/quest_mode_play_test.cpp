@@ -184,6 +184,29 @@ TEST_F(QuestPlay, TheFirstLevelsPlayThroughTheirFieldsAndActionParts)
     EXPECT_EQ(quest().getLevel(0, 1)->mStats.mBestPointsCount, best);
 }
 
+TEST_F(QuestPlay, AWonLevelsResultBestResultAndStarsTakeTheScoreWithTheMovesLeftAsPoints)
+{
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 4));
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    ASSERT_NO_FATAL_FAILURE(winField());
+    run(0.5f);
+    const std::int32_t atTheGoal = extension().mLevelStats.mPointsCount;
+    ASSERT_GT(extension().mLevelStats.mStepsCount, 0) << "won with moves left";
+    ASSERT_TRUE(runUntil([&] { return mState->isStatsShown(); }, 10.0f));
+    const std::int32_t final = std::int32_t(field().mGamePoints);
+    EXPECT_GT(final, atTheGoal) << "the moves left flew into points";
+    const LevelStats& record = quest().getLevel(0, 4)->mStats;
+    EXPECT_EQ(record.mPointsCount, final);
+    EXPECT_EQ(record.mBestPointsCount, final);
+    const GamefieldScoresPanel& panel = *extension().mScoresPanel;
+    int stars = 0;
+    for (std::uint32_t target : panel.mStarsTargetScores)
+        stars += std::uint32_t(final) >= target ? 1 : 0;
+    EXPECT_EQ(record.mStarsCount, stars) << "the level file's targets against the final score";
+    EXPECT_EQ(record.mBestStarsCount, stars);
+    EXPECT_GT(stars, panel.starsReached(atTheGoal)) << "the moves left earn a star the goal alone did not";
+}
+
 TEST_F(QuestPlay, TheLastEpisodesLastLevelFliesIntoItsLightAndEndsTheQuestAtTheMainMenu)
 {
     Achievement* campaign = GameAchievements::getSingleton()->get(GameAchievements::kCampaignComplete);

@@ -9,6 +9,7 @@
 #include "core/xml_data_reader.h"
 #include "game/game_field/bonus_group.h"
 #include "game/game_field/chip.h"
+#include "game/game_field/chip_appearence.h"
 #include "game/game_field/config_key.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/field_numbers.h"
@@ -281,6 +282,10 @@ bool SwapFieldController::canSwap(const Cell* a, const Cell* b) const
 {
     if (!a || !b || !a->chip || !b->chip || !a->mClickable || !b->mClickable)
         return false;
+    // While the chips appear or mix the cells already hold where each chip flies to: a swap then
+    // would leave chips standing in the wrong cells for good.
+    if (!mField->mChipAppearenceManager->isFinished())
+        return false;
     for (const Chip* chip : {a->chip, b->chip})
         if (chip->mPosition.y < 1.0f || !chip->mBehaviors.canFall() || chip->mState != STND)
             return false;
@@ -424,7 +429,8 @@ void SwapFieldController::updateSelectionScene(float dt)
 
 void SwapFieldController::findHint()
 {
-    if (mField->isLevelCompleted())
+    // A mix under way takes no swap and is no board without moves.
+    if (mField->isLevelCompleted() || !mField->mChipAppearenceManager->isFinished())
         return;
     int bestScore = 0;
     Chip* bestFirst = nullptr;

@@ -4,6 +4,7 @@
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/level_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -77,9 +78,10 @@ AE::ISceneNode* IGameElement::resolveSceneNode(const std::string& path, bool& ow
     AE::ISceneNode* backScene = owner ? owner->mBackScene : nullptr;
     if (!backScene)
         return nullptr;
-    if (path == kBackScene)
-        return backScene;
-    return backScene->findByPath(path.c_str() + at + sizeof(kBackScene) - 1);
+    AE::ISceneNode* node = path == kBackScene ? backScene : backScene->findByPath(path.c_str() + at + sizeof(kBackScene) - 1);
+    if (node && manager)
+        manager->keepBackDisplay(node);
+    return node;
 }
 
 VX::Color IGameElement::getChipGroupColor(int index)

@@ -84,7 +84,8 @@ public:
     // A scene by reference, `owned` always set. Without "@back" the path names a scene resource,
     // loaded for the caller (owned; null when it does not load). "@back" names the owner's back
     // scene itself, "@back<path>" a node below it; such a node belongs to the mode (not owned; null
-    // without a back scene or when the path finds nothing).
+    // without a back scene or when the path finds nothing); the manager keeps its state as found,
+    // for the mode to put back when the level is over (GameElementsManager::restoreBackDisplays).
     AE::ISceneNode* resolveSceneNode(const std::string& path, bool& owned) const;
 
     // The tint of chip colour group index + 1 (index 0..7; outside that, white).

@@ -3,6 +3,7 @@
 #include "core/log_system.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_field/game_field.h"
+#include "game/game_field/scenes/scenenode_save_data.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -106,6 +107,22 @@ void GameElementsManager::clear()
         element.reset();
     mElements.clear();
     mTriggerManager->clear();
+    mBackDisplays.clear();
+}
+
+void GameElementsManager::keepBackDisplay(AE::ISceneNode* node)
+{
+    for (const auto& [kept, state] : mBackDisplays)
+        if (kept == node)
+            return;
+    mBackDisplays.emplace_back(node, std::make_unique<ScenenodeSaveData>(node));
+}
+
+void GameElementsManager::restoreBackDisplays()
+{
+    for (const auto& [node, state] : mBackDisplays)
+        state->restore(node);
+    mBackDisplays.clear();
 }
 
 void GameElementsManager::addElement(IGameElement* element)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pugi {
@@ -25,6 +26,10 @@ class xml_node;
 }
 
 class ElementHost;
+class ScenenodeSaveData;
+namespace AE {
+class ISceneNode;
+}
 
 class GameElementsManager : public FieldElements
 {
@@ -63,8 +68,16 @@ public:
                 return found;
         return nullptr;
     }
-    // Deletes the elements in list order, then the triggers.
+    // Deletes the elements in list order, then the triggers. The back displays are forgotten, not
+    // put back: the mode's background may be gone by then.
     void clear() override;
+    // A node of the mode's background that an element shows its goal on: its state now, as the
+    // level found it, is kept (once per node).
+    void keepBackDisplay(AE::ISceneNode* node);
+    // Puts every kept background node back as the level found it and forgets them: a level's
+    // display ends with its level, where the background lives on into the next. The mode calls it
+    // while the background still exists and nothing else changes it (its own thread and locks).
+    void restoreBackDisplays();
     // Takes ownership; appended after the level's elements.
     void addElement(IGameElement* element);
 
@@ -92,6 +105,7 @@ public:
 private:
     std::vector<std::unique_ptr<IGameElement>> mElements;
     std::unique_ptr<TriggerManager> mTriggerManager;
+    std::vector<std::pair<AE::ISceneNode*, std::unique_ptr<ScenenodeSaveData>>> mBackDisplays;
 };
 
 // The game elements of the field's working grid (null without a level or elements), and their

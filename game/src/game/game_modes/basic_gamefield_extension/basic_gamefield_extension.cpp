@@ -301,6 +301,13 @@ void BasicGameFieldExtension::activate()
         mGamefieldHidden = false;
     mLevelStartHandled = false;
     mPlaying = true;
+    // A level starts unlost, whatever the one before it ended as: the field reads the flag as
+    // the end of the level, and a mode that goes on after a lost level (the quest) would see its
+    // next level end as soon as its elements switch on.
+    mLevelFailed = false;
+    mLevelFailReason = 0;
+    mLevelFailedTimer = 0.0f;
+    stopLevelFailedAnims();
     mLevelStats = LevelStats();
     if (mGameField)
         mGameField->mFieldController->reset(true);

@@ -207,6 +207,14 @@ void GamefieldScoresPanel::setStarsVisible(bool visible)
             node->setEnabled(visible);
 }
 
+int GamefieldScoresPanel::starsReached(std::int64_t points) const
+{
+    int stars = 0;
+    while (stars < 3 && points >= std::int64_t(mStarsTargetScores[std::size_t(stars)]))
+        ++stars;
+    return stars;
+}
+
 VX::Vector2<float> GamefieldScoresPanel::getProgressFxPosition() const
 {
     if (!mPanelScene)

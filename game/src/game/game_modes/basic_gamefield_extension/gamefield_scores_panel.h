@@ -44,6 +44,8 @@ public:
     void hide();
     // The stars, the bar and the gold text (the puzzle mode shows them; the others do not).
     void setStarsVisible(bool visible);
+    // The stars `points` earn: how many of the three target scores, in order, they reach.
+    int starsReached(std::int64_t points) const;
     // Where the progress ribbons fly to: the bar's effect node in world space; (0, 0) without it.
     VX::Vector2<float> getProgressFxPosition() const;
 

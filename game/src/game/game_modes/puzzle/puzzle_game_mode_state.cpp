@@ -311,12 +311,7 @@ void PuzzleGameModeState::backToLevelSelectMenu()
 int PuzzleGameModeState::starsFor(std::int32_t points) const
 {
     const GamefieldScoresPanel* panel = mExtension ? mExtension->mScoresPanel : nullptr;
-    if (!panel)
-        return 0;
-    int stars = 0;
-    while (stars < 3 && std::int64_t(points) >= std::int64_t(panel->mStarsTargetScores[std::size_t(stars)]))
-        ++stars;
-    return stars;
+    return panel ? panel->starsReached(points) : 0;
 }
 
 void PuzzleGameModeState::onLevelFinished()

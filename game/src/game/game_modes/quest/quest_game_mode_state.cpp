@@ -15,6 +15,7 @@
 #include "core/vtimer.h"
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
+#include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
@@ -420,6 +421,7 @@ void QuestGameModeState::loadLevelAsync(int mode)
     loadGamefieldResources();
     {
         std::lock_guard<std::mutex> lock(mGamefieldMutex);
+        restoreLevelDisplays();
         prepareLevel(mode > 0);
         mExtension->loadLevel(levelResourceName(mCurrentEpisode, mCurrentLevel));
         // The restart command and the game menu's other button are the mode's for every level.
@@ -459,6 +461,14 @@ void QuestGameModeState::prepareLevel(bool resetBackScene)
             panel->setPosition(VX::Vector2<float>(0.0f, 0.0f));
     if (getQuestState() == kMovie && mBackScene)
         mBackScene->playMarker("episode_hint_appear", true);
+}
+
+void QuestGameModeState::restoreLevelDisplays()
+{
+    // Before the background may be replaced: the displays are nodes of it.
+    std::lock_guard<std::mutex> lock(mBackSceneMutex);
+    if (GameElementsManager* elements = mExtension ? levelElements(mExtension->mGameField) : nullptr)
+        elements->restoreBackDisplays();
 }
 
 void QuestGameModeState::loadBackScene()
@@ -730,7 +740,15 @@ void QuestGameModeState::onLevelFinished()
     const VX::WString previousPlayer = level ? level->mStats.mBestPlayerName : VX::WString();
     if (const GameField* field = mExtension->mGameField; field && !mExtension->mLevelFailed)
         FieldProfileLink::levelWon(*field);
-    setCurrentLevelStats(mExtension->mLevelStats);
+    // The result is the final score: the end's comets (what was left of the limits) have added
+    // their points since the sequence took the result. A won level earns the stars its file's
+    // targets give that score; a lost one none.
+    LevelStats& result = mExtension->mLevelStats;
+    if (const GameField* field = mExtension->mGameField)
+        result.mPointsCount = std::int32_t(std::min<std::uint32_t>(field->mGamePoints, std::numeric_limits<std::int32_t>::max()));
+    const GamefieldScoresPanel* panel = mExtension->mScoresPanel;
+    result.mStarsCount = panel && !mExtension->mLevelFailed ? panel->starsReached(result.mPointsCount) : 0;
+    setCurrentLevelStats(result);
     mStatsShown = true;
     StatsWindow* window = mExtension->mStatsWindow.get();
     if (!window) {
@@ -834,6 +852,7 @@ void QuestGameModeState::restartLevel()
         return;
     setQuestState(kGamefield);
     GameApplication::setMusicVolume(0.0f, 1.0f);
+    restoreLevelDisplays();
     loadBackScene();
     mExtension->loadLevel(levelResourceName(mCurrentEpisode, mCurrentLevel));
     prepareLevel(true);

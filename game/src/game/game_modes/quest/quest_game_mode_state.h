@@ -163,6 +163,8 @@ private:
     void loadGamefieldResources();
     void unloadGamefield();
     void prepareLevel(bool resetBackScene);
+    // The finished level's displays in the background go back as it found them.
+    void restoreLevelDisplays();
     void loadBackScene();
     void startLevel(bool reveal);
     void startField();
