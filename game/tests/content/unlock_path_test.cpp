@@ -82,12 +82,14 @@ constexpr KindMet kKindsMet[] = {
     {"ChipPairProgressGameElement", "level_quest_2_7_xml", "level_hint_quest_fish_xml"},
     {"DarknessGameElement", "level_quest_2_8_xml", "level_hint_darkness_xml"},
     {"VataGameElement", "level_quest_2_9_xml", "level_hint_drifting_xml"},
+    {"HitElemets2", "level_quest_3_1_xml", "level_hint_ice_blocks_xml"},
     {"AmuletProgressBarGameElement", "level_quest_3_3_xml", "level_hint_quest_amulet_xml"},
     {"FlurnBankGameElement", "level_quest_3_4_xml", "level_hint_flurn_window_xml"},
     {"ClosingWindowGameElement", "level_quest_3_4_xml", "level_hint_flurn_window_xml"},
     {"AdditionProgressiveSceneGameElement", "level_quest_3_5_xml", "level_hint_quest_together_xml"},
     {"ChipsZumaQueue", "level_quest_3_6_xml", "level_hint_chip_queue_xml"},
     {"BossCrystalGameElement", "level_quest_3_9_xml", "level_hint_crystal_xml"},
+    {"HitElemets3", "level_quest_3_7_xml", "level_hint_ice_blocks_xml"},
     {"GamefieldFiller", "level_puzzle_1_6_xml", "level_hint_goal_xml"},
     {"ZoneCircleGameElement", "level_puzzle_2_1_xml", "level_hint_goal_xml"},
     {"PuzzleGameElement", "level_puzzle_2_2_xml", "level_hint_goal_xml"},
@@ -112,8 +114,6 @@ constexpr KindMet kKindsMet[] = {
     {"CrossGameElement", "level_puzzle_4_4_xml", "level_hint_ropes_xml"},
     {"RowGameElement", "level_puzzle_4_4_xml", "level_hint_ropes_xml"},
     {"HitElemets1", "level_puzzle_4_4_xml", "level_hint_ropes_xml"},
-    {"HitElemets2", "", ""},
-    {"HitElemets3", "", ""},
     {"Fire on Chip", "level_puzzle_4_5_xml", "level_hint_fire_xml"},
     {"BurningChipsTrainingGameElement", "level_puzzle_4_5_xml", "level_hint_fire_xml"},
     {"PuzzleSvetlyak", "level_puzzle_4_6_xml", "level_hint_goal_xml"},
@@ -145,8 +145,6 @@ constexpr KindMet kKindsMet[] = {
 // Kinds the path does not reach yet: only on an eighth level (the level named above) or on none (no
 // level named). A listed kind the path meets fails too: take it off then.
 const std::set<std::string> kBehindThreeStars = {
-    "HitElemets2",
-    "HitElemets3",
     "Boss2GameElement",
 };
 
