@@ -79,6 +79,7 @@ constexpr KindMet kKindsMet[] = {
     {"BehaviorCounter", "level_quest_2_3_xml", "level_hint_quest_bottles_xml"},
     {"PathTwoGameElement", "level_quest_2_4_xml", "level_hint_walked_xml"},
     {"RisingFlurnGameElement", "level_quest_2_5_xml", "level_hint_quest_water_xml"},
+    {"PuzzleChipPaires", "level_quest_2_6_xml", "level_hint_pairs_race_xml"},
     {"ChipPairProgressGameElement", "level_quest_2_7_xml", "level_hint_quest_fish_xml"},
     {"DarknessGameElement", "level_quest_2_8_xml", "level_hint_darkness_xml"},
     {"VataGameElement", "level_quest_2_9_xml", "level_hint_drifting_xml"},
@@ -127,8 +128,7 @@ constexpr KindMet kKindsMet[] = {
     {"RotorGameElement", "level_puzzle_5_4_xml", "level_hint_rotor_xml"},
     {"DingDongGameElement", "level_puzzle_5_5_xml", "level_hint_ding_dong_xml"},
     {"ColorPuzzleGameElement", "level_puzzle_5_6_xml", "level_hint_colour_zones_xml"},
-    {"PuzzleChipPaires", "level_puzzle_5_7_xml", "level_hint_pairs_race_xml"},
-    {"Boss2GameElement", "level_puzzle_5_8_xml", "level_hint_boss_xml"},
+    {"Boss2GameElement", "level_puzzle_5_7_xml", "level_hint_boss_xml"},
     {"ChangeZoneProgressiveSceneGameElement", "level_puzzle_6_1_xml", "level_hint_zone_xml"},
     {"AnimChipCounter", "level_puzzle_6_2_xml", "level_hint_absorb_xml"},
     {"ChipsQueueProgress", "level_puzzle_6_3_xml", "level_hint_queue_xml"},
@@ -144,9 +144,7 @@ constexpr KindMet kKindsMet[] = {
 
 // Kinds the path does not reach yet: only on an eighth level (the level named above) or on none (no
 // level named). A listed kind the path meets fails too: take it off then.
-const std::set<std::string> kBehindThreeStars = {
-    "Boss2GameElement",
-};
+const std::set<std::string> kBehindThreeStars = {};
 
 // The goal hint tells a level's goals and limits: the kinds it introduces well enough. Every other
 // kind has a hint of its own where a player meets it first, but for these, still introduced by the
