@@ -45,7 +45,8 @@ filelist = {
 	{ name = "island_scroll_sound", filename = "/sounds/island_scroll.ogg" },
 	-- A won level's end scene (the modes with a level end share it).
 	{ name = "level_finished_scene_xml", filename = "/puzzle/level_finished.xml" },
-	-- The puzzle levels of ours beyond the field's first: "level_puzzle_<stage>_<level>_xml".
+	-- The puzzle levels of ours beyond the field's first: "level_puzzle_<stage>_<level>_xml"; stage 2's
+	-- puzzles each with the hint that brings its kind in.
 	{ name = "level_puzzle_1_2_xml", filename = "/levels/puzzle/level_1_2.xml" },
 	{ name = "level_puzzle_1_3_xml", filename = "/levels/puzzle/level_1_3.xml" },
 	{ name = "level_puzzle_1_4_xml", filename = "/levels/puzzle/level_1_4.xml" },
@@ -54,12 +55,19 @@ filelist = {
 	{ name = "level_puzzle_1_7_xml", filename = "/levels/puzzle/level_1_7.xml" },
 	{ name = "level_puzzle_1_8_xml", filename = "/levels/puzzle/level_1_8.xml" },
 	{ name = "level_puzzle_2_1_xml", filename = "/levels/puzzle/level_2_1.xml" },
+	{ name = "level_hint_turning_picture_xml", filename = "/puzzle/level_hint_turning_picture.xml" },
 	{ name = "level_puzzle_2_2_xml", filename = "/levels/puzzle/level_2_2.xml" },
+	{ name = "level_hint_picture_pieces_xml", filename = "/puzzle/level_hint_picture_pieces.xml" },
 	{ name = "level_puzzle_2_3_xml", filename = "/levels/puzzle/level_2_3.xml" },
+	{ name = "level_hint_rings_xml", filename = "/puzzle/level_hint_rings.xml" },
 	{ name = "level_puzzle_2_4_xml", filename = "/levels/puzzle/level_2_4.xml" },
+	{ name = "level_hint_bolt_xml", filename = "/puzzle/level_hint_bolt.xml" },
 	{ name = "level_puzzle_2_5_xml", filename = "/levels/puzzle/level_2_5.xml" },
+	{ name = "level_hint_cards_xml", filename = "/puzzle/level_hint_cards.xml" },
 	{ name = "level_puzzle_2_6_xml", filename = "/levels/puzzle/level_2_6.xml" },
+	{ name = "level_hint_compass_xml", filename = "/puzzle/level_hint_compass.xml" },
 	{ name = "level_puzzle_2_7_xml", filename = "/levels/puzzle/level_2_7.xml" },
+	{ name = "level_hint_blocks_cells_xml", filename = "/puzzle/level_hint_blocks_cells.xml" },
 	{ name = "level_puzzle_2_8_xml", filename = "/levels/puzzle/level_2_8.xml" },
 	{ name = "level_puzzle_3_1_xml", filename = "/levels/puzzle/level_3_1.xml" },
 	{ name = "level_puzzle_3_2_xml", filename = "/levels/puzzle/level_3_2.xml" },

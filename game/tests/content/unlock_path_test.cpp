@@ -92,14 +92,14 @@ constexpr KindMet kKindsMet[] = {
     {"BossCrystalGameElement", "level_quest_3_9_xml", "level_hint_crystal_xml"},
     {"HitElemets3", "level_quest_3_7_xml", "level_hint_ice_blocks_xml"},
     {"GamefieldFiller", "level_puzzle_1_6_xml", "level_hint_goal_xml"},
-    {"ZoneCircleGameElement", "level_puzzle_2_1_xml", "level_hint_goal_xml"},
-    {"PuzzleGameElement", "level_puzzle_2_2_xml", "level_hint_goal_xml"},
-    {"RotationGameElement", "level_puzzle_2_3_xml", "level_hint_goal_xml"},
-    {"BoltGameElement", "level_puzzle_2_4_xml", "level_hint_goal_xml"},
-    {"PairesGameElement", "level_puzzle_2_5_xml", "level_hint_goal_xml"},
-    {"CirclePuzzle", "level_puzzle_2_6_xml", "level_hint_goal_xml"},
-    {"DestroyableZone", "level_puzzle_2_7_xml", "level_hint_goal_xml"},
-    {"DestroyableZoneTwo", "level_puzzle_2_7_xml", "level_hint_goal_xml"},
+    {"ZoneCircleGameElement", "level_puzzle_2_1_xml", "level_hint_turning_picture_xml"},
+    {"PuzzleGameElement", "level_puzzle_2_2_xml", "level_hint_picture_pieces_xml"},
+    {"RotationGameElement", "level_puzzle_2_3_xml", "level_hint_rings_xml"},
+    {"BoltGameElement", "level_puzzle_2_4_xml", "level_hint_bolt_xml"},
+    {"PairesGameElement", "level_puzzle_2_5_xml", "level_hint_cards_xml"},
+    {"CirclePuzzle", "level_puzzle_2_6_xml", "level_hint_compass_xml"},
+    {"DestroyableZone", "level_puzzle_2_7_xml", "level_hint_blocks_cells_xml"},
+    {"DestroyableZoneTwo", "level_puzzle_2_7_xml", "level_hint_blocks_cells_xml"},
     {"ElementsProgress", "level_puzzle_3_6_xml", "level_hint_all_goals_xml"},
     {"Put Chip Counter", "level_puzzle_3_7_xml", "level_hint_put_chip_xml"},
     {"HiddenObject", "level_puzzle_4_1_xml", "level_hint_hidden_xml"},
@@ -153,10 +153,7 @@ const std::set<std::string> kTheGoalHintIntroduces = {
     "Scene Progressive Chip Counter", "ActionsCounterGameElement", "TimeCounterGameElement", "ScriptRunnerGameElement",
 };
 const std::set<std::string> kWaitingForAHintOfItsOwn = {
-    "GamefieldFiller", "ZoneCircleGameElement", "PuzzleGameElement",      "RotationGameElement",
-    "BoltGameElement", "PairesGameElement",     "CirclePuzzle",           "DestroyableZone",
-    "DestroyableZoneTwo", "PuzzleSvetlyak",     "ChipFireArray",          "Fire on Chip Countdown",
-    "Chip freezer",
+    "GamefieldFiller", "PuzzleSvetlyak", "ChipFireArray", "Fire on Chip Countdown", "Chip freezer",
 };
 constexpr const char* kGoalHint = "level_hint_goal_xml";
 
