@@ -45,13 +45,14 @@ filelist = {
 	{ name = "island_scroll_sound", filename = "/sounds/island_scroll.ogg" },
 	-- A won level's end scene (the modes with a level end share it).
 	{ name = "level_finished_scene_xml", filename = "/puzzle/level_finished.xml" },
-	-- The puzzle levels of ours beyond the field's first: "level_puzzle_<stage>_<level>_xml"; stage 2's
-	-- puzzles each with the hint that brings its kind in.
+	-- The puzzle levels of ours beyond the field's first: "level_puzzle_<stage>_<level>_xml"; stage 1's
+	-- frosted panes and stage 2's puzzles each with the hint that brings them in.
 	{ name = "level_puzzle_1_2_xml", filename = "/levels/puzzle/level_1_2.xml" },
 	{ name = "level_puzzle_1_3_xml", filename = "/levels/puzzle/level_1_3.xml" },
 	{ name = "level_puzzle_1_4_xml", filename = "/levels/puzzle/level_1_4.xml" },
 	{ name = "level_puzzle_1_5_xml", filename = "/levels/puzzle/level_1_5.xml" },
 	{ name = "level_puzzle_1_6_xml", filename = "/levels/puzzle/level_1_6.xml" },
+	{ name = "level_hint_frost_xml", filename = "/puzzle/level_hint_frost.xml" },
 	{ name = "level_puzzle_1_7_xml", filename = "/levels/puzzle/level_1_7.xml" },
 	{ name = "level_puzzle_1_8_xml", filename = "/levels/puzzle/level_1_8.xml" },
 	{ name = "level_puzzle_2_1_xml", filename = "/levels/puzzle/level_2_1.xml" },

@@ -91,7 +91,7 @@ constexpr KindMet kKindsMet[] = {
     {"ChipsZumaQueue", "level_quest_3_6_xml", "level_hint_chip_queue_xml"},
     {"BossCrystalGameElement", "level_quest_3_9_xml", "level_hint_crystal_xml"},
     {"HitElemets3", "level_quest_3_7_xml", "level_hint_ice_blocks_xml"},
-    {"GamefieldFiller", "level_puzzle_1_6_xml", "level_hint_goal_xml"},
+    {"GamefieldFiller", "level_puzzle_1_6_xml", "level_hint_frost_xml"},
     {"ZoneCircleGameElement", "level_puzzle_2_1_xml", "level_hint_turning_picture_xml"},
     {"PuzzleGameElement", "level_puzzle_2_2_xml", "level_hint_picture_pieces_xml"},
     {"RotationGameElement", "level_puzzle_2_3_xml", "level_hint_rings_xml"},
@@ -117,10 +117,10 @@ constexpr KindMet kKindsMet[] = {
     {"HitElemets1", "level_puzzle_4_4_xml", "level_hint_ropes_xml"},
     {"Fire on Chip", "level_puzzle_4_5_xml", "level_hint_fire_xml"},
     {"BurningChipsTrainingGameElement", "level_puzzle_4_5_xml", "level_hint_fire_xml"},
-    {"PuzzleSvetlyak", "level_puzzle_4_6_xml", "level_hint_goal_xml"},
-    {"ChipFireArray", "level_puzzle_4_6_xml", "level_hint_goal_xml"},
-    {"Fire on Chip Countdown", "level_puzzle_4_6_xml", "level_hint_goal_xml"},
-    {"Chip freezer", "level_puzzle_4_6_xml", "level_hint_goal_xml"},
+    {"PuzzleSvetlyak", "level_puzzle_4_6_xml", "level_hint_fireflies_xml"},
+    {"ChipFireArray", "level_puzzle_4_6_xml", "level_hint_fireflies_xml"},
+    {"Fire on Chip Countdown", "level_puzzle_4_6_xml", "level_hint_fireflies_xml"},
+    {"Chip freezer", "level_puzzle_4_6_xml", "level_hint_fireflies_xml"},
     {"PathGameElement", "level_puzzle_4_7_xml", "level_hint_water_xml"},
     {"MovingChipGameElement", "level_puzzle_5_1_xml", "level_hint_moving_chip_xml"},
     {"SpiderGameElement", "level_puzzle_5_2_xml", "level_hint_spiders_xml"},
@@ -152,9 +152,7 @@ const std::set<std::string> kBehindThreeStars = {};
 const std::set<std::string> kTheGoalHintIntroduces = {
     "Scene Progressive Chip Counter", "ActionsCounterGameElement", "TimeCounterGameElement", "ScriptRunnerGameElement",
 };
-const std::set<std::string> kWaitingForAHintOfItsOwn = {
-    "GamefieldFiller", "PuzzleSvetlyak", "ChipFireArray", "Fire on Chip Countdown", "Chip freezer",
-};
+const std::set<std::string> kWaitingForAHintOfItsOwn = {};
 constexpr const char* kGoalHint = "level_hint_goal_xml";
 
 using UnlockPath = quest_test::QuestMode;
