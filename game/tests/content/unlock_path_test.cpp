@@ -146,12 +146,13 @@ constexpr KindMet kKindsMet[] = {
 // level named). A listed kind the path meets fails too: take it off then.
 const std::set<std::string> kBehindThreeStars = {};
 
-// The goal hint tells a level's goals and limits: the kinds it introduces well enough. Every other
-// kind has a hint of its own where a player meets it first, but for these, still introduced by the
-// goal hint alone (a listed kind with a hint of its own fails too: take it off then).
+// The goal hint tells a level's goals and limits: enough to bring these kinds in. Every other kind is
+// brought in by a hint of its own where a player meets it first.
 const std::set<std::string> kTheGoalHintIntroduces = {
     "Scene Progressive Chip Counter", "ActionsCounterGameElement", "TimeCounterGameElement", "ScriptRunnerGameElement",
 };
+// Kinds still brought in by the goal hint alone. A listed kind with a hint of its own fails too: take
+// it off then.
 const std::set<std::string> kWaitingForAHintOfItsOwn = {};
 constexpr const char* kGoalHint = "level_hint_goal_xml";
 
