@@ -20,7 +20,8 @@ filelist = {
 	{ name = "level_arcade_training_xml", filename = "/elements/training/level_arcade_training.xml" },
 
 	-- The firefly puzzle and the chip fire array (their firefly is the fireflies game's); a level of
-	-- ours; puzzle level 4-6, which adds them and the fire's countdown.
+	-- ours; puzzle level 4-6, which adds them and the fire's countdown, and its hint.
 	{ name = "level_arcade_firefly_puzzle_xml", filename = "/elements/level_arcade_firefly_puzzle.xml" },
 	{ name = "level_puzzle_4_6_xml", filename = "/levels/puzzle/level_4_6.xml" },
+	{ name = "level_hint_fireflies_xml", filename = "/puzzle/level_hint_fireflies.xml" },
 }

@@ -5,13 +5,14 @@
 name = "default"
 filelist = {
 	-- The pairs race: its sprite sheet (art/arcade/pairs_race_sheet.lua), the gauge with the two
-	-- slots, a level of ours, and puzzle level 5-7 with its hint.
+	-- slots (and its copy below the quest's chip goal), a level of ours and its hint (quest level
+	-- 2_6 brings it in).
 	{ name = "pairs_race_sheet_image", filename = "/arcade/pairs_race_sheet.png" },
 	{ name = "pairs_race_sxml", filename = "/arcade/pairs_race_sprites.xml" },
 	{ name = "pairs_race_xml", filename = "/arcade/pairs_race.xml" },
+	{ name = "pairs_race_quest_xml", filename = "/arcade/pairs_race_quest.xml" },
 	{ name = "level_arcade_pairs_race_xml", filename = "/arcade/level_arcade_pairs_race.xml" },
 	{ name = "level_hint_pairs_race_xml", filename = "/arcade/level_hint_pairs_race.xml" },
-	{ name = "level_puzzle_5_7_xml", filename = "/levels/puzzle/level_5_7.xml" },
 
 	-- The circle images: their sheet (art/arcade/circle_images_sheet.lua), the three rings, a level
 	-- of ours, and puzzle level 6-7 with its hint.

@@ -34,7 +34,8 @@ filelist = {
 	{ name = "level_boss_xml", filename = "/field_bosses/level_boss.xml" },
 	{ name = "level_crystal_xml", filename = "/field_bosses/level_crystal.xml" },
 
-	-- Puzzle stage 5, level 8 (the boss) and stage 6, level 8 (the crystal).
+	-- Puzzle stage 5, levels 7 and 8 (the boss) and stage 6, level 8 (the crystal).
+	{ name = "level_puzzle_5_7_xml", filename = "/levels/puzzle/level_5_7.xml" },
 	{ name = "level_puzzle_5_8_xml", filename = "/levels/puzzle/level_5_8.xml" },
 	{ name = "level_puzzle_6_8_xml", filename = "/levels/puzzle/level_6_8.xml" },
 }

@@ -18,22 +18,26 @@ filelist = {
 	{ name = "water_channels_4_7_xml", filename = "/field_objects3/water_channels_4_7.xml" },
 	{ name = "water_gates_4_7_xml", filename = "/field_objects3/water_gates_4_7.xml" },
 	{ name = "level_hint_water_xml", filename = "/field_objects3/level_hint_water.xml" },
-	-- Walked paths.
+	-- Walked paths, their hint.
 	{ name = "walked_paths_xml", filename = "/field_objects3/walked_paths.xml" },
 	{ name = "walked_paths_4_8_xml", filename = "/field_objects3/walked_paths_4_8.xml" },
-	-- Darkness: its texture, the lantern it fills, and the back scene of its level of ours.
+	{ name = "walked_paths_quest_2_4_xml", filename = "/field_objects3/walked_paths_quest_2_4.xml" },
+	{ name = "level_hint_walked_xml", filename = "/field_objects3/level_hint_walked.xml" },
+	-- Darkness: its texture, the lantern it fills, the back scene of its level of ours, its hint.
 	{ name = "darkness_fog_image", filename = "/elements/field_objects3/darkness_fog.png" },
 	{ name = "darkness_progress_xml", filename = "/field_objects3/darkness_progress.xml" },
 	{ name = "darkness_progress_beside_xml", filename = "/field_objects3/darkness_progress_beside.xml" },
 	{ name = "darkness_back_xml", filename = "/field_objects3/darkness_back.xml" },
+	{ name = "level_hint_darkness_xml", filename = "/field_objects3/level_hint_darkness.xml" },
 	-- The moving chip: the fish that rides it and its step.
 	{ name = "spider_fisha_xml", filename = "/field_objects3/moving_fish.xml" },
 	{ name = "move_chip_sound", filename = "/sounds/field_objects3/move_chip.ogg" },
-	-- Spiders, the parking and the drifting cloud.
+	-- Spiders, the parking and the drifting cloud (and its hint).
 	{ name = "spider_chip_tpl_xml", filename = "/field_objects3/spider.xml" },
 	{ name = "parking_xml", filename = "/field_objects3/parking.xml" },
 	{ name = "parking_scene_xml", filename = "/field_objects3/parking_scene.xml" },
 	{ name = "drifting_cloud_xml", filename = "/field_objects3/drifting_cloud.xml" },
+	{ name = "level_hint_drifting_xml", filename = "/field_objects3/level_hint_drifting.xml" },
 
 	-- Test levels of ours.
 	{ name = "level_water_xml", filename = "/field_objects3/level_water.xml" },

@@ -38,6 +38,11 @@ filelist = {
 	-- Hit elements: the idol of their level and the attack of a chip run.
 	{ name = "idol_level_xml", filename = "/elements/field_objects_two/idol_level.xml" },
 	{ name = "hit_attack_xml", filename = "/elements/field_objects_two/hit_attack.xml" },
+	-- The ice blocks the quest's mill levels hit (two on level 3_1, three on 3_7) and their hint.
+	{ name = "ice_block_1_xml", filename = "/elements/field_objects_two/ice_block_1.xml" },
+	{ name = "ice_block_2_xml", filename = "/elements/field_objects_two/ice_block_2.xml" },
+	{ name = "ice_block_3_xml", filename = "/elements/field_objects_two/ice_block_3.xml" },
+	{ name = "level_hint_ice_blocks_xml", filename = "/elements/field_objects_two/level_hint_ice_blocks.xml" },
 
 	-- Levels of ours that place them.
 	{ name = "level_bombs_xml", filename = "/elements/field_objects_two/level_bombs.xml" },

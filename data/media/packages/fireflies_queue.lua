@@ -14,7 +14,7 @@ filelist = {
 	{ name = "level_arcade_fireflies_xml", filename = "/elements/level_arcade_fireflies.xml" },
 
 	-- The chip queue: its sprite sheet and cuts, the scale the roundels roll along, the burst of a hit
-	-- roundel and its sound; a chip queue level of ours. The unlimited queue adds the flask, its drain
+	-- roundel and its sound; a chip queue level of ours and the queue's hint. The unlimited queue adds the flask, its drain
 	-- and its timer sound (looped by the element).
 	{ name = "zuma_sheet_image", filename = "/elements/zuma_sheet.png" },
 	{ name = "zuma_sxml", filename = "/elements/zuma_sprites.xml" },
@@ -22,6 +22,7 @@ filelist = {
 	{ name = "remove_roundels_on_plates_fx", filename = "/elements/remove_roundels_on_plates.xml" },
 	{ name = "right_chip_destroyed_sound", filename = "/sounds/arcade/right_chip_destroyed.ogg" },
 	{ name = "level_arcade_queue_xml", filename = "/elements/level_arcade_queue.xml" },
+	{ name = "level_hint_chip_queue_xml", filename = "/elements/level_hint_chip_queue.xml" },
 	{ name = "kolba_xml", filename = "/elements/kolba.xml" },
 	{ name = "sliv_fx", filename = "/elements/sliv.xml" },
 	{ name = "kolba_timer_sound", filename = "/sounds/arcade/kolba_timer.ogg" },

@@ -20,22 +20,13 @@
 
 namespace {
 
+using game_test::resourceText;
+
 struct Reachable
 {
     std::string level;
     std::string back; // the scene its mode shows behind it
 };
-
-// A resource's text, empty when it is not listed.
-std::string resourceText(const std::string& name)
-{
-    std::unique_ptr<VX::File> file(VX::FileSystem::getSingleton()->openFile("default", name));
-    if (!file)
-        return {};
-    std::string text(std::size_t(file->size()), '\0');
-    text.resize(std::size_t(std::max(0, VX::readFully(*file, text.data(), file->size()))));
-    return text;
-}
 
 std::vector<Reachable> reachableLevels()
 {

@@ -117,15 +117,16 @@ TEST_F(PairsRaceLevel, WithoutPairsTheGaugeWarnsThenFillsAndTheLevelIsLost)
     EXPECT_EQ(pairs->mPairs, 0);
 }
 
-// The level that brings the race in asks five pairs and fifty chips of its first and third colours
-// in thirty moves: a player pairing those colours wins it on both boards with the first star.
-TEST_F(PairsRaceLevel, PuzzleLevelFiveSevenIsWonByPairingItsColours)
+// The level that brings the race in (the quest's episode 2, level 6) asks five pairs and fifty chips
+// of its first and third colours in thirty moves: a player pairing those colours wins it on both
+// boards with the first star.
+TEST_F(PairsRaceLevel, QuestLevelTwoSixIsWonByPairingItsColours)
 {
     for (const std::uint32_t seed : {20261215u, 11u})
     {
         SCOPED_TRACE(seed);
         FieldRandom::useFixedSeed(seed);
-        PuzzleChipPaires* pairs = playing<PuzzleChipPaires>("level_puzzle_5_7_xml", "PuzzleChipPaires");
+        PuzzleChipPaires* pairs = playing<PuzzleChipPaires>("level_quest_2_6_xml", "PuzzleChipPaires");
         ASSERT_NE(pairs, nullptr);
         EXPECT_EQ(mode->mHintSceneName, "level_hint_pairs_race_xml");
         auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");

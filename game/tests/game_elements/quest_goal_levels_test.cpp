@@ -1,8 +1,8 @@
-// The quest levels that bring in a goal display of their own, played headless on the goal levels'
-// two boards: each opens its own hint and builds its kind; the plain player (the hint's move) fills
-// its chip goal in the second half of its moves, and a player who aims at the kind (the move a
-// player makes for it) wins the whole level within the same moves, not in their first half; a
-// level whose moves run out is lost.
+// The quest levels that bring in a kind (a goal display or a field object), played headless on the
+// goal levels' two boards: each opens its own hint and builds its kind; the plain player (the
+// hint's move) fills its chip goal in the second half of its moves, and a player who aims at the
+// kind (the move a player makes for it) wins the whole level within the same moves, not in their
+// first half; a level whose moves run out is lost.
 #include "game/game_elements/goals/amulet_progress_bar_game_element.h"
 #include "game/game_elements/goals/behavior_counter.h"
 #include "game/game_elements/goals/chip_pair_progress_game_element.h"
@@ -75,6 +75,13 @@ const QuestKind kQuestKinds[] = {
      "AmuletProgressBarGameElement"},
     {"level_quest_3_5_xml", "AdditionProgressiveSceneGameElement", "level_hint_quest_together_xml",
      "RisingFlurnGameElement"},
+    {"level_quest_2_4_xml", "PathTwoGameElement", "level_hint_walked_xml", "PathTwoGameElement"},
+    {"level_quest_2_8_xml", "DarknessGameElement", "level_hint_darkness_xml", "DarknessGameElement"},
+    {"level_quest_3_9_xml", "BossCrystalGameElement", "level_hint_crystal_xml", "BossCrystalGameElement"},
+    {"level_quest_3_4_xml", "FlurnBankGameElement", "level_hint_flurn_window_xml", "FlurnBankGameElement"},
+    {"level_quest_3_1_xml", "HitElementsGameElement", "level_hint_ice_blocks_xml", "HitElementsGameElement"},
+    {"level_quest_3_7_xml", "HitElementsGameElement", "level_hint_ice_blocks_xml", "HitElementsGameElement"},
+    {"level_quest_3_6_xml", "ChipsZumaQueue", "level_hint_chip_queue_xml", "ChipsZumaQueue"},
 };
 
 TEST_F(QuestGoalLevel, EachOpensItsHintAndIsWonByAimingAtItsKindInTheSecondHalfOfItsMoves)

@@ -465,8 +465,10 @@ TEST_F(QuestPixels, TheKeysActionPartShowsTheKeyInItsSlotTheLitDoorTheHintAtTheK
 }
 
 // The later episodes' levels in play, each over its episode's own background (the marsh, the mill),
-// after the field filled and its first matches fell: each episode's first level, and the level that
-// brings in its own element (the fish pairs, the sun amulet).
+// after the field filled and its first matches fell: each episode's first level, and the levels that
+// bring in a kind (the walked path, the pairs race, the fish pairs, the darkness, the drifting mist; the two ice
+// blocks of the mill's first level, the sun amulet, the flurn bank with the closing window, the chip
+// queue, the three ice blocks, the crystal).
 struct EpisodeLevel
 {
     int episode;
@@ -492,7 +494,9 @@ TEST_P(QuestEpisodePixels, TheEpisodesLevelInPlayOverItsOwnBackground)
 }
 
 INSTANTIATE_TEST_SUITE_P(LaterEpisodes, QuestEpisodePixels,
-                         ::testing::Values(EpisodeLevel{1, 0}, EpisodeLevel{1, 6}, EpisodeLevel{2, 0}, EpisodeLevel{2, 2}),
+                         ::testing::Values(EpisodeLevel{1, 0}, EpisodeLevel{1, 3}, EpisodeLevel{1, 5}, EpisodeLevel{1, 6},
+                                           EpisodeLevel{1, 7}, EpisodeLevel{1, 8}, EpisodeLevel{2, 0}, EpisodeLevel{2, 2},
+                                           EpisodeLevel{2, 3}, EpisodeLevel{2, 5}, EpisodeLevel{2, 6}, EpisodeLevel{2, 8}),
                          [](const ::testing::TestParamInfo<EpisodeLevel>& info) {
                              return "episode_" + std::to_string(info.param.episode + 1) + "_level_" +
                                     std::to_string(info.param.level + 1);

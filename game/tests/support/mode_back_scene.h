@@ -8,6 +8,7 @@
 #include "core/file.h"
 #include "core/file_system.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
+#include "support/shipped_media.h"
 
 #include <pugixml.hpp>
 
@@ -23,12 +24,9 @@ inline std::string modeBackSceneOf(const std::string& level)
     int group = 0;
     int number = 0;
     if (std::sscanf(level.c_str(), "level_quest_%d_%d_xml", &group, &number) == 2) {
-        std::unique_ptr<VX::File> file(VX::FileSystem::getSingleton()->openFile(
-            "default", "quest_episode_" + std::to_string(group) + "_xml"));
-        if (!file)
+        const std::string text = resourceText("quest_episode_" + std::to_string(group) + "_xml");
+        if (text.empty())
             return {};
-        std::string text(std::size_t(file->size()), '\0');
-        text.resize(std::size_t(std::max(0, VX::readFully(*file, text.data(), file->size()))));
         pugi::xml_document document;
         document.load_string(text.c_str());
         return document.child("Scene").attribute("file").value();

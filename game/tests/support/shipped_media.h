@@ -7,6 +7,7 @@
 // its own objects first, then calls ShippedMediaTest::TearDown().
 #include "core/config_manager.h"
 #include "core/data_root.h"
+#include "core/file.h"
 #include "core/file_system.h"
 #include "render/sprite_manager.h"
 #include "render/texture_manager.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +28,17 @@ namespace game_test {
 inline const std::string kShippedMedia = VX_BINARY_DIR "/bin/media/";
 
 inline bool shippedMediaBuilt() { return std::filesystem::exists(kShippedMedia + "config.lua"); }
+
+// A listed resource's text through the file system the game reads; empty when it is not listed.
+inline std::string resourceText(const std::string& name)
+{
+    std::unique_ptr<VX::File> file(VX::FileSystem::getSingleton()->openFile("default", name));
+    if (!file)
+        return {};
+    std::string text(std::size_t(file->size()), '\0');
+    text.resize(std::size_t(std::max(0, VX::readFully(*file, text.data(), file->size()))));
+    return text;
+}
 
 class ShippedMediaTest : public ::testing::Test
 {
