@@ -1,0 +1,173 @@
+// The processor the idle main menu takes: the game runs its menu (no window over it, no input) in
+// the application's own loop for a while, first drawing at every turn of the loop, then waiting
+// between frames as the loop does for a paced scene. Prints frames a second and cores busy (the
+// whole process's processor time over the wall time, the rasteriser's threads included) for each,
+// and the load average beside them. The rasteriser's thread count is the environment's
+// (LP_NUM_THREADS).
+//
+//   idle_menu_bench [--offscreen] [seconds]   (10 s each by default)
+#include <SDL.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include "bench_game.h"
+
+#include "application/game_state_manager.h"
+#include "core/clock.h"
+#include "core/job_manager.h"
+#include "game/profiles_system/game_properties.h"
+#include "game/rank_system/rank_system.h"
+#include "game/top_system/top_system.h"
+#include "platform/event_translator.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 960;
+
+double idleProcessSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double loadAverage()
+{
+    double load[1] = {0.0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+struct IdleRun
+{
+    double framesPerSecond = 0.0;
+    double cores = 0.0;
+};
+
+// The loop's turns for `seconds`: a frame at each, or (paced) only when the game's wait is over.
+IdleRun idleLoop(bench_play::Game& game, double seconds, bool paced)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const double cpuStart = idleProcessSeconds();
+    int frames = 0;
+    while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+        if (paced)
+            if (const int wait = game.frameWaitMilliseconds(); wait > 0) {
+                VX::waitPlatformEvent(wait);
+                continue;
+            }
+        game.tick();
+        game.renderFrame();
+        // A present to a window waits for the frame's rasterisation.
+        glFinish();
+        ++frames;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return {double(frames) / wall, (idleProcessSeconds() - cpuStart) / wall};
+}
+
+int runIdleMenu(bool offscreen, double seconds)
+{
+    char folder[] = "/tmp/tarnhex_idle_XXXXXX";
+    if (!::mkdtemp(folder))
+        return 1;
+    ::setenv("XDG_DATA_HOME", folder, 1);
+    if (offscreen)
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    int result = 1;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no video: %s (run under xvfb-run, or with --offscreen)\n", SDL_GetError());
+    } else {
+        VX::gfx::prepareWindowAttributes();
+        SDL_Window* window = SDL_CreateWindow("idle menu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                              kHeight, VX::gfx::windowFlags() | (offscreen ? SDL_WINDOW_HIDDEN : 0));
+        if (window) {
+            {
+                bench_play::Game game;
+                if (game.openDevice(window, kWidth, kHeight)) {
+                    auto properties = std::make_unique<GameProperties>();
+                    properties->load(false);
+                    game.create();
+                    // A named player: no first-start window over the menu (create rereads the profile).
+                    properties->getSettings().mData.mUserCreated = 1;
+                    auto ranks = std::make_unique<RankSystem>();
+                    auto tops = std::make_unique<TopSystem>();
+                    ranks->loadConfig();
+                    game.setRunning(true);
+                    game.onActivate();
+                    GameStateManager& states = *game.getStateManager();
+                    states.setState("MainMenu");
+                    IGameState* menu = states.getState("MainMenu");
+                    for (int i = 0; i < 6000 && !(states.getPhase() == GameStateManager::kRunning &&
+                                                   !states.isSwitching() && states.getCurrentState() == menu);
+                         ++i) {
+                        game.tick();
+                        game.renderFrame();
+                        std::this_thread::yield();
+                    }
+                    if (states.getCurrentState() == menu) {
+                        // Past the game's idle delay, with the menu's textures uploaded.
+                        idleLoop(game, double(GameApplication::kIdleAfterSeconds) + 1.0, false);
+                        for (const bool paced : {false, true}) {
+                            const double loadBefore = loadAverage();
+                            const IdleRun run = idleLoop(game, seconds, paced);
+                            std::printf("%-34s %6.1f frames/s %5.2f cores (load %.2f -> %.2f)\n",
+                                        paced ? "idle menu, paced as the loop runs" : "idle menu, every turn drawn",
+                                        run.framesPerSecond, run.cores, loadBefore, loadAverage());
+                        }
+                        result = 0;
+                    } else {
+                        std::fprintf(stderr, "the menu did not open\n");
+                    }
+                    if (auto* jobs = VX::JobManager::getSingletonPtr())
+                        jobs->destroyAllJobs();
+                    tops.reset();
+                    ranks.reset();
+                    game.destroy();
+                } else {
+                    std::fprintf(stderr, "no render device\n");
+                }
+            }
+            SDL_DestroyWindow(window);
+        } else {
+            std::fprintf(stderr, "no window: %s\n", SDL_GetError());
+        }
+        SDL_Quit();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool offscreen = false;
+    double seconds = 10.0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--offscreen") == 0)
+            offscreen = true;
+        else
+            seconds = std::atof(argv[i]);
+    }
+    if (seconds <= 0.0) {
+        std::fprintf(stderr, "usage: idle_menu_bench [--offscreen] [seconds]\n");
+        return 1;
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("rasteriser threads: %s\n", threads ? threads : "default");
+    return runIdleMenu(offscreen, seconds);
+}
