@@ -2,8 +2,8 @@
 // the application's own loop for a while, first drawing at every turn of the loop, then waiting
 // between frames as the loop does for a paced scene. Prints frames a second and cores busy (the
 // whole process's processor time over the wall time, the rasteriser's threads included) for each,
-// and the load average beside them. The rasteriser's thread count is the environment's
-// (LP_NUM_THREADS).
+// and the load average beside them, then the process's resident size at the menu. The
+// rasteriser's thread count is the environment's (LP_NUM_THREADS).
 //
 //   idle_menu_bench [--offscreen] [seconds]   (10 s each by default)
 #include <SDL.h>
@@ -41,6 +41,21 @@ double idleProcessSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The process's resident set in MB, from /proc; negative when unreadable.
+double residentMegabytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1.0;
+    char line[256];
+    double kilobytes = -1024.0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %lf kB", &kilobytes) == 1)
+            break;
+    std::fclose(status);
+    return kilobytes / 1024.0;
 }
 
 double loadAverage()
@@ -127,6 +142,7 @@ int runIdleMenu(bool offscreen, double seconds)
                                         paced ? "idle menu, paced as the loop runs" : "idle menu, every turn drawn",
                                         run.framesPerSecond, run.cores, loadBefore, loadAverage());
                         }
+                        std::printf("resident at the menu: %.1f MB\n", residentMegabytes());
                         result = 0;
                     } else {
                         std::fprintf(stderr, "the menu did not open\n");
