@@ -12,6 +12,7 @@
 #include <GL/glcorearb.h>
 
 #include "bench_game.h"
+#include "game_window.h"
 
 #include "application/game_state_manager.h"
 #include "core/clock.h"
@@ -21,27 +22,16 @@
 #include "game/top_system/top_system.h"
 #include "platform/event_translator.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 960;
-
-double idleProcessSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // The process's resident set in MB, from /proc; negative when unreadable.
 double residentMegabytes()
@@ -75,7 +65,7 @@ IdleRun idleLoop(bench_play::Game& game, double seconds, bool paced)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    const double cpuStart = idleProcessSeconds();
+    const double cpuStart = bench_play::processSeconds();
     int frames = 0;
     while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
         if (paced)
@@ -90,80 +80,58 @@ IdleRun idleLoop(bench_play::Game& game, double seconds, bool paced)
         ++frames;
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return {double(frames) / wall, (idleProcessSeconds() - cpuStart) / wall};
+    return {double(frames) / wall, (bench_play::processSeconds() - cpuStart) / wall};
 }
 
-int runIdleMenu(bool offscreen, double seconds)
+// Opens the menu with a named player, then measures both ways; 0 on success.
+int idleMenu(SDL_Window* window, double seconds)
 {
-    char folder[] = "/tmp/tarnhex_idle_XXXXXX";
-    if (!::mkdtemp(folder))
+    bench_play::Game game;
+    if (!game.openDevice(window, kWidth, kHeight)) {
+        std::fprintf(stderr, "no render device\n");
         return 1;
-    ::setenv("XDG_DATA_HOME", folder, 1);
-    if (offscreen)
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    int result = 1;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "no video: %s (run under xvfb-run, or with --offscreen)\n", SDL_GetError());
-    } else {
-        VX::gfx::prepareWindowAttributes();
-        SDL_Window* window = SDL_CreateWindow("idle menu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                              kHeight, VX::gfx::windowFlags() | (offscreen ? SDL_WINDOW_HIDDEN : 0));
-        if (window) {
-            {
-                bench_play::Game game;
-                if (game.openDevice(window, kWidth, kHeight)) {
-                    auto properties = std::make_unique<GameProperties>();
-                    properties->load(false);
-                    game.create();
-                    // A named player: no first-start window over the menu (create rereads the profile).
-                    properties->getSettings().mData.mUserCreated = 1;
-                    auto ranks = std::make_unique<RankSystem>();
-                    auto tops = std::make_unique<TopSystem>();
-                    ranks->loadConfig();
-                    game.setRunning(true);
-                    game.onActivate();
-                    GameStateManager& states = *game.getStateManager();
-                    states.setState("MainMenu");
-                    IGameState* menu = states.getState("MainMenu");
-                    for (int i = 0; i < 6000 && !(states.getPhase() == GameStateManager::kRunning &&
-                                                   !states.isSwitching() && states.getCurrentState() == menu);
-                         ++i) {
-                        game.tick();
-                        game.renderFrame();
-                        std::this_thread::yield();
-                    }
-                    if (states.getCurrentState() == menu) {
-                        // Past the game's idle delay, with the menu's textures uploaded.
-                        idleLoop(game, double(GameApplication::kIdleAfterSeconds) + 1.0, false);
-                        for (const bool paced : {false, true}) {
-                            const double loadBefore = loadAverage();
-                            const IdleRun run = idleLoop(game, seconds, paced);
-                            std::printf("%-34s %6.1f frames/s %5.2f cores (load %.2f -> %.2f)\n",
-                                        paced ? "idle menu, paced as the loop runs" : "idle menu, every turn drawn",
-                                        run.framesPerSecond, run.cores, loadBefore, loadAverage());
-                        }
-                        std::printf("resident at the menu: %.1f MB\n", residentMegabytes());
-                        result = 0;
-                    } else {
-                        std::fprintf(stderr, "the menu did not open\n");
-                    }
-                    if (auto* jobs = VX::JobManager::getSingletonPtr())
-                        jobs->destroyAllJobs();
-                    tops.reset();
-                    ranks.reset();
-                    game.destroy();
-                } else {
-                    std::fprintf(stderr, "no render device\n");
-                }
-            }
-            SDL_DestroyWindow(window);
-        } else {
-            std::fprintf(stderr, "no window: %s\n", SDL_GetError());
-        }
-        SDL_Quit();
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    auto properties = std::make_unique<GameProperties>();
+    properties->load(false);
+    game.create();
+    // A named player: no first-start window over the menu (create rereads the profile).
+    properties->getSettings().mData.mUserCreated = 1;
+    auto ranks = std::make_unique<RankSystem>();
+    auto tops = std::make_unique<TopSystem>();
+    ranks->loadConfig();
+    game.setRunning(true);
+    game.onActivate();
+    GameStateManager& states = *game.getStateManager();
+    states.setState("MainMenu");
+    IGameState* menu = states.getState("MainMenu");
+    for (int i = 0; i < 6000 && !(states.getPhase() == GameStateManager::kRunning && !states.isSwitching() &&
+                                   states.getCurrentState() == menu);
+         ++i) {
+        game.tick();
+        game.renderFrame();
+        std::this_thread::yield();
+    }
+    int result = 1;
+    if (states.getCurrentState() == menu) {
+        // Past the game's idle delay, with the menu's textures uploaded.
+        idleLoop(game, double(GameApplication::kIdleAfterSeconds) + 1.0, false);
+        for (const bool paced : {false, true}) {
+            const double loadBefore = loadAverage();
+            const IdleRun run = idleLoop(game, seconds, paced);
+            std::printf("%-34s %6.1f frames/s %5.2f cores (load %.2f -> %.2f)\n",
+                        paced ? "idle menu, paced as the loop runs" : "idle menu, every turn drawn",
+                        run.framesPerSecond, run.cores, loadBefore, loadAverage());
+        }
+        std::printf("resident at the menu: %.1f MB\n", residentMegabytes());
+        result = 0;
+    } else {
+        std::fprintf(stderr, "the menu did not open\n");
+    }
+    if (auto* jobs = VX::JobManager::getSingletonPtr())
+        jobs->destroyAllJobs();
+    tops.reset();
+    ranks.reset();
+    game.destroy();
     return result;
 }
 
@@ -185,5 +153,6 @@ int main(int argc, char** argv)
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("rasteriser threads: %s\n", threads ? threads : "default");
-    return runIdleMenu(offscreen, seconds);
+    return bench_play::withGameWindow("idle menu", offscreen, kWidth, kHeight,
+                                      [&](SDL_Window* window) { return idleMenu(window, seconds); });
 }
