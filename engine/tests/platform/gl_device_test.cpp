@@ -113,6 +113,19 @@ struct GlFixture : ::testing::Test {
         return t;
     }
 
+    // Draws the bound 4 x 4 texture one texel to a pixel at (4, 2) and compares every pixel.
+    void expectFourByFourAt4x2(const std::vector<uint32_t>& texels)
+    {
+        device->clear(ClearFlag::Target, 0, 1.0f, 0);
+        std::vector<Vertex> v;
+        quad(v, 4, 2, 8, 6, 0xFFFFFFFF);
+        draw(v, kW, kH);
+        auto px = readBackBuffer();
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 4; ++x)
+                EXPECT_EQ(px[(y + 2) * kW + x + 4], texels[y * 4 + x]) << x << "," << y;
+    }
+
     SDL_Window* window = nullptr;
     std::unique_ptr<Driver> driver;
     PresentParameters params;
@@ -173,14 +186,7 @@ TEST_F(GlFixture, TexelsMeetPixelsOneToOneUnderLinearFiltering)
     device->setTexture(0, t);
     for (StageState s : {StageState::MinFilter, StageState::MagFilter})
         device->setTextureStageState(0, s, TexFilter::Linear);
-    device->clear(ClearFlag::Target, 0, 1.0f, 0);
-    std::vector<Vertex> v;
-    quad(v, 4, 2, 8, 6, 0xFFFFFFFF);
-    draw(v, kW, kH);
-    auto px = readBackBuffer();
-    for (uint32_t y = 0; y < 4; ++y)
-        for (uint32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(px[(y + 2) * kW + x + 4], texels[y * 4 + x]) << x << "," << y;
+    expectFourByFourAt4x2(texels);
     device->setTexture(0, nullptr);
     t->release();
 }
@@ -205,14 +211,7 @@ TEST_F(GlFixture, FilledTexturesKeepNoCopyAndPartialRewritesKeepTheRest)
     EXPECT_FALSE(common->staging().empty());
 
     device->setTexture(0, t);
-    device->clear(ClearFlag::Target, 0, 1.0f, 0);
-    std::vector<Vertex> v;
-    quad(v, 4, 2, 8, 6, 0xFFFFFFFF);
-    draw(v, kW, kH);
-    auto px = readBackBuffer();
-    for (uint32_t y = 0; y < 4; ++y)
-        for (uint32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(px[(y + 2) * kW + x + 4], texels[y * 4 + x]) << x << "," << y;
+    expectFourByFourAt4x2(texels);
     device->setTexture(0, nullptr);
     t->release();
 }
