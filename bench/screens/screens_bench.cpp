@@ -22,6 +22,7 @@
 
 #include "bench_game.h"
 #include "field_play.h"
+#include "game_window.h"
 
 #include "application/game_application.h"
 #include "application/game_state_manager.h"
@@ -78,13 +79,7 @@ using bench_play::Game;
 
 const char* gLabel = "";
 
-double processSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using bench_play::processSeconds;
 
 // Processor time of the whole process over the timed frames, per frame.
 class ProcessTime
@@ -423,43 +418,17 @@ BENCHMARK(BookPageTurn)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 // Runs the benchmarks in this process on a fresh user folder; 0 on success.
 int runScreens(bool offscreen)
 {
-    char folder[] = "/tmp/tarnhex_bench_XXXXXX";
-    if (!::mkdtemp(folder))
-        return 1;
-    ::setenv("XDG_DATA_HOME", folder, 1);
-    if (offscreen)
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    int result = 0;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "no video: %s (run under xvfb-run, or with --offscreen)\n", SDL_GetError());
-        result = 1;
-    } else {
-        VX::gfx::prepareWindowAttributes();
-        SDL_Window* window =
-            SDL_CreateWindow("screens", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                             VX::gfx::windowFlags() | (offscreen ? SDL_WINDOW_HIDDEN : 0));
-        if (!window) {
-            std::fprintf(stderr, "no window: %s\n", SDL_GetError());
-            result = 1;
-        } else {
-            {
-                Screens screens(window);
-                if (screens.ready()) {
-                    gScreens = &screens;
-                    benchmark::RunSpecifiedBenchmarks();
-                    gScreens = nullptr;
-                } else {
-                    std::fprintf(stderr, "no render device\n");
-                    result = 1;
-                }
-            }
-            SDL_DestroyWindow(window);
+    return bench_play::withGameWindow("screens", offscreen, kWidth, kHeight, [](SDL_Window* window) {
+        Screens screens(window);
+        if (!screens.ready()) {
+            std::fprintf(stderr, "no render device\n");
+            return 1;
         }
-        SDL_Quit();
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return result;
+        gScreens = &screens;
+        benchmark::RunSpecifiedBenchmarks();
+        gScreens = nullptr;
+        return 0;
+    });
 }
 
 } // namespace

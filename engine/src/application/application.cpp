@@ -211,6 +211,31 @@ void Application::tick()
     }
 }
 
+int Application::frameWaitMilliseconds()
+{
+    const float pace = framePace();
+    if (pace <= 0.0f || !mTimers || mTimers->getFrequency() <= 0)
+        return 0;
+    const double since =
+        double(readPerformanceCounter() - mTimers->getPreviousCounter()) / double(mTimers->getFrequency());
+    const double left = double(pace) - since;
+    // Below a millisecond the frame is as good as due.
+    return left >= 0.001 ? int(left * 1000.0) : 0;
+}
+
+void Application::noteEvent()
+{
+    mLastEventCounter = readPerformanceCounter();
+}
+
+double Application::secondsSinceEvent() const
+{
+    if (!mTimers || mTimers->getFrequency() <= 0)
+        return 0.0;
+    const std::int64_t from = mLastEventCounter ? mLastEventCounter : mTimers->getStartCounter();
+    return double(readPerformanceCounter() - from) / double(mTimers->getFrequency());
+}
+
 bool Application::moviePlays() const
 {
     return mVideoPlayer && mVideoPlayer->getCount() != 0;

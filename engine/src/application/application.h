@@ -75,6 +75,13 @@ public:
     void createDevice();
     // One frame's update; nothing unless running and active.
     void tick() override;
+    // Until the next frame of a paced scene is due: framePace after the last tick's start.
+    int frameWaitMilliseconds() override;
+    void noteEvent() override;
+    // Seconds between frames the game wants now; 0 (the base) runs every frame at once.
+    virtual float framePace() { return 0.0f; }
+    // Seconds since the loop last took an event, or since the start.
+    double secondsSinceEvent() const;
     // One frame's drawing: loading screen while a job runs, else the movie, else the game.
     void renderFrame() override;
     void paint() override;
@@ -112,6 +119,8 @@ public:
 
 protected:
     void startEngine();
+    // A movie is playing: it replaces the game's update and drawing.
+    bool moviePlays() const;
     // Sets the configuration's vertex-format word. The loading font is built again, so that its
     // sprite's vertices have the layout the renderer now reads (the word sets the vertex stride).
     void setVertexFormat(std::uint32_t word);
@@ -138,6 +147,8 @@ protected:
     SoundManager* mSound = nullptr;
     XmlCachedFilesManager* mXmlCache = nullptr;
     Font* mLoadingFont = nullptr;
+    // The performance counter at the last event the loop took (0: none yet; the start counts).
+    std::int64_t mLastEventCounter = 0;
     UIManager* mUIManager = nullptr;
     VideoSurfaceStreamer* mVideoStreamer = nullptr;
     VideoPlayer* mVideoPlayer = nullptr;
@@ -162,7 +173,6 @@ private:
     };
 
     void updateSoundActivity();
-    bool moviePlays() const;
 
     std::atomic<bool> mQuitNotified{false};
     LayerHost mLayerHost{*this};

@@ -309,9 +309,13 @@ int MainWindow::runMessageLoop()
         // The size the window has, as followed once per frame (asking the server costs a round trip).
         const WindowInfo& info = mHost.getWindowInfo();
         if (pollPlatformEvent(event, info.width, info.height)) {
+            mHost.noteEvent();
             dispatchEvent(event);
             if (mQuitPosted)
                 break;
+        } else if (const int wait = mHost.frameWaitMilliseconds(); wait > 0) {
+            // A paced scene: input wakes the loop at once, else its next frame is due.
+            waitPlatformEvent(wait);
         } else {
             followClientSize();
             mHost.tick();

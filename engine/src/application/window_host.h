@@ -24,6 +24,12 @@ public:
     // One frame of the loop: the tick, and the frame's drawing (loading screen, movie or game).
     virtual void tick() = 0;
     virtual void renderFrame() = 0;
+    // Milliseconds the loop may wait for an event before the next frame: 0 runs it at once; a
+    // paced scene gives the time left until its next frame.
+    virtual int frameWaitMilliseconds() { return 0; }
+    // The loop took an event from the platform (input or the window's own): a paced scene runs
+    // at full rate again.
+    virtual void noteEvent() {}
     // The window must be redrawn now.
     virtual void paint() = 0;
     // The window's mode or size changed: the render device takes the new client size.

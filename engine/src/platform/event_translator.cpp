@@ -134,6 +134,15 @@ bool quitSignalReceived()
     return gQuitSignal != 0;
 }
 
+void waitPlatformEvent(int ms)
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Delay(Uint32(ms > 0 ? ms : 0));
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
 bool pollPlatformEvent(TranslatedEvent& out, int windowWidth, int windowHeight)
 {
     SDL_Event event;

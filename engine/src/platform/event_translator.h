@@ -34,5 +34,8 @@ bool quitSignalReceived();
 // Takes one pending event and translates it for a window whose client size is `windowWidth` x
 // `windowHeight`; false when none is pending (or the platform's events are not up).
 bool pollPlatformEvent(TranslatedEvent& out, int windowWidth, int windowHeight);
+// Waits up to `ms` milliseconds for an event to be pending, leaving it for pollPlatformEvent;
+// sleeps the time when the platform's events are not up.
+void waitPlatformEvent(int ms);
 
 } // namespace VX

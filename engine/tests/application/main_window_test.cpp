@@ -26,6 +26,9 @@ struct FakeHost : VX::WindowHost
     VX::IntPair render{1024, 768};
     std::int32_t fitType = 0;
     int quitAfterTicks = 1;
+    // frameWaitMilliseconds' answers, first to last; 0 once they are used up.
+    std::vector<int> waits;
+    int waitCalls = 0, ticksBeforeWaitsEnded = -1;
 
     bool isRunning() const override { return running; }
     void setRunning(bool r) override { running = r; }
@@ -33,6 +36,13 @@ struct FakeHost : VX::WindowHost
     bool isQuitRequested() const override { return quitRequested; }
     void onActivate() override { ++activations; active = true; }
     void onDeactivate() override { ++deactivations; active = false; }
+    int frameWaitMilliseconds() override
+    {
+        const int wait = waitCalls < int(waits.size()) ? waits[size_t(waitCalls)] : 0;
+        if (++waitCalls == int(waits.size()))
+            ticksBeforeWaitsEnded = ticks;
+        return wait;
+    }
     void tick() override
     {
         if (++ticks >= quitAfterTicks)
@@ -155,6 +165,17 @@ TEST_F(MainWindowTest, AltEnterTogglesTheWantedModeAndTheLoopAppliesIt)
     EXPECT_FALSE(fake->fullscreen);
     EXPECT_EQ(fake->size, (VX::IntPair{1024, 768}));
     EXPECT_TRUE(fake->screenSaverAllowed);
+}
+
+TEST_F(MainWindowTest, APacedHostIsNeitherTickedNorDrawnUntilItsWaitIsOver)
+{
+    ASSERT_TRUE(window->createMainWindow());
+    host.waits = {3, 2, 1};
+    EXPECT_EQ(window->runMessageLoop(), 0);
+    EXPECT_EQ(host.ticksBeforeWaitsEnded, 0) << "no frame while the host waits";
+    EXPECT_EQ(host.waitCalls, 4) << "asked again after each wait, and once more before the frame";
+    EXPECT_EQ(host.ticks, 1);
+    EXPECT_EQ(host.frames, 1);
 }
 
 TEST_F(MainWindowTest, StartingInFullScreenAppliesItAtCreationWithoutADeviceReset)

@@ -8,6 +8,7 @@
 #include "offscreen_gl.h"
 #include "pixel_projection.h"
 #include "platform/device/device.h"
+#include "platform/device/device_common.h"
 #include "platform/device/gl_device.h"
 #include "platform/device/shader_glsl.h"
 
@@ -112,6 +113,19 @@ struct GlFixture : ::testing::Test {
         return t;
     }
 
+    // Draws the bound 4 x 4 texture one texel to a pixel at (4, 2) and compares every pixel.
+    void expectFourByFourAt4x2(const std::vector<uint32_t>& texels)
+    {
+        device->clear(ClearFlag::Target, 0, 1.0f, 0);
+        std::vector<Vertex> v;
+        quad(v, 4, 2, 8, 6, 0xFFFFFFFF);
+        draw(v, kW, kH);
+        auto px = readBackBuffer();
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 4; ++x)
+                EXPECT_EQ(px[(y + 2) * kW + x + 4], texels[y * 4 + x]) << x << "," << y;
+    }
+
     SDL_Window* window = nullptr;
     std::unique_ptr<Driver> driver;
     PresentParameters params;
@@ -172,14 +186,32 @@ TEST_F(GlFixture, TexelsMeetPixelsOneToOneUnderLinearFiltering)
     device->setTexture(0, t);
     for (StageState s : {StageState::MinFilter, StageState::MagFilter})
         device->setTextureStageState(0, s, TexFilter::Linear);
-    device->clear(ClearFlag::Target, 0, 1.0f, 0);
-    std::vector<Vertex> v;
-    quad(v, 4, 2, 8, 6, 0xFFFFFFFF);
-    draw(v, kW, kH);
-    auto px = readBackBuffer();
+    expectFourByFourAt4x2(texels);
+    device->setTexture(0, nullptr);
+    t->release();
+}
+
+// A texture filled once keeps no CPU copy; a later lock that keeps the contents reads the texels
+// back, so rewriting part of it leaves the rest as uploaded, and that texture keeps its block.
+TEST_F(GlFixture, FilledTexturesKeepNoCopyAndPartialRewritesKeepTheRest)
+{
+    std::vector<uint32_t> texels(16);
+    for (uint32_t i = 0; i < 16; ++i) texels[i] = 0xFF000000u | (i * 16) << 16 | (255 - i * 16) << 8 | (i * 7);
+    Texture* t = makeTexture(4, 4, texels);
+    auto* common = static_cast<CommonTexture*>(t);
+    EXPECT_TRUE(common->staging().empty());
+    LockedRect r;
+    ASSERT_EQ(t->lockRect(0, &r, 0), Ok);
     for (uint32_t y = 0; y < 4; ++y)
-        for (uint32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(px[(y + 2) * kW + x + 4], texels[y * 4 + x]) << x << "," << y;
+        EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(r.bits) + y * r.pitch, &texels[y * 4], 16), 0) << "row " << y;
+    const uint32_t red = 0xFFFF0000u;
+    std::memcpy(r.bits, &red, 4);
+    texels[0] = red;
+    t->unlockRect(0);
+    EXPECT_FALSE(common->staging().empty());
+
+    device->setTexture(0, t);
+    expectFourByFourAt4x2(texels);
     device->setTexture(0, nullptr);
     t->release();
 }

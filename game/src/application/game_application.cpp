@@ -132,6 +132,21 @@ void GameApplication::update()
         states->update(dt);
 }
 
+float GameApplication::framePace()
+{
+    auto* states = GameStateManager::getSingletonPtr();
+    IGameState* state = states ? states->getCurrentState() : nullptr;
+    if (!state || !state->pacesWhenIdle() || states->isSwitching() ||
+        states->getPhase() != GameStateManager::kRunning)
+        return 0.0f;
+    // A window over the scene is the player's turn to act, and it blurs in and out.
+    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr(); blur && blur->getStrength() > 0.0f)
+        return 0.0f;
+    if (moviePlays() || secondsSinceEvent() < kIdleAfterSeconds)
+        return 0.0f;
+    return 1.0f / kIdleFramesPerSecond;
+}
+
 void GameApplication::render()
 {
     mRender->beginFrame();

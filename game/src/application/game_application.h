@@ -25,11 +25,17 @@ class GameApplication : public VX::Application, public VX::NotificationListenerI
 public:
     // Frames longer than this advance the game by this much only.
     static constexpr float kMaxFrameTime = 0.1f;
+    // A state that waits for the player (pacesWhenIdle) with no window over it and no event for
+    // kIdleAfterSeconds is drawn at kIdleFramesPerSecond: its animations go on at their speed in
+    // fewer frames, for a fraction of the processor. Any event brings the full rate back at once.
+    static constexpr float kIdleAfterSeconds = 3.0f;
+    static constexpr float kIdleFramesPerSecond = 15.0f;
 
     GameApplication();
     ~GameApplication() override;
 
     void update() override;
+    float framePace() override;
     void render() override;
     void create() override;
     void destroy() override;

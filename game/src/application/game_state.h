@@ -38,6 +38,9 @@ public:
     // The application was deactivated while this state runs and is available: a game mode opens
     // its in-game menu.
     virtual void pauseOnDeactivate() {}
+    // The state only waits for the player when nothing happens (a menu): idle, it may be drawn at
+    // a lower rate.
+    virtual bool pacesWhenIdle() const { return false; }
 
     // Ready and the mutex free at this moment (tried and released at once).
     bool isAvailable();

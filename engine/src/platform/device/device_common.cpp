@@ -128,12 +128,17 @@ int32_t CommonTexture::getSurfaceLevel(uint32_t level, Surface** out) {
   return Ok;
 }
 
-int32_t CommonTexture::lockRect(uint32_t level, LockedRect* out, uint32_t) {
+int32_t CommonTexture::lockRect(uint32_t level, LockedRect* out, uint32_t flags) {
   if (!mLink->onOwnerThread("lockRect")) return ErrInvalidCall;
   if (!out || level != 0 || mLocked) return ErrInvalidCall;
   if (mDesc.usage & Usage::RenderTarget) return ErrInvalidCall;
   size_t bytes = size_t(pitch()) * rowCount(mDesc.format, mDesc.height);
-  if (mStaging.size() != bytes) mStaging.assign(bytes, 0);
+  mDiscardLock = (flags & LockFlag::Discard) != 0;
+  if (mStaging.size() != bytes) {
+    mStaging.assign(bytes, 0);
+    // A lock that keeps the contents sees what was uploaded, even after the copy was freed.
+    if (!mDiscardLock && mUploaded && keepsTexels()) download();
+  }
   out->pitch = static_cast<int32_t>(pitch());
   out->bits = mStaging.data();
   mLocked = true;
@@ -145,6 +150,10 @@ int32_t CommonTexture::unlockRect(uint32_t level) {
   if (level != 0 || !mLocked) return ErrInvalidCall;
   mLocked = false;
   upload();
+  mUploaded = true;
+  // A texture filled once (a decoded image) keeps no second copy of its pixels; one updated in
+  // place (video frames) keeps its block, so that each frame costs no read-back.
+  if (mDiscardLock && keepsTexels()) std::vector<uint8_t>().swap(mStaging);
   return Ok;
 }
 

@@ -49,18 +49,27 @@ class CommonTexture : public Texture {
   int32_t lockRect(uint32_t level, LockedRect* out, uint32_t flags) override;
   int32_t unlockRect(uint32_t level) override;
   const SurfaceDesc& desc() const { return mDesc; }
+  // The pixels of the last lock; empty once a back-end that keeps the texels itself has uploaded
+  // a discarding lock (see keepsTexels).
   const std::vector<uint8_t>& staging() const { return mStaging; }
   uint32_t pitch() const { return rowPitch(mDesc.format, mDesc.width); }
 
  protected:
   // Called by unlockRect with the staging block filled.
   virtual void upload() {}
+  // True when the back-end holds the uploaded texels itself: the staging copy of a discarding lock
+  // is then freed after upload and a later keeping lock reads the texels back (download).
+  virtual bool keepsTexels() const { return false; }
+  // Fills the staging block (already sized) with the texels the back-end holds.
+  virtual void download() {}
   virtual CommonSurface* makeLevelSurface();
 
   std::shared_ptr<DeviceLink> mLink;
   SurfaceDesc mDesc;
   std::vector<uint8_t> mStaging;
   bool mLocked = false;
+  bool mDiscardLock = false;
+  bool mUploaded = false;
 };
 
 class CommonVertexBuffer : public VertexBuffer {

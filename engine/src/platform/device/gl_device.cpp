@@ -67,12 +67,28 @@ GlFormat glFormat(Format f) {
   }
 }
 
+// Binds a texture for filling or reading it and puts back the unit's binding, which the device's
+// bound-name cache still believes in.
+class TextureBindingForCopy {
+ public:
+  explicit TextureBindingForCopy(GLuint name) {
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &mPrevious);
+    glBindTexture(GL_TEXTURE_2D, name);
+  }
+  ~TextureBindingForCopy() { glBindTexture(GL_TEXTURE_2D, GLuint(mPrevious)); }
+  TextureBindingForCopy(const TextureBindingForCopy&) = delete;
+  TextureBindingForCopy& operator=(const TextureBindingForCopy&) = delete;
+
+ private:
+  GLint mPrevious = 0;
+};
+
 class GlTexture final : public CommonTexture {
  public:
   GlTexture(std::shared_ptr<DeviceLink> link, const SurfaceDesc& desc) : CommonTexture(std::move(link), desc) {
     GlFormat f = glFormat(desc.format);
     glGenTextures(1, &mName);
-    glBindTexture(GL_TEXTURE_2D, mName);
+    TextureBindingForCopy binding(mName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     // One level only: a mipmapped filter would leave the texture incomplete (black).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -98,7 +114,7 @@ class GlTexture final : public CommonTexture {
   void upload() override {
     if (!mLink->alive) return;  // the device is gone: nothing to fill
     GlFormat f = glFormat(mDesc.format);
-    glBindTexture(GL_TEXTURE_2D, mName);
+    TextureBindingForCopy binding(mName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     if (f.compressed)
@@ -107,6 +123,18 @@ class GlTexture final : public CommonTexture {
     else
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(mDesc.width), GLsizei(mDesc.height), f.format, f.type,
                       mStaging.data());
+  }
+  bool keepsTexels() const override { return true; }
+  void download() override {
+    if (!mLink->alive) return;
+    GlFormat f = glFormat(mDesc.format);
+    TextureBindingForCopy binding(mName);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    if (f.compressed)
+      glGetCompressedTexImage(GL_TEXTURE_2D, 0, mStaging.data());
+    else
+      glGetTexImage(GL_TEXTURE_2D, 0, f.format, f.type, mStaging.data());
   }
 
  private:

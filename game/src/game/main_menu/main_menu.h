@@ -54,6 +54,7 @@ public:
     void update(float dt) override;
     void render() override;
     std::string getName() const override { return "MainMenu"; }
+    bool pacesWhenIdle() const override { return true; }
 
     // The last step of every load: the page shown at once, the mode buttons, the theme, the
     // report of a broken profile.

@@ -1,0 +1,158 @@
+// The processor the idle main menu takes: the game runs its menu (no window over it, no input) in
+// the application's own loop for a while, first drawing at every turn of the loop, then waiting
+// between frames as the loop does for a paced scene. Prints frames a second and cores busy (the
+// whole process's processor time over the wall time, the rasteriser's threads included) for each,
+// and the load average beside them, then the process's resident size at the menu. The
+// rasteriser's thread count is the environment's (LP_NUM_THREADS).
+//
+//   idle_menu_bench [--offscreen] [seconds]   (10 s each by default)
+#include <SDL.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include "bench_game.h"
+#include "game_window.h"
+
+#include "application/game_state_manager.h"
+#include "core/clock.h"
+#include "core/job_manager.h"
+#include "game/profiles_system/game_properties.h"
+#include "game/rank_system/rank_system.h"
+#include "game/top_system/top_system.h"
+#include "platform/event_translator.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 960;
+
+// The process's resident set in MB, from /proc; negative when unreadable.
+double residentMegabytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1.0;
+    char line[256];
+    double kilobytes = -1024.0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %lf kB", &kilobytes) == 1)
+            break;
+    std::fclose(status);
+    return kilobytes / 1024.0;
+}
+
+double loadAverage()
+{
+    double load[1] = {0.0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+struct IdleRun
+{
+    double framesPerSecond = 0.0;
+    double cores = 0.0;
+};
+
+// The loop's turns for `seconds`: a frame at each, or (paced) only when the game's wait is over.
+IdleRun idleLoop(bench_play::Game& game, double seconds, bool paced)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const double cpuStart = bench_play::processSeconds();
+    int frames = 0;
+    while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+        if (paced)
+            if (const int wait = game.frameWaitMilliseconds(); wait > 0) {
+                VX::waitPlatformEvent(wait);
+                continue;
+            }
+        game.tick();
+        game.renderFrame();
+        // A present to a window waits for the frame's rasterisation.
+        glFinish();
+        ++frames;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return {double(frames) / wall, (bench_play::processSeconds() - cpuStart) / wall};
+}
+
+// Opens the menu with a named player, then measures both ways; 0 on success.
+int idleMenu(SDL_Window* window, double seconds)
+{
+    bench_play::Game game;
+    if (!game.openDevice(window, kWidth, kHeight)) {
+        std::fprintf(stderr, "no render device\n");
+        return 1;
+    }
+    auto properties = std::make_unique<GameProperties>();
+    properties->load(false);
+    game.create();
+    // A named player: no first-start window over the menu (create rereads the profile).
+    properties->getSettings().mData.mUserCreated = 1;
+    auto ranks = std::make_unique<RankSystem>();
+    auto tops = std::make_unique<TopSystem>();
+    ranks->loadConfig();
+    game.setRunning(true);
+    game.onActivate();
+    GameStateManager& states = *game.getStateManager();
+    states.setState("MainMenu");
+    IGameState* menu = states.getState("MainMenu");
+    for (int i = 0; i < 6000 && !(states.getPhase() == GameStateManager::kRunning && !states.isSwitching() &&
+                                   states.getCurrentState() == menu);
+         ++i) {
+        game.tick();
+        game.renderFrame();
+        std::this_thread::yield();
+    }
+    int result = 1;
+    if (states.getCurrentState() == menu) {
+        // Past the game's idle delay, with the menu's textures uploaded.
+        idleLoop(game, double(GameApplication::kIdleAfterSeconds) + 1.0, false);
+        for (const bool paced : {false, true}) {
+            const double loadBefore = loadAverage();
+            const IdleRun run = idleLoop(game, seconds, paced);
+            std::printf("%-34s %6.1f frames/s %5.2f cores (load %.2f -> %.2f)\n",
+                        paced ? "idle menu, paced as the loop runs" : "idle menu, every turn drawn",
+                        run.framesPerSecond, run.cores, loadBefore, loadAverage());
+        }
+        std::printf("resident at the menu: %.1f MB\n", residentMegabytes());
+        result = 0;
+    } else {
+        std::fprintf(stderr, "the menu did not open\n");
+    }
+    if (auto* jobs = VX::JobManager::getSingletonPtr())
+        jobs->destroyAllJobs();
+    tops.reset();
+    ranks.reset();
+    game.destroy();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool offscreen = false;
+    double seconds = 10.0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--offscreen") == 0)
+            offscreen = true;
+        else
+            seconds = std::atof(argv[i]);
+    }
+    if (seconds <= 0.0) {
+        std::fprintf(stderr, "usage: idle_menu_bench [--offscreen] [seconds]\n");
+        return 1;
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("rasteriser threads: %s\n", threads ? threads : "default");
+    return bench_play::withGameWindow("idle menu", offscreen, kWidth, kHeight,
+                                      [&](SDL_Window* window) { return idleMenu(window, seconds); });
+}
