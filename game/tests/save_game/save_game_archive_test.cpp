@@ -518,19 +518,45 @@ TEST_F(SaveGameArchive, KeptAsideFilesNeverReplaceEachOther)
     EXPECT_TRUE(mLog.contains("list.dat could not be used; it is kept as list.dat.damaged-2", "WARNING:"));
 }
 
+// Only names the game's own writes make are swept; a player's backup of any name stays, and so
+// does the older "<name>.dat.XXXXXX" form, which a player's own file can match.
 TEST_F(SaveGameArchive, OnlyTheTemporaryFilesOfKilledWritesAreSwept)
 {
-    const std::vector<std::string> swept = {"profile1.dat.aB3xY9", "top.dat.000000", "quest_levels_stats.bin.Zz9Zz9"};
-    const std::vector<std::string> kept = {"notes.txt.abcdef", "profile1.dat", "profiles.dat.damaged",
-                                           "profiles.dat.damaged-2", "x.dat.ab", "x.dat.abc-ef"};
-    for (const std::string& name : swept)
-        mFolder.writeBytes(name, "half");
-    for (const std::string& name : kept)
-        mFolder.writeBytes(name, "keep");
-    std::filesystem::create_directories(mFolder.path("folder.dat.abcdef"));
-    EXPECT_EQ(sweepInterruptedSaves(), 3);
-    std::vector<std::string> left = kept;
-    left.push_back("folder.dat.abcdef");
+    struct Case {
+        const char* name;
+        const char* savedName; // "" when the name is the player's, not a temporary file
+    };
+    const std::vector<Case> cases = {
+        {".tarnhex-unsaved-profile1.dat-aB3xY9.part", "profile1.dat"},
+        {".tarnhex-unsaved-top.dat-000000.part", "top.dat"},
+        {".tarnhex-unsaved-quest_levels_stats.bin-Zz9Zz9.part", "quest_levels_stats.bin"},
+        {"profile2.dat.backup", ""},
+        {"profiles.dat.my2024", ""},
+        {"profile1.dat.aB3xY9", ""},
+        {"notes.txt.abcdef", ""},
+        {"profiles.dat.damaged", ""},
+        {"profiles.dat.damaged-2", ""},
+        {"tarnhex-unsaved-profile1.dat-aB3xY9.part", ""},
+        {".tarnhex-unsaved-profile1.dat-aB3xY.part", ""},
+        {".tarnhex-unsaved-profile1.dat.aB3xY9.part", ""},
+        {".tarnhex-unsaved-profile1.dat-aB3x-9.part", ""},
+        {".tarnhex-unsaved-profile1.dat-aB3xY9.part.old", ""},
+        {".tarnhex-unsaved--aB3xY9.part", ""},
+    };
+    std::vector<std::string> left;
+    int temporaries = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(savedNameOfTemporary(c.name), c.savedName) << c.name;
+        mFolder.writeBytes(c.name, "bytes");
+        if (*c.savedName == '\0')
+            left.push_back(c.name);
+        else
+            ++temporaries;
+    }
+    // A folder is never removed, whatever its name.
+    std::filesystem::create_directories(mFolder.path(".tarnhex-unsaved-x.dat-abcdef.part"));
+    left.push_back(".tarnhex-unsaved-x.dat-abcdef.part");
+    EXPECT_EQ(sweepInterruptedSaves(), temporaries);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(mFolder.files(), left);
 }

@@ -13,6 +13,11 @@
 
 namespace {
 
+// Temporary names carry a prefix and suffix of the game's own, so the sweep can never take a
+// player's file for one (a backup named "profile2.dat.backup" looks like mkstemp's pattern).
+constexpr const char* kTemporaryPrefix = ".tarnhex-unsaved-";
+constexpr const char* kTemporarySuffix = ".part";
+
 // Writes everything, resuming after interruptions and short writes.
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -68,8 +73,9 @@ bool getSaveGamePath(const std::string& fileName, std::string& path)
 
 int writeFileAtomically(const std::string& path, std::string_view bytes)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const std::size_t slash = path.rfind('/') + 1;
+    std::string temporary = path.substr(0, slash) + kTemporaryPrefix + path.substr(slash) + "-XXXXXX" + kTemporarySuffix;
+    const int fd = ::mkostemps(temporary.data(), static_cast<int>(std::strlen(kTemporarySuffix)), O_CLOEXEC);
     if (fd < 0) {
         reportWriteFailure(path, "creating the temporary file");
         return 1;
@@ -178,29 +184,28 @@ std::vector<std::string> listSaveGameFolder()
     return names;
 }
 
-namespace {
-
-// "<save file>.XXXXXX" as writeFileAtomically's mkostemp names its temporary files.
-bool isTemporaryName(const std::string& name)
+std::string savedNameOfTemporary(const std::string& name)
 {
-    constexpr std::size_t kSuffix = 7; // '.' and six letters or digits
-    if (name.size() <= kSuffix + 4 || name[name.size() - kSuffix] != '.')
-        return false;
-    for (std::size_t i = name.size() - kSuffix + 1; i < name.size(); ++i)
+    const std::size_t prefix = std::strlen(kTemporaryPrefix);
+    const std::size_t suffix = std::strlen(kTemporarySuffix);
+    constexpr std::size_t kUnique = 7; // '-' and the six letters or digits mkostemps picks
+    if (name.size() <= prefix + kUnique + suffix || name.compare(0, prefix, kTemporaryPrefix) != 0 ||
+        name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
+        return {};
+    const std::size_t unique = name.size() - suffix - kUnique;
+    if (name[unique] != '-')
+        return {};
+    for (std::size_t i = unique + 1; i < unique + kUnique; ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i])))
-            return false;
-    const std::string saved = name.substr(0, name.size() - kSuffix);
-    const std::string ending = saved.substr(saved.size() - 4);
-    return ending == ".dat" || ending == ".bin";
+            return {};
+    return name.substr(prefix, unique - prefix);
 }
-
-} // namespace
 
 int sweepInterruptedSaves()
 {
     int removed = 0;
     for (const std::string& name : listSaveGameFolder()) {
-        if (!isTemporaryName(name))
+        if (savedNameOfTemporary(name).empty())
             continue;
         std::string path;
         if (!getSaveGamePath(name, path))

@@ -3,7 +3,7 @@
 // the sub-folder "Tarnhex"), which is looked up anew for every file.
 //
 // Writing never damages the file it replaces: the bytes go to a temporary file in the same
-// folder, which is flushed to disk and renamed over the old file, and the folder is flushed
+// folder (".tarnhex-unsaved-<name>-XXXXXX.part"), which is flushed to disk and renamed over the old file, and the folder is flushed
 // after the rename. Any failure logs an "ERROR:" line, removes the temporary file and leaves the
 // old file as it was.
 // When the per-user folder cannot be found, nothing is read, written or removed anywhere (no path
@@ -34,8 +34,11 @@ FileReadStatus readWholeFile(const std::string& path, std::string& bytes);
 // (moved, or no such file); false, with an "ERROR:" line, when the file could not be moved.
 bool keepSaveGameFileAside(const std::string& fileName);
 
+// The save file a temporary file of writeFileAtomically stands for ("" when the name is not one).
+std::string savedNameOfTemporary(const std::string& name);
+
 // Removes the temporary files that writes killed before their rename left in the per-user folder
-// ("<name>.dat.XXXXXX", "<name>.bin.XXXXXX"). Only the one running copy of the game may call it:
+// (regular files whose names savedNameOfTemporary knows; nothing else, whatever its name). Only the one running copy of the game may call it:
 // another copy's write in progress would lose its temporary file. Answers how many were removed.
 int sweepInterruptedSaves();
 
