@@ -374,6 +374,74 @@ TEST_F(Profiles, AnUnusableFileIsKeptBesideAndNoPlayerLosesTheirPoints)
     }
 }
 
+// A document that passes the checksum but is not what that file holds (another save's text, a
+// name with a NUL, a player without an id, an id twice, a missing member) is damaged: the player
+// is told, and the file is kept byte for byte when its name is next written; nothing else changes.
+TEST_F(Profiles, FilesThatHoldTheWrongTextAreDamagedNotDefaults)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    mProperties.getStats().mData.mTotalStats.mTotalPoints = 4242;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    mProperties.addProfile(u"Bob", true);
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    const std::string list = plainText("profiles.dat");
+    const std::string ann = plainText("profile2.dat");
+    const std::string annBytes = mFolder.readBytes("profile2.dat");
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"a player's text over the list", "profiles.dat", ann},
+        {"the list's text over a player", "profile2.dat", list},
+        {"another root", "profiles.dat", replaced(list, "root>", "rooo>")},
+        {"a NUL in a name", "profiles.dat", replaced(list, "<mProfileName_0 v=\"65\"", "<mProfileName_0 v=\"0\"")},
+        {"a player without an id", "profiles.dat", replaced(list, "<mId v=\"2\" />", "")},
+        {"a player without a name", "profiles.dat", replaced(list, "mProfileName", "mProfileNaem")},
+        {"an id twice", "profiles.dat", replaced(list, "<mId v=\"3\" />", "<mId v=\"2\" />")},
+        {"no next id", "profiles.dat", replaced(list, "mGameProperties_mLastCreatedProfileId", "mNext")},
+        {"a player without statistics", "profile2.dat", replaced(ann, "mGameProperties_mProfileStats", "mStats")},
+    };
+    const std::string goodList = mFolder.readBytes("profiles.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.text, c.file == std::string("profiles.dat") ? list : ann) << "the case changes the text";
+        mFolder.writeBytes("profiles.dat", goodList);
+        mFolder.writeBytes("profile2.dat", annBytes);
+        const std::string damaged = encodeSaveGameContainer(c.text);
+        mFolder.writeBytes(c.file, damaged);
+        const bool isList = c.file == std::string("profiles.dat");
+
+        GameProperties restarted;
+        testing::internal::CaptureStdout();
+        restarted.load(false);
+        restarted.load(true);
+        if (!isList)
+            restarted.selectProfile(u"Ann");
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(isList ? restarted.isProfileListBroken() : restarted.isProfileDataBroken());
+        EXPECT_TRUE(mLog.contains(std::string(c.file) + " is damaged or cannot be read", "ERROR:"));
+        if (!isList) {
+            EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalPoints, 0u) << "a new player, told so";
+        }
+        EXPECT_EQ(restarted.saveAll(), 0);
+        EXPECT_EQ(mFolder.readBytes(std::string(c.file) + ".damaged"), damaged);
+        if (isList) {
+            EXPECT_EQ(mFolder.readBytes("profile2.dat"), annBytes) << "the players' files stay";
+        } else {
+            EXPECT_EQ(restarted.getProfiles().size(), 3u) << "the list stays whole";
+        }
+        std::filesystem::remove(mFolder.path(std::string(c.file) + ".damaged"));
+    }
+}
+
 TEST_F(Profiles, AnEditedListCannotMakeIdsCollide)
 {
     startUp();

@@ -95,14 +95,11 @@ public:
     static std::vector<std::string> profileFileNames(std::uint32_t id);
 
 private:
-    class ProfileListSerializer;
     class ProfileDataSerializer;
 
     bool isInList(std::uint32_t id) const;
     // Remembers a file that exists but was rejected or unreadable (true then): it is kept aside,
     // never written over, before this run writes that name.
-    bool noteUnusable(const std::string& fileName, int loadResult);
-    int writeKeepingUnusable(SaveGameOutputSerializer& archive, const std::string& fileName);
     // Ids that have any file of a profile in the per-user folder, listed or not.
     static std::set<std::uint32_t> idsWithFiles();
     // The first profile of exactly that name, or the list's end.
@@ -118,5 +115,4 @@ private:
     std::uint32_t mNextProfileId = 0;
     bool mProfileDataBroken = false;
     bool mProfileListBroken = false;
-    std::set<std::string> mUnusableFiles;
 };

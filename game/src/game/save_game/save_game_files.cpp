@@ -2,9 +2,11 @@
 
 #include "core/log_system.h"
 #include "core/user_data_folder.h"
+#include "game/save_game/unusable_save_files.h"
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
@@ -103,7 +105,7 @@ int writeFileAtomically(const std::string& path, std::string_view bytes)
     return 0;
 }
 
-FileReadStatus readWholeFile(const std::string& path, std::string& bytes)
+FileReadStatus readWholeFile(const std::string& path, std::string& bytes, std::size_t limit)
 {
     bytes.clear();
     // Without O_NONBLOCK a named pipe in the file's place would wait for a writer for ever.
@@ -112,10 +114,12 @@ FileReadStatus readWholeFile(const std::string& path, std::string& bytes)
         return errno == ENOENT ? FileReadStatus::Absent : FileReadStatus::Failed;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok)
+    // A sparse or runaway file can claim more than memory holds: judged by its size alone.
+    bool tooLarge = ok && static_cast<std::uintmax_t>(info.st_size) > limit;
+    if (ok && !tooLarge)
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[65536];
-    while (ok) {
+    while (ok && !tooLarge) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
@@ -123,18 +127,25 @@ FileReadStatus readWholeFile(const std::string& path, std::string& bytes)
             ok = got == 0;
             break;
         }
-        bytes.append(chunk, static_cast<std::size_t>(got));
+        // The file may grow while it is read.
+        tooLarge = bytes.size() + static_cast<std::size_t>(got) > limit;
+        if (!tooLarge)
+            bytes.append(chunk, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    if (!ok)
+    if (!ok || tooLarge) {
         bytes.clear();
+        bytes.shrink_to_fit();
+    }
+    if (tooLarge)
+        return FileReadStatus::TooLarge;
     return ok ? FileReadStatus::Read : FileReadStatus::Failed;
 }
 
 bool removeSaveGameFile(const std::string& fileName)
 {
     std::string path;
-    if (!getSaveGamePath(fileName, path))
+    if (!getSaveGamePath(fileName, path) || !clearUnusableSaveFile(fileName, path))
         return false;
     if (::unlink(path.c_str()) == 0 || errno == ENOENT)
         return true;

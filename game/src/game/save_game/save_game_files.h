@@ -21,12 +21,16 @@ bool getSaveGamePath(const std::string& fileName, std::string& path);
 // 0 when the bytes are safely on disk under path, 1 otherwise (see above).
 int writeFileAtomically(const std::string& path, std::string_view bytes);
 
-enum class FileReadStatus { Read, Absent, Failed };
+// Far above any save the game writes; a larger file is damaged and never read into memory.
+inline constexpr std::size_t kMaxSaveFileSize = 16u << 20;
+
+enum class FileReadStatus { Read, Absent, Failed, TooLarge };
 
 // The whole file. Absent only when no file of that name exists (a first start's normal case);
-// Failed when one exists but cannot be opened or read, or is not a regular file. Opening never
-// blocks: a named pipe or a device in the file's place is Failed at once.
-FileReadStatus readWholeFile(const std::string& path, std::string& bytes);
+// Failed when one exists but cannot be opened or read, or is not a regular file; TooLarge when it
+// holds more than limit bytes (nothing beyond the limit is read, whatever size it claims). Opening
+// never blocks: a named pipe or a device in the file's place is Failed at once.
+FileReadStatus readWholeFile(const std::string& path, std::string& bytes, std::size_t limit = kMaxSaveFileSize);
 
 // Moves a save file that was rejected or could not be read out of the way, so that the next write
 // of that name cannot destroy it: it becomes "<name>.damaged" (or "<name>.damaged-2" and on; no
@@ -45,6 +49,7 @@ int sweepInterruptedSaves();
 // The names of the entries of the per-user folder (none when it is unknown or unreadable).
 std::vector<std::string> listSaveGameFolder();
 
-// Removes a save file of the per-user folder; a missing file is no error. False only when a file
-// that exists could not be removed, or the folder is unknown.
+// Removes a save file of the per-user folder; a missing file is no error. A file noted damaged
+// (unusable_save_files.h) is kept aside instead. False only when a file that exists could not be
+// removed or kept aside, or the folder is unknown.
 bool removeSaveGameFile(const std::string& fileName);
