@@ -213,6 +213,22 @@ TEST_F(Profiles, RemovalTakesTheProfilesOwnFilesOnly)
         EXPECT_FALSE(mFolder.exists(file)) << file;
     for (const std::string& file : kept)
         EXPECT_TRUE(mFolder.exists(file)) << file;
+    {
+        GameProperties reread;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(reread.loadProfileList(false), 0) << "the list was written before the files went";
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(reread.getProfiles().size(), 1u);
+    }
+
+    // A list that cannot be written keeps the removed profile's files.
+    mProperties.addProfile(u"Bob", true);
+    mFolder.writeBytes("profile3.dat", "Bob's");
+    std::filesystem::remove(mFolder.path("profiles.dat"));
+    std::filesystem::create_directories(mFolder.path("profiles.dat/blocked"));
+    mProperties.removeProfile(u"Bob");
+    EXPECT_EQ(mFolder.readBytes("profile3.dat"), "Bob's");
+    std::filesystem::remove_all(mFolder.path("profiles.dat"));
 
     mProperties.removeProfile(u"Nobody");
     mProperties.removeProfile(u"player") ;

@@ -292,9 +292,13 @@ void GameProperties::removeProfile(const VX::WString& name)
         return;
     const std::uint32_t id = it->mId;
     const bool wasCurrent = id == mCurrentProfileId;
-    for (const std::string& file : profileFileNames(id))
-        removeSaveGameFile(file);
     mProfiles.erase(it);
+    // The list first: a kill between the two steps then leaves files no list names (their id
+    // stays taken), never a listed profile whose files are gone, which would come back empty.
+    // Without the new list on disk the files stay.
+    if (saveProfileList() == 0)
+        for (const std::string& file : profileFileNames(id))
+            removeSaveGameFile(file);
     if (wasCurrent && isInList(0))
         switchTo(0);
 }

@@ -65,8 +65,9 @@ public:
     // an empty name does nothing. Nothing is saved.
     void addProfile(const VX::WString& name, bool userCreated);
     void addProfileNarrow(const std::string& name);
-    // Removes the first profile of that exact name and its files (the shared statistics files
-    // stay). When it was current and a profile with id 0 exists, that one becomes current;
+    // Removes the first profile of that exact name, writes the list without it, and only then
+    // removes its files (the shared statistics files stay; when the list cannot be written, the
+    // files stay too). When it was current and a profile with id 0 exists, that one becomes current;
     // otherwise the caller selects another.
     void removeProfile(const VX::WString& name);
     // Makes the profile of that exact name current and reads its file; without a readable file
