@@ -4,6 +4,7 @@
 #include "core/user_data_folder.h"
 #include "game/save_game/unusable_save_files.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -52,13 +53,26 @@ bool syncFolder(const std::string& folder)
     return synced;
 }
 
+std::atomic<unsigned> gFailedSaves{0};
+
 void reportWriteFailure(const std::string& path, const char* step)
 {
+    noteFailedSave();
     VX::logMessage("ERROR: Can't save %s: %s failed (%s); the previous file is kept", path.c_str(), step,
                    std::strerror(errno));
 }
 
 } // namespace
+
+unsigned failedSaveCount()
+{
+    return gFailedSaves.load();
+}
+
+void noteFailedSave()
+{
+    ++gFailedSaves;
+}
 
 bool getSaveGamePath(const std::string& fileName, std::string& path)
 {

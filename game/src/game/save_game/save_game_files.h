@@ -21,6 +21,12 @@ bool getSaveGamePath(const std::string& fileName, std::string& path);
 // 0 when the bytes are safely on disk under path, 1 otherwise (see above).
 int writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// How many saves failed in this run (writeFileAtomically's failures and those noted by
+// noteFailedSave): a caller compares it before and after its saves to tell the player.
+unsigned failedSaveCount();
+// Counts a save that failed before it reached writeFileAtomically.
+void noteFailedSave();
+
 // Far above any save the game writes; a larger file is damaged and never read into memory.
 inline constexpr std::size_t kMaxSaveFileSize = 16u << 20;
 

@@ -43,8 +43,10 @@ std::string SaveGameOutputSerializer::printText() const
 int SaveGameOutputSerializer::save(const std::string& fileName)
 {
     std::string path;
-    if (!getSaveGamePath(fileName, path) || !clearUnusableSaveFile(fileName, path))
+    if (!getSaveGamePath(fileName, path) || !clearUnusableSaveFile(fileName, path)) {
+        noteFailedSave();
         return 1;
+    }
     return writeFileAtomically(path, encodeSaveGameContainer(printText()));
 }
 
