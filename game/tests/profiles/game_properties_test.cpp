@@ -32,6 +32,16 @@ protected:
         mProperties.load(false);
         mProperties.load(true);
     }
+    // After the start-up: Ann (id 2) and Bob (id 3, current) saved with these points.
+    void saveAnnAndBob(std::uint64_t annPoints, std::uint64_t bobPoints)
+    {
+        startUp();
+        for (const auto& [name, points] : {std::pair{u"Ann", annPoints}, std::pair{u"Bob", bobPoints}}) {
+            mProperties.addProfile(name, true);
+            mProperties.getStats().mData.mTotalStats.mTotalPoints = points;
+            ASSERT_EQ(mProperties.saveAll(), 0);
+        }
+    }
     std::string plainText(const std::string& file)
     {
         std::string text;
@@ -320,13 +330,7 @@ TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
 // the id of a player whose files are still there.
 TEST_F(Profiles, AnUnusableFileIsKeptBesideAndNoPlayerLosesTheirPoints)
 {
-    startUp();
-    mProperties.addProfile(u"Ann", true);
-    mProperties.getStats().mData.mTotalStats.mTotalPoints = 123546;
-    ASSERT_EQ(mProperties.saveAll(), 0);
-    mProperties.addProfile(u"Bob", true);
-    mProperties.getStats().mData.mTotalStats.mTotalPoints = 777;
-    ASSERT_EQ(mProperties.saveAll(), 0);
+    ASSERT_NO_FATAL_FAILURE(saveAnnAndBob(123546, 777));
     mFolder.writeBytes("quest_progress2.dat", "Ann's quest");
     const std::string goodList = mFolder.readBytes("profiles.dat");
     const std::string ann = mFolder.readBytes("profile2.dat");
@@ -395,12 +399,7 @@ TEST_F(Profiles, AnUnusableFileIsKeptBesideAndNoPlayerLosesTheirPoints)
 // is told, and the file is kept byte for byte when its name is next written; nothing else changes.
 TEST_F(Profiles, FilesThatHoldTheWrongTextAreDamagedNotDefaults)
 {
-    startUp();
-    mProperties.addProfile(u"Ann", true);
-    mProperties.getStats().mData.mTotalStats.mTotalPoints = 4242;
-    ASSERT_EQ(mProperties.saveAll(), 0);
-    mProperties.addProfile(u"Bob", true);
-    ASSERT_EQ(mProperties.saveAll(), 0);
+    ASSERT_NO_FATAL_FAILURE(saveAnnAndBob(4242, 0));
     const std::string list = plainText("profiles.dat");
     const std::string ann = plainText("profile2.dat");
     const std::string annBytes = mFolder.readBytes("profile2.dat");
