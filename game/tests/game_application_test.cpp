@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -58,6 +60,32 @@ TEST_F(GameApplicationTest, LeavingSavesTheProfilesOnceWhicheverWayOutComesFirst
     std::filesystem::remove(mFolder.path("profiles.dat"));
     game.quitApplication();
     EXPECT_FALSE(mFolder.exists("profiles.dat"));
+}
+
+// A save at quit that fails (here a folder in the list's place) is told in the game's words; a
+// quit whose saves succeed tells nothing.
+TEST_F(GameApplicationTest, AFailedSaveAtQuitIsToldToThePlayer)
+{
+    const char* previous = std::getenv("VX_MESSAGEBOX");
+    const std::string saved = previous ? previous : "";
+    setenv("VX_MESSAGEBOX", "stderr", 1);
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked" : "written");
+        if (blocked) {
+            std::filesystem::remove(mFolder.path("profiles.dat"));
+            std::filesystem::create_directories(mFolder.path("profiles.dat/inside"));
+        }
+        Game game;
+        testing::internal::CaptureStderr();
+        game.quitApplication();
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told.find("Test: the save folder cannot be written") != std::string::npos, blocked) << told;
+        EXPECT_EQ(told.find("Test: not saved") != std::string::npos, blocked);
+    }
+    if (previous)
+        setenv("VX_MESSAGEBOX", saved.c_str(), 1);
+    else
+        unsetenv("VX_MESSAGEBOX");
 }
 
 } // namespace

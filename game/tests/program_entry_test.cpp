@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,16 +92,23 @@ TEST_F(ProgramEntry, ASecondStartWithAnotherRuntimeFolderOnTheSameSavesLeaves)
 TEST_F(ProgramEntry, AStartSweepsTheTemporaryFilesOfKilledWrites)
 {
     ASSERT_EQ(std::system(("mkdir -p " + saveFolder()).c_str()), 0);
-    for (const char* name : {"profile1.dat.aB3xY9", "top.dat.Qq0000"})
+    const std::vector<std::string> temporary = {".tarnhex-unsaved-profile1.dat-aB3xY9.part",
+                                                ".tarnhex-unsaved-top.dat-Qq0000.part"};
+    const std::vector<std::string> players = {"profile2.dat.backup", "profiles.dat.my2024"};
+    for (const std::string& name : temporary)
         std::ofstream(saveFolder() + name) << "half";
+    for (const std::string& name : players)
+        std::ofstream(saveFolder() + name) << "a player's own copy";
     const pid_t first = start();
     ASSERT_GT(first, 0);
     ASSERT_NO_FATAL_FAILURE(awaitLock(first));
     kill(first, SIGTERM);
     EXPECT_EQ(waitStatusBounded(first), 0);
     struct stat left{};
-    for (const char* name : {"profile1.dat.aB3xY9", "top.dat.Qq0000"})
+    for (const std::string& name : temporary)
         EXPECT_NE(stat((saveFolder() + name).c_str(), &left), 0) << name;
+    for (const std::string& name : players)
+        EXPECT_EQ(stat((saveFolder() + name).c_str(), &left), 0) << name;
 }
 
 // The leak check at the program's exit still fires for a block our own code loses, whatever the

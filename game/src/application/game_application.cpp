@@ -8,13 +8,16 @@
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/config_manager.h"
 #include "core/log_system.h"
+#include "core/string_utils.h"
 #include "core/release_object.h"
 #include "core/timer_manager.h"
 #include "core/vertex_format.h"
 #include "game/achievements/popup_achievements.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/save_game/save_game_files.h"
 #include "input/input_manager.h"
 #include "particles/particle_system.h"
+#include "platform/message_box.h"
 #include "render/render_system.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
@@ -172,11 +175,17 @@ void GameApplication::drawCursor(float scale)
 
 void GameApplication::onApplicationQuit()
 {
+    const unsigned failedBefore = failedSaveCount();
     if (auto* props = GameProperties::getSingletonPtr())
         props->saveAll();
     auto* states = GameStateManager::getSingletonPtr();
     if (states && states->getCurrentState())
         states->getCurrentState()->onApplicationQuit();
+    // The files on disk are whole, but the player must know this session's progress is not in them.
+    if (failedSaveCount() != failedBefore)
+        VX::showMessageBox(VX::toNarrow(VX::localizedText("save_failed_title")),
+                           VX::toNarrow(VX::localizedText("save_failed")), VX::MessageBoxButtons::Ok,
+                           VX::MessageBoxIcon::Error);
 }
 
 void GameApplication::storeFullscreenSetting(bool fullscreen)

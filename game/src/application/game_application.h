@@ -42,6 +42,8 @@ public:
     void updateLoading() override { update(); }
     void renderLoading() override { render(); }
     void drawCursor(float scale) override;
+    // Saves the profiles and the running mode; when any of those saves failed, a message box
+    // tells the player in the game's words ("save_failed").
     void onApplicationQuit() override;
     void storeFullscreenSetting(bool fullscreen) override;
     void onNotification(const VX::NotificationEvent& event) override;

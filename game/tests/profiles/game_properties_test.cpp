@@ -32,6 +32,16 @@ protected:
         mProperties.load(false);
         mProperties.load(true);
     }
+    // After the start-up: Ann (id 2) and Bob (id 3, current) saved with these points.
+    void saveAnnAndBob(std::uint64_t annPoints, std::uint64_t bobPoints)
+    {
+        startUp();
+        for (const auto& [name, points] : {std::pair{u"Ann", annPoints}, std::pair{u"Bob", bobPoints}}) {
+            mProperties.addProfile(name, true);
+            mProperties.getStats().mData.mTotalStats.mTotalPoints = points;
+            ASSERT_EQ(mProperties.saveAll(), 0);
+        }
+    }
     std::string plainText(const std::string& file)
     {
         std::string text;
@@ -213,6 +223,22 @@ TEST_F(Profiles, RemovalTakesTheProfilesOwnFilesOnly)
         EXPECT_FALSE(mFolder.exists(file)) << file;
     for (const std::string& file : kept)
         EXPECT_TRUE(mFolder.exists(file)) << file;
+    {
+        GameProperties reread;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(reread.loadProfileList(false), 0) << "the list was written before the files went";
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(reread.getProfiles().size(), 1u);
+    }
+
+    // A list that cannot be written keeps the removed profile's files.
+    mProperties.addProfile(u"Bob", true);
+    mFolder.writeBytes("profile3.dat", "Bob's");
+    std::filesystem::remove(mFolder.path("profiles.dat"));
+    std::filesystem::create_directories(mFolder.path("profiles.dat/blocked"));
+    mProperties.removeProfile(u"Bob");
+    EXPECT_EQ(mFolder.readBytes("profile3.dat"), "Bob's");
+    std::filesystem::remove_all(mFolder.path("profiles.dat"));
 
     mProperties.removeProfile(u"Nobody");
     mProperties.removeProfile(u"player") ;
@@ -304,13 +330,7 @@ TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
 // the id of a player whose files are still there.
 TEST_F(Profiles, AnUnusableFileIsKeptBesideAndNoPlayerLosesTheirPoints)
 {
-    startUp();
-    mProperties.addProfile(u"Ann", true);
-    mProperties.getStats().mData.mTotalStats.mTotalPoints = 123546;
-    ASSERT_EQ(mProperties.saveAll(), 0);
-    mProperties.addProfile(u"Bob", true);
-    mProperties.getStats().mData.mTotalStats.mTotalPoints = 777;
-    ASSERT_EQ(mProperties.saveAll(), 0);
+    ASSERT_NO_FATAL_FAILURE(saveAnnAndBob(123546, 777));
     mFolder.writeBytes("quest_progress2.dat", "Ann's quest");
     const std::string goodList = mFolder.readBytes("profiles.dat");
     const std::string ann = mFolder.readBytes("profile2.dat");
@@ -371,6 +391,69 @@ TEST_F(Profiles, AnUnusableFileIsKeptBesideAndNoPlayerLosesTheirPoints)
             restarted.selectProfile(u"Ann");
             EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalPoints, 123546u);
         }
+    }
+}
+
+// A document that passes the checksum but is not what that file holds (another save's text, a
+// name with a NUL, a player without an id, an id twice, a missing member) is damaged: the player
+// is told, and the file is kept byte for byte when its name is next written; nothing else changes.
+TEST_F(Profiles, FilesThatHoldTheWrongTextAreDamagedNotDefaults)
+{
+    ASSERT_NO_FATAL_FAILURE(saveAnnAndBob(4242, 0));
+    const std::string list = plainText("profiles.dat");
+    const std::string ann = plainText("profile2.dat");
+    const std::string annBytes = mFolder.readBytes("profile2.dat");
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"a player's text over the list", "profiles.dat", ann},
+        {"the list's text over a player", "profile2.dat", list},
+        {"another root", "profiles.dat", replaced(list, "root>", "rooo>")},
+        {"a NUL in a name", "profiles.dat", replaced(list, "<mProfileName_0 v=\"65\"", "<mProfileName_0 v=\"0\"")},
+        {"a player without an id", "profiles.dat", replaced(list, "<mId v=\"2\" />", "")},
+        {"a player without a name", "profiles.dat", replaced(list, "mProfileName", "mProfileNaem")},
+        {"an id twice", "profiles.dat", replaced(list, "<mId v=\"3\" />", "<mId v=\"2\" />")},
+        {"no next id", "profiles.dat", replaced(list, "mGameProperties_mLastCreatedProfileId", "mNext")},
+        {"a player without statistics", "profile2.dat", replaced(ann, "mGameProperties_mProfileStats", "mStats")},
+    };
+    const std::string goodList = mFolder.readBytes("profiles.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.text, c.file == std::string("profiles.dat") ? list : ann) << "the case changes the text";
+        mFolder.writeBytes("profiles.dat", goodList);
+        mFolder.writeBytes("profile2.dat", annBytes);
+        const std::string damaged = encodeSaveGameContainer(c.text);
+        mFolder.writeBytes(c.file, damaged);
+        const bool isList = c.file == std::string("profiles.dat");
+
+        GameProperties restarted;
+        testing::internal::CaptureStdout();
+        restarted.load(false);
+        restarted.load(true);
+        if (!isList)
+            restarted.selectProfile(u"Ann");
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(isList ? restarted.isProfileListBroken() : restarted.isProfileDataBroken());
+        EXPECT_TRUE(mLog.contains(std::string(c.file) + " is damaged or cannot be read", "ERROR:"));
+        if (!isList) {
+            EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalPoints, 0u) << "a new player, told so";
+        }
+        EXPECT_EQ(restarted.saveAll(), 0);
+        EXPECT_EQ(mFolder.readBytes(std::string(c.file) + ".damaged"), damaged);
+        if (isList) {
+            EXPECT_EQ(mFolder.readBytes("profile2.dat"), annBytes) << "the players' files stay";
+        } else {
+            EXPECT_EQ(restarted.getProfiles().size(), 3u) << "the list stays whole";
+        }
+        std::filesystem::remove(mFolder.path(std::string(c.file) + ".damaged"));
     }
 }
 

@@ -169,10 +169,10 @@ TEST(ProfileSaveCrash, AKillInTheMiddleOfAWriteKeepsThePreviousFile)
 
         std::vector<std::string> temporary;
         for (const std::string& name : folder.files())
-            if (!before.count(name) && (name.find(".dat.") != std::string::npos || name.find(".bin.") != std::string::npos))
+            if (!before.count(name) && !savedNameOfTemporary(name).empty())
                 temporary.push_back(name);
         ASSERT_EQ(temporary.size(), 1u) << context << ": one write was cut short";
-        const std::string target = temporary[0].substr(0, temporary[0].rfind('.'));
+        const std::string target = savedNameOfTemporary(temporary[0]);
         if (before.count(target))
             EXPECT_EQ(folder.readBytes(target), before[target]) << context << ": " << target << " keeps its old bytes";
         else
@@ -284,8 +284,7 @@ TEST(ProfileSaveCrash, FaultsNeverCostAPlayerTheirPoints)
         }
 
         for (const std::string& name : folder.files())
-            EXPECT_EQ(name.find(".dat.") != std::string::npos && name.find(".damaged") == std::string::npos, false)
-                << context << ": " << name << " stays";
+            EXPECT_EQ(savedNameOfTemporary(name), "") << context << ": " << name << " stays";
         if (fault != Nothing) {
             const std::vector<std::string> names = folder.files();
             const std::string keptPrefix = target + ".damaged";

@@ -357,4 +357,57 @@ TEST(GameLuaState, LevelScriptsCannotReachFilesProcessesOrBytecode)
     EXPECT_EQ(state.runScript("assert(reached == nil)"), 0);
 }
 
+// A level script that would hold the game (an endless loop, one its own pcall keeps going, a
+// pattern whose matching never ends, memory without end) is stopped with an ERROR naming it; the
+// state goes on serving the other hooks, and the stopped one is not called again.
+TEST(GameLuaState, RunawayScriptsAreStoppedAndTheLevelGoesOn)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"endless loop", "while true do end", "ran too long"},
+        {"loop inside its own pcall", "while true do pcall(function() while true do end end) end", "ran too long"},
+        {"recursion through pcall", "local function f() pcall(f) pcall(f) end f()", "ran too long"},
+        {"backtracking find", "local s = string.rep('a', 30000) s:find('.-.-.-.-b')", "ran too long"},
+        {"backtracking gsub", "string.rep('a', 5000):gsub('(.-)(.-)(.-)x', '')", "ran too long"},
+        {"backtracking gmatch", "for x in string.rep('a', 5000):gmatch('(a*)*b') do end", "ran too long"},
+        {"doubling text", "local s = 'x' for i = 1, 40 do s = s .. s end", "not enough memory"},
+        {"growing table", "local t = {} for i = 1, 1e9 do t[i] = i end", "not enough memory"},
+        {"long strings", "local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000) .. i end", "not enough memory"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        VX::test::ScopedLogCapture log;
+        GameLuaState lua;
+        const std::string hook = "onStartLevel_1_" + std::to_string(i);
+        ASSERT_EQ(lua.defineFunction(hook, cases[i].text), 0);
+        ASSERT_EQ(lua.defineFunction("onCompleteLevel_1_1", "done = (done or 0) + 1"), 0);
+        lua.callFunction(hook);
+        EXPECT_TRUE(log.contains(cases[i].logged, "[***LUA ERROR***]"));
+        if (std::string(cases[i].logged) == "ran too long") {
+            EXPECT_TRUE(log.contains("Level script " + hook + " ran too long and was stopped", "ERROR:"));
+            const std::size_t lines = log.lines().size();
+            lua.callFunction(hook);
+            EXPECT_EQ(log.lines().size(), lines) << "a stopped hook is not called again";
+        }
+        lua.callFunction("onCompleteLevel_1_1");
+        EXPECT_EQ(lua.runScript("assert(done == 1)"), 0) << "the other hooks still run";
+        EXPECT_NE(lua.runScript(cases[i].text), 0) << "a script text is stopped as well";
+        EXPECT_EQ(lua.runScript("assert(done == 1)"), 0);
+    }
+
+    // What scripts ordinarily do with patterns is untouched.
+    GameLuaState lua;
+    EXPECT_EQ(lua.runScript("local k, v = ('speed = 12'):match('^(%w+)%s*=%s*(%w+)$') assert(k == 'speed' and v == '12') "
+                            "assert(string.find('a.b', '.', 1, true) == 2) "
+                            "assert(('a,b,c'):gsub(',', function(c) return ';' end) == 'a;b;c') "
+                            "local n = 0 for w in ('one two three'):gmatch('%a+') do n = n + 1 end assert(n == 3) "
+                            "local trimmed = ('  ' .. string.rep('word ', 40) .. '  '):match('^%s*(.-)%s*$') "
+                            "assert(#trimmed == 199)"),
+              0);
+}
+
 } // namespace

@@ -32,8 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -382,31 +384,47 @@ TEST_F(RelaxMode, ARankReachedWhileTheAchievementPopupIsBusyIsAnnouncedOnceItIsI
     EXPECT_TRUE(mRelax->getRankPopupScene()->isPlaying());
 }
 
+// A damaged or unreadable tree file is told before the game, which starts afresh; the file is
+// kept aside before the fresh game's save takes its name.
 TEST_F(RelaxMode, ADamagedTreeFileIsReportedAndTheGameStartsAfresh)
 {
-    record().mPlayedGameState = true;
     std::string folder;
     ASSERT_EQ(VX::getUserDataFolder(kSaveGameSubFolder, folder), 0);
-    std::ofstream(folder + "relax_progress" + std::to_string(mProperties->getCurrentProfileId()) + ".dat")
-        << "not a save file";
-    mProperties->clearProfileDataBroken();
-    enter("MainMenu");
-    click(mMenu->getMainMenuWidget(), "menu_play");
-    click(mMenu->getGameModesWidget()->findChild("button_relax"), "btn");
-    EXPECT_FALSE(mRelax->progressFileValid);
-    EXPECT_FALSE(mRelax->continueSavedGame);
-    VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
-    EXPECT_NE(message->getStateName(), "onHide");
-    EXPECT_NE(mStates->getRequestedState(), mRelax) << "the mode waits for the message";
-    click(message, "message_ok");
-    EXPECT_EQ(mStates->getRequestedState(), mRelax);
+    const std::string file = folder + "relax_progress" + std::to_string(mProperties->getCurrentProfileId()) + ".dat";
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "a folder in its place" : "not a save file");
+        std::filesystem::remove_all(file);
+        std::filesystem::remove_all(file + ".damaged");
+        if (unreadable)
+            std::filesystem::create_directories(file + "/inside");
+        else
+            std::ofstream(file) << "not a save file";
+        record().mPlayedGameState = true;
+        mProperties->clearProfileDataBroken();
+        enter("MainMenu");
+        click(mMenu->getMainMenuWidget(), "menu_play");
+        click(mMenu->getGameModesWidget()->findChild("button_relax"), "btn");
+        EXPECT_FALSE(mRelax->progressFileValid);
+        EXPECT_FALSE(mRelax->continueSavedGame);
+        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
+        EXPECT_NE(message->getStateName(), "onHide");
+        EXPECT_NE(mStates->getRequestedState(), mRelax) << "the mode waits for the message";
+        click(message, "message_ok");
+        EXPECT_EQ(mStates->getRequestedState(), mRelax);
 
-    // The fresh game starts at level 0; leaving writes a sound file over the damaged one.
-    enter("RelaxGameMode");
-    EXPECT_EQ(mRelax->getProgress().getLevel(), 0u);
-    enter("MainMenu");
-    EXPECT_EQ(mRelax->loadProgress(true), 0);
-    EXPECT_TRUE(mRelax->progressFileValid);
+        // The fresh game starts at level 0; leaving writes a sound file, the damaged one kept.
+        enter("RelaxGameMode");
+        EXPECT_EQ(mRelax->getProgress().getLevel(), 0u);
+        enter("MainMenu");
+        EXPECT_EQ(mRelax->loadProgress(true), 0);
+        EXPECT_TRUE(mRelax->progressFileValid);
+        if (unreadable) {
+            EXPECT_TRUE(std::filesystem::is_directory(file + ".damaged/inside"));
+        } else {
+            std::ifstream kept(file + ".damaged");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a save file");
+        }
+    }
 }
 
 } // namespace

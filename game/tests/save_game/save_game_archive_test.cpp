@@ -280,7 +280,125 @@ TEST_F(SaveGameArchive, RejectedAbsentAndUnreadableFilesAnswerTheirOwnResults)
                   c.result == 2 ? "" : "[SAVEGAME ERROR] Failed to open file " + mFolder.path(c.file) + " \n");
         EXPECT_FALSE(in.getCurrentNode()) << c.file;
     }
-    EXPECT_FALSE(mLog.hasError());
+    EXPECT_FALSE(mLog.contains("absent.dat")) << "a file not written yet is no fault";
+    EXPECT_TRUE(mLog.contains("pipe.dat is damaged or cannot be read", "ERROR:"));
+}
+
+// How many log lines hold the fragment.
+std::size_t countLines(const VX::test::ScopedLogCapture& log, const std::string& fragment)
+{
+    const std::vector<std::string> lines = log.lines();
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+}
+
+// Every way a save file can be found damaged or unreadable, through the one read path every file
+// the game reads back takes: rejected (or unreadable) with one ERROR naming it, answered alike
+// and silently while it is unchanged, and kept aside byte for byte before the next write or
+// removal of its name; another save's text, good by its checksum, counts as damaged too.
+TEST_F(SaveGameArchive, EveryDamagedFileIsToldOnceAndKeptBeforeItsNameIsWritten)
+{
+    AllKinds record = sampleRecord();
+    SaveGameOutputSerializer writer;
+    writeRecord(writer, record);
+    ASSERT_EQ(writer.save("good.dat"), 0);
+    const std::string good = mFolder.readBytes("good.dat");
+    std::string flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
+    enum class Place { Bytes, Pipe, Folder, Sparse };
+    struct Case {
+        const char* name;
+        Place place;
+        std::string bytes;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"flipped", Place::Bytes, flipped, kSaveGameRejected},
+        {"truncated", Place::Bytes, good.substr(0, good.size() - 5), kSaveGameRejected},
+        {"empty", Place::Bytes, "", kSaveGameRejected},
+        {"garbage", Place::Bytes, std::string(300, '\x5a'), kSaveGameRejected},
+        {"another_save", Place::Bytes, encodeSaveGameContainer(document("<other/>")), kSaveGameRejected},
+        {"empty_text", Place::Bytes, encodeSaveGameContainer(""), kSaveGameRejected},
+        {"just_above_the_limit", Place::Bytes, std::string(kMaxSaveFileSize + 1, '\0'), kSaveGameRejected},
+        {"sparse_40_GiB", Place::Sparse, "", kSaveGameRejected},
+        {"pipe", Place::Pipe, "", kSaveGameUnreadable},
+        {"folder", Place::Folder, "", kSaveGameUnreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".dat";
+        if (c.place == Place::Bytes)
+            mFolder.writeBytes(file, c.bytes);
+        if (c.place == Place::Pipe) {
+            ASSERT_EQ(::mkfifo(mFolder.path(file).c_str(), 0600), 0);
+        }
+        if (c.place == Place::Folder)
+            std::filesystem::create_directories(mFolder.path(file + "/inside"));
+        if (c.place == Place::Sparse) {
+            std::ofstream(mFolder.path(file)) << "x";
+            std::filesystem::resize_file(mFolder.path(file), std::uintmax_t{40} << 30);
+        }
+        testing::internal::CaptureStdout();
+        for (int read = 0; read < 3; ++read) {
+            SaveGameInputSerializer in;
+            EXPECT_EQ(in.load(file, "record"), c.result) << "read " << read;
+            EXPECT_FALSE(in.getCurrentNode());
+        }
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "told once: " << printed;
+        EXPECT_EQ(countLines(mLog, file + " is damaged or cannot be read"), 1u);
+
+        // The next save of that name takes the name only once the damaged file is kept aside.
+        SaveGameOutputSerializer out;
+        EXPECT_EQ(writeRecord(out, record).save(file), 0);
+        EXPECT_EQ(mFolder.readBytes(file), good);
+        const std::string kept = mFolder.path(file + ".damaged");
+        if (c.place == Place::Bytes) {
+            EXPECT_EQ(mFolder.readBytes(file + ".damaged"), c.bytes);
+        } else if (c.place == Place::Sparse) {
+            EXPECT_EQ(std::filesystem::file_size(kept), std::uintmax_t{40} << 30);
+        } else if (c.place == Place::Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(kept + "/inside"));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_fifo(kept));
+        }
+        SaveGameInputSerializer in;
+        EXPECT_EQ(in.load(file, "record"), kSaveGameRead) << "the new save reads back";
+        std::filesystem::remove_all(kept);
+    }
+
+    // A removal keeps a damaged file as well; one that read well is removed.
+    mFolder.writeBytes("removed.dat", flipped);
+    SaveGameInputSerializer in;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(in.load("removed.dat", "record"), kSaveGameRejected);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(removeSaveGameFile("removed.dat"));
+    EXPECT_EQ(mFolder.readBytes("removed.dat.damaged"), flipped);
+    EXPECT_FALSE(mFolder.exists("removed.dat"));
+    EXPECT_TRUE(removeSaveGameFile("good.dat"));
+    EXPECT_FALSE(mFolder.exists("good.dat.damaged"));
+}
+
+// A changed file is read again, and told again: it may be a new fault or a sound file.
+TEST_F(SaveGameArchive, AChangedFileIsReadAgain)
+{
+    mFolder.writeBytes("changing.dat", "first fault");
+    SaveGameInputSerializer in;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(in.load("changing.dat", "record"), kSaveGameRejected);
+    mFolder.writeBytes("changing.dat", "another fault, longer");
+    EXPECT_EQ(in.load("changing.dat", "record"), kSaveGameRejected);
+    AllKinds record = sampleRecord();
+    SaveGameOutputSerializer out;
+    const std::string text = writeRecord(out, record).printText();
+    mFolder.writeBytes("changing.dat", encodeSaveGameContainer(text));
+    EXPECT_EQ(in.load("changing.dat", "record"), kSaveGameRead);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(countLines(mLog, "changing.dat is damaged"), 2u);
+    // Read well, it is forgotten: its next save replaces it and keeps nothing aside.
+    EXPECT_EQ(out.save("changing.dat"), 0);
+    EXPECT_FALSE(mFolder.exists("changing.dat.damaged"));
 }
 
 TEST_F(SaveGameArchive, EmptyTextIsAnEmptyDocument)
@@ -518,19 +636,45 @@ TEST_F(SaveGameArchive, KeptAsideFilesNeverReplaceEachOther)
     EXPECT_TRUE(mLog.contains("list.dat could not be used; it is kept as list.dat.damaged-2", "WARNING:"));
 }
 
+// Only names the game's own writes make are swept; a player's backup of any name stays, and so
+// does the older "<name>.dat.XXXXXX" form, which a player's own file can match.
 TEST_F(SaveGameArchive, OnlyTheTemporaryFilesOfKilledWritesAreSwept)
 {
-    const std::vector<std::string> swept = {"profile1.dat.aB3xY9", "top.dat.000000", "quest_levels_stats.bin.Zz9Zz9"};
-    const std::vector<std::string> kept = {"notes.txt.abcdef", "profile1.dat", "profiles.dat.damaged",
-                                           "profiles.dat.damaged-2", "x.dat.ab", "x.dat.abc-ef"};
-    for (const std::string& name : swept)
-        mFolder.writeBytes(name, "half");
-    for (const std::string& name : kept)
-        mFolder.writeBytes(name, "keep");
-    std::filesystem::create_directories(mFolder.path("folder.dat.abcdef"));
-    EXPECT_EQ(sweepInterruptedSaves(), 3);
-    std::vector<std::string> left = kept;
-    left.push_back("folder.dat.abcdef");
+    struct Case {
+        const char* name;
+        const char* savedName; // "" when the name is the player's, not a temporary file
+    };
+    const std::vector<Case> cases = {
+        {".tarnhex-unsaved-profile1.dat-aB3xY9.part", "profile1.dat"},
+        {".tarnhex-unsaved-top.dat-000000.part", "top.dat"},
+        {".tarnhex-unsaved-quest_levels_stats.bin-Zz9Zz9.part", "quest_levels_stats.bin"},
+        {"profile2.dat.backup", ""},
+        {"profiles.dat.my2024", ""},
+        {"profile1.dat.aB3xY9", ""},
+        {"notes.txt.abcdef", ""},
+        {"profiles.dat.damaged", ""},
+        {"profiles.dat.damaged-2", ""},
+        {"tarnhex-unsaved-profile1.dat-aB3xY9.part", ""},
+        {".tarnhex-unsaved-profile1.dat-aB3xY.part", ""},
+        {".tarnhex-unsaved-profile1.dat.aB3xY9.part", ""},
+        {".tarnhex-unsaved-profile1.dat-aB3x-9.part", ""},
+        {".tarnhex-unsaved-profile1.dat-aB3xY9.part.old", ""},
+        {".tarnhex-unsaved--aB3xY9.part", ""},
+    };
+    std::vector<std::string> left;
+    int temporaries = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(savedNameOfTemporary(c.name), c.savedName) << c.name;
+        mFolder.writeBytes(c.name, "bytes");
+        if (*c.savedName == '\0')
+            left.push_back(c.name);
+        else
+            ++temporaries;
+    }
+    // A folder is never removed, whatever its name.
+    std::filesystem::create_directories(mFolder.path(".tarnhex-unsaved-x.dat-abcdef.part"));
+    left.push_back(".tarnhex-unsaved-x.dat-abcdef.part");
+    EXPECT_EQ(sweepInterruptedSaves(), temporaries);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(mFolder.files(), left);
 }

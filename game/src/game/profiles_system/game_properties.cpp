@@ -16,6 +16,61 @@ namespace {
 
 constexpr const char* kProfileListFile = "profiles.dat";
 
+bool isUnusable(int loadResult)
+{
+    return loadResult == kSaveGameRejected || loadResult == kSaveGameUnreadable;
+}
+
+// The list's record. Loading fills the values it was given (the caller's own, so that a list found
+// damaged half way replaces nothing) and notes what a sound list must hold but this one lacks.
+struct ProfileListRecord {
+    std::vector<ProfileDesc>& profiles;
+    std::uint32_t& currentId;
+    std::uint32_t& nextId;
+    const char* missing = "lacks its list of players";
+
+    int save(SaveGameOutputSerializer& archive)
+    {
+        archive.saveVector("mGameProperties_mProfiles", profiles);
+        archive.saveUnsigned("mGameProperties_mCurrentProfileId", currentId);
+        archive.saveUnsigned("mGameProperties_mLastCreatedProfileId", nextId);
+        return 0;
+    }
+    int load(SaveGameInputSerializer& archive)
+    {
+        bool entriesWhole = true;
+        const int listed = archive.loadEntries(
+            "mGameProperties_mProfiles", SaveGameInputSerializer::kEntriesHeld,
+            [&](std::size_t size) { profiles.resize(size); },
+            [&](std::size_t i, const std::string& entry) {
+                const pugi::xml_node element = archive.findElement(entry.c_str());
+                entriesWhole = entriesWhole && element.child("mProfileName") && element.child("mId");
+                archive.loadObject(entry.c_str(), profiles[i]);
+            });
+        if (listed != 0)
+            return 1;
+        missing = "lacks a player's name or id";
+        if (!entriesWhole)
+            return 1;
+        missing = "holds an empty player's name or one with a NUL";
+        for (const ProfileDesc& profile : profiles)
+            if (profile.mProfileName.empty() || profile.mProfileName.find(u'\0') != VX::WString::npos)
+                return 1;
+        missing = "holds a player's id twice";
+        for (std::size_t i = 0; i < profiles.size(); ++i)
+            for (std::size_t j = i + 1; j < profiles.size(); ++j)
+                if (profiles[i].mId == profiles[j].mId)
+                    return 1;
+        missing = "lacks the current or the next player's id";
+        if (archive.loadUnsigned("mGameProperties_mCurrentProfileId", currentId) != 0 ||
+            archive.loadUnsigned("mGameProperties_mLastCreatedProfileId", nextId) != 0)
+            return 1;
+        missing = nullptr;
+        return 0;
+    }
+    const char* fault() const { return missing; }
+};
+
 } // namespace
 
 int ProfileDesc::save(SaveGameOutputSerializer& archive)
@@ -31,29 +86,6 @@ int ProfileDesc::load(SaveGameInputSerializer& archive)
     archive.loadUnsigned("mId", mId);
     return 0;
 }
-
-class GameProperties::ProfileListSerializer
-{
-public:
-    explicit ProfileListSerializer(GameProperties& properties) : mProperties(properties) {}
-    int save(SaveGameOutputSerializer& archive)
-    {
-        archive.saveVector("mGameProperties_mProfiles", mProperties.mProfiles);
-        archive.saveUnsigned("mGameProperties_mCurrentProfileId", mProperties.mCurrentProfileId);
-        archive.saveUnsigned("mGameProperties_mLastCreatedProfileId", mProperties.mNextProfileId);
-        return 0;
-    }
-    int load(SaveGameInputSerializer& archive)
-    {
-        archive.loadVector("mGameProperties_mProfiles", mProperties.mProfiles);
-        archive.loadUnsigned("mGameProperties_mCurrentProfileId", mProperties.mCurrentProfileId);
-        archive.loadUnsigned("mGameProperties_mLastCreatedProfileId", mProperties.mNextProfileId);
-        return 0;
-    }
-
-private:
-    GameProperties& mProperties;
-};
 
 class GameProperties::ProfileDataSerializer
 {
@@ -132,13 +164,23 @@ int GameProperties::loadProfileList(bool reset)
         mStats.reset();
     }
     SaveGameInputSerializer archive;
-    const int result = archive.load(kProfileListFile);
-    if (noteUnusable(kProfileListFile, result))
+    int result = archive.load(kProfileListFile, "profileListSerializer");
+    std::vector<ProfileDesc> profiles;
+    std::uint32_t currentId = 0;
+    std::uint32_t nextId = 0;
+    if (result == kSaveGameRead) {
+        ProfileListRecord record{profiles, currentId, nextId};
+        archive.loadObject("profileListSerializer", record);
+        if (const char* fault = record.fault())
+            result = archive.rejectContent(fault);
+    }
+    if (isUnusable(result))
         mProfileListBroken = true;
     if (result != kSaveGameRead)
         return 1;
-    ProfileListSerializer list(*this);
-    archive.loadObject("profileListSerializer", list);
+    mProfiles = std::move(profiles);
+    mCurrentProfileId = currentId;
+    mNextProfileId = nextId;
     // An edited or damaged list must not make the next profile reuse an id.
     for (const ProfileDesc& profile : mProfiles) {
         if (profile.mId >= mNextProfileId) {
@@ -153,8 +195,13 @@ int GameProperties::loadProfileList(bool reset)
 int GameProperties::loadProfileData()
 {
     SaveGameInputSerializer archive;
-    const int result = archive.load(profileDataFileName(mCurrentProfileId));
-    if (noteUnusable(profileDataFileName(mCurrentProfileId), result))
+    int result = archive.load(profileDataFileName(mCurrentProfileId), "profileDataSerializer");
+    if (result == kSaveGameRead) {
+        const pugi::xml_node data = archive.findElement("profileDataSerializer");
+        if (!data.child("mGameProperties_mProfileSettings") || !data.child("mGameProperties_mProfileStats"))
+            result = archive.rejectContent("lacks the player's settings or statistics");
+    }
+    if (isUnusable(result))
         mProfileDataBroken = true;
     if (result != kSaveGameRead)
         return 1;
@@ -168,9 +215,9 @@ int GameProperties::saveProfileList()
 {
     SaveGameOutputSerializer archive;
     archive.appendRoot();
-    ProfileListSerializer list(*this);
+    ProfileListRecord list{mProfiles, mCurrentProfileId, mNextProfileId};
     archive.saveObject("profileListSerializer", list);
-    return writeKeepingUnusable(archive, kProfileListFile);
+    return archive.save(kProfileListFile);
 }
 
 int GameProperties::saveProfileData()
@@ -182,7 +229,7 @@ int GameProperties::saveProfileData()
     archive.appendRoot();
     ProfileDataSerializer data(*this);
     archive.saveObject("profileDataSerializer", data);
-    return writeKeepingUnusable(archive, profileDataFileName(mCurrentProfileId));
+    return archive.save(profileDataFileName(mCurrentProfileId));
 }
 
 int GameProperties::saveAll()
@@ -209,25 +256,6 @@ void GameProperties::addProfile(const VX::WString& name, bool userCreated)
     mCurrentProfileId = mNextProfileId;
     mSettings.mData.mUserCreated = userCreated ? 1 : 0;
     ++mNextProfileId;
-}
-
-bool GameProperties::noteUnusable(const std::string& fileName, int loadResult)
-{
-    if (loadResult != kSaveGameRejected && loadResult != kSaveGameUnreadable)
-        return false;
-    mUnusableFiles.insert(fileName);
-    return true;
-}
-
-int GameProperties::writeKeepingUnusable(SaveGameOutputSerializer& archive, const std::string& fileName)
-{
-    if (mUnusableFiles.count(fileName) != 0) {
-        // Whatever it holds may be the only copy of a player's progress.
-        if (!keepSaveGameFileAside(fileName))
-            return 1;
-        mUnusableFiles.erase(fileName);
-    }
-    return archive.save(fileName);
 }
 
 std::set<std::uint32_t> GameProperties::idsWithFiles()
@@ -264,9 +292,13 @@ void GameProperties::removeProfile(const VX::WString& name)
         return;
     const std::uint32_t id = it->mId;
     const bool wasCurrent = id == mCurrentProfileId;
-    for (const std::string& file : profileFileNames(id))
-        removeSaveGameFile(file);
     mProfiles.erase(it);
+    // The list first: a kill between the two steps then leaves files no list names (their id
+    // stays taken), never a listed profile whose files are gone, which would come back empty.
+    // Without the new list on disk the files stay.
+    if (saveProfileList() == 0)
+        for (const std::string& file : profileFileNames(id))
+            removeSaveGameFile(file);
     if (wasCurrent && isInList(0))
         switchTo(0);
 }

@@ -65,8 +65,9 @@ public:
     // an empty name does nothing. Nothing is saved.
     void addProfile(const VX::WString& name, bool userCreated);
     void addProfileNarrow(const std::string& name);
-    // Removes the first profile of that exact name and its files (the shared statistics files
-    // stay). When it was current and a profile with id 0 exists, that one becomes current;
+    // Removes the first profile of that exact name, writes the list without it, and only then
+    // removes its files (the shared statistics files stay; when the list cannot be written, the
+    // files stay too). When it was current and a profile with id 0 exists, that one becomes current;
     // otherwise the caller selects another.
     void removeProfile(const VX::WString& name);
     // Makes the profile of that exact name current and reads its file; without a readable file
@@ -95,14 +96,11 @@ public:
     static std::vector<std::string> profileFileNames(std::uint32_t id);
 
 private:
-    class ProfileListSerializer;
     class ProfileDataSerializer;
 
     bool isInList(std::uint32_t id) const;
     // Remembers a file that exists but was rejected or unreadable (true then): it is kept aside,
     // never written over, before this run writes that name.
-    bool noteUnusable(const std::string& fileName, int loadResult);
-    int writeKeepingUnusable(SaveGameOutputSerializer& archive, const std::string& fileName);
     // Ids that have any file of a profile in the per-user folder, listed or not.
     static std::set<std::uint32_t> idsWithFiles();
     // The first profile of exactly that name, or the list's end.
@@ -118,5 +116,4 @@ private:
     std::uint32_t mNextProfileId = 0;
     bool mProfileDataBroken = false;
     bool mProfileListBroken = false;
-    std::set<std::string> mUnusableFiles;
 };

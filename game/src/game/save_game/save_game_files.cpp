@@ -2,9 +2,12 @@
 
 #include "core/log_system.h"
 #include "core/user_data_folder.h"
+#include "game/save_game/unusable_save_files.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +15,11 @@
 #include <unistd.h>
 
 namespace {
+
+// Temporary names carry a prefix and suffix of the game's own, so the sweep can never take a
+// player's file for one (a backup named "profile2.dat.backup" looks like mkstemp's pattern).
+constexpr const char* kTemporaryPrefix = ".tarnhex-unsaved-";
+constexpr const char* kTemporarySuffix = ".part";
 
 // Writes everything, resuming after interruptions and short writes.
 bool writeAll(int fd, std::string_view bytes)
@@ -45,13 +53,26 @@ bool syncFolder(const std::string& folder)
     return synced;
 }
 
+std::atomic<unsigned> gFailedSaves{0};
+
 void reportWriteFailure(const std::string& path, const char* step)
 {
+    noteFailedSave();
     VX::logMessage("ERROR: Can't save %s: %s failed (%s); the previous file is kept", path.c_str(), step,
                    std::strerror(errno));
 }
 
 } // namespace
+
+unsigned failedSaveCount()
+{
+    return gFailedSaves.load();
+}
+
+void noteFailedSave()
+{
+    ++gFailedSaves;
+}
 
 bool getSaveGamePath(const std::string& fileName, std::string& path)
 {
@@ -68,8 +89,9 @@ bool getSaveGamePath(const std::string& fileName, std::string& path)
 
 int writeFileAtomically(const std::string& path, std::string_view bytes)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const std::size_t slash = path.rfind('/') + 1;
+    std::string temporary = path.substr(0, slash) + kTemporaryPrefix + path.substr(slash) + "-XXXXXX" + kTemporarySuffix;
+    const int fd = ::mkostemps(temporary.data(), static_cast<int>(std::strlen(kTemporarySuffix)), O_CLOEXEC);
     if (fd < 0) {
         reportWriteFailure(path, "creating the temporary file");
         return 1;
@@ -97,7 +119,7 @@ int writeFileAtomically(const std::string& path, std::string_view bytes)
     return 0;
 }
 
-FileReadStatus readWholeFile(const std::string& path, std::string& bytes)
+FileReadStatus readWholeFile(const std::string& path, std::string& bytes, std::size_t limit)
 {
     bytes.clear();
     // Without O_NONBLOCK a named pipe in the file's place would wait for a writer for ever.
@@ -106,10 +128,12 @@ FileReadStatus readWholeFile(const std::string& path, std::string& bytes)
         return errno == ENOENT ? FileReadStatus::Absent : FileReadStatus::Failed;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok)
+    // A sparse or runaway file can claim more than memory holds: judged by its size alone.
+    bool tooLarge = ok && static_cast<std::uintmax_t>(info.st_size) > limit;
+    if (ok && !tooLarge)
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[65536];
-    while (ok) {
+    while (ok && !tooLarge) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
@@ -117,18 +141,25 @@ FileReadStatus readWholeFile(const std::string& path, std::string& bytes)
             ok = got == 0;
             break;
         }
-        bytes.append(chunk, static_cast<std::size_t>(got));
+        // The file may grow while it is read.
+        tooLarge = bytes.size() + static_cast<std::size_t>(got) > limit;
+        if (!tooLarge)
+            bytes.append(chunk, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    if (!ok)
+    if (!ok || tooLarge) {
         bytes.clear();
+        bytes.shrink_to_fit();
+    }
+    if (tooLarge)
+        return FileReadStatus::TooLarge;
     return ok ? FileReadStatus::Read : FileReadStatus::Failed;
 }
 
 bool removeSaveGameFile(const std::string& fileName)
 {
     std::string path;
-    if (!getSaveGamePath(fileName, path))
+    if (!getSaveGamePath(fileName, path) || !clearUnusableSaveFile(fileName, path))
         return false;
     if (::unlink(path.c_str()) == 0 || errno == ENOENT)
         return true;
@@ -178,29 +209,28 @@ std::vector<std::string> listSaveGameFolder()
     return names;
 }
 
-namespace {
-
-// "<save file>.XXXXXX" as writeFileAtomically's mkostemp names its temporary files.
-bool isTemporaryName(const std::string& name)
+std::string savedNameOfTemporary(const std::string& name)
 {
-    constexpr std::size_t kSuffix = 7; // '.' and six letters or digits
-    if (name.size() <= kSuffix + 4 || name[name.size() - kSuffix] != '.')
-        return false;
-    for (std::size_t i = name.size() - kSuffix + 1; i < name.size(); ++i)
+    const std::size_t prefix = std::strlen(kTemporaryPrefix);
+    const std::size_t suffix = std::strlen(kTemporarySuffix);
+    constexpr std::size_t kUnique = 7; // '-' and the six letters or digits mkostemps picks
+    if (name.size() <= prefix + kUnique + suffix || name.compare(0, prefix, kTemporaryPrefix) != 0 ||
+        name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
+        return {};
+    const std::size_t unique = name.size() - suffix - kUnique;
+    if (name[unique] != '-')
+        return {};
+    for (std::size_t i = unique + 1; i < unique + kUnique; ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i])))
-            return false;
-    const std::string saved = name.substr(0, name.size() - kSuffix);
-    const std::string ending = saved.substr(saved.size() - 4);
-    return ending == ".dat" || ending == ".bin";
+            return {};
+    return name.substr(prefix, unique - prefix);
 }
-
-} // namespace
 
 int sweepInterruptedSaves()
 {
     int removed = 0;
     for (const std::string& name : listSaveGameFolder()) {
-        if (!isTemporaryName(name))
+        if (savedNameOfTemporary(name).empty())
             continue;
         std::string path;
         if (!getSaveGamePath(name, path))

@@ -3,6 +3,7 @@
 #include "core/log_system.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_files.h"
+#include "game/save_game/unusable_save_files.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -67,28 +68,61 @@ std::size_t childElementCount(pugi::xml_node element)
 
 } // namespace
 
-int SaveGameInputSerializer::load(const std::string& fileName)
+int SaveGameInputSerializer::load(const std::string& fileName, const char* topElement)
 {
     mDocument.reset();
     mCurrentNode = pugi::xml_node();
-    std::string path;
-    if (!getSaveGamePath(fileName, path)) {
+    mFileName = fileName;
+    mPath.clear();
+    if (!getSaveGamePath(fileName, mPath)) {
         printError("[SAVEGAME ERROR] Failed to open file %s \n", fileName);
         return 2;
     }
+    // Told once already, and still the same file.
+    if (const int noted = unusableSaveFileResult(mPath); noted != kSaveGameRead)
+        return noted;
+    const int result = readFile(topElement);
+    if (result == kSaveGameRejected || result == kSaveGameUnreadable)
+        noteUnusableSaveFile(fileName, mPath, result);
+    else
+        forgetUnusableSaveFile(mPath);
+    return result;
+}
+
+int SaveGameInputSerializer::readFile(const char* topElement)
+{
     std::string bytes;
-    switch (readWholeFile(path, bytes)) {
+    switch (readWholeFile(mPath, bytes)) {
     case FileReadStatus::Read:
         break;
     case FileReadStatus::Absent:
         // Not written yet (a new player's first start): nothing is wrong.
-        return 2;
+        return kSaveGameAbsent;
     case FileReadStatus::Failed:
         // There is a file, and it may hold a player's data: not the same as no file at all.
-        printError("[SAVEGAME ERROR] Failed to open file %s \n", path);
+        printError("[SAVEGAME ERROR] Failed to open file %s \n", mPath);
         return kSaveGameUnreadable;
+    case FileReadStatus::TooLarge:
+        printError("[SAVEGAME ERROR] Wrong file size %s \n", mPath);
+        return kSaveGameRejected;
     }
-    return loadFromBytes(bytes, path);
+    const int result = loadFromBytes(bytes, mPath);
+    if (result != kSaveGameRead || topElement == nullptr || mDocument.child("root").child(topElement))
+        return result;
+    printError("[SAVEGAME ERROR] Failed to open node %s \n", topElement);
+    mDocument.reset();
+    mCurrentNode = pugi::xml_node();
+    return kSaveGameRejected;
+}
+
+int SaveGameInputSerializer::rejectContent(const char* what)
+{
+    VX::logMessage("ERROR: Save file %s passes its checksum but %s", mFileName.c_str(), what);
+    mDocument.reset();
+    mCurrentNode = pugi::xml_node();
+    if (!mPath.empty())
+        noteUnusableSaveFile(mFileName, mPath, kSaveGameRejected);
+    return kSaveGameRejected;
 }
 
 int SaveGameInputSerializer::loadFromBytes(std::string_view bytes, const std::string& path)

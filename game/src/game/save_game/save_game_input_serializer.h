@@ -8,6 +8,12 @@
 // parse. Each failure prints its "[SAVEGAME ERROR] ..." line to standard output, except a file that
 // does not exist at all. A file whose text is empty reads as an empty document (result 0, no
 // current node). Callers that write the file again must not treat 3 like 2.
+// load(fileName, topElement) is the path of every file the game reads back: a file whose document
+// lacks "root" or the named child under it is rejected (1) as well, a file above kMaxSaveFileSize
+// is rejected unread, and a rejected or unreadable file is noted (unusable_save_files.h): reported
+// once by one "ERROR:" line, answered alike without another message while it is unchanged, and kept
+// aside before anything writes or removes its name. rejectContent() does the same for a document
+// that loaded but holds what that file cannot hold.
 //
 // Every load operation reads the child element of the current node named by the member and
 // answers 0 when the element exists. A missing element answers 1 and leaves the value as it was;
@@ -48,7 +54,10 @@ public:
 
     bool isOutput() const override { return false; }
 
-    int load(const std::string& fileName);
+    int load(const std::string& fileName, const char* topElement = nullptr);
+    // The last loaded file holds what it must not (what says what, for the log): it is noted as
+    // rejected, the document emptied; answers kSaveGameRejected.
+    int rejectContent(const char* what);
     // The container bytes of a file already in memory; path only names it in the messages.
     int loadFromBytes(std::string_view bytes, const std::string& path);
 
@@ -153,6 +162,11 @@ public:
     static void reportMissingNode(const char* name);
 
 private:
+    int readFile(const char* topElement);
+
+    std::string mFileName;
+    std::string mPath;
+
     // "size" as strtol reads it, cut to limit (logged).
     static std::size_t checkedSize(pugi::xml_node element, const char* name, std::size_t limit);
     // read(element) on the named child; 1 when it is missing (printed when reportMissing).

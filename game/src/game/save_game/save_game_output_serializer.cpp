@@ -2,6 +2,7 @@
 
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_files.h"
+#include "game/save_game/unusable_save_files.h"
 
 #include <charconv>
 
@@ -42,8 +43,10 @@ std::string SaveGameOutputSerializer::printText() const
 int SaveGameOutputSerializer::save(const std::string& fileName)
 {
     std::string path;
-    if (!getSaveGamePath(fileName, path))
+    if (!getSaveGamePath(fileName, path) || !clearUnusableSaveFile(fileName, path)) {
+        noteFailedSave();
         return 1;
+    }
     return writeFileAtomically(path, encodeSaveGameContainer(printText()));
 }
 

@@ -12,7 +12,8 @@
 // save(fileName) prints the document (declaration line, one element per line, tab indents),
 // wraps it in the save-file container and writes it atomically into the per-user folder
 // (save_game_files.h): 0 when the file is on disk, 1 when it could not be written (the old file is
-// then unchanged and an "ERROR:" line names the cause).
+// then unchanged and an "ERROR:" line names the cause). A file of that name this run found damaged
+// or unreadable is kept aside first (unusable_save_files.h); when it cannot be, nothing is written.
 #include "game/save_game/save_game_serializer.h"
 
 #include "core/color.h"

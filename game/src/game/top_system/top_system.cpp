@@ -46,7 +46,7 @@ int Top::load(SaveGameInputSerializer& archive)
 TopSystem::TopSystem()
 {
     SaveGameInputSerializer archive;
-    if (archive.load("top.dat") == 0) {
+    if (archive.load("top.dat", "TopSystem") == 0) {
         archive.loadObject("TopSystem", *this);
         return;
     }

@@ -84,7 +84,7 @@ int savePuzzleLevelsStats(PuzzleProperties& properties)
 int loadPuzzleLevelsStats(PuzzleProperties& properties)
 {
     SaveGameInputSerializer archive;
-    if (archive.load(kPuzzleLevelsStatsFile) != 0)
+    if (archive.load(kPuzzleLevelsStatsFile, kWrapperNode) != 0)
         return 1;
     PuzzleLevelsStatsSerializationWrapper wrapper(properties);
     return archive.loadObject(kWrapperNode, wrapper);

@@ -9,7 +9,7 @@ extern "C" {
 #include <lualib.h>
 }
 
-GameLuaState::GameLuaState() : mState(luaL_newstate())
+GameLuaState::GameLuaState() : mState(VX::newSandboxState())
 {
     // Level files may come from anywhere: their scripts get the pure libraries only.
     if (mState)
@@ -19,8 +19,7 @@ GameLuaState::GameLuaState() : mState(luaL_newstate())
 
 GameLuaState::~GameLuaState()
 {
-    if (mState)
-        lua_close(mState);
+    VX::closeSandboxState(mState);
 }
 
 int GameLuaState::runScript(const std::string& text)
@@ -31,8 +30,14 @@ int GameLuaState::runScript(const std::string& text)
         VX::logMessage("[*** LUA ERROR***]: Failed to compile script (precompiled chunks are not run)");
         return 1;
     }
-    if (luaL_loadbuffer(mState, text.data(), text.size(), text.c_str()) != 0 ||
-        lua_pcall(mState, 0, LUA_MULTRET, 0) != 0) {
+    if (luaL_loadbuffer(mState, text.data(), text.size(), text.c_str()) != 0) {
+        VX::logMessage("[*** LUA ERROR***]: Failed to compile script");
+        return 1;
+    }
+    bool overran = false;
+    if (VX::callWithBudget(mState, 0, LUA_MULTRET, VX::kSandboxInstructionBudget, &overran) != 0) {
+        if (overran)
+            VX::logMessage("ERROR: A level script ran too long and was stopped");
         VX::logMessage("[*** LUA ERROR***]: Failed to compile script");
         return 1;
     }
@@ -54,6 +59,7 @@ int GameLuaState::defineFunction(const std::string& name, const std::string& tex
         return 1;
     }
     lua_setglobal(mState, name.c_str());
+    mStopped.erase(name);
     return 0;
 }
 
@@ -61,9 +67,18 @@ void GameLuaState::callFunction(const std::string& name)
 {
     if (!mState)
         return;
+    if (mStopped.count(name) != 0)
+        return;
     lua_getglobal(mState, name.c_str());
-    if (lua_pcall(mState, 0, 0, 0) != 0)
-        printError();
+    bool overran = false;
+    if (VX::callWithBudget(mState, 0, 0, VX::kSandboxInstructionBudget, &overran) == 0)
+        return;
+    if (overran) {
+        // Called again it would only stall every frame until stopped again.
+        VX::logMessage("ERROR: Level script %s ran too long and was stopped; it is not called again", name.c_str());
+        mStopped.insert(name);
+    }
+    printError();
 }
 
 void GameLuaState::printError()

@@ -8,7 +8,10 @@
 // A hook text is compiled on its own as the body of the function of its name (defineFunction),
 // so no text can close that function early and run code of its own while the data is read.
 // Errors are logged ("[*** LUA ERROR***]" / "[***LUA ERROR***]" lines and the Lua call stack);
-// the game goes on. Ownership: owns the lua_State. Thread: one thread at a time.
+// the game goes on. Every call runs under the sandbox's instruction budget and the state's memory
+// is capped (core/lua_sandbox.h): a function stopped for running too long gets an "ERROR:" line
+// naming it and is not called again. Ownership: owns the lua_State. Thread: one thread at a time.
+#include <set>
 #include <string>
 
 struct lua_State;
@@ -28,7 +31,7 @@ public:
     // `name`. 0 on success; 1 after logging the compile error (the global is left as it was).
     int defineFunction(const std::string& name, const std::string& text);
     // Calls the global function `name` protected, without arguments or results; a failure (a
-    // missing function too) goes to printError.
+    // missing function too) goes to printError. A function once stopped for its budget is skipped.
     void callFunction(const std::string& name);
     // Logs the value on the stack top as the error, then the call stack, and pops the value.
     void printError();
@@ -37,4 +40,5 @@ public:
 
 private:
     lua_State* mState = nullptr;
+    std::set<std::string> mStopped;
 };

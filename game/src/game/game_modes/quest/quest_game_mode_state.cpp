@@ -1038,7 +1038,7 @@ int QuestGameModeState::loadProgress()
     if (!hasSavedProgress(mCurrentEpisode, mCurrentLevel))
         return 1;
     SaveGameInputSerializer archive;
-    if (archive.load(progressFileName()) != 0)
+    if (archive.load(progressFileName(), kProgressNode) != 0)
         return 1;
     ProgressRecord record(*this);
     archive.loadObject(kProgressNode, record);
@@ -1053,7 +1053,7 @@ void QuestGameModeState::deleteProgress()
 bool QuestGameModeState::hasSavedProgress(int episode, int level)
 {
     SaveGameInputSerializer archive;
-    if (archive.load(progressFileName()) != 0)
+    if (archive.load(progressFileName(), kProgressNode) != 0)
         return false;
     ProgressChecker checker;
     if (archive.loadObject(kProgressNode, checker) != 0)
@@ -1094,7 +1094,7 @@ void QuestGameModeState::loadLevelsStats()
     if (!mProperties)
         return;
     SaveGameInputSerializer archive;
-    if (archive.load(kLevelsStatsFile) != 0)
+    if (archive.load(kLevelsStatsFile, kStatsNode) != 0)
         return;
     QuestLevelsStatsDef def;
     LevelsStatsWrapper wrapper(def);

@@ -265,9 +265,10 @@ int RelaxGameModeState::loadProgress(bool checkOnly)
     if (!wonderTree && !checkOnly)
         return 1;
     SaveGameInputSerializer archive;
-    const int result = archive.load(progressFileName());
-    // Each check judges the file as it is now: a damaged file is rewritten when the mode is left.
-    progressFileValid = result != 1;
+    const int result = archive.load(progressFileName(), kTreeNode);
+    // Each check judges the file as it is now; a damaged or unreadable one is kept aside before
+    // the mode's next save takes its name.
+    progressFileValid = result != kSaveGameRejected && result != kSaveGameUnreadable;
     if (result != 0)
         return 1;
     if (!checkOnly) {

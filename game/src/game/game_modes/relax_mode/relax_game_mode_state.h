@@ -55,7 +55,7 @@ public:
     // The restart question's "yes": the new game starts at the next update.
     void restartRelax() { restartRequested = true; }
     // The tree from (checkOnly: only whether there is a readable) "relax_progress<id>.dat". 0 when
-    // read; 1 on any failure, and a damaged file clears progressFileValid.
+    // read; 1 on any failure, and a damaged or unreadable file clears progressFileValid.
     int loadProgress(bool checkOnly);
     // 0 when the tree is written (nothing without a tree).
     int saveProgress();

@@ -228,8 +228,8 @@ int UnlimitedGameModeState::saveProgress()
 int UnlimitedGameModeState::loadProgress(bool readGame)
 {
     SaveGameInputSerializer archive;
-    const int result = archive.load(progressFileName());
-    if (result == 1)
+    const int result = archive.load(progressFileName(), "data");
+    if (result == kSaveGameRejected || result == kSaveGameUnreadable)
         savedGameReadable = false;
     if (result != 0)
         return result;

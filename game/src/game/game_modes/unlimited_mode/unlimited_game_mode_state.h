@@ -52,7 +52,7 @@ public:
     int save(SaveGameOutputSerializer& out);
     int load(SaveGameInputSerializer& in);
     // Reads the variant's save file; with readGame the game is restored from it. 0 when read; a
-    // damaged file clears savedGameReadable, a missing one changes nothing.
+    // damaged or unreadable file clears savedGameReadable, a missing one changes nothing.
     int loadProgress(bool readGame);
     int saveProgress();
     // The application lost the focus: the in-game menu opens (when the mode has one).
