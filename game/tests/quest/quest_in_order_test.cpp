@@ -207,7 +207,7 @@ TEST_F(QuestInOrder, EpisodeTwoLevelAfterLevel)
 
 TEST_F(QuestInOrder, EpisodeThreeLevelAfterLevelWithItsTimedLevelLost)
 {
-    playEpisode(2, 3);
+    playEpisode(2, 7);
 }
 
 } // namespace
