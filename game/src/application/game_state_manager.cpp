@@ -56,11 +56,20 @@ GameStateManager::GameStateManager()
 
     mShadedTransitions = false;
     setState("LogoGameState");
+    FrameSource::install(this);
+}
+
+void GameStateManager::resetDevice()
+{
+    if (mCurrent && mCurrent->isAvailable())
+        mCurrent->onDeviceReset();
 }
 
 GameStateManager::~GameStateManager()
 {
     VX::logMessage("GameStateManager::~GameStateManager()");
+    if (FrameSource::installed() == this)
+        FrameSource::install(nullptr);
     // The command would call into a deleted manager.
     if (auto* commands = VX::LexBindedFunctionManager::getSingletonPtr())
         commands->removeBinder("setState", this);

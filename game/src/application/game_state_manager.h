@@ -23,6 +23,7 @@
 // leaves that part undrawn.
 #include "application/input_snapshot.h"
 #include "application/loading_scene.h"
+#include "application/post_processing/frame_source.h"
 #include "application/shadow_effect.h"
 #include "game/services/task_manager.h"
 #include "core/mutex.h"
@@ -40,7 +41,8 @@ namespace VX {
 class RenderTarget;
 }
 
-class GameStateManager : public VX::Singleton<GameStateManager>
+// While it lives it is the post-processing's frame source.
+class GameStateManager : public VX::Singleton<GameStateManager>, public FrameSource
 {
 public:
     enum Phase
@@ -73,6 +75,9 @@ public:
     void render();
     // Hands the frame's input to the current state when it is available.
     void dispatchInput();
+    // The frame source: render(); the current state's onDeviceReset when it is available.
+    void renderFrame() override { render(); }
+    void resetDevice() override;
 
     // The main-menu theme: music and ambient fade out for a second, then the loop starts and
     // they fade back in. Twice is once; stopping without a start does nothing.
