@@ -36,6 +36,7 @@
 #include <vector>
 
 class IGameState;
+class StartableMode;
 
 namespace VX {
 class RenderTarget;
@@ -93,6 +94,8 @@ public:
     IGameState* getCurrentState() const { return mCurrent; }
     IGameState* getRequestedState() const { return mRequested; }
     IGameState* getState(const std::string& name) const;
+    // The table of modes the menu starts by name, filled at construction; null for another name.
+    StartableMode* getMode(const std::string& name) const;
     TaskManager* getTaskManager() const { return mTasks.get(); }
     ShadowEffect* getShade() const { return mShade.get(); }
     int getPhase() const { return mPhase; }
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<ShadowEffect> mShade;
     InputSnapshot mInput;
     std::map<std::string, IGameState*> mStates;
+    std::map<std::string, StartableMode*> mModes;
     IGameState* mRequested = nullptr;
     IGameState* mCurrent = nullptr;
     IGameState* mPrevious = nullptr;
