@@ -197,6 +197,8 @@ function(vx_layer_include_check)
   # A game header is one found below the game's source root; it belongs to the game layer whose
   # folder holds it most closely (the top layer's folder is the root itself).
   string(APPEND text "set(VX_GAME_ROOT \"${VX_GAME_SRC}\")\nset(VX_GAME_LAYERS ${game_layers})\n")
+  get_property(apart GLOBAL PROPERTY VX_GAME_APART)
+  string(APPEND text "set(VX_GAME_APART ${apart})\n")
   set(n 0)
   foreach(t ${game_layers})
     get_property(dirs GLOBAL PROPERTY VX_GAME_LAYER_DIRS_${t})
@@ -241,7 +243,8 @@ function(vx_layer_include_check)
     COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/layer_graph.cmake
             -P ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake)
   # The check itself on a small tree with one fault of each kind: it must name them all. Its game
-  # has a field, elements above it and a top layer whose folder is the game root.
+  # has a field, elements above it and a top layer whose folder is the game root, in which the
+  # menus and the modes stay apart.
   set(fixture ${CMAKE_SOURCE_DIR}/engine/tests/layer_check)
   set(game ${fixture}/game)
   file(WRITE ${CMAKE_BINARY_DIR}/layer_graph_fixture.cmake
@@ -250,6 +253,7 @@ function(vx_layer_include_check)
     "set(VX_GAME_ROOT \"${game}\")\nset(VX_GAME_LAYERS game_field game_elements game_top)\n"
     "set(VX_GAME_DIRS_game_field \"${game}/field\")\nset(VX_GAME_DIRS_game_elements \"${game}/elements\")\n"
     "set(VX_GAME_DIRS_game_top \"${game}\")\n"
+    "set(VX_GAME_APART modes=menus menus=modes)\n"
     "set(VX_FOLDER_0 \"${fixture}/core\")\nset(VX_ALLOWED_0 core)\n"
     "set(VX_FOLDER_1 \"${fixture}/render\")\nset(VX_ALLOWED_1 render core)\n"
     "set(VX_FOLDER_2 \"${game}/field\")\nset(VX_ALLOWED_2 game_field core)\n"
@@ -260,7 +264,7 @@ function(vx_layer_include_check)
     COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/layer_graph_fixture.cmake
             -P ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake)
   set_tests_properties(layer_includes_finds_faults PROPERTIES PASS_REGULAR_EXPRESSION
-    "core/upward.h: \"render/sprite.h\" is a header of layer render.*core/window.cpp: names an SDL type.*core/window.cpp: <SDL.h> belongs to the platform layer.*game/field/upward.cpp: \"elements/goal.h\" is a header of layer game_elements.*game/field/upward.cpp: \"shell/menu.h\" is a header of layer game_top.*vx_render links PkgConfig::GL"
+    "core/upward.h: \"render/sprite.h\" is a header of layer render.*core/window.cpp: names an SDL type.*core/window.cpp: <SDL.h> belongs to the platform layer.*game/field/upward.cpp: \"elements/goal.h\" is a header of layer game_elements.*game/field/upward.cpp: \"shell/menu.h\" is a header of layer game_top.*game/menus/upward.cpp: \"modes/mode.h\" is a header of modes/, which menus/ never includes.*game/modes/upward.cpp: \"menus/menu.h\" is a header of menus/, which modes/ never includes.*vx_render links PkgConfig::GL"
     FAIL_REGULAR_EXPRESSION "allowed.cpp|platform/window.cpp|every include follows")
 endfunction()
 

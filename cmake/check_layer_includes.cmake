@@ -1,6 +1,7 @@
 # Fails when a file of an engine or game layer (or of a test folder) includes a header of a layer
-# that its target does not link, when program code outside the platform layer includes SDL, GL or EGL or
-# names an SDL type, or when a target other than the platform links them.
+# that its target does not link, when a game folder includes one that it is kept apart from, when
+# program code outside the platform layer includes SDL, GL or EGL or names an SDL type, or when a
+# target other than the platform links them.
 # Run with cmake -P; GRAPH is the layer graph that the configure step wrote from the link graph.
 cmake_minimum_required(VERSION 3.25)
 include(${GRAPH})
@@ -39,6 +40,17 @@ foreach(i RANGE ${last})
       endif()
       # A game header: the game layer whose folder holds it most closely.
       if(VX_GAME_ROOT AND EXISTS "${VX_GAME_ROOT}/${path}")
+        # Folders of one layer that stay apart: "from=to" (below the game root), from never includes to.
+        foreach(pair ${VX_GAME_APART})
+          string(REPLACE "=" ";" ends "${pair}")
+          list(GET ends 0 from)
+          list(GET ends 1 to)
+          string(FIND "${f}" "${VX_GAME_ROOT}/${from}/" in_from)
+          string(FIND "${VX_GAME_ROOT}/${path}" "${VX_GAME_ROOT}/${to}/" in_to)
+          if(in_from EQUAL 0 AND in_to EQUAL 0)
+            list(APPEND bad "${f}: \"${path}\" is a header of ${to}/, which ${from}/ never includes")
+          endif()
+        endforeach()
         set(owner "")
         set(owner_length 0)
         foreach(layer ${VX_GAME_LAYERS})

@@ -53,14 +53,30 @@ GameStateManager::GameStateManager()
                               static_cast<IGameState*>(quest), static_cast<IGameState*>(relax),
                               static_cast<IGameState*>(puzzle), static_cast<IGameState*>(unlimited)})
         registerState(state);
+    mModes = {{"RelaxGameMode", relax}, {"UnlimitedGameMode", unlimited}};
 
     mShadedTransitions = false;
     setState("LogoGameState");
+    FrameSource::install(this);
+}
+
+StartableMode* GameStateManager::getMode(const std::string& name) const
+{
+    const auto it = mModes.find(name);
+    return it == mModes.end() ? nullptr : it->second;
+}
+
+void GameStateManager::resetDevice()
+{
+    if (mCurrent && mCurrent->isAvailable())
+        mCurrent->onDeviceReset();
 }
 
 GameStateManager::~GameStateManager()
 {
     VX::logMessage("GameStateManager::~GameStateManager()");
+    if (FrameSource::installed() == this)
+        FrameSource::install(nullptr);
     // The command would call into a deleted manager.
     if (auto* commands = VX::LexBindedFunctionManager::getSingletonPtr())
         commands->removeBinder("setState", this);

@@ -23,6 +23,7 @@
 // leaves that part undrawn.
 #include "application/input_snapshot.h"
 #include "application/loading_scene.h"
+#include "application/post_processing/frame_source.h"
 #include "application/shadow_effect.h"
 #include "game/services/task_manager.h"
 #include "core/mutex.h"
@@ -35,12 +36,14 @@
 #include <vector>
 
 class IGameState;
+class StartableMode;
 
 namespace VX {
 class RenderTarget;
 }
 
-class GameStateManager : public VX::Singleton<GameStateManager>
+// While it lives it is the post-processing's frame source.
+class GameStateManager : public VX::Singleton<GameStateManager>, public FrameSource
 {
 public:
     enum Phase
@@ -73,6 +76,9 @@ public:
     void render();
     // Hands the frame's input to the current state when it is available.
     void dispatchInput();
+    // The frame source: render(); the current state's onDeviceReset when it is available.
+    void renderFrame() override { render(); }
+    void resetDevice() override;
 
     // The main-menu theme: music and ambient fade out for a second, then the loop starts and
     // they fade back in. Twice is once; stopping without a start does nothing.
@@ -88,6 +94,8 @@ public:
     IGameState* getCurrentState() const { return mCurrent; }
     IGameState* getRequestedState() const { return mRequested; }
     IGameState* getState(const std::string& name) const;
+    // The table of modes the menu starts by name, filled at construction; null for another name.
+    StartableMode* getMode(const std::string& name) const;
     TaskManager* getTaskManager() const { return mTasks.get(); }
     ShadowEffect* getShade() const { return mShade.get(); }
     int getPhase() const { return mPhase; }
@@ -111,6 +119,7 @@ private:
     std::unique_ptr<ShadowEffect> mShade;
     InputSnapshot mInput;
     std::map<std::string, IGameState*> mStates;
+    std::map<std::string, StartableMode*> mModes;
     IGameState* mRequested = nullptr;
     IGameState* mCurrent = nullptr;
     IGameState* mPrevious = nullptr;

@@ -15,7 +15,7 @@
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/quest/quest_gamefield_extension.h"
 #include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
 #include "interface_widgets.h"

@@ -4,7 +4,7 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 #include "ui/ui_widget.h"
 
 namespace game_test {

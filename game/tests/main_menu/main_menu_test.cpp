@@ -9,7 +9,7 @@
 #include "application/game_state.h"
 #include "core/lex_binded_function_manager.h"
 #include "game/main_menu/message_wnd.h"
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
 #include "text/text_manager.h"

@@ -1,6 +1,6 @@
 // The options window on the shipped content, without a window: the controls show the profile's
 // settings, the bars change the volumes while they move, the boxes act on OK, and OK saves.
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"

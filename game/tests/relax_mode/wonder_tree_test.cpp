@@ -16,11 +16,11 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_xml_cache.h"
 #include "core/random.h"
-#include "game/main_menu/scene/main_menu_scene.h"
 #include "game/game_modes/relax_mode/wonder_tree.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "game/windows/double_sided_mesh.h"
 
 namespace {
 
@@ -418,7 +418,7 @@ TEST_F(ShippedWonderTree, GrowsByStagesAsItsReferenceImagesShow)
     const auto draw = [&] {
         mRender->render->setView(VX::RenderView{-58.0f, -475.0f, 0.4f, 0.4f, 0.0f});
         for (auto it = tree->sprouts.rbegin(); it != tree->sprouts.rend(); ++it) {
-            MainMenuScene::drawMeshDoubleSided((*it)->getRenderData());
+            drawMeshDoubleSided((*it)->getRenderData());
             (*it)->drawLeaves();
         }
         tree->drawFlowers();

@@ -1,8 +1,7 @@
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 
 #include "application/field_shell_link.h"
-#include "application/game_state.h"
-#include "application/game_state_manager.h"
+#include "application/post_processing/frame_source.h"
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "core/function.h"
 #include "game/achievements/popup_achievements.h"
@@ -105,17 +104,16 @@ void WidgetBlurPostProcessRenderer::update(float dt)
 
 void WidgetBlurPostProcessRenderer::renderScene()
 {
-    auto* states = GameStateManager::getSingletonPtr();
+    FrameSource* game = FrameSource::installed();
     if (mDeviceReset) {
-        IGameState* current = states ? states->getCurrentState() : nullptr;
-        if (current && current->isAvailable())
-            current->onDeviceReset();
+        if (game)
+            game->resetDevice();
         mDeviceReset = false;
     }
     if (mSupported && mStrength > kEpsilon)
         renderBlurred();
-    else if (states)
-        states->render();
+    else if (game)
+        game->renderFrame();
     // Never blurred: it announces itself over any window.
     if (auto* popup = PopupAchievements::getSingletonPtr())
         popup->draw();
@@ -148,8 +146,8 @@ void WidgetBlurPostProcessRenderer::renderBlurred()
             destination->mInUse = false;
         return;
     }
-    if (auto* states = GameStateManager::getSingletonPtr())
-        states->render();
+    if (FrameSource* game = FrameSource::installed())
+        game->renderFrame();
     post->endBlur(destination);
     post->drawBlurred(destination);
     destination->mInUse = false;

@@ -6,7 +6,7 @@
 #include "core/lex_binder.h"
 #include "game/main_menu/achievements_wnd.h"
 #include "game/main_menu/main_menu.h"
-#include "game/main_menu/named_commands.h"
+#include "game/windows/named_commands.h"
 #include "game/main_menu/ratings_wnd.h"
 #include "game/main_menu/stats_wnd.h"
 #include "game/profiles_system/game_properties.h"

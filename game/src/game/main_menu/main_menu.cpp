@@ -8,14 +8,12 @@
 #include "core/lex_binder.h"
 #include "core/log_system.h"
 #include "core/rect.h"
-#include "game/game_modes/profile_info/relax_profile_info.h"
-#include "game/game_modes/relax_mode/relax_game_mode_state.h"
-#include "game/game_modes/unlimited_mode/unlimited_game_mode_state.h"
+#include "application/startable_mode.h"
 #include "game/main_menu/achiev_rating_stats_wnd.h"
 #include "game/main_menu/achievements_wnd.h"
 #include "game/main_menu/message_wnd.h"
-#include "game/main_menu/named_commands.h"
-#include "game/main_menu/options_window.h"
+#include "game/windows/named_commands.h"
+#include "game/windows/options_window.h"
 #include "game/main_menu/profiles_window.h"
 #include "game/main_menu/scene_texts.h"
 #include "game/window_scene.h"
@@ -77,10 +75,10 @@ constexpr Variant kVariants[] = {
     {&ProfileStats::Data::mAvailableTetrisMode, &ProfileStats::Data::mStartedTetrisMode},
 };
 
-UnlimitedGameModeState* unlimitedMode()
+StartableMode* startableMode(const char* name)
 {
     auto* states = GameStateManager::getSingletonPtr();
-    return states ? dynamic_cast<UnlimitedGameModeState*>(states->getState("UnlimitedGameMode")) : nullptr;
+    return states ? states->getMode(name) : nullptr;
 }
 
 VX::UIWidget* loadWindow(const char* script, const char* table)
@@ -488,16 +486,14 @@ void MainMenu::relaxBtnPressed()
     ProfileStats::Data* data = profileData();
     if (!isIdleOn(kModesPage) || !data || !data->mAvailableRelaxMode)
         return;
-    auto* states = GameStateManager::getSingletonPtr();
-    auto* relax = states ? dynamic_cast<RelaxGameModeState*>(states->getState("RelaxGameMode")) : nullptr;
-    const auto* record = dynamic_cast<RelaxProfileInfo*>(data->mGameModesInfoManager.find("RelaxProfileInfo"));
+    StartableMode* relax = startableMode("RelaxGameMode");
+    const GameModeProfileInfoInterface* record = data->mGameModesInfoManager.find("RelaxProfileInfo");
     if (relax && record) {
         const GameProperties* properties = GameProperties::getSingletonPtr();
-        relax->continueSavedGame = record->mPlayedGameState && !(properties && properties->isProfileDataBroken());
-        if (record->mPlayedGameState) {
-            relax->loadProgress(true);
-            if (!relax->progressFileValid && mMessageWnd) {
-                relax->continueSavedGame = false;
+        relax->setContinueSavedGame(record->hasSavedGame() && !(properties && properties->isProfileDataBroken()));
+        if (record->hasSavedGame()) {
+            if (!relax->checkSavedGame(0) && mMessageWnd) {
+                relax->setContinueSavedGame(false);
                 mMessageWnd->show("profile_broken", new VX::Function<MainMenu>(this, &MainMenu::startRelaxMode));
                 return;
             }
@@ -620,14 +616,8 @@ void MainMenu::unlimitedBtnPressed(int variant)
     const Variant& chosen = kVariants[variant - 1];
     if (!(data->*chosen.available))
         return;
-    auto* unlimited = unlimitedMode();
-    bool valid = true;
-    if (unlimited) {
-        unlimited->setVariant(variant - 1);
-        unlimited->savedGameReadable = true;
-        unlimited->loadProgress(false);
-        valid = unlimited->savedGameReadable;
-    }
+    StartableMode* unlimited = startableMode("UnlimitedGameMode");
+    const bool valid = !unlimited || unlimited->checkSavedGame(variant - 1);
     if (!valid && mMessageWnd)
         mMessageWnd->show("profile_broken", new VX::Function<MainMenu>(this, &MainMenu::restartGameBtnPressed));
     else if (data->*chosen.started && valid)
@@ -639,16 +629,16 @@ void MainMenu::unlimitedBtnPressed(int variant)
 void MainMenu::continueGameBtnPressed()
 {
     mConfirmContinue->hide();
-    if (auto* unlimited = unlimitedMode())
-        unlimited->continueSavedGame = true;
+    if (StartableMode* unlimited = startableMode("UnlimitedGameMode"))
+        unlimited->setContinueSavedGame(true);
     setState("UnlimitedGameMode");
 }
 
 void MainMenu::restartGameBtnPressed()
 {
     mConfirmContinue->hide();
-    if (auto* unlimited = unlimitedMode())
-        unlimited->continueSavedGame = false;
+    if (StartableMode* unlimited = startableMode("UnlimitedGameMode"))
+        unlimited->setContinueSavedGame(false);
     setState("UnlimitedGameMode");
 }
 

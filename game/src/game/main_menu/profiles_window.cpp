@@ -6,7 +6,7 @@
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/main_menu/main_menu.h"
 #include "game/main_menu/message_wnd.h"
-#include "game/main_menu/named_commands.h"
+#include "game/windows/named_commands.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
 #include "animationeditor/marker.h"

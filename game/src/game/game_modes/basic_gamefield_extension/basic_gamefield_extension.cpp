@@ -23,7 +23,7 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"

@@ -19,4 +19,6 @@ public:
     virtual void resetProgress() {}
     virtual void saveProgress(SaveGameOutputSerializer&) {}
     virtual void loadProgress(SaveGameInputSerializer&) {}
+    // Whether the record holds a game the player left running.
+    virtual bool hasSavedGame() const { return false; }
 };

@@ -38,6 +38,7 @@ public:
     std::uint32_t mLevel = 0;
     std::uint32_t mCollectedChipCount = 0;
     bool mPlayedGameState = false;
+    bool hasSavedGame() const override { return mPlayedGameState; }
 
 private:
     RelaxProgressHolder* mHolder = nullptr;

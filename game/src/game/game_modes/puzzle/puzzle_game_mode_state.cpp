@@ -21,7 +21,7 @@
 #include "game/game_modes/puzzle/puzzle_level_selection_menu.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_widget.h"

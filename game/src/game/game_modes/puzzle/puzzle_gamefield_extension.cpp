@@ -9,7 +9,7 @@
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 #include "ui/ui_widget.h"
 
 namespace {

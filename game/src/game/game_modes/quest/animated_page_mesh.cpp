@@ -4,7 +4,7 @@
 #include "core/function.h"
 #include "core/raise_error.h"
 #include "core/vertex_format.h"
-#include "game/main_menu/scene/quad_grid.h"
+#include "game/windows/quad_grid.h"
 #include "platform/device/device.h"
 #include "render/render_data.h"
 #include "render/render_system.h"

@@ -13,7 +13,7 @@
 #include "core/xml_data_reader.h"
 #include "game/game_modes/quest/animated_page_mesh.h"
 #include "game/game_modes/quest/quest_properties.h"
-#include "game/main_menu/named_commands.h"
+#include "game/windows/named_commands.h"
 #include "input/input_manager.h"
 #include "input/mouse_device.h"
 #include "particles/particle_fx.h"

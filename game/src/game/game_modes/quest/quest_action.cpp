@@ -12,7 +12,7 @@
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/game_modes/quest/quest_trigger.h"
 #include "game/game_modes/quest/view_extension.h"
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "render/animation.h"

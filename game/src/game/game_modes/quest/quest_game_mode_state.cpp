@@ -27,7 +27,7 @@
 #include "game/game_modes/quest/quest_action.h"
 #include "game/game_modes/quest/quest_book.h"
 #include "game/game_modes/quest/quest_gamefield_extension.h"
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_input_serializer.h"

@@ -26,11 +26,11 @@
 #include "game/game_modes/relax_mode/sprout_mesh.h"
 #include "game/game_modes/relax_mode/wonder_tree.h"
 #include "game/game_modes/unlimited_mode/endless_modes.h"
-#include "game/main_menu/scene/main_menu_scene.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "game/windows/double_sided_mesh.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "sound_system/sound_desc.h"
@@ -495,7 +495,7 @@ void RelaxGameModeState::render()
     extension->renderOverlay();
     if (wonderTree)
         for (auto it = wonderTree->sprouts.rbegin(); it != wonderTree->sprouts.rend(); ++it) {
-            MainMenuScene::drawMeshDoubleSided((*it)->getRenderData());
+            drawMeshDoubleSided((*it)->getRenderData());
             (*it)->drawLeaves();
         }
     extension->renderDebugInfo();

@@ -10,6 +10,7 @@
 // Threads: load and unload on the state-switch job under the state mutex; everything else on the
 // main thread. captureRelaxProgress may come from the profile saving on any thread and reads the
 // state only when its mutex is free and it is ready.
+#include "application/startable_mode.h"
 #include "application/game_state.h"
 #include "game/game_modes/profile_info/relax_profile_info.h"
 #include "game/game_modes/relax_mode/relax_level_progress.h"
@@ -33,7 +34,7 @@ class WonderTree;
 
 inline constexpr const char* kRelaxProgressFile = "relax_progress%u.dat";
 
-class RelaxGameModeState : public IGameState, public RelaxProgressHolder
+class RelaxGameModeState : public IGameState, public RelaxProgressHolder, public StartableMode
 {
 public:
     RelaxGameModeState();
@@ -64,6 +65,10 @@ public:
     void showRankPopup(std::int32_t rank);
     void onChipsDestroyed(std::vector<Chip*>* chips);
     void restartGame();
+
+    // Started from the menu: the tree file is only checked.
+    bool checkSavedGame(int) override { loadProgress(true); return progressFileValid; }
+    void setContinueSavedGame(bool on) override { continueSavedGame = on; }
 
     // Set by the main menu before the switch.
     bool continueSavedGame = false;

@@ -7,7 +7,7 @@
 #include "core/raise_error.h"
 #include "core/random.h"
 #include "core/rect.h"
-#include "game/main_menu/scene/quad_grid.h"
+#include "game/windows/quad_grid.h"
 #include "render/render_data.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"

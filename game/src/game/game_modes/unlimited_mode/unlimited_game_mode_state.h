@@ -6,6 +6,7 @@
 //
 // Ownership: owns the background scene and the extension. Threads: load and unload on the
 // state-switch job under the state mutex; the rest on the main thread.
+#include "application/startable_mode.h"
 #include "application/game_state.h"
 #include "game/profiles_system/profile_stats.h"
 
@@ -21,7 +22,7 @@ class SaveGameInputSerializer;
 class SaveGameOutputSerializer;
 class UnlimitedGamefieldExtension;
 
-class UnlimitedGameModeState : public IGameState
+class UnlimitedGameModeState : public IGameState, public StartableMode
 {
 public:
     struct Variant
@@ -65,6 +66,16 @@ public:
     std::string backgroundName;
     std::string levelName;
     int variant = 0;
+    // Started from the menu: the variant's saved game is read.
+    bool checkSavedGame(int variant) override
+    {
+        setVariant(variant);
+        savedGameReadable = true;
+        loadProgress(false);
+        return savedGameReadable;
+    }
+    void setContinueSavedGame(bool on) override { continueSavedGame = on; }
+
     bool continueSavedGame = false;
     bool savedGameReadable = true;
 

@@ -11,7 +11,7 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/unlimited_mode/endless_modes.h"
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/top_system/top_system.h"
 #include "ui/ui_widget.h"

@@ -11,7 +11,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/raise_error.h"
 #include "core/xml_data_reader.h"
-#include "platform/device/device.h"
+#include "game/windows/double_sided_mesh.h"
 #include "render/render_data.h"
 #include "render/render_system.h"
 #include "render/sprite.h"
@@ -186,19 +186,6 @@ void MainMenuScene::update(float dt)
         curl->mTime += dt;
         curl->update();
     }
-}
-
-void MainMenuScene::drawMeshDoubleSided(const VX::RenderData* data)
-{
-    VX::RenderSystem* render = VX::RenderSystem::getSingleton();
-    VX::gfx::Device* device = render->getDevice();
-    render->flush();
-    if (device)
-        device->setRenderState(VX::gfx::RenderState::CullMode, VX::gfx::Cull::None);
-    render->drawRenderData(data);
-    render->flush();
-    if (device)
-        device->setRenderState(VX::gfx::RenderState::CullMode, VX::gfx::Cull::None);
 }
 
 void MainMenuScene::drawCloth(uint32_t index)

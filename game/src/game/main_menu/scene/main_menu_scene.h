@@ -46,9 +46,6 @@ public:
     void showAuthors();
     void hideAuthors();
 
-    // Back-face culling off around one mesh: the meshes may fold over themselves.
-    static void drawMeshDoubleSided(const VX::RenderData* data);
-
     // The back layer: its backdrop (depth kBackdropDepth and beyond) is still while the light spots
     // in front of it move, so the backdrop alone is kept as a picture and copied while it holds.
     void renderBackLayer();

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/raise_error.h"
-#include "game/main_menu/scene/quad_grid.h"
+#include "game/windows/quad_grid.h"
 #include "render/render_data.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"

@@ -1,4 +1,4 @@
-#include "game/main_menu/options_window.h"
+#include "game/windows/options_window.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"

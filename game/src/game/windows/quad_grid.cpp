@@ -1,4 +1,4 @@
-#include "game/main_menu/scene/quad_grid.h"
+#include "game/windows/quad_grid.h"
 
 #include "render/render_data.h"
 #include "render/sprite_vertices.h"

@@ -1,0 +1,2 @@
+#pragma once
+// A header of the modes, a folder of the top layer.

@@ -1,0 +1,15 @@
+#pragma once
+// What the menu asks of a mode before it starts it by name through the state manager, so that it
+// never knows the mode's class. Main thread only; the state manager owns the mode.
+class StartableMode
+{
+public:
+    // Chooses the variant (ignored by a mode without variants) and checks its saved game: false
+    // when the saved game is there but cannot be read.
+    virtual bool checkSavedGame(int variant) = 0;
+    // Whether the coming start continues the saved game or begins anew.
+    virtual void setContinueSavedGame(bool on) = 0;
+
+protected:
+    ~StartableMode() = default;
+};
