@@ -131,10 +131,7 @@ const std::map<std::string, std::string> kLostOnLoad = {
 };
 
 // Factory rows that no level places, with the reason.
-const std::map<std::string, std::string> kPlacedByNoLevel = {
-    {"HitElemets2", "the class of HitElemets1 with two hit elements; no level places it yet"},
-    {"HitElemets3", "the class of HitElemets1 with three hit elements; no level places it yet"},
-};
+const std::map<std::string, std::string> kPlacedByNoLevel = {};
 
 // What the compared game shows at a moment: per element its type, progress and saved members;
 // the chips, the cells, the points, the moves and the level's end.
@@ -572,8 +569,11 @@ TEST_F(SavedMidLevel, EveryFactoryRowIsPlayedOrListed)
         for (const std::string& kind : kindsOf(level))
             shipped.insert(kind);
     for (const GameElementType& row : gameElementTypes()) {
-        if (kPlacedByNoLevel.count(row.type))
+        if (kPlacedByNoLevel.count(row.type)) {
+            EXPECT_FALSE(ours.count(row.type) || shipped.count(row.type))
+                << row.type << " is placed now: take it off kPlacedByNoLevel";
             continue;
+        }
         EXPECT_TRUE(ours.count(row.type) || shipped.count(row.type)) << row.type << " is played on no level";
     }
     for (const SavedMidRestart& restart : kRestartsOnLoad)
