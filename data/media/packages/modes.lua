@@ -58,7 +58,7 @@ filelist = {
 	{ name = "level_puzzle_2_1_xml", filename = "/levels/puzzle/level_2_1.xml" },
 	{ name = "level_hint_turning_picture_xml", filename = "/puzzle/level_hint_turning_picture.xml" },
 	{ name = "level_puzzle_2_2_xml", filename = "/levels/puzzle/level_2_2.xml" },
-	{ name = "level_hint_picture_pieces_xml", filename = "/puzzle/level_hint_picture_pieces.xml" },
+	{ name = "level_hint_picture_tiles_xml", filename = "/puzzle/level_hint_picture_tiles.xml" },
 	{ name = "level_puzzle_2_3_xml", filename = "/levels/puzzle/level_2_3.xml" },
 	{ name = "level_hint_rings_xml", filename = "/puzzle/level_hint_rings.xml" },
 	{ name = "level_puzzle_2_4_xml", filename = "/levels/puzzle/level_2_4.xml" },

@@ -93,7 +93,7 @@ constexpr KindMet kKindsMet[] = {
     {"HitElemets3", "level_quest_3_7_xml", "level_hint_ice_blocks_xml"},
     {"GamefieldFiller", "level_puzzle_1_6_xml", "level_hint_frost_xml"},
     {"ZoneCircleGameElement", "level_puzzle_2_1_xml", "level_hint_turning_picture_xml"},
-    {"PuzzleGameElement", "level_puzzle_2_2_xml", "level_hint_picture_pieces_xml"},
+    {"PuzzleGameElement", "level_puzzle_2_2_xml", "level_hint_picture_tiles_xml"},
     {"RotationGameElement", "level_puzzle_2_3_xml", "level_hint_rings_xml"},
     {"BoltGameElement", "level_puzzle_2_4_xml", "level_hint_bolt_xml"},
     {"PairesGameElement", "level_puzzle_2_5_xml", "level_hint_cards_xml"},
