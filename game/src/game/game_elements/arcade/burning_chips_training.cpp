@@ -1,4 +1,5 @@
 #include "game/game_elements/arcade/burning_chips_training.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_drawing.h"
@@ -66,7 +67,7 @@ void BurningChipsTrainingGameElement::loadParameters(const pugi::xml_node& node)
     mHasSecondSwap = readSwap(node, "SecondSwap", mSecondSwap);
     const std::string reference = getStringParameter(node, "HintDialogScene");
     mHintScene = resolveSceneNode(reference, mOwnsHintScene);
-    mBonusType = getIntParameter(node, "Bonus type");
+    mBonusType = ElementParameters::count(node, "Bonus type", -1, -1, ElementParameters::kMaxTally);
     if (!mHintScene)
         VX::logMessage("WARNING: Hint dialog scene '%s' not loaded for BurningChipsTrainingGameElement", reference.c_str());
     mDestroyingChipsInspector =

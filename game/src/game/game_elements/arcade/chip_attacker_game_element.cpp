@@ -38,8 +38,8 @@ ChipAttackerGameElement::~ChipAttackerGameElement()
 
 void ChipAttackerGameElement::loadParameters(const pugi::xml_node& node)
 {
-    mLaunchDelayMin = getFloatParameter(node, "LaunchDelayMin");
-    mLaunchDelayMax = getFloatParameter(node, "LaunchDelayMax");
+    mLaunchDelayMin = ElementParameters::number(node, "LaunchDelayMin", ElementParameters::kSeconds);
+    mLaunchDelayMax = ElementParameters::number(node, "LaunchDelayMax", ElementParameters::kSeconds);
     mSourcePosition = {static_cast<float>(ElementParameters::screenPoint(node, "SourcePosx")),
                        static_cast<float>(ElementParameters::screenPoint(node, "SourcePosy"))};
     mTailParametres->load(node);

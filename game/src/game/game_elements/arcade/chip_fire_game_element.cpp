@@ -70,7 +70,7 @@ void ChipFireGameElement::loadFire(const pugi::xml_node& node)
 void ChipFireGameElement::loadParameters(const pugi::xml_node& node)
 {
     mCatches = 0;
-    mTargetCatches = getIntParameter(node, "TargetCatches");
+    mTargetCatches = ElementParameters::count(node, "TargetCatches", ElementParameters::kTally);
     loadFire(node);
     mChipDestroyingInspectingTrigger = goal_trigger::watchDestroyedChips(
         manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
@@ -195,7 +195,7 @@ ChipFireCountDownGameElement::~ChipFireCountDownGameElement() = default;
 
 void ChipFireCountDownGameElement::loadParameters(const pugi::xml_node& node)
 {
-    mMaxCounts = mCountsLeft = getIntParameter(node, "MaxCounts");
+    mMaxCounts = mCountsLeft = ElementParameters::count(node, "MaxCounts", ElementParameters::kTally);
     loadFire(node);
     const std::string textNodeName = getStringParameter(node, "textNodeName");
     if (!textNodeName.empty() && mFireScene)
@@ -205,7 +205,7 @@ void ChipFireCountDownGameElement::loadParameters(const pugi::xml_node& node)
         mCountTextNode->stop(true);
         updateCount();
     }
-    mStartSteps = getIntParameter(node, "StartSteps");
+    mStartSteps = ElementParameters::count(node, "StartSteps", ElementParameters::kTally);
 
     mChipDestroyingInspectingTrigger = goal_trigger::watchDestroyedChips(
         manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
@@ -214,8 +214,8 @@ void ChipFireCountDownGameElement::loadParameters(const pugi::xml_node& node)
                                                       [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
 
     mTimerScene = std::make_unique<ProgressiveScene>();
-    mStartTime = static_cast<float>(getIntParameter(node, "startTime"));
-    mBonusTime = static_cast<float>(getIntParameter(node, "bonusTime"));
+    mStartTime = static_cast<float>(ElementParameters::count(node, "startTime", ElementParameters::kSeconds));
+    mBonusTime = static_cast<float>(ElementParameters::count(node, "bonusTime", ElementParameters::kSeconds));
     bool owned = false;
     if (AE::ISceneNode* bar = resolveSceneNode("progress_timer_xml", owned))
         mTimerScene->setParametres(bar, "progress", owned, 0, 0, 1.0f);

@@ -1,4 +1,5 @@
 #include "game/game_elements/arcade/falling_blocks.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
@@ -128,7 +129,7 @@ void FallingBlocks::loadParameters(const pugi::xml_node& node)
     mWarning.reset(AE::loadScene("tetris_warning_1_xml"));
     if (mWarning && !mUnlimited)
         mWarning->setEnabled(false);
-    mStepsForCreating = getIntParameter(node, "stepsForCreate");
+    mStepsForCreating = ElementParameters::count(node, "stepsForCreate", ElementParameters::kTally);
     // A negative count would rise after every swap and divide the scale by itself below zero.
     if (mStepsForCreating <= 0)
         mStepsForCreating = kDefaultSteps;

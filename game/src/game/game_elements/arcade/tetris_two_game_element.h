@@ -5,6 +5,7 @@
 // Saves "mActive" only: after a load its trigger is switched on again and the stack starts afresh.
 // Thread: as FallingBlocks.
 #include "game/game_elements/arcade/falling_blocks.h"
+#include "game/game_elements/core/element_parameters.h"
 
 class TetrisTwoGameElement : public FallingBlocks
 {
@@ -18,5 +19,5 @@ public:
     std::string getTypeName() const override { return "TetrisTwoGameElement"; }
 
 protected:
-    void loadGoal(const pugi::xml_node& node) override { mTarget = getIntParameter(node, "target"); }
+    void loadGoal(const pugi::xml_node& node) override { mTarget = ElementParameters::count(node, "target", ElementParameters::kTally); }
 };

@@ -82,13 +82,13 @@ UnlimitedFireArray::~UnlimitedFireArray()
 
 void UnlimitedFireArray::loadParameters(const pugi::xml_node& node)
 {
-    mFireMaxHits = getIntParameter(node, "maxHits");
+    mFireMaxHits = ElementParameters::count(node, "maxHits", ElementParameters::kTally);
     const std::string sceneName = getStringParameter(node, "FireSceneFile");
-    mMaxFireChipsOnGamefield = getIntParameter(node, "maxChips");
-    mFireMaxSteps = getIntParameter(node, "maxSteps");
+    mMaxFireChipsOnGamefield = ElementParameters::count(node, "maxChips", ElementParameters::kTally);
+    mFireMaxSteps = ElementParameters::count(node, "maxSteps", ElementParameters::kTally);
     mStartPosition = {static_cast<float>(ElementParameters::screenPoint(node, "startX")),
                       static_cast<float>(ElementParameters::screenPoint(node, "startY"))};
-    mSpecialChipsCount = std::max(1, getIntParameter(node, "specialChipsCount"));
+    mSpecialChipsCount = std::max(1, ElementParameters::count(node, "specialChipsCount", ElementParameters::kTally));
     mSpecialSceneName = "special_svetlyak_xml";
 
     if (mMaxFireChipsOnGamefield + 1 > 0 && mStartPosition.x == 0.0f && mStartPosition.y == 0.0f)

@@ -1,4 +1,5 @@
 #include "game/game_elements/arcade/unlimited_tetris_two.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
@@ -39,17 +40,17 @@ void UnlimitedTetrisTwo::loadGoal(const pugi::xml_node& node)
 {
     mTarget = 0;
     mNextSteps = mStepsForCreating;
-    mStepsDec = getIntParameter(node, "stepsDec");
+    mStepsDec = ElementParameters::count(node, "stepsDec", ElementParameters::kTally);
     mGlass.reset(AE::loadScene("stakan_xml"));
     if (mGlass)
         mGlass->play(true);
     mGlassGauge = std::make_unique<ProgressiveScene>();
     if (mGlass)
         mGlassGauge->setParametres(markerHolder(mGlass.get(), "progress"), "progress", false, 0, 0, 0.0f);
-    mLinesForHelp = getIntParameter(node, "helpLines");
+    mLinesForHelp = ElementParameters::count(node, "helpLines", ElementParameters::kTally);
     if (mLinesForHelp == 0)
         mLinesForHelp = kDefaultHelpLines;
-    mIncLinesForHelp = getIntParameter(node, "dHelpLines");
+    mIncLinesForHelp = ElementParameters::count(node, "dHelpLines", ElementParameters::kTally);
 }
 
 void UnlimitedTetrisTwo::onRowCleared()

@@ -163,6 +163,35 @@ float number(const pugi::xml_node& block, const char* key, float fallback, float
     return numberText(valueText(block, key), key, fallback, low, high);
 }
 
+int count(const pugi::xml_node& block, const char* key, Bounds range, int fallback)
+{
+    return static_cast<int>(checkedNumber(valueText(block, key), key, fallback, range.low, range.high, true));
+}
+
+float number(const pugi::xml_node& block, const char* key, Bounds range, float fallback)
+{
+    return static_cast<float>(checkedNumber(valueText(block, key), key, fallback, range.low, range.high, false));
+}
+
+bool flag(const pugi::xml_node& block, const char* key)
+{
+    return count(block, key, kSwitch) > 0;
+}
+
+VX::Vector2<float> point(const pugi::xml_node& block, const char* xKey, const char* yKey)
+{
+    return {number(block, xKey, kScreen), number(block, yKey, kScreen)};
+}
+
+VX::Color tint(const pugi::xml_node& block, const std::string& prefix)
+{
+    const auto channel = [&](const char* name) { return number(block, (prefix + name).c_str(), kUnit); };
+    const float red = channel("R");
+    const float green = channel("G");
+    const float blue = channel("B");
+    return VX::Color(red, green, blue, channel("A"));
+}
+
 int attribute(const pugi::xml_node& node, const char* name, int low, int high)
 {
     return countText(node.attribute(name).value(), name, 0, low, high);

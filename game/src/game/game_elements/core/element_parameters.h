@@ -14,6 +14,9 @@
 // Context: IGameElement::initFromXml opens a Scope for the element it reads; lines logged outside
 // any scope name "(level)" and "(element)", and refusals outside a scope are only logged.
 // Thread: the scope is per thread (levels load on a mode's job thread); no shared state.
+#include "core/color.h"
+#include "core/vector2.h"
+
 #include <optional>
 #include <string>
 
@@ -55,6 +58,34 @@ float number(const pugi::xml_node& block, const char* key, float fallback, float
 // beyond any screen it would only overflow the sums made of it.
 constexpr int kMaxScreenPoint = 100000;
 int screenPoint(const pugi::xml_node& block, const char* key);
+
+// What a number of the level format means, and the one range every kind reads such a number in,
+// so that alike keys are bounded alike whatever kind reads them. A kind with a narrower range of
+// its own passes low..high instead.
+struct Bounds
+{
+    double low;
+    double high;
+};
+constexpr int kMaxTally = 100000;
+constexpr Bounds kTally{0, kMaxTally};                         // chips, hits, catches, lines, steps, frames
+constexpr Bounds kSeconds{0, 86400};                           // a delay or duration: a day at most
+constexpr Bounds kScreen{-kMaxScreenPoint, kMaxScreenPoint};   // a position or offset in points
+constexpr Bounds kDistance{0, kMaxScreenPoint};                // a radius or size in points
+constexpr Bounds kUnit{0, 1};                                  // a colour channel, a share of a gauge
+constexpr Bounds kFactor{0, 1000};                             // a speed factor
+constexpr Bounds kSwitch{-1, 1};                               // a flag or direction: only the sign counts
+constexpr Bounds kChipGroup{0, 8};                             // a chip colour, 0 for none (or any)
+
+// A missing key gives `fallback` (0 unless given) silently, as above.
+int count(const pugi::xml_node& block, const char* key, Bounds range, int fallback = 0);
+float number(const pugi::xml_node& block, const char* key, Bounds range, float fallback = 0.0f);
+// A flag: true when the whole number is above 0 (missing: false).
+bool flag(const pugi::xml_node& block, const char* key);
+// A point on the screen from two keys, each in kScreen (missing: 0).
+VX::Vector2<float> point(const pugi::xml_node& block, const char* xKey, const char* yKey);
+// A colour from the four keys `prefix` + "R", "G", "B", "A", each in kUnit (missing: 0).
+VX::Color tint(const pugi::xml_node& block, const std::string& prefix);
 
 // The same checks on a text read elsewhere in the block or a kind's own file (an attribute, a part
 // of a list); `key` names it in the line. A null or empty text gives the default silently.

@@ -45,7 +45,7 @@ void BoltGameElement::loadParameters(const pugi::xml_node& node)
         mBoltScene->setParametres(mScene, mMarkerName.c_str(), owned, 0, 0, 0.0f);
     }
     mHintCount = ElementParameters::count(node, "hintCount", 0, 0, 9999);
-    mChipGroup = getIntParameter(node, "chipGroup");
+    mChipGroup = ElementParameters::count(node, "chipGroup", ElementParameters::kChipGroup);
     mHitCount = mHintCount;
 }
 

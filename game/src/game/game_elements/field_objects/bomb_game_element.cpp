@@ -68,7 +68,7 @@ void BombGameElement::loadParameters(const pugi::xml_node& node)
 {
     // The explosion walks rays of `radius` cells: past the largest field they find nothing more.
     mRadius = ElementParameters::count(node, "radius", 0, 0, kMaxBombRadius);
-    mCountMoves = getIntParameter(node, "checkMoves") > 0;
+    mCountMoves = ElementParameters::flag(node, "checkMoves");
     const float forBoom = ElementParameters::number(node, "forBoom", 0.0f, 0.0f, kMaxBombWait);
     if (mCountMoves)
         mMovesToExplode = ElementParameters::toInt(forBoom, 0, int(kMaxBombWait));

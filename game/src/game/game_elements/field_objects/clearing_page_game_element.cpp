@@ -1,4 +1,5 @@
 #include "game/game_elements/field_objects/clearing_page_game_element.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
@@ -79,17 +80,18 @@ void ClearingPageGameElement::loadParameters(const pugi::xml_node& node)
     if (!mSmallPageNode)
         VX::logMessage("WARNING: Can't find small clear page node '%s'", small.c_str());
 
-    mSmallClusterSize = {getFloatParameter(node, "SmallPageClusterSizeX"), getFloatParameter(node, "SmallPageClusterSizeY")};
+    mSmallClusterSize = {ElementParameters::number(node, "SmallPageClusterSizeX", ElementParameters::kDistance),
+                         ElementParameters::number(node, "SmallPageClusterSizeY", ElementParameters::kDistance)};
     // Row 1 of the page lands on the given y.
-    mSmallPagePosition = {getFloatParameter(node, "SmallPagePosX"),
-                          getFloatParameter(node, "SmallPagePosY") - mSmallClusterSize.y};
+    mSmallPagePosition = ElementParameters::point(node, "SmallPagePosX", "SmallPagePosY");
+    mSmallPagePosition.y -= mSmallClusterSize.y;
     mDirtyZone.loadFromXml(findZone(node, "PageZone"));
     mInitialDirtyCount = static_cast<unsigned>(mDirtyZone.mCells.size());
     mChipDestroyingInspector = goal_trigger::watchDestroyedChips(
         manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
-    mClusterWaitDelay = getFloatParameter(node, "ClusterWaitDelay");
-    const int minimum = getIntParameter(node, "BottlesMin");
-    const int maximum = getIntParameter(node, "BottlesMax");
+    mClusterWaitDelay = ElementParameters::number(node, "ClusterWaitDelay", ElementParameters::kSeconds);
+    const int minimum = ElementParameters::count(node, "BottlesMin", ElementParameters::kTally);
+    const int maximum = ElementParameters::count(node, "BottlesMax", ElementParameters::kTally);
     mixBottles(minimum > 0 ? minimum : 2, maximum > 0 ? maximum : 5);
     for (int i = 0; i < kSplashCount; ++i)
     {

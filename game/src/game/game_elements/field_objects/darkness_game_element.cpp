@@ -48,7 +48,7 @@ DarknessGameElement::~DarknessGameElement()
 void DarknessGameElement::loadParameters(const pugi::xml_node& node)
 {
     mDarkness.configure(node);
-    mLightCenter = {getFloatParameter(node, "LightCenterX"), getFloatParameter(node, "LightCenterY")};
+    mLightCenter = ElementParameters::point(node, "LightCenterX", "LightCenterY");
     // Radii in points, speeds in points per second, a delay in seconds: none of them negative (a
     // shrink speed below 0 would grow the light and win the level at once).
     constexpr float kFar = 100000.0f;
@@ -66,10 +66,9 @@ void DarknessGameElement::loadParameters(const pugi::xml_node& node)
         VX::logMessage("WARNING: Can't load scene '%s' in DarknessGameElement", reference.c_str());
     else
     {
-        const VX::Color tails(getFloatParameter(node, "TailsR"), getFloatParameter(node, "TailsG"),
-                              getFloatParameter(node, "TailsB"), getFloatParameter(node, "TailsA"));
+        const VX::Color tails = ElementParameters::tint(node, "Tails");
         mProgress = std::make_unique<SceneProgressWithRibbons>(
-            scene, owned, "progress", tails, VX::Vector2<float>{getFloatParameter(node, "TailsDestX"), getFloatParameter(node, "TailsDestY")});
+            scene, owned, "progress", tails, ElementParameters::point(node, "TailsDestX", "TailsDestY"));
         mProgress->mProgressiveScene->mTargetValue = 0.0f;
     }
 
@@ -79,7 +78,7 @@ void DarknessGameElement::loadParameters(const pugi::xml_node& node)
     {
         DarknessHiddenObject object;
         const std::string anim = getStringParameter(node, numbered("HiddenObject%iAppearAnim", i).c_str());
-        object.radius = getFloatParameter(node, numbered("HiddenObject%iAppearRadius", i).c_str());
+        object.radius = ElementParameters::number(node, numbered("HiddenObject%iAppearRadius", i).c_str(), ElementParameters::kDistance);
         object.index = i - 1;
         // The back scene may be missing; an empty name is an object with nothing to show.
         if (!anim.empty())

@@ -1,4 +1,5 @@
 #include "game/game_elements/field_objects/destroyable_zone.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
@@ -36,7 +37,7 @@ void DestroyableZone::loadParameters(const pugi::xml_node& node)
             mZonesList.push_back({cell, false});
     goal_trigger::enlist(manager, mTrigger);
     mFinishMarkerName = getStringParameter(node, "finishMarkerName");
-    mOnlyBonus = getIntParameter(node, "bonusOnly") > 0;
+    mOnlyBonus = ElementParameters::flag(node, "bonusOnly");
     const std::string scene = getStringParameter(node, "sceneName");
     if (!scene.empty())
         mScene = resolveSceneNode(scene, mOwnScene);

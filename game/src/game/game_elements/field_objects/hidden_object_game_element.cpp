@@ -1,4 +1,5 @@
 #include "game/game_elements/field_objects/hidden_object_game_element.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
@@ -43,7 +44,7 @@ void HiddenObjectGameElement::loadParameters(const pugi::xml_node& node)
     }
     if (mObjectScene)
     {
-        mObjectPosition = {getFloatParameter(node, "ObjectScenePosx"), getFloatParameter(node, "ObjectScenePosy")};
+        mObjectPosition = ElementParameters::point(node, "ObjectScenePosx", "ObjectScenePosy");
         const std::string appearing = getStringParameter(node, "ObjectSceneAppearingNode");
         mAppearingNode = appearing.empty() ? nullptr : mObjectScene->findByPath(appearing.c_str());
         if (!mAppearingNode)

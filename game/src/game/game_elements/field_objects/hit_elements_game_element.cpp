@@ -1,4 +1,5 @@
 #include "game/game_elements/field_objects/hit_elements_game_element.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_drawing.h"
@@ -225,8 +226,8 @@ void HitElementsGameElement::createElement(const pugi::xml_node& node, int n)
         VX::logMessage("WARNING: Can't load scene %s in hit element %i on %s", sceneName.c_str(), n, name.c_str());
     e.attackingAnimation = getStringParameter(node, indexed("ElementAttackingAnimation", n).c_str());
     e.destroyingPartAnimation = getStringParameter(node, indexed("ElementDestroyingPartAnimation", n).c_str());
-    e.chipsToDestroy = getIntParameter(node, indexed("ElementDestroyChipCount", n).c_str());
-    e.stagesCount = getIntParameter(node, indexed("ElementDestroyingStagesCount", n).c_str());
+    e.chipsToDestroy = ElementParameters::count(node, indexed("ElementDestroyChipCount", n).c_str(), ElementParameters::kTally);
+    e.stagesCount = ElementParameters::count(node, indexed("ElementDestroyingStagesCount", n).c_str(), ElementParameters::kTally);
     e.chipsDestroyed = 0;
     mElements.push_back(std::move(element));
 }

@@ -96,7 +96,7 @@ void RotorGameElement::loadParameters(const pugi::xml_node& node)
         cluster.mTriggerClusterId = static_cast<std::uint32_t>(k);
         // Chip colours are 1..kChipColours: another number would leave the cluster empty for good.
         const std::string groupKey = "Cluster" + i + "Group";
-        int group = getIntParameter(node, groupKey.c_str());
+        int group = ElementParameters::count(node, groupKey.c_str(), 0, -ElementParameters::kMaxTally, ElementParameters::kMaxTally);
         if (group < 1 || group > kRotorChipColours)
         {
             ElementParameters::warn(groupKey.c_str(), "= " + std::to_string(group) +

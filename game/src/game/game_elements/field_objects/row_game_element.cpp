@@ -1,4 +1,5 @@
 #include "game/game_elements/field_objects/row_game_element.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_drawing.h"
@@ -56,7 +57,7 @@ void RowGameElement::loadParameters(const pugi::xml_node& node)
     const std::string sceneName = getStringParameter(node, "sceneName");
     const std::string markerName = getStringParameter(node, "markerName");
     mBoomSceneName = getStringParameter(node, "boomScene");
-    mRespawnDelay = getFloatParameter(node, "respawnDelay");
+    mRespawnDelay = ElementParameters::number(node, "respawnDelay", ElementParameters::kSeconds);
     mTotemScene = sceneName.empty() ? nullptr : resolveSceneNode(sceneName, mTotemSceneOwned);
     if (mTotemScene)
     {
@@ -64,8 +65,8 @@ void RowGameElement::loadParameters(const pugi::xml_node& node)
         if (mTotemMarker)
             mTotemMarkerDuration = mTotemMarker->getDuration();
     }
-    mMaxHP = getIntParameter(node, "HP");
-    mHorizontal = getIntParameter(node, "direction") > 0;
+    mMaxHP = ElementParameters::count(node, "HP", ElementParameters::kTally);
+    mHorizontal = ElementParameters::flag(node, "direction");
     const std::string additional = getStringParameter(node, "additionalScene");
     mAdditionalScene = additional.empty() ? nullptr : resolveSceneNode(additional, mAdditionalSceneOwned);
     mAdditionalMarker = getStringParameter(node, "additionalMarker");

@@ -59,8 +59,8 @@ void AmuletProgressBarGameElement::loadParameters(const pugi::xml_node& node)
         for (AE::ISceneNode* child : mAmuletParentNode->getChildren())
             child->stop(true);
     }
-    mStartFrame = getIntParameter(node, "startFrame");
-    mEndFrame = getIntParameter(node, "endFrame");
+    mStartFrame = ElementParameters::count(node, "startFrame", ElementParameters::kTally);
+    mEndFrame = ElementParameters::count(node, "endFrame", ElementParameters::kTally);
 }
 
 void AmuletProgressBarGameElement::activate()

@@ -1,4 +1,5 @@
 #include "game/game_elements/goals/chip_pair_progress_game_element.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
@@ -81,11 +82,13 @@ void ChipPairProgressGameElement::loadParameters(const pugi::xml_node& node)
     if (!mSceneNode)
         VX::logMessage("WARNING: Can't load progressive scene '%s' in ChipPairProgressGameElement", reference.c_str());
 
-    mInitialPos = static_cast<std::uint32_t>(getIntParameter(node, "InitialPos"));
+    // Columns or rows of a field, walked forward only: a negative offset never reaches the end.
+    constexpr int kMaxPairSteps = 64;
+    mInitialPos = static_cast<std::uint32_t>(ElementParameters::count(node, "InitialPos", 0, 0, kMaxPairSteps));
     mPosition = mInitialPos;
-    const auto steps = static_cast<std::uint32_t>(getIntParameter(node, "StepsCount"));
-    mStepOffsY = static_cast<std::uint32_t>(getIntParameter(node, "StepOffsY"));
-    mStepOffsX = static_cast<std::uint32_t>(getIntParameter(node, "StepOffsX"));
+    const auto steps = static_cast<std::uint32_t>(ElementParameters::count(node, "StepsCount", 0, 0, kMaxPairSteps));
+    mStepOffsY = static_cast<std::uint32_t>(ElementParameters::count(node, "StepOffsY", 0, 0, kMaxPairSteps));
+    mStepOffsX = static_cast<std::uint32_t>(ElementParameters::count(node, "StepOffsX", 0, 0, kMaxPairSteps));
     mFinalPos = mInitialPos + steps * (mStepOffsX != 0 ? mStepOffsX : mStepOffsY);
 
     for (int side = 0; side < 2; ++side)

@@ -1,4 +1,5 @@
 #include "game/game_elements/goals/elements_progress.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
@@ -42,7 +43,7 @@ void ElementsProgress::loadParameters(const pugi::xml_node& node)
     const std::string targetNodeName = getStringParameter(node, "targetNodeName");
     if (!targetNodeName.empty() && mSceneNode)
         mTargetNode = dynamic_cast<AE::TextSceneNode*>(AE::findNode(mSceneNode, targetNodeName.c_str()));
-    mTarget = getIntParameter(node, "target");
+    mTarget = ElementParameters::count(node, "target", ElementParameters::kTally);
 
     // A list of type names: the pieces between the commas, as they stand.
     if (mCheckElementName.find(',') != std::string::npos)

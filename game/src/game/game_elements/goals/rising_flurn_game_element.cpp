@@ -29,8 +29,9 @@ void RisingFlurnGameElement::loadParameters(const pugi::xml_node& node)
     mProgressiveScene->setParametres(scene, getStringParameter(node, "ProgressiveSceneNodeMarker").c_str(), owned,
                                      ElementParameters::screenPoint(node, "ProgressiveScenePosx"),
                                      ElementParameters::screenPoint(node, "ProgressiveScenePosy"), 0.0f);
-    mRegressDelay = getFloatParameter(node, "RegressDelay");
-    mRegressValue = getIntParameter(node, "RegressValue");
+    mRegressDelay = ElementParameters::number(node, "RegressDelay", ElementParameters::kSeconds);
+    // Only its size counts, whatever the sign.
+    mRegressValue = ElementParameters::count(node, "RegressValue", 0, -ElementParameters::kMaxTally, ElementParameters::kMaxTally);
 
     const GameField* field = owner ? owner->mGameField : nullptr;
     const GameFieldProperties* grid = field ? field->levelGrid() : nullptr;
@@ -42,7 +43,8 @@ void RisingFlurnGameElement::loadParameters(const pugi::xml_node& node)
         scene->update(0.0f);
     }
 
-    mFlurnHeight = getIntParameter(node, "flurnHeight");
+    // Rows of the layer: past the tallest field it only takes longer to sink.
+    mFlurnHeight = ElementParameters::count(node, "flurnHeight", 0, 0, 64);
     mFlurnLevel = static_cast<float>(mFlurnHeight);
 
     makeCounter(node, "RisingFlurnGameElement", mProgressiveScene->getScene());

@@ -53,8 +53,9 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
         scene->update(0.0f);
     }
 
-    mDelayForRegress = getFloatParameter(node, "RegressDelay");
-    mRegressValue = getIntParameter(node, "RegressValue");
+    mDelayForRegress = ElementParameters::number(node, "RegressDelay", ElementParameters::kSeconds);
+    // Only its size counts, whatever the sign.
+    mRegressValue = ElementParameters::count(node, "RegressValue", 0, -ElementParameters::kMaxTally, ElementParameters::kMaxTally);
 
     makeCounter(node, "SceneProgressiveChipCounter", mProgressiveScene ? scene : nullptr);
     mChipCounterTrigger->mChipCallback = [this](Chip* chip) { onChipCounted(*chip); };
@@ -67,10 +68,9 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
     mTailsMode = ElementParameters::count(node, "IsUsingTails", 0, 0, 2);
     if (mTailsMode != 0)
     {
-        mTailsDestination = {getFloatParameter(node, "TailsDestPointX"), getFloatParameter(node, "TailsDestPointY")};
+        mTailsDestination = ElementParameters::point(node, "TailsDestPointX", "TailsDestPointY");
         mTails = std::make_unique<CometPool>(
-            kTailCount, VX::Color(getFloatParameter(node, "TailsColorR"), getFloatParameter(node, "TailsColorG"),
-                                  getFloatParameter(node, "TailsColorB"), getFloatParameter(node, "TailsColorA")));
+            kTailCount, ElementParameters::tint(node, "TailsColor"));
     }
     mBufferProgressValue = 0.0f;
 }

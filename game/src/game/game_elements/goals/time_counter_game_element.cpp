@@ -69,7 +69,7 @@ void TimeCounterGameElement::loadParameters(const pugi::xml_node& node)
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     mScene.reset(AE::loadScene("progress_timer_xml"));
     mCounterText = mScene ? dynamic_cast<AE::TextSceneNode*>(AE::findNode(mScene.get(), "counter")) : nullptr;
-    mStartTime = getFloatParameter(node, "startTime");
+    mStartTime = ElementParameters::number(node, "startTime", ElementParameters::kSeconds);
 
     mProgressiveScene = std::make_unique<ProgressiveScene>();
     mRootGroup = mScene ? AE::findNode(mScene.get(), "root_group") : nullptr;
