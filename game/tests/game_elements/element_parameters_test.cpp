@@ -1,9 +1,13 @@
 // The one checked reader of element parameters: every level text a kind reads as a number gives a
 // number in the kind's range (or its default) with one line naming the level, the element and the
-// key; a refusal leaves the element out of the level.
+// key; a refusal leaves the element out of the level. Names a level gives (scenes, behaviours) are
+// checked against what exists, with one such line for a name that does not.
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/game_elements_manager.h"
+
+#include "animationeditor/scene_node.h"
 
 #include "core_capture.h"
 #include "game_field/field_fixture.h"
@@ -13,7 +17,10 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,6 +99,89 @@ TEST(ElementParameters, ConversionsAndCellsStayInsideTheirRanges)
         EXPECT_FALSE(ElementParameters::cellOnField("cell", x, y)) << x << ", " << y;
     ASSERT_EQ(log.lines().size(), 4u);
     EXPECT_EQ(log.lines()[0], "WARNING: level_b_xml: Zones \"cell\" cell (9, 1) lies outside the 9 x 7 field; it is left out");
+}
+
+// A block of several keys, each with its text.
+pugi::xml_node keysBlock(pugi::xml_document& document, const std::vector<std::pair<const char*, const char*>>& keys)
+{
+    std::string xml = "<GameElement type=\"Kind\">";
+    for (const auto& [key, text] : keys)
+        xml += std::string("<Parameter name=\"") + key + "\"><Value v=\"" + text + "\"/></Parameter>";
+    xml += "</GameElement>";
+    EXPECT_TRUE(document.load_string(xml.c_str())) << xml;
+    return document.child("GameElement");
+}
+
+TEST(ElementParameters, SharedRangesBoundAlikeKeysAlikeWhateverKindReadsThem)
+{
+    VX::test::ScopedLogCapture log;
+    ElementParameters::Scope scope("level_c_xml", "Kind", 9, 9);
+    pugi::xml_document document;
+    const pugi::xml_node block = keysBlock(document, {{"hits", "-3"},
+                                                      {"delay", "1e30"},
+                                                      {"on", "7"},
+                                                      {"off", "-7"},
+                                                      {"flat", "nan"},
+                                                      {"PosX", "1e10"},
+                                                      {"PosY", "12.5"},
+                                                      {"TailsR", "2"},
+                                                      {"TailsG", "0.5"},
+                                                      {"TailsB", "-1"},
+                                                      {"TailsA", "1"}});
+    EXPECT_EQ(ElementParameters::count(block, "hits", ElementParameters::kTally), 0);
+    EXPECT_EQ(ElementParameters::number(block, "delay", ElementParameters::kSeconds), 86400.0f);
+    EXPECT_EQ(ElementParameters::count(block, "missing", ElementParameters::kTally, 5), 5);
+    EXPECT_TRUE(ElementParameters::flag(block, "on"));
+    EXPECT_FALSE(ElementParameters::flag(block, "off"));
+    EXPECT_FALSE(ElementParameters::flag(block, "flat"));
+    EXPECT_FALSE(ElementParameters::flag(block, "missing"));
+    const VX::Vector2<float> at = ElementParameters::point(block, "PosX", "PosY");
+    EXPECT_EQ(at.x, float(ElementParameters::kMaxScreenPoint));
+    EXPECT_EQ(at.y, 12.5f);
+    EXPECT_EQ(ElementParameters::tint(block, "Tails").argb, VX::Color(1.0f, 0.5f, 0.0f, 1.0f).argb);
+    const std::vector<std::string> expected = {
+        "WARNING: level_c_xml: Kind \"hits\" = -3 is out of range 0..100000; 0 is used",
+        "WARNING: level_c_xml: Kind \"delay\" = 1e30 is out of range 0..86400; 86400 is used",
+        "WARNING: level_c_xml: Kind \"on\" = 7 is out of range -1..1; 1 is used",
+        "WARNING: level_c_xml: Kind \"off\" = -7 is out of range -1..1; -1 is used",
+        "WARNING: level_c_xml: Kind \"flat\" = nan is not a number; 0 is used",
+        "WARNING: level_c_xml: Kind \"PosX\" = 1e10 is out of range -100000..100000; 100000 is used",
+        "WARNING: level_c_xml: Kind \"TailsR\" = 2 is out of range 0..1; 1 is used",
+        "WARNING: level_c_xml: Kind \"TailsB\" = -1 is out of range 0..1; 0 is used",
+    };
+    EXPECT_EQ(log.lines(), expected);
+}
+
+TEST(ElementParameters, AnUnknownSceneOrBehaviourIsSaidOnceAndTheElementGoesOnWithout)
+{
+    fieldtest::FieldData data;
+    data.add("known_xml", "<Scene><Object type=\"Node\" name=\"root\"><Parameters X=\"0\" Y=\"0\" Z=\"0\" angle=\"0\" "
+                          "scaleX=\"1\" scaleY=\"1\" R=\"1\" G=\"1\" B=\"1\" A=\"1\" Enable=\"1\"/></Object></Scene>");
+    data.start();
+    VX::test::ScopedLogCapture log;
+    ElementParameters::Scope scope("level_d_xml", "Kind", 9, 9);
+    std::unique_ptr<AE::ISceneNode> known(ElementParameters::scene("sceneName", "known_xml"));
+    EXPECT_NE(known, nullptr);
+    EXPECT_EQ(ElementParameters::scene("sceneName", ""), nullptr);
+    EXPECT_TRUE(ElementParameters::knownScene("blockName", "known_xml"));
+    EXPECT_EQ(log.lines().size(), 0u) << log.lines()[0];
+    EXPECT_EQ(ElementParameters::scene("sceneName", "unknown_xml"), nullptr);
+    EXPECT_FALSE(ElementParameters::knownScene("blockName", "unknown_xml"));
+    EXPECT_EQ(ElementParameters::behaviour("behaviorName", "Bottle"), 20);
+    EXPECT_EQ(ElementParameters::behaviour("behaviorName", ""), 0);
+    EXPECT_EQ(ElementParameters::behaviour("behaviorName", "Plain"), 0);
+    EXPECT_EQ(ElementParameters::behaviour("behaviorName", "Botle"), 0);
+    IGameElement element(nullptr, nullptr);
+    bool owned = false;
+    EXPECT_EQ(element.resolveSceneNode("unknown_xml", owned), nullptr);
+    EXPECT_EQ(element.resolveSceneNode("@back/node", owned), nullptr) << "no back scene: the mode shows none";
+    const std::vector<std::string> expected = {
+        "WARNING: level_d_xml: Kind \"sceneName\" = \"unknown_xml\" names no scene; nothing is shown",
+        "WARNING: level_d_xml: Kind \"blockName\" = \"unknown_xml\" names no scene; nothing is shown",
+        "WARNING: level_d_xml: Kind \"behaviorName\" = \"Botle\" is not a chip behaviour; the plain behaviour is used",
+        "WARNING: level_d_xml: Kind \"unknown_xml\" names no scene; nothing is shown",
+    };
+    EXPECT_EQ(log.lines(), expected);
 }
 
 // A kind that refuses its block, as a missing sprite makes the fires do.

@@ -7,6 +7,7 @@
 #include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/arcade/puzzle_kit.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -42,7 +43,7 @@ void CircleImages::show(Slot& slot, Image* image)
 void CircleImages::loadParameters(const pugi::xml_node& node)
 {
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
-    mScene.reset(AE::loadScene(getStringParameter(node, "scene").c_str()));
+    mScene.reset(ElementParameters::scene("scene", getStringParameter(node, "scene")));
     mImageRows.clear();
     mSlotRows.clear();
     mLastSwapCount.mLastSeen = 0;

@@ -6,6 +6,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "core/random.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -47,7 +48,7 @@ PuzzleTwoGameElement::PuzzleTwoGameElement(GameElementsManager* manager, Element
 void PuzzleGameElement::loadParameters(const pugi::xml_node& node)
 {
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
-    mPuzzleScene.reset(AE::loadScene(getStringParameter(node, "puzzleScene").c_str()));
+    mPuzzleScene.reset(ElementParameters::scene("puzzleScene", getStringParameter(node, "puzzleScene")));
     mGridScene.reset(AE::loadScene("puzzle_grid_tpl_xml"));
     mRightPairSound = ElementSound("right_pair_sound");
 

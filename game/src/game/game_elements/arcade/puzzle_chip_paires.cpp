@@ -1,4 +1,6 @@
 #include "game/game_elements/arcade/puzzle_chip_paires.h"
+#include "game/game_elements/core/element_names.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_drawing.h"
@@ -76,11 +78,11 @@ void PuzzleChipPaires::loadParameters(const pugi::xml_node& node)
     mRightPairSound = ElementSound("right_pair_sound");
     mGauge = std::make_unique<ProgressiveScene>();
     mGaugeRising = true;
-    mRisePeriod = getFloatParameter(node, "timeDelay");
-    mRiseStep = getFloatParameter(node, "progressInc");
-    mGaugeFall = getFloatParameter(node, "progressDec");
+    mRisePeriod = ElementParameters::number(node, "timeDelay", ElementParameters::kSeconds);
+    mRiseStep = ElementParameters::number(node, "progressInc", ElementParameters::kUnit);
+    mGaugeFall = ElementParameters::number(node, "progressDec", ElementParameters::kUnit);
 
-    mScene = AE::loadScene(getStringParameter(node, "sceneName").c_str());
+    mScene = ElementParameters::scene("sceneName", getStringParameter(node, "sceneName"));
     if (mScene)
     {
         // The gauge owns the scene from here on.
@@ -89,7 +91,7 @@ void PuzzleChipPaires::loadParameters(const pugi::xml_node& node)
         mSecondSlot = AE::findNode(mScene, "second");
     }
     mPairs = 0;
-    mTarget = getIntParameter(node, "target");
+    mTarget = ElementParameters::count(node, "target", ElementParameters::kTally);
     mResetTimer = 0.0f;
     mResetPending = false;
     mFirstMatched = mSecondMatched = false;

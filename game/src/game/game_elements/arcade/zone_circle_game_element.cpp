@@ -6,6 +6,7 @@
 #include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
@@ -62,7 +63,8 @@ void ZoneCircleGameElement::loadParameters(const pugi::xml_node& node)
             mCurrentFrame += mCurrentFrame < mMaxFrame - 1 ? 1 : -1;
     }
 
-    mScene.reset(AE::loadScene(getStringParameter(node, "sceneName").c_str()));
+    // Without a scene of its own the circle turns a node of the back scene.
+    mScene.reset(ElementParameters::scene("sceneName", getStringParameter(node, "sceneName")));
     AE::ISceneNode* lookIn = mScene ? mScene.get() : (owner ? owner->mBackScene : nullptr);
     const std::string nodeName = getStringParameter(node, "nodeName");
     mNode = lookIn ? AE::findNode(lookIn, nodeName.c_str()) : nullptr;

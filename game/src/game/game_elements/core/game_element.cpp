@@ -3,6 +3,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
@@ -74,13 +75,21 @@ AE::ISceneNode* IGameElement::resolveSceneNode(const std::string& path, bool& ow
     const std::size_t at = path.find(kBackScene);
     owned = at == std::string::npos;
     if (owned)
-        return AE::loadScene(path.c_str());
+    {
+        AE::ISceneNode* loaded = path.empty() ? nullptr : AE::loadScene(path.c_str());
+        if (!loaded)
+            ElementParameters::sceneMissing(path);
+        return loaded;
+    }
+    // Without a back scene the mode shows none: nothing here for the level to mend.
     AE::ISceneNode* backScene = owner ? owner->mBackScene : nullptr;
     if (!backScene)
         return nullptr;
     AE::ISceneNode* node = path == kBackScene ? backScene : backScene->findByPath(path.c_str() + at + sizeof(kBackScene) - 1);
     if (node && manager)
         manager->keepBackDisplay(node);
+    if (!node)
+        ElementParameters::sceneMissing(path);
     return node;
 }
 

@@ -1,4 +1,6 @@
 #include "game/game_elements/field_objects/archeology_clusters.h"
+#include "game/game_elements/core/element_names.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
@@ -67,8 +69,8 @@ void SpecClusterArcheologyGameElement::loadParameters(const pugi::xml_node& node
     mScene = resolveSceneNode(clusters, mOwnScene);
     if (!mScene)
         VX::logMessage("WARNING: Can't load scene '%s' for SpecClusterArcheologyGameElement", clusters.c_str());
-    mBehaviorType = Behavior::typeFromName(getStringParameter(node, "Behavior"));
-    mHideDuration = getFloatParameter(node, "HideClusterDuration");
+    mBehaviorType = ElementParameters::behaviour("Behavior", getStringParameter(node, "Behavior"));
+    mHideDuration = ElementParameters::number(node, "HideClusterDuration", ElementParameters::kSeconds);
 }
 
 void SpecClusterArcheologyGameElement::activate() { goal_trigger::switchOn(mTrigger); }

@@ -4,6 +4,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "core/random.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -156,10 +157,15 @@ void BossCrystalGameElement::loadParameters(const pugi::xml_node& node)
         goal_trigger::enlist(manager, mTrigger);
     }
 
-    const std::string movingName = getStringParameter(node, "HitMovingEffect");
-    const std::string startingName = getStringParameter(node, "HitStartingEffect");
-    const std::string endingName = getStringParameter(node, "HitEndingEffect");
-    const float duration = getFloatParameter(node, "HitDuration");
+    // Checked once: the hits make their copies below.
+    const auto effectName = [&node](const char* key) {
+        const std::string name = getStringParameter(node, key);
+        return ElementParameters::knownEffect(key, name) ? name : std::string();
+    };
+    const std::string movingName = effectName("HitMovingEffect");
+    const std::string startingName = effectName("HitStartingEffect");
+    const std::string endingName = effectName("HitEndingEffect");
+    const float duration = ElementParameters::number(node, "HitDuration", ElementParameters::kSeconds);
     for (int i = 0; i < kHitEffects; ++i)
     {
         auto record = std::make_unique<HitEffect>();

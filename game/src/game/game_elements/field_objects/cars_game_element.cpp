@@ -3,6 +3,7 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
@@ -56,8 +57,7 @@ void CarsGameElement::loadParking(const std::string& name)
     mParkingHeight = decimal(parking, "height", 0);
     mCellSize = static_cast<float>(decimal(parking, "cellSize", 0, 1000));
     mOrigin = kOrigin;
-    if (!scene.empty())
-        mParkingScene.reset(AE::loadScene(scene.c_str()));
+    mParkingScene.reset(ElementParameters::scene("scene", scene));
     if (!mParkingScene)
         return;
     forEachElementFrom(root.child("Cars"), "car", [&](const pugi::xml_node& entry) {

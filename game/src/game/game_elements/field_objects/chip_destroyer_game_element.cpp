@@ -1,6 +1,7 @@
 #include "game/game_elements/field_objects/chip_destroyer_game_element.h"
 
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -66,7 +67,7 @@ void ChipDestroyerGameElement::loadParameters(const pugi::xml_node& node)
         }
     const std::string effect = getStringParameter(node, "effectsFilename");
     VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr();
-    if (!effect.empty() && particles)
+    if (particles && ElementParameters::knownEffect("effectsFilename", effect))
         for (int i = 0; i < kEffectPool; ++i)
             if (VX::ParticleFX* made = particles->createFX(effect, false))
             {

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_moves.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
@@ -55,6 +56,7 @@ void ClosingWindowGameElement::loadParameters(const pugi::xml_node& node)
             mWindBreathMarker->stop(true);
 
     const std::string effectFile = getStringParameter(node, "ChipFreezeEffectFile");
+    const bool effectKnown = ElementParameters::knownEffect("ChipFreezeEffectFile", effectFile);
     // A delay in seconds (or moves); chip counts are at most the largest field's cells.
     mWindBreathDelay = ElementParameters::number(node, "WindBreathDelay", 0.0f, 0.0f, 86400.0f);
     mFreezeChipsPerBreathCount =
@@ -64,14 +66,14 @@ void ClosingWindowGameElement::loadParameters(const pugi::xml_node& node)
     auto* particles = VX::ParticleSystem::getSingletonPtr();
     mFreezeEffects.assign(mFreezeChipsPerBreathCount, nullptr);
     for (VX::ParticleFX*& effect : mFreezeEffects)
-        if (particles && !effectFile.empty() && (effect = particles->createFX(effectFile, false)))
+        if (particles && effectKnown && (effect = particles->createFX(effectFile, false)))
             effect->mActive = false;
 
     mLastMoveCount = 0;
     mMovesSinceBreath = 0;
     if (owner && owner->mGameField && owner->mGameField->mFieldController)
         owner->mGameField->mFieldController->mMoveCounter = 0;
-    mCountMoves = getIntParameter(node, "checkActions") > 0;
+    mCountMoves = ElementParameters::flag(node, "checkActions");
 
     if (scene)
     {

@@ -1,4 +1,6 @@
 #include "game/game_elements/field_objects/color_laser_game_element.h"
+#include "game/game_elements/core/element_names.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
@@ -32,10 +34,9 @@ void ColorLaserGameElement::loadParameters(const pugi::xml_node& node)
     mBlockChip = getStringParameter(node, "blockChip");
     const GameFieldProperties* cells = zone_cells::workingCells(owner);
     mBlockColumn = cells ? cells->mGridWidth : 0;
-    mForward = getIntParameter(node, "direction") == 0;
+    mForward = ElementParameters::count(node, "direction", ElementParameters::kSwitch) == 0;
     const std::string scene = getStringParameter(node, "LaserScene");
-    if (!scene.empty())
-        mLaserScene.reset(AE::loadScene(scene.c_str()));
+    mLaserScene.reset(ElementParameters::scene("LaserScene", scene));
     if (mLaserScene)
         mLaserScene->stop(true);
 }

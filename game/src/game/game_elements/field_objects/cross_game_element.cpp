@@ -4,6 +4,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_elements/field_objects/zone_cells.h"
@@ -85,8 +86,7 @@ void CrossGameElement::loadParameters(const pugi::xml_node& node)
     mStrikeTime = 0.0f;
     mStruck = false;
     const std::string scene = getStringParameter(node, "sceneName");
-    if (!scene.empty())
-        mScene.reset(AE::loadScene(scene.c_str()));
+    mScene.reset(ElementParameters::scene("sceneName", scene));
     if (mScene)
         mScene->play(true);
     if (auto* particles = VX::ParticleSystem::getSingletonPtr())

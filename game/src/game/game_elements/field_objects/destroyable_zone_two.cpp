@@ -5,6 +5,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -32,6 +33,7 @@ void DestroyableZoneTwo::loadParameters(const pugi::xml_node& node)
     mTrigger = zone_cells::zoneTrigger(manager, node, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     mZoneNodeName = getStringParameter(node, "zoneNodeName");
     mZoneMarkerName = getStringParameter(node, "zoneMarkerName");
+    const bool zoneSceneKnown = ElementParameters::knownScene("zoneNodeName", mZoneNodeName);
     if (mTrigger)
     {
         GameFieldProperties* grid = zone_cells::levelCells(owner);
@@ -39,7 +41,8 @@ void DestroyableZoneTwo::loadParameters(const pugi::xml_node& node)
         {
             SceneZoneCell& zone = mZonesList.emplace_back();
             zone.mCell = cell;
-            zone.mNode.reset(AE::loadScene(mZoneNodeName.c_str()));
+            if (zoneSceneKnown)
+                zone.mNode.reset(AE::loadScene(mZoneNodeName.c_str()));
             // No chip is placed or born in a block's cell until the block is down.
             zone_cells::setClosed(grid, cell, true);
         }

@@ -5,6 +5,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -74,8 +75,12 @@ void FlurnBankGameElement::loadParameters(const pugi::xml_node& node)
 
     const std::string spriteFile = getStringParameter(node, "FlurnClusterSpriteFile");
     const std::string spriteTable = getStringParameter(node, "FlurnClusterSpriteTable");
-    const std::string appearFile = getStringParameter(node, "FlurnClusterAppearEffectFile");
-    const std::string disappearFile = getStringParameter(node, "FlurnClusterDisppearEffectFile");
+    std::string appearFile = getStringParameter(node, "FlurnClusterAppearEffectFile");
+    std::string disappearFile = getStringParameter(node, "FlurnClusterDisppearEffectFile");
+    if (!ElementParameters::knownEffect("FlurnClusterAppearEffectFile", appearFile))
+        appearFile.clear();
+    if (!ElementParameters::knownEffect("FlurnClusterDisppearEffectFile", disappearFile))
+        disappearFile.clear();
     TriggerZone zone;
     zone.loadFromXml(findZone(node, "FlurnClustersZone"));
     auto* sprites = VX::SpriteManager<VX::FastSprite>::getSingletonPtr();
@@ -96,8 +101,8 @@ void FlurnBankGameElement::loadParameters(const pugi::xml_node& node)
         cluster->index = static_cast<int>(mLying.size());
         mLying.push_back(std::move(cluster));
     }
-    mBreathDelayMin = getFloatParameter(node, "FlurnBankWindBreathDelayMin");
-    mBreathDelayMax = getFloatParameter(node, "FlurnBankWindBreathDelayMax");
+    mBreathDelayMin = ElementParameters::number(node, "FlurnBankWindBreathDelayMin", ElementParameters::kSeconds);
+    mBreathDelayMax = ElementParameters::number(node, "FlurnBankWindBreathDelayMax", ElementParameters::kSeconds);
 
     mBankScene = std::make_unique<ProgressiveScene>();
     bool owned = false;

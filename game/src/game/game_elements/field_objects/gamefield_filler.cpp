@@ -4,6 +4,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -21,6 +22,7 @@ void GamefieldFiller::loadParameters(const pugi::xml_node& node)
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     mOffset = {static_cast<float>(ElementParameters::screenPoint(node, "offsetX")), static_cast<float>(ElementParameters::screenPoint(node, "offsetY"))};
     mBlockName = getStringParameter(node, "blockName");
+    const bool blockSceneKnown = ElementParameters::knownScene("blockName", mBlockName);
     if (mTrigger)
         for (const VX::Vector2<int>& cell : mTrigger->mZone.mCells)
         {
@@ -28,7 +30,8 @@ void GamefieldFiller::loadParameters(const pugi::xml_node& node)
                 continue; // the spawn row above the board has no block
             SceneZoneCell& block = mBlocksList.emplace_back();
             block.mCell = cell;
-            block.mNode.reset(AE::loadScene(mBlockName.c_str()));
+            if (blockSceneKnown)
+                block.mNode.reset(AE::loadScene(mBlockName.c_str()));
         }
     mDestroySound = ElementSound(getStringParameter(node, "soundName"), VX::kSoundGroupEffects, 20);
 

@@ -8,6 +8,7 @@
 #include "game/game_elements/core/element_config.h"
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -151,8 +152,7 @@ void PathGameElement::loadParameters(const pugi::xml_node& node)
     mCurrentPath = 0;
     mWallSprites = std::make_unique<WallSprites>("s_st_%i_na_uroven_s_vodoy_psd", kSprites);
     const std::string gates = getStringParameter(node, "gatesScene");
-    if (!gates.empty())
-        mGatesScene.reset(AE::loadScene(gates.c_str()));
+    mGatesScene.reset(ElementParameters::scene("gatesScene", gates));
     mActivatedOnce = false;
 }
 

@@ -4,6 +4,7 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/cell_counter_trigger.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -32,8 +33,7 @@ void PickObject::loadParameters(const pugi::xml_node& node)
     goal_trigger::enlist(manager, mTrigger);
     mInitialCellCount = static_cast<int>(mTrigger->mZone.mCells.size());
     const std::string file = getStringParameter(node, "SceneFile");
-    if (!file.empty())
-        mTrigger->mScene = AE::loadScene(file.c_str());
+    mTrigger->mScene = ElementParameters::scene("SceneFile", file);
     // The field's grid may not stand yet while the level loads (the puzzle mode builds it after
     // the elements): the place on the field is added at each update.
     if (mTrigger->mScene)

@@ -1,4 +1,6 @@
 #include "game/game_elements/field_objects/vata_game_element.h"
+#include "game/game_elements/core/element_names.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
@@ -22,10 +24,9 @@ void VataGameElement::loadParameters(const pugi::xml_node& node)
     mLastSwapCount.mLastSeen = 0;
     mFirstGroup = 1;
     mSecondGroup = 3;
-    mSpeedCoef = getFloatParameter(node, "speedCoef");
+    mSpeedCoef = ElementParameters::number(node, "speedCoef", ElementParameters::kFactor);
     const std::string scene = getStringParameter(node, "sceneName");
-    if (!scene.empty())
-        mScene.reset(AE::loadScene(scene.c_str()));
+    mScene.reset(ElementParameters::scene("sceneName", scene));
     const std::string name = getStringParameter(node, "nodeName");
     if (mScene)
         mNode = AE::findNode(mScene.get(), name.c_str());

@@ -1,6 +1,7 @@
 #include "game/game_elements/goals/anim_chip_counter.h"
 
 #include "animationeditor/scene_node.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_manager.h"
@@ -76,11 +77,12 @@ void AnimChipCounter::loadParameters(const pugi::xml_node& node)
     for (ProgressiveScene* display : {mProgressiveScene.get(), mBackProgressiveScene.get()})
         display->showCount(total);
 
-    mMaxChipsCount = getIntParameter(node, "maxChipsOnField");
-    createDestroyParticles(getStringParameter(node, "destroyParticle"));
+    mMaxChipsCount = ElementParameters::count(node, "maxChipsOnField", ElementParameters::kTally);
+    const std::string destroyParticle = getStringParameter(node, "destroyParticle");
+    createDestroyParticles(ElementParameters::knownEffect("destroyParticle", destroyParticle) ? destroyParticle : std::string());
 
     mIdleParticleName = getStringParameter(node, "idleParticle");
-    if (!mIdleParticleName.empty())
+    if (ElementParameters::knownEffect("idleParticle", mIdleParticleName))
         if (VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr())
             mIdleParticle = particles->createFX(mIdleParticleName, false);
 }

@@ -1,4 +1,6 @@
 #include "game/game_elements/goals/behavior_counter.h"
+#include "game/game_elements/core/element_names.h"
+#include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
@@ -48,8 +50,8 @@ void BehaviorCounter::loadParameters(const pugi::xml_node& node)
 {
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     mBehaviorName = getStringParameter(node, "behaviorName");
-    mBehaviorType = Behavior::typeFromName(mBehaviorName);
-    mTargetCount = getIntParameter(node, "targetCount");
+    mBehaviorType = ElementParameters::behaviour("behaviorName", mBehaviorName);
+    mTargetCount = ElementParameters::count(node, "targetCount", ElementParameters::kTally);
 
     bool owned = false;
     mSceneNode = resolveSceneNode(getStringParameter(node, "sceneName"), owned);

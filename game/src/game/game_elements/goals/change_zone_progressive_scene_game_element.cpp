@@ -2,6 +2,7 @@
 
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/chip.h"
@@ -44,9 +45,9 @@ void ChangeZoneProgressiveSceneGameElement::loadParameters(const pugi::xml_node&
     mOffsetX = ElementParameters::screenPoint(node, "OffsetX");
     mStepsCount = static_cast<std::uint32_t>(ElementParameters::count(node, "StepsCount", 0, 0, 1000));
     mCurrentStep = 0;
-    mActionChipBehavior = Behavior::typeFromName(getStringParameter(node, "ActionChipBehavior"));
-    mActionChipsGroup = getIntParameter(node, "ActionChipsGroup");
-    mTargetChipsCount = static_cast<std::uint32_t>(getIntParameter(node, "TargetChipsCount"));
+    mActionChipBehavior = ElementParameters::behaviour("ActionChipBehavior", getStringParameter(node, "ActionChipBehavior"));
+    mActionChipsGroup = ElementParameters::count(node, "ActionChipsGroup", ElementParameters::kChipGroup);
+    mTargetChipsCount = static_cast<std::uint32_t>(ElementParameters::count(node, "TargetChipsCount", ElementParameters::kTally));
     mCurrentChipsCount = 0;
 
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
