@@ -2,7 +2,8 @@
 // row line, a lit part is not lit twice, nine lit parts make a step, steps end the line at its end
 // position with the disappearance between steps blocking the count, a chip on the crossing counts
 // for both, the progress waits for both lines, a line without a scene still counts and steps, a
-// steps-groups count of 0, and a save in the middle that shows and keeps the lines and hears.
+// steps-groups count of 0, a line cut at the field's edge or refused off it, and a save in the
+// middle that shows and keeps the lines and hears.
 #include "game/game_elements/field_objects/ding_dong_game_element.h"
 #include "game/game_elements/core/game_trigger.h"
 
@@ -221,6 +222,30 @@ TEST_F(DingDong, ALineWithoutASceneStillCountsAndSteps)
     EXPECT_TRUE(element->mDing->done());
     EXPECT_TRUE(element->mDong->done());
     EXPECT_FLOAT_EQ(element->getProgress(), 1.0f);
+}
+
+TEST_F(DingDong, ALineWalkingOffTheFieldEndsAtItsEdgeAndALineStartingOffItIsRefused)
+{
+    VX::test::ScopedLogCapture log;
+    // Nine columns and rows 1..9: from column 7 one step reaches column 8; from row 3 upward, two reach row 1.
+    DingDongGameElement* element = bells({"line_xml", 3, 1, 0, 7, 2}, {"line_xml", 3, 0, -1, 3, 2});
+    EXPECT_EQ(element->mDing->mStepsCount, 1);
+    EXPECT_EQ(element->mDing->mStepMarkers.size(), 1u);
+    EXPECT_EQ(element->mDing->mEndPosition, 8);
+    EXPECT_EQ(element->mDong->mStepsCount, 2);
+    EXPECT_EQ(element->mDong->mEndPosition, 1);
+    EXPECT_TRUE(log.contains("DingDongGameElement \"LeftStepsCount\" = 3 walks the line off the field's columns 0..8; 1 is used",
+                             "WARNING"));
+    EXPECT_TRUE(log.contains("\"RightStepsCount\" = 3 walks the line off the field's rows 1..9; 2 is used", "WARNING"));
+    EXPECT_FALSE(log.hasError());
+
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(("<GameElement type=\"DingDongGameElement\">" + keys("Left", {"line_xml", 3, 1, 0, 12, 2}) +
+                                      keys("Right", {"line_xml", 3, 0, 1, 3, 2}) + "</GameElement>")
+                                         .c_str()));
+    DingDongGameElement outside(&elements(), extension.get());
+    EXPECT_FALSE(outside.initFromXml(document.child("GameElement")));
+    EXPECT_TRUE(log.contains("\"LeftInitialPos\" = 12 lies outside the field's columns 0..8; the element is left out", "ERROR"));
 }
 
 TEST_F(DingDong, ASaveInTheMiddleShowsAndKeepsTheLinesAndTheyStillHear)

@@ -86,7 +86,7 @@ void Boss2GameElement::loadParameters(const pugi::xml_node& node)
     }
     bossStage = kStanding;
     mTotalHits = 0;
-    mTargetHits = std::max(0, getIntParameter(node, "targetHits"));
+    mTargetHits = ElementParameters::count(node, "targetHits", ElementParameters::kTally);
 
     if (manager)
     {
@@ -95,9 +95,8 @@ void Boss2GameElement::loadParameters(const pugi::xml_node& node)
         goal_trigger::enlist(manager, mTrigger);
     }
     mComets = std::make_unique<CometPool>(
-        kCometGroups * kCometsPerHit, VX::Color(getFloatParameter(node, "TailsColorR"), getFloatParameter(node, "TailsColorG"),
-                                                getFloatParameter(node, "TailsColorB"), getFloatParameter(node, "TailsColorA")));
-    mDestination = {getFloatParameter(node, "RibbonsDestPointX"), getFloatParameter(node, "RibbonsDestPointY")};
+        kCometGroups * kCometsPerHit, ElementParameters::tint(node, "TailsColor"));
+    mDestination = ElementParameters::point(node, "RibbonsDestPointX", "RibbonsDestPointY");
 
     bool owned = false;
     const std::string display = getStringParameter(node, "ProgressScene");
@@ -107,10 +106,13 @@ void Boss2GameElement::loadParameters(const pugi::xml_node& node)
 
     mPositions = parsePositions(getStringParameter(node, "PositionsList"));
     // The boss can only be met where it stands: a shorter list asks fewer hits.
+    // The boss stands only on listed cells of the field: fewer cells ask fewer hits (none: no goal).
     if (static_cast<int>(mPositions.size()) < mTargetHits)
     {
-        VX::logMessage("WARNING: Boss2GameElement '%s' has %i positions for %i hits; it takes %i", name.c_str(),
-                       static_cast<int>(mPositions.size()), mTargetHits, static_cast<int>(mPositions.size()));
+        const std::string held = std::to_string(mPositions.size());
+        ElementParameters::warn("PositionsList", "has " + held + " positions for " + std::to_string(mTargetHits) +
+                                                     " hits; it takes " + held +
+                                                     (mPositions.empty() ? " (no goal)" : ""));
         mTargetHits = static_cast<int>(mPositions.size());
     }
     mHitSound = ElementSound("loc_4_3_boss_hitted_sound", VX::kSoundGroupEffects, kHitSoundPriority);

@@ -63,6 +63,11 @@ void DingDongGameElement::Line::loadParameters(const pugi::xml_node& node, const
     // The counts are read whatever the scene: a line without one still counts and steps.
     // A line moves over the field's cells: its counts and offsets stay within a few fields.
     mStepsCount = ElementParameters::count(node, key("StepsCount").c_str(), 0, 0, kMaxDingDongSteps);
+    mStepOffsetY = ElementParameters::count(node, key("StepOffsY").c_str(), 0, -kMaxDingDongSteps, kMaxDingDongSteps);
+    mStepOffsetX = ElementParameters::count(node, key("StepOffsX").c_str(), 0, -kMaxDingDongSteps, kMaxDingDongSteps);
+    mPosition = static_cast<std::uint32_t>(ElementParameters::count(node, key("InitialPos").c_str(), 0, 0, kMaxDingDongSteps));
+    keepOnField(prefix);
+    mEndPosition = static_cast<int>(mPosition) + mStepsCount * (mStepOffsetX != 0 ? mStepOffsetX : mStepOffsetY);
     mStepMarkers.assign(static_cast<std::size_t>(mStepsCount), nullptr);
     for (int i = 1; i <= mStepsCount; ++i)
         mStepMarkers[static_cast<std::size_t>(i - 1)] = markerOf(holder, "moving_step_" + std::to_string(i), sceneName);
@@ -70,14 +75,9 @@ void DingDongGameElement::Line::loadParameters(const pugi::xml_node& node, const
         mPartMarkers[static_cast<std::size_t>(j)] = markerOf(holder, "part_" + std::to_string(kParts - j), sceneName);
     mDisappearanceMarker = markerOf(holder, "disappearance", sceneName);
 
-    mStepOffsetY = ElementParameters::count(node, key("StepOffsY").c_str(), 0, -kMaxDingDongSteps, kMaxDingDongSteps);
-    mStepOffsetX = ElementParameters::count(node, key("StepOffsX").c_str(), 0, -kMaxDingDongSteps, kMaxDingDongSteps);
-    mPosition = static_cast<std::uint32_t>(ElementParameters::count(node, key("InitialPos").c_str(), 0, 0, kMaxDingDongSteps));
-    mEndPosition = static_cast<int>(mPosition) + mStepsCount * (mStepOffsetX != 0 ? mStepOffsetX : mStepOffsetY);
-
     mTrigger = goal_trigger::watchDestroyedChips(mOwner->manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
 
-    mStepsGroupsCount = getIntParameter(node, key("StepsGroupsCount").c_str());
+    mStepsGroupsCount = ElementParameters::count(node, key("StepsGroupsCount").c_str(), 0, 0, kMaxDingDongSteps);
     if (mStepsGroupsCount < 1)
     {
         VX::logMessage("WARNING: DingDongGameElement '%s': %sStepsGroupsCount %d is below 1; one group is used",
@@ -89,6 +89,35 @@ void DingDongGameElement::Line::loadParameters(const pugi::xml_node& node, const
     mFilledClusters.fill(false);
 
     mSound = ElementSound("lenta_color_sound");
+}
+
+void DingDongGameElement::Line::keepOnField(const std::string& prefix)
+{
+    // The position is a column of the field for a line stepping along x, a row otherwise; a line
+    // whose steps leave the field could never be done.
+    const bool columns = mStepOffsetX != 0;
+    const int step = columns ? mStepOffsetX : mStepOffsetY;
+    const int first = columns ? 0 : 1;
+    const int last = columns ? ElementParameters::fieldWidth() - 1 : ElementParameters::fieldHeight();
+    if (step == 0 || last < first)
+        return;
+    const int start = static_cast<int>(mPosition);
+    const std::string lines = (columns ? " columns " : " rows ") + std::to_string(first) + ".." + std::to_string(last);
+    if (start < first || start > last)
+    {
+        ElementParameters::refuse((prefix + "InitialPos").c_str(),
+                                  "= " + std::to_string(start) + " lies outside the field's" + lines);
+        mStepsCount = 0;
+    }
+    int steps = 0;
+    while (steps < mStepsCount && start + (steps + 1) * step >= first && start + (steps + 1) * step <= last)
+        ++steps;
+    if (steps == mStepsCount)
+        return;
+    ElementParameters::warn((prefix + "StepsCount").c_str(), "= " + std::to_string(mStepsCount) +
+                                                               " walks the line off the field's" + lines + "; " +
+                                                               std::to_string(steps) + " is used");
+    mStepsCount = steps;
 }
 
 bool DingDongGameElement::Line::disappearing() const

@@ -72,6 +72,8 @@ public:
         ElementSound mSound;
 
     private:
+        // Cuts the steps at the field's edge (one WARNING); a start off the field refuses the element.
+        void keepOnField(const std::string& prefix);
         void onChipsDestroyed(std::vector<Chip*>* chips);
         void step();
         // The line as the saved steps and lit parts show it, no animation running.
