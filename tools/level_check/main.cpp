@@ -1,4 +1,5 @@
-// level_check [--media DIR] [--expect | --strict] [--back SCENE] LEVEL... [--back SCENE LEVEL...]...
+// level_check [--media DIR] [--expect | --strict] [--resource NAME FILE]... [--back SCENE] LEVEL...
+//             [--back SCENE LEVEL...]...
 //
 // Loads level files through the game's own level loader, without a window, on the built media
 // (DIR, by default the "media" folder beside this program), fades the field in until its elements
@@ -8,6 +9,8 @@
 // resource name of the media ("level_puzzle_1_1_xml").
 // --back: the levels after it play over that scene of the media, as a mode shows one behind its
 // levels ("@back" references name its nodes); "" for none again.
+// --resource: FILE is the media's resource NAME for every level (a kind's own file a level names,
+// such as a parking lot or a water path's targets).
 //
 // Exit 0 when no level logged an ERROR (with --strict: nor a WARNING), 1 otherwise, 2 on bad
 // arguments, 77 when the media holds no content.
@@ -210,6 +213,7 @@ int main(int argc, char** argv)
     bool strict = false;
     std::vector<std::pair<std::string, std::string>> arguments; // level, back scene
     std::string backScene;
+    std::vector<std::pair<std::string, std::string>> resources; // name, file
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
@@ -217,6 +221,11 @@ int main(int argc, char** argv)
             media = std::string(argv[++i]) + "/";
         else if (argument == "--back" && i + 1 < argc)
             backScene = argv[++i];
+        else if (argument == "--resource" && i + 2 < argc)
+        {
+            resources.emplace_back(argv[i + 1], argv[i + 2]);
+            i += 2;
+        }
         else if (argument == "--expect")
             expect = true;
         else if (argument == "--strict")
@@ -231,7 +240,7 @@ int main(int argc, char** argv)
     }
     if (arguments.empty())
     {
-        std::fprintf(stderr, "usage: level_check [--media DIR] [--expect] LEVEL...\n");
+        std::fprintf(stderr, "usage: level_check [--media DIR] [--expect | --strict] [--resource NAME FILE]... LEVEL...\n");
         return 2;
     }
     if (!fs::exists(media + "config.lua"))
@@ -260,6 +269,16 @@ int main(int argc, char** argv)
     texts.loadLocalization();
     allocators.init();
     AE::sceneFormatVersion = 1; // the game's scenes, as the game application sets it
+
+    for (const auto& [name, file] : resources)
+    {
+        if (!fs::is_regular_file(file))
+        {
+            std::fprintf(stderr, "level_check: no file %s\n", file.c_str());
+            return 2;
+        }
+        files.mapFile("default", name, levelFiles->add(file));
+    }
 
     // Files named on their own: a folder walk leaves them to their own entry and its back scene.
     std::vector<fs::path> named;
