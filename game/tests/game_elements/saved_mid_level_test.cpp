@@ -17,6 +17,7 @@
 #include "game/game_elements/field_objects/hidden_object_game_element.h"
 #include "game/game_elements/field_objects/path_game_element.h"
 #include "game/game_elements/field_objects/rotor_game_element.h"
+#include "game/game_elements/field_objects/row_game_element.h"
 #include "game/game_elements/field_objects/vata_game_element.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
@@ -138,7 +139,7 @@ const std::map<std::string, std::string> kLostOnLoad = {
 };
 
 // What an element draws from that its saved members do not show, by type name: the light and the
-// chips its comets carry to it, the water's scroll, where the cars and the cloud stand, how far a
+// chips its comets carry to it, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a
 // hidden object has appeared. A save that loses it shows here just after the load.
 std::string savedMidNumber(const char* name, double value)
 {
@@ -171,6 +172,11 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
          for (std::size_t i = 0; i < carried.size(); ++i)
              text += savedMidNumber("cluster", std::min<double>(carried[i], rotor.mClusters[i].mTargetChipsCount));
          return text;
+     }},
+    {"RowGameElement",
+     [](IGameElement& element) {
+         auto& totem = static_cast<RowGameElement&>(element);
+         return savedMidNumber("hits", totem.mHP - (totem.mWaveFlying && totem.mHitPending ? 1 : 0));
      }},
     {"PathGameElement",
      [](IGameElement& element) { return savedMidNumber("water", static_cast<PathGameElement&>(element).mTime); }},
