@@ -430,26 +430,11 @@ TEST_F(RelaxMode, ADamagedTreeFileIsReportedAndTheGameStartsAfresh)
     }
 }
 
-// The profile's relax record as a save file holds it.
-struct RelaxRecordFile
-{
-    RelaxProfileInfo& record;
-    int save(SaveGameOutputSerializer& archive)
-    {
-        record.saveProgress(archive);
-        return 0;
-    }
-    int load(SaveGameInputSerializer& archive)
-    {
-        record.loadProgress(archive);
-        return 0;
-    }
-};
-
-// A relax game left running, saved by the code from before the level saves kept more of the kinds
-// (nothing the relax game writes changed then): the profile's record "save_game/relax_before.dat"
-// and the tree's file "save_game/relax_tree_before.dat" were written by this test with
-// VX_WRITE_SAVE_FIXTURES set. Continued, it loads quietly with its level, count, points and chips.
+// A relax game left running, in the format from before the level saves kept more of the kinds: the
+// relax field places none of them, so nothing it writes changed then. The profile's mode records
+// "save_game/relax_before.dat" and the tree's file "save_game/relax_tree_before.dat" were written by
+// this test with VX_WRITE_SAVE_FIXTURES set. Continued, the game loads quietly with its level,
+// points and chips, and plays on.
 TEST_F(RelaxMode, AGameSavedBeforeTheLevelSavesKeptMoreStillContinues)
 {
     const std::string recordFixture = VX_TEST_DATA_DIR "/save_game/relax_before.dat";
@@ -467,8 +452,7 @@ TEST_F(RelaxMode, AGameSavedBeforeTheLevelSavesKeptMoreStillContinues)
         enter("MainMenu");
         SaveGameOutputSerializer out;
         out.appendRoot();
-        RelaxRecordFile file{record()};
-        out.saveObject("RelaxProfileInfo", file);
+        out.saveObject("mGameModesInfoManager", data().mGameModesInfoManager);
         std::ofstream(recordFixture, std::ios::binary) << encodeSaveGameContainer(out.printText());
         std::ifstream tree(treeFile, std::ios::binary);
         std::ofstream(treeFixture, std::ios::binary) << tree.rdbuf();
@@ -481,8 +465,7 @@ TEST_F(RelaxMode, AGameSavedBeforeTheLevelSavesKeptMoreStillContinues)
     };
     SaveGameInputSerializer in;
     ASSERT_EQ(in.loadFromBytes(readAll(recordFixture), recordFixture), 0) << recordFixture;
-    RelaxRecordFile file{record()};
-    ASSERT_EQ(in.loadObject("RelaxProfileInfo", file), 0);
+    ASSERT_EQ(in.loadObject("mGameModesInfoManager", data().mGameModesInfoManager), 0);
     ASSERT_TRUE(record().mPlayedGameState);
     const std::string bytes = readAll(treeFixture);
     ASSERT_FALSE(bytes.empty()) << treeFixture;
