@@ -217,7 +217,7 @@ TEST_F(ChipFire, AfterALoadBothFiresStillHearTheirChips)
     ASSERT_NE(counting->mChip, nullptr);
     destroy({plain->mChip, counting->mChip});
     EXPECT_FLOAT_EQ(plain->getProgress(), 0.5f);
-    EXPECT_EQ(counting->mStartSteps, 0);
+    EXPECT_EQ(counting->mStartSteps, 4) << "the saved step total, 10, less the 5 counts left and one";
 }
 
 } // namespace

@@ -121,17 +121,50 @@ TEST_F(FireflyPuzzle, AFireflyHopsOnItsFirstHitAndIsCaughtOnItsSecond)
     EXPECT_TRUE(row->mFlock.mFireOnChipList[1]->mActive) << "the next one flies in";
 }
 
-TEST_F(FireflyPuzzle, ALoadedArrayWaitsForTheFieldAndASecondThenFliesInFromOffTheScreen)
+// A loaded array stands on the chips it stood on; a save from before the chips were kept waits for
+// the field and a second, then flies in from off the screen.
+TEST_F(FireflyPuzzle, ALoadedArrayStandsOnItsChipsAndAnOlderSaveFliesInOnceTheFieldHasAppeared)
 {
     ChipFireArray* row = make<ChipFireArray>("ChipFireArray", 2, 4, 2);
     ASSERT_NO_FATAL_FAILURE(catchOne(*row));
     ASSERT_NO_FATAL_FAILURE(catchOne(*row)); // the second hit catches record 0
     ASSERT_NO_FATAL_FAILURE(catchOne(*row)); // a hit on record 1, not a catch
+    for (int i = 0; i < 90; ++i)
+        row->update(1.0f / 60.0f); // every hop landed
+    std::vector<VX::Vector2<float>> stoodOn, stoodAt;
+    for (FireOnChip* fire : active(*row))
+    {
+        stoodOn.push_back(fire->mChip->mPosition);
+        stoodAt.push_back(fire->mPosition);
+    }
     const std::string saved = saveElements();
+    {
+        ChipFireArray* loaded = nullptr;
+        ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+            goal = new element_test::HeldGoal();
+            elements().addElement(goal);
+            loaded = build<ChipFireArray>("ChipFireArray", block(2, 4, 2));
+        }));
+        ASSERT_EQ(active(*loaded).size(), stoodOn.size());
+        loaded->update(1.0f / 60.0f);
+        for (std::size_t i = 0; i < stoodOn.size(); ++i)
+        {
+            const FireOnChip& fire = *active(*loaded)[i];
+            ASSERT_NE(fire.mChip, nullptr);
+            EXPECT_EQ(fire.mChip->mPosition, stoodOn[i]);
+            EXPECT_NEAR(fire.mPosition.x, stoodAt[i].x, 0.01f) << "no flight";
+            EXPECT_NEAR(fire.mPosition.y, stoodAt[i].y, 0.01f);
+            EXPECT_FALSE(field->getCell(int(stoodOn[i].x), int(stoodOn[i].y))->mClickable);
+        }
+        ASSERT_NO_FATAL_FAILURE(catchOne(*loaded));
+        EXPECT_FLOAT_EQ(loaded->getProgress(), 0.5f);
+    }
 
     // As the level file builds it again, and as a save with more fireflies than the level makes.
-    const std::string longer = std::regex_replace(saved, std::regex("size=\"4\""), "size=\"6\"");
-    for (const std::string& save : {saved, longer})
+    const std::string older = std::regex_replace(saved, std::regex("<mChipPosition[^>]*/>"), "");
+    ASSERT_NE(older, saved);
+    const std::string longer = std::regex_replace(older, std::regex("size=\"4\""), "size=\"6\"");
+    for (const std::string& save : {older, longer})
     {
         ChipFireArray* loaded = nullptr;
         ASSERT_NO_FATAL_FAILURE(reloadElements(save, [&] {
@@ -196,7 +229,7 @@ TEST_F(FireflyPuzzle, AfterALoadThePuzzlesFirstBatchIsBackAndHeard)
     for (FireOnChip* fire : active(*loaded))
         EXPECT_NE(fire->mChip, nullptr);
     ASSERT_NO_FATAL_FAILURE(catchOne(*loaded));
-    EXPECT_NEAR(loaded->getProgress(), 1.0f / 3.0f, 1e-6f);
+    EXPECT_NEAR(loaded->getProgress(), 2.0f / 3.0f, 1e-6f) << "the catch before the save counts too";
 }
 
 } // namespace

@@ -4,18 +4,29 @@
 // started again. The loaded game must equal the one that went on unsaved: every element's progress
 // and saved members, the chips, the cells, the points and the moves, and it must go on the same way
 // over the same moves to the same outcome. Each factory row is played on a level of ours and on the
-// first shipped level that places it.
+// first shipped level that places it. One moment falls just after a move's first chips were
+// destroyed, while the comets and waves they set off are in flight.
 #include "field_object_levels.h"
 
 #include "core/file_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/game_element_factory.h"
+#include "game/game_elements/core/scene_progress_with_ribbons.h"
+#include "game/game_elements/field_objects/cars_game_element.h"
+#include "game/game_elements/field_objects/darkness_game_element.h"
+#include "game/game_elements/field_objects/hidden_object_game_element.h"
+#include "game/game_elements/field_objects/path_game_element.h"
+#include "game/game_elements/field_objects/rotor_game_element.h"
+#include "game/game_elements/field_objects/row_game_element.h"
+#include "game/game_elements/field_objects/vata_game_element.h"
 #include "game/game_field/game_field_properties.h"
+#include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
 #include "support/mode_back_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -112,22 +123,82 @@ const SavedMidRestart kRestartsOnLoad[] = {
     {"PathTwoGameElement", "mPlayerActions", kSavedMidMoveCount},
     {"RowGameElement", "mActionsCount", kSavedMidMoveCount},
     {"Boss2GameElement", "bossStage", "a boss just hit appears at its next place at once, without the return delay"},
+    {"BurningChipsTrainingGameElement", "mColor",
+     "its hint's tint follows the field's fade-in, which a continued field has finished"},
+    {"BurningChipsTrainingGameElement", "mCurrentAnimTime", "the step's hint marker plays again from its start"},
 };
 
 // Factory rows whose kinds still lose what the player did when a level is saved in the middle, with
 // what is lost. A level that places one may differ after a load; each must still differ on a level
 // that places it, or it comes off this list.
 const std::map<std::string, std::string> kLostOnLoad = {
-    {"ChipFireArray", "its fires stand where they started, their cells clickable again"},
-    {"Fire on Chip Countdown", "its count of put-out fires"},
-    {"ChipsZumaQueue", "the roundels taken"},
-    {"FlurnBankGameElement", "its progress comes back otherwise"},
-    {"Put Chip Counter", "its count comes back otherwise"},
-    {"PuzzleSvetlyak", "the fireflies caught"},
-    {"TetrisGameElement", "the lines cleared"},
-    {"TetrisTwoGameElement", "the lines cleared"},
-    {"UnlimitedFireArray", "its fires' cells clickable again"},
-    {"UnlimitedTetrisTwo", "the game ends otherwise after a load"},
+    {"FlurnBankGameElement", "comes back whole, but the rest of the move cascades otherwise after a load (the field's "
+                             "effects draw the shared random numbers in another order) and its few chips weigh heavily"},
+    {"UnlimitedTetrisTwo", "comes back whole, but the rest of the move cascades otherwise after a load (the field's "
+                           "effects draw the shared random numbers in another order), which builds other blocks"},
+};
+
+// What an element draws from that its saved members do not show, by type name: the light and the
+// chips its comets carry to it, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a
+// hidden object has appeared. A save that loses it shows here just after the load.
+std::string savedMidNumber(const char* name, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%s=\"%.4f\"\n", name, value);
+    return text;
+}
+using SavedMidDrawn = std::string (*)(IGameElement&);
+const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
+    {"DarknessGameElement",
+     [](IGameElement& element) {
+         auto& darkness = static_cast<DarknessGameElement&>(element);
+         if (!darkness.mProgress || !darkness.mProgress->mProgressiveScene)
+             return std::string();
+         double carried = darkness.mProgress->mProgressiveScene->mTargetValue;
+         for (const float amount : darkness.mProgress->mRibbons.undelivered())
+             carried += amount;
+         return savedMidNumber("light", carried * darkness.radiusSpan() + darkness.mInitialRadius);
+     }},
+    {"RotorGameElement",
+     [](IGameElement& element) {
+         auto& rotor = static_cast<RotorGameElement&>(element);
+         std::array<double, 4> carried{};
+         for (std::size_t i = 0; i < carried.size(); ++i)
+             carried[i] = rotor.mClusters[i].mCurrentCollectedChipsCount;
+         for (const float index : rotor.mComets->undelivered())
+             if (index >= 0.0f && index < 4.0f)
+                 carried[std::size_t(index)] += 1.0;
+         std::string text;
+         for (std::size_t i = 0; i < carried.size(); ++i)
+             text += savedMidNumber("cluster", std::min<double>(carried[i], rotor.mClusters[i].mTargetChipsCount));
+         return text;
+     }},
+    {"RowGameElement",
+     [](IGameElement& element) {
+         auto& totem = static_cast<RowGameElement&>(element);
+         return savedMidNumber("hits", totem.mHP - (totem.mWaveFlying && totem.mHitPending ? 1 : 0));
+     }},
+    {"PathGameElement",
+     [](IGameElement& element) { return savedMidNumber("water", static_cast<PathGameElement&>(element).mTime); }},
+    {"CarsGameElement",
+     [](IGameElement& element) {
+         std::string text;
+         for (const CarsGameElement::Car& car : static_cast<CarsGameElement&>(element).mCars)
+             text += savedMidNumber("x", car.x) + savedMidNumber("y", car.y);
+         return text;
+     }},
+    {"VataGameElement",
+     [](IGameElement& element) {
+         auto& cloud = static_cast<VataGameElement&>(element);
+         return savedMidNumber("balance", cloud.mBalance) +
+                savedMidNumber("x", cloud.mNode ? cloud.mNode->getWorldPosition().x : 0.0f);
+     }},
+    {"HiddenObjectGameElement",
+     [](IGameElement& element) {
+         auto& hidden = static_cast<HiddenObjectGameElement&>(element);
+         const bool playing = hidden.mAppearingNode && hidden.mAppearingNode->isPlaying();
+         return savedMidNumber("appearing", playing ? hidden.mAppearingNode->getMaxCurrentTime() : -1.0);
+     }},
 };
 
 // Factory rows that no level places, with the reason.
@@ -140,6 +211,7 @@ struct SavedMidSnapshot
     std::vector<std::string> types;
     std::vector<float> progress;
     std::vector<std::string> members;
+    std::vector<std::string> drawn; // kSavedMidDrawn's, empty for the other kinds
     std::string chips;
     std::string cells;
     std::uint32_t points = 0;
@@ -150,7 +222,8 @@ struct SavedMidSnapshot
 
 // The save texts `a` and `b` are equal but for numbers within a frame's worth of each other
 // (a timer's 1/60 s, or as much in a thousandth of the value); else the first line that differs.
-std::string firstSavedDifference(const std::string& a, const std::string& b, const std::string& restarting = {})
+std::string firstSavedDifference(const std::string& a, const std::string& b,
+                                 const std::vector<std::string>& restarting = {})
 {
     std::istringstream left(a), right(b);
     std::string la, lb;
@@ -161,8 +234,9 @@ std::string firstSavedDifference(const std::string& a, const std::string& b, con
             return {};
         if (moreA != moreB)
             return "saved: " + (moreA ? la : std::string("(end)")) + "\nloaded: " + (moreB ? lb : std::string("(end)"));
-        if (la == lb || (!restarting.empty() && la.find("<" + restarting + " ") != std::string::npos &&
-                         lb.find("<" + restarting + " ") != std::string::npos))
+        if (la == lb || std::any_of(restarting.begin(), restarting.end(), [&](const std::string& member) {
+                return la.find("<" + member + " ") != std::string::npos && lb.find("<" + member + " ") != std::string::npos;
+            }))
             continue;
         // Numbers in quotes compared with a tolerance, everything else exactly.
         std::size_t i = 0, j = 0;
@@ -194,9 +268,12 @@ std::string firstSavedDifference(const std::string& a, const std::string& b, con
 }
 
 // The plain player's script: per move, the seconds after the swap at which the game is saved
-// (0: not saved); every move runs 4 s. The moments fall mid-flight (comets, waves, falling chips),
-// within the delayed releases and after the board settled.
-const float kSavedMidMoments[] = {1.2f, 0.0f, 2.5f, 0.0f, 3.9f, 0.0f};
+// (0: not saved; kSavedMidFirstBlow: 0.1 s after the frame in which the move first destroyed
+// chips); every move runs 4 s. The moments fall mid-flight (comets, waves, falling chips), within
+// the delayed releases and after the board settled.
+constexpr float kSavedMidFirstBlow = -1.0f;
+constexpr float kSavedMidSwap = 0.12f;
+const float kSavedMidMoments[] = {1.2f, kSavedMidFirstBlow, 2.5f, 0.0f, 3.9f, 0.0f};
 constexpr float kSavedMidMove = 4.0f;
 // What another cascade may change of an element's progress.
 constexpr float kSavedMidCascade = 0.15f;
@@ -269,6 +346,8 @@ protected:
             out.appendRoot();
             out.saveObject("element", *element);
             shot.members.push_back(out.printText());
+            const auto drawn = kSavedMidDrawn.find(shot.types.back());
+            shot.drawn.push_back(drawn == kSavedMidDrawn.end() ? std::string() : drawn->second(*element));
         }
         {
             // As a set: the pool hands out its chips in another order after a load.
@@ -351,18 +430,51 @@ protected:
     {
         mStep = std::uint32_t(index);
         mFrameOfStep = 0;
-        const float until = kSavedMidMoments[index] > 0.0f ? kSavedMidMoments[index] : kSavedMidMove;
+        const float moment = kSavedMidMoments[index];
+        // The first blow is looked for once the swap has gone through and counted (0.1 s).
+        const float until = moment > 0.0f ? moment : moment == kSavedMidFirstBlow ? kSavedMidSwap : kSavedMidMove;
+        const std::set<const Chip*> before = liveChips();
         if (mode->mLevelFailed || field->isLevelCompleted())
             run(until);
         else
             ASSERT_NO_FATAL_FAILURE(plainMove(until));
+        mMomentAt[index] = until;
+        if (moment == kSavedMidFirstBlow)
+            mMomentAt[index] = until + runToFirstBlow(before);
+    }
+    std::set<const Chip*> liveChips() const
+    {
+        std::set<const Chip*> chips;
+        for (const auto& chip : field->workingGrid()->mChips)
+            if (chip && !chip->mDestroyed)
+                chips.insert(chip.get());
+        return chips;
+    }
+    // Frames until a chip of `before` has been destroyed (at most most of a move), then 0.1 s on;
+    // the seconds run.
+    float runToFirstBlow(const std::set<const Chip*>& before)
+    {
+        constexpr float kFrameSeconds = 1.0f / 60.0f;
+        const auto blown = [&] {
+            const std::set<const Chip*> now = liveChips();
+            return std::any_of(before.begin(), before.end(), [&](const Chip* chip) { return !now.count(chip); });
+        };
+        float ran = 0.0f;
+        while (!blown() && ran < kSavedMidMove - 0.5f) {
+            frame();
+            ran += kFrameSeconds;
+        }
+        run(0.1f);
+        return ran + 0.1f;
     }
     // The rest of move `index` after its moment.
     void restOf(std::size_t index)
     {
-        if (kSavedMidMoments[index] > 0.0f)
-            run(kSavedMidMove - kSavedMidMoments[index]);
+        if (kSavedMidMoments[index] != 0.0f)
+            run(kSavedMidMove - mMomentAt[index]);
     }
+    // The seconds into each move at which its moment fell in the game played last.
+    std::array<float, std::size(kSavedMidMoments)> mMomentAt{};
 
     // How much of two games must agree. Just loaded: everything. At the end of the move that was
     // saved: every element's progress within kSavedMidCascade, and the level's end: the chips
@@ -371,12 +483,13 @@ protected:
     // little, never back to where it started. After later moves: the level's end and the moves.
     enum class Agreement { Everything, Progress, Outcome };
 
-    static std::string restartingMember(const std::string& type)
+    static std::vector<std::string> restartingMembers(const std::string& type)
     {
+        std::vector<std::string> members;
         for (const SavedMidRestart& restart : kRestartsOnLoad)
             if (type == restart.type)
-                return restart.member;
-        return {};
+                members.push_back(restart.member);
+        return members;
     }
     // Where `loaded` differs from `kept`; empty when equal.
     static std::string differences(const SavedMidSnapshot& kept, const SavedMidSnapshot& loaded, Agreement agreement)
@@ -388,9 +501,13 @@ protected:
             std::string what;
             const float tolerance = agreement == Agreement::Everything ? 1e-3f : kSavedMidCascade;
             if (std::fabs(kept.progress[i] - loaded.progress[i]) > tolerance)
-                what = "progress " + std::to_string(kept.progress[i]) + " became " + std::to_string(loaded.progress[i]);
+                what = "progress " + std::to_string(kept.progress[i]) + " became " + std::to_string(loaded.progress[i]) +
+                       "\n" + firstSavedDifference(kept.members[i], loaded.members[i]);
             else if (agreement == Agreement::Everything)
-                what = firstSavedDifference(kept.members[i], loaded.members[i], restartingMember(kept.types[i]));
+                what = firstSavedDifference(kept.members[i], loaded.members[i], restartingMembers(kept.types[i]));
+            if (what.empty() && agreement == Agreement::Everything)
+                if (const std::string drawn = firstSavedDifference(kept.drawn[i], loaded.drawn[i]); !drawn.empty())
+                    what = "draws from " + drawn;
             if (!what.empty())
                 found += kept.types[i] + ": " + what + "\n";
         }
@@ -432,6 +549,7 @@ protected:
             Saved saved;
             std::uint32_t moves = 0;      // the field's count at the save
             std::uint32_t frameOfStep = 0;
+            float at = 0.0f; // seconds into the move
             std::vector<SavedMidSnapshot> shown; // at the save, then after each move
         };
         std::vector<std::optional<Moment>> moments(kMoves);
@@ -444,11 +562,12 @@ protected:
         seedEachFrame();
         for (std::size_t i = 0; i < kMoves; ++i) {
             ASSERT_NO_FATAL_FAILURE(swapOf(i));
-            if (kSavedMidMoments[i] > 0.0f && !mode->mLevelFailed && !field->isLevelCompleted()) {
+            if (kSavedMidMoments[i] != 0.0f && !mode->mLevelFailed && !field->isLevelCompleted()) {
                 Moment& moment = moments[i].emplace();
                 moment.saved = saveAsTheMode();
                 moment.moves = field->mFieldController->mMoveCounter;
                 moment.frameOfStep = mFrameOfStep;
+                moment.at = mMomentAt[i];
                 moment.shown.push_back(snapshot(moment.moves));
             }
             ASSERT_NO_FATAL_FAILURE(restOf(i));
@@ -461,12 +580,14 @@ protected:
             if (!moments[from])
                 continue;
             const Moment& moment = *moments[from];
-            SCOPED_TRACE("saved " + std::to_string(kSavedMidMoments[from]) + " s into move " + std::to_string(from + 1));
+            const std::string at = std::to_string(moment.at) + " s into move " + std::to_string(from + 1);
+            SCOPED_TRACE("saved " + at);
             beforeEachFrame = {};
             ASSERT_NO_FATAL_FAILURE(loadIntoTheLevelStartedAgain(level, moment.saved));
             seedEachFrame();
             mStep = std::uint32_t(from);
             mFrameOfStep = moment.frameOfStep;
+            mMomentAt[from] = moment.at;
             const std::uint32_t loadedMoves = field->mFieldController->mMoveCounter;
             std::string found = differences(moment.shown[0], snapshot(loadedMoves), Agreement::Everything);
             std::string when = "just loaded";
@@ -482,8 +603,7 @@ protected:
                 when = "at the end of move " + std::to_string(i + 1);
             }
             if (!found.empty())
-                differing.push_back(when + ", saved " + std::to_string(kSavedMidMoments[from]) + " s into move " +
-                                    std::to_string(from + 1) + ":\n" + found);
+                differing.push_back(when + ", saved " + at + ":\n" + found);
         }
     }
     // A listed row excuses what its levels show.

@@ -18,8 +18,10 @@
 #include "game/game_modes/relax_mode/wonder_tree.h"
 #include "game/rank_system/rank_system.h"
 #include "game/main_menu/message_wnd.h"
+#include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 #include "core/string_utils.h"
 #include "core/user_data_folder.h"
 #include "text/text_manager.h"
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -425,6 +428,57 @@ TEST_F(RelaxMode, ADamagedTreeFileIsReportedAndTheGameStartsAfresh)
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a save file");
         }
     }
+}
+
+// A relax game left running, in the format from before the level saves kept more of the kinds: the
+// relax field places none of them, so nothing it writes changed then. The profile's mode records
+// "save_game/relax_before.dat" and the tree's file "save_game/relax_tree_before.dat" were written by
+// this test with VX_WRITE_SAVE_FIXTURES set. Continued, the game loads quietly with its level,
+// points and chips, and plays on.
+TEST_F(RelaxMode, AGameSavedBeforeTheLevelSavesKeptMoreStillContinues)
+{
+    const std::string recordFixture = VX_TEST_DATA_DIR "/save_game/relax_before.dat";
+    const std::string treeFixture = VX_TEST_DATA_DIR "/save_game/relax_tree_before.dat";
+    constexpr std::uint32_t kSavedLevel = 1, kSavedPoints = 1234;
+    constexpr std::size_t kSavedChips = 81;
+    std::string folder;
+    ASSERT_EQ(VX::getUserDataFolder(kSaveGameSubFolder, folder), 0);
+    const std::string treeFile = folder + "relax_progress" + std::to_string(mProperties->getCurrentProfileId()) + ".dat";
+    if (std::getenv("VX_WRITE_SAVE_FIXTURES")) {
+        play();
+        destroyChips(30);
+        ASSERT_TRUE(runUntil([&] { return mRelax->getProgress().getLevel() == 1; }));
+        field().mGamePoints = kSavedPoints;
+        enter("MainMenu");
+        SaveGameOutputSerializer out;
+        out.appendRoot();
+        out.saveObject("mGameModesInfoManager", data().mGameModesInfoManager);
+        std::ofstream(recordFixture, std::ios::binary) << encodeSaveGameContainer(out.printText());
+        std::ifstream tree(treeFile, std::ios::binary);
+        std::ofstream(treeFixture, std::ios::binary) << tree.rdbuf();
+        GTEST_SKIP() << "written at level " << record().mLevel << ", " << record().mCollectedChipCount
+                     << " chips collected, " << record().mChipDefs.size() << " chips";
+    }
+    const auto readAll = [](const std::string& name) {
+        std::ifstream file(name, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    };
+    SaveGameInputSerializer in;
+    ASSERT_EQ(in.loadFromBytes(readAll(recordFixture), recordFixture), 0) << recordFixture;
+    ASSERT_EQ(in.loadObject("mGameModesInfoManager", data().mGameModesInfoManager), 0);
+    ASSERT_TRUE(record().mPlayedGameState);
+    const std::string bytes = readAll(treeFixture);
+    ASSERT_FALSE(bytes.empty()) << treeFixture;
+    std::ofstream(treeFile, std::ios::binary) << bytes;
+
+    mRelax->continueSavedGame = true;
+    enter("RelaxGameMode");
+    EXPECT_EQ(mRelax->getProgress().getLevel(), kSavedLevel);
+    EXPECT_EQ(mRelax->getWonderTree()->stageIndex, kSavedLevel);
+    EXPECT_EQ(field().mGamePoints, kSavedPoints);
+    EXPECT_EQ(std::size_t(chipsOnField()), kSavedChips);
+    destroyChips(5);
+    ASSERT_TRUE(runUntil([&] { return mRelax->getProgress().getCollectedChips() >= 5; })) << "the game plays on";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "core/random.h"
+#include "game/game_elements/arcade/field_cells.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_scene.h"
@@ -15,13 +16,18 @@
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/tails/sin_wave_ribbon.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kPlacementDraws = 20;
 constexpr float kDepthBound = 1000000.0f;
+// The saved chip position of a fire without a chip.
+const VX::Vector2<float> kFireWithoutChip{-1.0f, -1.0f};
 
 // size x rand15()/32767 truncated; a size of 0 draws 0.
 int drawIndex(int size)
@@ -84,9 +90,29 @@ void ChipFireGameElement::activate()
 
 void ChipFireGameElement::deactivate() { goal_trigger::switchOff(mChipDestroyingInspectingTrigger); }
 
-// Only "mActive" is saved: the trigger comes back as activate left it, and the fire, without a
-// chip, flies to one on the next update.
 void ChipFireGameElement::restoreAfterLoad() { goal_trigger::switchOn(mChipDestroyingInspectingTrigger); }
+
+int ChipFireGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    out.saveInt("mCatches", mCatches);
+    return out.saveVector2("mChipPosition", mChip && !mChip->mDestroyed ? mChip->mPosition : kFireWithoutChip);
+}
+
+int ChipFireGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    in.loadInt("mCatches", mCatches);
+    mCatches = std::max(mCatches, 0);
+    // The fire stands on its chip again; without one (an older save) it flies to a random chip on
+    // the next update.
+    VX::Vector2<float> position = kFireWithoutChip;
+    in.loadVector2("mChipPosition", position);
+    mChip = chipAtSavedPosition(owner, position);
+    if (mChip && mTail)
+        mTail->start(chipPoint(*mChip), chipPoint(*mChip));
+    return result;
+}
 
 float ChipFireGameElement::getProgress()
 {
@@ -257,6 +283,34 @@ void ChipFireCountDownGameElement::onSpared()
         return;
     if (mCountsLeft > -1)
         --mCountsLeft;
+}
+
+int ChipFireCountDownGameElement::save(SaveGameOutputSerializer& out)
+{
+    ChipFireGameElement::save(out);
+    out.saveInt("mCountsLeft", mCountsLeft);
+    out.saveInt("mStartSteps", mStartSteps);
+    return out.saveFloat("mTimeLeft", mTimeLeft);
+}
+
+int ChipFireCountDownGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = ChipFireGameElement::load(in);
+    in.loadInt("mCountsLeft", mCountsLeft);
+    mCountsLeft = std::clamp(mCountsLeft, -1, std::max(mMaxCounts, -1));
+    in.loadInt("mStartSteps", mStartSteps);
+    in.loadFloat("mTimeLeft", mTimeLeft);
+    if (!std::isfinite(mTimeLeft))
+        mTimeLeft = mStartTime;
+    updateCount();
+    return result;
+}
+
+void ChipFireCountDownGameElement::restoreAfterLoad()
+{
+    ChipFireGameElement::restoreAfterLoad();
+    // The saved count is the old field's; the move counter starts again with the loaded one.
+    mLastSwapCount.mLastSeen = playerMoveCount(owner);
 }
 
 void ChipFireCountDownGameElement::updateTimer(float dt)

@@ -14,8 +14,10 @@
 // Level parameters: "FireSceneFile", "TargetCatches"; the countdown "MaxCounts", "textNodeName",
 // "StartSteps", "startTime", "bonusTime"; the ribbon's "Ribbon..." keys (SinWaveRibbonParametres).
 // A random chip is drawn up to 20 times (row first, then column); none found is logged and the fire
-// stays where it is. Saves "mActive" only; after a load the trigger is switched on again and the
-// fire flies to a new chip.
+// stays where it is. Saves "mActive", "mCatches", "mChipPosition" (its chip's, (-1, -1) without
+// one); the countdown then "mCountsLeft", "mStartSteps", "mTimeLeft". After a load the
+// trigger is switched on again and the fire stands on its chip (a save without one: it
+// flies to a random chip).
 // Ownership: owns its fire scene, ribbon, ribbon parameters and timer bar (and its scene when the
 // bar loaded it); the count node belongs to the fire scene, the trigger to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -47,6 +49,8 @@ public:
     void drawBottomLayers() override;
     float getProgress() override;
     std::string getTypeName() const override { return className(); }
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
 
     void onChipsDestroyed(std::vector<Chip*>* chips);
     // The fire flies to a random chip; nothing changes (logged) when 20 draws find none.
@@ -88,6 +92,9 @@ public:
     void activate() override;
     float getProgress() override;
     void placeOnRandomChip() override;
+    void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
 
     int mMaxCounts = 0;
     int mCountsLeft = 0;

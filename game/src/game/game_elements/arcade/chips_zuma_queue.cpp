@@ -34,6 +34,6 @@ void ChipsZumaQueue::update(float dt)
 
 void ChipsZumaQueue::restoreAfterLoad()
 {
-    // Only "mActive" is saved: the trigger comes back with it.
+    // The trigger is switched on by activate, which a load does not run.
     goal_trigger::switchOn(mTrigger);
 }

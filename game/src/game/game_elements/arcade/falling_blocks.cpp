@@ -9,6 +9,7 @@
 #include "game/game_elements/arcade/field_cells.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/cell.h"
@@ -22,6 +23,7 @@
 #include "particles/particle_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -160,6 +162,93 @@ void FallingBlocks::deactivate()
 }
 
 void FallingBlocks::restoreAfterLoad() { goal_trigger::switchOn(mTrigger); }
+
+int FallingBlocks::save(SaveGameOutputSerializer& out)
+{
+    saveBlocks(out);
+    return savePending(out);
+}
+
+int FallingBlocks::load(SaveGameInputSerializer& in)
+{
+    loadBlocks(in);
+    return loadPending(in);
+}
+
+int FallingBlocks::saveBlocks(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    if (mTrigger)
+        out.saveObject("mTrigger", *mTrigger);
+    out.saveVector("mBlocksList", mBlocksList);
+    out.saveVector2("actionRectMin", actionRectMin);
+    out.saveVector2("actionRectMax", actionRectMax);
+    out.saveFloat("mCreateBlockDelay", mCreateBlockDelay);
+    out.saveFloat("mCreateBlockTime", mCreateBlockTime);
+    out.saveInt("mCurrentSteps", mCurrentSteps);
+    out.saveInt("mStepsForCreating", mStepsForCreating);
+    return out.saveInt("mCurrentLinesCount", mCurrentLinesCount);
+}
+
+int FallingBlocks::loadBlocks(SaveGameInputSerializer& in)
+{
+    IGameElement::load(in);
+    if (mTrigger)
+        in.loadObject("mTrigger", *mTrigger);
+    in.loadVector("mBlocksList", mBlocksList);
+    in.loadVector2("actionRectMin", actionRectMin);
+    in.loadVector2("actionRectMax", actionRectMax);
+    in.loadFloat("mCreateBlockDelay", mCreateBlockDelay);
+    in.loadFloat("mCreateBlockTime", mCreateBlockTime);
+    in.loadInt("mCurrentSteps", mCurrentSteps);
+    in.loadInt("mStepsForCreating", mStepsForCreating);
+    // A damaged count would divide the scale by zero or rise after every swap.
+    if (mStepsForCreating <= 0)
+        mStepsForCreating = kDefaultSteps;
+    return in.loadInt("mCurrentLinesCount", mCurrentLinesCount);
+}
+
+int FallingBlocks::savePending(SaveGameOutputSerializer& out)
+{
+    out.saveBool("mDeleting", mDeleting);
+    out.saveFloat("mDeleteTimer", mDeleteTimer);
+    std::vector<std::uint32_t> rows(mRowsToDelete.begin(), mRowsToDelete.end());
+    out.saveUnsignedVector("mRowsToDelete", rows);
+    out.saveBool("mBonusPending", mBonusPending);
+    out.saveFloat("mBonusTimer", mBonusTimer);
+    out.saveFloat("mBonusDelay", mBonusDelay);
+    return saveCells(out, "mBonusCells", mBonusCells);
+}
+
+int FallingBlocks::loadPending(SaveGameInputSerializer& in)
+{
+    // A save without them (an older one) has nothing pending.
+    const auto finite = [](float value) { return std::isfinite(value) ? std::max(value, 0.0f) : 0.0f; };
+    in.loadBool("mDeleting", mDeleting);
+    in.loadFloat("mDeleteTimer", mDeleteTimer);
+    mDeleteTimer = finite(mDeleteTimer);
+    std::vector<std::uint32_t> rows;
+    in.loadUnsignedVector("mRowsToDelete", rows);
+    mRowsToDelete.clear();
+    for (const std::uint32_t row : rows)
+        if (row >= 1 && row <= static_cast<std::uint32_t>(kBottomRow))
+            mRowsToDelete.push_back(static_cast<int>(row));
+    mDeleting = mDeleting && !mRowsToDelete.empty();
+    in.loadBool("mBonusPending", mBonusPending);
+    in.loadFloat("mBonusTimer", mBonusTimer);
+    mBonusTimer = finite(mBonusTimer);
+    in.loadFloat("mBonusDelay", mBonusDelay);
+    mBonusDelay = finite(mBonusDelay);
+    std::vector<VX::Vector2<int>> cells;
+    const int result = loadCells(in, "mBonusCells", cells);
+    // Only cells a bonus can mark: the top three rows of the nine columns.
+    mBonusCells.clear();
+    for (const VX::Vector2<int>& cell : cells)
+        if (cell.x >= 0 && cell.x <= 8 && cell.y >= 1 && cell.y <= 3)
+            mBonusCells.push_back(cell);
+    mBonusPending = mBonusPending && !mBonusCells.empty();
+    return result;
+}
 
 VX::Vector2<float> FallingBlocks::cellPoint(const VX::Vector2<int>& cell) const { return fieldCellPoint(owner, cell); }
 

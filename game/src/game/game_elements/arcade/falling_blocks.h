@@ -12,6 +12,11 @@
 // taken as nine by nine cells of the field's cell size. Two solid segments that come to rest in one
 // cell share it (as a landed ghost does); clearing their row removes both.
 // Level parameters: "stepsForCreate" (counted swaps per rise, exceeded; 0 or less: 5).
+// Saves "mActive", "mTrigger", "mBlocksList" (segments with their falls in progress),
+// "actionRectMin", "actionRectMax", "mCreateBlockDelay", "mCreateBlockTime", "mCurrentSteps",
+// "mStepsForCreating" (0 or less: 5), "mCurrentLinesCount", then what is still to come: "mDeleting",
+// "mDeleteTimer", "mRowsToDelete" (the clearing), "mBonusPending", "mBonusTimer", "mBonusDelay",
+// "mBonusCells" (the ghost block a bonus marked). Not saved: the scale's row pattern.
 // Ownership: owns its blocks, scenes, gauge, row effect and sounds; the whole-field trigger belongs
 // to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -68,6 +73,8 @@ public:
     void deactivate() override;
     void restoreAfterLoad() override;
     void update(float dt) override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void drawBottomLayers() override;
     void drawMiddleLayers() override;
 
@@ -127,6 +134,12 @@ protected:
     virtual void onRowCleared() { mCurrentLinesCount += 1; }
     // A rise is about to happen.
     virtual void beforeRise() {}
+    // The members above, the clearing and the bonus pending, in the order save lists them; the
+    // unlimited game writes its own between the two.
+    int saveBlocks(SaveGameOutputSerializer& out);
+    int loadBlocks(SaveGameInputSerializer& in);
+    int savePending(SaveGameOutputSerializer& out);
+    int loadPending(SaveGameInputSerializer& in);
 
     const bool mUnlimited;
 };

@@ -150,6 +150,15 @@ bool FireflyFlock::placeOnRandomChip(FireOnChip& fire)
     return true;
 }
 
+void FireflyFlock::standOnChip(FireOnChip& fire)
+{
+    fire.mHopAnimation->mPlaying = false;
+    if (fire.mChip)
+        fire.mPosition = chipPoint(*fire.mChip);
+    if (fire.mScene)
+        fire.mScene->setPosition(fire.mPosition);
+}
+
 void FireflyFlock::launchRibbons(const Chip& chip)
 {
     if (mRibbons.launch(kRibbonsPerCatch, chipCentre(chip), mRibbonTarget))

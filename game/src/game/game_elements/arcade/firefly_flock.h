@@ -72,6 +72,8 @@ public:
     // Moves the firefly to a random free chip; false (logged) when 20 draws found none, and the
     // firefly keeps its chip.
     bool placeOnRandomChip(FireOnChip& fire);
+    // The firefly stands on its chip at once, without a flight (after a load).
+    void standOnChip(FireOnChip& fire);
     // Three free comets from the chip's centre to the target and the flying sound; nothing with
     // fewer than three free.
     void launchRibbons(const Chip& chip);

@@ -2,11 +2,13 @@
 
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
+#include "game/game_elements/arcade/field_cells.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_elements/core/game_trigger.h"
@@ -19,6 +21,8 @@
 namespace {
 
 const VX::Vector2<float> kOffScreen{1800.0f, -100.0f};
+// The saved chip position of a firefly without a chip.
+const VX::Vector2<float> kFireflyWithoutChip{-1.0f, -1.0f};
 constexpr float kPlacementDelay = 1.0f;
 // Counts of fireflies, hits and steps, and the start point in screen points.
 constexpr int kMaxFireflyCount = 1000;
@@ -162,7 +166,13 @@ void PuzzleSvetlyak::loadParameters(const pugi::xml_node& node)
     mLastActiveChipID = mMaxChips - 1;
 }
 
-void PuzzleSvetlyak::restoreAfterLoad() { activate(); }
+void PuzzleSvetlyak::restoreAfterLoad()
+{
+    if (mLoadedFireflies)
+        goal_trigger::switchOn(mChipDestroyingInspectingTrigger);
+    else
+        activate();
+}
 
 ChipFireArray::ChipFireArray(GameElementsManager* manager, ElementHost* owner)
     : FireflyRow(manager, owner, "ChipFireArray", {734.0f, 50.0f})
@@ -176,38 +186,46 @@ void ChipFireArray::activate()
 }
 
 template <class Archive>
-static int fireChipMembers(Archive& archive, ChipFireArray::FireChip& fire)
+static int fireChipMembers(Archive& archive, FireflyRow::FireChip& fire)
 {
     saveGameMember(archive, "mHits", fire.mHits);
     saveGameMember(archive, "mActive", fire.mActive);
     saveGameMember(archive, "mSteps", fire.mSteps);
     saveGameMember(archive, "mPosition", fire.mPosition);
     saveGameMember(archive, "mAlpha", fire.mAlpha);
-    return saveGameMember(archive, "mDestroyed", fire.mDestroyed);
+    saveGameMember(archive, "mDestroyed", fire.mDestroyed);
+    return saveGameMember(archive, "mChipPosition", fire.mChipPosition);
 }
 
-int ChipFireArray::FireChip::save(SaveGameOutputSerializer& out) { return fireChipMembers(out, *this); }
-int ChipFireArray::FireChip::load(SaveGameInputSerializer& in) { return fireChipMembers(in, *this); }
+int FireflyRow::FireChip::save(SaveGameOutputSerializer& out) { return fireChipMembers(out, *this); }
+int FireflyRow::FireChip::load(SaveGameInputSerializer& in) { return fireChipMembers(in, *this); }
 
-int ChipFireArray::save(SaveGameOutputSerializer& out)
+int FireflyRow::save(SaveGameOutputSerializer& out)
 {
     const int result = IGameElement::save(out);
     out.saveInt("mLastActiveChipID", mLastActiveChipID);
     std::vector<FireChip> saved;
     for (const auto& fire : mFlock.mFireOnChipList)
-        saved.push_back({fire->mHits, fire->mActive, fire->mSteps, fire->mPosition, fire->mAlpha, fire->mCaught});
+    {
+        // A firefly on its way is saved where it comes to rest.
+        const bool onChip = fire->mChip && !fire->mChip->mDestroyed;
+        saved.push_back({fire->mHits, fire->mActive, fire->mSteps, onChip ? mFlock.chipPoint(*fire->mChip) : fire->mPosition,
+                         fire->mAlpha, fire->mCaught, onChip ? fire->mChip->mPosition : kFireflyWithoutChip});
+    }
     out.saveVector("mFireChipsList", saved);
     if (mChipDestroyingInspectingTrigger)
         out.saveObject("mChipDestroyingInspectingTrigger", *mChipDestroyingInspectingTrigger);
     return result;
 }
 
-int ChipFireArray::load(SaveGameInputSerializer& in)
+int FireflyRow::load(SaveGameInputSerializer& in)
 {
     const int result = IGameElement::load(in);
     in.loadInt("mLastActiveChipID", mLastActiveChipID);
     std::vector<FireChip> saved;
     auto& fires = mFlock.mFireOnChipList;
+    bool positionsSaved = false;
+    mLoadedFireflies = false;
     if (in.loadVector("mFireChipsList", saved) == 0)
     {
         // Only the level's fireflies have a scene and a flight; a shorter save keeps fewer.
@@ -221,15 +239,27 @@ int ChipFireArray::load(SaveGameInputSerializer& in)
             fire.mSteps = saved[i].mSteps;
             fire.mAlpha = saved[i].mAlpha;
             fire.mCaught = saved[i].mDestroyed;
-            fire.mChip = nullptr;
+            fire.mPosition = saved[i].mPosition;
+            fire.mChip = chipAtSavedPosition(owner, saved[i].mChipPosition);
+            positionsSaved = positionsSaved || saved[i].mChipPosition.x != FireChip::kNotSaved;
+            mFlock.standOnChip(fire);
         }
     }
     mLastActiveChipID = std::clamp(mLastActiveChipID, -1, static_cast<int>(fires.size()) - 1);
     if (mChipDestroyingInspectingTrigger)
         in.loadObject("mChipDestroyingInspectingTrigger", *mChipDestroyingInspectingTrigger);
-    // The fireflies wait off the screen until the field has appeared.
+    mLoadedFireflies = !saved.empty();
     mPlacementTimer = 0.0f;
-    mPlacementPending = true;
+    mPlacementPending = !positionsSaved;
+    if (positionsSaved)
+    {
+        // The cells under the fireflies are closed again before the first frame shows them; one
+        // whose chip is gone flies to another on its next update.
+        mFlock.updateClickableCells();
+        return result;
+    }
+    // A save from before the chips were kept: the fireflies wait off the screen until the field has
+    // appeared.
     for (auto& fire : fires)
     {
         fire->mPosition = kOffScreen;

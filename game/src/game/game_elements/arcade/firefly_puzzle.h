@@ -5,14 +5,16 @@
 // in. A firefly whose chip survives "maxSteps" destruction events hops to another chip.
 //
 // - The firefly puzzle ("PuzzleSvetlyak") makes "maxChips" + "arraySize" fireflies and reaches its
-//   goal after "arraySize" catches; comets fly to (400, 78). Saves "mActive" only: after a load the
-//   first batch flies in again.
+//   goal after "arraySize" catches; comets fly to (400, 78).
 // - The chip fire array ("ChipFireArray") makes "arraySize" fireflies and reaches its goal when all
-//   are caught; comets fly to (734, 50). Saves "mActive", "mLastActiveChipID", "mFireChipsList"
-//   (per firefly "mHits", "mActive", "mSteps", "mPosition", "mAlpha", "mDestroyed") and
-//   "mChipDestroyingInspectingTrigger". After a load the fireflies wait off the screen at
-//   (1800, -100) until the field has appeared and 1 s has passed, then fly in. A save with more
-//   fireflies than the level makes is read as far as the level's; one with fewer drops the rest.
+//   are caught; comets fly to (734, 50).
+// Both save "mActive", "mLastActiveChipID", "mFireChipsList" (per firefly "mHits", "mActive",
+// "mSteps", "mPosition" (where it rests), "mAlpha", "mDestroyed", then "mChipPosition", its chip's,
+// (-1, -1) without one) and "mChipDestroyingInspectingTrigger". After a load each firefly stands on
+// its chip again. A save without chip positions (an older one) sends the fireflies off the screen
+// at (1800, -100) until the field has appeared and 1 s has passed, then they fly in; a firefly
+// puzzle's save holding "mActive" only brings its first batch in again. A save with more fireflies
+// than the level makes is read as far as the level's; one with fewer drops the rest.
 // "arraySize" 0 or less is no goal (progress 1.0).
 //
 // Level parameters: "maxHits", "arraySize", "FireSceneFile", "maxChips", "maxSteps", "startX",
@@ -42,6 +44,25 @@ public:
 
     void onChipsDestroyed(std::vector<Chip*>* chips);
     int caught() const;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
+
+    // The saved form of one firefly.
+    struct FireChip
+    {
+        int save(SaveGameOutputSerializer& out);
+        int load(SaveGameInputSerializer& in);
+
+        std::int32_t mHits = 0;
+        bool mActive = false;
+        std::int32_t mSteps = 0;
+        VX::Vector2<float> mPosition;
+        float mAlpha = 0.0f;
+        bool mDestroyed = false;
+        // A save from before chip positions were kept holds none: kNotSaved.
+        static constexpr float kNotSaved = -2.0f;
+        VX::Vector2<float> mChipPosition{kNotSaved, kNotSaved};
+    };
 
     std::int32_t mArraySize = 0;
     std::int32_t mMaxChips = 0;
@@ -60,6 +81,9 @@ protected:
     // The firefly puzzle leaves caught fireflies out of its first batch.
     virtual bool skipsCaught() const { return false; }
 
+    // The last load held the fireflies.
+    bool mLoadedFireflies = false;
+
 private:
     std::string mTypeName;
     // The level's lack of a move limit is said once, at the first switch-on.
@@ -72,7 +96,7 @@ public:
     PuzzleSvetlyak(GameElementsManager* manager, ElementHost* owner);
 
     void loadParameters(const pugi::xml_node& node) override;
-    // Only "mActive" is saved: the first batch comes back as activate brings it.
+    // A save holding "mActive" only: the first batch comes back as activate brings it.
     void restoreAfterLoad() override;
 
 protected:
@@ -84,25 +108,9 @@ protected:
 class ChipFireArray : public FireflyRow
 {
 public:
-    // The saved form of one firefly.
-    struct FireChip
-    {
-        int save(SaveGameOutputSerializer& out);
-        int load(SaveGameInputSerializer& in);
-
-        std::int32_t mHits = 0;
-        bool mActive = false;
-        std::int32_t mSteps = 0;
-        VX::Vector2<float> mPosition;
-        float mAlpha = 0.0f;
-        bool mDestroyed = false;
-    };
-
     ChipFireArray(GameElementsManager* manager, ElementHost* owner);
 
     void activate() override;
-    int save(SaveGameOutputSerializer& out) override;
-    int load(SaveGameInputSerializer& in) override;
 
 protected:
     int recordCount() const override { return mArraySize; }

@@ -12,6 +12,7 @@
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_elements/core/stencil_mask.h"
 #include "game/game_field/chip.h"
@@ -79,6 +80,24 @@ int TetrisLines::Stage::load(SaveGameInputSerializer& in)
     return in.loadInt("mMinLength", mMinLength);
 }
 
+int TetrisLines::ZoneLineDef::save(SaveGameOutputSerializer& out)
+{
+    saveCells(out, "mCellsList", mCellsList);
+    out.saveInt("mLenght", mLenght);
+    out.saveInt("mGroup", mGroup);
+    out.saveBool("mDead", mDead);
+    return out.saveVector2("mPosition", mPosition);
+}
+
+int TetrisLines::ZoneLineDef::load(SaveGameInputSerializer& in)
+{
+    loadCells(in, "mCellsList", mCellsList);
+    in.loadInt("mLenght", mLenght);
+    in.loadInt("mGroup", mGroup);
+    in.loadBool("mDead", mDead);
+    return in.loadVector2("mPosition", mPosition);
+}
+
 TetrisLines::ZoneLine::ZoneLine() = default;
 TetrisLines::ZoneLine::~ZoneLine() = default;
 
@@ -118,6 +137,7 @@ void TetrisLines::loadParameters(const pugi::xml_node& node)
     pugi::xml_document config;
     if (loadElementConfig(configName(node), config))
         readStages(config.child("root"));
+    mConfiguredStages = mStagesList.size();
     mActionsCount = -1;
     if (owner && owner->mGameField && owner->mGameField->mFieldController)
         owner->mGameField->mFieldController->mMoveCounter = 0;
@@ -473,6 +493,67 @@ void TetrisLines::deactivate()
 }
 
 void TetrisLines::restoreAfterLoad() { goal_trigger::switchOn(mTrigger); }
+
+int TetrisLines::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    if (mTrigger)
+        out.saveObject("mTrigger", *mTrigger);
+    out.saveEntries("zoneLinesDefs", lines.size(), [&](std::size_t i, const std::string& entry) {
+        const ZoneLine& line = *lines[i];
+        // A load shows no flight: a line still moving stands where it comes to rest.
+        VX::Vector2<float> position = line.mPosition;
+        if (line.mDrop->isPlaying())
+            position = line.mDrop->getKeyValue<VX::Vector2<float>>("pos", 3);
+        else if (line.mRise->isPlaying())
+            position = line.mRise->getKeyValue<VX::Vector2<float>>("pos", 1);
+        ZoneLineDef record{line.mCellsList, line.mLenght, line.mGroup, line.mDead, position};
+        out.saveObject(entry.c_str(), record);
+    });
+    out.saveInt("mActionsCount", mActionsCount);
+    out.saveVector("mStagesList", mStagesList);
+    return out.saveInt("mCurrentHitsCount", mCurrentHitsCount);
+}
+
+int TetrisLines::load(SaveGameInputSerializer& in)
+{
+    IGameElement::load(in);
+    if (mTrigger)
+        in.loadObject("mTrigger", *mTrigger);
+    in.loadEntries(
+        "zoneLinesDefs", kMaxSaveGamePointerSlots, [&](std::size_t) { lines.clear(); },
+        [&](std::size_t, const std::string& entry) {
+            ZoneLineDef record;
+            in.loadObject(entry.c_str(), record);
+            // A line without cells has no place on the field: a damaged save loses it.
+            if (record.mCellsList.empty())
+                return;
+            std::unique_ptr<ZoneLine> line = makeLine();
+            line->mCellsList = record.mCellsList;
+            line->mLenght = record.mLenght;
+            line->mGroup = record.mGroup;
+            line->mDead = record.mDead;
+            line->mPosition = record.mPosition;
+            lines.push_back(std::move(line));
+        });
+    // The clearing is not saved: lines saved while dying are removed a second after the load.
+    mClearing = std::any_of(lines.begin(), lines.end(), [](const auto& line) { return line->mDead; });
+    mClearTimer = 0.0f;
+    in.loadInt("mActionsCount", mActionsCount);
+    in.loadVector("mStagesList", mStagesList);
+    // Stages only the save knows have no maximum of their own: the widest line, as for "maxlength" 0.
+    for (std::size_t i = mConfiguredStages; i < mStagesList.size(); ++i)
+    {
+        Stage& stage = mStagesList[i];
+        stage.mMaxLength = kMaxLength;
+        if (stage.mMaxLength < stage.mMinLength)
+            std::swap(stage.mMaxLength, stage.mMinLength);
+    }
+    const int result = in.loadInt("mCurrentHitsCount", mCurrentHitsCount);
+    if (mActionsCount >= 0 && owner && owner->mGameField && owner->mGameField->mFieldController)
+        owner->mGameField->mFieldController->mMoveCounter = static_cast<std::uint32_t>(mActionsCount);
+    return result;
+}
 
 void TetrisLines::drawBottomLayers()
 {

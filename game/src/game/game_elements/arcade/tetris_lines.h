@@ -11,6 +11,10 @@
 // Stage table (a configuration file): <root><stage actions= minlength= maxlength=/>...</root>; a
 // stage holds while the move count is at most its actions. No stage: lines one cell long.
 // Level parameters: "hitsCount" (lines to clear for full progress; 0 or less: progress 0).
+// Saves "mActive", "mTrigger", "zoneLinesDefs" (cells, length, group, dead flag and position per
+// line; a line still moving is saved where it comes to rest), "mActionsCount", "mStagesList",
+// "mCurrentHitsCount". A load sets the field's move count to the saved one, so it is no move; the
+// clearing is not saved: lines saved while dying are removed a second after the load.
 // Ownership: owns its lines, scenes, row effect and sounds; the whole-field trigger belongs to the
 // trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -40,6 +44,17 @@ public:
         std::int32_t mActions = 0;
         std::int32_t mMinLength = 0;
         std::int32_t mMaxLength = 0; // not saved
+        int save(SaveGameOutputSerializer& out);
+        int load(SaveGameInputSerializer& in);
+    };
+    // The saved form of one line.
+    struct ZoneLineDef
+    {
+        std::vector<VX::Vector2<int>> mCellsList;
+        std::int32_t mLenght = 0;
+        std::int32_t mGroup = 0;
+        bool mDead = false;
+        VX::Vector2<float> mPosition{0.0f, 0.0f};
         int save(SaveGameOutputSerializer& out);
         int load(SaveGameInputSerializer& in);
     };
@@ -73,6 +88,8 @@ public:
     float getProgress() override;
     void drawBottomLayers() override;
     void drawMiddleLayers() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
 
     // Replaces the stage table by the configuration's stages (see the twin's rules for lengths).
     void readStages(const pugi::xml_node& root);
@@ -121,6 +138,9 @@ protected:
     const bool mUnlimited;
 
 private:
+    // The stages the configuration gave; a save may hold more.
+    std::size_t mConfiguredStages = 0;
+
     void liftLines();
     void startDrop(ZoneLine& line, VX::Vector2<float> target);
     void startRise(ZoneLine& line, VX::Vector2<float> target);

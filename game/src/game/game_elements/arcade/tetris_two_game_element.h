@@ -2,7 +2,7 @@
 // The falling blocks of an ordinary level ("TetrisTwoGameElement"): the level sets how many rows to
 // clear ("target"); its progress is the share cleared (0 without a target, above 1 past it). The
 // warning shows only while the element is active.
-// Saves "mActive" only: after a load its trigger is switched on again and the stack starts afresh.
+// Saves the blocks' members (falling_blocks.h); after a load its trigger is switched on again.
 // Thread: as FallingBlocks.
 #include "game/game_elements/arcade/falling_blocks.h"
 #include "game/game_elements/core/element_parameters.h"

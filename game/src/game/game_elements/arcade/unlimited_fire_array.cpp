@@ -7,6 +7,7 @@
 #include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_achievement.h"
+#include "game/game_elements/arcade/field_cells.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
@@ -62,7 +63,8 @@ static int fireOnChipDefMembers(Archive& archive, UnlimitedFireArray::FireOnChip
     saveGameMember(archive, "mActive", def.mActive);
     saveGameMember(archive, "mMaxSteps", def.mMaxSteps);
     saveGameMember(archive, "mSteps", def.mSteps);
-    return saveGameMember(archive, "mSpecial", def.mSpecial);
+    saveGameMember(archive, "mSpecial", def.mSpecial);
+    return saveGameMember(archive, "mChipPosition", def.mChipPosition);
 }
 
 int UnlimitedFireArray::FireOnChipDef::save(SaveGameOutputSerializer& out) { return fireOnChipDefMembers(out, *this); }
@@ -392,6 +394,8 @@ int UnlimitedFireArray::save(SaveGameOutputSerializer& out)
         def.mMaxSteps = fire->mMaxSteps;
         def.mSteps = fire->mSteps;
         def.mSpecial = fire->mSpecial;
+        if (fire->mChip && !fire->mChip->mDestroyed)
+            def.mChipPosition = fire->mChip->mPosition;
         defs.push_back(def);
     }
     out.saveVector("fireChipDefs", defs);
@@ -410,7 +414,11 @@ int UnlimitedFireArray::load(SaveGameInputSerializer& in)
     in.loadInt("mLastActiveChipID", mLastActiveChipID);
     std::vector<FireOnChipDef> defs;
     if (in.loadVector("fireChipDefs", defs) == 0)
+    {
         restoreFireflies(defs);
+        // The cells under the fireflies are closed again before the first frame shows them.
+        mFlock.updateClickableCells();
+    }
     if (mChipDestroyingInspectingTrigger)
         in.loadObject("mChipDestroyingInspectingTrigger", *mChipDestroyingInspectingTrigger);
     in.loadInt("mCurrentLevel", mCurrentLevel);
@@ -435,14 +443,14 @@ void UnlimitedFireArray::restoreFireflies(const std::vector<FireOnChipDef>& defs
         fire.mMaxSteps = def.mMaxSteps;
         fire.mSteps = def.mSteps;
         fire.mSpecial = def.mSpecial;
+        // A falling chip is found by its position; an older save knows only the cell.
         const Cell* cell = grid ? grid->getCell(def.mChipPos.x, def.mChipPos.y) : nullptr;
-        fire.mChip = cell ? cell->chip : nullptr;
+        fire.mChip = def.mChipPosition.x >= 0.0f ? chipAtSavedPosition(owner, def.mChipPosition)
+                                                 : (cell ? cell->chip : nullptr);
         if (!fire.mScene || !fire.mChip)
             continue;
-        fire.mPosition = {field->mCellWidth * static_cast<float>(def.mChipPos.x) + static_cast<float>(grid->mGridOffsetX),
-                          field->mCellHeight * static_cast<float>(def.mChipPos.y) + static_cast<float>(grid->mGridOffsetY)};
+        mFlock.standOnChip(fire);
         AE::ISceneNode& scene = *fire.mScene;
-        scene.setPosition(fire.mPosition);
         scene.setTime(0.0f, true);
         scene.play(true);
         scene.updateTransform();

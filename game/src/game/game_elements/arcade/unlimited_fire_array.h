@@ -15,7 +15,8 @@
 // effect "the_appearance_of_progress_fx" (a light bought into a move); sound "svetlyak_boom_sound".
 // Saves "mActive", "mMaxFireChipsOnGamefield", "mLastActiveChipID", "fireChipDefs",
 // "mChipDestroyingInspectingTrigger", "mCurrentLevel", "mMaxLevel", "mDeletedChipsCount",
-// "achievCount"; flying lights, comets and the buying state are not saved (a save made while buying
+// "achievCount" (per firefly "mHits", "mMaxHits", "mChipPos", "mActive", "mMaxSteps", "mSteps",
+// "mSpecial", then "mChipPosition"); flying lights, comets and the buying state are not saved (a save made while buying
 // drops the lights, the buying goes on).
 // Ownership: owns the fireflies, comets, lantern and lights; the trigger belongs to the trigger
 // manager. The move limit is borrowed from the level's elements.
@@ -49,6 +50,7 @@ public:
         std::int32_t mMaxSteps = 0;
         std::int32_t mSteps = 0;
         bool mSpecial = false;
+        VX::Vector2<float> mChipPosition{-1.0f, -1.0f}; // the chip's own, kept while it falls
     };
 
     // A caught firefly flying from the lantern to the move counter.

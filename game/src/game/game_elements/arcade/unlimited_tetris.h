@@ -4,9 +4,8 @@
 // candle ("svecha_xml", marker "progress") that grows with the highest line, and one
 // AC_LINE_COMPLETE per cleared line. The game ends when a line reaches the row above the field.
 // Its level gives no "hitsCount": the progress stays 0, so only the failure ends the game.
-// Saves "mActive", "mTrigger", "zoneLinesDefs" (cells, length, group, dead flag, position per
-// line), "mActionsCount", "mStagesList", "mCurrentHitsCount", "linesCount" (the profile's
-// AC_LINE_COMPLETE counter). A load sets the field's move count to the saved one, so it is no move.
+// Saves the lines' members (tetris_lines.h), then "linesCount" (the profile's AC_LINE_COMPLETE
+// counter).
 // Ownership: also owns the candle and its gauge.
 // Thread: as TetrisLines.
 #include "game/game_elements/arcade/tetris_lines.h"
@@ -16,17 +15,6 @@ class ProgressiveScene;
 class UnlimitedTetris : public TetrisLines
 {
 public:
-    struct ZoneLineDef
-    {
-        std::vector<VX::Vector2<int>> mCellsList;
-        std::int32_t mLenght = 0;
-        std::int32_t mGroup = 0;
-        bool mDead = false;
-        VX::Vector2<float> mPosition{0.0f, 0.0f};
-        int save(SaveGameOutputSerializer& out);
-        int load(SaveGameInputSerializer& in);
-    };
-
     UnlimitedTetris(GameElementsManager* manager, ElementHost* owner);
     ~UnlimitedTetris() override;
 
@@ -43,7 +31,4 @@ public:
 protected:
     std::string configName(const pugi::xml_node&) const override { return "tetris_config_xml"; }
     void onLineRemoved() override;
-
-private:
-    std::size_t mConfiguredStages = 0;
 };

@@ -93,39 +93,18 @@ void UnlimitedTetrisTwo::drawBottomLayers()
 
 int UnlimitedTetrisTwo::save(SaveGameOutputSerializer& out)
 {
-    IGameElement::save(out);
-    if (mTrigger)
-        out.saveObject("mTrigger", *mTrigger);
-    out.saveVector("mBlocksList", mBlocksList);
-    out.saveVector2("actionRectMin", actionRectMin);
-    out.saveVector2("actionRectMax", actionRectMax);
-    out.saveFloat("mCreateBlockDelay", mCreateBlockDelay);
-    out.saveFloat("mCreateBlockTime", mCreateBlockTime);
-    out.saveInt("mCurrentSteps", mCurrentSteps);
-    out.saveInt("mStepsForCreating", mStepsForCreating);
-    out.saveInt("mCurrentLinesCount", mCurrentLinesCount);
+    saveBlocks(out);
     out.saveInt("mLinesForHelp", mLinesForHelp);
     out.saveInt("mIncLinesForHelp", mIncLinesForHelp);
     const FieldShell* shell = getFieldShell();
-    return out.saveInt("achievCount", static_cast<std::int32_t>(shell ? shell->achievementCounter(kAchievement) : 0));
+    out.saveInt("achievCount", static_cast<std::int32_t>(shell ? shell->achievementCounter(kAchievement) : 0));
+    savePending(out);
+    return out.saveInt("mNextSteps", mNextSteps);
 }
 
 int UnlimitedTetrisTwo::load(SaveGameInputSerializer& in)
 {
-    IGameElement::load(in);
-    if (mTrigger)
-        in.loadObject("mTrigger", *mTrigger);
-    in.loadVector("mBlocksList", mBlocksList);
-    in.loadVector2("actionRectMin", actionRectMin);
-    in.loadVector2("actionRectMax", actionRectMax);
-    in.loadFloat("mCreateBlockDelay", mCreateBlockDelay);
-    in.loadFloat("mCreateBlockTime", mCreateBlockTime);
-    in.loadInt("mCurrentSteps", mCurrentSteps);
-    in.loadInt("mStepsForCreating", mStepsForCreating);
-    // A damaged count would divide the scale by zero or rise after every swap.
-    if (mStepsForCreating <= 0)
-        mStepsForCreating = kFewestSteps;
-    in.loadInt("mCurrentLinesCount", mCurrentLinesCount);
+    loadBlocks(in);
     in.loadInt("mLinesForHelp", mLinesForHelp);
     in.loadInt("mIncLinesForHelp", mIncLinesForHelp);
     std::int32_t counter = 0;
@@ -133,5 +112,10 @@ int UnlimitedTetrisTwo::load(SaveGameInputSerializer& in)
     if (result == 0)
         if (FieldShell* shell = getFieldShell())
             shell->setAchievementCounter(kAchievement, static_cast<std::uint32_t>(counter));
+    loadPending(in);
+    // The next cycle's length as the cleared rows left it (a save without it: the current one).
+    mNextSteps = mStepsForCreating;
+    in.loadInt("mNextSteps", mNextSteps);
+    mNextSteps = std::max(mNextSteps, kFewestSteps);
     return result;
 }

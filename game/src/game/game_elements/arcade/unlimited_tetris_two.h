@@ -6,11 +6,9 @@
 // ("stakan_xml", marker "progress") fills toward the next help row. Progress is always 0: only the
 // stack reaching the top ends the game.
 // Level parameters: "stepsForCreate" (0: 5), "stepsDec", "helpLines" (0: 7), "dHelpLines".
-// Saves "mActive", "mTrigger", "mBlocksList" (segments with their falls in progress),
-// "actionRectMin", "actionRectMax", "mCreateBlockDelay", "mCreateBlockTime", "mCurrentSteps",
-// "mStepsForCreating", "mCurrentLinesCount", "mLinesForHelp", "mIncLinesForHelp", "achievCount"
-// (the profile's AC_TETRIS_COMPLETE counter). Not saved: the next cycle's length (the level's
-// value again at the next rise), the clearing and bonus state, the scale's row pattern.
+// Saves the blocks' members (falling_blocks.h), then "mLinesForHelp", "mIncLinesForHelp",
+// "achievCount" (the profile's AC_TETRIS_COMPLETE counter), the clearing and bonus pending
+// (falling_blocks.h) and "mNextSteps" (the next cycle's length).
 // Ownership: also owns the glass and its gauge.
 // Thread: as FallingBlocks.
 #include "game/game_elements/arcade/falling_blocks.h"

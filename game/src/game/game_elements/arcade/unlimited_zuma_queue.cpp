@@ -31,18 +31,6 @@ const VX::Color kWhite = VX::Color::fromBytes(255, 255, 255, 255);
 
 } // namespace
 
-template <class Archive>
-static int chipDefMembers(Archive& archive, UnlimitedZumaQueue::UZumaChipDef& def)
-{
-    saveGameMember(archive, "mPosition", def.mPosition);
-    saveGameMember(archive, "mAngle", def.mAngle);
-    saveGameMember(archive, "mDestroyed", def.mDestroyed);
-    return saveGameMember(archive, "mGroup", def.mGroup);
-}
-
-int UnlimitedZumaQueue::UZumaChipDef::save(SaveGameOutputSerializer& out) { return chipDefMembers(out, *this); }
-int UnlimitedZumaQueue::UZumaChipDef::load(SaveGameInputSerializer& in) { return chipDefMembers(in, *this); }
-
 UnlimitedZumaQueue::UnlimitedZumaQueue(GameElementsManager* manager, ElementHost* owner)
     : ZumaQueue(manager, owner, "dSpeed"), mTails(kTailCount, kWhite)
 {
@@ -222,67 +210,19 @@ void UnlimitedZumaQueue::resume()
 
 int UnlimitedZumaQueue::save(SaveGameOutputSerializer& out)
 {
-    IGameElement::save(out);
-    if (mTrigger)
-        out.saveObject("mTrigger", *mTrigger);
-    std::vector<UZumaChipDef> defs;
-    for (const auto& chip : mQueue)
-        defs.push_back({chip->mPosition, chip->mAngle, chip->mDestroyed, chip->mGroup});
-    out.saveVector("zumaChipDefs", defs);
-    out.saveVector2("mStartQueuePosition", mStartQueuePosition);
-    out.saveFloat("mQueueSpeed", mQueueSpeed);
-    out.saveFloat("mLastSpeed", mLastSpeed);
-    out.saveFloat("mdQueueSpeed", mdQueueSpeed);
-    out.saveBool("mForwardPause", mForwardPause);
-    out.saveFloat("mBackDelay", mBackDelay);
-    out.saveFloat("mBackTime", mBackTime);
-    out.saveBool("mWarningEnable", mWarningEnable);
-    out.saveFloat("mCurrentHits", mCurrentHits);
+    ZumaQueue::save(out);
     saveAchievementCount(out, "achievCount", kAchievement);
     return out.saveFloat("mFlaskTime", mFlaskTime);
 }
 
 int UnlimitedZumaQueue::load(SaveGameInputSerializer& in)
 {
-    const int result = IGameElement::load(in);
-    if (mTrigger)
-        in.loadObject("mTrigger", *mTrigger);
-    std::vector<UZumaChipDef> defs;
-    in.loadVector("zumaChipDefs", defs);
-    mQueue.clear();
-    for (const UZumaChipDef& def : defs)
-    {
-        ZumaChip& chip = appendChip(def.mPosition, def.mGroup);
-        chip.mPosition = def.mPosition;
-        chip.mAngle = def.mAngle;
-        chip.mDestroyed = def.mDestroyed;
-    }
-    // A save without its chips would leave a queue that never ends the game: start it afresh.
-    if (mQueue.empty())
-        createChips();
-    in.loadVector2("mStartQueuePosition", mStartQueuePosition);
-    in.loadFloat("mQueueSpeed", mQueueSpeed);
-    in.loadFloat("mLastSpeed", mLastSpeed);
-    in.loadFloat("mdQueueSpeed", mdQueueSpeed);
-    in.loadBool("mForwardPause", mForwardPause);
-    in.loadFloat("mBackDelay", mBackDelay);
-    in.loadFloat("mBackTime", mBackTime);
-    in.loadBool("mWarningEnable", mWarningEnable);
-    in.loadFloat("mCurrentHits", mCurrentHits);
+    const int result = ZumaQueue::load(in);
     loadAchievementCount(in, "achievCount", kAchievement);
     // The time the player earned stays in the flask (a save from before it was kept: empty).
     in.loadFloat("mFlaskTime", mFlaskTime);
     mFlaskTime = std::isfinite(mFlaskTime) ? std::clamp(mFlaskTime, 0.0f, std::max(mTimerMax, 0.0f)) : 0.0f;
     if (mFlask)
         mFlask->mValue = mFlask->mTargetValue = mTimerMax != 0.0f ? mFlaskTime / mTimerMax : 0.0f;
-    if (mActive)
-    {
-        if (mStartScene)
-        {
-            mStartScene->setTime(0.0f, true);
-            mStartScene->play(true);
-        }
-        mIntro = true;
-    }
     return result;
 }

@@ -10,11 +10,8 @@
 // Level parameters: those of the queue ("dSpeed" as the speed step), "timerInc", "timerMax" (the
 // flask time shown full). Scenes: "kolba_xml" (marker "progress" on its first child), effect
 // "sliv_fx", sound "kolba_timer_sound" (looped), comets of the comet kit.
-// Saves "mActive", "mTrigger", "zumaChipDefs", "mStartQueuePosition", "mQueueSpeed", "mLastSpeed",
-// "mdQueueSpeed", "mForwardPause", "mBackDelay", "mBackTime", "mWarningEnable", "mCurrentHits",
-// "achievCount", then "mFlaskTime" (the time in the flask; a save without it loads an empty
-// flask); the comets and the removal timers start empty after a load, and a running queue replays
-// its start phase. A save without queue chips starts the 30 chips afresh.
+// Saves the queue's members (zuma_queue.h), "achievCount", then "mFlaskTime" (the time in the
+// flask; a save without it loads an empty flask); the comets start empty after a load.
 // Ownership: as the queue, plus the flask gauge (with its scene), the comets and the drain effect.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/arcade/zuma_queue.h"
@@ -25,17 +22,6 @@ class ProgressiveScene;
 class UnlimitedZumaQueue : public ZumaQueue
 {
 public:
-    struct UZumaChipDef
-    {
-        int save(SaveGameOutputSerializer& out);
-        int load(SaveGameInputSerializer& in);
-
-        VX::Vector2<float> mPosition;
-        float mAngle = 0.0f;
-        bool mDestroyed = false;
-        std::int32_t mGroup = 0;
-    };
-
     static constexpr int kTailCount = 32;
 
     UnlimitedZumaQueue(GameElementsManager* manager, ElementHost* owner);

@@ -9,12 +9,16 @@
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_members.h"
+#include "game/save_game/save_game_output_serializer.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
 
@@ -325,6 +329,78 @@ void ZumaQueue::activate()
     blockInput(true);
     if (mStartScene)
         mStartScene->play(true);
+}
+
+template <class Archive>
+static int zumaChipDefMembers(Archive& archive, ZumaQueue::ZumaChipDef& def)
+{
+    saveGameMember(archive, "mPosition", def.mPosition);
+    saveGameMember(archive, "mAngle", def.mAngle);
+    saveGameMember(archive, "mDestroyed", def.mDestroyed);
+    return saveGameMember(archive, "mGroup", def.mGroup);
+}
+
+int ZumaQueue::ZumaChipDef::save(SaveGameOutputSerializer& out) { return zumaChipDefMembers(out, *this); }
+int ZumaQueue::ZumaChipDef::load(SaveGameInputSerializer& in) { return zumaChipDefMembers(in, *this); }
+
+int ZumaQueue::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    if (mTrigger)
+        out.saveObject("mTrigger", *mTrigger);
+    std::vector<ZumaChipDef> defs;
+    for (const auto& chip : mQueue)
+        defs.push_back({chip->mPosition, chip->mAngle, chip->mDestroyed, chip->mGroup});
+    out.saveVector("zumaChipDefs", defs);
+    out.saveVector2("mStartQueuePosition", mStartQueuePosition);
+    out.saveFloat("mQueueSpeed", mQueueSpeed);
+    out.saveFloat("mLastSpeed", mLastSpeed);
+    out.saveFloat("mdQueueSpeed", mdQueueSpeed);
+    out.saveBool("mForwardPause", mForwardPause);
+    out.saveFloat("mBackDelay", mBackDelay);
+    out.saveFloat("mBackTime", mBackTime);
+    out.saveBool("mWarningEnable", mWarningEnable);
+    return out.saveFloat("mCurrentHits", mCurrentHits);
+}
+
+int ZumaQueue::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    if (mTrigger)
+        in.loadObject("mTrigger", *mTrigger);
+    std::vector<ZumaChipDef> defs;
+    in.loadVector("zumaChipDefs", defs);
+    mQueue.clear();
+    for (const ZumaChipDef& def : defs)
+    {
+        ZumaChip& chip = appendChip(def.mPosition, def.mGroup);
+        chip.mPosition = def.mPosition;
+        chip.mAngle = def.mAngle;
+        chip.mDestroyed = def.mDestroyed;
+    }
+    // A save without its chips would leave a queue that never ends the game: start it afresh.
+    if (mQueue.empty())
+        createChips();
+    in.loadVector2("mStartQueuePosition", mStartQueuePosition);
+    in.loadFloat("mQueueSpeed", mQueueSpeed);
+    in.loadFloat("mLastSpeed", mLastSpeed);
+    in.loadFloat("mdQueueSpeed", mdQueueSpeed);
+    in.loadBool("mForwardPause", mForwardPause);
+    in.loadFloat("mBackDelay", mBackDelay);
+    in.loadFloat("mBackTime", mBackTime);
+    in.loadBool("mWarningEnable", mWarningEnable);
+    in.loadFloat("mCurrentHits", mCurrentHits);
+    // A running queue gives the player its start phase again.
+    if (mActive)
+    {
+        if (mStartScene)
+        {
+            mStartScene->setTime(0.0f, true);
+            mStartScene->play(true);
+        }
+        mIntro = true;
+    }
+    return result;
 }
 
 void ZumaQueue::deactivate()

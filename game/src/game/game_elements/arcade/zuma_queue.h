@@ -15,6 +15,10 @@
 // "bort_light_shkala_zuma", "fire_flash"), "start_level_xml"; effect "remove_roundels_on_plates_fx";
 // sound "right_chip_destroyed_sound".
 // A chip whose colour has no node in the scale is never shown, hit, measured or moved back.
+// Saves "mActive", "mTrigger", "zumaChipDefs" (position, angle, hit flag and colour per chip),
+// "mStartQueuePosition", "mQueueSpeed", "mLastSpeed", "mdQueueSpeed", "mForwardPause", "mBackDelay",
+// "mBackTime", "mWarningEnable", "mCurrentHits"; the removal timers start empty after a load, and a
+// running queue replays its start phase. A save without queue chips starts the 30 chips afresh.
 // Ownership: owns the queue chips (with their effects), the scale and the start scene; the trigger
 // belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -34,6 +38,17 @@ class GameTrigger;
 class ZumaQueue : public IGameElement
 {
 public:
+    // The saved form of one chip.
+    struct ZumaChipDef
+    {
+        int save(SaveGameOutputSerializer& out);
+        int load(SaveGameInputSerializer& in);
+
+        VX::Vector2<float> mPosition;
+        float mAngle = 0.0f;
+        bool mDestroyed = false;
+        std::int32_t mGroup = 0;
+    };
     struct ZumaChip
     {
         ZumaChip() = default;
@@ -69,6 +84,8 @@ public:
     void deactivate() override;
     // The restart of the start phase when the in-game menu closes.
     void resume() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     // Removed chips over "target"; 0 without a target (not clamped).
     float getProgress() override;
     void drawBottomLayers() override;

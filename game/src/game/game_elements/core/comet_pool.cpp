@@ -95,6 +95,26 @@ bool CometPool::launchGroup(int count, VX::Vector2<float> from, VX::Vector2<floa
     return true;
 }
 
+std::vector<float> CometPool::undelivered() const
+{
+    std::vector<float> amounts;
+    std::vector<const bool*> groups;
+    for (const Comet* comet : mFlying)
+    {
+        if (comet->arrived)
+            continue;
+        if (!comet->groupDelivered)
+            amounts.push_back(comet->amount);
+        else if (!*comet->groupDelivered &&
+                 std::find(groups.begin(), groups.end(), comet->groupDelivered.get()) == groups.end())
+        {
+            groups.push_back(comet->groupDelivered.get());
+            amounts.push_back(comet->amount);
+        }
+    }
+    return amounts;
+}
+
 void CometPool::update(float dt, float alpha, const std::function<void(float)>& deliver)
 {
     mSoundTimer += dt;

@@ -56,6 +56,10 @@ public:
     // The flying tails and their heads.
     void draw() const;
 
+    // What the comets in flight have still to deliver: one amount per comet, a group's once. A save
+    // counts them as arrived, so that progress on its way is not lost with the comets.
+    std::vector<float> undelivered() const;
+
     std::size_t idleCount() const { return mIdle.size(); }
     const std::vector<Comet*>& flying() const { return mFlying; }
 

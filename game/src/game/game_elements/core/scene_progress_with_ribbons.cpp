@@ -59,9 +59,16 @@ void SceneProgressWithRibbons::draw(float minDepth, float maxDepth, float alpha)
 int SceneProgressWithRibbons::save(SaveGameOutputSerializer& out)
 {
     const int result = out.saveVector2("mDestTailsPoint", mDestTailsPoint);
-    if (mProgressiveScene)
-        return out.saveObject("mProgressiveScene", *mProgressiveScene);
-    return result;
+    if (!mProgressiveScene)
+        return result;
+    // The comets on their way are saved as arrived: a load brings back the progress they carry.
+    const float target = mProgressiveScene->mTargetValue;
+    for (const float amount : mRibbons.undelivered())
+        if (amount > kNothingLeft)
+            mProgressiveScene->mTargetValue += amount;
+    const int saved = out.saveObject("mProgressiveScene", *mProgressiveScene);
+    mProgressiveScene->mTargetValue = target;
+    return saved;
 }
 
 int SceneProgressWithRibbons::load(SaveGameInputSerializer& in)

@@ -3,7 +3,8 @@
 // progress from a point of the field, three comets fly it to the destination and the display's
 // target rises by their thirds as they arrive (the first of the three lights its head there). With
 // fewer than three of the 25 comets idle the amount goes to the display at once.
-// Saves "mDestTailsPoint" and "mProgressiveScene" (a load without it makes one with the defaults).
+// Saves "mDestTailsPoint" and "mProgressiveScene" (a load without it makes one with the defaults),
+// the target holding what the comets in flight carry.
 // Ownership: owns the display (and its scene when given it to own), the comets, their heads and
 // parameters.
 // Thread: main thread.

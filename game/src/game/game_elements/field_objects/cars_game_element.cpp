@@ -7,6 +7,8 @@
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 #include "game/services/xml_config_document.h"
 
 #include <pugixml.hpp>
@@ -82,6 +84,32 @@ void CarsGameElement::restoreAfterLoad()
 {
     goal_trigger::switchOn(mTrigger);
     mLastSwapCount.mLastSeen = playerMoveCount(owner);
+}
+
+int CarsGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    std::vector<VX::Vector2<int>> cells;
+    for (const Car& car : mCars)
+        cells.emplace_back(car.x, car.y);
+    return saveCells(out, "mCarCells", cells);
+}
+
+int CarsGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    std::vector<VX::Vector2<int>> cells;
+    if (loadCells(in, "mCarCells", cells) != 0)
+        return result;
+    // Each car where it was moved to, kept inside the parking; a save of another parking's cars
+    // moves only as many as both have.
+    for (std::size_t i = 0; i < std::min(cells.size(), mCars.size()); ++i)
+    {
+        Car& car = mCars[i];
+        car.x = std::clamp(cells[i].x, 0, std::max(mParkingWidth - car.width, 0));
+        car.y = std::clamp(cells[i].y, 0, std::max(mParkingHeight - car.height, 0));
+    }
+    return result;
 }
 
 void CarsGameElement::onChipsDestroyed(std::vector<Chip*>* chips)

@@ -9,8 +9,8 @@
 // (@scene, @width, @height in cells, @cellSize in px) and "Cars" holding "car" elements (@node,
 // @id, @group, @horizontal, "form"@width@height, "position"@x@y). It is read through the game's
 // file system, so a run from any folder (or from the pack) finds it.
-// Saves "mActive" only: a loaded level starts from the file's car positions, its trigger switched
-// back on.
+// Saves "mActive", then "mCarCells" (each car's cell, in the file's order; a save without them
+// starts from the file's positions). After a load the trigger is switched back on.
 // Ownership: owns the parking scene; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
@@ -50,6 +50,8 @@ public:
     void drawBottomLayers() override;
     float getProgress() override { return 1.0f; }
     std::string getTypeName() const override { return "CarsGameElement"; }
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
 
     void onChipsDestroyed(std::vector<Chip*>* chips);
     // Slides the car as far as it goes (right or down first); false when it cannot move at all.

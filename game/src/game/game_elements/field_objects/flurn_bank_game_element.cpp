@@ -269,7 +269,19 @@ int FlurnBankGameElement::save(SaveGameOutputSerializer& out)
     std::unique_ptr<bool[]> lying(new bool[total]());
     for (const auto& cluster : mLying)
         lying[static_cast<std::size_t>(cluster->index)] = cluster->visible;
-    return out.saveBoolArray("mClusterLying", lying.get(), static_cast<int>(total));
+    out.saveBoolArray("mClusterLying", lying.get(), static_cast<int>(total));
+    // A tuft blown away counts once it has faded: one still fading is saved with its alpha.
+    std::vector<float> alphas(total, 0.0f);
+    for (const auto& cluster : mLying)
+        alphas[static_cast<std::size_t>(cluster->index)] = cluster->alpha;
+    out.saveEntries("mClusterAlpha", total, [&](std::size_t i, const std::string& entry) {
+        out.saveFloat(entry.c_str(), alphas[i]);
+    });
+    // The wind brings back a tuft drawn from the blown ones in the order they were blown.
+    std::vector<std::uint32_t> blown;
+    for (const auto& cluster : mBlown)
+        blown.push_back(static_cast<std::uint32_t>(cluster->index));
+    return out.saveUnsignedVector("mBlownOrder", blown);
 }
 
 int FlurnBankGameElement::load(SaveGameInputSerializer& in)
@@ -284,6 +296,11 @@ int FlurnBankGameElement::load(SaveGameInputSerializer& in)
     for (const auto& cluster : mLying)
         lying[static_cast<std::size_t>(cluster->index)] = cluster->visible;
     const int result = in.loadBoolArray("mClusterLying", lying.get(), static_cast<int>(total));
+    // A save without alphas (an older one): every tuft shows as it lies.
+    std::vector<float> alphas(total, -1.0f);
+    in.loadEntries("mClusterAlpha", total, [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
+        in.loadFloat(entry.c_str(), alphas[i]);
+    });
     // Every tuft back in zone order, each lying or blown as saved.
     std::vector<std::unique_ptr<FlurnCluster>> all(total);
     for (auto* list : {&mLying, &mBlown})
@@ -298,11 +315,21 @@ int FlurnBankGameElement::load(SaveGameInputSerializer& in)
     {
         FlurnCluster& cluster = *all[i];
         cluster.visible = lying[i];
-        cluster.alpha = lying[i] ? 1.0f : 0.0f;
+        const bool saved = std::isfinite(alphas[i]) && alphas[i] >= 0.0f;
+        cluster.alpha = saved ? std::min(alphas[i], 1.0f) : lying[i] ? 1.0f : 0.0f;
         for (VX::ParticleFX* effect : {cluster.appear, cluster.disappear})
             if (effect)
                 effect->mActive = false;
-        (lying[i] ? mLying : mBlown).push_back(std::move(all[i]));
+        const bool fading = !lying[i] && cluster.alpha >= 0.1f;
+        (lying[i] || fading ? mLying : mBlown).push_back(std::move(all[i]));
     }
+    std::vector<std::uint32_t> order;
+    if (in.loadUnsignedVector("mBlownOrder", order) == 0)
+        std::stable_sort(mBlown.begin(), mBlown.end(), [&](const auto& a, const auto& b) {
+            const auto rank = [&](const FlurnCluster& cluster) {
+                return std::find(order.begin(), order.end(), static_cast<std::uint32_t>(cluster.index)) - order.begin();
+            };
+            return rank(*a) < rank(*b);
+        });
     return result;
 }

@@ -14,8 +14,10 @@
 // The wind breath plays the marker "wind_breath" of the counter's display.
 // An empty zone has no tufts to blow: their share counts as done.
 // Saves "mActive", "mTrigger", "mChipCounter" (the counter's own record), "mBreathTimer" and
-// "mClusterLying" (one flag per zone cell, in zone order), so that a game loaded in the middle
-// keeps its count, its tufts and its hearing.
+// "mClusterLying" (one flag per zone cell, in zone order), then "mClusterAlpha" (each tuft's
+// alpha, so that one still fading away counts only once it has faded, as in play) and "mBlownOrder"
+// (the blown tufts in the order the wind draws from), so that a game
+// loaded in the middle keeps its count, its tufts and its hearing.
 // Ownership: owns the tufts (sprites and effects handed back to their managers), the counter and
 // the bank display (and a loaded scene); the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.

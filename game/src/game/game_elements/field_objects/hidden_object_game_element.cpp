@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -127,7 +128,9 @@ int HiddenObjectGameElement::save(SaveGameOutputSerializer& out)
     if (!mTrigger)
         return result;
     out.saveObject("mTrigger", *mTrigger);
-    return saveCells(out, "mCoveredCells", mTrigger->mZone.mCells);
+    saveCells(out, "mCoveredCells", mTrigger->mZone.mCells);
+    out.saveBool("mAppeared", mAppeared);
+    return out.saveFloat("mAppearTime", mAppeared && mAppearingNode ? mAppearingNode->getMaxCurrentTime() : 0.0f);
 }
 
 int HiddenObjectGameElement::load(SaveGameInputSerializer& in)
@@ -137,5 +140,17 @@ int HiddenObjectGameElement::load(SaveGameInputSerializer& in)
         return result;
     in.loadObject("mTrigger", *mTrigger);
     zone_cells::loadCellsWithin(in, "mCoveredCells", mTrigger->mZone.mCells, mFullZone);
+    // An object that has appeared goes on from where its appearing stood, not played again; a save
+    // without the flag plays it once the zone is clear, as before.
+    bool appeared = false;
+    float time = 0.0f;
+    in.loadBool("mAppeared", appeared);
+    in.loadFloat("mAppearTime", time);
+    if (appeared && coveredCells().empty() && mAppearingNode)
+    {
+        mAppeared = true;
+        mAppearingNode->play(true);
+        mAppearingNode->setTime(std::isfinite(time) ? std::max(time, 0.0f) : 0.0f, true);
+    }
     return result;
 }

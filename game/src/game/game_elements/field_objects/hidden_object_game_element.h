@@ -7,8 +7,10 @@
 // Level parameters: zone "ObjectZone"; "ObjectSceneFile" (scene resource), "ObjectScenePosx",
 // "ObjectScenePosy" (its place from the field's corner, one row down), "ObjectSceneAppearingNode"
 // (a path from the scene's root; missing: the whole scene waits).
-// Saves "mActive", "mTrigger" and the cells still covered ("mCoveredCells"), so a loaded level shows
-// the same cleared cells and its trigger, switched on again after the load, hears chips.
+// Saves "mActive", "mTrigger", the cells still covered ("mCoveredCells"), "mAppeared" and
+// "mAppearTime" (how far the appearing node has played), so a loaded level shows the same cleared
+// cells, an object that appeared goes on from where it stood, and its trigger, switched on again
+// after the load, hears chips.
 // No cells is no goal: progress 1.0.
 // Ownership: the trigger belongs to the trigger manager (handed back when the element goes); the
 // object scene and the mask quad are the element's.

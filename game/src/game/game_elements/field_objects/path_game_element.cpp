@@ -26,6 +26,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -420,7 +421,11 @@ int PathGameElement::save(SaveGameOutputSerializer& out)
         out.saveObject("mChipDestroyTrigger", *mChipDestroyTrigger);
     out.saveInt("mSelectedTarget", mSelectedTarget);
     out.saveVector("mTargetsList", mTargetsList);
-    return out.saveInt("mCurrentPath", mCurrentPath);
+    out.saveInt("mCurrentPath", mCurrentPath);
+    out.saveFloat("mTime", mTime);
+    saveCells(out, "mBonusCells", mBonusCells);
+    out.saveBool("mBonusPending", mBonusPending);
+    return out.saveFloat("mBonusTimer", mBonusTimer);
 }
 
 int PathGameElement::load(SaveGameInputSerializer& in)
@@ -432,5 +437,15 @@ int PathGameElement::load(SaveGameInputSerializer& in)
     in.loadVector("mTargetsList", mTargetsList);
     // A loaded game was switched on long ago: its steps show as they stand, not appearing anew.
     mActivatedOnce = true;
-    return in.loadInt("mCurrentPath", mCurrentPath);
+    const int result = in.loadInt("mCurrentPath", mCurrentPath);
+    // The water scrolls on from where it was; a bonus decision still put off is taken after the load.
+    in.loadFloat("mTime", mTime);
+    if (!std::isfinite(mTime))
+        mTime = 0.0f;
+    loadCells(in, "mBonusCells", mBonusCells);
+    in.loadBool("mBonusPending", mBonusPending);
+    in.loadFloat("mBonusTimer", mBonusTimer);
+    if (!std::isfinite(mBonusTimer))
+        mBonusTimer = 0.0f;
+    return result;
 }

@@ -14,7 +14,8 @@
 // "LayersCount" and "Textures" (the water layers), "gatesScene" (scene resource).
 // Saves, in order: "mActive", "mChipDestroyTrigger", "mSelectedTarget", "mTargetsList" (each
 // channel's open cells "mHitCells", then whether the water reached its end "mCompleted"),
-// "mCurrentPath". Cells' empty flags come back with the field.
+// "mCurrentPath", then "mTime" (the water's scroll), "mBonusCells", "mBonusPending", "mBonusTimer"
+// (a bonus decision put off). Cells' empty flags come back with the field.
 // Ownership: owns the step scenes, the gates scene, the sprites and the water layers; the trigger
 // belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.

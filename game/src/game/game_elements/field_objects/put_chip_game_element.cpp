@@ -17,6 +17,7 @@
 #include "render/animation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <pugixml.hpp>
 
 namespace {
@@ -174,7 +175,10 @@ int PutChipGameElement::save(SaveGameOutputSerializer& out)
 {
     IGameElement::save(out);
     out.saveBool("mChipPut", mChipPut);
-    return out.saveBool("mCollected", mCollected);
+    out.saveBool("mCollected", mCollected);
+    // A chip on its way to the back scene counts once it has arrived: the flight goes on after a load.
+    out.saveFloat("mPickTime", std::min(mPickAnimation->mTime, mPickAnimation->getTotalLength()));
+    return out.saveVector2("mPickFrom", mPickAnimation->getKeyValue<VX::Vector2<float>>("p", 0));
 }
 
 int PutChipGameElement::load(SaveGameInputSerializer& in)
@@ -184,9 +188,16 @@ int PutChipGameElement::load(SaveGameInputSerializer& in)
     const int result = in.loadBool("mCollected", mCollected);
     if (mCollected)
     {
-        // The flight is not saved: a collected chip has arrived.
-        mPickAnimation->mTime = mPickAnimation->getTotalLength();
-        mPickAnimation->mPlaying = false;
+        // A save without the flight (an older one): a collected chip has arrived.
+        const float length = mPickAnimation->getTotalLength();
+        float time = length;
+        VX::Vector2<float> from = mPickAnimation->getKeyValue<VX::Vector2<float>>("p", 0);
+        in.loadFloat("mPickTime", time);
+        in.loadVector2("mPickFrom", from);
+        mPickAnimation->mTime = std::isfinite(time) ? std::clamp(time, 0.0f, length) : length;
+        if (std::isfinite(from.x) && std::isfinite(from.y))
+            mPickAnimation->getKeyValue<VX::Vector2<float>>("p", 0) = from;
+        mPickAnimation->mPlaying = mPickAnimation->mTime < length;
     }
     return result;
 }

@@ -11,8 +11,9 @@
 // While the level loads the target cell's chip is taken out of the level grid, the cell is kept
 // free of falling chips and the cell below it brings new chips in its stead, until the chip is put.
 // A cell outside the grid or an unknown prototype puts no chip (logged); progress then stays 0.
-// Saves "mActive", "mChipPut", "mCollected" (the queue around it saves the rest); the chip itself is
-// the field's, found again by its "AmuletChip" layer after a load.
+// Saves "mActive", "mChipPut", "mCollected", then "mPickTime" and "mPickFrom" (the collected chip's
+// flight, which goes on after a load; a save without them has it arrived) (the queue around it saves
+// the rest); the chip itself is the field's, found again by its "AmuletChip" layer after a load.
 // Ownership: owns the flight animation; the trigger belongs to the trigger manager (handed back
 // when the element goes); the chip is the field's pool's; back-scene nodes belong to the mode.
 // Thread: loadParameters while the level loads (it touches only the level grid); the rest on the

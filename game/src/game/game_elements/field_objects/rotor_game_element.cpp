@@ -290,9 +290,23 @@ int RotorGameElement::save(SaveGameOutputSerializer& out)
     out.saveUnsigned("mPlayerActionsCount", mPlayerActionsCount.mLastSeen);
     if (mTrigger)
         out.saveObject("mTrigger", *mTrigger);
-    return out.saveEntries("mClusters", mClusters.size(), [&](std::size_t i, const std::string& entry) {
+    // A chip whose comets are on their way is saved as counted: the move that sent it is spent.
+    std::array<std::uint32_t, 4> counted{};
+    for (std::size_t i = 0; i < mClusters.size(); ++i)
+        counted[i] = mClusters[i].mCurrentCollectedChipsCount;
+    for (const float index : mComets->undelivered())
+        if (index >= 0.0f && index < 4.0f)
+        {
+            RotorCluster& cluster = mClusters[static_cast<std::size_t>(index)];
+            if (!cluster.full())
+                ++cluster.mCurrentCollectedChipsCount;
+        }
+    const int result = out.saveEntries("mClusters", mClusters.size(), [&](std::size_t i, const std::string& entry) {
         out.saveObject(entry.c_str(), mClusters[i]);
     });
+    for (std::size_t i = 0; i < mClusters.size(); ++i)
+        mClusters[i].mCurrentCollectedChipsCount = counted[i];
+    return result;
 }
 
 int RotorGameElement::load(SaveGameInputSerializer& in)

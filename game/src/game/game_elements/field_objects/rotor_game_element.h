@@ -15,7 +15,8 @@
 // "Cluster%iGroup" and "Chips%iCluster" (i = 1..4), zone "Zone" (the wheel's cells, emptied
 // and closed at loading). A colour id below 1 is logged and collects nothing.
 // Saves "mActive", "mPlayerActionsCount", "mTrigger", "mClusters" (size 4: "mTriggerClusterId",
-// "mChipsGroup", "mCurrentCollectedChipsCount", "mTargetChipsCount", "mProgress"); after a load
+// "mChipsGroup", "mCurrentCollectedChipsCount" (a chip whose comets are on their way counted),
+// "mTargetChipsCount", "mProgress"); after a load
 // the move count seen is the field's current one and the wheel shows the saved quadrants.
 // Ownership: owns a loaded scene, the displays and the comets; the trigger belongs to the trigger
 // manager. Thread: loadParameters while the level loads; the rest on the main thread.

@@ -7,7 +7,10 @@
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
+#include <algorithm>
 #include <cmath>
 
 VataGameElement::VataGameElement(GameElementsManager* manager, ElementHost* owner) : IGameElement(manager, owner) {}
@@ -42,6 +45,27 @@ void VataGameElement::restoreAfterLoad()
 {
     goal_trigger::switchOn(mTrigger);
     mLastSwapCount.mLastSeen = playerMoveCount(owner);
+}
+
+int VataGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    out.saveFloat("mBalance", mBalance);
+    return out.saveFloat("mNodeX", mNode ? mNode->getWorldPosition().x : mStartPosition.x);
+}
+
+int VataGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    in.loadFloat("mBalance", mBalance);
+    if (!std::isfinite(mBalance))
+        mBalance = 0.0f;
+    float x = mStartPosition.x;
+    // The node drifts on from where it was, never further than it can reach.
+    if (in.loadFloat("mNodeX", x) == 0 && mNode && std::isfinite(x))
+        mNode->setWorldPosition({std::clamp(x, mStartPosition.x - kReach, mStartPosition.x + kReach),
+                                 mNode->getWorldPosition().y});
+    return result;
 }
 
 void VataGameElement::onChipsDestroyed(std::vector<Chip*>* chips)

@@ -6,7 +6,8 @@
 // never holds a level back).
 //
 // Level parameters: "speedCoef" (float), "sceneName" (scene resource), "nodeName" (its node).
-// Saves "mActive" only: a loaded level starts with the node at rest, its trigger switched back on.
+// Saves "mActive", then "mBalance" and "mNodeX" (the node's x on the screen; a save without them
+// starts with the node at rest). After a load the trigger is switched back on.
 // Ownership: owns the scene; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
@@ -35,6 +36,8 @@ public:
     void drawBottomLayers() override;
     float getProgress() override { return 1.0f; }
     std::string getTypeName() const override { return "VataGameElement"; }
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
 
     void onChipsDestroyed(std::vector<Chip*>* chips);
 

@@ -316,7 +316,12 @@ int ChipPairProgressGameElement::save(SaveGameOutputSerializer& out)
 {
     IGameElement::save(out);
     out.saveUnsigned("mPosition", mPosition);
-    out.saveIntArray("mChipState", mChipState.data(), 2);
+    // An icon whose chip is on its way is saved as collected, as a load shows it.
+    std::array<std::int32_t, 2> states = mChipState;
+    for (std::int32_t& state : states)
+        if (state == Flying)
+            state = Collected;
+    out.saveIntArray("mChipState", states.data(), 2);
     out.saveIntArray("mChipIconGroup", mChipIconGroup.data(), 2);
     out.saveBool("mNeedChangeChipIcons", mNeedChangeChipIcons);
     out.saveBool("mNeedDisappearChipIcons", mNeedDisappearChipIcons);

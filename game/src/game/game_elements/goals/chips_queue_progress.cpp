@@ -24,6 +24,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -425,7 +426,12 @@ int ChipsQueueProgress::save(SaveGameOutputSerializer& out)
     out.saveBool("mChipChangeDelay", mChipChangeDelay);
     out.saveFloat("mChangeTime", mChangeTime);
     const int current = mCurrentChip ? static_cast<int>(mCurrentChip - mChipsQueue.data()) : -1;
-    return out.saveInt("currentChip", current);
+    out.saveInt("currentChip", current);
+    // The comets on their way are saved as arrived: a load rolls the queue they would have rolled.
+    float arrived = mArrivedValue;
+    for (const RibbonSlot* slot : mFlyingRibbons)
+        arrived += slot->value;
+    return out.saveFloat("mArrivedValue", arrived);
 }
 
 int ChipsQueueProgress::load(SaveGameInputSerializer& in)
@@ -455,5 +461,10 @@ int ChipsQueueProgress::load(SaveGameInputSerializer& in)
     int current = -1;
     const int result = in.loadInt("currentChip", current);
     mCurrentChip = current >= 0 && current < static_cast<int>(mChipsQueue.size()) ? &mChipsQueue[static_cast<std::size_t>(current)] : nullptr;
+    in.loadFloat("mArrivedValue", mArrivedValue);
+    // At most a roll per chip of the queue; a damaged value rolls nothing.
+    mArrivedValue = std::isfinite(mArrivedValue)
+                        ? std::clamp(mArrivedValue, 0.0f, static_cast<float>(mChipsQueue.size()))
+                        : 0.0f;
     return result;
 }

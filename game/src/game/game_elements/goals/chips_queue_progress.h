@@ -12,7 +12,9 @@
 // wins), "ProgressiveScenePosx"/"Posy".
 // Saves "mActive", "mChipCounterTrigger", "mQueueBorder", "mProgressBarrPos", "mChipsQueuePos",
 // "mDrawableElementsCount", "mChipsQueue", "mQueueMove", "mStartQueueSize", "mPlayersActions",
-// "mChipChangeDelay", "mChangeTime", "currentChip" (an index; one outside the queue: none).
+// "mChipChangeDelay", "mChangeTime", "currentChip" (an index; one outside the queue: none), then
+// "mArrivedValue" (what has arrived toward the next roll, the comets still flying counted as
+// arrived; a save without it: nothing).
 // Ownership: owns its scene when it loaded it, the queue's animations, the comets and their
 // parameters, the chip sprites and the roll effect; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
