@@ -471,8 +471,19 @@ void MainMenu::updateHints(const VX::Vector2<float>& cursor, float dt)
 
 void MainMenu::campaignBtnPressed()
 {
-    if (isIdleOn(kModesPage))
-        setState("QuestGameMode");
+    if (!isIdleOn(kModesPage))
+        return;
+    StartableMode* quest = startableMode("QuestGameMode");
+    if (quest && !quest->checkSavedGame(0) && mMessageWnd) {
+        mMessageWnd->show("quest_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startQuestMode));
+        return;
+    }
+    startQuestMode();
+}
+
+void MainMenu::startQuestMode()
+{
+    setState("QuestGameMode");
 }
 
 void MainMenu::testsBtnPressed()
