@@ -395,6 +395,30 @@ TEST_F(MainMenuTest, ABrokenProfileIsReportedOnceListBeforeData)
 
 } // namespace
 
+// Players brought back from their own files after a damaged list are told once, in place of the
+// notice of a new list.
+TEST_F(MainMenuTest, PlayersBroughtBackAfterADamagedListAreToldOnce)
+{
+    mProperties->addProfileNarrow("Ann");
+    ASSERT_EQ(mProperties->saveAll(), 0);
+    mFolder.writeBytes("profiles.dat", "not a save");
+    testing::internal::CaptureStdout();
+    mProperties->load(true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(mProperties->isProfileListBroken());
+    ASSERT_EQ(mProperties->getPlayersBroughtBack(), 1);
+
+    openMenu();
+    auto* label = dynamic_cast<VX::UILabel*>(mMenu->getMessageWnd()->getWidget()->findChild("message"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(shown(mMenu->getMessageWnd()->getWidget()));
+    EXPECT_EQ(label->getText(), VX::localizedText("profiles_list_rebuilt"));
+    EXPECT_FALSE(mProperties->isProfileListBroken()) << "one notice tells both";
+    click(mMenu->getMessageWnd()->getWidget(), "message_ok");
+    openMenu();
+    EXPECT_FALSE(shown(mMenu->getMessageWnd()->getWidget())) << "told once";
+}
+
 // The current player's unfinished quest level in every state its file can be found in: a sound or
 // missing file opens the quest at once; a damaged or unreadable one is told first, and the copy the
 // notice speaks of is in the save folder, byte for byte, before the player reads it.

@@ -247,7 +247,11 @@ void MainMenu::onActivate()
     auto* properties = GameProperties::getSingletonPtr();
     if (!mMessageWnd || !properties)
         return;
-    if (properties->isProfileListBroken()) {
+    if (properties->getPlayersBroughtBack() > 0) {
+        mMessageWnd->show("profiles_list_rebuilt");
+        properties->clearPlayersBroughtBack();
+        properties->clearProfileListBroken();
+    } else if (properties->isProfileListBroken()) {
         mMessageWnd->show("profiles_list_broken");
         properties->clearProfileListBroken();
     } else if (properties->isProfileDataBroken()) {
