@@ -55,6 +55,8 @@ public:
     // The window, its shadow over it, and the dialogs it draws itself, over the menu.
     void render();
 
+    // Selects the row (index at most the row count) and scrolls the least from the top that shows
+    // it whole.
     void selectItem(int index);
     void fillList();
     void applySelectedProfile();
