@@ -53,7 +53,7 @@ GameStateManager::GameStateManager()
                               static_cast<IGameState*>(quest), static_cast<IGameState*>(relax),
                               static_cast<IGameState*>(puzzle), static_cast<IGameState*>(unlimited)})
         registerState(state);
-    mModes = {{"RelaxGameMode", relax}, {"UnlimitedGameMode", unlimited}};
+    mModes = {{"QuestGameMode", quest}, {"RelaxGameMode", relax}, {"UnlimitedGameMode", unlimited}};
 
     mShadedTransitions = false;
     setState("LogoGameState");

@@ -5,9 +5,11 @@ class StartableMode
 {
 public:
     // Chooses the variant (ignored by a mode without variants) and checks its saved game: false
-    // when the saved game is there but cannot be read.
+    // when the saved game is there but cannot be read; that file is then kept aside in the save
+    // folder ("<name>.damaged"), so that the notice the menu shows next tells the truth.
     virtual bool checkSavedGame(int variant) = 0;
-    // Whether the coming start continues the saved game or begins anew.
+    // Whether the coming start continues the saved game or begins anew (a mode whose saved game
+    // is chosen later, as the quest's in its book, ignores it).
     virtual void setContinueSavedGame(bool on) = 0;
 
 protected:

@@ -11,6 +11,7 @@
 #include "game/main_menu/message_wnd.h"
 #include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/save_game/save_game_container.h"
 #include "game/window_scene.h"
 #include "text/text_manager.h"
 #include "ui/ui_label.h"
@@ -22,7 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -389,3 +394,96 @@ TEST_F(MainMenuTest, ABrokenProfileIsReportedOnceListBeforeData)
 }
 
 } // namespace
+
+// Players brought back from their own files after a damaged list are told once, in place of the
+// notice of a new list.
+TEST_F(MainMenuTest, PlayersBroughtBackAfterADamagedListAreToldOnce)
+{
+    mProperties->addProfileNarrow("Ann");
+    ASSERT_EQ(mProperties->saveAll(), 0);
+    mFolder.writeBytes("profiles.dat", "not a save");
+    testing::internal::CaptureStdout();
+    mProperties->load(true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(mProperties->isProfileListBroken());
+    ASSERT_EQ(mProperties->getPlayersBroughtBack(), 1);
+
+    openMenu();
+    auto* label = dynamic_cast<VX::UILabel*>(mMenu->getMessageWnd()->getWidget()->findChild("message"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(shown(mMenu->getMessageWnd()->getWidget()));
+    EXPECT_EQ(label->getText(), VX::localizedText("profiles_list_rebuilt"));
+    EXPECT_FALSE(mProperties->isProfileListBroken()) << "one notice tells both";
+    click(mMenu->getMessageWnd()->getWidget(), "message_ok");
+    openMenu();
+    EXPECT_FALSE(shown(mMenu->getMessageWnd()->getWidget())) << "told once";
+}
+
+// The current player's unfinished quest level in every state its file can be found in: a sound or
+// missing file opens the quest at once; a damaged or unreadable one is told first, and the copy the
+// notice speaks of is in the save folder, byte for byte, before the player reads it.
+TEST_F(MainMenuTest, ADamagedUnfinishedQuestLevelIsToldAndKeptBeforeTheQuestOpens)
+{
+    enum class Plant { Nothing, Bytes, Folder, Pipe };
+    struct Case
+    {
+        const char* name;
+        Plant plant;
+        std::string bytes;
+        bool told;
+    };
+    const std::string sound = encodeSaveGameContainer("<root><progressSerializationWrapper/></root>");
+    std::string flipped = sound;
+    flipped[flipped.size() - 3] ^= 0x20;
+    const std::vector<Case> cases = {
+        {"no file", Plant::Nothing, "", false},
+        {"a sound file", Plant::Bytes, sound, false},
+        {"a flipped byte", Plant::Bytes, flipped, true},
+        {"cut short", Plant::Bytes, sound.substr(0, sound.size() / 2), true},
+        {"zero length", Plant::Bytes, "", true},
+        {"not a save", Plant::Bytes, "not a save file", true},
+        {"another file's text", Plant::Bytes, encodeSaveGameContainer("<root><profilesList/></root>"), true},
+        {"a folder in its place", Plant::Folder, "", true},
+        {"a pipe in its place", Plant::Pipe, "", true},
+    };
+    const std::string file = "quest_progress" + std::to_string(mProperties->getCurrentProfileId()) + ".dat";
+    openMenu();
+    click(mMenu->getMainMenuWidget(), "menu_play");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(mFolder.path(file));
+        std::filesystem::remove_all(mFolder.path(file + ".damaged"));
+        if (c.plant == Plant::Bytes)
+            mFolder.writeBytes(file, c.bytes);
+        if (c.plant == Plant::Folder)
+            std::filesystem::create_directories(mFolder.path(file + "/inside"));
+        if (c.plant == Plant::Pipe) {
+            ASSERT_EQ(::mkfifo(mFolder.path(file).c_str(), 0600), 0);
+        }
+
+        openMenu();
+        clickMode("button_campaign");
+        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
+        if (!c.told) {
+            EXPECT_FALSE(shown(message));
+            EXPECT_EQ(requested(), "QuestGameMode");
+            EXPECT_FALSE(mFolder.exists(file + ".damaged"));
+            continue;
+        }
+        ASSERT_TRUE(shown(message));
+        auto* label = dynamic_cast<VX::UILabel*>(message->findChild("message"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getText(), VX::localizedText("quest_save_broken"));
+        EXPECT_EQ(requested(), "") << "the quest waits for the notice";
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(mFolder.path(file))));
+        if (c.plant == Plant::Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path(file + ".damaged/inside")));
+        } else if (c.plant == Plant::Pipe) {
+            EXPECT_TRUE(std::filesystem::is_fifo(mFolder.path(file + ".damaged")));
+        } else {
+            EXPECT_EQ(mFolder.readBytes(file + ".damaged"), c.bytes);
+        }
+        click(message, "message_ok");
+        EXPECT_EQ(requested(), "QuestGameMode");
+    }
+}

@@ -272,8 +272,8 @@ TEST_F(ProfilesWindowTest, TheMenuFollowsAProfileAsSoonAsItIsMade)
     }
 }
 
-// The list and the bar stand where the window's scene draws their well and track, and the scene's
-// thumb follows the bar's value.
+// The list and the bar stand where the window's scene draws their well and track, the scene's
+// thumb follows the bar's value, and a selected row is scrolled into view whole.
 TEST_F(ProfilesWindowTest, TheListAndItsBarStandOnTheWindowsSceneWhoseThumbFollowsTheBar)
 {
     // More rows than the view holds: the list scrolls.
@@ -313,8 +313,14 @@ TEST_F(ProfilesWindowTest, TheListAndItsBarStandOnTheWindowsSceneWhoseThumbFollo
             mMenu->update(0.05f);
         }
         const float value = mWindow->getScrollBar()->mValue;
-        EXPECT_FLOAT_EQ(value, float(index + 1) / 10.0f) << index;
         EXPECT_NEAR(thumb->getPosition().y, top + (bottom - top) * value, 0.5f) << index;
+        // The selected row stands whole in the view, with as many rows above it as fit.
+        const VX::UIScrollArea& area = *mWindow->getList()->getScrollArea();
+        const float rowTop = area.getChildren()[std::size_t(index)]->mPosition.y;
+        const float rowHeight = mWindow->getList()->mLineHeight;
+        EXPECT_GE(rowTop, -0.01f) << index;
+        EXPECT_LE(rowTop + rowHeight, area.mViewSize.y + 0.01f) << index;
+        EXPECT_NEAR(rowTop, std::min(float(index) * rowHeight, area.mViewSize.y - rowHeight), 0.01f) << index;
     }
 }
 

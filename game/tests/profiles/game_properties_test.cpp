@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace {
 
@@ -321,8 +322,119 @@ TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
     restarted.load(false);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(restarted.isProfileListBroken());
-    EXPECT_EQ(restarted.getCurrentProfileName(), u"Player");
+    EXPECT_EQ(restarted.getCurrentProfileName(), u"Player2") << "Ann is back under her number";
+    EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalChips, 123u);
     EXPECT_EQ(mFolder.readBytes("profile2.dat"), goodData) << "the good profile file is untouched";
+}
+
+// After a damaged list, the players whose own files read cleanly come back into the list at the
+// next start (named by their ids, as their names were in the list alone), told once; a damaged
+// player file and a player file beyond the ten the list holds stay as they are, and a file no list
+// names stays out unless a damaged list was kept (a removal a kill cut short must not come back).
+TEST_F(Profiles, ThePlayersOfADamagedListComeBackFromTheirOwnFiles)
+{
+    ASSERT_NO_FATAL_FAILURE(saveAnnAndBob(111, 222));
+    mProperties.addProfile(u"Cid", true);
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    const std::string goodList = mFolder.readBytes("profiles.dat");
+    const std::string ann = mFolder.readBytes("profile2.dat");
+    const std::string bob = mFolder.readBytes("profile3.dat");
+    std::string cid = mFolder.readBytes("profile4.dat");
+    cid[cid.size() / 2] = static_cast<char>(cid[cid.size() / 2] ^ 0x04);
+    std::string flippedList = goodList;
+    flippedList[flippedList.size() / 2] = static_cast<char>(flippedList[flippedList.size() / 2] ^ 0x01);
+
+    enum class List { Flipped, Folder, WrongText, KeptEarlier, NoneKept };
+    struct Case {
+        const char* name;
+        List list;
+        int copiesOfAnn; // more player files, ids 5 and on
+        std::vector<std::uint32_t> back;
+    };
+    const std::vector<Case> cases = {
+        {"one byte of the list", List::Flipped, 0, {2, 3}},
+        {"a folder for the list", List::Folder, 0, {2, 3}},
+        {"a player's text over the list", List::WrongText, 0, {2, 3}},
+        {"a list kept aside by an earlier start", List::KeptEarlier, 0, {2, 3}},
+        {"more players than the list holds", List::Flipped, 9, {2, 3, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"no damaged list", List::NoneKept, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(mFolder.saveFolder());
+        std::filesystem::create_directories(mFolder.saveFolder());
+        mFolder.writeBytes("profile2.dat", ann);
+        mFolder.writeBytes("profile3.dat", bob);
+        mFolder.writeBytes("profile4.dat", cid);
+        for (int copy = 0; copy < c.copiesOfAnn; ++copy)
+            mFolder.writeBytes(GameProperties::profileDataFileName(5 + copy), ann);
+        if (c.list == List::Flipped)
+            mFolder.writeBytes("profiles.dat", flippedList);
+        if (c.list == List::Folder)
+            std::filesystem::create_directories(mFolder.path("profiles.dat/inside"));
+        if (c.list == List::WrongText)
+            mFolder.writeBytes("profiles.dat", ann);
+        if (c.list == List::KeptEarlier)
+            mFolder.writeBytes("profiles.dat.damaged", flippedList);
+        std::map<std::string, std::string> before;
+        for (const std::string& name : mFolder.files())
+            if (!std::filesystem::is_directory(mFolder.path(name)))
+                before[name] = mFolder.readBytes(name);
+
+        GameProperties restarted;
+        testing::internal::CaptureStdout();
+        restarted.load(false);
+        restarted.load(true);
+        testing::internal::GetCapturedStdout();
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(mFolder.readBytes(name), bytes) << name << ": a load writes nothing";
+        std::vector<std::uint32_t> listed;
+        for (const ProfileDesc& profile : restarted.getProfiles())
+            listed.push_back(profile.mId);
+        if (c.back.empty()) {
+            EXPECT_EQ(restarted.getPlayersBroughtBack(), 0);
+            EXPECT_EQ(restarted.getCurrentProfileName(), u"Player") << "a first start";
+            continue;
+        }
+        EXPECT_EQ(listed, c.back);
+        EXPECT_EQ(restarted.getPlayersBroughtBack(), int(c.back.size())) << "told once, though loaded twice";
+        EXPECT_EQ(restarted.getCurrentProfileId(), c.back.back());
+        EXPECT_FALSE(restarted.isProfileDataBroken());
+
+        // Everyone saved: the damaged list is kept, each player keeps their points, and a new
+        // player takes a number no file holds.
+        restarted.addProfile(u"Dan", true);
+        EXPECT_GT(restarted.getCurrentProfileId(), 4u + std::uint32_t(c.copiesOfAnn));
+        for (const ProfileDesc& profile : std::vector<ProfileDesc>(restarted.getProfiles())) {
+            restarted.selectProfile(profile.mProfileName);
+            EXPECT_EQ(restarted.saveAll(), 0);
+        }
+        GameProperties again;
+        testing::internal::CaptureStdout();
+        again.load(false);
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(again.isProfileListBroken());
+        EXPECT_EQ(again.getPlayersBroughtBack(), 0) << "nobody is left to bring back";
+        EXPECT_EQ(again.getProfiles().size(), std::min<std::size_t>(c.back.size() + 1, 11));
+        again.selectProfile(u"Player2");
+        EXPECT_EQ(again.getStats().mData.mTotalStats.mTotalPoints, 111u);
+        again.selectProfile(u"Player3");
+        EXPECT_EQ(again.getStats().mData.mTotalStats.mTotalPoints, 222u);
+        EXPECT_EQ(mFolder.readBytes("profile4.dat"), cid) << "a damaged player file stays as it was";
+        if (c.copiesOfAnn > 0) {
+            EXPECT_EQ(mFolder.readBytes(GameProperties::profileDataFileName(4 + c.copiesOfAnn)), ann)
+                << "the player with no room stays as they were";
+        }
+        if (c.list == List::Flipped || c.list == List::KeptEarlier) {
+            EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged"), flippedList);
+        }
+        if (c.list == List::WrongText) {
+            EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged"), ann);
+        }
+        if (c.list == List::Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path("profiles.dat.damaged/inside")));
+        }
+    }
 }
 
 // A list or profile file that is damaged or cannot be read (a folder in its place) tells the

@@ -1,6 +1,6 @@
-// A child process saves profiles and a mode file over and over and is killed, at random moments or
+// A child process saves profiles and mode files over and over and is killed, at random moments or
 // in the middle of a write: afterwards every file still loads, each holding one complete save (old
-// or new), never a mix and never damaged.
+// or new), never a mix and never damaged, and no save the child finished is lost.
 #include "game/game_elements/core/level_stats.h"
 #include "game/game_modes/profile_info/relax_profile_info.h"
 #include "game/profiles_system/game_properties.h"
@@ -23,6 +23,9 @@
 #include <functional>
 #include <map>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -96,8 +99,11 @@ void expectEverySaveWhole(const std::string& context)
     testing::internal::GetCapturedStdout();
 }
 
-// Starts the saving child and answers its id once it has begun saving.
-pid_t startSavingChild(const std::function<void()>& prepare)
+[[noreturn]] void saveSamePointsForever(int ready);
+
+// Starts a child that runs prepare, then save (which writes one byte to its argument once it has
+// begun saving, and never returns); answers the child's id once that byte came.
+pid_t startSavingChild(const std::function<void()>& prepare, const std::function<void(int)>& save = saveForever)
 {
     int ready[2];
     if (pipe(ready) != 0)
@@ -107,7 +113,7 @@ pid_t startSavingChild(const std::function<void()>& prepare)
         // The child's load messages stay out of the report.
         std::freopen("/dev/null", "w", stdout);
         prepare();
-        saveForever(ready[1]);
+        save(ready[1]);
     }
     close(ready[1]);
     char started = 0;
@@ -233,17 +239,8 @@ TEST(ProfileSaveCrash, FaultsNeverCostAPlayerTheirPoints)
     enum Fault { FlipAByte, Truncate, AFolderInItsPlace, Nothing, kFaults };
     for (int round = 0; round < 24; ++round) {
         const std::string context = "round " + std::to_string(round);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            std::freopen("/dev/null", "w", stdout);
-            saveSamePointsForever(ready[1]);
-        }
-        close(ready[1]);
-        char started = 0;
-        (void)!read(ready[0], &started, 1);
-        close(ready[0]);
+        const pid_t child = startSavingChild([] {}, saveSamePointsForever);
+        ASSERT_GT(child, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
@@ -313,6 +310,165 @@ TEST(ProfileSaveCrash, FaultsNeverCostAPlayerTheirPoints)
         if (HasFailure())
             return;
     }
+}
+
+// The mode files a player's games and the shared results live in, with the element each must hold.
+// The quest's and the queue's saves are real ones of the game's size.
+struct ModeSaveFile {
+    std::string name;
+    const char* top;
+    std::string fixture; // a stored save whose element is written; empty: a made-up one
+};
+
+std::vector<ModeSaveFile> modeSaveFiles()
+{
+    const std::vector<std::string> own = GameProperties::profileFileNames(1);
+    const auto named = [&](const char* prefix) {
+        return *std::find_if(own.begin(), own.end(), [&](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+    };
+    const std::string quest = VX_TEST_DATA_DIR "/save_game/quest_level_2_5_before.dat";
+    const std::string queue = VX_TEST_DATA_DIR "/save_game/unlimited_queue_before.dat";
+    return {
+        {named("relax_progress"), "mWonderTree", ""},
+        {named("quest_progress"), "progressSerializationWrapper", quest},
+        {named("unlim_frf"), "data", queue},
+        {named("unlim_que"), "data", queue},
+        {named("unlim_lin"), "data", queue},
+        {named("unlim_tet"), "data", queue},
+        {"quest_levels_stats.bin", "questLevelsStatsSerializationWrapper", ""},
+    };
+}
+
+// What every round writes into each file: the file's element, between two marks of the round.
+struct ModeSaveWork {
+    std::vector<ModeSaveFile> files = modeSaveFiles();
+    std::vector<pugi::xml_document> bodies;
+
+    ModeSaveWork()
+    {
+        bodies.resize(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i].fixture.empty()) {
+                pugi::xml_node top = bodies[i].append_child(files[i].top);
+                for (int entry = 0; entry < 300; ++entry)
+                    top.append_child(("entry_" + std::to_string(entry)).c_str()).append_attribute("v").set_value(entry);
+                continue;
+            }
+            std::ifstream in(files[i].fixture, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            SaveGameInputSerializer stored;
+            if (stored.loadFromBytes(bytes, files[i].fixture) == 0)
+                bodies[i].append_copy(stored.getDocument().child("root").child(files[i].top));
+        }
+    }
+
+    // Saves file i with that round; 0 when it is on disk.
+    int save(std::uint32_t i, std::uint32_t round) const
+    {
+        SaveGameOutputSerializer archive;
+        archive.appendRoot();
+        archive.saveUnsigned("roundBegins", round);
+        archive.getCurrentNode().append_copy(bodies[i].first_child());
+        archive.saveUnsigned("roundEnds", round);
+        return archive.save(files[i].name);
+    }
+    // Saves every file round after round from `round` on; after each save that succeeded, its
+    // index and round go to `done`.
+    [[noreturn]] void saveForever(std::uint32_t round, int ready, int done) const
+    {
+        const char started = 1;
+        (void)!write(ready, &started, 1);
+        for (;; ++round) {
+            for (std::uint32_t i = 0; i < files.size(); ++i) {
+                if (save(i, round) == 0) {
+                    const std::uint32_t report[2] = {i, round};
+                    (void)!write(done, report, sizeof report);
+                }
+            }
+        }
+    }
+};
+
+// How many times the mode files' child is killed: VX_SAVE_KILLS, else 1,000.
+int modeSaveKills()
+{
+    const char* wanted = std::getenv("VX_SAVE_KILLS");
+    return wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 1000;
+}
+
+// A kill at any moment of saving any mode file, by a signal at a random time or by a size limit
+// that stops the child in the middle of a write, leaves every file loadable with its element, one
+// round whole in it, and never an older round than the last save the child finished.
+TEST(ModeSaveKill, EveryFinishedSaveOfEveryModeFileOutlivesAKillAtAnyMoment)
+{
+    game_test::ScopedUserFolder folder;
+    const ModeSaveWork work;
+    for (std::size_t i = 0; i < work.files.size(); ++i)
+        ASSERT_TRUE(work.bodies[i].first_child().first_child()) << work.files[i].name << " has something to save";
+    // Every file saved once before the first kill: each has a finished save to lose.
+    std::vector<std::uint32_t> finished(work.files.size(), 1);
+    for (std::uint32_t i = 0; i < work.files.size(); ++i)
+        ASSERT_EQ(work.save(i, 1), 0) << work.files[i].name;
+    std::mt19937 random(20261217);
+    const int kills = modeSaveKills();
+    int cutMidWrite = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        const std::string context = "kill " + std::to_string(kill);
+        int done[2];
+        ASSERT_EQ(pipe(done), 0);
+        // Every third child may not grow a file past a random size: the kernel stops it in the
+        // middle of the first write that tries.
+        const bool limited = kill % 3 == 2;
+        const rlim_t limit = 1 + random() % 150000;
+        const std::uint32_t firstRound = 1000u * std::uint32_t(kill + 1);
+        const pid_t child = startSavingChild(
+            [&] {
+                close(done[0]);
+                const rlimit noCore{0, 0};
+                setrlimit(RLIMIT_CORE, &noCore);
+                if (limited) {
+                    const rlimit fileSize{limit, limit};
+                    setrlimit(RLIMIT_FSIZE, &fileSize);
+                }
+            },
+            [&](int ready) { work.saveForever(firstRound, ready, done[1]); });
+        close(done[1]);
+        ASSERT_GT(child, 0);
+        // A limit above every file's size stops nothing: the signal comes anyway.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << context;
+        cutMidWrite += WTERMSIG(status) == SIGXFSZ;
+        std::uint32_t report[2];
+        while (read(done[0], report, sizeof report) == sizeof report)
+            finished[report[0]] = std::max(finished[report[0]], report[1]);
+        close(done[0]);
+
+        testing::internal::CaptureStdout();
+        sweepInterruptedSaves();
+        for (std::size_t i = 0; i < work.files.size(); ++i) {
+            const ModeSaveFile& file = work.files[i];
+            SaveGameInputSerializer archive;
+            ASSERT_EQ(archive.load(file.name, file.top), 0) << context << ": " << file.name;
+            std::uint32_t begins = 0, ends = 0;
+            archive.loadUnsigned("roundBegins", begins);
+            archive.loadUnsigned("roundEnds", ends);
+            EXPECT_EQ(begins, ends) << context << ": " << file.name << " holds one round whole";
+            EXPECT_GE(begins, finished[i]) << context << ": " << file.name << " lost a finished save";
+        }
+        testing::internal::GetCapturedStdout();
+        if (HasFailure())
+            return;
+    }
+    for (const std::string& name : folder.files())
+        EXPECT_EQ(savedNameOfTemporary(name), "") << name << " stays";
+    std::uint32_t savedByChildren = 0;
+    for (std::uint32_t round : finished)
+        savedByChildren += round > 1;
+    EXPECT_GT(savedByChildren, 0u) << "no child finished a save";
+    EXPECT_GT(cutMidWrite, 0) << "no child was stopped in the middle of a write";
 }
 
 } // namespace

@@ -247,7 +247,11 @@ void MainMenu::onActivate()
     auto* properties = GameProperties::getSingletonPtr();
     if (!mMessageWnd || !properties)
         return;
-    if (properties->isProfileListBroken()) {
+    if (properties->getPlayersBroughtBack() > 0) {
+        mMessageWnd->show("profiles_list_rebuilt");
+        properties->clearPlayersBroughtBack();
+        properties->clearProfileListBroken();
+    } else if (properties->isProfileListBroken()) {
         mMessageWnd->show("profiles_list_broken");
         properties->clearProfileListBroken();
     } else if (properties->isProfileDataBroken()) {
@@ -471,8 +475,19 @@ void MainMenu::updateHints(const VX::Vector2<float>& cursor, float dt)
 
 void MainMenu::campaignBtnPressed()
 {
-    if (isIdleOn(kModesPage))
-        setState("QuestGameMode");
+    if (!isIdleOn(kModesPage))
+        return;
+    StartableMode* quest = startableMode("QuestGameMode");
+    if (quest && !quest->checkSavedGame(0) && mMessageWnd) {
+        mMessageWnd->show("quest_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startQuestMode));
+        return;
+    }
+    startQuestMode();
+}
+
+void MainMenu::startQuestMode()
+{
+    setState("QuestGameMode");
 }
 
 void MainMenu::testsBtnPressed()

@@ -86,6 +86,7 @@ public:
     void restartGameBtnPressed();
     void cancelGameBtnPressed();
     void startRelaxMode();
+    void startQuestMode();
 
     int getPage() const { return mPage; }
     VX::UIWidget* getMainMenuWidget() const { return mMainMenuWidget; }

@@ -231,8 +231,14 @@ void ProfilesWindow::selectItem(int index)
         return;
     const int count = int(mList->getScrollArea()->getChildren().size());
     mList->mSelectedIndex = std::min(index, count);
-    if (mScrollBar && count > 0)
-        mScrollBar->setValue(std::clamp(float(index + 1) / float(count), 0.0f, 1.0f));
+    if (!mScrollBar || count <= 0)
+        return;
+    // The least scrolling from the top that shows the whole row: a bar at (index + 1) / count
+    // cut the first row with ten players and scrolled a middle one out of view in a long list.
+    const VX::UIScrollArea& area = *mList->getScrollArea();
+    const float range = area.getRange();
+    const float rowBottom = float(std::clamp(index, 0, count - 1) + 1) * mList->mLineHeight;
+    mScrollBar->setValue(range > 0.0f ? std::clamp((rowBottom - area.mViewSize.y) / range, 0.0f, 1.0f) : 0.0f);
 }
 
 void ProfilesWindow::fillList()

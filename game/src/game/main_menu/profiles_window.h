@@ -19,6 +19,8 @@
 // Ownership: the UI manager owns the widgets; the destructor removes them. The owner (the main
 // menu) outlives the window. Threads: built and deleted by the menu's load and unload on the
 // switch job; everything else on the main thread.
+#include "game/profiles_system/game_properties.h"
+
 #include <string>
 
 namespace AE {
@@ -36,7 +38,7 @@ class MainMenu;
 class ProfilesWindow
 {
 public:
-    static constexpr int kMaxProfiles = 10;
+    static constexpr int kMaxProfiles = int(GameProperties::kMostProfiles);
     static constexpr int kMaxNameLength = 7;
 
     explicit ProfilesWindow(MainMenu* owner);
@@ -53,6 +55,8 @@ public:
     // The window, its shadow over it, and the dialogs it draws itself, over the menu.
     void render();
 
+    // Selects the row (index at most the row count) and scrolls the least from the top that shows
+    // it whole.
     void selectItem(int index);
     void fillList();
     void applySelectedProfile();

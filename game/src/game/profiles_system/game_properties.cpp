@@ -146,14 +146,58 @@ bool GameProperties::isInList(std::uint32_t id) const
 
 void GameProperties::load(bool reset)
 {
+    const bool listRead = loadProfileList(reset) == 0;
+    if (bringBackPlayers() > 0) {
+        // The list's current player when it names one, else the last player brought back.
+        switchTo(isInList(mCurrentProfileId) ? mCurrentProfileId : mProfiles.back().mId);
+        return;
+    }
     // An empty saved list (the last profile removed before a new name was given) starts like a
     // first start, so the program never runs without a profile.
-    if (loadProfileList(reset) == 0 && !mProfiles.empty()) {
+    if (listRead && !mProfiles.empty()) {
         loadProfileData();
         return;
     }
     addProfileNarrow("Player");
     requestFullscreen();
+}
+
+int GameProperties::bringBackPlayers()
+{
+    // Only after a damaged list: a player file no list names is otherwise one whose removal a
+    // kill cut short, and must not come back.
+    const std::vector<std::string> names = listSaveGameFolder();
+    const bool listKept = mProfileListBroken || std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        return name.rfind(std::string(kProfileListFile) + ".damaged", 0) == 0;
+    });
+    if (!listKept)
+        return 0;
+    int broughtBack = 0;
+    for (const std::uint32_t id : idsWithFiles()) {
+        if (isInList(id) || mProfiles.size() >= kMostProfiles)
+            continue;
+        const std::string file = profileDataFileName(id);
+        if (std::find(names.begin(), names.end(), file) == names.end())
+            continue;
+        SaveGameInputSerializer archive;
+        if (readProfileDataFile(archive, id) != kSaveGameRead)
+            continue;
+        // The names were in the list only: the player's number names them until they are known.
+        VX::WString name = VX::toWide("Player" + std::to_string(id));
+        for (int more = 2; findProfile(name) != mProfiles.end(); ++more)
+            name = VX::toWide("Player" + std::to_string(id) + "-" + std::to_string(more));
+        ProfileDesc profile;
+        profile.mProfileName = name;
+        profile.mId = id;
+        mProfiles.push_back(profile);
+        mNextProfileId = std::max(mNextProfileId, id + 1);
+        VX::logMessage("WARNING: Player file %s is back in the list as %s", file.c_str(), VX::toNarrow(name).c_str());
+        ++broughtBack;
+    }
+    // The start-up's second load brings the same players back: they are told once.
+    if (broughtBack > 0)
+        mPlayersBroughtBack = broughtBack;
+    return broughtBack;
 }
 
 int GameProperties::loadProfileList(bool reset)
@@ -192,15 +236,21 @@ int GameProperties::loadProfileList(bool reset)
     return 0;
 }
 
-int GameProperties::loadProfileData()
+int GameProperties::readProfileDataFile(SaveGameInputSerializer& archive, std::uint32_t id)
 {
-    SaveGameInputSerializer archive;
-    int result = archive.load(profileDataFileName(mCurrentProfileId), "profileDataSerializer");
+    int result = archive.load(profileDataFileName(id), "profileDataSerializer");
     if (result == kSaveGameRead) {
         const pugi::xml_node data = archive.findElement("profileDataSerializer");
         if (!data.child("mGameProperties_mProfileSettings") || !data.child("mGameProperties_mProfileStats"))
             result = archive.rejectContent("lacks the player's settings or statistics");
     }
+    return result;
+}
+
+int GameProperties::loadProfileData()
+{
+    SaveGameInputSerializer archive;
+    const int result = readProfileDataFile(archive, mCurrentProfileId);
     if (isUnusable(result))
         mProfileDataBroken = true;
     if (result != kSaveGameRead)

@@ -47,8 +47,15 @@ public:
     ~GameProperties() override;
 
     // Start-up: the list (emptied first when reset is true, with the settings and stats of a new
-    // player), then the current profile's data; with no readable list, the profile "Player".
+    // player), then the players brought back (bringBackPlayers), then the current profile's data;
+    // with no readable list and nobody brought back, the profile "Player".
     void load(bool reset);
+    // After a damaged list (found now, or kept aside as "profiles.dat.damaged" in an earlier run),
+    // the players whose own files are still there and read cleanly join the list, named "Player"
+    // and their id (the names were kept in the list alone), up to kMostProfiles; the last one
+    // becomes current when the current id is not listed. A player file that is damaged, or for
+    // which there is no room, stays as it is. Nothing is written. Answers how many came back.
+    int bringBackPlayers();
     // 0 when "profiles.dat" was read, 1 otherwise.
     int loadProfileList(bool reset);
     // 0 when the current profile's file was read, 1 otherwise (the settings and stats stay).
@@ -86,7 +93,12 @@ public:
     std::uint32_t getCurrentProfileId() const { return mCurrentProfileId; }
     std::uint32_t getNextProfileId() const { return mNextProfileId; }
 
+    static constexpr std::size_t kMostProfiles = 10;
+
     bool isProfileDataBroken() const { return mProfileDataBroken; }
+    // How many players bringBackPlayers returned to the list since the main menu last told it.
+    int getPlayersBroughtBack() const { return mPlayersBroughtBack; }
+    void clearPlayersBroughtBack() { mPlayersBroughtBack = 0; }
     bool isProfileListBroken() const { return mProfileListBroken; }
     void clearProfileDataBroken() { mProfileDataBroken = false; }
     void clearProfileListBroken() { mProfileListBroken = false; }
@@ -99,6 +111,8 @@ private:
     class ProfileDataSerializer;
 
     bool isInList(std::uint32_t id) const;
+    // Loads the profile file of that id and checks what it must hold; the load's result.
+    static int readProfileDataFile(SaveGameInputSerializer& archive, std::uint32_t id);
     // Remembers a file that exists but was rejected or unreadable (true then): it is kept aside,
     // never written over, before this run writes that name.
     // Ids that have any file of a profile in the per-user folder, listed or not.
@@ -116,4 +130,5 @@ private:
     std::uint32_t mNextProfileId = 0;
     bool mProfileDataBroken = false;
     bool mProfileListBroken = false;
+    int mPlayersBroughtBack = 0;
 };

@@ -83,3 +83,9 @@ bool clearUnusableSaveFile(const std::string& fileName, const std::string& path)
     notes().erase(it);
     return true;
 }
+
+bool keepNotedSaveFileAside(const std::string& fileName)
+{
+    std::string path;
+    return getSaveGamePath(fileName, path) && clearUnusableSaveFile(fileName, path);
+}

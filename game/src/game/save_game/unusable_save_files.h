@@ -23,3 +23,8 @@ void forgetUnusableSaveFile(const std::string& path);
 // Called before fileName at path is written or removed: true when the name may be written (never
 // noted, or kept aside now); false, with an "ERROR:" line, when the noted file is still there.
 bool clearUnusableSaveFile(const std::string& fileName, const std::string& path);
+
+// Keeps a noted file aside at once: a menu calls it before it tells the player that a copy of a
+// saved game is in the save folder (the next save of that name, which would move it, may never
+// come). True when fileName was not noted or is kept aside now.
+bool keepNotedSaveFileAside(const std::string& fileName);

@@ -32,6 +32,7 @@
 #include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/unusable_save_files.h"
 #include "render/render_system.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_widget.h"
@@ -1043,6 +1044,17 @@ int QuestGameModeState::loadProgress()
     ProgressRecord record(*this);
     archive.loadObject(kProgressNode, record);
     return 0;
+}
+
+bool QuestGameModeState::checkSavedGame(int)
+{
+    SaveGameInputSerializer archive;
+    const int result = archive.load(progressFileName(), kProgressNode);
+    if (result != kSaveGameRejected && result != kSaveGameUnreadable)
+        return true;
+    // The player is told next that a copy is kept.
+    keepNotedSaveFileAside(progressFileName());
+    return false;
 }
 
 void QuestGameModeState::deleteProgress()

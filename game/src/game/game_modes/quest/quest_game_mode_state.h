@@ -26,6 +26,7 @@
 // skip that part of the frame while a job holds it. A loaded level starts (activation, its start
 // hook) and a loaded book opens in the main thread's next update. Everything else on the main thread.
 #include "application/game_state.h"
+#include "application/startable_mode.h"
 #include "game/game_elements/core/level_stats.h"
 #include "game/game_modes/quest/book_menu.h"
 #include "game/game_modes/profile_info/quest_profile_info.h"
@@ -50,7 +51,8 @@ class QuestGameModeState : public IGameState,
                            public QuestScriptHost,
                            public QuestProperties::Owner,
                            public QuestProgressHolder,
-                           public BookMenu::Owner
+                           public BookMenu::Owner,
+                           public StartableMode
 {
 public:
     enum QuestState
@@ -87,6 +89,13 @@ public:
 
     // The book's choice (mCurrentEpisode, mCurrentLevel, mContinueSavedGame): loads it on a job.
     void startSelectedLevel();
+
+    // ---- StartableMode ----
+    // The current profile's unfinished level, checked before the book opens: false when its file
+    // is there but damaged or unreadable (it is kept aside then).
+    bool checkSavedGame(int variant) override;
+    // The book asks per level whether to continue.
+    void setContinueSavedGame(bool) override {}
 
     // ---- BookMenu::Owner ----
     ShadowEffect* getBookShade() override { return mShade.get(); }

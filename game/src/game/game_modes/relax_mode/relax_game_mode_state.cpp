@@ -30,6 +30,7 @@
 #include "game/rank_system/rank_system.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/unusable_save_files.h"
 #include "game/windows/double_sided_mesh.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
@@ -277,6 +278,15 @@ int RelaxGameModeState::loadProgress(bool checkOnly)
         archive.loadObject(kTreeNode, *wonderTree);
     }
     return 0;
+}
+
+bool RelaxGameModeState::checkSavedGame(int)
+{
+    loadProgress(true);
+    // The player is told next that a copy is kept.
+    if (!progressFileValid)
+        keepNotedSaveFileAside(progressFileName());
+    return progressFileValid;
 }
 
 void RelaxGameModeState::createCollectTrigger()

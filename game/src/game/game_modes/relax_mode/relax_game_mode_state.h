@@ -67,7 +67,7 @@ public:
     void restartGame();
 
     // Started from the menu: the tree file is only checked.
-    bool checkSavedGame(int) override { loadProgress(true); return progressFileValid; }
+    bool checkSavedGame(int) override;
     void setContinueSavedGame(bool on) override { continueSavedGame = on; }
 
     // Set by the main menu before the switch.

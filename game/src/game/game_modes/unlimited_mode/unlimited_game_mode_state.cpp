@@ -19,6 +19,7 @@
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/unusable_save_files.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
@@ -223,6 +224,17 @@ int UnlimitedGameModeState::saveProgress()
     archive.appendRoot();
     archive.saveObject("data", *this);
     return archive.save(progressFileName());
+}
+
+bool UnlimitedGameModeState::checkSavedGame(int variant)
+{
+    setVariant(variant);
+    savedGameReadable = true;
+    loadProgress(false);
+    // The player is told next that a copy is kept.
+    if (!savedGameReadable)
+        keepNotedSaveFileAside(progressFileName());
+    return savedGameReadable;
 }
 
 int UnlimitedGameModeState::loadProgress(bool readGame)

@@ -67,13 +67,7 @@ public:
     std::string levelName;
     int variant = 0;
     // Started from the menu: the variant's saved game is read.
-    bool checkSavedGame(int variant) override
-    {
-        setVariant(variant);
-        savedGameReadable = true;
-        loadProgress(false);
-        return savedGameReadable;
-    }
+    bool checkSavedGame(int variant) override;
     void setContinueSavedGame(bool on) override { continueSavedGame = on; }
 
     bool continueSavedGame = false;
