@@ -277,10 +277,7 @@ TEST_F(PuzzlePlay, AWonLevelsStatisticsWindowOpensWithTheResultAndItsOkLeadsBack
     EXPECT_GT(mProperties->getStats().mData.mTotalStats.mTotalGameTime, gameTime) << "the level's time counted";
     EXPECT_EQ(record.stats.mBestPlayerName, mProperties->getCurrentProfileName());
 
-    // The first OK finishes the window's display, the second leaves for the levels.
-    click(window->getWidget(), "ok");
-    EXPECT_TRUE(shown(window->getWidget()));
-    EXPECT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
+    // The first OK leaves for the levels, with the window's display finished.
     click(window->getWidget(), "ok");
     EXPECT_FALSE(shown(window->getWidget()));
     EXPECT_FALSE(shown(extension().mMenuButtonWidget));
