@@ -9,6 +9,7 @@
 #include "../../../engine/tests/render/reference_image.h"
 #include "game_field/hinted_move.h"
 
+#include "animationeditor/text_scene_node.h"
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "game/services/task_manager.h"
 #include "game/achievements/achievement.h"
@@ -30,6 +31,7 @@
 #include "core/random.h"
 #include "render/render_data.h"
 #include "scene_pixels.h"
+#include "text/text_manager.h"
 #include "support/fire_batch.h"
 #include "ui/ui_widget.h"
 
@@ -200,6 +202,38 @@ TEST_F(PuzzlePlay, ALostLevelGoesBackToTheMenuAfterThreeSecondsEvenWhenItWasWonI
     ASSERT_NO_FATAL_FAILURE(backInTheMenu());
     EXPECT_FALSE(mState->mLevelResultRecorded);
     EXPECT_FALSE(stages().mStages[0].levels[4].complete);
+}
+
+// A lost level says why, then that it is lost, before the stage page comes back.
+TEST_F(PuzzlePlay, ALostLevelShowsWhyAndThenLevelFailedBeforeTheStagePage)
+{
+    ASSERT_NO_FATAL_FAILURE(play(0, 4));
+    // As a move limit ends a level.
+    extension().mLevelFailed = true;
+    extension().mLevelFailReason = 1;
+    auto showing = [&](int reason) {
+        const AE::ISceneNode* scene = extension().mLevelFailedAnim[std::size_t(reason)].get();
+        if (!scene || scene->getChildren().empty())
+            return false;
+        const AE::ISceneNode* banner = scene->getChildren().front();
+        return banner->isPlaying() && banner->isEnabled() && banner->getColor().a() > 200;
+    };
+    float why = 0.0f;
+    float failed = 0.0f;
+    for (int i = 0; i < 600 && !mState->isShadeRunning(); ++i) {
+        frame();
+        why += showing(1) ? kFrame : 0.0f;
+        failed += showing(0) ? kFrame : 0.0f;
+        EXPECT_FALSE(showing(0) && showing(1)) << "one banner at a time";
+    }
+    EXPECT_GE(why, 0.9f) << "the reason, \"Out of moves\"";
+    EXPECT_GE(failed, 0.9f) << "then \"Level failed\"";
+    ASSERT_NE(extension().mLevelFailedAnim[0], nullptr);
+    const auto* caption = dynamic_cast<const AE::TextSceneNode*>(extension().mLevelFailedAnim[0]->findByPath("/level_failed/caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getText(), u"FIELD_LEVEL_FAILED") << "its localized key";
+    EXPECT_EQ(VX::localizedText("FIELD_LEVEL_FAILED"), u"Level failed");
+    ASSERT_NO_FATAL_FAILURE(backInTheMenu());
 }
 
 TEST_F(PuzzlePlay, TheGameMenusRestartIsTheModesOwnAndItsOtherButtonLeadsBackToTheLevels)
