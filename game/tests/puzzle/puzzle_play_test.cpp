@@ -215,8 +215,9 @@ TEST_F(PuzzlePlay, ALostLevelShowsWhyAndThenLevelFailedBeforeTheStagePage)
         const AE::ISceneNode* scene = extension().mLevelFailedAnim[std::size_t(reason)].get();
         if (!scene || scene->getChildren().empty())
             return false;
+        // Drawn whenever it exists: what shows is its colour.
         const AE::ISceneNode* banner = scene->getChildren().front();
-        return banner->isPlaying() && banner->isEnabled() && banner->getColor().a() > 200;
+        return banner->isEnabled() && banner->getColor().a() > 200;
     };
     float why = 0.0f;
     float failed = 0.0f;
@@ -469,6 +470,48 @@ TEST_F(PuzzleDevice, ADeviceResetRedrawsTheFireLinesFlameThatTheyDrawFrom)
     const std::vector<std::uint32_t> after = draw(linesOnly);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_LT(VX::test::differingPixels(before, after), before.size() / 200) << "the flame is back in the target";
+}
+
+// The stage page as a player reads it: every tile with its three star places, the stars won in
+// them, and the hint of the tile under the pointer (the first row's last) in the gap below it,
+// clear of the tile beneath; then a lost level's "Level failed" over its field.
+TEST_F(PuzzleDevice, TheStagePageAndALostLevelAsAPlayerSeesThem)
+{
+    for (const auto& [level, stars] : {std::pair{0, 2}, std::pair{2, 1}}) {
+        stages().mStages[0].levels[std::size_t(level)].complete = true;
+        stages().mStages[0].levels[std::size_t(level)].stats.mStarsCount = stars;
+    }
+    mMenu->refresh();
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        for (VX::UIWidget* window : {mMenu->getScrollAreaWindow(), mMenu->getStagesWindow()})
+            window->update(kFrame);
+    }
+    const VX::Vector2<float> fourth = tile(0, "/root_group/button_level4/ramka")->getWorldPosition();
+    mMenu->updateHints(fourth + VX::Vector2<float>(100.0f, 100.0f), 1.0f);
+    ASSERT_EQ(tile(0, "/root_group/button_level4/hint")->getColor().a(), 255);
+    // The panels pass the hint's colour on to its nodes as a frame does.
+    for (VX::UIWidget* window : {mMenu->getScrollAreaWindow(), mMenu->getStagesWindow()})
+        window->update(kFrame);
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint32_t> page = draw([&] {
+        for (VX::UIWidget* window : {mMenu->getScrollAreaWindow(), mMenu->getStagesWindow()})
+            window->clearRenderedTree();
+        mState->render();
+    });
+    VX::test::readScene(*mRender, &width, &height);
+    EXPECT_TRUE(VX::test::matchesReference("puzzle_stage_page", page, width, height, 8));
+
+    ASSERT_NO_FATAL_FAILURE(play(0, 4));
+    extension().mLevelFailed = true;
+    extension().mLevelFailReason = 1;
+    for (int i = 0; i < 600 && extension().mLevelFailReason != 0; ++i)
+        frame();
+    run(0.8f);
+    ASSERT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
+    ASSERT_FALSE(mState->isShadeRunning());
+    const std::vector<std::uint32_t> lost = draw([&] { mState->render(); });
+    EXPECT_TRUE(VX::test::matchesReference("puzzle_level_failed", lost, width, height, 8));
 }
 
 // A level of each later stage in play over the stage's own backdrop, with its kind: the level chosen

@@ -256,8 +256,9 @@ void PuzzleGameModeState::updateLevel(float dt)
     if (mExtension->mLevelFailed && !isShadeRunning()) {
         mFailedLevelTimer += dt;
         if (mFailedLevelTimer >= kFailureReasonTime && mExtension->mLevelFailReason != 0) {
-            // The extension plays the banner of the reason it holds: now the plain loss.
-            mExtension->stopLevelFailedAnims();
+            // The extension plays the banner of the reason it holds: now the plain loss. The reason's
+            // banner goes back to its unseen start; a stopped one would stay drawn over the new one.
+            rewindFailureScenes();
             mExtension->mLevelFailReason = 0;
         }
         if (mFailedLevelTimer >= kFailedLevelReturn) {
