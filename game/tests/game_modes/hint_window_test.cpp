@@ -12,16 +12,20 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
+#include "scene_pixels.h"
 #include "shipped_profile_test.h"
 #include "support/ui_clicks.h"
 #include "text/text_manager.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_widget.h"
+#include "../../../engine/tests/render/reference_image.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -232,6 +236,41 @@ TEST_F(HintWindowTest, ALockedTabSaysWhatOpensIt)
     EXPECT_LE(high.y, tab->getWorldPosition().y);
     EXPECT_GE(low.x, panel->getWorldPosition().x + 40.0f);
     EXPECT_LE(high.x, panel->getWorldPosition().x + panel->getSize().x - 40.0f);
+}
+
+// The window of a new player, drawn off screen: both locked tabs dimmed, the note under the page
+// saying what opens them.
+class HintWindowPixels : public HintWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ShippedProfileTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(640, 480));
+        mOwner = std::make_unique<Extension>();
+        mHint = std::make_unique<HintWindow>(mOwner.get());
+        mHint->setLevelHintScene("help_bonus_xml");
+    }
+};
+
+TEST_F(HintWindowPixels, ANewPlayerReadsWhatOpensTheLockedTabs)
+{
+    stats().mAvailableFire = false;
+    stats().mMaxBonusTypeAvailable = 0;
+    mHint->show();
+    for (int i = 0; i < 30; ++i)
+        mHint->getMainWindow()->update(1.0f / 30.0f);
+    std::vector<std::uint32_t> px;
+    for (int i = 0; i < 2; ++i)
+        px = VX::test::drawFrame(*mRender, [&] {
+            mHint->getMainWindow()->clearRenderedTree();
+            mHint->getMainWindow()->render(true);
+        });
+    std::uint32_t width = 0, height = 0;
+    VX::test::readScene(*mRender, &width, &height);
+    EXPECT_TRUE(VX::test::matchesReference("help_window_locked_tabs", px, width, height, 8));
 }
 
 TEST_F(HintWindowTest, TheCombosPageShowsTheBonusesUpToTheProfilesLevel)
