@@ -5,6 +5,9 @@
 #include "game/game_field/bonus_group.h"
 #include "game/game_field/effects/combo_system.h"
 
+#include <algorithm>
+#include <sstream>
+
 namespace {
 
 using fieldtest::FieldTest;
@@ -256,6 +259,90 @@ TEST_F(GroupSearchTest, ASwapTakesEveryChipOfTheLinesThroughBothChipsOnce)
         EXPECT_TRUE(chip->hasBehaviorType(BehaviorPlain));
     }
     EXPECT_EQ(sevens(), 2) << ::testing::PrintToString(board());
+}
+
+// The lines of a swap are the two searches from the swapped chips, the second on the board the
+// first one left (a chip both share counts in both, goes once); a crossing run through a chip of
+// those lines that neither search walks goes as a line of its own. Boards: rows from row 0 (above
+// the field) down, '/' between rows; '1' and '4' are colours, 'G' a colour-1 chip and 'j' a fixed
+// colour-4 chip (it matches, but no line holding it becomes a bonus). The swaps may exchange equal
+// chips: what counts is the search from both cells.
+TEST_F(GroupSearchTest, ASwapsTwoSearchesKeepTheirBonusesAndLeaveNoChipOfALineStanding)
+{
+    const struct
+    {
+        const char* what;
+        const char* rows;
+        int column, row, otherColumn, otherRow; // pressed first, then second
+        std::vector<int> bonuses;               // the sizes of the bonus groups, in order
+        int linesInPlace;
+    } cases[] = {
+        {"an L and a crossing line of three through the second chip", ".../4../4j4/444", 0, 2, 0, 3, {5}, 1},
+        {"two lines of four sharing the second chip", "..../1111/...G/...1/...1", 3, 1, 3, 2, {4, 4}, 0},
+        {"an L swapped at its corner: two lines of three", ".../4../4../444", 0, 3, 0, 2, {}, 2},
+        {"an L whose arm hangs off the far end", ".../444/..4/..4", 0, 1, 1, 1, {}, 2},
+        {"a T whose stem meets the line in its middle", "..../4444/..4./..4.", 0, 1, 1, 1, {4}, 1},
+        {"a plus whose middle the first chip takes", ".../.4./444/.4.", 0, 2, 1, 2, {5}, 0},
+    };
+    for (const int bonusLevel : {1, 3})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", bonus level " + std::to_string(bonusLevel));
+            play(kBoard);
+            field->mRespawnChips = false;
+            controller = field->mFieldController.get();
+            profileData().mMaxBonusTypeAvailable = bonusLevel;
+            // Colours 1 and 4 of the boards become 7 and 8, which the board below does not hold.
+            std::vector<std::string> rows;
+            std::stringstream text(c.rows);
+            for (std::string row; std::getline(text, row, '/');)
+                rows.push_back(row);
+            ASSERT_EQ(rows[0].find_first_not_of('.'), std::string::npos) << "row 0 is above the field";
+            std::vector<std::pair<int, int>> figure;
+            for (int row = 1; row < int(rows.size()); ++row)
+                for (int column = 0; column < int(rows[row].size()); ++column)
+                {
+                    const char kind = rows[row][column];
+                    if (kind == '.')
+                        continue;
+                    Chip* chip = chipAt(column, row);
+                    chip->mGroup = kind == '1' || kind == 'G' ? 7 : 8;
+                    if (kind == 'j')
+                        chip->mBehaviors.at(0)->mCanFalling = false;
+                    figure.emplace_back(column, row);
+                }
+            for (const auto& [x, y] : {std::pair(c.column, c.row), std::pair(c.otherColumn, c.otherRow)})
+            {
+                controller->onPress(field->toScreen({float(x) + 0.5f, float(y) + 0.5f}));
+                controller->onRelease();
+            }
+            for (int frame = 0; frame < 60 && !controller->mSwaps.empty(); ++frame)
+                frame_(1.0f / 60.0f);
+            ASSERT_TRUE(controller->mSwaps.empty());
+
+            std::vector<int> bonuses;
+            for (const auto& group : controller->mBonusGroups)
+                bonuses.push_back(group->mCount);
+            EXPECT_EQ(bonuses, c.bonuses);
+            EXPECT_EQ(int(field->mGameFieldRenderer->mScoreTexts.size()), c.linesInPlace);
+            for (const auto& [x, y] : figure)
+                EXPECT_EQ(chipAt(x, y), nullptr) << "a chip of a line left standing at " << x << ", " << y;
+            // Each chip went once: its points are counted once.
+            EXPECT_EQ(field->mGamePoints, 10u * std::uint32_t(figure.size()));
+            for (int frame = 0; frame < 60 && !controller->mBonusGroups.empty(); ++frame)
+                frame_(1.0f / 60.0f);
+            std::vector<int> types;
+            for (int bonus : c.bonuses)
+                types.push_back(std::clamp(std::min(bonusLevel, bonus - 3), 1, 3));
+            std::vector<int> made;
+            for (const auto& chip : field->workingGrid()->mChips)
+                if (!chip->mDestroyed && chip->mBehaviors.last() && chip->mBehaviors.last()->mTypeId >= 1 &&
+                    chip->mBehaviors.last()->mTypeId <= 3)
+                    made.push_back(chip->mBehaviors.last()->mTypeId);
+            std::sort(types.begin(), types.end());
+            std::sort(made.begin(), made.end());
+            EXPECT_EQ(made, types);
+        }
 }
 
 TEST_F(GroupSearchTest, TheLevelStartBreaksReadyLinesWithTheLevelsColours)

@@ -5,20 +5,27 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
 #include "game/services/task_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
+#include "scene_pixels.h"
 #include "shipped_profile_test.h"
 #include "support/ui_clicks.h"
+#include "text/text_manager.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_widget.h"
+#include "../../../engine/tests/render/reference_image.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -189,6 +196,81 @@ TEST_F(HintWindowTest, LockedTabsShowDimmedAndHideWithTheWindow)
         for (const char* tab : {"btnHint4", "btnHint5"})
             EXPECT_EQ(pageButton(tab)->findChild("btn_face")->mTransparency, 0.0f) << tab << " after closing";
     }
+}
+
+// A new player meets locked tabs: the window says what opens each, and nothing once all are open.
+TEST_F(HintWindowTest, ALockedTabSaysWhatOpensIt)
+{
+    const std::u16string combos = VX::localizedText("HINT_LOCKED_COMBO");
+    const std::u16string bonuses = VX::localizedText("HINT_LOCKED_BONUS");
+    ASSERT_EQ(combos.find(u"ERROR"), std::u16string::npos);
+    ASSERT_EQ(bonuses.find(u"ERROR"), std::u16string::npos);
+    const struct
+    {
+        bool fire;
+        int bonuses;
+        std::u16string note;
+    } cases[] = {
+        {false, 0, combos + u" " + bonuses},
+        {false, 1, bonuses},
+        {true, 0, combos},
+        {true, 3, u""},
+    };
+    auto* note = dynamic_cast<AE::TextSceneNode*>(AE::findNode(scene(), "locked_note"));
+    ASSERT_NE(note, nullptr);
+    for (const auto& c : cases) {
+        stats().mAvailableFire = c.fire;
+        stats().mMaxBonusTypeAvailable = c.bonuses;
+        mHint->show();
+        EXPECT_EQ(note->getText(), c.note) << "fire " << c.fire << ", bonuses " << c.bonuses;
+        EXPECT_EQ(note->isEnabled(), !c.note.empty());
+        EXPECT_EQ(!pageButton("btnHint4")->mEnabled, c.note.find(combos) != std::u16string::npos);
+        EXPECT_EQ(!pageButton("btnHint5")->mEnabled, c.note.find(bonuses) != std::u16string::npos);
+        mHint->close();
+    }
+    // It stays inside the window, clear of the tabs under it.
+    const AE::ISceneNode* tab = AE::findNode(scene(), "tab_1");
+    const AE::ISceneNode* panel = AE::findNode(scene(), "panel");
+    const VX::Vector2<float> low = note->getWorldPosition();
+    const VX::Vector2<float> high = low + note->getSize() * 0.8f;
+    EXPECT_LE(high.y, tab->getWorldPosition().y);
+    EXPECT_GE(low.x, panel->getWorldPosition().x + 40.0f);
+    EXPECT_LE(high.x, panel->getWorldPosition().x + panel->getSize().x - 40.0f);
+}
+
+// The window of a new player, drawn off screen: both locked tabs dimmed, the note under the page
+// saying what opens them.
+class HintWindowPixels : public HintWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ShippedProfileTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openOffscreen(640, 480));
+        mOwner = std::make_unique<Extension>();
+        mHint = std::make_unique<HintWindow>(mOwner.get());
+        mHint->setLevelHintScene("help_bonus_xml");
+    }
+};
+
+TEST_F(HintWindowPixels, ANewPlayerReadsWhatOpensTheLockedTabs)
+{
+    stats().mAvailableFire = false;
+    stats().mMaxBonusTypeAvailable = 0;
+    mHint->show();
+    for (int i = 0; i < 30; ++i)
+        mHint->getMainWindow()->update(1.0f / 30.0f);
+    std::vector<std::uint32_t> px;
+    for (int i = 0; i < 2; ++i)
+        px = VX::test::drawFrame(*mRender, [&] {
+            mHint->getMainWindow()->clearRenderedTree();
+            mHint->getMainWindow()->render(true);
+        });
+    std::uint32_t width = 0, height = 0;
+    VX::test::readScene(*mRender, &width, &height);
+    EXPECT_TRUE(VX::test::matchesReference("help_window_locked_tabs", px, width, height, 8));
 }
 
 TEST_F(HintWindowTest, TheCombosPageShowsTheBonusesUpToTheProfilesLevel)

@@ -1,7 +1,7 @@
 // Our first level played with its in-game interface, drawn off screen as the puzzle mode draws a
 // level, against reference images: the menu and hint buttons and the scores panel after a few
-// moves, then the level-end statistics window over it while its rank bar and points count, and
-// once OK has skipped it to its end. Everything runs by fixed frames from fixed seeds.
+// moves, then the level-end statistics window over it while its stars fly and its points count,
+// and once it shows everything. Everything runs by fixed frames from fixed seeds.
 #include "core/random.h"
 #include "game/game_field/game_field.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
@@ -136,7 +136,7 @@ TEST_F(InterfacePixels, APlayedLevelWithItsButtonsAndScoresPanel)
     EXPECT_EQ(changed, 0u);
 }
 
-TEST_F(InterfacePixels, TheStatisticsWindowWhileItCountsAndOnceSkippedToItsEnd)
+TEST_F(InterfacePixels, TheStatisticsWindowWhileItCountsAndOnceItShowsEverything)
 {
     ASSERT_NO_FATAL_FAILURE(move());
     StatsWindow& stats = *mMode->mStatsWindow;
@@ -146,16 +146,16 @@ TEST_F(InterfacePixels, TheStatisticsWindowWhileItCountsAndOnceSkippedToItsEnd)
     stats.setLevelStats(result, 5000, u"Ann");
     mMode->showStatsWindow();
 
-    // The stars have landed and the bar is on its way; the points are counting.
-    for (int i = 0; i < 1200 && stats.getStep() != StatsWindow::kRankBar; ++i)
-        step();
-    ASSERT_EQ(stats.getStep(), StatsWindow::kRankBar);
-    steps(60);
+    // The stars are on their way and the points are counting.
+    steps(20);
+    ASSERT_EQ(stats.getStep(), StatsWindow::kStarsFlying);
     const std::vector<std::uint32_t> counting = level();
     EXPECT_TRUE(VX::test::matchesReference("stats_window_counting", counting, mSceneWidth, mSceneHeight, 8));
 
-    stats.okBtnPressed();
-    EXPECT_EQ(stats.getStep(), StatsWindow::kFinished);
+    // Points, best result and rank in their one format; the window waits for OK.
+    for (int i = 0; i < 1200 && stats.getStep() != StatsWindow::kFinished; ++i)
+        step();
+    ASSERT_EQ(stats.getStep(), StatsWindow::kFinished);
     steps(60);
     const std::vector<std::uint32_t> finished = level();
     EXPECT_TRUE(VX::test::matchesReference("stats_window_end", finished, mSceneWidth, mSceneHeight, 8));

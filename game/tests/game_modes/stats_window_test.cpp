@@ -1,7 +1,7 @@
 // The level-end statistics window on the shipped content, without a window: the stars leave the
 // scores panel for the window, the rank bar runs through every rank the level's points pass, the
 // profile's total grows when the bar starts, the best result changes only when beaten, and OK
-// skips to the end before it closes.
+// sets the final display and closes at the first press.
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 
 #include "animationeditor/marker.h"
@@ -187,7 +187,7 @@ TEST_F(StatsWindowTest, TheRankBarRunsThroughEveryRankTheLevelPasses)
         EXPECT_NEAR(barFraction(), fractionIn(c.oldTotal, std::uint64_t(totals().mRankID)), 0.01f) << c.note;
         frame();
         ASSERT_EQ(mWindow->getStep(), StatsWindow::kAfterStars) << c.note;
-        runFor(1.4f);
+        runFor(0.4f);
         EXPECT_EQ(totals().mTotalPoints, c.oldTotal) << "not yet: " << c.note;
         ASSERT_TRUE(runUntilStep(StatsWindow::kRankBar)) << c.note;
         EXPECT_EQ(totals().mTotalPoints, c.oldTotal + c.points) << "the total grows as the bar starts: " << c.note;
@@ -205,21 +205,21 @@ TEST_F(StatsWindowTest, TheRankBarRunsThroughEveryRankTheLevelPasses)
         ASSERT_TRUE(badge && badge->getSprite()) << c.note;
         EXPECT_TRUE(badge->getSprite()->getSrcRect() == mRanks->getRankSprite(c.rank)->getSrcRect())
             << "the badge beside the text is its rank's: " << c.note;
-        if (c.rank > 0)
-        {
-            EXPECT_EQ(text("/stats_wnd/rank_progress/new_rank_name"), VX::toNarrow(mRanks->getRankName(c.rank)));
-        }
+        // A rank-up is announced over the bar; the title stays on the rank line alone.
+        EXPECT_EQ(text("/stats_wnd/rank_progress/new_rank_name"),
+                  c.rank > 0 ? VX::toNarrow(VX::localizedText("STATS_NEW_RANK")) : "")
+            << c.note;
         mWindow->hideForcibly();
     }
 }
 
-TEST_F(StatsWindowTest, ThePointsCountUpOverTwoSecondsWithDigitGroups)
+TEST_F(StatsWindowTest, ThePointsCountUpInASecondFromTheOpeningWithDigitGroups)
 {
-    open(0, 123456);
-    ASSERT_TRUE(runUntilStep(StatsWindow::kRankBar));
+    open(3, 123456);
     EXPECT_EQ(text("/stats_wnd/window/points_node"), "0");
-    runFor(1.0f);
-    // (t / 2)^2 of the points after t seconds: a quarter after one.
+    runFor(0.5f);
+    ASSERT_EQ(mWindow->getStep(), StatsWindow::kStarsFlying) << "the count runs while the stars fly";
+    // t^2 of the points after t seconds: a quarter after half a second.
     const std::string quarter = text("/stats_wnd/window/points_node");
     EXPECT_NE(quarter.find(','), std::string::npos) << quarter;
     std::string digits;
@@ -227,7 +227,7 @@ TEST_F(StatsWindowTest, ThePointsCountUpOverTwoSecondsWithDigitGroups)
         if (ch != ',')
             digits.push_back(ch);
     EXPECT_NEAR(std::stod(digits), 123456 * 0.25, 123456 * 0.03) << quarter;
-    runFor(1.1f);
+    runFor(0.55f);
     EXPECT_EQ(text("/stats_wnd/window/points_node"), "123,456");
 }
 
@@ -246,19 +246,25 @@ TEST_F(StatsWindowTest, TheBestResultChangesOnlyWhenBeaten)
         {5000, u"Ann", 5000, u"Bob", {"5,000", "Ann"}, {"5,000", "Ann"}, false},
         {3000, u"Ann", 4000, u"Bob", {"3,000", "Ann"}, {"4,000", "Bob"}, true},
         {0, u"", 900, u"Bob", {"", ""}, {"900", "Bob"}, true},
+        {0, u"", 1090, u"Bob", {"", ""}, {"1,090", "Bob"}, true},
     };
+    // The heading stands only over a result.
+    auto heading = [&] { return node("/stats_wnd/window/best_caption")->isEnabled(); };
     for (const auto& c : cases) {
         open(0, 100, c.prevBest, c.prevPlayer, c.best, c.bestPlayer);
         AE::Marker* newBest = findSceneMarker(mWindow->getScene(), "new_bestplayer_appear");
         ASSERT_NE(newBest, nullptr);
         EXPECT_EQ(text("/stats_wnd/window/best_scores_node"), c.shownBefore[0]);
         EXPECT_EQ(text("/stats_wnd/window/best_player"), c.shownBefore[1]);
+        EXPECT_EQ(heading(), c.prevBest != 0);
         ASSERT_TRUE(runUntilStep(StatsWindow::kRankBar));
-        runFor(1.4f);
-        EXPECT_EQ(text("/stats_wnd/window/best_scores_node"), c.shownBefore[0]) << "not before 2.1 s";
-        runFor(1.0f);
+        runFor(0.4f);
+        EXPECT_EQ(text("/stats_wnd/window/best_scores_node"), c.shownBefore[0]) << "not before 0.5 s of the bar";
+        EXPECT_EQ(heading(), c.prevBest != 0);
+        runFor(0.2f);
         EXPECT_EQ(text("/stats_wnd/window/best_scores_node"), c.shownAfter[0]);
         EXPECT_EQ(text("/stats_wnd/window/best_player"), c.shownAfter[1]);
+        EXPECT_TRUE(heading());
         const bool played = newBest->getState() == AE::Marker::kPlaying || newBest->getState() == AE::Marker::kFinished;
         EXPECT_EQ(played, c.animation)
             << "the new-best-player animation, best " << c.best;
@@ -266,38 +272,48 @@ TEST_F(StatsWindowTest, TheBestResultChangesOnlyWhenBeaten)
     }
 }
 
-TEST_F(StatsWindowTest, OkSkipsToTheEndFirstAndClosesOnTheSecondPress)
+// A player's OK means "go on": the first press sets the final result and closes, once.
+TEST_F(StatsWindowTest, OkSetsTheFinalResultAndClosesOnTheFirstPress)
 {
     const std::uint64_t points = RankSystem::getRankThreshold(2) + 1234;
-    Counter closes;
-    mWindow->setCloseCallback(new VX::Function<Counter>(&closes, &Counter::count));
-    open(3, std::int32_t(points), 10, u"Ann", std::int32_t(points), u"Me");
-    frame();
-    ASSERT_EQ(mWindow->getStep(), StatsWindow::kStarsFlying);
+    char grouped[16];
+    VX::formatNumber(grouped, std::int32_t(points));
+    for (const bool counting : {true, false}) {
+        SCOPED_TRACE(counting ? "pressed while the stars fly" : "pressed once everything is shown");
+        totals().mTotalPoints = 0;
+        totals().mRankID = 0;
+        Counter closes;
+        mWindow->setCloseCallback(new VX::Function<Counter>(&closes, &Counter::count));
+        open(3, std::int32_t(points), 10, u"Ann", std::int32_t(points), u"Me");
+        frame();
+        ASSERT_EQ(mWindow->getStep(), StatsWindow::kStarsFlying);
+        if (!counting) {
+            ASSERT_TRUE(runUntilStep(StatsWindow::kFinished));
+        }
 
-    mWindow->okBtnPressed();
-    EXPECT_EQ(mWindow->getStep(), StatsWindow::kFinished);
-    EXPECT_EQ(totals().mTotalPoints, points);
-    EXPECT_EQ(totals().mRankID, 2) << "the final rank at once";
-    EXPECT_EQ(text("/stats_wnd/window/points_node"), std::to_string(points)) << "no digit groups";
-    EXPECT_EQ(text("/stats_wnd/window/best_player"), "Me");
-    EXPECT_NEAR(barFraction(), fractionIn(points, 2), 0.01f);
-    EXPECT_FALSE(mPanel->isShown());
-    for (const char* star : {"/stats_wnd/stars/star1", "/stats_wnd/stars/star3"}) {
-        const AE::ISceneNode* n = node(star);
-        EXPECT_FALSE(n->isPlaying()) << star << " is at its end";
+        mWindow->okBtnPressed();
+        EXPECT_EQ(closes.calls, 1);
+        EXPECT_EQ(mWindow->getWidget()->getStateName(), "onHide");
+        EXPECT_EQ(mWindow->getStep(), StatsWindow::kFinished);
+        EXPECT_EQ(totals().mTotalPoints, points);
+        EXPECT_EQ(totals().mRankID, 2) << "the final rank";
+        EXPECT_EQ(text("/stats_wnd/window/points_node"), grouped) << "the one number format";
+        EXPECT_EQ(text("/stats_wnd/window/best_player"), "Me");
+        EXPECT_NEAR(barFraction(), fractionIn(points, 2), 0.01f);
+        EXPECT_FALSE(mPanel->isShown());
+        for (const char* star : {"/stats_wnd/stars/star1", "/stats_wnd/stars/star3"}) {
+            const AE::ISceneNode* n = node(star);
+            EXPECT_FALSE(n->isPlaying()) << star << " is at its end";
+        }
+
+        // A second press as the window goes is not a second "go on".
+        mWindow->okBtnPressed();
+        runFor(0.5f);
+        EXPECT_EQ(closes.calls, 1);
+        EXPECT_EQ(totals().mRankID, 2) << "nothing runs on after the press";
+        EXPECT_EQ(text("/stats_wnd/window/points_node"), grouped) << "the count does not start again";
+        mWindow->hideForcibly();
     }
-    EXPECT_EQ(closes.calls, 0) << "the window stays open";
-    EXPECT_NE(mWindow->getWidget()->getStateName(), "onHide");
-
-    runFor(1.0f);
-    EXPECT_EQ(totals().mRankID, 2) << "nothing runs on after the skip";
-    EXPECT_EQ(totals().mTotalPoints, points);
-    EXPECT_EQ(text("/stats_wnd/window/points_node"), std::to_string(points)) << "the count does not start again";
-
-    mWindow->okBtnPressed();
-    EXPECT_EQ(closes.calls, 1);
-    EXPECT_EQ(mWindow->getWidget()->getStateName(), "onHide");
 }
 
 // A widget whose scene has none of the window's nodes: each is logged once and skipped.

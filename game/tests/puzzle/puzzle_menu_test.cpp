@@ -71,10 +71,15 @@ TEST_F(PuzzleMenu, RefreshShowsLocksSelectionMarksStarsAndTheEighthLevel)
         EXPECT_EQ(icon->isEnabled(), row.icon) << n;
         EXPECT_EQ(icon->getChildren().front()->isEnabled(), row.icon && row.gold) << n;
         EXPECT_EQ(tile(0, "/root_group/button_level" + n + "/ice_border")->isEnabled(), row.ice) << n;
-        for (int k = 1; k <= 3; ++k)
-            EXPECT_EQ(tile(0, "/root_group/button_level" + n + "/star_" + std::to_string(k))->isEnabled(),
-                      k <= row.stars)
-                << n << " star " << k;
+        for (int k = 1; k <= 3; ++k) {
+            const std::string star = "/root_group/button_level" + n + "/star_" + std::to_string(k);
+            EXPECT_EQ(tile(0, star)->isEnabled(), k <= row.stars) << n << " star " << k;
+            // Every tile shows the three places a star can take, won or not.
+            AE::ISceneNode* slot = tile(0, "/root_group/button_level" + n + "/star_slot_" + std::to_string(k));
+            EXPECT_TRUE(slot->isEnabled()) << n << " slot " << k;
+            EXPECT_EQ(slot->getWorldPosition(), tile(0, star)->getWorldPosition()) << n << " slot " << k;
+            EXPECT_GT(slot->getPosZ(), tile(0, star)->getPosZ()) << "drawn under the star";
+        }
     }
     EXPECT_FALSE(levelButton(0, 8)->mEnabled);
     EXPECT_EQ(levelButton(0, 8)->getStateName(), "onDisable");
@@ -186,6 +191,37 @@ TEST_F(PuzzleMenu, TheHintUnderThePointerFadesInWithItsLevelsText)
     const VX::Vector2<float> eighth = tile(0, "/root_group/button_level8/ramka")->getWorldPosition();
     mMenu->updateHints(eighth + VX::Vector2<float>(10.0f, 10.0f), 0.1f);
     EXPECT_EQ(text(8)->getText(), u"level_disable18") << "a closed level";
+}
+
+// A hint shows while the pointer rests on its tile: it must leave every other tile in sight.
+TEST_F(PuzzleMenu, NoHintCoversAnotherLevel)
+{
+    mMenu->getStagePanel(0)->update(0.0f);
+    struct Box
+    {
+        VX::Vector2<float> low, high;
+    };
+    auto box = [&](const std::string& path) {
+        const AE::ISceneNode* node = tile(0, path);
+        const VX::Vector2<float> corner = node->getWorldPosition();
+        return Box{corner, corner + node->getSize()};
+    };
+    auto overlap = [](const Box& a, const Box& b) {
+        return a.low.x < b.high.x && b.low.x < a.high.x && a.low.y < b.high.y && b.low.y < a.high.y;
+    };
+    for (int level = 1; level <= 8; ++level) {
+        const std::string own = "/root_group/button_level" + std::to_string(level);
+        for (const char* part : {"/hint/hint_panel", "/hint/text"}) {
+            const Box hint = box(own + part);
+            ASSERT_GT(hint.high.y, hint.low.y) << own << part;
+            EXPECT_LE(hint.high.y, 760.0f) << own << part << " stays in the panel's view";
+            for (int other = 1; other <= 8; ++other)
+                if (other != level) {
+                    EXPECT_FALSE(overlap(hint, box("/root_group/button_level" + std::to_string(other) + "/ramka")))
+                        << "the hint of level " << level << " (" << part << ") covers level " << other;
+                }
+        }
+    }
 }
 
 TEST_F(PuzzleMenu, TheProfilesResetReachesTheLiveStagesAndUnloadWritesTheBestResults)

@@ -9,6 +9,7 @@
 #include "../../../engine/tests/render/reference_image.h"
 #include "game_field/hinted_move.h"
 
+#include "animationeditor/text_scene_node.h"
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "game/services/task_manager.h"
 #include "game/achievements/achievement.h"
@@ -30,6 +31,7 @@
 #include "core/random.h"
 #include "render/render_data.h"
 #include "scene_pixels.h"
+#include "text/text_manager.h"
 #include "support/fire_batch.h"
 #include "ui/ui_widget.h"
 
@@ -202,6 +204,39 @@ TEST_F(PuzzlePlay, ALostLevelGoesBackToTheMenuAfterThreeSecondsEvenWhenItWasWonI
     EXPECT_FALSE(stages().mStages[0].levels[4].complete);
 }
 
+// A lost level says why, then that it is lost, before the stage page comes back.
+TEST_F(PuzzlePlay, ALostLevelShowsWhyAndThenLevelFailedBeforeTheStagePage)
+{
+    ASSERT_NO_FATAL_FAILURE(play(0, 4));
+    // As a move limit ends a level.
+    extension().mLevelFailed = true;
+    extension().mLevelFailReason = 1;
+    auto showing = [&](int reason) {
+        const AE::ISceneNode* scene = extension().mLevelFailedAnim[std::size_t(reason)].get();
+        if (!scene || scene->getChildren().empty())
+            return false;
+        // Drawn whenever it exists: what shows is its colour.
+        const AE::ISceneNode* banner = scene->getChildren().front();
+        return banner->isEnabled() && banner->getColor().a() > 200;
+    };
+    float why = 0.0f;
+    float failed = 0.0f;
+    for (int i = 0; i < 600 && !mState->isShadeRunning(); ++i) {
+        frame();
+        why += showing(1) ? kFrame : 0.0f;
+        failed += showing(0) ? kFrame : 0.0f;
+        EXPECT_FALSE(showing(0) && showing(1)) << "one banner at a time";
+    }
+    EXPECT_GE(why, 0.9f) << "the reason, \"Out of moves\"";
+    EXPECT_GE(failed, 0.9f) << "then \"Level failed\"";
+    ASSERT_NE(extension().mLevelFailedAnim[0], nullptr);
+    const auto* caption = dynamic_cast<const AE::TextSceneNode*>(extension().mLevelFailedAnim[0]->findByPath("/level_failed/caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getText(), u"FIELD_LEVEL_FAILED") << "its localized key";
+    EXPECT_EQ(VX::localizedText("FIELD_LEVEL_FAILED"), u"Level failed");
+    ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+}
+
 TEST_F(PuzzlePlay, TheGameMenusRestartIsTheModesOwnAndItsOtherButtonLeadsBackToTheLevels)
 {
     ASSERT_NO_FATAL_FAILURE(play(0, 1));
@@ -277,10 +312,7 @@ TEST_F(PuzzlePlay, AWonLevelsStatisticsWindowOpensWithTheResultAndItsOkLeadsBack
     EXPECT_GT(mProperties->getStats().mData.mTotalStats.mTotalGameTime, gameTime) << "the level's time counted";
     EXPECT_EQ(record.stats.mBestPlayerName, mProperties->getCurrentProfileName());
 
-    // The first OK finishes the window's display, the second leaves for the levels.
-    click(window->getWidget(), "ok");
-    EXPECT_TRUE(shown(window->getWidget()));
-    EXPECT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
+    // The first OK leaves for the levels, with the window's display finished.
     click(window->getWidget(), "ok");
     EXPECT_FALSE(shown(window->getWidget()));
     EXPECT_FALSE(shown(extension().mMenuButtonWidget));
@@ -438,6 +470,48 @@ TEST_F(PuzzleDevice, ADeviceResetRedrawsTheFireLinesFlameThatTheyDrawFrom)
     const std::vector<std::uint32_t> after = draw(linesOnly);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_LT(VX::test::differingPixels(before, after), before.size() / 200) << "the flame is back in the target";
+}
+
+// The stage page as a player reads it: every tile with its three star places, the stars won in
+// them, and the hint of the tile under the pointer (the first row's last) in the gap below it,
+// clear of the tile beneath; then a lost level's "Level failed" over its field.
+TEST_F(PuzzleDevice, TheStagePageAndALostLevelAsAPlayerSeesThem)
+{
+    for (const auto& [level, stars] : {std::pair{0, 2}, std::pair{2, 1}}) {
+        stages().mStages[0].levels[std::size_t(level)].complete = true;
+        stages().mStages[0].levels[std::size_t(level)].stats.mStarsCount = stars;
+    }
+    mMenu->refresh();
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        for (VX::UIWidget* window : {mMenu->getScrollAreaWindow(), mMenu->getStagesWindow()})
+            window->update(kFrame);
+    }
+    const VX::Vector2<float> fourth = tile(0, "/root_group/button_level4/ramka")->getWorldPosition();
+    mMenu->updateHints(fourth + VX::Vector2<float>(100.0f, 100.0f), 1.0f);
+    ASSERT_EQ(tile(0, "/root_group/button_level4/hint")->getColor().a(), 255);
+    // The panels pass the hint's colour on to its nodes as a frame does.
+    for (VX::UIWidget* window : {mMenu->getScrollAreaWindow(), mMenu->getStagesWindow()})
+        window->update(kFrame);
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint32_t> page = draw([&] {
+        for (VX::UIWidget* window : {mMenu->getScrollAreaWindow(), mMenu->getStagesWindow()})
+            window->clearRenderedTree();
+        mState->render();
+    });
+    VX::test::readScene(*mRender, &width, &height);
+    EXPECT_TRUE(VX::test::matchesReference("puzzle_stage_page", page, width, height, 8));
+
+    ASSERT_NO_FATAL_FAILURE(play(0, 4));
+    extension().mLevelFailed = true;
+    extension().mLevelFailReason = 1;
+    for (int i = 0; i < 600 && extension().mLevelFailReason != 0; ++i)
+        frame();
+    run(0.8f);
+    ASSERT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
+    ASSERT_FALSE(mState->isShadeRunning());
+    const std::vector<std::uint32_t> lost = draw([&] { mState->render(); });
+    EXPECT_TRUE(VX::test::matchesReference("puzzle_level_failed", lost, width, height, 8));
 }
 
 // A level of each later stage in play over the stage's own backdrop, with its kind: the level chosen

@@ -255,7 +255,7 @@ TEST_F(BookWindows, TheRightPageShowsTheLevelsPointsOnceItHasAny)
     mBook->updatePoints(0, 3);
     EXPECT_TRUE(shows(points));
     EXPECT_TRUE(shows(caption));
-    EXPECT_EQ(static_cast<VX::UILabel*>(points)->getText(), VX::toWide("12345"));
+    EXPECT_EQ(static_cast<VX::UILabel*>(points)->getText(), VX::toWide("12,345")) << "the one number format";
 }
 
 TEST_F(BookWindows, ThePlayButtonSparklesWhileTheCursorIsOverItAndTheShadeIsIdle)

@@ -156,8 +156,8 @@ protected:
         }
         ASSERT_TRUE(extension().isLevelGoalReached()) << "the goal was reached";
     }
-    // The finish delay has passed and the statistics window shows the result; its OK (twice: the
-    // first skips its animation) leads into the action part.
+    // The finish delay has passed and the statistics window shows the result; its OK leads into the
+    // action part (a second press as the window goes changes nothing).
     void continueFromStats()
     {
         ASSERT_TRUE(runUntil([&] { return mState->isStatsShown(); }, 10.0f));

@@ -137,16 +137,15 @@ TEST_F(UnlimitedMode, AnEndedGameEntersItsPointsIntoTheVariantsTableOnceAndIsNot
         ASSERT_TRUE(runUntil([&] { return extension().levelEndInterfaceHidden; }));
         EXPECT_FALSE(shown(extension().mHintButtonWidget));
         EXPECT_FALSE(extension().mPlaying);
-        // After its delay the statistics window opens; its OK (the second press, once the first
-        // skipped the animations) leads back to the menu.
+        // After its delay the statistics window opens; its first OK leads back to the menu, and a
+        // second press as it goes changes nothing.
         ASSERT_TRUE(runUntil([&] { return mUnlimited->isStatsShown(); }));
         StatsWindow* stats = extension().mStatsWindow.get();
         ASSERT_NE(stats, nullptr);
         EXPECT_EQ(stats->getWidget()->getName(), "QuestStatsWindow");
         EXPECT_TRUE(shown(stats->getWidget()));
         stats->okBtnPressed();
-        frames(1);
-        EXPECT_EQ(mStates->getCurrentState(), mUnlimited);
+        ASSERT_EQ(mStates->getRequestedState(), mStates->getState("MainMenu"));
         stats->okBtnPressed();
         ASSERT_EQ(mStates->getRequestedState(), mStates->getState("MainMenu"));
         settle("MainMenu");

@@ -22,13 +22,16 @@ BonusGroup::BonusGroup(SwapFieldController* owner) : mOwner(owner) {}
 
 BonusGroup::~BonusGroup() = default;
 
-void BonusGroup::start(const std::vector<Chip*>& chips)
+void BonusGroup::start(const std::vector<Chip*>& chips, const std::vector<Chip*>& gone)
 {
     GameField* field = mOwner->mField;
+    auto isGone = [&gone](const Chip* chip) { return std::find(gone.begin(), gone.end(), chip) != gone.end(); };
     mCount = std::int32_t(chips.size());
+    // The score shows the points this group earns: a gone chip's were counted with its first line.
     mPoints = 0;
     for (const Chip* chip : chips)
-        mPoints += std::int32_t(chip->mPoints);
+        if (!isGone(chip))
+            mPoints += std::int32_t(chip->mPoints);
 
     // A chip where a horizontal and a vertical run cross weighs five times.
     VX::Vector2<float> sum;
@@ -75,6 +78,11 @@ void BonusGroup::start(const std::vector<Chip*>& chips)
         const VX::Vector2<float> corner = field->cellTopLeft(std::floor(chip->mPosition.x), std::floor(chip->mPosition.y));
         mStartPoints.push_back(corner);
         FlyingSprite flying;
+        if (isGone(chip))
+        {
+            mFlyingSprites.push_back(std::move(flying));
+            continue;
+        }
         if (const Behavior* outer = chip->mBehaviors.last())
         {
             const DrawablesGroup& idle = outer->mOnIdleDrawables;

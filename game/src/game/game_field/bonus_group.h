@@ -28,7 +28,9 @@ public:
     explicit BonusGroup(SwapFieldController* owner);
     ~BonusGroup();
 
-    void start(const std::vector<Chip*>& chips);
+    // `gone`: chips of the line that an earlier line of the same move took. They count for the
+    // bonus type and the centre but are neither destroyed again nor flown.
+    void start(const std::vector<Chip*>& chips, const std::vector<Chip*>& gone = {});
     // dt: the frame time divided by the mode's animation speed.
     void update(float dt);
     void draw();

@@ -51,11 +51,22 @@ int SwapFieldController::checkLineAt(Chip* chip, bool destroy)
 {
     if (!mInputEnabled || !chip || chip->mDestroyed)
         return 0;
+    const int count = searchLine(chip, {});
+    if (count == 0 || !destroy)
+        return count;
+    // Destruction runs actions that may search again: work on a copy of the line.
+    const std::vector<Chip*> line(mLine);
+    return destroyLine(line, canBecomeBonus(line));
+}
+
+int SwapFieldController::searchLine(Chip* chip, const std::vector<Chip*>& skip)
+{
     const int column = cellOf(chip->mPosition.x);
     const int row = cellOf(chip->mPosition.y);
     // Row 0 never takes part in a line.
     if (row < 1)
         return 0;
+    auto skipped = [&skip](const Chip* other) { return std::find(skip.begin(), skip.end(), other) != skip.end(); };
 
     std::array<int, 4> counts{};
     std::array<bool, 4> stopped{};
@@ -65,7 +76,7 @@ int SwapFieldController::checkLineAt(Chip* chip, bool destroy)
             if (stopped[d])
                 continue;
             const Cell* cell = mField->getCell(column + kStepX[d] * (counts[d] + 1), row + kStepY[d] * (counts[d] + 1));
-            if (!cell || cell->y == 0 || !cell->chip || !chipsMatch(chip, cell->chip))
+            if (!cell || cell->y == 0 || !cell->chip || skipped(cell->chip) || !chipsMatch(chip, cell->chip))
                 stopped[d] = true;
             else
                 ++counts[d];
@@ -90,46 +101,68 @@ int SwapFieldController::checkLineAt(Chip* chip, bool destroy)
                 mLine.push_back(mField->getCell(column + kStepX[d] * left[d], row + kStepY[d] * left[d])->chip);
                 --left[d];
             }
-    const int count = int(mLine.size());
-    if (!destroy)
-        return count;
-    // Destruction runs actions that may search again: work on a copy of the line.
-    return destroyLine(std::vector<Chip*>(mLine));
+    return int(mLine.size());
 }
 
 int SwapFieldController::checkSwapLines(Chip* first, Chip* second)
 {
-    // Both lines are found before either goes: destroying the first would take the chips it shares
-    // with the second (an L through both chips would lose an arm) or hit them twice.
-    std::vector<Chip*> line = checkLineAt(first, false) > 0 ? mLine : std::vector<Chip*>();
-    const std::vector<Chip*> other = checkLineAt(second, false) > 0 ? mLine : std::vector<Chip*>();
-    const bool shared = std::any_of(other.begin(), other.end(), [&](Chip* chip) {
-        return std::find(line.begin(), line.end(), chip) != line.end();
-    });
-    if (shared)
+    if (!mInputEnabled)
+        return 0;
+    // Every line is found before any goes, each seeing the chips of the lines before it as gone:
+    // that is the board those lines leave, while a destroyed chip could no longer be searched from
+    // and a chip that outlives a layer would be hit twice.
+    std::vector<std::vector<Chip*>> lines;
+    std::vector<Chip*> taken;
+    auto collect = [&](Chip* from) {
+        std::vector<Chip*> skip;
+        for (Chip* chip : taken)
+            if (chip != from)
+                skip.push_back(chip);
+        if (searchLine(from, skip) == 0)
+            return;
+        lines.push_back(mLine);
+        for (Chip* chip : mLine)
+            if (std::find(taken.begin(), taken.end(), chip) == taken.end())
+                taken.push_back(chip);
+    };
+    collect(first);
+    collect(second);
+    // The searches walk only the runs through the swapped chips: a run crossing another chip of
+    // their lines (an L's arm off the far end, a T's stem from the middle) would be left standing.
+    const std::size_t searched = lines.size();
+    for (std::size_t i = 0; i < searched; ++i)
+        for (std::size_t k = 1; k < lines[i].size(); ++k)
+            collect(lines[i][k]);
+
+    // A gone chip has lost its plain layer: whether a line may become a bonus is decided first.
+    std::vector<bool> bonus;
+    for (const auto& line : lines)
+        bonus.push_back(canBecomeBonus(line));
+    std::vector<Chip*> gone;
+    int found = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
     {
-        for (Chip* chip : other)
-            if (std::find(line.begin(), line.end(), chip) == line.end())
-                line.push_back(chip);
-        return destroyLine(line);
+        found += destroyLine(lines[i], bonus[i], gone);
+        gone.insert(gone.end(), lines[i].begin(), lines[i].end());
     }
-    // Separate lines: the second is searched again on the board the first one left.
-    int found = checkLineAt(first, true);
-    found += checkLineAt(second, true);
     return found;
 }
 
-int SwapFieldController::destroyLine(const std::vector<Chip*>& line)
+bool SwapFieldController::canBecomeBonus(const std::vector<Chip*>& line) const
+{
+    return line.size() >= 4 && FieldProfileLink::bonusLevel() >= 1 &&
+           std::all_of(line.begin(), line.end(), [](const Chip* c) {
+               return !c->mBehaviors.isSpecial() && c->mBehaviors.canFall() && c->hasBehaviorType(BehaviorPlain);
+           });
+}
+
+int SwapFieldController::destroyLine(const std::vector<Chip*>& line, bool bonus, const std::vector<Chip*>& gone)
 {
     const int count = int(line.size());
-    const bool bonus = count >= 4 && FieldProfileLink::bonusLevel() >= 1 &&
-                       std::all_of(line.begin(), line.end(), [](const Chip* c) {
-                           return !c->mBehaviors.isSpecial() && c->mBehaviors.canFall() && c->hasBehaviorType(BehaviorPlain);
-                       });
     if (bonus)
     {
         mBonusGroups.push_back(std::make_unique<BonusGroup>(this));
-        mBonusGroups.back()->start(line);
+        mBonusGroups.back()->start(line, gone);
         return count;
     }
 
@@ -140,8 +173,10 @@ int SwapFieldController::destroyLine(const std::vector<Chip*>& line)
     VX::Vector2<float> sum;
     for (Chip* member : line)
     {
-        points += member->mPoints;
         sum += member->mPosition;
+        if (std::find(gone.begin(), gone.end(), member) != gone.end())
+            continue;
+        points += member->mPoints;
         mField->destroyChip(member, false, false);
     }
     const VX::Vector2<float> at = mField->toScreen(sum * (1.0f / float(count)));

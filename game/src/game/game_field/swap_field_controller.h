@@ -82,8 +82,10 @@ public:
     // The number of chips in the lines through the chip (0 without a line); with destroy, they
     // are destroyed in place or become a bonus group. 0 while input is disabled.
     int checkLineAt(Chip* chip, bool destroy);
-    // The lines through both chips of a finished swap: lines that share a chip are one line, each
-    // of its chips hit once; separate lines go one after the other. The number of chips destroyed.
+    // The lines of a finished swap: the search from the first chip, then the search from the second
+    // on the board the first line leaves (a chip both lines hold counts in both and goes once), then
+    // every crossing run of three or more through a chip of those lines that neither search walked.
+    // Each line is destroyed in place or becomes a bonus group by its own count. The chips counted.
     int checkSwapLines(Chip* first, Chip* second);
     // Recolours plain chips that already form lines when a level starts.
     void checkChipsGriops();
@@ -133,8 +135,13 @@ private:
     void hideSelection();
     void dropHint();
     bool chipsMatch(const Chip* a, const Chip* b) const;
-    // Destroys a found line in place, or starts its bonus group; its chip count.
-    int destroyLine(const std::vector<Chip*>& line);
+    // The search of checkLineAt into mLine; a cell whose chip is in `skip` counts as empty.
+    int searchLine(Chip* chip, const std::vector<Chip*>& skip);
+    // Whether a found line of plain chips may become a bonus group.
+    bool canBecomeBonus(const std::vector<Chip*>& line) const;
+    // Destroys a found line in place, or starts its bonus group; its chip count. The chips in
+    // `gone` went with an earlier line of the same move: they count but are not hit again.
+    int destroyLine(const std::vector<Chip*>& line, bool bonus, const std::vector<Chip*>& gone = {});
     // Whether a pair of cells may be swapped for a hint.
     bool hintPairQualifies(const Cell* a, const Cell* b) const;
 };

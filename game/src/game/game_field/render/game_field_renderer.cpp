@@ -17,11 +17,14 @@
 #include "particles/particle_system.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
+#include "text/text_manager.h"
 #include "text/ui_font.h"
 #include "text/ui_font_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numbers>
 #include <string>
@@ -225,8 +228,9 @@ void GameFieldRenderer::addToDrawList(Drawable* drawable, float x, float y, std:
 
 void GameFieldRenderer::addScoreText(float x, float y, std::uint32_t points, std::uint8_t group)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "+%i", int(points));
+    // Digit groups as every other number the player reads.
+    char text[17] = "+";
+    VX::formatNumber(text + 1, std::int32_t(std::min<std::uint32_t>(points, INT32_MAX)));
     mScoreTexts.push_back({VX::toWide(text), 0.0f, VX::Vector2<float>(x, y), groupColor(group), mField->rushActive()});
 }
 

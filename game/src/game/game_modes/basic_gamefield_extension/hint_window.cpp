@@ -3,6 +3,7 @@
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
@@ -12,11 +13,13 @@
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
+#include "text/text_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scene_node.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -158,9 +161,26 @@ void HintWindow::show()
     hintBtnPressed(1);
     setButtonEnabled(mMainWindow, "btnHint5", fireAvailable());
     setButtonEnabled(mMainWindow, "btnHint4", bonusTypesAvailable() >= 1);
+    showLockedNote();
     if (mMainWindow)
         mMainWindow->show();
     mOpen = true;
+}
+
+void HintWindow::showLockedNote()
+{
+    // A dimmed tab alone told a new player neither why nor when it opens.
+    auto* note = dynamic_cast<AE::TextSceneNode*>(AE::findNode(getWidgetScene(mMainWindow), "locked_note"));
+    if (!note)
+        return;
+    VX::WString text;
+    const std::pair<bool, const char*> locks[] = {{bonusTypesAvailable() < 1, "HINT_LOCKED_COMBO"},
+                                                  {!fireAvailable(), "HINT_LOCKED_BONUS"}};
+    for (const auto& [locked, key] : locks)
+        if (locked)
+            text += (text.empty() ? VX::WString() : VX::WString(u" ")) + VX::localizedText(key);
+    note->setWideText(text);
+    note->setEnabled(!text.empty());
 }
 
 void HintWindow::showLevelHint()

@@ -4,7 +4,7 @@
 // mElementsDisabled stays set until its "hide" marker has played). The main window, opened by the
 // hint button, has four pages: the level's hint again, fire, combos and bonuses, with page buttons,
 // scrolling and a frame ("ramka") over the current page's button; pages the profile has not
-// unlocked are disabled.
+// unlocked are disabled, and the scene's text "locked_note" says what opens each of them.
 //
 // Descriptions: "hint_window_ui" (table "HintWindow": a scene widget with the node "ramka"; scene
 // widgets "dummy1".."dummy4" for the pages; scene widgets "btnHint1", "btnHint2", "btnHint4",
@@ -72,6 +72,9 @@ public:
     const DebugRect& getDebugRect() const { return mDebugRect; }
 
 private:
+    // The note under the pages: a sentence per locked tab, from "HINT_LOCKED_COMBO" and
+    // "HINT_LOCKED_BONUS"; disabled when nothing is locked.
+    void showLockedNote();
     // Hands a loaded help scene to a page widget; the page owns it from then on.
     void attachPage(const char* page, AE::ISceneNode* scene);
 

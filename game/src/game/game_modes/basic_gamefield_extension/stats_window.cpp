@@ -29,11 +29,12 @@
 namespace {
 
 constexpr const char* kAwardSound = "nagrada_okno_sound";
-constexpr float kStarsPause = 1.5f;
-constexpr float kBestPlayerDelay = 1.5f;
-constexpr float kBestResultDelay = 2.1f;
-// The points count, (t / 2)^2 of the points, is complete at 2 s.
-constexpr float kPointsCountTime = 2.0f;
+// The window is over in about two seconds: players waited on a three-second count.
+constexpr float kStarsPause = 0.5f;
+constexpr float kBestPlayerDelay = 0.3f;
+constexpr float kBestResultDelay = 0.5f;
+// The points count, (t / T)^2 of the points, runs from the window's opening for T seconds.
+constexpr float kPointsCountTime = 1.0f;
 // A level total this close above a rank's threshold ends the bar without a rank-up.
 constexpr std::uint64_t kRankSlack = 5;
 
@@ -208,6 +209,7 @@ void StatsWindow::show()
         blur->addWidgetListener(mWidget, new VX::Function<StatsWindow>(this, &StatsWindow::drawScoresPanel), true);
 
     mStep = kStarsFlying;
+    mClosed = false;
     mTimer = 0.0f;
     for (std::size_t i = 0; i < mStars.size() && mStars[i]; ++i)
         launchStar(i);
@@ -217,6 +219,7 @@ void StatsWindow::show()
     mBestResultShown = false;
     if (mPointsText)
         mPointsText->setText("0");
+    mPointsTimer = 0.0f;
 
     const std::int32_t rank = currentRank();
     showRank(rank);
@@ -267,6 +270,7 @@ void StatsWindow::update(float dt)
 {
     mTimer += dt;
     if (mStep == kStarsFlying) {
+        updatePoints(dt);
         for (std::size_t i = 0; i < mStars.size(); ++i)
             if (mStars[i] && !markerDone(mStarMarkers[i]))
                 return;
@@ -278,12 +282,12 @@ void StatsWindow::update(float dt)
         return;
     }
     if (mStep == kAfterStars) {
+        updatePoints(dt);
         if (mTimer <= kStarsPause)
             return;
         beginRankSegment(mOldTotal);
         if (TotalStats* data = totals())
             data->mTotalPoints = mNewTotal;
-        mPointsTimer = 0.0f;
         mStep = kRankBar;
         mTimer = 0.0f;
         return;
@@ -367,8 +371,9 @@ void StatsWindow::setRank(std::int32_t rank)
 {
     if (TotalStats* data = totals())
         data->mRankID = rank;
+    // The rank line names the new rank; this line over the bar only announces it.
     if (mNewRankName)
-        mNewRankName->setWideText(rankTitle(rank));
+        mNewRankName->setWideText(VX::localizedText("STATS_NEW_RANK"));
     playMarker(mNewRankFirst);
     playMarker(mNewRankEffects);
     mRankPhase = 1;
@@ -380,7 +385,7 @@ void StatsWindow::updatePoints(float dt)
     if (mPointsTimer >= kPointsCountTime)
         return;
     mPointsTimer += dt;
-    const float f = std::clamp(std::pow(mPointsTimer * 0.5f, 2.0f), 0.0f, 1.0f);
+    const float f = std::clamp(std::pow(mPointsTimer / kPointsCountTime, 2.0f), 0.0f, 1.0f);
     if (mPointsText)
         mPointsText->setWideText(groupedNumber(std::int64_t(float(mResult.mPointsCount) * f)));
 }
@@ -393,6 +398,9 @@ void StatsWindow::showBestResult(std::int32_t points, const VX::WString& player)
         text->setWideText(player.empty() || points == 0 ? VX::WString() : groupedNumber(points));
     if (auto* text = findTyped<AE::TextSceneNode>(mScene, "/stats_wnd/window/best_player"))
         text->setWideText(points == 0 ? VX::WString() : player);
+    // No heading over an empty line: a level played for the first time has no best until this one.
+    if (AE::ISceneNode* caption = mScene->findByPath("/stats_wnd/window/best_caption"))
+        caption->setEnabled(points != 0 && !player.empty());
 }
 
 void StatsWindow::showRank(std::int32_t rank)
@@ -435,12 +443,20 @@ void StatsWindow::hideForcibly()
 
 void StatsWindow::okBtnPressed()
 {
-    if (mStep == kFinished) {
-        if (mCloseCallback)
-            mCloseCallback->call();
-        hide();
+    // A second press while the window hides is the same press: the mode goes on once.
+    if (mClosed)
         return;
-    }
+    if (mStep != kFinished)
+        skipToEnd();
+    // OK means "go on" to a player: a press that only ended the count was a press lost.
+    mClosed = true;
+    if (mCloseCallback)
+        mCloseCallback->call();
+    hide();
+}
+
+void StatsWindow::skipToEnd()
+{
     if (mStep == kStarsFlying) {
         for (AE::Marker* marker : mStarMarkers)
             if (marker) {
@@ -465,7 +481,7 @@ void StatsWindow::okBtnPressed()
     showRank(rank);
     setBar(barFraction(mNewTotal, rank));
     if (mPointsText)
-        mPointsText->setText(std::to_string(mResult.mPointsCount));
+        mPointsText->setWideText(groupedNumber(mResult.mPointsCount));
     mPointsTimer = kPointsCountTime;
     if (mPrevBestPoints < mResult.mBestPointsCount)
         showBestResult(mResult.mBestPointsCount, mResult.mBestPlayerName);

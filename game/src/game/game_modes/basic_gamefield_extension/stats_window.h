@@ -1,10 +1,11 @@
 #pragma once
 // The window at the end of a level. Shown, it plays the award sound, flies the stars the player
-// earned from the scores panel into the window, then (1.5 s after "scores_appear") fills the rank
-// bar with the level's points, rank after rank, counts the points up over 2 s and shows the level's
-// best result, replaced by the player's own with its animation when the player beat it. The
-// profile's total points grow when the bar starts, not when the window closes. OK skips to the
-// finished display; pressed again once everything is shown, it runs the close callback and hides.
+// earned from the scores panel into the window while the points count up for 1 s, then (0.5 s
+// after "scores_appear") fills the rank bar with the level's points, rank after rank, and shows the
+// level's best result, replaced by the player's own with its animation when the player beat it;
+// the "best result" heading shows only over a result. The profile's total points grow when the bar
+// starts, not when the window closes. OK, at any time, sets the final display (points, rank, best),
+// runs the close callback once and hides the window.
 //
 // Scene (the widget's, a UISceneNode): "/stats_wnd/window/points_node", ".../rang",
 // ".../best_scores_node", ".../best_player", "/stats_wnd/rank_progress/progress" (marker
@@ -76,6 +77,8 @@ public:
 
 private:
     void menuBtnPressed() {}
+    // The finished display at once: final rank, bar, points and best result.
+    void skipToEnd();
     void beginRankSegment(std::uint64_t from);
     void updateRankProgress(float dt);
     void setRank(std::int32_t rank);
@@ -123,5 +126,6 @@ private:
     VX::WString mPrevBestPlayer;
     bool mBestPlayerShown = false;
     bool mBestResultShown = false;
+    bool mClosed = false; // OK ran the close callback since the window was shown
     int mStep = kFinished;
 };

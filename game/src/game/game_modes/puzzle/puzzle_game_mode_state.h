@@ -9,8 +9,8 @@
 // and the level starts under an uncovering run.
 //
 // A won level records its result 5 s into its end sequence, once per run: the level's statistics
-// and best result, the progression and the best-result file. A lost level returns to the menu
-// 3 s after the failure.
+// and best result, the progression and the best-result file. A lost level shows the banner of its
+// reason for 1.5 s, then "level failed", and returns to the menu 3 s after the failure.
 //
 // The state is the holder of the current profile's puzzle progress record while it exists.
 // Threads: load and unload on the state-switch job under the state's mutex; the level file on a

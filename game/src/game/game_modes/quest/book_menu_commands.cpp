@@ -10,11 +10,13 @@
 #include "render/fast_sprite.h"
 #include "render/sprite_manager.h"
 #include "sound_system/sound_manager.h"
+#include "text/text_manager.h"
 #include "ui/ui_label.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -249,6 +251,9 @@ void BookMenu::updatePoints(int chapter, int level)
     VX::UIWidget* points = mRightPage->findChild("Points");
     setVisible(points, scored);
     setVisible(mRightPage->findChild("PointsText"), scored);
-    if (auto* label = dynamic_cast<VX::UILabel*>(points); label && scored)
-        label->setText(VX::intToString(entry->mStats.mPointsCount));
+    // Digit groups, as the result window showed the same points.
+    char digits[16];
+    auto* label = dynamic_cast<VX::UILabel*>(points);
+    if (label && scored && VX::formatNumber(digits, entry->mStats.mPointsCount) > 0)
+        label->setText(std::string(digits));
 }
