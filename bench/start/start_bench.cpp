@@ -1,11 +1,15 @@
-// How soon the game shows its first picture: starts a virtual X server (Xvfb, 1280 x 1024, black
-// root, no cursor) whose screen is a file, starts the game on it with a fresh user folder, and
-// watches the screen every 2 ms for the first pixel that is not black. Prints the time from the
-// game's start to that pixel for each run, with the load average beside it. The game's
-// environment is this program's (LP_NUM_THREADS included); its sound is the null driver.
+// How soon the game shows its first picture and takes input in its main menu: starts a virtual X
+// server (Xvfb, 1280 x 1024, black root, no cursor) whose screen is a file, starts the game on it
+// with a fresh user folder and its log on the standard error stream (VX_LOG=stderr), watches the
+// screen every 2 ms for the first pixel that is not black and the log for the line the state
+// manager writes at the main menu's first frame that hands it input ("MainMenu takes input").
+// Prints both times from the game's start for each run, with the load average beside them, and
+// their medians. The game's environment is this program's (LP_NUM_THREADS included); its sound
+// is the null driver. The logo shows for its full length: nobody skips it.
 //
 //   start_bench [runs] [game]   (5 runs of build/bin/tarnhex by default)
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -31,7 +35,9 @@ std::uint32_t bigEndian(const unsigned char* p)
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
-pid_t startProcess(const std::vector<std::string>& args, const std::vector<std::string>& env)
+// Starts a program with its output to /dev/null, and its error stream there too unless
+// `errors` is a pipe's write end.
+pid_t startProcess(const std::vector<std::string>& args, const std::vector<std::string>& env, int errors = -1)
 {
     const pid_t child = ::fork();
     if (child != 0)
@@ -40,7 +46,7 @@ pid_t startProcess(const std::vector<std::string>& args, const std::vector<std::
         ::putenv(const_cast<char*>(each.c_str()));
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
-    ::dup2(null, 2);
+    ::dup2(errors >= 0 ? errors : null, 2);
     std::vector<char*> argv;
     for (const std::string& each : args)
         argv.push_back(const_cast<char*>(each.c_str()));
@@ -89,7 +95,13 @@ Screen mapScreen(const std::string& path)
             const std::size_t bytesPerLine = bigEndian(screen.data + 12 * 4);
             const std::size_t height = bigEndian(screen.data + 5 * 4);
             screen.offset = header + colours * 12;
-            screen.pixels = std::min(bytesPerLine * height, screen.size - std::min(screen.size, screen.offset)) / 4;
+            screen.pixels = bytesPerLine * height / 4;
+            // The server writes its header before the screen has its full size: a screen mapped
+            // then would be watched only in its top rows. Try again later.
+            if (screen.pixels == 0 || screen.offset + bytesPerLine * height > screen.size) {
+                ::munmap(p, screen.size);
+                screen = Screen{};
+            }
         }
     }
     ::close(fd);
@@ -111,12 +123,38 @@ double loadAverage()
     return ::getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
 
-// One run: seconds to the first lit pixel, or a negative number when none came within 20 s.
-double firstPicture(const std::string& game, int display)
+// A run's times from the game's start in seconds; negative where the moment did not come
+// within the run's 30 s.
+struct StartTimes
 {
+    double picture = -1.0;
+    double menu = -1.0;
+};
+
+// Reads what the pipe holds now into `pending` and records the time the menu line came.
+void readLog(int fd, std::string& pending, StartTimes& times, double now)
+{
+    char buffer[4096];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & (POLLIN | POLLHUP)))
+            return;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        pending.append(buffer, std::size_t(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+            if (times.menu < 0.0 && pending.compare(0, end, "MainMenu takes input") == 0)
+                times.menu = now;
+    }
+}
+
+StartTimes startRun(const std::string& game, int display)
+{
+    StartTimes times;
     char folder[] = "/tmp/tarnhex_start_XXXXXX";
     if (!::mkdtemp(folder))
-        return -1.0;
+        return times;
     const std::string fbdir = std::string(folder) + "/fb", home = std::string(folder) + "/home";
     std::filesystem::create_directories(fbdir);
     std::filesystem::create_directories(home);
@@ -124,7 +162,6 @@ double firstPicture(const std::string& game, int display)
     const pid_t server = startProcess({"Xvfb", name, "-screen", "0", "1280x1024x24", "-br", "-nocursor", "-nolisten",
                                        "tcp", "-fbdir", fbdir},
                                       {});
-    double result = -1.0;
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
     const std::string file = fbdir + "/Xvfb_screen0";
     Screen screen;
@@ -133,18 +170,24 @@ double firstPicture(const std::string& game, int display)
         if (!screen.data && std::filesystem::exists(file))
             screen = mapScreen(file);
     }
-    if (screen.data && !anyLit(screen)) {
+    int log[2] = {-1, -1};
+    if (screen.data && !anyLit(screen) && ::pipe2(log, O_CLOEXEC) == 0) {
         const auto start = Clock::now();
-        const pid_t child = startProcess({game}, {"DISPLAY=" + name, "HOME=" + home, "XDG_DATA_HOME=" + home,
-                                                  "ALSOFT_DRIVERS=null"});
-        while (std::chrono::duration<double>(Clock::now() - start).count() < 20.0) {
-            if (anyLit(screen)) {
-                result = std::chrono::duration<double>(Clock::now() - start).count();
-                break;
-            }
+        const pid_t child = startProcess({game},
+                                         {"DISPLAY=" + name, "HOME=" + home, "XDG_DATA_HOME=" + home,
+                                          "ALSOFT_DRIVERS=null", "VX_LOG=stderr"},
+                                         log[1]);
+        ::close(log[1]);
+        std::string pending;
+        for (double now = 0.0; now < 30.0 && (times.picture < 0.0 || times.menu < 0.0);
+             now = std::chrono::duration<double>(Clock::now() - start).count()) {
+            if (times.picture < 0.0 && anyLit(screen))
+                times.picture = now;
+            readLog(log[0], pending, times, now);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         stopProcess(child);
+        ::close(log[0]);
     } else {
         std::fprintf(stderr, "no black virtual screen on %s\n", name.c_str());
     }
@@ -153,7 +196,13 @@ double firstPicture(const std::string& game, int display)
     stopProcess(server);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    return result;
+    return times;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -168,22 +217,27 @@ int main(int argc, char** argv)
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("rasteriser threads: %s\n", threads ? threads : "default");
-    std::vector<double> times;
+    std::vector<double> pictures, menus;
     for (int i = 0; i < runs; ++i) {
         const double load = loadAverage();
-        // A display number of this process's own, away from the usual ones.
-        const double seconds = firstPicture(game, 90 + int(::getpid() % 400));
-        if (seconds < 0.0) {
-            std::printf("run %d: no picture within 20 s (load %.2f)\n", i + 1, load);
-            continue;
-        }
-        times.push_back(seconds);
-        std::printf("run %d: first picture %.3f s (load %.2f)\n", i + 1, seconds, load);
+        // A display number of this process's own, away from the usual ones, and new for each run:
+        // the last run's server may not have left its display yet.
+        const StartTimes run = startRun(game, 90 + int((::getpid() + i) % 400));
+        std::printf("run %d: first picture ", i + 1);
+        run.picture < 0.0 ? std::printf("none") : std::printf("%.3f s", run.picture);
+        std::printf(", menu takes input ");
+        run.menu < 0.0 ? std::printf("never") : std::printf("%.3f s", run.menu);
+        std::printf(" (load %.2f)\n", load);
+        if (run.picture >= 0.0)
+            pictures.push_back(run.picture);
+        if (run.menu >= 0.0)
+            menus.push_back(run.menu);
     }
-    if (times.empty())
+    if (pictures.empty() || menus.empty())
         return 1;
-    std::sort(times.begin(), times.end());
-    std::printf("first picture: median %.3f s, min %.3f, max %.3f\n", times[times.size() / 2], times.front(),
-                times.back());
+    std::printf("first picture: median %.3f s, min %.3f, max %.3f\n", median(pictures),
+                *std::min_element(pictures.begin(), pictures.end()), *std::max_element(pictures.begin(), pictures.end()));
+    std::printf("menu takes input: median %.3f s, min %.3f, max %.3f\n", median(menus),
+                *std::min_element(menus.begin(), menus.end()), *std::max_element(menus.begin(), menus.end()));
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "core/log_system.h"
 #include "core/notification.h"
 #include "core/object_factory.h"
+#include "core/stderr_log_target.h"
 #include "core/string_utils.h"
 #include "core/timer_manager.h"
 #include "core/xml_cached_files_manager.h"
@@ -102,6 +103,8 @@ void Application::startEngine()
     mBenchmarker = new Benchmarker();
     mObjectFactory = new ObjectFactory();
     mLog = new LogSystem();
+    if (StderrLogTarget::wanted())
+        mLog->addTarget(new StderrLogTarget());
     logMessage("Init EngineAllocators ...");
     mAllocators = new EngineAllocators();
     mAllocators->init();

@@ -73,8 +73,15 @@ public:
         if (!mWindow)
             return;
         SDL_SetWindowFullscreen(mWindow, 0);
-        SDL_SetWindowSize(mWindow, size.x, size.y);
-        SDL_SetWindowPosition(mWindow, position.x, position.y);
+        // Only what differs: on X11 each call waits up to 0.1 s for the change to show, and a
+        // change that was not needed never shows (a new window already stands where it belongs).
+        IntPair now;
+        SDL_GetWindowSize(mWindow, &now.x, &now.y);
+        if (now != size)
+            SDL_SetWindowSize(mWindow, size.x, size.y);
+        SDL_GetWindowPosition(mWindow, &now.x, &now.y);
+        if (now != position)
+            SDL_SetWindowPosition(mWindow, position.x, position.y);
         SDL_ShowWindow(mWindow);
     }
 

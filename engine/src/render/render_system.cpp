@@ -86,7 +86,9 @@ void RenderSystem::reset()
     textures->restoreDeviceTextures();
     createSceneResources();
     createDeviceObjects();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A device that came back from a loss gets time to settle; one just made has nothing to wait for.
+    if (!mFreshDevice) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    mFreshDevice = false;
     setDefaultStates();
     mTriangles = 0;
     mDrawCalls = 0;
@@ -122,7 +124,8 @@ void RenderSystem::renderFrame()
     if (mFrameOpen && device) {
         device->setRenderState(gfx::RenderState::FillMode, gfx::Fill::Solid);
         if (mFadeSprite && mBrightness < 1.0f) {
-            renderSprites::setColor(mFadeSprite, Color(0.0f, 0.0f, 0.0f, 1.0f - mBrightness));
+            const uint32_t alpha = Color(0.0f, 0.0f, 0.0f, 1.0f - mBrightness).argb & 0xFF000000u;
+            renderSprites::setColor(mFadeSprite, Color(alpha | (mFadeColour & 0x00FFFFFFu)));
             renderSprites::draw(mFadeSprite);
         }
         flush();
@@ -175,6 +178,15 @@ void RenderSystem::renderFrame()
     mUnblendedDrawCalls = 0;
     mBatchVertices = 0;
     mBatchQuads = 0;
+}
+
+void RenderSystem::showPlainFrame(uint32_t argb)
+{
+    gfx::Device* device = getDevice();
+    if (!device || mFrameOpen) return;
+    // Between frames the window is the bound target.
+    device->clear(gfx::ClearFlag::Target, argb, 1.0f, 0);
+    present();
 }
 
 void RenderSystem::prepareLineGeometry()

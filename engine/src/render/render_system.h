@@ -29,6 +29,9 @@ public:
     // Fade, blit of the scene into the window (through the distortion shader when the map was
     // drawn), cursor, end of the scene, then the queued texture and video work.
     void renderFrame();
+    // Clears the window to one colour (0xAARRGGBB) and presents it at once, outside any frame: a
+    // picture for the time the first frame still needs. Nothing without a device or in a frame.
+    void showPlainFrame(uint32_t argb);
 
     // A pooled target of that size, depth flag and format (a TextureFormat; 0 takes the back
     // buffer's), or null when all eight slots are busy.

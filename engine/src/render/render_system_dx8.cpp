@@ -104,6 +104,7 @@ void RenderSystemDX8::init()
         textures->setDevice(st.device.get(), uint32_t(vw), uint32_t(vh));
     }
     logDeviceCaps();
+    mFreshDevice = true;
     static_cast<RenderSystem*>(this)->reset();
 }
 

@@ -111,6 +111,37 @@ TEST_F(FramePixels, BrightnessFadesTheFrameToBlack)
     }
 }
 
+TEST_F(FramePixels, BrightnessFadesTheFrameToTheFadeColour)
+{
+    open(kVW, kVH);
+    struct Case {
+        float brightness;
+        uint32_t colour;
+        float keep;
+    } cases[] = {{0.0f, 0xFF0E3B43u, 0.0f},
+                 {0.5f, 0xFF0E3B43u, 1.0f - 127.0f / 255.0f},
+                 // The fade's alpha comes from the brightness alone.
+                 {0.5f, 0x000E3B43u, 1.0f - 127.0f / 255.0f},
+                 {1.0f, 0xFF0E3B43u, 1.0f}};
+    for (const Case& c : cases) {
+        env->render->mBrightness = c.brightness;
+        env->render->mFadeColour = c.colour;
+        env->render->beginFrame();
+        drawScene();
+        env->render->renderFrame();
+        const auto px = readWindow();
+        for (int x : {0, 20, 63}) {
+            const uint32_t s = sceneColour(x, 30);
+            const uint32_t p = px[30 * kVW + x];
+            for (int sh = 0; sh < 24; sh += 8) {
+                const float scene = float((s >> sh) & 0xFF), fade = float((c.colour >> sh) & 0xFF);
+                EXPECT_NEAR(int((p >> sh) & 0xFF), int(std::lround(scene * c.keep + fade * (1.0f - c.keep))), 1)
+                    << "brightness " << c.brightness << " at " << x;
+            }
+        }
+    }
+}
+
 TEST_F(FramePixels, DistortionShiftsTheSceneWhereTheMapSaysSo)
 {
     open(kVW, kVH);

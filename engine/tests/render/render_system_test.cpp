@@ -49,6 +49,24 @@ size_t count(const std::vector<std::string>& calls, const std::string& prefix)
 
 } // namespace
 
+TEST(RenderSystemStart, APlainFrameIsAClearOfTheWindowPresentedAtOnce)
+{
+    test::RenderEnvironment env(1024, 768, 800, 600);
+    env.render->showPlainFrame(0xFF0E3B43u); // no device yet: nothing to do
+    env.render->init();
+    RecordingDevice* d = env.recording();
+    ASSERT_NE(d, nullptr);
+    d->clearCalls();
+    env.render->showPlainFrame(0xFF0E3B43u);
+    EXPECT_EQ(d->calls(), (std::vector<std::string>{"clear(Target, 0xFF0E3B43, 1, 0) = Ok", "present() = Ok"}));
+
+    env.render->beginFrame();
+    d->clearCalls();
+    env.render->showPlainFrame(0xFF0E3B43u);
+    EXPECT_TRUE(d->calls().empty()) << "inside a frame the window is the frame's";
+    env.render->renderFrame();
+}
+
 TEST(RenderSystemReset, RunsItsStepsInOrder)
 {
     test::RenderEnvironment env(1024, 768, 800, 600);

@@ -68,6 +68,9 @@ GameApplication* GameApplication::get()
 void GameApplication::create()
 {
     VX::logMessage("void GameApplication::create()");
+    // The first picture, before anything else loads: the window would stay black until the logo.
+    mRender->showPlainFrame(kStartColour);
+    mRender->mFadeColour = kStartColour;
     // Effects are advanced by their owners.
     mParticles->autoUpdate = false;
 

@@ -4,6 +4,8 @@
 #include "application/field_shell_link.h"
 #include "application/game_application.h"
 #include "application/game_state.h"
+#include "application/virtual_screen.h"
+#include "core/color.h"
 #include "core/job_manager.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/log_system.h"
@@ -17,6 +19,7 @@
 #include "logo/logo_game_state.h"
 #include "particles/particle_system.h"
 #include "render/render_target.h"
+#include "render/sprite.h"
 #include "render/sprite_manager.h"
 #include "render/texture_manager.h"
 #include "sound_system/sound_desc.h"
@@ -55,6 +58,15 @@ GameStateManager::GameStateManager()
         registerState(state);
     mModes = {{"QuestGameMode", quest}, {"RelaxGameMode", relax}, {"UnlimitedGameMode", unlimited}};
 
+    if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr()) {
+        mStartCover = sprites->createSpriteFromTexture(nullptr);
+        mStartCover->setSize(virtualScreenSize());
+        mStartCover->setPosition(VX::Vector2<float>(0.0f, 0.0f));
+        for (std::uint32_t i = 0; i < mStartCover->getVertexCount(); ++i)
+            mStartCover->setVertexColor(i, VX::Color(GameApplication::kStartColour));
+        mStartCover->updateVertices();
+    }
+
     mShadedTransitions = false;
     setState("LogoGameState");
     FrameSource::install(this);
@@ -85,6 +97,8 @@ GameStateManager::~GameStateManager()
     mStates.clear();
     mTasks.reset();
     mShade.reset();
+    if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr(); sprites && mStartCover)
+        sprites->destroySprite(mStartCover);
     unloadTheme();
     releaseRenderTargets();
 }
@@ -119,6 +133,7 @@ void GameStateManager::update(float dt)
             mPrevious = mCurrent;
             mCurrent = mRequested;
             mRequested = nullptr;
+            mInputLogged = false;
             ++mSwitchJobs;
             VX::JobManager::getSingleton()
                 ->createJob(new VX::Function<GameStateManager>(this, &GameStateManager::switchStates))
@@ -180,8 +195,12 @@ void GameStateManager::dispatchInput()
     auto* input = VX::InputManager::getSingletonPtr();
     if (input && input->getKeyboard() && input->getMouse())
         mInput = InputSnapshot::capture(*input->getKeyboard(), *input->getMouse(), mInput);
-    if (mCurrent && mCurrent->isAvailable())
+    if (mCurrent && mCurrent->isAvailable()) {
+        if (!mInputLogged)
+            VX::logMessage("%s takes input", mCurrent->getName().c_str());
+        mInputLogged = true;
         mCurrent->handleInput(mInput);
+    }
 }
 
 void GameStateManager::switchStates()
@@ -199,10 +218,12 @@ void GameStateManager::switchStates()
 
 void GameStateManager::render()
 {
-    if (mSwitching) {
+    if (mSwitching || !mCurrent) {
         if (mShadedTransitions)
             mLoadingScene.draw();
-    } else if (mCurrent) {
+        else if (mStartCover)
+            mStartCover->draw();
+    } else {
         mCurrent->render();
         if (auto* ui = VX::UIManager::getSingletonPtr())
             ui->render();

@@ -7,7 +7,7 @@
 // Phases: 0 running (the only phase in which a state gets input), 6 fading out, 1 revealing the
 // loading scene, 2 waiting until the state is loaded, 3 covering the loading scene, 4 revealing
 // the state. Until the logo sequence turns shaded transitions on, a switch shows neither shade
-// nor loading scene (6 -> 2 -> 0). A running state that turns unready (its mutex held or its
+// nor loading scene (6 -> 2 -> 0): the screen shows the game's start colour instead. A running state that turns unready (its mutex held or its
 // ready flag clear) goes through the loading scene again until it is ready.
 //
 // The manager also owns the delayed-task queue, the shade, the main-menu theme and a queue of
@@ -40,6 +40,7 @@ class StartableMode;
 
 namespace VX {
 class RenderTarget;
+class Sprite;
 }
 
 // While it lives it is the post-processing's frame source.
@@ -128,6 +129,12 @@ private:
     // Switch jobs started and not yet returned.
     std::atomic<int> mSwitchJobs{0};
     bool mShadedTransitions = false;
+
+    // The game's start colour over the whole screen, drawn while a switch shows no shade.
+    VX::Sprite* mStartCover = nullptr;
+    // The current state has had input since its switch ended; the first time is logged
+    // ("<name> takes input"), which is how the start benchmark sees the menu ready.
+    bool mInputLogged = false;
 
     mutable VX::Mutex mThemeMutex;
     int mThemeSound = 0;

@@ -207,7 +207,7 @@ void LogoGameState::render()
         logo.sprite->updateVertices();
         logo.sprite->draw();
     }
-    // One second in from black and one out to black.
+    // One second in from the fade colour and one out to it.
     VX::RenderSystem::getSingleton()->mBrightness =
         std::min(1.0f, logo.elapsed) * std::min(1.0f, logo.duration - logo.elapsed);
 }

@@ -2,6 +2,7 @@
 
 #include "application/game_state.h"
 #include "core/job_manager.h"
+#include "core_capture.h"
 #include "core/lex_binded_function_manager.h"
 #include "game/game_modes/stand_in_mode_state.h"
 #include "render/render_target.h"
@@ -141,6 +142,21 @@ TEST_F(GameStateManagerTest, SwitchesRunTheirPhasesAndInputReachesAStateOnlyWhil
     EXPECT_EQ(mB->inputPhases, (std::vector<int>{0})) << "input only once the shade has uncovered it";
     EXPECT_FALSE(mManager->getShade()->isRunning());
     EXPECT_FALSE(mManager->getShade()->isFinishedCovered());
+}
+
+TEST_F(GameStateManagerTest, TheFirstFrameThatHandsAStateInputIsLoggedOncePerSwitch)
+{
+    VX::test::ScopedLogCapture log;
+    for (const char* name : {"FakeA", "FakeB", "FakeA"}) {
+        mManager->setState(name);
+        runSwitch();
+        mManager->update(0.05f);
+    }
+    std::vector<std::string> taken;
+    for (const std::string& line : log.lines())
+        if (line.find("takes input") != std::string::npos)
+            taken.push_back(line);
+    EXPECT_EQ(taken, (std::vector<std::string>{"FakeA takes input", "FakeB takes input", "FakeA takes input"}));
 }
 
 TEST_F(GameStateManagerTest, RequestsAndReloads)

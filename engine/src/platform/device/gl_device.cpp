@@ -331,7 +331,7 @@ struct ProgramKey {
   uint32_t vertex = 0, pixel = 0;
   uint32_t alphaFunc = 0;
   uint32_t colorStage[3] = {}, alphaStage[3] = {};
-  bool uniformDiffuse = false;
+  bool uniformDiffuse = false, whiteDiffuse = false;
   auto operator<=>(const ProgramKey&) const = default;
 };
 
@@ -908,6 +908,9 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       ++glConfig().alphaTestsLeftOut;
     }
     key.uniformDiffuse = uniformDiffuse;
+    // Opaque white times a texel is the texel: the multiply per fragment is the program's
+    // largest cost after the fetch on the software rasteriser.
+    key.whiteDiffuse = uniformDiffuse && mDrawDiffuse == 0xFFFFFFFFu;
     if (!mPixelShader) {
       // Only the fixed path reads the stage states.
       const StageState stages[2][3] = {{StageState::ColorOp, StageState::ColorArg1, StageState::ColorArg2},
@@ -931,6 +934,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       glsl::FragmentState state;
       state.alphaFunc = key.alphaFunc;
       state.uniformDiffuse = key.uniformDiffuse;
+      state.whiteDiffuse = key.whiteDiffuse;
       std::copy(std::begin(key.colorStage), std::end(key.colorStage), state.colorStage);
       std::copy(std::begin(key.alphaStage), std::end(key.alphaStage), state.alphaStage);
       fs = glsl::fixedFragmentShader(state);

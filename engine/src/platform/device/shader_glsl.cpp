@@ -441,7 +441,10 @@ std::string fixedFragmentShader(const FragmentState& state) {
   std::string s = fragmentCommon(state.alphaFunc, clamp);
   // The draw's one diffuse colour as a constant: a colour interpolated per fragment keeps the
   // rasteriser off its simple paths.
-  s += state.uniformDiffuse ? "uniform vec4 uDiffuse;\n#define DIFFUSE uDiffuse\n" : "#define DIFFUSE vD0\n";
+  if (state.uniformDiffuse && state.whiteDiffuse)
+    s += "#define DIFFUSE vec4(1.0)\n";
+  else
+    s += state.uniformDiffuse ? "uniform vec4 uDiffuse;\n#define DIFFUSE uDiffuse\n" : "#define DIFFUSE vD0\n";
   // Stage 0 of the fixed texture stages: colour and alpha operations on texture and diffuse.
   s += fmt("const ivec4 uColorStage = ivec4(%u, %u, %u, 0);\n", state.colorStage[0], state.colorStage[1],
            state.colorStage[2]);

@@ -25,6 +25,9 @@ struct FragmentState {
   uint32_t alphaStage[3] = {};
   // Diffuse from the uniform uDiffuse instead of the vertices: every vertex of the draw has it.
   bool uniformDiffuse = false;
+  // That one colour is opaque white: the program uses 1.0 and leaves the product out. The
+  // fetched 255 is a hair below 1.0, which no 8-bit result can tell apart.
+  bool whiteDiffuse = false;
 };
 
 std::string fixedVertexShader(uint32_t fvf);
