@@ -10,7 +10,7 @@
 // Beside each resident size: what of it is the heap's (blocks in use, free blocks the allocator
 // keeps) and what is mapped from files (code of the libraries), and the machine's load.
 //
-//   memory_bench [--offscreen] [levels]
+//   memory_bench [--offscreen] [levels]   (0 levels: the first menu only)
 #include <SDL.h>
 
 #include "field_play.h"
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
         else
             count = std::atoi(argv[i]);
     }
-    if (count <= 0) {
+    if (count < 0) {
         std::fprintf(stderr, "usage: memory_bench [--offscreen] [levels]\n");
         return 1;
     }
