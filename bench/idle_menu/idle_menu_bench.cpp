@@ -33,27 +33,6 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 960;
 
-// The process's resident set in MB, from /proc; negative when unreadable.
-double residentMegabytes()
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1.0;
-    char line[256];
-    double kilobytes = -1024.0;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmRSS: %lf kB", &kilobytes) == 1)
-            break;
-    std::fclose(status);
-    return kilobytes / 1024.0;
-}
-
-double loadAverage()
-{
-    double load[1] = {0.0};
-    return ::getloadavg(load, 1) == 1 ? load[0] : -1.0;
-}
-
 struct IdleRun
 {
     double framesPerSecond = 0.0;
@@ -116,13 +95,13 @@ int idleMenu(SDL_Window* window, double seconds)
         // Past the game's idle delay, with the menu's textures uploaded.
         idleLoop(game, double(GameApplication::kIdleAfterSeconds) + 1.0, false);
         for (const bool paced : {false, true}) {
-            const double loadBefore = loadAverage();
+            const double loadBefore = bench_play::loadAverage();
             const IdleRun run = idleLoop(game, seconds, paced);
             std::printf("%-34s %6.1f frames/s %5.2f cores (load %.2f -> %.2f)\n",
                         paced ? "idle menu, paced as the loop runs" : "idle menu, every turn drawn",
-                        run.framesPerSecond, run.cores, loadBefore, loadAverage());
+                        run.framesPerSecond, run.cores, loadBefore, bench_play::loadAverage());
         }
-        std::printf("resident at the menu: %.1f MB\n", residentMegabytes());
+        std::printf("resident at the menu: %.1f MB\n", bench_play::residentMegabytes());
         result = 0;
     } else {
         std::fprintf(stderr, "the menu did not open\n");

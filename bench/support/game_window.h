@@ -1,6 +1,6 @@
 #pragma once
 // A window for a benchmark that runs the game, on a fresh user folder (XDG_DATA_HOME, removed
-// afterwards), and the process's processor time. --offscreen benchmarks use SDL's off-screen
+// afterwards), and the process's processor time, resident size and the machine's load. --offscreen benchmarks use SDL's off-screen
 // video driver. Thread: main thread.
 #include <SDL.h>
 
@@ -54,6 +54,28 @@ inline double processSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The process's resident set in MB, from /proc; negative when unreadable.
+inline double residentMegabytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1.0;
+    char line[256];
+    double kilobytes = -1024.0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %lf kB", &kilobytes) == 1)
+            break;
+    std::fclose(status);
+    return kilobytes / 1024.0;
+}
+
+// The machine's load average over the last minute; negative when unreadable.
+inline double loadAverage()
+{
+    double load[1] = {0.0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
 
 } // namespace bench_play

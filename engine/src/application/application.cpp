@@ -14,6 +14,7 @@
 #include "core/log_system.h"
 #include "core/notification.h"
 #include "core/object_factory.h"
+#include "core/process_heap.h"
 #include "core/stderr_log_target.h"
 #include "core/string_utils.h"
 #include "core/timer_manager.h"
@@ -98,6 +99,8 @@ Application::~Application()
 
 void Application::startEngine()
 {
+    // Before the job and rasteriser threads start, and before the first level's images.
+    keepLargeBlocksMapped();
     if (!EngineNotificationDispatcher::getSingletonPtr())
         new EngineNotificationDispatcher();
     mBenchmarker = new Benchmarker();

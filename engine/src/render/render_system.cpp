@@ -40,8 +40,8 @@ void RenderSystem::createSceneResources()
     RenderDeviceState& st = *mState;
     st.sceneTexture = textures->createRenderTexture(0, 0, 0);
     st.sceneSprite = renderSprites::createOver(st.sceneTexture);
-    mDistortionTexture = textures->createRenderTexture(0, 0, 0);
-    mDistortionSprite = renderSprites::createOver(mDistortionTexture);
+    // The distortion map waits for the first distortion drawn: most screens never draw one, and a
+    // full-screen texture costs the driver its storage.
 }
 
 void RenderSystem::reset()

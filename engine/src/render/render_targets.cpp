@@ -288,6 +288,10 @@ void RenderSystemDX8::beginDistortion()
     mState->onMainTarget = false;
     moveSceneToTexture();
     mState->targetClear = false;
+    if (!mDistortionTexture) {
+        mDistortionTexture = TextureManager::getSingleton()->createRenderTexture(0, 0, 0);
+        mDistortionSprite = renderSprites::createOver(mDistortionTexture);
+    }
     gfx::Surface* level = levelOf(mDistortionTexture);
     getDevice()->setRenderTarget(level, nullptr);
     if (level) level->release();

@@ -76,8 +76,8 @@ TEST(RenderSystemReset, RunsItsStepsInOrder)
     EXPECT_EQ(d->behaviourFlags(), gfx::CreateFlag::HardwareVertexProcessing);
     EXPECT_TRUE(inOrder(d->calls(), {
         "setStreamSource(0, null, 24)", "setIndices(null, 0)", "reset(800x600) = Ok",
-        // scene and distortion textures: the smaller of virtual and back buffer
-        "createTexture(800, 600, 1, RenderTarget, 22, Default)", "createTexture(800, 600, 1, RenderTarget, 22, Default)",
+        // the scene's texture: the smaller of virtual and back buffer
+        "createTexture(800, 600, 1, RenderTarget, 22, Default)",
         "createDepthStencilSurface(1024, 768, D24S8)", "createVertexBuffer(96000, 0x200, 0x142, Default)",
         "setVertexShader(0x142)", "setStreamSource(0, vb, 24)", "createIndexBuffer(12000, 0x8, Default)",
         "setIndices(ib, 0)",
@@ -90,6 +90,8 @@ TEST(RenderSystemReset, RunsItsStepsInOrder)
         "setRenderState(ZWriteEnable, 0)", "setRenderState(ZEnable, 0)", "setRenderState(AlphaTestEnable, 1)",
         "setRenderState(AlphaRef, 1)", "setRenderState(AlphaFunc, 7)", "setRenderState(StencilEnable, 0)",
     }));
+    // The distortion map waits for the first distortion drawn.
+    EXPECT_EQ(count(d->calls(), "createTexture("), 1u);
     // Logged first and last; listeners hear code 1 just before the last line.
     const auto lines = env.log.lines();
     auto first = std::find(lines.begin(), lines.end(), "Resetting DirectX device...");
@@ -115,7 +117,18 @@ TEST(RenderSystemReset, RenderTextureNamesKeepCountingAndTheSceneFollowsTheWindo
 {
     test::RenderEnvironment env(1024, 768, 1280, 600);
     env.render->init();
-    const std::vector<std::string> first = createdTextures(env.log, "render");
+    // The scene's texture at once; the distortion map only with the first distortion drawn.
+    std::vector<std::string> first = createdTextures(env.log, "render");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(env.render->mDistortionTexture, nullptr);
+    const auto drawDistortion = [&] {
+        env.render->beginFrame();
+        env.render->beginDistortion();
+        env.render->endDistortion();
+        env.render->renderFrame();
+    };
+    drawDistortion();
+    first = createdTextures(env.log, "render");
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(textureNumber(first[1]), textureNumber(first[0]) + 1);
     EXPECT_NE(env.textures->findTexture(first[0], "default"), nullptr);
@@ -124,6 +137,8 @@ TEST(RenderSystemReset, RenderTextureNamesKeepCountingAndTheSceneFollowsTheWindo
     EXPECT_EQ(env.render->mState->sceneTexture->getHeight(), 600u);
     env.resize(640, 480);
     env.render->reset();
+    EXPECT_EQ(env.render->mDistortionTexture, nullptr) << "the map goes with the device";
+    drawDistortion();
     const std::vector<std::string> all = createdTextures(env.log, "render");
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(env.textures->findTexture(first[0], "default"), nullptr);
@@ -134,6 +149,8 @@ TEST(RenderSystemReset, RenderTextureNamesKeepCountingAndTheSceneFollowsTheWindo
     EXPECT_NE(env.textures->findTexture(all[2], "default"), nullptr);
     EXPECT_NE(env.textures->findTexture(all[3], "default"), nullptr);
     EXPECT_EQ(env.render->mState->sceneTexture->getWidth(), 640u);
+    ASSERT_NE(env.render->mDistortionTexture, nullptr);
+    EXPECT_EQ(env.render->mDistortionTexture->getWidth(), 640u);
     EXPECT_EQ(env.notifications.codes, (std::vector<int32_t>{1, 1}));
     // The device took nothing of the old default pool along: the reset succeeded again.
     EXPECT_EQ(env.recording()->callsStartingWith("reset(").back(), "reset(640x480) = Ok");

@@ -1,0 +1,13 @@
+#include "core/process_heap.h"
+
+#include <malloc.h>
+
+namespace VX {
+
+bool keepLargeBlocksMapped()
+{
+    // Setting the limit at all turns the allocator's own raising of it off.
+    return ::mallopt(M_MMAP_THRESHOLD, int(kLargeBlock)) == 1;
+}
+
+} // namespace VX
