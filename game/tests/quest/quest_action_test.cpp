@@ -1,5 +1,5 @@
 // The action part on the shipped first episode, driven directly: the key taken by a press, kept by
-// a short click, sent home at once or by its flight, the hints' countdowns, releases over
+// a short click, sent home at once or by its flight, the hints at once and their countdown, releases over
 // overlapping zones, an inactive click trigger, and a mini-game layer that takes over.
 #include "quest_mode_fixture.h"
 
@@ -129,25 +129,21 @@ TEST_F(QuestActionPart, AShortClickKeepsTheKeyOnTheCursorUntilTheNextRelease)
     EXPECT_FALSE(action().isHolding()) << "11.3 units apart: dropped";
 }
 
-TEST_F(QuestActionPart, TheHintsComeAfterASecondHereAndTakingTheKeyRestartsTheTriggerHint)
+TEST_F(QuestActionPart, TheHintsShowFromTheFirstUpdateAndTakingTheKeyRestartsTheTriggerHint)
 {
-    EXPECT_FALSE(showing(action().mHintOnObjectScene));
-    steps(0.5f);
-    EXPECT_FALSE(action().mObjectHintShown);
-    steps(0.6f);
-    EXPECT_TRUE(action().mObjectHintShown) << "1 s on the first episode's second level";
+    EXPECT_TRUE(action().mObjectHintShown) << "at the part's first update";
     EXPECT_TRUE(action().mTriggerHintShown);
     EXPECT_TRUE(showing(action().mHintOnObjectScene));
     EXPECT_FLOAT_EQ(action().mHintOnTriggerScene->getPosition().x, 1100.0f) << "at the key's trigger";
     EXPECT_TRUE(action().mHintOnObjectScene->findByPath("/root/hint_text")->isEnabled()) << "the first levels explain";
 
-    // The other levels wait 15 s; taking the key hides the object hint.
+    // Every level alike; taking the key hides the object hint.
     action().start(0, 2);
     action().addItemSlot(mState->getBackScene(), "/item_panel/key", "/item_panel");
-    steps(14.0f);
-    EXPECT_FALSE(action().mObjectHintShown);
-    steps(1.1f);
+    EXPECT_FALSE(action().mObjectHintShown) << "not before the first update";
+    step();
     EXPECT_TRUE(action().mObjectHintShown);
+    EXPECT_TRUE(showing(action().mHintOnObjectScene));
     action().mTriggerHintShown = false;
     action().mTriggerHintTime = 2.0f;
     pressAt(key()->getWorldPosition() + VX::Vector2<float>(40.0f, 40.0f));

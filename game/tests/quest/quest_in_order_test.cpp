@@ -2,8 +2,9 @@
 // starts, the player swaps what the field's hint shows (or, on a timed level, leaves the clock to
 // run out), the result shows, the player acts in the background until the next level starts. A
 // level must start with its goals open and nothing scored, end only by its own goals or limits,
-// and leave none of its displays in the background behind it. One level's end must not carry
-// into the next (a lost level made every later level end as it began).
+// and leave none of its displays in the background behind it; the scene after it shows its hint
+// and Menu button at once. One level's end must not carry into the next (a lost level made every
+// later level end as it began).
 #include "quest_mode_fixture.h"
 
 #include "core/file.h"
@@ -13,10 +14,15 @@
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/quest/quest_trigger.h"
+#include "animationeditor/marker.h"
+#include "animationeditor/sprite_scene_node.h"
+#include "ui/ui_widget.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +58,12 @@ bool inOrderShows(AE::ISceneNode* node)
         if (each->getChildren().empty() && each->isEnabled() && each->getWorldColor().a() > 0)
             return true;
     return false;
+}
+
+bool inOrderRuns(AE::ISceneNode* scene, const char* marker)
+{
+    AE::Marker* found = scene ? scene->findMarker(marker) : nullptr;
+    return found && found->getState() != AE::Marker::kStopped;
 }
 
 class QuestInOrder : public QuestMode
@@ -157,6 +169,9 @@ protected:
         return false;
     }
 
+    // Run as each level's scene between the levels begins (given the level's index).
+    std::function<void(int)> mAtScene;
+
     // Plays `episode` from its first level to the result of its last; the player leaves the clock
     // of level `idle` (a timed one) to run out.
     void playEpisode(int episode, int idle)
@@ -188,6 +203,13 @@ protected:
                 inOrderBackDisplays(QS::levelResourceName(episode, level));
             shown.insert(shown.end(), displays.begin(), displays.end());
             ASSERT_NO_FATAL_FAILURE(continueFromStats());
+            run(0.25f);
+            EXPECT_TRUE(inOrderRuns(action().mHintOnTriggerScene.get(), "show")) << "the scene's hint at once";
+            EXPECT_TRUE(extension().mMenuButtonWidget && extension().mMenuButtonWidget->mShown)
+                << "the scene's Menu button at once";
+            if (mAtScene) {
+                ASSERT_NO_FATAL_FAILURE(mAtScene(level));
+            }
             if (!quest().getLevel(episode, level + 1))
                 break;
             ASSERT_TRUE(actUntil(level + 1)) << "the next level did not start";
@@ -200,8 +222,61 @@ TEST_F(QuestInOrder, EpisodeOneLevelAfterLevelWithItsTimedLevelLost)
     playEpisode(0, 6);
 }
 
-TEST_F(QuestInOrder, EpisodeTwoLevelAfterLevel)
+// The brightest light of an object (a sprite of the background named "*_light", enabled) whose
+// centre lies in the zone: how strongly the background shows that object glowing.
+float inOrderGlowIn(AE::ISceneNode* scene, const QuestZone& zone)
 {
+    std::vector<AE::ISceneNode*> nodes;
+    scene->collectNodes(nodes);
+    float brightest = 0.0f;
+    for (AE::ISceneNode* node : nodes) {
+        const std::string& name = node->getName();
+        if (!dynamic_cast<const AE::SpriteSceneNode*>(node) || !node->isEnabled() || name.size() < 6 ||
+            name.compare(name.size() - 6, 6, "_light") != 0)
+            continue;
+        const VX::Vector2<float> a = node->getWorldMatrix().transformPoint({0.0f, 0.0f});
+        const VX::Vector2<float> b = node->getWorldMatrix().transformPoint(node->getSize());
+        if (zone.containsPoint((a + b) * 0.5f))
+            brightest = std::max(brightest, float(node->getWorldColor().a()) / 255.0f);
+    }
+    return brightest;
+}
+
+// In the second episode the jar and the lily take turns: as each scene begins, the object the
+// scene wants glows and the other does not, and a click on the other starts nothing.
+TEST_F(QuestInOrder, EpisodeTwoLevelAfterLevelEachSceneAnsweringOnlyTheObjectThatGlows)
+{
+    std::vector<const QuestZone*> objects; // one zone per object of the background
+    for (int level = 0; quest().getLevel(1, level); ++level)
+        for (const auto& trigger : quest().getLevel(1, level)->mTriggers)
+            if (std::none_of(objects.begin(), objects.end(), [&](const QuestZone* zone) {
+                    return zone->containsPoint({trigger->mZoneX, trigger->mZoneY});
+                }))
+                objects.push_back(&trigger->mZone);
+    ASSERT_EQ(objects.size(), 2u) << "the jar and the lily";
+    mAtScene = [&](int level) {
+        SCOPED_TRACE("the scene of level 2-" + std::to_string(level + 1));
+        const QuestTrigger* wanted = nullptr;
+        for (const auto& trigger : action().getCurrentLevel()->mTriggers)
+            if (trigger->isActive())
+                wanted = trigger.get();
+        ASSERT_NE(wanted, nullptr);
+        run(0.5f);
+        for (const QuestZone* object : objects) {
+            const bool isWanted = object->containsPoint({wanted->mZoneX, wanted->mZoneY});
+            const float glow = inOrderGlowIn(mState->getBackScene(), *object);
+            if (isWanted) {
+                EXPECT_GE(glow, 0.5f) << "the object the scene wants glows";
+                continue;
+            }
+            EXPECT_LT(glow, 0.5f) << "an object the scene does not want glows";
+            const VX::Vector2<float> centre = (object->p1 + object->p2) * 0.5f;
+            click(centre.x, centre.y);
+            run(2.0f);
+            EXPECT_EQ(state(), QS::kAction) << "a click on the other object ended the scene";
+            EXPECT_TRUE(wanted->isActive());
+        }
+    };
     playEpisode(1, -1);
 }
 

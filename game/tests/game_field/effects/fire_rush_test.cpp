@@ -84,10 +84,10 @@ TEST_F(FireRushTest, APathIsFlownPointByPointWithAnExplosionAtEachAndEndsAtTheEn
         ASSERT_EQ(targets.size(), path.size() + 1) << "n points, n + 1 segments; seed " << seed;
         for (std::size_t i = 0; i < path.size(); ++i)
             EXPECT_EQ(targets[i], path[i]);
-        // Home in the combo indicator's medallion (266..394 x 484..612 on the 1280 x 960 screen).
-        EXPECT_EQ(targets.back(), Point(332.0f, 540.0f));
-        EXPECT_NEAR(rush.mP.x, 332.0f, 0.01f);
-        EXPECT_NEAR(rush.mP.y, 540.0f, 0.01f);
+        // Home in the combo indicator's medallion (320..416 x 487..583 on the 1280 x 960 screen).
+        EXPECT_EQ(targets.back(), Point(370.0f, 530.0f));
+        EXPECT_NEAR(rush.mP.x, 370.0f, 0.01f);
+        EXPECT_NEAR(rush.mP.y, 530.0f, 0.01f);
         EXPECT_EQ(lights(), lightsBefore) << "the light goes once the last point is reached";
         // The balls gather before the last blast has gone off; the combo system keeps updating.
         rush.update(0.15f);

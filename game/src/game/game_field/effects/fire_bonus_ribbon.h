@@ -38,7 +38,7 @@ public:
     // The flight's way points after the start (screen points of the layout): under the field, then
     // up into the indicator's medallion (the scene "combo_mode_indicator_xml" places it).
     static constexpr VX::Vector2<float> kWayPoints[4] = {{877.0f, 738.0f}, {726.0f, 878.0f}, {463.0f, 892.0f},
-                                                         {325.0f, 555.0f}};
+                                                         {365.0f, 540.0f}};
 
     ComboSystem* mOwner;
     VX::ParticleFX* mArrivalEffect = nullptr;

@@ -92,7 +92,7 @@ public:
     bool isFinished() const { return mFinished; }
 
     // Every run ends here, without an explosion: back in the combo indicator's medallion.
-    static constexpr VX::Vector2<float> kEndPoint{332.0f, 540.0f};
+    static constexpr VX::Vector2<float> kEndPoint{370.0f, 530.0f};
     static constexpr VX::Vector2<float> kStartPoint{539.0f, 458.0f};
 
     float mAccumulator = 0.0f;

@@ -194,6 +194,10 @@ public:
     void btnHintPressed();
     void btnCloseHintPressed();
     void resumeBtnPressed();
+    // The Escape key: the game menu opens as the menu button opens it, or closes as its resume
+    // does. Nothing while the menu button is hidden (the level's end) or another window (help,
+    // options, result) is up.
+    void escapePressed();
     void restartBtnPressed();
     void optionsBtnPressed();
     void mainMenuBtnPressed();

@@ -224,6 +224,20 @@ void BasicGameFieldExtension::resumeBtnPressed()
     resumeElements();
 }
 
+void BasicGameFieldExtension::escapePressed()
+{
+    if (!mGameMenuWidget || !mMenuButtonWidget)
+        return;
+    const auto up = [](const VX::UIWidget* widget) { return widget && !hasFadedOut(widget); };
+    if (up(mOptionsWnd ? mOptionsWnd->getWidget() : nullptr) || (mHintWindow && mHintWindow->getAlpha() > 0.0f) ||
+        up(mStatsWindow ? mStatsWindow->getWidget() : nullptr))
+        return;
+    if (mGameMenuWidget->mShown)
+        resumeBtnPressed();
+    else if (mMenuButtonWidget->mShown)
+        btnMenuPressed();
+}
+
 void BasicGameFieldExtension::restartBtnPressed()
 {
     if (mStatsWindow && mStatsWindow->getWidget() && mStatsWindow->getWidget()->mShown)

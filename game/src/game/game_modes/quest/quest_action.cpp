@@ -133,7 +133,6 @@ void QuestAction::start(int episode, int level)
 {
     if (!mProperties)
         return;
-    mStarted = false;
     for (auto& layer : mViewExtensions)
         layer->close();
     mViewExtensions.clear();
@@ -163,14 +162,13 @@ void QuestAction::start(int episode, int level)
     }
     if (mMenuButton)
         mMenuButton->show();
-    mObjectHintTime = mTriggerHintTime = mHintDelay;
+    // The hints say what to do from the scene's first frame: a player waiting for one would
+    // otherwise click at random.
+    mObjectHintTime = mTriggerHintTime = 0.0f;
     mObjectHintShown = mTriggerHintShown = false;
     finishMarker(mHintOnObjectScene.get(), "hide");
     finishMarker(mHintOnTriggerScene.get(), "hide");
     aimHints(itemTrigger ? itemTrigger : firstClick);
-    // The first episode's second level teaches the item: its hints come at once.
-    if (episode == 0 && level == 1)
-        mObjectHintTime = mTriggerHintTime = 1.0f;
     if (AE::ISceneNode* text = mHintOnObjectScene ? mHintOnObjectScene->findByPath("/root/hint_text") : nullptr) {
         const bool shown = episode == 0 && level <= 3;
         text->setEnabled(shown);
@@ -263,11 +261,6 @@ void QuestAction::update(float dt)
         mFinished = !anyActive;
     }
 
-    if (!mStarted) {
-        mStarted = true;
-        if (!mItemNode && mMenuButton)
-            mMenuButton->hide();
-    }
 }
 
 void QuestAction::draw()

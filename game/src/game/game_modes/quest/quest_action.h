@@ -9,9 +9,10 @@
 // cursor (overlapping zones all fire); an item trigger that takes the held item uses it up (item
 // and panel disabled). Otherwise the item goes home: at once from less than 40 units, else along a
 // 1.4 s S-shaped flight during which it cannot be taken.
-// Hints: 15 s after the start (1 s on the first episode's second level) the object hint points at
-// the item and the trigger hint at the item's trigger; taking the item hides the object hint and
-// restarts the trigger hint's countdown; using the item ends both for the level. In a level without
+// Hints: from the first update the object hint points at the item and the trigger hint at the
+// item's trigger; taking the item hides the object hint and gives the trigger hint a 15 s
+// countdown when it is not showing; an item flown home shows both again; using the item ends both
+// for the level. The menu button shows from the start until the item is used. In a level without
 // an item trigger the trigger hint stands on its first click trigger active at the start and the
 // object hint shows its text alone; the text is that trigger's hint text (none without one).
 //
@@ -128,5 +129,4 @@ private:
     IViewExtension* mActiveViewExtension = nullptr;
     std::unique_ptr<VX::Animation> mReturnAnimation;
     bool mHolding = false;
-    bool mStarted = false;
 };

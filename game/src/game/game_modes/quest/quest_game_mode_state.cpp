@@ -28,6 +28,7 @@
 #include "game/game_modes/quest/quest_book.h"
 #include "game/game_modes/quest/quest_gamefield_extension.h"
 #include "game/windows/options_window.h"
+#include "platform/keyboard_table.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -597,6 +598,7 @@ void QuestGameModeState::update(float dt)
     float menus = 0.0f;
     if (mGamefieldLoaded && mGamefieldMutex.try_lock()) {
         menus = mExtension->getMenusAlpha();
+        mMenuWasUp = menus > 0.0f || (mExtension->mGameMenuWidget && mExtension->mGameMenuWidget->mShown);
         mGamefieldMutex.unlock();
     }
     const float d = (1.0f - menus) * dt;
@@ -898,12 +900,20 @@ void QuestGameModeState::endBeginningEpisode()
 
 void QuestGameModeState::handleInput(const InputSnapshot& input)
 {
-    switch (getQuestState()) {
+    const int state = getQuestState();
+    // Escape opens and closes the game menu in the field and in the action part alike.
+    if ((state == kGamefield || state == kAction) && input.keyPressed == VX::VK_ESCAPE && mGamefieldLoaded &&
+        mGamefieldMutex.try_lock()) {
+        mExtension->escapePressed();
+        mGamefieldMutex.unlock();
+    }
+    switch (state) {
     case kGamefield:
         mExtension->handleInput(input);
         break;
     case kAction:
-        mAction->handleInput(input);
+        if (!mMenuWasUp && !(mExtension->mGameMenuWidget && mExtension->mGameMenuWidget->mShown))
+            mAction->handleInput(input);
         break;
     case kBeginningEpisode:
         // The opening ends in the next frame.

@@ -231,4 +231,7 @@ private:
     // A level job is queued or running.
     std::atomic<bool> mLevelLoading{false};
     bool mRevealOnStart = false;
+    // The game menu was up at the last update: the click that closes it does not reach the action
+    // part's background too.
+    bool mMenuWasUp = false;
 };
