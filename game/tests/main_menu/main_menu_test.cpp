@@ -393,7 +393,6 @@ TEST_F(MainMenuTest, ABrokenProfileIsReportedOnceListBeforeData)
     EXPECT_FALSE(shown(mMenu->getMessageWnd()->getWidget())) << "reported once";
 }
 
-} // namespace
 
 // Players brought back from their own files after a damaged list are told once, in place of the
 // notice of a new list.
@@ -487,3 +486,5 @@ TEST_F(MainMenuTest, ADamagedUnfinishedQuestLevelIsToldAndKeptBeforeTheQuestOpen
         EXPECT_EQ(requested(), "QuestGameMode");
     }
 }
+
+} // namespace
