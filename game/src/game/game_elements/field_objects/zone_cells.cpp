@@ -114,7 +114,7 @@ void setClosed(GameFieldProperties* grid, const VX::Vector2<int>& cell, bool clo
         found->empty = closed;
 }
 
-void closeLevelCells(const ElementHost* owner, GameFieldProperties* grid, const std::vector<VX::Vector2<int>>& cells,
+void emptyLevelCells(const ElementHost* owner, GameFieldProperties* grid, const std::vector<VX::Vector2<int>>& cells,
                      const char* key)
 {
     int placed = 0;
@@ -128,11 +128,18 @@ void closeLevelCells(const ElementHost* owner, GameFieldProperties* grid, const 
             takeOutLevelChip(owner, grid, at);
             left += cell->chip ? 1 : 0;
         }
-        setClosed(grid, at, true);
     }
     if (placed > 0)
         ElementParameters::warn(key, "closes " + std::to_string(placed) + " cell(s) the level places chips in; " +
                                          (left > 0 ? "leave them empty in the level" : "the chips are taken out"));
+}
+
+void closeLevelCells(const ElementHost* owner, GameFieldProperties* grid, const std::vector<VX::Vector2<int>>& cells,
+                     const char* key)
+{
+    emptyLevelCells(owner, grid, cells, key);
+    for (const VX::Vector2<int>& at : cells)
+        setClosed(grid, at, true);
 }
 
 } // namespace zone_cells

@@ -84,9 +84,11 @@ void takeOutLevelChip(const ElementHost* owner, GameFieldProperties* grid, const
 // Closes (opens) the cell to chips by its empty flag: columns 0..width-1, rows 0..height; cells
 // outside are left alone.
 void setClosed(GameFieldProperties* grid, const VX::Vector2<int>& cell, bool closed);
-// Closes the level file's cells to chips while the level loads, for a kind that keeps chips out of
-// them. A chip the file placed in one would stay there for good: it is taken out (a grid play
-// already runs on keeps it), with one WARNING for them all naming the level, the element and `key`.
+// Takes out the chips the level file placed in cells a kind keeps chips out of (a grid play already
+// runs on keeps them), with one WARNING for them all naming the level, the element and `key`.
+void emptyLevelCells(const ElementHost* owner, GameFieldProperties* grid, const std::vector<VX::Vector2<int>>& cells,
+                     const char* key);
+// emptyLevelCells, and the cells closed to chips, while the level loads.
 void closeLevelCells(const ElementHost* owner, GameFieldProperties* grid, const std::vector<VX::Vector2<int>>& cells,
                      const char* key);
 
