@@ -10,6 +10,8 @@
 #include "core/string_utils.h"
 #include "game/game_field/chip_manager.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
+#include "game/game_elements/core/element_names.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "particles/particle_system.h"
 
@@ -19,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -216,6 +219,32 @@ TEST_F(AbsorbingCounter, AShorterSaveHandsTheDroppedBurstsBack)
     EXPECT_EQ(counter()->mDestroyParticlesList.size(), 3u);
     EXPECT_NE(counter()->mDestroyParticlesList.back().mParticle, nullptr) << "the kept entries keep theirs";
     EXPECT_EQ(particles->getPoolCount("queue_effect_fx"), pooled + 6);
+    mode.reset(); // the bursts go back while the particle system stands
+}
+
+// A level's effect name is checked once against the particle system: an unknown one is said and
+// makes no effect, and the game goes on (never the fatal error a missing effect otherwise raises).
+TEST_F(AbsorbingCounter, AnUnknownEffectNameIsSaidOnceAndMakesNoEffect)
+{
+    VX::ObjectFactory factory;
+    auto particles = std::make_unique<VX::ParticleSystem>();
+    start("level_goal_absorb_xml", false);
+    VX::test::ScopedFatalCapture fatal;
+    const std::size_t before = log.lines().size();
+    {
+        ElementParameters::Scope scope("level_e_xml", "AnimChipCounter", 9, 9);
+        EXPECT_TRUE(ElementParameters::knownEffect("destroyParticle", "queue_effect_fx"));
+        EXPECT_FALSE(ElementParameters::knownEffect("destroyParticle", ""));
+        EXPECT_EQ(log.lines().size(), before);
+        EXPECT_FALSE(ElementParameters::knownEffect("destroyParticle", "queue_efect_fx"));
+    }
+    EXPECT_TRUE(log.contains("level_e_xml: AnimChipCounter \"destroyParticle\" = \"queue_efect_fx\" names no particle effect; none is shown",
+                             "WARNING"));
+    int warnings = 0;
+    for (const std::string& line : log.lines())
+        warnings += line.rfind("WARNING", 0) == 0 || line.rfind("ERROR", 0) == 0;
+    EXPECT_EQ(warnings, 1);
+    acceptLog(); // the warning above is the point
     mode.reset(); // the bursts go back while the particle system stands
 }
 

@@ -76,7 +76,7 @@ public:
     static pugi::xml_node findZone(const pugi::xml_node& node, const char* key);
     // "Value"@v of the parameter: the leading base-10 integer (clamped to int), the leading number
     // (NaN and infinities read as 0), or the text as it stands; 0, 0.0 or empty text when anything on
-    // the way is missing. A number with a range goes through ElementParameters instead.
+    // the way is missing. Kinds read their numbers through ElementParameters, with a range and a line.
     static int getIntParameter(const pugi::xml_node& node, const char* key);
     static float getFloatParameter(const pugi::xml_node& node, const char* key);
     static std::string getStringParameter(const pugi::xml_node& node, const char* key);
@@ -86,6 +86,7 @@ public:
     // scene itself, "@back<path>" a node below it; such a node belongs to the mode (not owned; null
     // without a back scene or when the path finds nothing); the manager keeps its state as found,
     // for the mode to put back when the level is over (GameElementsManager::restoreBackDisplays).
+    // A reference that finds nothing (with a back scene, for "@back") logs one WARNING naming it.
     AE::ISceneNode* resolveSceneNode(const std::string& path, bool& owned) const;
 
     // The tint of chip colour group index + 1 (index 0..7; outside that, white).

@@ -47,6 +47,9 @@ void BoltGameElement::loadParameters(const pugi::xml_node& node)
     mHintCount = ElementParameters::count(node, "hintCount", 0, 0, 9999);
     mChipGroup = ElementParameters::count(node, "chipGroup", ElementParameters::kChipGroup);
     mHitCount = mHintCount;
+    // The lines close when the bolt switches on; a chip the level places in one would be shut in.
+    GameFieldProperties* level = zone_cells::levelCells(owner);
+    zone_cells::emptyLevelCells(owner, level, lineCells(level), node.child("Zone").attribute("name").as_string("Zone"));
 }
 
 void BoltGameElement::activate()
@@ -56,19 +59,27 @@ void BoltGameElement::activate()
     closeLines(zone_cells::workingCells(owner));
 }
 
-void BoltGameElement::closeLines(GameFieldProperties* grid) const
+std::vector<VX::Vector2<int>> BoltGameElement::lineCells(const GameFieldProperties* grid) const
 {
+    std::vector<VX::Vector2<int>> cells;
     // Without a step the line would never leave the head's cell.
     if (!grid || (mStepX == 0 && mStepY == 0))
-        return;
+        return cells;
     for (const ZoneCell& head : mZonesList)
         for (int k = 1;; ++k)
         {
             const VX::Vector2<int> cell{head.mCell.x + k * mStepX, head.mCell.y + k * mStepY};
             if (cell.x < 0 || cell.x >= grid->mGridWidth || cell.y < 1 || cell.y > grid->mGridHeight)
                 break;
-            zone_cells::setClosed(grid, cell, true);
+            cells.push_back(cell);
         }
+    return cells;
+}
+
+void BoltGameElement::closeLines(GameFieldProperties* grid) const
+{
+    for (const VX::Vector2<int>& cell : lineCells(grid))
+        zone_cells::setClosed(grid, cell, true);
 }
 
 void BoltGameElement::deactivate() { goal_trigger::switchOff(mTrigger); }

@@ -59,5 +59,7 @@ public:
 private:
     void onChipsDestroyed(std::vector<Chip*>* chips);
     // Every line's cells from one step beyond its head to the edge, rows 1..height.
+    // The cells of the bolts' lines on the grid: from one step past each head to the field's edge.
+    std::vector<VX::Vector2<int>> lineCells(const GameFieldProperties* grid) const;
     void closeLines(GameFieldProperties* grid) const;
 };

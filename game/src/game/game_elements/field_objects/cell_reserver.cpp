@@ -28,9 +28,8 @@ void CellReserver::loadParameters(const pugi::xml_node& node)
     mScene = reference.empty() ? nullptr : resolveSceneNode(reference, mSceneOwned);
     TriggerZone zone;
     zone.loadFromXml(node.child("Zone"));
-    GameFieldProperties* cells = zone_cells::levelCells(owner);
-    for (const VX::Vector2<int>& cell : zone.mCells)
-        zone_cells::setClosed(cells, cell, true);
+    zone_cells::closeLevelCells(owner, zone_cells::levelCells(owner), zone.mCells,
+                               node.child("Zone").attribute("name").as_string("Zone"));
 }
 
 void CellReserver::activate() { goal_trigger::switchOn(mTrigger); }

@@ -43,9 +43,9 @@ void DestroyableZoneTwo::loadParameters(const pugi::xml_node& node)
             zone.mCell = cell;
             if (zoneSceneKnown)
                 zone.mNode.reset(AE::loadScene(mZoneNodeName.c_str()));
-            // No chip is placed or born in a block's cell until the block is down.
-            zone_cells::setClosed(grid, cell, true);
         }
+        // No chip is placed or born in a block's cell until the block is down.
+        zone_cells::closeLevelCells(owner, grid, mTrigger->mZone.mCells, node.child("Zone").attribute("name").as_string("Zone"));
         // Chips destroyed anywhere may be a block's neighbour.
         mTrigger->mZone.addAllFieldCells();
     }

@@ -2,6 +2,7 @@
 
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/chip.h"
@@ -12,6 +13,7 @@
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
+#include <string>
 
 int ZoneCell::save(SaveGameOutputSerializer& out)
 {
@@ -110,6 +112,34 @@ void setClosed(GameFieldProperties* grid, const VX::Vector2<int>& cell, bool clo
         return;
     if (Cell* found = grid->getCell(cell.x, cell.y))
         found->empty = closed;
+}
+
+void emptyLevelCells(const ElementHost* owner, GameFieldProperties* grid, const std::vector<VX::Vector2<int>>& cells,
+                     const char* key)
+{
+    int placed = 0;
+    int left = 0;
+    for (const VX::Vector2<int>& at : cells)
+    {
+        const bool inside = grid && at.x >= 0 && at.x < grid->mGridWidth && at.y >= 0 && at.y <= grid->mGridHeight;
+        if (Cell* cell = inside ? grid->getCell(at.x, at.y) : nullptr; cell && cell->chip)
+        {
+            ++placed;
+            takeOutLevelChip(owner, grid, at);
+            left += cell->chip ? 1 : 0;
+        }
+    }
+    if (placed > 0)
+        ElementParameters::warn(key, "closes " + std::to_string(placed) + " cell(s) the level places chips in; " +
+                                         (left > 0 ? "leave them empty in the level" : "the chips are taken out"));
+}
+
+void closeLevelCells(const ElementHost* owner, GameFieldProperties* grid, const std::vector<VX::Vector2<int>>& cells,
+                     const char* key)
+{
+    emptyLevelCells(owner, grid, cells, key);
+    for (const VX::Vector2<int>& at : cells)
+        setClosed(grid, at, true);
 }
 
 } // namespace zone_cells

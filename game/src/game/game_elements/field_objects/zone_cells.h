@@ -84,5 +84,12 @@ void takeOutLevelChip(const ElementHost* owner, GameFieldProperties* grid, const
 // Closes (opens) the cell to chips by its empty flag: columns 0..width-1, rows 0..height; cells
 // outside are left alone.
 void setClosed(GameFieldProperties* grid, const VX::Vector2<int>& cell, bool closed);
+// Takes out the chips the level file placed in cells a kind keeps chips out of (a grid play already
+// runs on keeps them), with one WARNING for them all naming the level, the element and `key`.
+void emptyLevelCells(const ElementHost* owner, GameFieldProperties* grid, const std::vector<VX::Vector2<int>>& cells,
+                     const char* key);
+// emptyLevelCells, and the cells closed to chips, while the level loads.
+void closeLevelCells(const ElementHost* owner, GameFieldProperties* grid, const std::vector<VX::Vector2<int>>& cells,
+                     const char* key);
 
 } // namespace zone_cells
