@@ -114,7 +114,7 @@ TEST_F(FireLevel, AfterASaveMidLevelEveryFireStillHearsItsChip)
     ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements(kFireLevel));
     run(2.0f);
     ASSERT_NO_FATAL_FAILURE(catchFire(*plainFire()));
-    EXPECT_NEAR(plainFire()->getProgress(), 1.0f / 3.0f, 1e-6f) << "the catches are not saved; the new one counts";
+    EXPECT_NEAR(plainFire()->getProgress(), 2.0f / 3.0f, 1e-6f) << "the catch before the save counts too";
     ASSERT_NO_FATAL_FAILURE(catchFire(*countdown()));
     EXPECT_EQ(countdown()->mStartSteps, 2);
 }

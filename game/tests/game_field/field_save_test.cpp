@@ -198,6 +198,32 @@ TEST_F(FieldSaveTest, AFieldSavedMidCascadePlaysOnAsTheOriginal)
     expectWhole(restored, 9, 9);
 }
 
+// A line of four saved while its chips fly to their bonus chip: the save lands the bonus chip first,
+// so both the saved field and the one that goes on hold it.
+TEST_F(FieldSaveTest, ABonusChipOnItsWayLandsBeforeTheSave)
+{
+    profileData().mMaxBonusTypeAvailable = 3;
+    start({"152311", "341462", "453535", "232624", "216146", "516331"});
+    field->mRespawnChips = false;
+    // Row 2, columns 1 to 4: a line of four 6s, none above or below.
+    for (int column = 1; column <= 4; ++column)
+        field->getCell(column, 2)->chip->mGroup = 6;
+    SwapFieldController& controller = *field->mFieldController;
+    ASSERT_EQ(controller.checkLineAt(field->getCell(1, 2)->chip, true), 4);
+    ASSERT_EQ(controller.mBonusGroups.size(), 1u);
+    const auto bonusChips = [](const GameField& f) {
+        int count = 0;
+        for (const auto& chip : f.workingGrid()->mChips)
+            count += !chip->mDestroyed && chip->hasBehaviorType(1);
+        return count;
+    };
+    ASSERT_EQ(bonusChips(*field), 0);
+
+    const std::string text = saveText(*field);
+    EXPECT_EQ(bonusChips(*field), 1) << "the game that goes on";
+    EXPECT_EQ(bonusChips(restore(text)), 1) << "the loaded game";
+}
+
 // No line; swapping (2, 4) and (3, 4) lines up three 6s in column 2.
 const std::vector<std::string> kSwapBoard = {"152311", "341462", "453535", "232624", "216146", "516331"};
 

@@ -271,6 +271,9 @@ int GameField::save(SaveGameOutputSerializer& out)
     // saved: they happen now, so that the save holds their outcome.
     if (mTaskManager)
         mTaskManager->finishTasks(false);
+    // A line of four or more on its way to its bonus chip is no task: it lands now too, or the
+    // reset below would drop the chip the player made.
+    mFieldController->landBonusGroups();
     mFieldController->reset(true);
     mChipAppearenceManager->clear();
     if (mGameFieldProperties)

@@ -154,6 +154,15 @@ void SwapFieldController::readConfig()
     readConfigSeconds(reader, kSwapConfig, "HintDelay", mHintDelay);
 }
 
+void SwapFieldController::landBonusGroups()
+{
+    // A group lands on the update after its flight has run out: two updates of more than the
+    // flight each, whatever the delay.
+    for (const auto& group : mBonusGroups)
+        for (int step = 0; step < 2 && !group->isFinished(); ++step)
+            group->update(sBonusDelay + 1.0f);
+}
+
 void SwapFieldController::reset(bool resetCombo)
 {
     mComboSystem->reset(resetCombo);

@@ -67,6 +67,9 @@ public:
     void updateSelectionMarker();
     void update(float dt);
     void reset(bool resetCombo);
+    // Every bonus chip still on its way stands at its place now (before a save, which keeps no
+    // flight).
+    void landBonusGroups();
     bool canSwap(const Cell* a, const Cell* b) const;
     bool isCellSwappable(const Cell* cell) const;
     // The longest time a forward swap still needs; 0 without one.
