@@ -3,6 +3,7 @@
 // an achievement's progress) on the framed panel every window has, its light rim round a dark body;
 // the second background's jar on a stump of bark, not on a black bar; the third's door in a mill of
 // stone lighter than the night sky around it, not in a rectangle darker than the sky.
+#include "../../../engine/tests/animationeditor/scene_test_helpers.h"
 #include "../../../engine/tests/render/reference_image.h"
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_format.h"
@@ -36,6 +37,17 @@ float lookBrightness(const std::vector<std::uint32_t>& px, int left, int top, in
     return float(sum / (3.0 * double(right - left) * double(bottom - top)));
 }
 
+// The window panel's light rim (#9FD8E0) crosses row y somewhere in [left, right).
+bool lookRimCrosses(const std::vector<std::uint32_t>& px, int left, int right, int y)
+{
+    for (int x = left; x < right; ++x) {
+        const std::uint32_t p = VX::test::colourAt(px, kLookWidth, x, y);
+        if (((p >> 8) & 0xFF) >= 150 && (p & 0xFF) >= 150)
+            return true;
+    }
+    return false;
+}
+
 class FramedLook : public game_test::ShippedGameTest
 {
 protected:
@@ -44,14 +56,7 @@ protected:
         ShippedGameTest::SetUp();
         if (IsSkipped())
             return;
-        mOldFormat = AE::sceneFormatVersion;
-        AE::sceneFormatVersion = 1; // the game's scenes
         ASSERT_NO_FATAL_FAILURE(openOffscreen(kLookWidth, kLookHeight));
-    }
-    void TearDown() override
-    {
-        AE::sceneFormatVersion = mOldFormat;
-        ShippedGameTest::TearDown();
     }
     // The scene drawn on black, the whole virtual screen.
     std::vector<std::uint32_t> drawn(AE::ISceneNode* scene)
@@ -69,7 +74,7 @@ protected:
                                           kLookHeight / 4, 3);
     }
 
-    std::int32_t mOldFormat = 0;
+    AE::test::ScopedSceneFormat mFormat{1}; // the game's scenes
 };
 
 TEST_F(FramedLook, AModeNoticeStandsOnTheWindowsFramedPanel)
@@ -93,12 +98,7 @@ TEST_F(FramedLook, AModeNoticeStandsOnTheWindowsFramedPanel)
 
     // The panel's light rim stands round its left edge, halfway down (the notice rests at (400, 24),
     // its panel 10 units in), and its body inside is dark.
-    bool rim = false;
-    for (int x = 404; x < 418 && !rim; ++x) {
-        const std::uint32_t p = VX::test::colourAt(px, kLookWidth, x, 104);
-        rim = ((p >> 8) & 0xFF) >= 150 && (p & 0xFF) >= 150;
-    }
-    EXPECT_TRUE(rim) << "no light rim round the notice";
+    EXPECT_TRUE(lookRimCrosses(px, 404, 418, 104)) << "no light rim round the notice";
     EXPECT_LT(lookBrightness(px, 430, 150, 550, 170), 80.0f) << "the body is dark";
 }
 
@@ -112,12 +112,7 @@ TEST_F(FramedLook, TheRankNoticeStandsOnTheWindowsFramedPanel)
     const std::vector<std::uint32_t> px = drawn(notice.get());
     ASSERT_FALSE(px.empty());
     EXPECT_TRUE(matches("notice_rank", px));
-    bool rim = false;
-    for (int x = 24; x < 38 && !rim; ++x) {
-        const std::uint32_t p = VX::test::colourAt(px, kLookWidth, x, 840);
-        rim = ((p >> 8) & 0xFF) >= 150 && (p & 0xFF) >= 150;
-    }
-    EXPECT_TRUE(rim) << "no light rim round the notice";
+    EXPECT_TRUE(lookRimCrosses(px, 24, 38, 840)) << "no light rim round the notice";
 }
 
 TEST_F(FramedLook, TheQuestsJarStandsOnAStumpAndItsDoorInAMillLighterThanTheSky)
