@@ -66,6 +66,16 @@ protected:
         EXPECT_EQ(px.size(), std::size_t(kLookWidth) * kLookHeight);
         return px;
     }
+    // The named scene as loaded, drawn.
+    std::vector<std::uint32_t> drawnAsLoaded(const char* name)
+    {
+        std::unique_ptr<AE::ISceneNode> scene(AE::loadScene(name));
+        EXPECT_NE(scene, nullptr) << name;
+        if (!scene)
+            return {};
+        scene->update(0.0f);
+        return drawn(scene.get());
+    }
     ::testing::AssertionResult matches(const char* ref, const std::vector<std::uint32_t>& px)
     {
         if (px.size() != std::size_t(kLookWidth) * kLookHeight)
@@ -117,20 +127,14 @@ TEST_F(FramedLook, TheRankNoticeStandsOnTheWindowsFramedPanel)
 
 TEST_F(FramedLook, TheQuestsJarStandsOnAStumpAndItsDoorInAMillLighterThanTheSky)
 {
-    std::unique_ptr<AE::ISceneNode> marsh(AE::loadScene("quest_back_2_xml"));
-    ASSERT_NE(marsh, nullptr);
-    marsh->update(0.0f);
-    const std::vector<std::uint32_t> second = drawn(marsh.get());
+    const std::vector<std::uint32_t> second = drawnAsLoaded("quest_back_2_xml");
     ASSERT_FALSE(second.empty());
     EXPECT_TRUE(matches("quest_back_2_jar_on_stump", second));
     // Under the jar the stump's bark, no darker than the night beside it.
     EXPECT_GE(lookBrightness(second, 950, 400, 990, 500), lookBrightness(second, 820, 400, 860, 500))
         << "a dark bar under the jar";
 
-    std::unique_ptr<AE::ISceneNode> mill(AE::loadScene("quest_back_3_xml"));
-    ASSERT_NE(mill, nullptr);
-    mill->update(0.0f);
-    const std::vector<std::uint32_t> third = drawn(mill.get());
+    const std::vector<std::uint32_t> third = drawnAsLoaded("quest_back_3_xml");
     ASSERT_FALSE(third.empty());
     EXPECT_TRUE(matches("quest_back_3_door_in_mill", third));
     // Beside the door the mill's wall, lighter than the sky left of the mill.
