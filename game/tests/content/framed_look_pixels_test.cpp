@@ -11,6 +11,7 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "scene_pixels.h"
+#include "support/pixel_colours.h"
 #include "support/shipped_game.h"
 #include "text/text_manager.h"
 
@@ -32,7 +33,7 @@ float lookBrightness(const std::vector<std::uint32_t>& px, int left, int top, in
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
             const std::uint32_t p = VX::test::colourAt(px, kLookWidth, x, y);
-            sum += double((p >> 16) & 0xFF) + double((p >> 8) & 0xFF) + double(p & 0xFF);
+            sum += double(game_test::red(p) + game_test::green(p) + game_test::blue(p));
         }
     return float(sum / (3.0 * double(right - left) * double(bottom - top)));
 }
@@ -42,7 +43,7 @@ bool lookRimCrosses(const std::vector<std::uint32_t>& px, int left, int right, i
 {
     for (int x = left; x < right; ++x) {
         const std::uint32_t p = VX::test::colourAt(px, kLookWidth, x, y);
-        if (((p >> 8) & 0xFF) >= 150 && (p & 0xFF) >= 150)
+        if (game_test::green(p) >= 150 && game_test::blue(p) >= 150)
             return true;
     }
     return false;
