@@ -10,6 +10,8 @@ filelist = {
 	{ name = "panel_help_small_image", filename = "/scenes/panel_help_small.png" },
 	{ name = "panel_level_end_image", filename = "/scenes/panel_level_end.png" },
 	{ name = "panel_awards_image", filename = "/scenes/panel_awards.png" },
+	{ name = "panel_notice_image", filename = "/scenes/panel_notice.png" },
+	{ name = "panel_notice_small_image", filename = "/scenes/panel_notice_small.png" },
 
 	-- Scenes: the loading scene of state switches, and a scene using every feature of the loader.
 	{ name = "loading_xml", filename = "/scenes/loading.xml" },

@@ -70,6 +70,8 @@ filelist = {
 	-- The backgrounds' door, key and key slot (art/quest/quest_sheet.lua).
 	{ name = "quest_scene_sxml", filename = "/quest/quest_scene_sprites.xml" },
 	{ name = "quest_sheet_image", filename = "/quest/quest_sheet.png" },
+	-- The backgrounds' mill and stump (art/quest/quest_props.lua).
+	{ name = "quest_props_image", filename = "/quest/quest_props.png" },
 	{ name = "level_quest_1_1_xml", filename = "/levels/quest/level_1_1.xml" },
 	{ name = "level_quest_1_2_xml", filename = "/levels/quest/level_1_2.xml" },
 	{ name = "level_quest_1_3_xml", filename = "/levels/quest/level_1_3.xml" },

@@ -225,7 +225,6 @@ const std::set<std::string> kLayoutStillOpen = {
     "level_3_3.xml chips_queue_xml",      // left of the margin
     "level_3_4.xml flurn_counter_xml",    // over the Help button
     "level_3_8.xml flurn_counter_xml",    // over the scores panel
-    "level_3_5.xml quest_together_progress_xml", // 4 units above the chip display
     "level_5_7.xml boss_meter_xml",       // touching the chip display
     "level_5_8.xml boss_meter_xml",       // touching the chip display
     "level_6_3.xml chips_queue_xml",      // left of the margin

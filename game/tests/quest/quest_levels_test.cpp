@@ -1,16 +1,18 @@
 // The shipped quest's first episode as a new player meets it: long enough to open the other modes
-// by playing, every level starting with its goal still to play for (a board whose refill cascades
-// at the start could win a level before the first move), and every action part's hint pointing at
-// what that level wants done.
+// by playing, a level's start hint opening at its first start only, every level starting with its
+// goal still to play for (a board whose refill cascades at the start could win a level before the
+// first move), and every action part's hint pointing at what that level wants done.
 #include "quest_mode_fixture.h"
 
 #include "animationeditor/text_scene_node.h"
 #include "core/string_utils.h"
 #include "game/game_elements/core/game_element.h"
+#include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/quest/quest_trigger.h"
 #include "game/profiles_system/profile_stats.h"
 #include "text/text_manager.h"
 #include "text/ui_font.h"
+#include "ui/ui_widget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +56,51 @@ TEST_F(QuestEpisodeContent, PlayingTheFirstEpisodeUnlocksRelaxThenThePuzzles)
         EXPECT_EQ(data.mAvailableRelaxMode, level >= 6);
         EXPECT_EQ(data.mAvailablePuzzleMode, level >= 9);
     }
+}
+
+// A level's start hint opens the first time the level starts only: not when it is played again
+// (its restart, a tenth start) nor in the player's next game.
+TEST_F(QuestEpisodeContent, ALevelsStartHintOpensAtItsFirstStartOnly)
+{
+    const auto hintOpens = [&](float seconds) {
+        return runUntil(
+            [&] {
+                const HintWindow* hint = extension().mHintWindow.get();
+                return hint && hint->getSmallWindow() && hint->getSmallWindow()->mShown;
+            },
+            seconds);
+    };
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 0, true));
+    ASSERT_TRUE(hintOpens(10.0f)) << "the first start opens the hint";
+    // Closed, it fades out as the interface animates it, and the goal starts.
+    extension().mHintWindow->closeSmallHelpWndBtnPressed();
+    for (int i = 0; i < 600 && extension().mHintWindow->getSmallWindow()->mShown; ++i) {
+        extension().mHintWindow->getSmallWindow()->update(quest_test::kFrame);
+        frame();
+    }
+    ASSERT_NO_FATAL_FAILURE(fieldRuns());
+    for (int start = 2; start <= 10; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        mState->restartLevel();
+        EXPECT_FALSE(hintOpens(4.0f)) << "played again";
+        EXPECT_TRUE(extension().mPlaying) << "nothing waits for a hint";
+    }
+    // The player's next game: the profile written and read back by a new game's state.
+    EXPECT_EQ(mProperties->saveProfileList(), 0);
+    EXPECT_EQ(mProperties->saveProfileData(), 0);
+    VX::JobManager::getSingleton()->destroyAllJobs();
+    mStates.reset();
+    mProperties.reset();
+    mProperties = std::make_unique<GameProperties>();
+    mProperties->createAchievements();
+    mProperties->load(false);
+    mStates = std::make_unique<GameStateManager>();
+    mState = static_cast<QuestGameModeState*>(mStates->getState("QuestGameMode"));
+    // As the application reads the profiles again once its states exist.
+    mProperties->load(false);
+    ASSERT_TRUE(quest().getLevel(0, 0)->mHintShown) << "kept with the profile";
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 0, true));
+    EXPECT_FALSE(hintOpens(6.0f)) << "the next game";
 }
 
 TEST_F(QuestEpisodeContent, EveryLevelStartsWithNothingGatheredBeforeTheFirstMove)

@@ -82,14 +82,15 @@ protected:
     AE::ISceneNode* node(const char* path) const { return mState->getBackScene()->findByPath(path); }
     int state() const { return mState->getQuestState(); }
 
-    // Enters the mode at (episode, level) with that episode's movie and every level's hint seen.
-    void enterAt(int episode, int level)
+    // Enters the mode at (episode, level) with that episode's movie seen and, unless `hintsAsSaved`,
+    // every level's hint.
+    void enterAt(int episode, int level, bool hintsAsSaved = false)
     {
         // Hints seen: no level waits for its hint window.
         for (const auto& record : quest().getEpisodes())
             for (const auto& scene : record->mScenes)
                 for (const auto& each : scene->mLevels)
-                    each->mHintShown = true;
+                    each->mHintShown = each->mHintShown || !hintsAsSaved;
         quest().getLevel(episode, level)->mEnabled = true;
         for (const auto& record : quest().getEpisodes())
             record->mMoviePlayed = record->mIndex <= episode;
