@@ -12,7 +12,9 @@
 // Mid-cascade benchmarks time only frames in which chips move or effects play; the book only frames
 // of a turning page.
 //
-//   screens_bench [--offscreen] [--single] [Google Benchmark flags]
+// --exact-backdrop blurs the backdrop under windows the long way (four passes) for comparison.
+//
+//   screens_bench [--offscreen] [--single] [--exact-backdrop] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -26,6 +28,7 @@
 
 #include "application/game_application.h"
 #include "application/game_state_manager.h"
+#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/data_root.h"
 #include "core/job_manager.h"
 #include "core/timer_manager.h"
@@ -78,6 +81,7 @@ constexpr int kWarmUp = 90;
 using bench_play::Game;
 
 const char* gLabel = "";
+bool gExactBackdrop = false;
 
 using bench_play::processSeconds;
 
@@ -110,6 +114,8 @@ public:
         mProperties = std::make_unique<GameProperties>();
         mProperties->load(false);
         mGame.create();
+        if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+            blur->setExactBackdrop(gExactBackdrop);
         mRanks = std::make_unique<RankSystem>();
         mTops = std::make_unique<TopSystem>();
         mRanks->loadConfig();
@@ -442,6 +448,8 @@ int main(int argc, char** argv)
             offscreen = true;
         else if (std::strcmp(argv[i], "--single") == 0)
             single = true;
+        else if (std::strcmp(argv[i], "--exact-backdrop") == 0)
+            gExactBackdrop = true;
         else
             args.push_back(argv[i]);
     }
