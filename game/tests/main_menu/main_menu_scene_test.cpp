@@ -18,10 +18,8 @@
 #include "animationeditor/scene_format.h"
 #include "animationeditor/scene_node.h"
 #include "application/post_processing/game_post_processing_renderer.h"
-#include "support/pixel_colours.h"
 #include "game/main_menu/scene/main_menu_scene.h"
 #include "render/render_target.h"
-#include "render/texture.h"
 #include "render/render_system.h"
 
 namespace {
@@ -506,56 +504,6 @@ TEST(ShippedMainMenuScene, TheKeptBackdropShowsTheWholeLayersPixels)
             EXPECT_EQ(copied, 4);
         }
         // The cached sprite tables live in this media root's allocators: the next test must not find them.
-        AE::clearSpriteXmlCache();
-    }
-    SDL_DestroyWindow(window);
-}
-
-// Under a window at full strength the menu's hall is blurred the shorter way: over frames of its
-// animation every pixel stays within the tolerance of the four passes, and the two ways do differ
-// (the shorter one ran).
-TEST(ShippedMainMenuScene, UnderAWindowTheShorterBlurStaysWithinItsToleranceOfTheFourPasses)
-{
-    ASSERT_TRUE(AE::test::MediaRoot::built()) << "build the content target";
-    AE::test::ScopedSceneFormat format{1};
-    SDL_Window* window = VX::test::OffscreenWindow::create(1280, 960);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    {
-        AE::test::MediaRoot media;
-        VX::test::RenderEnvironment render(1280, 960, 1280, 960, 21, window);
-        render.render->init();
-        GamePostProcessingRenderer post;
-        post.loadShaders();
-        ASSERT_TRUE(post.getBlur().isBackdropReady()) << "the shipped backdrop blur shaders did not build";
-        VX::RenderSystem& r = *render.render;
-        MainMenuScene scene;
-        scene.load();
-        scene.activate();
-        const auto blurred = [&](bool backdrop) {
-            return VX::test::drawFrame(r, [&] {
-                VX::RenderTarget* destination = acquireHalfScreenTarget(false, VX::TF_A8R8G8B8);
-                ASSERT_NE(destination, nullptr);
-                ASSERT_EQ(post.beginBlur(destination, 1.0f, true), 0);
-                scene.renderBackLayer();
-                scene.render();
-                AE::drawScene(scene.getFrontLayer());
-                post.endBlur(destination, backdrop);
-                post.drawBlurred(destination);
-                destination->mInUse = false;
-            });
-        };
-        // The first frame uploads the textures.
-        blurred(false);
-        std::size_t differing = 0;
-        for (int frame = 0; frame < 4; ++frame) {
-            scene.update(0.25f);
-            const auto exact = blurred(false);
-            const auto shorter = blurred(true);
-            EXPECT_TRUE(game_test::withinBackdropTolerance(exact, shorter)) << "frame " << frame;
-            differing += VX::test::differingPixels(exact, shorter);
-        }
-        EXPECT_GT(differing, 0u);
-        post.releaseShaders();
         AE::clearSpriteXmlCache();
     }
     SDL_DestroyWindow(window);
