@@ -12,7 +12,9 @@
 // Mid-cascade benchmarks time only frames in which chips move or effects play; the book only frames
 // of a turning page.
 //
-//   screens_bench [--offscreen] [--single] [Google Benchmark flags]
+// --exact-backdrop blurs the backdrop under windows the long way (four passes) for comparison.
+//
+//   screens_bench [--offscreen] [--single] [--exact-backdrop] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -21,6 +23,7 @@
 #include "game_screens.h"
 #include "game_window.h"
 
+#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/game_modes/quest/book_menu.h"
 
 #include <sys/wait.h>
@@ -38,6 +41,7 @@ constexpr int kWidth = 1280, kHeight = 960;
 using bench_play::Screens;
 
 const char* gLabel = "";
+bool gExactBackdrop = false;
 
 using bench_play::processSeconds;
 
@@ -179,6 +183,8 @@ int runScreens(bool offscreen)
             std::fprintf(stderr, "no render device\n");
             return 1;
         }
+        if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+            blur->setExactBackdrop(gExactBackdrop);
         gScreens = &screens;
         benchmark::RunSpecifiedBenchmarks();
         gScreens = nullptr;
@@ -197,6 +203,8 @@ int main(int argc, char** argv)
             offscreen = true;
         else if (std::strcmp(argv[i], "--single") == 0)
             single = true;
+        else if (std::strcmp(argv[i], "--exact-backdrop") == 0)
+            gExactBackdrop = true;
         else
             args.push_back(argv[i]);
     }

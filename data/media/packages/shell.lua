@@ -7,6 +7,8 @@ filelist = {
 	-- Post-processing: the blur behind windows and the grayscale pass.
 	{ name = "blur_vs", filename = "/shaders/blur.vsh" },
 	{ name = "blur_ps", filename = "/shaders/blur.psh" },
+	{ name = "blur_backdrop_vs", filename = "/shaders/blur_backdrop.vsh" },
+	{ name = "blur_backdrop_ps", filename = "/shaders/blur_backdrop.psh" },
 	{ name = "grayscale_ps", filename = "/shaders/grayscale.psh" },
 
 	-- The game's cursor (art/shell/cursor.lua).

@@ -39,7 +39,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr float kFrame = 0.05f;
 
-// Black and white stripes 64 units wide over the whole virtual screen.
+// Black and white stripes 64 units wide over the whole virtual screen, or squares of changing
+// colours that meet every edge of it.
 class StripesState : public IGameState
 {
 public:
@@ -50,6 +51,8 @@ public:
     {
         if (!mQuad)
             mQuad = VX::SpriteManager<VX::Sprite>::getSingleton()->createSpriteFromTexture(nullptr);
+        if (mSquares)
+            return renderSquares();
         for (int i = 0; i < 20; ++i) {
             const float level = i % 2 ? 1.0f : 0.0f;
             mQuad->setPositionXY(64.0f * float(i), 0.0f);
@@ -61,6 +64,7 @@ public:
         }
     }
     std::string getName() const override { return "Stripes"; }
+    void drawSquares() { mSquares = true; }
     void release()
     {
         if (mQuad)
@@ -69,7 +73,24 @@ public:
     }
 
 private:
+    // Squares of 40 units, 10 units off the screen's corner, so that the edges cut them.
+    void renderSquares()
+    {
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 33; ++x) {
+                const int i = x * 7 + y * 13;
+                mQuad->setPositionXY(40.0f * float(x) - 10.0f, 40.0f * float(y) - 10.0f);
+                mQuad->setSize(VX::Vector2<float>(40.0f, 40.0f));
+                const VX::Color colour(float(i % 3) * 0.5f, float(i % 5) * 0.25f, (x + y) % 2 ? 1.0f : 0.0f, 1.0f);
+                for (std::uint32_t v = 0; v < mQuad->getVertexCount(); ++v)
+                    mQuad->setVertexColor(v, colour);
+                mQuad->updateVertices();
+                mQuad->draw();
+            }
+    }
+
     VX::Sprite* mQuad = nullptr;
+    bool mSquares = false;
 };
 
 using game_test::midGrey;
@@ -202,6 +223,35 @@ TEST_F(BlurredFramePixels, AShownWindowBlursTheFrameBehindItAndStaysSharp)
     frames(6);
     EXPECT_EQ(mBlur->getStrength(), 0.0f);
     EXPECT_LE(greys(frame(), top), 2);
+}
+
+// At full strength the backdrop is blurred the shorter way, within the tolerance of the four
+// passes over hard edges everywhere and at every edge of the screen; the window stays as sharp as
+// it is over the exact blur. Stripes, and squares the screen edges cut.
+TEST_F(BlurredFramePixels, TheShorterBackdropBlurStaysWithinItsToleranceOfTheFourPasses)
+{
+    mMessage->show("MESSAGE_OK");
+    frames(6);
+    ASSERT_FLOAT_EQ(mBlur->getStrength(), 1.0f);
+    const auto blurredFrame = [&](bool exact) {
+        mBlur->setExactBackdrop(exact);
+        return frame();
+    };
+    for (bool squares : {false, true}) {
+        SCOPED_TRACE(squares ? "squares" : "stripes");
+        if (squares)
+            mStripes->drawSquares();
+        const std::vector<std::uint32_t> exact = blurredFrame(true);
+        const std::vector<std::uint32_t> shorter = blurredFrame(false);
+        EXPECT_TRUE(game_test::withinBackdropTolerance(exact, shorter));
+        EXPECT_GT(VX::test::differingPixels(exact, shorter), 0u) << "the shorter way did not run";
+        // The window's opaque button face is drawn over either blur alike.
+        for (std::uint32_t y = mSceneHeight * 266 / 480; y < mSceneHeight * 288 / 480; ++y)
+            for (std::uint32_t x = mSceneWidth * 280 / 640; x < mSceneWidth * 360 / 640; ++x) {
+                const size_t i = size_t(y) * mSceneWidth + x;
+                ASSERT_EQ(exact[i], shorter[i]) << "at (" << x << ", " << y << ")";
+            }
+    }
 }
 
 class BlurredWindowPixels : public BlurredFramePixels, public testing::WithParamInterface<WindowSize>

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace game_test {
 
@@ -31,6 +34,27 @@ inline int distance(std::uint32_t a, std::uint32_t b)
     for (int shift : {16, 8, 0})
         d = std::max(d, std::abs(channel(a, shift) - channel(b, shift)));
     return d;
+}
+
+// The backdrop under a window blurred the shorter way against the four passes: every colour channel
+// of every pixel within 8 levels, and 1 level or less on average over all of them.
+inline ::testing::AssertionResult withinBackdropTolerance(const std::vector<std::uint32_t>& exact,
+                                                          const std::vector<std::uint32_t>& shorter)
+{
+    if (exact.empty() || exact.size() != shorter.size())
+        return ::testing::AssertionFailure() << "frames of " << exact.size() << " and " << shorter.size() << " pixels";
+    int largest = 0;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < exact.size(); ++i)
+        for (int shift : {16, 8, 0}) {
+            const int d = std::abs(channel(exact[i], shift) - channel(shorter[i], shift));
+            largest = std::max(largest, d);
+            sum += d;
+        }
+    const double mean = sum / double(exact.size() * 3);
+    if (largest > 8 || mean > 1.0)
+        return ::testing::AssertionFailure() << "largest difference " << largest << ", mean " << mean;
+    return ::testing::AssertionSuccess() << "largest difference " << largest << ", mean " << mean;
 }
 
 } // namespace game_test

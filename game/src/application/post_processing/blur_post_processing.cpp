@@ -18,6 +18,11 @@ struct Pass
     float divisor;
 };
 
+// The backdrop pass: from its fifth and sixth fetch on to the outermost pairs of texels, in texels.
+constexpr float kBackdropFarStep = -1.96296296f;
+constexpr float kBackdropNearStep = 1.91666667f;
+constexpr int kBackdropPairRegister = 2;
+
 // Wide horizontal and vertical passes, then fine ones with half the offsets.
 constexpr Pass kPasses[] = {{true, true, 1.0f}, {false, false, 1.0f}, {true, true, 2.0f}, {false, false, 2.0f}};
 
@@ -25,6 +30,14 @@ bool hasAlpha(const VX::RenderTarget* target)
 {
     const VX::gfx::Texture* handle = target->mTexture->getHandle();
     return !handle || VX::RenderSystem::hasAlpha(handle->getLevelDesc(0).format);
+}
+
+void setSampleFilter(VX::gfx::Device* device, std::uint32_t filter)
+{
+    for (std::uint32_t stage = 1; stage < kSampleStages; ++stage) {
+        device->setTextureStageState(stage, VX::gfx::StageState::MinFilter, filter);
+        device->setTextureStageState(stage, VX::gfx::StageState::MagFilter, filter);
+    }
 }
 
 bool writesEveryChannel(VX::gfx::Device* device)
@@ -42,12 +55,17 @@ void BlurPostProcessing::loadShaders()
     const bool pixel = render->loadPixelShader(&mProgram, "blur_ps") == 0;
     const bool vertex = render->loadVertexShader(&mProgram.mVertexShader, "blur_vs") == 0;
     mProgram.mReady = pixel && vertex;
+    const bool backdropPixel = render->loadPixelShader(&mBackdrop, "blur_backdrop_ps") == 0;
+    const bool backdropVertex = render->loadVertexShader(&mBackdrop.mVertexShader, "blur_backdrop_vs") == 0;
+    mBackdrop.mReady = mProgram.mReady && backdropPixel && backdropVertex;
 }
 
 void BlurPostProcessing::releaseShaders()
 {
-    if (auto* render = VX::RenderSystem::getSingletonPtr())
+    if (auto* render = VX::RenderSystem::getSingletonPtr()) {
         render->releaseShaderProgram(&mProgram);
+        render->releaseShaderProgram(&mBackdrop);
+    }
 }
 
 bool BlurPostProcessing::makesOpaque(const VX::RenderTarget* source) const
@@ -57,60 +75,87 @@ bool BlurPostProcessing::makesOpaque(const VX::RenderTarget* source) const
            writesEveryChannel(render->getDevice());
 }
 
-bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget* source)
+bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget* source, bool backdrop)
 {
     auto* render = VX::RenderSystem::getSingleton();
     VX::RenderTarget* temporary = acquireHalfScreenTarget(false);
     if (!temporary)
         return false;
-    VX::gfx::Device* device = render->getDevice();
     // Every pass then writes an alpha of one over its whole target, so a target with alpha that a
     // pass filled reads as opaque too.
     const bool opaque = makesOpaque(source);
-    const float strength[4] = {mStrength, mStrength, mStrength, mStrength};
     const float width = static_cast<float>(source->mTextureWidth);
     const float height = static_cast<float>(source->mTextureHeight);
 
-    for (std::size_t i = 0; i < std::size(kPasses); ++i) {
-        const Pass& pass = kPasses[i];
-        // Passes 0 and 2 read the source the first time and the destination the second.
-        VX::RenderTarget* from = pass.fromSource ? (i == 0 ? source : destination) : temporary;
-        VX::RenderTarget* into = pass.fromSource ? temporary : destination;
-        const float offset[4] = {pass.horizontal ? 2.0f * mStrength / width / pass.divisor : 0.0f,
-                                 pass.horizontal ? 0.0f : 2.0f * mStrength / height / pass.divisor, 0.0f, 0.0f};
-
-        render->flush();
-        render->setShaderProgram(&mProgram);
-        device->setVertexShaderConstant(kOffsetRegister, offset, 1);
-        device->setVertexShaderConstant(kMatrixRegister, &render->getViewProjectionTransposed().m[0][0], 4);
-        device->setPixelShaderConstant(kStrengthRegister, strength, 1);
-        for (std::uint32_t stage = 1; stage < kSampleStages; ++stage) {
-            device->setTexture(stage, from->mTexture->getHandle());
-            device->setTextureStageState(stage, VX::gfx::StageState::AddressU, VX::gfx::TexAddress::Clamp);
-            device->setTextureStageState(stage, VX::gfx::StageState::AddressV, VX::gfx::TexAddress::Clamp);
-            device->setTextureStageState(stage, VX::gfx::StageState::AddressW, VX::gfx::TexAddress::Clamp);
+    if (backdrop && mStrength >= 1.0f && mBackdrop.mReady) {
+        // At full strength each of the four passes reads whole texels: the wide and the fine pass
+        // of a direction make one kernel, read in pairs of texels by the filter.
+        const float horizontal[4] = {1.0f / width, 0.0f, 0.0f, 0.0f};
+        const float vertical[4] = {0.0f, 1.0f / height, 0.0f, 0.0f};
+        const float pairsAcross[8] = {kBackdropFarStep / width, 0.0f, 0.0f, 0.0f,
+                                      kBackdropNearStep / width, 0.0f, 0.0f, 0.0f};
+        const float pairsDown[8] = {0.0f, kBackdropFarStep / height, 0.0f, 0.0f,
+                                    0.0f, kBackdropNearStep / height, 0.0f, 0.0f};
+        drawPass(mBackdrop, source, temporary, horizontal, kBackdropPairRegister, pairsAcross, 2, opaque, true);
+        drawPass(mBackdrop, temporary, destination, vertical, kBackdropPairRegister, pairsDown, 2, opaque, true);
+    } else {
+        const float strength[4] = {mStrength, mStrength, mStrength, mStrength};
+        for (std::size_t i = 0; i < std::size(kPasses); ++i) {
+            const Pass& pass = kPasses[i];
+            // Passes 0 and 2 read the source the first time and the destination the second.
+            VX::RenderTarget* from = pass.fromSource ? (i == 0 ? source : destination) : temporary;
+            VX::RenderTarget* into = pass.fromSource ? temporary : destination;
+            const float offset[4] = {pass.horizontal ? 2.0f * mStrength / width / pass.divisor : 0.0f,
+                                     pass.horizontal ? 0.0f : 2.0f * mStrength / height / pass.divisor, 0.0f, 0.0f};
+            drawPass(mProgram, from, into, offset, kStrengthRegister, strength, 1, opaque, false);
         }
-        render->setRenderTarget(into);
-        // From a target without alpha the pass writes an alpha of one: blended over the clear or
-        // not, the same pixels, and unblended is cheaper on a software rasteriser.
-        const bool unblended = render->mFrameShortcuts && (!hasAlpha(from) || opaque);
-        // The pass replaces the target's last content rather than blending over it. Unblended, with
-        // every channel written, it covers each pixel of the target anyway: a clear would only be
-        // overwritten.
-        if (!unblended || !writesEveryChannel(device))
-            device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
-        render->setShaderProgram(&mProgram);
-        if (unblended)
-            drawTargetUnblended(from);
-        else
-            drawTargetFullScreen(from);
-        render->flush();
-        render->resetShaderProgram();
-        render->restoreMainRenderTarget();
     }
 
     temporary->mInUse = false;
+    VX::gfx::Device* device = render->getDevice();
     for (std::uint32_t stage = 1; stage < kStageCount; ++stage)
         device->setTexture(stage, nullptr);
     return opaque;
+}
+
+void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* from, VX::RenderTarget* into,
+                                  const float* offset, int pixelRegister, const float* pixelConstants,
+                                  std::uint32_t count, bool opaque, bool filtered)
+{
+    auto* render = VX::RenderSystem::getSingleton();
+    VX::gfx::Device* device = render->getDevice();
+    render->flush();
+    render->setShaderProgram(&program);
+    device->setVertexShaderConstant(kOffsetRegister, offset, 1);
+    device->setVertexShaderConstant(kMatrixRegister, &render->getViewProjectionTransposed().m[0][0], 4);
+    device->setPixelShaderConstant(pixelRegister, pixelConstants, count);
+    for (std::uint32_t stage = 1; stage < kSampleStages; ++stage) {
+        device->setTexture(stage, from->mTexture->getHandle());
+        device->setTextureStageState(stage, VX::gfx::StageState::AddressU, VX::gfx::TexAddress::Clamp);
+        device->setTextureStageState(stage, VX::gfx::StageState::AddressV, VX::gfx::TexAddress::Clamp);
+        device->setTextureStageState(stage, VX::gfx::StageState::AddressW, VX::gfx::TexAddress::Clamp);
+    }
+    // The four passes read stages 1 to 5 unfiltered (their default); the backdrop pass filters
+    // them for its pairs and puts them back after drawing.
+    if (filtered)
+        setSampleFilter(device, VX::gfx::TexFilter::Linear);
+    render->setRenderTarget(into);
+    // From a target without alpha the pass writes an alpha of one: blended over the clear or
+    // not, the same pixels, and unblended is cheaper on a software rasteriser.
+    const bool unblended = render->mFrameShortcuts && (!hasAlpha(from) || opaque);
+    // The pass replaces the target's last content rather than blending over it. Unblended, with
+    // every channel written, it covers each pixel of the target anyway: a clear would only be
+    // overwritten.
+    if (!unblended || !writesEveryChannel(device))
+        device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
+    render->setShaderProgram(&program);
+    if (unblended)
+        drawTargetUnblended(from);
+    else
+        drawTargetFullScreen(from);
+    render->flush();
+    if (filtered)
+        setSampleFilter(device, VX::gfx::TexFilter::Point);
+    render->resetShaderProgram();
+    render->restoreMainRenderTarget();
 }

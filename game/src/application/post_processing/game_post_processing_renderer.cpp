@@ -76,14 +76,14 @@ int GamePostProcessingRenderer::beginBlur(VX::RenderTarget* target, float streng
     return 0;
 }
 
-void GamePostProcessingRenderer::endBlur(VX::RenderTarget* target)
+void GamePostProcessingRenderer::endBlur(VX::RenderTarget* target, bool backdrop)
 {
     auto* render = VX::RenderSystem::getSingleton();
     render->mMainTargetActive = true;
     render->restoreMainRenderTarget();
     if (!mSceneTarget)
         return;
-    mBlurOpaque = mBlur.render(target, mSceneTarget);
+    mBlurOpaque = mBlur.render(target, mSceneTarget, backdrop);
     mSceneTarget->mInUse = false;
     mSceneTarget = nullptr;
 }

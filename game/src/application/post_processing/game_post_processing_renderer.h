@@ -33,7 +33,8 @@ public:
     // the frame's clear of the main target is left out when the picture will be opaque.
     int beginBlur(VX::RenderTarget* target, float strength, bool screenCovered = false);
     // Back to the main target; blurs the scene target into `target` and frees the scene target.
-    void endBlur(VX::RenderTarget* target);
+    // `backdrop`: the blur under a window, which may take the shorter way (BlurPostProcessing).
+    void endBlur(VX::RenderTarget* target, bool backdrop = false);
     // Draws the blurred `target` over the whole virtual screen: unblended when the blur filled it
     // opaque (a target with alpha then draws as fast as one without), else as any target.
     void drawBlurred(VX::RenderTarget* target);

@@ -148,7 +148,7 @@ void WidgetBlurPostProcessRenderer::renderBlurred()
     }
     if (FrameSource* game = FrameSource::installed())
         game->renderFrame();
-    post->endBlur(destination);
+    post->endBlur(destination, !mExactBackdrop);
     post->drawBlurred(destination);
     destination->mInUse = false;
 

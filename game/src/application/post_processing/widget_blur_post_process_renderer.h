@@ -9,6 +9,9 @@
 // renderer (a UI listener, added by the application) when a widget is shown or removed; a shown
 // watched window gets an entry on the shown stack, which stays until the window has faded out
 // after hiding, or is removed. Callbacks added to an entry run before or after its sharp drawing.
+// At full strength the frame is blurred the shorter way (two merged passes, BlurPostProcessing),
+// within 8 levels of the four passes everywhere and 1 on average; the windows drawn sharp and
+// everything drawn while no window blurs are untouched by it.
 //
 // It also carries the device-reset flag: after a render-device reset the current state redraws
 // its render targets once, in the next rendered frame.
@@ -59,6 +62,9 @@ public:
 
     float getStrength() const { return mStrength; }
     bool isSupported() const { return mSupported; }
+    // Whether the backdrop is blurred the long way (the four passes) at every strength; the
+    // yardstick the shorter way is measured against. Off by default.
+    void setExactBackdrop(bool exact) { mExactBackdrop = exact; }
     const std::vector<std::unique_ptr<Entry>>& getShownStack() const { return mShownStack; }
     // The entries drawn sharp over the blurred frame: the topmost shown one and all above it.
     std::vector<Entry*> sharpEntries() const;
@@ -71,6 +77,7 @@ private:
     bool mSupported = false;
     float mStrength = 0.0f;
     bool mDeviceReset = false;
+    bool mExactBackdrop = false;
     std::vector<VX::UIWidget*> mWatched;
     std::vector<std::unique_ptr<Entry>> mShownStack;
 };
