@@ -7,8 +7,9 @@
 // Phases: 0 running (the only phase in which a state gets input), 6 fading out, 1 revealing the
 // loading scene, 2 waiting until the state is loaded, 3 covering the loading scene, 4 revealing
 // the state. Until the logo sequence turns shaded transitions on, a switch shows neither shade
-// nor loading scene (6 -> 2 -> 0): the screen shows the game's start colour instead. A running state that turns unready (its mutex held or its
-// ready flag clear) goes through the loading scene again until it is ready.
+// nor loading scene (6 -> 2 -> 0): the screen shows the game's start colour instead. A running
+// state that turns unready (its mutex held or its ready flag clear) goes through the loading
+// scene again until it is ready.
 //
 // The manager also owns the delayed-task queue, the shade, the main-menu theme and a queue of
 // render targets released after each frame's drawing.

@@ -1,10 +1,10 @@
 #pragma once
 // The first game state: the logos listed in "/pc_logo/logo.xml", each for its own duration with a
-// one-second fade from and to the render system's fade colour (the game's start colour, set by the
-// application's create; black without it). A logo marked skippable ("esc") may be skipped with Escape,
-// Enter, Space or a mouse click once it has shown for min(0.5, duration / 3) s; a key or button
-// counts when it is released, so one held from before does not skip at once. After the last logo
-// the state asks for the main menu and turns the manager's shaded transitions on.
+// one-second fade from and to the render system's fade colour (the game's start colour, set by
+// the application's create; black without it). A logo marked skippable ("esc") may be skipped
+// with Escape, Enter, Space or a mouse click once it has shown for min(0.5, duration / 3) s; a key
+// or button counts when it is released, so one held from before does not skip at once. After the
+// last logo the state asks for the main menu and turns the manager's shaded transitions on.
 //
 // logo.xml: under "root" one element per logo in display order with "name" (image file, also its
 // resource name), "duration" (s), "esc" (non-zero: skippable), "localized" (non-zero: the image
