@@ -36,6 +36,10 @@ public:
     // A pooled target of that size, depth flag and format (a TextureFormat; 0 takes the back
     // buffer's), or null when all eight slots are busy.
     RenderTarget* acquireRenderTarget(uint32_t width, uint32_t height, bool depth, int32_t format = 0);
+    // Gives the textures of pooled targets nobody holds back to the driver, from the last slot down
+    // to the first one held; the next acquire makes them again. Screens that blurred nothing
+    // need not keep what an earlier screen's blur used.
+    void releaseIdleRenderTargets();
     // Shader text read whole from the package "default". 0 on success, 1 on failure.
     int loadPixelShader(ShaderProgram* program, const char* fileName);
     int loadVertexShader(VertexShader* shader, const char* fileName);

@@ -1,5 +1,6 @@
 // Render targets, shader programs and the distortion map.
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "core/file_system.h"
@@ -334,6 +335,18 @@ RenderTarget* RenderSystem::acquireRenderTarget(uint32_t width, uint32_t height,
         }
     }
     return nullptr;
+}
+
+void RenderSystem::releaseIdleRenderTargets()
+{
+    // From the end: an acquire takes every slot after the first unallocated one as free.
+    for (auto slot = std::rbegin(mRenderTargets); slot != std::rend(mRenderTargets); ++slot) {
+        if (!slot->mAllocated) continue;
+        if (slot->mInUse) break;
+        TextureManager::getSingleton()->destroyTexture(slot->mTexture);
+        renderSprites::destroy(slot->mSprite);
+        *slot = RenderTarget{};
+    }
 }
 
 int RenderSystem::loadPixelShader(ShaderProgram* program, const char* fileName)

@@ -42,6 +42,40 @@ TEST(RenderTargets, SlotsArePooledBySizeAndDepth)
     EXPECT_EQ(env.render->acquireRenderTarget(512, 384, false), a);
 }
 
+TEST(RenderTargets, IdleSlotsGiveTheirTexturesBackFromTheLastDownToTheFirstHeld)
+{
+    test::RenderEnvironment env;
+    env.render->init();
+    RenderTarget* a = env.render->acquireRenderTarget(512, 384, false);
+    RenderTarget* b = env.render->acquireRenderTarget(256, 192, false);
+    RenderTarget* c = env.render->acquireRenderTarget(128, 96, true);
+    ASSERT_TRUE(a && b && c);
+    const size_t freedBefore = env.textures->getFreeCount();
+    a->mInUse = false;
+    c->mInUse = false;
+    // Slot b is held: c goes, a stays (an acquire takes every slot after a free one as free).
+    env.render->releaseIdleRenderTargets();
+    EXPECT_FALSE(c->mAllocated);
+    EXPECT_EQ(c->mTexture, nullptr);
+    EXPECT_EQ(env.textures->getFreeCount(), freedBefore + 1) << "the texture waits for the frame's deletion";
+    EXPECT_TRUE(a->mAllocated);
+    EXPECT_NE(a->mTexture, nullptr);
+    EXPECT_NE(b->mTexture, nullptr);
+    b->mInUse = false;
+    env.render->releaseIdleRenderTargets();
+    for (const RenderTarget* slot : {a, b, c}) {
+        EXPECT_FALSE(slot->mAllocated);
+        EXPECT_EQ(slot->mTexture, nullptr);
+        EXPECT_EQ(slot->mSprite, nullptr);
+    }
+    EXPECT_EQ(env.textures->getFreeCount(), freedBefore + 3);
+    // Acquired again, the first slot is made anew at the size asked.
+    RenderTarget* again = env.render->acquireRenderTarget(64, 64, false);
+    EXPECT_EQ(again, a);
+    ASSERT_NE(again->mTexture, nullptr);
+    EXPECT_EQ(again->mTextureWidth, 64u);
+}
+
 TEST(RenderTargets, SwitchingTargetsUsesTheSceneDepthOnlyWhenAsked)
 {
     test::RenderEnvironment env;

@@ -18,6 +18,7 @@
 #include "input/input_manager.h"
 #include "logo/logo_game_state.h"
 #include "particles/particle_system.h"
+#include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
@@ -130,6 +131,9 @@ void GameStateManager::update(float dt)
     // A switch job still running (a request during a switch) holds the next one back.
     if (mPhase == kFadingOut && shadeDone() && mSwitchJobs.load() == 0) {
         if (mRequested) {
+            // The next state makes what its own blur needs; the last one's stays idle otherwise.
+            if (auto* render = VX::RenderSystem::getSingletonPtr())
+                render->releaseIdleRenderTargets();
             mPrevious = mCurrent;
             mCurrent = mRequested;
             mRequested = nullptr;

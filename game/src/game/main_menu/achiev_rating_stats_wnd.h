@@ -9,8 +9,9 @@
 // "btnAchievLeftPressed", "btnAchievRightPressed", "showTop:<index>") are registered only while
 // its description loads.
 // Ownership: the UI manager owns the widget (the destructor removes it); the window owns its
-// pages. The owner (the main menu, or null) outlives the window. Threads: built and deleted by
-// the menu's load and unload on the switch job; everything else on the main thread.
+// pages. The owner (the main menu, or null) outlives the window. Threads: built by the menu at its
+// first opening (main thread), deleted by the menu's unload on the switch job; everything else on
+// the main thread.
 #include <memory>
 
 namespace VX {

@@ -198,7 +198,6 @@ void MainMenu::load()
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->loadSoundResources("sound_resources_lua", "default");
     mOptionsWindow = std::make_unique<OptionsWindow>();
-    mAchievementsWindow = std::make_unique<AchievRatingStatsWnd>(this);
     mProfilesWindow = std::make_unique<ProfilesWindow>(this);
 
     mAuthorsWidget = loadWindow("authors_widget_ui", "AuthorsWidget");
@@ -594,8 +593,11 @@ void MainMenu::btnBackFromAuthorsPressed()
 
 void MainMenu::btnStatsAndAchievPressed()
 {
-    if (mAchievementsWindow)
-        mAchievementsWindow->show();
+    // Built at its first opening, kept until the menu unloads: its panel and badges are the largest
+    // textures the menu would otherwise hold for a window most visits never open.
+    if (!mAchievementsWindow)
+        mAchievementsWindow = std::make_unique<AchievRatingStatsWnd>(this);
+    mAchievementsWindow->show();
 }
 
 void MainMenu::btnSelectPlayerPressed()

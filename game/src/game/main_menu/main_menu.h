@@ -96,6 +96,7 @@ public:
     VX::UIWidget* getContinueQuestion() const { return mConfirmContinue; }
     MessageWnd* getMessageWnd() const { return mMessageWnd.get(); }
     OptionsWindow* getOptionsWindow() const { return mOptionsWindow.get(); }
+    // Null until the window first opens.
     AchievRatingStatsWnd* getAchievementsWindow() const { return mAchievementsWindow.get(); }
     ProfilesWindow* getProfilesWindow() const { return mProfilesWindow.get(); }
     // The text of the title page's player name (a node of the page's scene).
