@@ -446,19 +446,28 @@ TEST(ModeSaveKill, EveryFinishedSaveOfEveryModeFileOutlivesAKillAtAnyMoment)
             finished[report[0]] = std::max(finished[report[0]], report[1]);
         close(done[0]);
 
+        // The reader's messages are captured while it reads; gtest's reports must come after.
+        struct Found {
+            int loaded;
+            std::uint32_t begins = 0, ends = 0;
+        };
+        std::vector<Found> found;
         testing::internal::CaptureStdout();
         sweepInterruptedSaves();
-        for (std::size_t i = 0; i < work.files.size(); ++i) {
-            const ModeSaveFile& file = work.files[i];
+        for (const ModeSaveFile& file : work.files) {
             SaveGameInputSerializer archive;
-            ASSERT_EQ(archive.load(file.name, file.top), 0) << context << ": " << file.name;
-            std::uint32_t begins = 0, ends = 0;
-            archive.loadUnsigned("roundBegins", begins);
-            archive.loadUnsigned("roundEnds", ends);
-            EXPECT_EQ(begins, ends) << context << ": " << file.name << " holds one round whole";
-            EXPECT_GE(begins, finished[i]) << context << ": " << file.name << " lost a finished save";
+            Found each{archive.load(file.name, file.top)};
+            archive.loadUnsigned("roundBegins", each.begins);
+            archive.loadUnsigned("roundEnds", each.ends);
+            found.push_back(each);
         }
         testing::internal::GetCapturedStdout();
+        for (std::size_t i = 0; i < work.files.size(); ++i) {
+            const std::string& name = work.files[i].name;
+            EXPECT_EQ(found[i].loaded, 0) << context << ": " << name;
+            EXPECT_EQ(found[i].begins, found[i].ends) << context << ": " << name << " holds one round whole";
+            EXPECT_GE(found[i].begins, finished[i]) << context << ": " << name << " lost a finished save";
+        }
         if (HasFailure())
             return;
     }
