@@ -8,6 +8,7 @@
 #include "animationeditor/text_scene_node.h"
 #include "application/game_state.h"
 #include "core/lex_binded_function_manager.h"
+#include "game/game_modes/profile_info/relax_profile_info.h"
 #include "game/main_menu/message_wnd.h"
 #include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
@@ -484,6 +485,47 @@ TEST_F(MainMenuTest, ADamagedUnfinishedQuestLevelIsToldAndKeptBeforeTheQuestOpen
         }
         click(message, "message_ok");
         EXPECT_EQ(requested(), "QuestGameMode");
+    }
+}
+
+// A damaged relax or endless-mode game is told in that mode's own words: the player keeps everything
+// else, so the notice must not say the player starts anew. The copy it speaks of is in the folder.
+TEST_F(MainMenuTest, ADamagedModeGameIsToldAsThatModesGameStartingAnew)
+{
+    struct Case
+    {
+        const char* tile;
+        std::string file;
+        const char* mode;
+    };
+    const std::string id = std::to_string(mProperties->getCurrentProfileId());
+    const std::vector<Case> cases = {
+        {"button_relax", "relax_progress" + id + ".dat", "RelaxGameMode"},
+        {"button_unlimited_svetlyaki", "unlim_frf_progress_" + id + ".dat", "UnlimitedGameMode"},
+    };
+    ProfileStats::Data& data = mProperties->getStats().mData;
+    data.mAvailableRelaxMode = true;
+    data.mAvailableFireFliesMode = true;
+    auto* relax = dynamic_cast<RelaxProfileInfo*>(data.mGameModesInfoManager.find("RelaxProfileInfo"));
+    ASSERT_NE(relax, nullptr);
+    relax->mPlayedGameState = true;
+    std::string flipped = encodeSaveGameContainer("<root><data/></root>");
+    flipped[flipped.size() - 3] ^= 0x20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tile);
+        mFolder.writeBytes(c.file, flipped);
+        openMenu();
+        click(mMenu->getMainMenuWidget(), "menu_play");
+        clickMode(c.tile);
+        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
+        ASSERT_TRUE(shown(message));
+        auto* label = dynamic_cast<VX::UILabel*>(message->findChild("message"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getText(), VX::localizedText("mode_save_broken"));
+        EXPECT_NE(label->getText(), VX::localizedText("profile_broken"));
+        EXPECT_EQ(mFolder.readBytes(c.file + ".damaged"), flipped);
+        click(message, "message_ok");
+        EXPECT_EQ(requested(), c.mode);
     }
 }
 

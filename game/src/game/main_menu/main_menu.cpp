@@ -508,7 +508,7 @@ void MainMenu::relaxBtnPressed()
         if (record->hasSavedGame()) {
             if (!relax->checkSavedGame(0) && mMessageWnd) {
                 relax->setContinueSavedGame(false);
-                mMessageWnd->show("profile_broken", new VX::Function<MainMenu>(this, &MainMenu::startRelaxMode));
+                mMessageWnd->show("mode_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startRelaxMode));
                 return;
             }
         }
@@ -636,7 +636,7 @@ void MainMenu::unlimitedBtnPressed(int variant)
     StartableMode* unlimited = startableMode("UnlimitedGameMode");
     const bool valid = !unlimited || unlimited->checkSavedGame(variant - 1);
     if (!valid && mMessageWnd)
-        mMessageWnd->show("profile_broken", new VX::Function<MainMenu>(this, &MainMenu::restartGameBtnPressed));
+        mMessageWnd->show("mode_save_broken", new VX::Function<MainMenu>(this, &MainMenu::restartGameBtnPressed));
     else if (data->*chosen.started && valid)
         mConfirmContinue->show();
     else
