@@ -76,27 +76,40 @@ void saveTwoProfiles()
 // Every profile and the mode file load undamaged, each holding one complete save.
 void expectEverySaveWhole(const std::string& context)
 {
+    // The loads' messages are held back; the checks come after, so that a failure's report is not held back too.
+    struct Profile
+    {
+        bool broken;
+        std::uint64_t chips, relaxScores;
+    };
     testing::internal::CaptureStdout();
     GameProperties loaded;
     loaded.load(false);
-    EXPECT_FALSE(loaded.isProfileListBroken()) << context;
-    EXPECT_GE(loaded.getProfiles().size(), 3u) << context;
+    std::vector<Profile> profiles;
     for (const ProfileDesc& profile : std::vector<ProfileDesc>(loaded.getProfiles())) {
         loaded.selectProfile(profile.mProfileName);
-        EXPECT_FALSE(loaded.isProfileDataBroken()) << context;
-        // Both members come from the same save, or the profile never had one (a profile
-        // added just before the kill, whose data file was not written yet, is a new player).
-        EXPECT_EQ(loaded.getStats().mData.mTotalStats.mTotalChips, relaxRecord(loaded).mScoresCount) << context;
+        profiles.push_back({loaded.isProfileDataBroken(), loaded.getStats().mData.mTotalStats.mTotalChips,
+                            relaxRecord(loaded).mScoresCount});
     }
     SaveGameInputSerializer archive;
     const int result = archive.load("puzzle_levels_stats.bin");
-    EXPECT_NE(result, 1) << context;
     LevelStats stats;
+    const int statsResult = result == 0 ? archive.loadObject("mLevelStatsDef", stats) : 0;
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE(loaded.isProfileListBroken()) << context;
+    EXPECT_GE(loaded.getProfiles().size(), 3u) << context;
+    for (const Profile& profile : profiles) {
+        EXPECT_FALSE(profile.broken) << context;
+        // Both members come from the same save, or the profile never had one (a profile
+        // added just before the kill, whose data file was not written yet, is a new player).
+        EXPECT_EQ(profile.chips, profile.relaxScores) << context;
+    }
+    EXPECT_NE(result, 1) << context;
     if (result == 0) {
-        EXPECT_EQ(archive.loadObject("mLevelStatsDef", stats), 0) << context;
+        EXPECT_EQ(statsResult, 0) << context;
         EXPECT_EQ(stats.mPointsCount, stats.mBestPointsCount) << context;
     }
-    testing::internal::GetCapturedStdout();
 }
 
 [[noreturn]] void saveSamePointsForever(int ready);
