@@ -88,44 +88,28 @@ TEST_F(FramePixels, ASmallerWindowScalesTheFittedScene)
     EXPECT_TRUE(test::matchesReference("letterbox_scaled", px, 96, 96));
 }
 
-TEST_F(FramePixels, BrightnessFadesTheFrameToBlack)
+TEST_F(FramePixels, BrightnessFadesTheFrameToTheFadeColourBlackUntilOneIsSet)
 {
     open(kVW, kVH);
     struct Case {
         float brightness;
-        float keep;
-    } cases[] = {{1.0f, 1.0f}, {1.5f, 1.0f}, {0.5f, 1.0f - 127.0f / 255.0f}, {0.0f, 0.0f}};
-    for (const Case& c : cases) {
-        env->render->mBrightness = c.brightness;
-        env->render->beginFrame();
-        drawScene();
-        env->render->renderFrame();
-        const auto px = readWindow();
-        for (int x : {0, 20, 63}) {
-            const uint32_t s = sceneColour(x, 30);
-            const uint32_t p = px[30 * kVW + x];
-            for (int sh = 0; sh < 24; sh += 8)
-                EXPECT_NEAR(int((p >> sh) & 0xFF), int(std::lround(((s >> sh) & 0xFF) * c.keep)), 1)
-                    << "brightness " << c.brightness << " at " << x;
-        }
-    }
-}
-
-TEST_F(FramePixels, BrightnessFadesTheFrameToTheFadeColour)
-{
-    open(kVW, kVH);
-    struct Case {
-        float brightness;
+        bool setColour;
         uint32_t colour;
         float keep;
-    } cases[] = {{0.0f, 0xFF0E3B43u, 0.0f},
-                 {0.5f, 0xFF0E3B43u, 1.0f - 127.0f / 255.0f},
+    } cases[] = {// The rows that set no colour come first: they see the render system's own.
+                 {1.0f, false, 0xFF000000u, 1.0f},
+                 {1.5f, false, 0xFF000000u, 1.0f},
+                 {0.5f, false, 0xFF000000u, 1.0f - 127.0f / 255.0f},
+                 {0.0f, false, 0xFF000000u, 0.0f},
+                 {0.0f, true, 0xFF0E3B43u, 0.0f},
+                 {0.5f, true, 0xFF0E3B43u, 1.0f - 127.0f / 255.0f},
                  // The fade's alpha comes from the brightness alone.
-                 {0.5f, 0x000E3B43u, 1.0f - 127.0f / 255.0f},
-                 {1.0f, 0xFF0E3B43u, 1.0f}};
+                 {0.5f, true, 0x000E3B43u, 1.0f - 127.0f / 255.0f},
+                 {1.0f, true, 0xFF0E3B43u, 1.0f}};
     for (const Case& c : cases) {
         env->render->mBrightness = c.brightness;
-        env->render->mFadeColour = c.colour;
+        if (c.setColour)
+            env->render->mFadeColour = c.colour;
         env->render->beginFrame();
         drawScene();
         env->render->renderFrame();
@@ -136,7 +120,7 @@ TEST_F(FramePixels, BrightnessFadesTheFrameToTheFadeColour)
             for (int sh = 0; sh < 24; sh += 8) {
                 const float scene = float((s >> sh) & 0xFF), fade = float((c.colour >> sh) & 0xFF);
                 EXPECT_NEAR(int((p >> sh) & 0xFF), int(std::lround(scene * c.keep + fade * (1.0f - c.keep))), 1)
-                    << "brightness " << c.brightness << " at " << x;
+                    << "brightness " << c.brightness << " colour " << std::hex << c.colour << std::dec << " at " << x;
             }
         }
     }
