@@ -90,6 +90,19 @@ TEST_F(FieldUpdateTest, ATwoLayerChipSurvivesOneDestruction)
     EXPECT_EQ(field->mGamePoints, points + 10) << "points once, when the chip goes";
 }
 
+// A level started again (a restart, the next level) while a destroyed chip's cell waits to be freed:
+// the wait ends in the new level's grid, never in the cells of the one that is gone.
+TEST_F(FieldUpdateTest, ALevelLoadedWhileACellIsReservedForgetsTheOldGridsCells)
+{
+    play(kBoard);
+    field->destroyChip(chipAt(1, 1), false, false);
+    ASSERT_EQ(field->reservedAfterDestroyingCells.size(), 1u);
+    play(kBoard);
+    EXPECT_TRUE(field->reservedAfterDestroyingCells.empty());
+    EXPECT_FALSE(field->getCell(1, 1)->reserved);
+    run(1.0f);
+}
+
 TEST_F(FieldUpdateTest, DestructionLeavesNonStandingDestroyedAndRemovedChipsAlone)
 {
     play(kBoard);

@@ -76,7 +76,14 @@ void GameField::releaseGrid(std::unique_ptr<GameFieldProperties>& grid)
         mChipAppearenceManager->clear();
     if (mChipManager && mChipManager->mChipPool == &grid->mChips)
         mChipManager->mChipPool = nullptr;
+    forgetReservedCells(*grid);
     grid.reset();
+}
+
+void GameField::forgetReservedCells(const GameFieldProperties& grid)
+{
+    // A level loaded while cells wait to be freed after a destruction would free them in a grid that is gone.
+    std::erase_if(reservedAfterDestroyingCells, [&grid](const Cell* cell) { return grid.holds(cell); });
 }
 
 void GameField::clearLevel()
@@ -88,6 +95,7 @@ void GameField::clearLevel()
         VX::logMessage("Gamefield OtherProperties = NULL");
         return;
     }
+    forgetReservedCells(*mOtherProperties);
     mOtherProperties->deleteCells();
     mChipManager->clearLevelPrototypes();
     if (mChipManager->mChipPool == &mOtherProperties->mChips)

@@ -232,6 +232,8 @@ private:
     void init();
     void getSoundResourceHandles();
     void releaseGrid(std::unique_ptr<GameFieldProperties>& grid);
+    // Drops the reservations held in `grid`'s cells before those cells go.
+    void forgetReservedCells(const GameFieldProperties& grid);
     void loadLevelBody(const pugi::xml_node& root);
     void createLevelGrid();
     void loadCells(const pugi::xml_node& field);

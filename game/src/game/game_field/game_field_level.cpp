@@ -269,6 +269,7 @@ void GameField::loadLevelBody(const pugi::xml_node& root)
 
 void GameField::createLevelGrid()
 {
+    forgetReservedCells(*mOtherProperties);
     mOtherProperties->deleteCells();
     mOtherProperties->createCells(gridWidth, gridHeight);
 }

@@ -3,6 +3,8 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/field_elements.h"
 
+#include <functional>
+
 GameFieldProperties::GameFieldProperties() = default;
 
 GameFieldProperties::~GameFieldProperties()
@@ -16,6 +18,12 @@ Cell* GameFieldProperties::getCell(int column, int row) const
     if (!mCells || column < 0 || row < 0 || column >= mGridWidth || row > mGridHeight)
         return nullptr;
     return &mCells[std::size_t(column) + std::size_t(row) * std::size_t(mGridWidth)];
+}
+
+bool GameFieldProperties::holds(const Cell* cell) const
+{
+    const std::less_equal<const Cell*> notAfter;
+    return mCells && notAfter(mCells.get(), cell) && !notAfter(mCells.get() + mCellCount, cell);
 }
 
 void GameFieldProperties::createCells(int width, int height)

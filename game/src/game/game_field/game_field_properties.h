@@ -31,6 +31,8 @@ public:
     bool hasCells() const { return mCells != nullptr; }
     std::size_t getCellCount() const { return mCellCount; }
     Cell& cellAt(std::size_t index) const { return mCells[index]; }
+    // Whether `cell` is one of this grid's cells.
+    bool holds(const Cell* cell) const;
 
     // Save-game record of the working grid of `field`: sizes, offsets and speeds, the cells, the
     // field's chip snapshots and the elements. Loading reads the cells only when the stored size
