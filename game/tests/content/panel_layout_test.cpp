@@ -227,12 +227,10 @@ std::set<std::string> expectApartOnTheScreen(const std::vector<std::vector<Box>>
 // walk: take it off the list then.
 const std::set<std::string> kLayoutStillOpen = {
     "level_2_6.xml pairs_race_quest_xml", // over the Help button
-    "level_3_3.xml chips_queue_xml",      // left of the margin
     "level_3_4.xml flurn_bank_xml",       // over the Help and Menu buttons
     "level_3_4.xml flurn_counter_xml",    // over the Help button
     "level_5_7.xml boss_meter_xml",       // touching the chip display
     "level_5_8.xml boss_meter_xml",       // touching the chip display
-    "level_6_3.xml chips_queue_xml",      // left of the margin
 };
 
 TEST_F(PanelLayout, PanelsShownTogetherKeepAGapAndStayOnTheScreen)
