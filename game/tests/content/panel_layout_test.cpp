@@ -229,8 +229,6 @@ const std::set<std::string> kLayoutStillOpen = {
     "level_2_6.xml pairs_race_quest_xml", // over the Help button
     "level_3_4.xml flurn_bank_xml",       // over the Help and Menu buttons
     "level_3_4.xml flurn_counter_xml",    // over the Help button
-    "level_5_7.xml boss_meter_xml",       // touching the chip display
-    "level_5_8.xml boss_meter_xml",       // touching the chip display
 };
 
 TEST_F(PanelLayout, PanelsShownTogetherKeepAGapAndStayOnTheScreen)
