@@ -226,7 +226,6 @@ std::set<std::string> expectApartOnTheScreen(const std::vector<std::vector<Box>>
 // put them where the Help button or another panel stands. A display that comes clear fails the
 // walk: take it off the list then.
 const std::set<std::string> kLayoutStillOpen = {
-    "level_2_6.xml pairs_race_quest_xml", // over the Help button
     "level_3_4.xml flurn_bank_xml",       // over the Help and Menu buttons
     "level_3_4.xml flurn_counter_xml",    // over the Help button
 };
