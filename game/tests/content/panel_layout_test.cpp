@@ -271,6 +271,10 @@ TEST_F(PanelLayout, EveryLevelsGoalDisplaysStandClearOfTheIndicatorThePanelsAndE
             back = "quest_back_" + std::to_string(episode) + "_xml";
         std::vector<Box> boxes = goalDisplaysOf(entry.path(), back);
         displays += boxes.size();
+        // The episode's item slot (the key) stands in the same column through all its levels.
+        if (std::unique_ptr<AE::ISceneNode> scene(back.empty() ? nullptr : AE::loadScene(back.c_str()));
+            scene && AE::findNode(scene.get(), "item_panel"))
+            boxes.push_back(plateOf(scene.get(), entry.path().filename().string() + " item_panel", "item_panel"));
         boxes.insert(boxes.end(), fixed.begin(), fixed.end());
         levels.push_back(std::move(boxes));
     }
