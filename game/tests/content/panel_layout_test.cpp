@@ -122,7 +122,8 @@ protected:
     }
     // Every display the level's elements put beside the field: a scene it names that holds a
     // "panel" (moved by "ProgressiveScenePosx"/"Posy" where the element names it as its
-    // "ProgressiveScene"), and a node of the mode's background it names ("@back/<path>").
+    // "ProgressiveScene", by "<parameter>OffX"/"OffY" where it names it otherwise), and a node of
+    // the mode's background it names ("@back/<path>").
     std::vector<Box> goalDisplaysOf(const std::filesystem::path& file, const std::string& back)
     {
         std::vector<Box> boxes;
@@ -152,9 +153,13 @@ protected:
                     std::string(scene.document_element().name()) != "Scene" ||
                     !scene.select_node("//Object[@name='panel']"))
                     continue;
-                VX::Vector2<float> offset;
-                if (std::string(parameter.attribute("name").value()) == "ProgressiveScene")
-                    offset = {offsetOf("ProgressiveScenePosx"), offsetOf("ProgressiveScenePosy")};
+                // The element moves its display by "ProgressiveScenePosx"/"Posy", another scene by
+                // "<name>OffX"/"OffY" (the flurn bank's).
+                const std::string name = parameter.attribute("name").value();
+                const VX::Vector2<float> offset =
+                    name == "ProgressiveScene"
+                        ? VX::Vector2<float>{offsetOf("ProgressiveScenePosx"), offsetOf("ProgressiveScenePosy")}
+                        : VX::Vector2<float>{offsetOf((name + "OffX").c_str()), offsetOf((name + "OffY").c_str())};
                 std::unique_ptr<AE::ISceneNode> root(AE::loadScene(value.c_str()));
                 EXPECT_NE(root, nullptr) << where;
                 if (root)
@@ -221,13 +226,8 @@ std::set<std::string> expectApartOnTheScreen(const std::vector<std::vector<Box>>
 // put them where the Help button or another panel stands. A display that comes clear fails the
 // walk: take it off the list then.
 const std::set<std::string> kLayoutStillOpen = {
-    "level_2_6.xml pairs_race_quest_xml", // over the Help button
-    "level_3_3.xml chips_queue_xml",      // left of the margin
+    "level_3_4.xml flurn_bank_xml",       // over the Help and Menu buttons
     "level_3_4.xml flurn_counter_xml",    // over the Help button
-    "level_3_8.xml flurn_counter_xml",    // over the scores panel
-    "level_5_7.xml boss_meter_xml",       // touching the chip display
-    "level_5_8.xml boss_meter_xml",       // touching the chip display
-    "level_6_3.xml chips_queue_xml",      // left of the margin
 };
 
 TEST_F(PanelLayout, PanelsShownTogetherKeepAGapAndStayOnTheScreen)
@@ -271,6 +271,10 @@ TEST_F(PanelLayout, EveryLevelsGoalDisplaysStandClearOfTheIndicatorThePanelsAndE
             back = "quest_back_" + std::to_string(episode) + "_xml";
         std::vector<Box> boxes = goalDisplaysOf(entry.path(), back);
         displays += boxes.size();
+        // The episode's item slot (the key) stands in the same column through all its levels.
+        if (std::unique_ptr<AE::ISceneNode> scene(back.empty() ? nullptr : AE::loadScene(back.c_str()));
+            scene && AE::findNode(scene.get(), "item_panel"))
+            boxes.push_back(plateOf(scene.get(), entry.path().filename().string() + " item_panel", "item_panel"));
         boxes.insert(boxes.end(), fixed.begin(), fixed.end());
         levels.push_back(std::move(boxes));
     }
