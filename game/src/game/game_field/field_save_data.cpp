@@ -7,6 +7,7 @@
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/chip_def.h"
 #include "game/game_field/chip_manager.h"
+#include "game/game_field/controller_save_data.h"
 #include "game/game_field/field_elements.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
@@ -271,10 +272,9 @@ int GameField::save(SaveGameOutputSerializer& out)
     // saved: they happen now, so that the save holds their outcome.
     if (mTaskManager)
         mTaskManager->finishTasks(false);
-    // A line of four or more on its way to its bonus chip is no task: it lands now too, or the
-    // reset below would drop the chip the player made.
+    // A line of four or more on its way to its bonus chip is no task and the save keeps no flight:
+    // it lands now too, or the loaded game would lack the chip the player made.
     mFieldController->landBonusGroups();
-    mFieldController->reset(true);
     mChipAppearenceManager->clear();
     if (mGameFieldProperties)
     {
@@ -287,11 +287,17 @@ int GameField::save(SaveGameOutputSerializer& out)
     for (const Cell* cell : reservedAfterDestroyingCells)
         reserved.push_back(std::uint32_t(cell->x) + std::uint32_t(cell->y) * gridWidth);
     out.saveUnsignedVector("reservedAfterDestroyingCells", reserved);
+    // Last, after the members older saves hold: the combo's progress and the swaps under way. The
+    // controller goes on untouched (selection and hint are not saved and start again after a load).
+    ControllerSaveData controller;
+    mFieldController->capture(controller);
+    out.saveObject("mFieldController", controller);
     return 0;
 }
 
 int GameField::load(SaveGameInputSerializer& in)
 {
+    // The controller's swaps, hint and bonus groups point into the chips that go now.
     mFieldController->reset(true);
     mChipAppearenceManager->clear();
     if (!mGameFieldProperties)
@@ -317,6 +323,13 @@ int GameField::load(SaveGameInputSerializer& in)
             continue;
         cell->reserved = true;
         reservedAfterDestroyingCells.push_back(cell);
+    }
+    // A save from before the controller was saved starts it fresh, as the reset left it.
+    if (in.findElement("mFieldController"))
+    {
+        ControllerSaveData controller;
+        in.loadObject("mFieldController", controller);
+        mFieldController->restore(controller);
     }
     return 0;
 }

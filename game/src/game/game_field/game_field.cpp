@@ -246,7 +246,7 @@ void GameField::deleteAllChips()
     }
 }
 
-void GameField::collectChipDefs(std::vector<ChipDef>& defs)
+void GameField::collectChipDefs(std::vector<ChipDef>& defs) const
 {
     defs.clear();
     if (!mGameFieldProperties)
@@ -256,9 +256,10 @@ void GameField::collectChipDefs(std::vector<ChipDef>& defs)
         Chip* chip = owned.get();
         if (chip->mDestroyed || chip->mState == DSTR)
             continue;
-        if (chip->mState == ANIM)
-            chip->mState = STND;
+        // A swapping chip is saved standing (its swap is saved beside it); the live one swaps on.
         defs.emplace_back(*chip);
+        if (defs.back().mState == ANIM)
+            defs.back().mState = STND;
     }
 }
 

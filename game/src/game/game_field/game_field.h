@@ -106,9 +106,9 @@ public:
     // Row 1 of the level grid becomes the respawn row.
     void resetRespawnRow();
     void deleteAllChips();
-    // Snapshots of the working grid's live chips (not those being destroyed); a swapping chip is
-    // set standing first. More than 8 behaviours on a chip is fatal.
-    void collectChipDefs(std::vector<ChipDef>& defs);
+    // Snapshots of the working grid's live chips (not those being destroyed); a swapping chip's
+    // snapshot stands (the chip itself swaps on). More than 8 behaviours on a chip is fatal.
+    void collectChipDefs(std::vector<ChipDef>& defs) const;
     // A chip for every snapshot, in order. A snapshot that cannot stand on this field (unknown
     // prototype, no cell of the working grid under it or its target, a cell another snapshot
     // already took, an unknown state) is left out with a warning, as a save may be damaged.
@@ -122,9 +122,12 @@ public:
         int save(SaveGameOutputSerializer& out);
         int load(SaveGameInputSerializer& in);
     };
-    // The field as a save game holds it. Both first drop the controller's selection, hint, swaps
-    // and flying bonus groups and every appearance. Loading expects the saved level already
-    // loaded and activated; values that do not fit it are skipped (see the grid's load).
+    // The field as a save game holds it, with the controller's combo progress and swaps under way
+    // (SwapFieldController::capture). Saving first lets the level's delayed actions happen, lands
+    // the flying bonus groups and ends every appearance, and otherwise leaves the running game as
+    // it was. Loading first resets the controller (selection, hint, swaps, bonus groups, combo),
+    // then restores what the save holds. It expects the saved level already loaded and activated;
+    // values that do not fit it are skipped (see the grid's load).
     int save(SaveGameOutputSerializer& out);
     int load(SaveGameInputSerializer& in);
     void saveChipPrototypeLimiters(SaveGameOutputSerializer& out);

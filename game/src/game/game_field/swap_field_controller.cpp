@@ -11,6 +11,7 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/config_key.h"
+#include "game/game_field/controller_save_data.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/field_numbers.h"
 #include "game/game_field/field_elements.h"
@@ -161,6 +162,59 @@ void SwapFieldController::landBonusGroups()
     for (const auto& group : mBonusGroups)
         for (int step = 0; step < 2 && !group->isFinished(); ++step)
             group->update(sBonusDelay + 1.0f);
+}
+
+void SwapFieldController::capture(ControllerSaveData& data) const
+{
+    data = ControllerSaveData();
+    mComboSystem->capture(data);
+    const auto cellOfChip = [&](const Chip* chip) -> const Cell* {
+        const Cell* cell = mField->getCellAt(chip->mPosition.x, chip->mPosition.y);
+        return cell && cell->chip == chip ? cell : nullptr;
+    };
+    for (const auto& swap : mSwaps)
+    {
+        // Forward or back, both chips stand in their own cells until the swap ends.
+        const Cell* first = cellOfChip(swap->mFirst);
+        const Cell* second = cellOfChip(swap->mSecond);
+        if (swap->mState == ChipSwap::Done || !first || !second)
+            continue;
+        data.mSwaps.push_back({std::uint32_t(first->x) + std::uint32_t(first->y) * std::uint32_t(mField->gridWidth),
+                               std::uint32_t(second->x) + std::uint32_t(second->y) * std::uint32_t(mField->gridWidth),
+                               swap->mState, swap->mElapsed});
+    }
+}
+
+void SwapFieldController::restore(const ControllerSaveData& data)
+{
+    mComboSystem->restore(data);
+    const std::uint32_t width = std::max<std::uint32_t>(mField->gridWidth, 1u);
+    const auto cellAt = [&](std::uint32_t index) -> Cell* {
+        return mField->getCell(int(index % width), int(index / width));
+    };
+    for (const SwapSaveData& saved : data.mSwaps)
+    {
+        Cell* first = cellAt(saved.mFirstCell);
+        Cell* second = cellAt(saved.mSecondCell);
+        const bool neighbours = first && second &&
+                                std::abs(int(first->x) - int(second->x)) + std::abs(int(first->y) - int(second->y)) == 1;
+        const bool going = saved.mState == ChipSwap::Forward || saved.mState == ChipSwap::Back;
+        // A chip already in a restored swap is no longer standing.
+        if (!neighbours || !going || !isCellSwappable(first) || !isCellSwappable(second) ||
+            first->chip->mState != STND || second->chip->mState != STND)
+        {
+            VX::logMessage("WARNING: A saved swap of cells %u and %u does not fit the field; it is left out",
+                           saved.mFirstCell, saved.mSecondCell);
+            continue;
+        }
+        auto swap = std::make_unique<ChipSwap>(this, first->chip, second->chip);
+        swap->mState = saved.mState;
+        const float delay = saved.mState == ChipSwap::Forward ? sChipSwappingForwardDelay : sChipSwappingBackDelay;
+        swap->mElapsed = std::isfinite(saved.mElapsed) ? std::clamp(saved.mElapsed, 0.0f, std::max(delay, 0.0f)) : 0.0f;
+        // The chips lean toward each other as far as the swap has gone; it goes on with the next update.
+        swap->update(0.0f);
+        mSwaps.push_back(std::move(swap));
+    }
 }
 
 void SwapFieldController::reset(bool resetCombo)

@@ -21,6 +21,7 @@ class BonusGroup;
 class Cell;
 class Chip;
 class ComboSystem;
+struct ControllerSaveData;
 class GameField;
 class SwapFieldController;
 
@@ -70,6 +71,13 @@ public:
     // Every bonus chip still on its way stands at its place now (before a save, which keeps no
     // flight).
     void landBonusGroups();
+    // What a save keeps of the play: the combo system's progress and the swaps under way. Reads
+    // only: a save leaves the running game as it was.
+    void capture(ControllerSaveData& data) const;
+    // After a load has reset the controller and put the saved chips in their cells: the saved
+    // progress back, and each saved swap goes on from where it stood. A swap whose cells are not
+    // two neighbouring standing chips of the field is left out with a warning.
+    void restore(const ControllerSaveData& data);
     bool canSwap(const Cell* a, const Cell* b) const;
     bool isCellSwappable(const Cell* cell) const;
     // The longest time a forward swap still needs; 0 without one.

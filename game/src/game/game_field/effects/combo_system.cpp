@@ -10,6 +10,7 @@
 #include "core/xml_data_reader.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/config_key.h"
+#include "game/game_field/controller_save_data.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"
 #include "game/game_field/effects/fire_rush.h"
 #include "game/game_field/effects/fire_trail.h"
@@ -25,6 +26,14 @@
 #include <cstdio>
 
 namespace {
+
+// The most fire a save may hold: far more than any level gathers, small enough for the bar's sums.
+constexpr float kMaxSavedFire = 100.0f;
+
+float savedSeconds(float value, float most)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0f, most) : 0.0f;
+}
 
 const char* const kIndicatorScene = "combo_mode_indicator_xml";
 const char* const kRushScene = "field_flash_10_sec_xml";
@@ -198,7 +207,9 @@ void ComboSystem::update(float dt)
         }
     }
 
-    if (!isRushMode())
+    // A field that appears (again, after a load) does not play yet: the time earned waits.
+    const bool appearing = mField && (mField->mAppearancePhase == 1 || mField->mAppearancePhase == 2);
+    if (!appearing && !isRushMode())
     {
         mComboTimer -= dt;
         if (mComboTimer < 0.0f)
@@ -211,7 +222,7 @@ void ComboSystem::update(float dt)
             FieldProfileLink::resetComboChips();
         }
     }
-    else
+    else if (!appearing)
     {
         mRushTimer -= dt;
         if (mRushTimer <= 0.0f)
@@ -352,14 +363,20 @@ void ComboSystem::startRushMode()
     mRushTimer = mRushModeDelay;
     mComboActive = false;
     FieldProfileLink::rushModeStarted();
-    if (mRushScene)
-    {
-        mRushScene->setTime(0.0f, true);
-        mRushScene->play(false);
-        for (AE::ISceneNode* child : mRushScene->getChildren())
-            child->play(true);
-    }
+    playRushScene(0.0f);
     VX::logMessage("START RUSH MODE");
+}
+
+void ComboSystem::playRushScene(float elapsed)
+{
+    if (!mRushScene)
+        return;
+    mRushScene->setTime(0.0f, true);
+    mRushScene->play(false);
+    for (AE::ISceneNode* child : mRushScene->getChildren())
+        child->play(true);
+    if (elapsed > 0.0f)
+        mRushScene->update(elapsed);
 }
 
 void ComboSystem::endRushMode()
@@ -430,6 +447,14 @@ void ComboSystem::launchFire()
     FieldProfileLink::fireHelperSummoned();
     mLaunched = true;
     mRushRunning = false;
+    showLaunch();
+    mLaunchTime = 0.0f;
+    mProgress->mTargetValue = 0.0f;
+    playSound("fire_launched_sound");
+}
+
+void ComboSystem::showLaunch()
+{
     for (AE::Marker* marker : mStageMarkers)
         if (marker)
             marker->stop(true);
@@ -437,9 +462,6 @@ void ComboSystem::launchFire()
         stage->finish();
     if (AE::Marker* jump = mJumpMarkers[mFireStage])
         jump->play(true);
-    mLaunchTime = 0.0f;
-    mProgress->mTargetValue = 0.0f;
-    playSound("fire_launched_sound");
 }
 
 void ComboSystem::reset(bool full)
@@ -478,6 +500,80 @@ void ComboSystem::reset(bool full)
             child->stop(true);
     }
     playIndicatorMarker("idle");
+}
+
+// ---- saving ----
+
+float ComboSystem::maxComboTime() const
+{
+    float most = mBeforeComboChipsDelay * float(mBeforeComboChipsCount);
+    for (const float delay : mStageDelays)
+        most += delay;
+    return std::max(most, 0.0f);
+}
+
+void ComboSystem::capture(ControllerSaveData& data) const
+{
+    data.mComboLevel = mComboLevel;
+    data.mBeforeComboCounter = mBeforeComboCounter;
+    data.mComboTimer = mComboTimer;
+    data.mComboActive = mComboActive;
+    data.mRushTimer = mRushTimer;
+    data.mFireStage = mFireStage;
+    data.mStageReadyTime = mStageReadyTime;
+    data.mLaunched = mLaunched;
+    data.mLaunchTime = mLaunchTime;
+    data.mRushRunning = mRushRunning;
+    if (!mLoaded)
+        return;
+    // A comet on its way carries fire the player has gathered: the save holds it arrived.
+    float carried = 0.0f;
+    for (const FireBonusRibbon* comet : mActiveComets)
+        if (!comet->mDelivered)
+            carried += comet->mFireAmount;
+    data.mFireValue = mProgress->mValue;
+    data.mFireTarget = mProgress->mTargetValue + carried;
+    mFireRush->capture(data.mFireRushAt, data.mFireRushAhead, data.mFireRushBlasts);
+}
+
+void ComboSystem::restore(const ControllerSaveData& data)
+{
+    const bool rush = std::isfinite(data.mRushTimer) && data.mRushTimer > 1.1920929e-7f;
+    mRushTimer = rush ? std::min(data.mRushTimer, mRushModeDelay) : 0.0f;
+    // Level 9 is the rush, which ends with the level back at 0.
+    mComboLevel = rush ? kLevels : std::clamp(data.mComboLevel, 0, kLevels - 1);
+    mComboCoefficient = mComboLevel > 0 ? mStageCoefs[mComboLevel - 1] : 1.0f;
+    mBeforeComboCounter = std::min(data.mBeforeComboCounter, mBeforeComboChipsCount);
+    mComboTimer = rush ? 0.0f : savedSeconds(data.mComboTimer, maxComboTime());
+    mComboActive = data.mComboActive;
+    if (rush)
+        playRushScene(mRushModeDelay - mRushTimer);
+    if (!mLoaded)
+        return;
+
+    mProgress->mValue = savedSeconds(data.mFireValue, kMaxSavedFire);
+    mProgress->mTargetValue = savedSeconds(data.mFireTarget, kMaxSavedFire);
+    mFireStage = std::clamp(data.mFireStage, 0, 3);
+    for (int i = 0; i < 4; ++i)
+        mStageReached[i] = i <= mFireStage;
+    mStageReadyTime = savedSeconds(data.mStageReadyTime, 1.0e6f);
+    // Only a fire stage can be launched.
+    mLaunched = data.mLaunched && mFireStage >= 1;
+    mLaunchTime = savedSeconds(data.mLaunchTime, 1.0e6f);
+    mRushRunning = mLaunched && data.mRushRunning;
+    if (mLaunched)
+        showLaunch();
+    else if (mFireStage >= 1)
+    {
+        for (AE::Marker* marker : mStageMarkers)
+            if (marker)
+                marker->stop(true);
+        if (mStageMarkers[mFireStage])
+            mStageMarkers[mFireStage]->play(true);
+    }
+    // Blasts the fire set off still go off, also once it has turned back.
+    if (mRushRunning || !data.mFireRushBlasts.empty())
+        mFireRush->resume(data.mFireRushAt, mRushRunning ? data.mFireRushAhead : FireRush::Path(), data.mFireRushBlasts);
 }
 
 // ---- drawing ----

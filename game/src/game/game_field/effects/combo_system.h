@@ -11,8 +11,10 @@
 // drains and the indicator goes back to idle.
 //
 // The swap controller owns it, steps it after every swap that found lines, tells it of every
-// destroyed chip and resets it with the level; the field updates it, the mode draws it and hands
-// it the cursor. Numbers come from "combo_system_xml" (a missing key keeps its default).
+// destroyed chip, resets it with the level and saves and restores its progress with the field; the
+// field updates it, the mode draws it and hands it the cursor. The combo and rush timers stand while
+// the field appears (a level just loaded keeps the time its player earned). Numbers come from
+// "combo_system_xml" (a missing key keeps its default).
 //
 // Ownership: owns the indicator, combo and rush scenes, the progress, the fire rush and the comets;
 // the field and the controller are not owned.
@@ -34,6 +36,7 @@ class Marker;
 class ParticleSceneNode;
 }
 class Chip;
+struct ControllerSaveData;
 class FireBonusRibbon;
 class FireRush;
 class GameField;
@@ -69,6 +72,13 @@ public:
     void launchFire();
     // Full at a level start; partial when a fire rush has finished.
     void reset(bool full);
+    // The progress a save keeps (the fire the comets still carry counted in), read without
+    // changing anything.
+    void capture(ControllerSaveData& data) const;
+    // After a full reset, the saved progress back, each value kept within what the level's numbers
+    // allow; the indicator shows the saved fire stage and the rush flash plays on. Nothing counts
+    // again (no rush started, no fire summoned, no stage sound).
+    void restore(const ControllerSaveData& data);
     bool isRushMode() const { return mRushTimer > 1.1920929e-7f; }
     // A comet from a screen point carrying `amount` of fire; dropped when no comet is free.
     void launchComet(VX::Vector2<float> point, float amount);
@@ -132,6 +142,12 @@ private:
     void updateGlow(float dt);
     void updateLaunch(float dt);
     void setFlashing(float coefficient);
+    // The indicator's markers of a launch from the current fire stage.
+    void showLaunch();
+    // The rush flash from its start, `elapsed` seconds into it.
+    void playRushScene(float elapsed);
+    // The most combo time the level's numbers can add up.
+    float maxComboTime() const;
     // A marker of the indicator's top nodes by name; null when none has it.
     AE::Marker* indicatorMarker(const std::string& name) const;
     void playIndicatorMarker(const std::string& name) const;

@@ -2,6 +2,7 @@
 
 #include "core/file_system.h"
 #include "core/random.h"
+#include "game/game_field/controller_save_data.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
@@ -16,6 +17,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -258,13 +260,19 @@ void FireRush::start(int stage)
     // A stage without a path has nothing to fly: the rush stays finished.
     if (stage < 0 || std::size_t(stage) >= mPathVariations.size() || mPathVariations[stage].empty())
         return;
+    const auto& paths = mPathVariations[stage];
+    Path path = paths[std::size_t(VX::rand15()) % paths.size()];
+    path.push_back(kEndPoint);
+    fly(kStartPoint, std::move(path));
+}
+
+void FireRush::fly(VX::Vector2<float> from, Path path)
+{
     // A run still flying is ended first, so that its light goes with it.
     reset();
 
-    const auto& paths = mPathVariations[stage];
-    mRemainingPath = paths[std::size_t(VX::rand15()) % paths.size()];
-    mRemainingPath.push_back(kEndPoint);
-    mStartPoint = kStartPoint;
+    mRemainingPath = std::move(path);
+    mStartPoint = from;
     mP = mStartPoint;
     for (auto& ball : mBalls)
     {
@@ -288,6 +296,46 @@ void FireRush::start(int stage)
     mFinished = false;
 }
 
+void FireRush::capture(VX::Vector2<float>& at, Path& ahead, std::vector<FireBlastSaveData>& blasts) const
+{
+    at = mP;
+    ahead.clear();
+    blasts.clear();
+    if (!mFinished && !mEnding)
+    {
+        ahead.push_back(mSegmentTarget);
+        ahead.insert(ahead.end(), mRemainingPath.begin(), mRemainingPath.end());
+    }
+    for (int i = 0; i < mExplosionCount; ++i)
+        if (const FireRushExplosion& blast = *mExplosions[std::size_t(i)]; !blast.mDone)
+            blasts.push_back({blast.mPosition, blast.mTimer});
+}
+
+void FireRush::resume(VX::Vector2<float> at, const Path& ahead, const std::vector<FireBlastSaveData>& blasts)
+{
+    const auto finite = [](VX::Vector2<float> point) { return std::isfinite(point.x) && std::isfinite(point.y); };
+    Path path;
+    for (const VX::Vector2<float>& point : ahead)
+        if (finite(point))
+            path.push_back(point);
+    if (!path.empty() && finite(at))
+        fly(at, std::move(path));
+    else
+        reset();
+    mExplosionCount = 0;
+    if (!mField)
+        return;
+    for (const FireBlastSaveData& saved : blasts)
+    {
+        if (mExplosionCount >= kExplosions || !finite(saved.mPosition))
+            continue;
+        // The blast stands at its cell's corner: the cell's middle finds the same cell again.
+        FireRushExplosion& blast = *mExplosions[std::size_t(mExplosionCount++)];
+        blast.start(mField, saved.mPosition + VX::Vector2<float>(mField->mCellWidth, mField->mCellHeight) * 0.5f);
+        blast.mTimer = std::isfinite(saved.mTimer) ? std::clamp(saved.mTimer, 0.0f, 0.1f) : 0.0f;
+    }
+}
+
 void FireRush::buildSegment(VX::Vector2<float> target)
 {
     const VX::Vector2<float> d = target - mP;
@@ -301,6 +349,7 @@ void FireRush::buildSegment(VX::Vector2<float> target)
         mAnimation->getKeyValue<VX::Vector2<float>>("p", key) = mP + d * along + n * across;
     }
     mAnimation->getKeyValue<VX::Vector2<float>>("p", 3) = target;
+    mSegmentTarget = target;
     mAnimation->mTime = 0.0f;
     mAnimation->mPlaying = true;
     mSegmentScale = lengthOf(d) / 6000.0f;

@@ -25,6 +25,7 @@ namespace VX {
 class Animation;
 class ParticleFX;
 }
+struct FireBlastSaveData;
 class FieldPointColorLight;
 class GameField;
 
@@ -89,6 +90,12 @@ public:
     void draw();
     // Ends a run at once; nothing when finished.
     void reset();
+    // For a save: the point the run flies from, the points still ahead (its end point last; none
+    // once it turns back or when finished) and its blasts that have not gone off.
+    void capture(VX::Vector2<float>& at, Path& ahead, std::vector<FireBlastSaveData>& blasts) const;
+    // A saved run flies on from `at` through `ahead` (nothing flies when it is empty) and its saved
+    // blasts go off in their cells; non-finite points are left out, blasts beyond the pool too.
+    void resume(VX::Vector2<float> at, const Path& ahead, const std::vector<FireBlastSaveData>& blasts);
     bool isFinished() const { return mFinished; }
 
     // Every run ends here, without an explosion: back in the combo indicator's medallion.
@@ -102,6 +109,7 @@ public:
     std::unique_ptr<VX::Animation> mAnimation;
     float mSegmentScale = 0.0f;
     Path mRemainingPath;
+    VX::Vector2<float> mSegmentTarget; // where the current segment ends
     VX::Vector2<float> mStartPoint;
     bool mEnding = false;
     bool mFinished = true;
@@ -113,6 +121,8 @@ public:
     std::vector<std::vector<Path>> mPathVariations;
 
 private:
+    // A run from `from` through `path` (not empty), the blasts of any run before cleared.
+    void fly(VX::Vector2<float> from, Path path);
     void buildSegment(VX::Vector2<float> target);
     void step();
     VX::Vector2<float> ballsCentre() const;

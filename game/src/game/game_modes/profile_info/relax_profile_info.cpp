@@ -9,6 +9,7 @@ void RelaxProfileInfo::resetProgress()
     mScoresCount = 0;
     mLevel = 0;
     mCollectedChipCount = 0;
+    mController = ControllerSaveData();
 }
 
 void RelaxProfileInfo::saveProgress(SaveGameOutputSerializer& archive)
@@ -20,6 +21,7 @@ void RelaxProfileInfo::saveProgress(SaveGameOutputSerializer& archive)
     archive.saveUnsigned("mLevel", mLevel);
     archive.saveUnsigned("mCollectedChipCount", mCollectedChipCount);
     archive.saveBool("mPlayedGameState", mPlayedGameState);
+    archive.saveObject("mFieldController", mController);
 }
 
 void RelaxProfileInfo::loadProgress(SaveGameInputSerializer& archive)
@@ -29,4 +31,8 @@ void RelaxProfileInfo::loadProgress(SaveGameInputSerializer& archive)
     archive.loadUnsigned("mLevel", mLevel);
     archive.loadUnsigned("mCollectedChipCount", mCollectedChipCount);
     archive.loadBool("mPlayedGameState", mPlayedGameState);
+    // Older records hold no controller: the game continues with a fresh combo.
+    mController = ControllerSaveData();
+    if (archive.findElement("mFieldController"))
+        archive.loadObject("mFieldController", mController);
 }

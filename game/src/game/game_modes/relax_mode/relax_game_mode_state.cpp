@@ -20,6 +20,7 @@
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/core/trigger_manager.h"
 #include "game/game_field/game_field.h"
+#include "game/game_field/swap_field_controller.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/relax_mode/relax_gamefield_extension.h"
@@ -226,6 +227,7 @@ bool RelaxGameModeState::captureRelaxProgress(RelaxProfileInfo& record)
     GameField& field = *extension->mGameField;
     record.mChipDefs.clear();
     field.collectChipDefs(record.mChipDefs);
+    field.mFieldController->capture(record.mController);
     record.mScoresCount = field.mGamePoints;
     progress.capture(record.mLevel, record.mCollectedChipCount);
     record.mPlayedGameState = true;
@@ -237,9 +239,12 @@ void RelaxGameModeState::restoreGame(const RelaxProfileInfo& record)
     if (!record.mPlayedGameState || !extension || !extension->mGameField)
         return;
     GameField& field = *extension->mGameField;
+    // The controller points into the chips that go now.
+    field.mFieldController->reset(true);
     field.deleteAllChips();
     field.createChipsFromDefs(record.mChipDefs);
     field.relinkChipsAfterLoad();
+    field.mFieldController->restore(record.mController);
     lastPoints = float(record.mScoresCount);
     field.mGamePoints = record.mScoresCount;
     if (extension->mScoresPanel)

@@ -10,7 +10,9 @@
 #include "core/string_utils.h"
 #include "game/game_field/chip_def.h"
 #include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_field/controller_save_data.h"
 #include "game/game_field/game_field.h"
+#include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/unlimited_mode/endless_modes.h"
@@ -260,7 +262,11 @@ int UnlimitedGameModeState::save(SaveGameOutputSerializer& out)
     out.saveVector("chipDefs", chips);
     if (GameElementsManager* elements = levelElements(field))
         out.saveObject("GameElements", *elements);
-    return out.saveUnsigned("gamePoints", field->mGamePoints);
+    out.saveUnsigned("gamePoints", field->mGamePoints);
+    // After the older members: the combo's progress and the swaps under way.
+    ControllerSaveData controller;
+    field->mFieldController->capture(controller);
+    return out.saveObject("mFieldController", controller);
 }
 
 int UnlimitedGameModeState::load(SaveGameInputSerializer& in)
@@ -270,6 +276,8 @@ int UnlimitedGameModeState::load(SaveGameInputSerializer& in)
         return 1;
     std::vector<ChipDef> chips;
     in.loadVector("chipDefs", chips);
+    // The controller points into the chips that go now.
+    field->mFieldController->reset(true);
     field->deleteAllChips();
     field->createChipsFromDefs(chips);
     field->relinkChipsAfterLoad();
@@ -278,6 +286,12 @@ int UnlimitedGameModeState::load(SaveGameInputSerializer& in)
     std::uint32_t points = 0;
     in.loadUnsigned("gamePoints", points);
     field->mGamePoints += points;
+    // An older save holds no controller: the combo starts fresh.
+    if (in.findElement("mFieldController")) {
+        ControllerSaveData controller;
+        in.loadObject("mFieldController", controller);
+        field->mFieldController->restore(controller);
+    }
     if (extension->mScoresPanel)
         extension->mScoresPanel->mDisplayedScore = float(field->mGamePoints);
     extension->mCanHideGamefield = true;
