@@ -1,13 +1,19 @@
 // A running field written into a save game and read back onto a fresh field of the same level:
-// it plays on as the original does, a swap or a destruction in progress is never saved half
-// done, and a damaged save loads nothing that could not stand on the level.
+// it plays on as the original does, the combo's progress and a swap under way come back and go on,
+// saving leaves the running game as it was, a destruction in progress is never saved half done,
+// and a damaged save loads nothing that could not stand on the level.
 #include "field_fixture.h"
+#include "effects/combo_scenes.h"
 
 #include "game/game_field/chip_def.h"
 #include "game/game_field/chip_manager.h"
+#include "game/game_field/effects/combo_system.h"
+#include "game/game_field/effects/fire_bonus_ribbon.h"
+#include "game/game_field/effects/fire_rush.h"
 #include "game/game_field/field_hash.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/game_tasks.h"
+#include "game/game_field/scenes/progressive_scene.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -15,6 +21,7 @@
 #include "game/services/task_manager.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -69,7 +76,9 @@ protected:
     }
     // A second field of the same level with its own task queue, restored from a save and
     // played to its appearance's end; `resaved` takes its own save right after the load.
-    GameField& restore(const std::string& text, std::string* resaved = nullptr)
+    // With `atOnce` the field plays at once, as a continued quest level shows it, so that both
+    // games can run frame for frame from the save.
+    GameField& restore(const std::string& text, std::string* resaved = nullptr, bool atOnce = false)
     {
         copy = std::make_unique<BasicGameFieldExtension>();
         copy->loadResources(&copyTasks);
@@ -79,21 +88,72 @@ protected:
         if (resaved)
             *resaved = saveText(*copy->mGameField);
         copy->mGamefieldAlpha = 1.0f;
+        if (atOnce)
+        {
+            copy->mGameField->mAppearancePhase = 3;
+            copy->mGameField->mGameFieldRenderer->mFadeValue = copy->mGameField->mGameFieldRenderer->mFadeTarget = 1.0f;
+        }
         for (int frame = 0; frame < 400 && copy->mGameField->mAppearancePhase != 3; ++frame)
             copyFrame(kFrame);
         EXPECT_EQ(copy->mGameField->mAppearancePhase, 3);
         return *copy->mGameField;
+    }
+    // The combo indicator, its pop-ups and the fire rush's paths, with the fire in the profile.
+    void withFire()
+    {
+        data.add("combo_mode_indicator_xml", combotest::indicatorScene());
+        data.add("combo_scenes_xml", combotest::comboScenes());
+        data.add("fire_rush_config_xml", combotest::rushConfig());
+        profileData().mAvailableFire = true;
+    }
+    // What the player sees of the combo and has earned, as text: the fire counts the comets on
+    // their way.
+    static std::string comboShot(const GameField& f)
+    {
+        const SwapFieldController& controller = *f.mFieldController;
+        const ComboSystem& combo = *controller.mComboSystem;
+        float fire = 0.0f, target = 0.0f;
+        if (combo.mProgress)
+        {
+            fire = combo.mProgress->mValue;
+            target = combo.mProgress->mTargetValue;
+            for (const FireBonusRibbon* comet : combo.mActiveComets)
+                target += comet->mDelivered ? 0.0f : comet->mFireAmount;
+        }
+        char text[320];
+        std::snprintf(text, sizeof text,
+                      "level %d, warm-ups %u, timer %.3f, speed %.3f, rush %.3f, fire %.3f of %.3f, stage %d, "
+                      "launched %d after %.3f, flying %d, points %u, swaps %zu",
+                      combo.mComboLevel, combo.mBeforeComboCounter, combo.mComboTimer, combo.mComboCoefficient,
+                      combo.mRushTimer, fire, target, combo.mFireStage, int(combo.mLaunched),
+                      combo.mLaunched ? combo.mLaunchTime : 0.0f, int(combo.mRushRunning), f.mGamePoints,
+                      controller.mSwaps.size());
+        return text;
+    }
+    // `seconds` of both games from the same draws, the original first; `act` runs on each first.
+    void playBoth(GameField& restored, float seconds, const std::function<void(GameField&)>& act = {})
+    {
+        FieldRandom::useFixedSeed(91u);
+        if (act)
+            act(*field);
+        run(seconds, kFrame);
+        FieldRandom::useFixedSeed(91u);
+        if (act)
+            act(restored);
+        for (float t = 0.0f; t < seconds; t += kFrame)
+            copyFrame(kFrame);
     }
     void copyFrame(float dt)
     {
         copy->update(dt);
         copyTasks.update(dt);
     }
-    void swap(int column, int row, int toColumn, int toRow)
+    void swap(int column, int row, int toColumn, int toRow) { swapOn(*field, column, row, toColumn, toRow); }
+    static void swapOn(GameField& f, int column, int row, int toColumn, int toRow)
     {
-        field->mFieldController->onPress(field->cellTopLeft(float(column) + 0.5f, float(row) + 0.5f));
-        field->mFieldController->onPress(field->cellTopLeft(float(toColumn) + 0.5f, float(toRow) + 0.5f));
-        field->mFieldController->onRelease();
+        f.mFieldController->onPress(f.cellTopLeft(float(column) + 0.5f, float(row) + 0.5f));
+        f.mFieldController->onPress(f.cellTopLeft(float(toColumn) + 0.5f, float(toRow) + 0.5f));
+        f.mFieldController->onRelease();
     }
     static std::size_t fallingChips(const GameField& f)
     {
@@ -228,52 +288,308 @@ TEST_F(FieldSaveTest, ABonusChipOnItsWayLandsBeforeTheSave)
 const std::vector<std::string> kSwapBoard = {"152311", "341462", "453535", "232624", "216146", "516331"};
 
 // A save stored by an earlier build (this board, one swap, 0.4 s into its cascade, one cell
-// reserved) reads back into its values and is written again unchanged.
+// reserved) reads back into its values, quietly and with a fresh combo (it holds no controller),
+// and is written again unchanged but for the controller's record after its members.
 TEST_F(FieldSaveTest, AStoredSaveReadsBackAndIsWrittenAgainByteForByte)
 {
     start(kSwapBoard);
     std::ifstream file(VX_TEST_DATA_DIR "/save_game/field_in_play.xml", std::ios::binary);
     const std::string stored{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(stored.empty());
+    ASSERT_EQ(stored.find("mFieldController"), std::string::npos);
+    ComboSystem& combo = *field->mFieldController->mComboSystem;
+    for (int i = 0; i < 4; ++i)
+        combo.raiseComboLevel(nullptr, nullptr);
+    ASSERT_EQ(combo.mComboLevel, 2);
+    testing::internal::CaptureStdout();
     loadText(*field, stored);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no member is missing";
     EXPECT_EQ(field->mGamePoints, 30u);
     EXPECT_EQ(field->mElapsedLevelTime, 0.4f);
     EXPECT_TRUE(field->mIsChipsMoving);
     EXPECT_EQ(field->mShakingAttenuation, 1.75f);
     ASSERT_EQ(field->reservedAfterDestroyingCells.size(), 1u);
     EXPECT_EQ(field->reservedAfterDestroyingCells[0], field->getCell(4, 5));
-    EXPECT_EQ(saveText(*field), stored);
+    EXPECT_EQ(combo.mComboLevel, 0);
+    EXPECT_EQ(combo.mComboTimer, 0.0f);
+    EXPECT_EQ(combo.mBeforeComboCounter, 0u);
+
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(saveText(*field).c_str()));
+    pugi::xml_node saved = document.child("root").child("field");
+    EXPECT_STREQ(saved.last_child().name(), "mFieldController") << "after every older member";
+    saved.remove_child("mFieldController");
+    std::ostringstream older;
+    document.save(older, "\t", pugi::format_indent, pugi::encoding_utf8);
+    EXPECT_EQ(older.str(), stored);
 }
 
-TEST_F(FieldSaveTest, ASwapInProgressIsSavedAsBothChipsStandingInTheirOldCells)
+// A swap under way goes on in the running game and is saved standing beside its swap; the loaded
+// game finishes it from where it stood, with the line, the points and the move (forward), or swaps
+// back as the original does (back).
+TEST_F(FieldSaveTest, ASwapUnderWayGoesOnInTheRunningGameAndAfterALoad)
 {
+    const struct
+    {
+        const char* name;
+        int column, row, toColumn, toRow;
+        float after; // seconds into the swap
+        std::int32_t state;
+        std::uint32_t moves;
+    } cases[] = {
+        {"forward, making a line", 2, 4, 3, 4, 0.05f, ChipSwap::Forward, 1},
+        {"back, no line", 0, 1, 1, 1, 0.15f, ChipSwap::Back, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        start(kSwapBoard);
+        const std::uint32_t pointsBefore = field->mGamePoints;
+        Chip* first = chipAt(c.column, c.row);
+        swap(c.column, c.row, c.toColumn, c.toRow);
+        run(c.after, kFrame);
+        SwapFieldController& controller = *field->mFieldController;
+        ASSERT_EQ(controller.mSwaps.size(), 1u);
+        ASSERT_EQ(controller.mSwaps[0]->mState, c.state);
+        const float elapsed = controller.mSwaps[0]->mElapsed;
+        const VX::Vector2<float> leaning = first->mInterpolatedOffset;
+
+        const std::string text = saveText(*field);
+        ASSERT_EQ(controller.mSwaps.size(), 1u) << "the running game swaps on";
+        EXPECT_EQ(first->mState, ANIM);
+        pugi::xml_document document;
+        document.load_string(text.c_str());
+        for (pugi::xml_node def : document.child("root").child("field").child("mGameFieldProperties").child("chipdef"))
+            EXPECT_EQ(def.child("mState").attribute("v").as_int(), STND) << "every saved chip stands";
+
+        GameField& restored = restore(text, nullptr, true);
+        ASSERT_EQ(restored.mFieldController->mSwaps.size(), 1u);
+        const ChipSwap& resumed = *restored.mFieldController->mSwaps[0];
+        EXPECT_EQ(resumed.mState, c.state);
+        EXPECT_NEAR(resumed.mElapsed, elapsed, 1e-5f);
+        EXPECT_EQ(resumed.mFirst, restored.getCell(c.column, c.row)->chip);
+        EXPECT_EQ(resumed.mFirst->mState, ANIM);
+        EXPECT_NEAR(resumed.mFirst->mInterpolatedOffset.x, leaning.x, 1e-4f) << "leaning as far as it had gone";
+
+        const std::uint32_t movesBefore = controller.mMoveCounter;
+        playBoth(restored, 2.0f);
+        EXPECT_EQ(comboShot(restored), comboShot(*field));
+        EXPECT_EQ(restored.mFieldController->mMoveCounter, c.moves);
+        EXPECT_EQ(controller.mMoveCounter - movesBefore, c.moves);
+        EXPECT_EQ(restored.mGamePoints > pointsBefore, c.moves > 0) << "the move's points";
+        const std::vector<std::string> original = board();
+        GameField* kept = field;
+        field = &restored;
+        EXPECT_EQ(board(), original);
+        field = kept;
+    }
+}
+
+// Saved in the middle of a combo, of the rush or with fire gathered or launched: the running game
+// goes on exactly as it was, the loaded game holds the same progress, and both play on alike.
+TEST_F(FieldSaveTest, ASaveKeepsTheCombosProgressAndLeavesTheRunningGameAsItWas)
+{
+    const auto raise = [](GameField& f, int times) {
+        for (int i = 0; i < times; ++i)
+            f.mFieldController->mComboSystem->raiseComboLevel(nullptr, nullptr);
+    };
+    const auto comet = [](GameField& f, float amount) {
+        f.mFieldController->mComboSystem->launchComet({300.0f, 300.0f}, amount);
+    };
+    // Fire enough for stage 2, arrived and shown.
+    const auto gatherFire = [&](GameField& f) {
+        comet(f, 0.7f);
+        run(0.6f, kFrame);
+        f.mFieldController->mComboSystem->mProgress->mValue = 0.7f;
+        run(0.1f, kFrame);
+        ASSERT_EQ(f.mFieldController->mComboSystem->mFireStage, 2);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(GameField&)> play;
+    } cases[] = {
+        {"mid-combo", [&](GameField& f) { raise(f, 5); run(0.3f, kFrame); }},
+        {"mid-rush", [&](GameField& f) { raise(f, 11); run(1.0f, kFrame); }},
+        {"fire gathered, a comet on its way",
+         [&](GameField& f) {
+             gatherFire(f);
+             comet(f, 0.2f);
+             run(0.1f, kFrame);
+         }},
+        {"fire launched",
+         [&](GameField& f) {
+             gatherFire(f);
+             f.mFieldController->mComboSystem->launchFire();
+             run(0.5f, kFrame);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        withFire();
+        start(kSwapBoard);
+        ASSERT_NO_FATAL_FAILURE(c.play(*field));
+        const std::string before = comboShot(*field);
+
+        const std::string text = saveText(*field);
+        EXPECT_EQ(comboShot(*field), before) << "the running game is as it was";
+        GameField& restored = restore(text, nullptr, true);
+        EXPECT_EQ(comboShot(restored), before) << "the loaded game holds what the player earned";
+
+        // The same move in both: the combo goes on from the same point at the same speed.
+        playBoth(restored, 3.0f, [](GameField& f) { swapOn(f, 2, 4, 3, 4); });
+        EXPECT_EQ(comboShot(restored), comboShot(*field));
+        const std::vector<std::string> original = board();
+        GameField* kept = field;
+        field = &restored;
+        EXPECT_EQ(board(), original);
+        field = kept;
+    }
+}
+
+// The fire rush saved in flight: the running one flies on untouched; the loaded one flies on from
+// where it was through the points still ahead and sets off the blasts the original has yet to.
+TEST_F(FieldSaveTest, AFireRushSavedInFlightFliesOnAfterALoad)
+{
+    withFire();
     start(kSwapBoard);
-    const std::vector<std::string> before = board();
-    Chip* first = chipAt(2, 4);
-    Chip* second = chipAt(3, 4);
-    swap(2, 4, 3, 4);
-    frame_(0.05f);
-    ASSERT_EQ(field->mFieldController->mSwaps.size(), 1u);
-    ASSERT_EQ(first->mState, ANIM) << "the swap is under way";
+    ComboSystem& combo = *field->mFieldController->mComboSystem;
+    combo.launchComet({300.0f, 300.0f}, 0.7f);
+    run(0.6f, kFrame);
+    combo.mProgress->mValue = 0.7f;
+    run(0.1f, kFrame);
+    ASSERT_EQ(combo.mFireStage, 2);
+    combo.launchFire();
+    for (int frame = 0; frame < 300 && combo.mFireRush->mExplosionCount == 0; ++frame)
+        frame_(kFrame);
+    ASSERT_EQ(combo.mFireRush->mExplosionCount, 1) << "the first blast set off";
+    ASSERT_FALSE(combo.mFireRush->mEnding);
+    const int setOff = combo.mFireRush->mExplosionCount;
+    const std::vector<VX::Vector2<float>> ahead = [&] {
+        std::vector<VX::Vector2<float>> points{combo.mFireRush->mSegmentTarget};
+        points.insert(points.end(), combo.mFireRush->mRemainingPath.begin(), combo.mFireRush->mRemainingPath.end());
+        return points;
+    }();
 
     const std::string text = saveText(*field);
-    EXPECT_TRUE(field->mFieldController->mSwaps.empty()) << "saving drops the swap";
-    EXPECT_EQ(board(), before);
-    for (const auto& [chip, column] : {std::pair{first, 2}, {second, 3}})
-    {
-        EXPECT_EQ(chip->mState, STND);
-        EXPECT_EQ(chip->mPosition, VX::Vector2<float>(float(column) + 0.5f, 4.5f));
-    }
-    EXPECT_EQ(subtree(text, {"field", "mGameFieldProperties", "chipdef"}).find("mState_"), std::string::npos);
+    EXPECT_TRUE(combo.mRushRunning);
+    EXPECT_EQ(combo.mFireRush->mExplosionCount, setOff);
+    GameField& restored = restore(text, nullptr, true);
+    ComboSystem& loaded = *restored.mFieldController->mComboSystem;
+    ASSERT_TRUE(loaded.mRushRunning);
+    ASSERT_FALSE(loaded.mFireRush->isFinished());
+    EXPECT_NEAR(loaded.mFireRush->mP.x, combo.mFireRush->mP.x, 0.01f);
+    EXPECT_NEAR(loaded.mFireRush->mP.y, combo.mFireRush->mP.y, 0.01f);
+    EXPECT_EQ(loaded.mFireRush->mSegmentTarget, ahead.front());
+    EXPECT_EQ(loaded.mFireRush->mRemainingPath, std::vector<VX::Vector2<float>>(ahead.begin() + 1, ahead.end()));
 
-    GameField& restored = restore(text);
-    field = &restored;
-    EXPECT_EQ(board(), before) << "the restored field stands as before the swap";
-    for (const auto& chip : restored.workingGrid()->mChips)
-        if (!chip->mDestroyed)
-        {
-            EXPECT_EQ(chip->mState, STND);
-        }
+    const std::uint32_t pointsAtSave = restored.mGamePoints;
+    for (int frame = 0; frame < 600 && combo.mLaunched; ++frame)
+        frame_(kFrame);
+    for (int frame = 0; frame < 600 && loaded.mLaunched; ++frame)
+        copyFrame(kFrame);
+    EXPECT_FALSE(loaded.mLaunched) << "the fire has flown and drained";
+    EXPECT_EQ(loaded.mFireStage, 0);
+    EXPECT_EQ(loaded.mFireRush->mExplosionCount, combo.mFireRush->mExplosionCount - setOff)
+        << "the blasts still ahead, none twice";
+    EXPECT_GT(restored.mGamePoints, pointsAtSave);
+    EXPECT_EQ(comboShot(restored).substr(0, comboShot(restored).find(", points")),
+              comboShot(*field).substr(0, comboShot(*field).find(", points")));
+}
+
+// A damaged controller record: every value is kept within the level's numbers, a swap that does
+// not fit the field is left out, and the field plays on.
+TEST_F(FieldSaveTest, ADamagedControllerRecordLoadsOnlyWhatFitsTheLevel)
+{
+    withFire();
+    start(kSwapBoard);
+    swap(2, 4, 3, 4);
+    frame_(kFrame);
+    ASSERT_EQ(field->mFieldController->mSwaps.size(), 1u);
+    const std::string text = saveText(*field);
+    const float rushTime = field->mFieldController->mComboSystem->mRushModeDelay;
+
+    using Edit = std::function<void(pugi::xml_node controller)>;
+    const auto set = [](pugi::xml_node node, const char* value) { node.attribute("v").set_value(value); };
+    const auto swapEntry = [](pugi::xml_node controller) { return controller.child("mSwaps").child("mSwaps_0"); };
+    using Check = std::function<void(const ComboSystem&, const SwapFieldController&)>;
+    struct Case
+    {
+        const char* name;
+        Edit edit;
+        Check check;
+    };
+    const Case cases[] = {
+        {"swap cells apart", [&](pugi::xml_node c) { set(swapEntry(c).child("mSecondCell"), "28"); },
+         [](const ComboSystem&, const SwapFieldController& s) { EXPECT_TRUE(s.mSwaps.empty()); }},
+        {"swap cell outside", [&](pugi::xml_node c) { set(swapEntry(c).child("mFirstCell"), "4000000000"); },
+         [](const ComboSystem&, const SwapFieldController& s) { EXPECT_TRUE(s.mSwaps.empty()); }},
+        {"swap state unknown", [&](pugi::xml_node c) { set(swapEntry(c).child("mState"), "7"); },
+         [](const ComboSystem&, const SwapFieldController& s) { EXPECT_TRUE(s.mSwaps.empty()); }},
+        {"one swap twice",
+         [&](pugi::xml_node c) {
+             c.child("mSwaps").append_copy(swapEntry(c)).set_name("mSwaps_1");
+             c.child("mSwaps").attribute("size").set_value(2);
+         },
+         [](const ComboSystem&, const SwapFieldController& s) { EXPECT_EQ(s.mSwaps.size(), 1u); }},
+        {"swap time not a number", [&](pugi::xml_node c) { set(swapEntry(c).child("mElapsed"), "nan"); },
+         [](const ComboSystem&, const SwapFieldController& s) {
+             ASSERT_EQ(s.mSwaps.size(), 1u);
+             EXPECT_EQ(s.mSwaps[0]->mElapsed, 0.0f);
+         }},
+        {"combo level far up and timer not a number",
+         [&](pugi::xml_node c) {
+             set(c.child("mComboLevel"), "40");
+             set(c.child("mComboTimer"), "nan");
+             set(c.child("mBeforeComboCounter"), "4000");
+         },
+         [](const ComboSystem& combo, const SwapFieldController&) {
+             EXPECT_EQ(combo.mComboLevel, ComboSystem::kLevels - 1) << "below the rush";
+             EXPECT_EQ(combo.mComboCoefficient, combo.mStageCoefs[ComboSystem::kLevels - 2]);
+             EXPECT_EQ(combo.mComboTimer, 0.0f);
+             EXPECT_EQ(combo.mBeforeComboCounter, combo.mBeforeComboChipsCount);
+             EXPECT_FALSE(combo.isRushMode());
+         }},
+        {"rush far longer than it lasts", [&](pugi::xml_node c) { set(c.child("mRushTimer"), "1e9"); },
+         [&](const ComboSystem& combo, const SwapFieldController&) {
+             EXPECT_EQ(combo.mRushTimer, rushTime);
+             EXPECT_EQ(combo.mComboLevel, ComboSystem::kLevels);
+         }},
+        {"fire stage far up, fire not a number",
+         [&](pugi::xml_node c) {
+             set(c.child("mFireStage"), "9");
+             set(c.child("mFireTarget"), "nan");
+             set(c.child("mFireValue"), "1e30");
+         },
+         [](const ComboSystem& combo, const SwapFieldController&) {
+             EXPECT_EQ(combo.mFireStage, 3);
+             EXPECT_EQ(combo.mProgress->mTargetValue, 0.0f);
+             EXPECT_LE(combo.mProgress->mValue, 100.0f);
+         }},
+        {"launched without a fire stage", [&](pugi::xml_node c) {
+             set(c.child("mLaunched"), "true");
+             set(c.child("mRushRunning"), "true");
+         },
+         [](const ComboSystem& combo, const SwapFieldController&) {
+             EXPECT_FALSE(combo.mLaunched);
+             EXPECT_FALSE(combo.mRushRunning);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(text.c_str()));
+        c.edit(document.child("root").child("field").child("mFieldController"));
+        std::ostringstream edited;
+        document.save(edited);
+        GameField& restored = restore(edited.str(), nullptr, true);
+        c.check(*restored.mFieldController->mComboSystem, *restored.mFieldController);
+        for (int frame = 0; frame < 180; ++frame)
+            copyFrame(kFrame);
+        expectWhole(restored, 6, 6);
+    }
 }
 
 TEST_F(FieldSaveTest, ChipsBeingDestroyedAreNotSavedAndAnEmptyReservedListIsEmpty)
