@@ -19,6 +19,8 @@
 #include "game/game_elements/field_objects/rotor_game_element.h"
 #include "game/game_elements/field_objects/row_game_element.h"
 #include "game/game_elements/field_objects/vata_game_element.h"
+#include "game/game_field/effects/combo_system.h"
+#include "game/game_field/effects/fire_bonus_ribbon.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/render/game_field_renderer.h"
@@ -214,6 +216,7 @@ struct SavedMidSnapshot
     std::vector<std::string> drawn; // kSavedMidDrawn's, empty for the other kinds
     std::string chips;
     std::string cells;
+    std::string combo; // the combo's progress and the fire, the comets' load counted in
     std::uint32_t points = 0;
     std::uint32_t moves = 0; // made since the save (the field counts again from a load)
     bool failed = false;
@@ -373,6 +376,16 @@ protected:
             });
             shot.cells = out.printText();
         }
+        {
+            const ComboSystem& combo = *field->mFieldController->mComboSystem;
+            double fire = combo.mProgress ? combo.mProgress->mTargetValue : 0.0;
+            for (const FireBonusRibbon* comet : combo.mActiveComets)
+                fire += comet->mDelivered ? 0.0 : comet->mFireAmount;
+            shot.combo = savedMidNumber("level", combo.mComboLevel) + savedMidNumber("warmUps", combo.mBeforeComboCounter) +
+                         savedMidNumber("timer", combo.mComboTimer) + savedMidNumber("rush", combo.mRushTimer) +
+                         savedMidNumber("fire", fire) + savedMidNumber("stage", combo.mFireStage) +
+                         savedMidNumber("launched", combo.mLaunched);
+        }
         shot.points = field->mGamePoints;
         shot.moves = field->mFieldController->mMoveCounter - movesBefore;
         shot.failed = mode->mLevelFailed;
@@ -516,6 +529,8 @@ protected:
                 found += "chips: " + chips + "\n";
             if (const std::string cells = firstSavedDifference(kept.cells, loaded.cells); !cells.empty())
                 found += "cells: " + cells + "\n";
+            if (const std::string combo = firstSavedDifference(kept.combo, loaded.combo); !combo.empty())
+                found += "combo: " + combo + "\n";
         }
         if (agreement == Agreement::Everything && kept.points != loaded.points)
             found += "points " + std::to_string(kept.points) + " became " + std::to_string(loaded.points) + "\n";
