@@ -544,7 +544,8 @@ void ComboSystem::restore(const ControllerSaveData& data)
     mComboLevel = rush ? kLevels : std::clamp(data.mComboLevel, 0, kLevels - 1);
     mComboCoefficient = mComboLevel > 0 ? mStageCoefs[mComboLevel - 1] : 1.0f;
     mBeforeComboCounter = std::min(data.mBeforeComboCounter, mBeforeComboChipsCount);
-    mComboTimer = rush ? 0.0f : savedSeconds(data.mComboTimer, maxComboTime());
+    // The rush keeps the timer of the level that started it; it waits until the rush ends.
+    mComboTimer = savedSeconds(data.mComboTimer, maxComboTime());
     mComboActive = data.mComboActive;
     if (rush)
         playRushScene(mRushModeDelay - mRushTimer);

@@ -21,7 +21,9 @@ void RelaxProfileInfo::saveProgress(SaveGameOutputSerializer& archive)
     archive.saveUnsigned("mLevel", mLevel);
     archive.saveUnsigned("mCollectedChipCount", mCollectedChipCount);
     archive.saveBool("mPlayedGameState", mPlayedGameState);
-    archive.saveObject("mFieldController", mController);
+    // Only a game to continue has a controller to keep.
+    if (mPlayedGameState)
+        archive.saveObject("mFieldController", mController);
 }
 
 void RelaxProfileInfo::loadProgress(SaveGameInputSerializer& archive)
