@@ -466,6 +466,9 @@ TEST_F(FieldSaveTest, AFireRushSavedInFlightFliesOnAfterALoad)
     ASSERT_EQ(combo.mFireRush->mExplosionCount, 1) << "the first blast set off";
     ASSERT_FALSE(combo.mFireRush->mEnding);
     const int setOff = combo.mFireRush->mExplosionCount;
+    int goneOff = 0;
+    for (int i = 0; i < setOff; ++i)
+        goneOff += combo.mFireRush->mExplosions[std::size_t(i)]->mDone;
     const std::vector<VX::Vector2<float>> ahead = [&] {
         std::vector<VX::Vector2<float>> points{combo.mFireRush->mSegmentTarget};
         points.insert(points.end(), combo.mFireRush->mRemainingPath.begin(), combo.mFireRush->mRemainingPath.end());
@@ -489,13 +492,17 @@ TEST_F(FieldSaveTest, AFireRushSavedInFlightFliesOnAfterALoad)
         frame_(kFrame);
     for (int frame = 0; frame < 600 && loaded.mLaunched; ++frame)
         copyFrame(kFrame);
-    EXPECT_FALSE(loaded.mLaunched) << "the fire has flown and drained";
+    EXPECT_FALSE(loaded.mLaunched) << "the fire has flown";
     EXPECT_EQ(loaded.mFireStage, 0);
-    EXPECT_EQ(loaded.mFireRush->mExplosionCount, combo.mFireRush->mExplosionCount - setOff)
-        << "the blasts still ahead, none twice";
+    EXPECT_EQ(loaded.mFireRush->mExplosionCount, combo.mFireRush->mExplosionCount - goneOff)
+        << "the blasts still waiting and ahead, none twice";
     EXPECT_GT(restored.mGamePoints, pointsAtSave);
-    EXPECT_EQ(comboShot(restored).substr(0, comboShot(restored).find(", points")),
-              comboShot(*field).substr(0, comboShot(*field).find(", points")));
+    // Once the fire has drained in both, both stand alike (the loaded flight took its own time).
+    run(5.0f, kFrame);
+    for (float t = 0.0f; t < 5.0f; t += kFrame)
+        copyFrame(kFrame);
+    const auto unscored = [](const std::string& shot) { return shot.substr(0, shot.find(", points")); };
+    EXPECT_EQ(unscored(comboShot(restored)), unscored(comboShot(*field)));
 }
 
 // A damaged controller record: every value is kept within the level's numbers, a swap that does

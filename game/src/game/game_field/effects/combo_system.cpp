@@ -30,7 +30,8 @@ namespace {
 // The most fire a save may hold: far more than any level gathers, small enough for the bar's sums.
 constexpr float kMaxSavedFire = 100.0f;
 
-float savedSeconds(float value, float most)
+// A saved amount or time: 0 when it is no number, else kept to [0, most].
+float savedWithin(float value, float most)
 {
     return std::isfinite(value) ? std::clamp(value, 0.0f, most) : 0.0f;
 }
@@ -545,22 +546,22 @@ void ComboSystem::restore(const ControllerSaveData& data)
     mComboCoefficient = mComboLevel > 0 ? mStageCoefs[mComboLevel - 1] : 1.0f;
     mBeforeComboCounter = std::min(data.mBeforeComboCounter, mBeforeComboChipsCount);
     // The rush keeps the timer of the level that started it; it waits until the rush ends.
-    mComboTimer = savedSeconds(data.mComboTimer, maxComboTime());
+    mComboTimer = savedWithin(data.mComboTimer, maxComboTime());
     mComboActive = data.mComboActive;
     if (rush)
         playRushScene(mRushModeDelay - mRushTimer);
     if (!mLoaded)
         return;
 
-    mProgress->mValue = savedSeconds(data.mFireValue, kMaxSavedFire);
-    mProgress->mTargetValue = savedSeconds(data.mFireTarget, kMaxSavedFire);
+    mProgress->mValue = savedWithin(data.mFireValue, kMaxSavedFire);
+    mProgress->mTargetValue = savedWithin(data.mFireTarget, kMaxSavedFire);
     mFireStage = std::clamp(data.mFireStage, 0, 3);
     for (int i = 0; i < 4; ++i)
         mStageReached[i] = i <= mFireStage;
-    mStageReadyTime = savedSeconds(data.mStageReadyTime, 1.0e6f);
+    mStageReadyTime = savedWithin(data.mStageReadyTime, 1.0e6f);
     // Only a fire stage can be launched.
     mLaunched = data.mLaunched && mFireStage >= 1;
-    mLaunchTime = savedSeconds(data.mLaunchTime, 1.0e6f);
+    mLaunchTime = savedWithin(data.mLaunchTime, 1.0e6f);
     mRushRunning = mLaunched && data.mRushRunning;
     if (mLaunched)
         showLaunch();
