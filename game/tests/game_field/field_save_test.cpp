@@ -19,6 +19,7 @@
 #include "game/save_game/save_game_output_serializer.h"
 #include "game/services/task.h"
 #include "game/services/task_manager.h"
+#include "render/animation.h"
 
 #include <cmath>
 #include <cstdio>
@@ -469,8 +470,10 @@ TEST_F(FieldSaveTest, AFireRushSavedInFlightFliesOnAfterALoad)
     int goneOff = 0;
     for (int i = 0; i < setOff; ++i)
         goneOff += combo.mFireRush->mExplosions[std::size_t(i)]->mDone;
+    // Where the segment under way ends.
+    const auto segmentEnd = [](FireRush& rush) { return rush.mAnimation->getKeyValue<VX::Vector2<float>>("p", 3); };
     const std::vector<VX::Vector2<float>> ahead = [&] {
-        std::vector<VX::Vector2<float>> points{combo.mFireRush->mSegmentTarget};
+        std::vector<VX::Vector2<float>> points{segmentEnd(*combo.mFireRush)};
         points.insert(points.end(), combo.mFireRush->mRemainingPath.begin(), combo.mFireRush->mRemainingPath.end());
         return points;
     }();
@@ -484,7 +487,7 @@ TEST_F(FieldSaveTest, AFireRushSavedInFlightFliesOnAfterALoad)
     ASSERT_FALSE(loaded.mFireRush->isFinished());
     EXPECT_NEAR(loaded.mFireRush->mP.x, combo.mFireRush->mP.x, 0.01f);
     EXPECT_NEAR(loaded.mFireRush->mP.y, combo.mFireRush->mP.y, 0.01f);
-    EXPECT_EQ(loaded.mFireRush->mSegmentTarget, ahead.front());
+    EXPECT_EQ(segmentEnd(*loaded.mFireRush), ahead.front());
     EXPECT_EQ(loaded.mFireRush->mRemainingPath, std::vector<VX::Vector2<float>>(ahead.begin() + 1, ahead.end()));
 
     const std::uint32_t pointsAtSave = restored.mGamePoints;
