@@ -449,6 +449,23 @@ TEST_F(FieldSaveTest, ASaveKeepsTheCombosProgressAndLeavesTheRunningGameAsItWas)
     }
 }
 
+// A level loaded in the middle shows its field first: the combo and the rush wait until it plays.
+TEST_F(FieldSaveTest, TheRushOfALoadedLevelWaitsUntilTheFieldHasAppeared)
+{
+    start(kSwapBoard);
+    for (int i = 0; i < 11; ++i)
+        field->mFieldController->mComboSystem->raiseComboLevel(nullptr, nullptr);
+    run(1.0f, kFrame);
+    const float left = field->mFieldController->mComboSystem->mRushTimer;
+    ASSERT_GT(left, 1.0f);
+    const std::string text = saveText(*field);
+
+    GameField& restored = restore(text);
+    const ComboSystem& loaded = *restored.mFieldController->mComboSystem;
+    EXPECT_NEAR(loaded.mRushTimer, left, 2.0f * kFrame) << "the appearance took none of it";
+    EXPECT_EQ(loaded.mComboLevel, ComboSystem::kLevels);
+}
+
 // The fire rush saved in flight: the running one flies on untouched; the loaded one flies on from
 // where it was through the points still ahead and sets off the blasts the original has yet to.
 TEST_F(FieldSaveTest, AFireRushSavedInFlightFliesOnAfterALoad)
