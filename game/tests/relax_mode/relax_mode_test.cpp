@@ -9,6 +9,8 @@
 #include "game/achievements/popup_achievements.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
+#include "game/game_field/effects/combo_system.h"
+#include "game/game_field/swap_field_controller.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
@@ -153,6 +155,31 @@ TEST_F(RelaxMode, DestroyedChipsGrowTheTreeAndLeavingAndContinuingKeepsTheGame)
     const float shown = mRelax->getExtension()->mScoresPanel->mDisplayedScore;
     EXPECT_EQ(data().mTotalStats.mTotalPoints, total + std::uint64_t(shown - float(saved.points)))
         << "restored points are not counted again";
+}
+
+// The combo goes with the game the profile keeps: left in the middle and continued, it is there.
+TEST_F(RelaxMode, LeavingAndContinuingKeepsTheCombo)
+{
+    play();
+    for (int i = 0; i < 10; ++i)
+        field().mFieldController->mComboSystem->raiseComboLevel(nullptr, nullptr);
+    enter("MainMenu");
+    EXPECT_EQ(record().mController.mComboLevel, 8);
+    // Through the profile's file as the game writes and reads it.
+    SaveGameOutputSerializer out;
+    out.appendRoot();
+    out.saveObject("mGameModesInfoManager", data().mGameModesInfoManager);
+    record().mController = ControllerSaveData();
+    SaveGameInputSerializer in;
+    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(out.printText()), "profile.dat"), 0);
+    ASSERT_EQ(in.loadObject("mGameModesInfoManager", data().mGameModesInfoManager), 0);
+
+    mRelax->continueSavedGame = true;
+    enter("RelaxGameMode");
+    const ComboSystem& combo = *field().mFieldController->mComboSystem;
+    EXPECT_EQ(combo.mComboLevel, 8);
+    EXPECT_GT(combo.mComboTimer, 5.0f);
+    EXPECT_EQ(combo.mComboCoefficient, combo.mStageCoefs[7]);
 }
 
 TEST_F(RelaxMode, ARestartStartsAfreshButKeepsTheTotalAndTheRank)

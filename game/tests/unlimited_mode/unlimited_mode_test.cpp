@@ -12,6 +12,8 @@
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
+#include "game/game_field/effects/combo_system.h"
+#include "game/game_field/swap_field_controller.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
@@ -167,6 +169,9 @@ TEST_F(UnlimitedMode, ContinuingRestoresTheChipsAndThePointsAtOnce)
     ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3; }));
     field().mGamePoints = 4321;
     const int chips = chipsOnField();
+    // Ten quick moves: level 8 of the combo, some ten seconds of it left.
+    for (int i = 0; i < 10; ++i)
+        field().mFieldController->mComboSystem->raiseComboLevel(nullptr, nullptr);
     enter("MainMenu");
 
     mUnlimited->continueSavedGame = true;
@@ -175,6 +180,10 @@ TEST_F(UnlimitedMode, ContinuingRestoresTheChipsAndThePointsAtOnce)
     EXPECT_EQ(extension().mScoresPanel->mDisplayedScore, 4321.0f);
     EXPECT_TRUE(extension().mCanHideGamefield);
     EXPECT_EQ(chipsOnField(), chips);
+    const ComboSystem& combo = *field().mFieldController->mComboSystem;
+    EXPECT_EQ(combo.mComboLevel, 8) << "the combo the player had";
+    EXPECT_GT(combo.mComboTimer, 5.0f);
+    EXPECT_EQ(combo.mComboCoefficient, combo.mStageCoefs[7]);
 }
 
 TEST_F(UnlimitedMode, TheGameMenuStopsTheGameRestartsItAndLeavesItSaved)
