@@ -594,6 +594,27 @@ TEST_F(FieldSaveTest, ADamagedControllerRecordLoadsOnlyWhatFitsTheLevel)
              EXPECT_EQ(combo.mProgress->mTargetValue, 0.0f);
              EXPECT_LE(combo.mProgress->mValue, 100.0f);
          }},
+        {"fire rush through far points",
+         [&](pugi::xml_node c) {
+             set(c.child("mFireStage"), "1");
+             set(c.child("mLaunched"), "true");
+             set(c.child("mRushRunning"), "true");
+             pugi::xml_node ahead = c.child("mFireRushAhead");
+             ahead.attribute("size").set_value(1);
+             pugi::xml_node point = ahead.append_child("mFireRushAhead_0");
+             point.append_attribute("v0").set_value("1e30");
+             point.append_attribute("v1").set_value("300");
+             pugi::xml_node blasts = c.child("mFireRushBlasts");
+             blasts.attribute("size").set_value(1);
+             pugi::xml_node blast = blasts.append_child("mFireRushBlasts_0");
+             blast.append_child("mPosition").append_attribute("v0").set_value("-1e30");
+             blast.child("mPosition").append_attribute("v1").set_value("300");
+             blast.append_child("mTimer").append_attribute("v").set_value("0");
+         },
+         [](const ComboSystem& combo, const SwapFieldController&) {
+             EXPECT_TRUE(combo.mFireRush->isFinished()) << "nothing left to fly";
+             EXPECT_EQ(combo.mFireRush->mExplosionCount, 0);
+         }},
         {"launched without a fire stage", [&](pugi::xml_node c) {
              set(c.child("mLaunched"), "true");
              set(c.child("mRushRunning"), "true");

@@ -313,12 +313,15 @@ void FireRush::capture(VX::Vector2<float>& at, Path& ahead, std::vector<FireBlas
 
 void FireRush::resume(VX::Vector2<float> at, const Path& ahead, const std::vector<FireBlastSaveData>& blasts)
 {
-    const auto finite = [](VX::Vector2<float> point) { return std::isfinite(point.x) && std::isfinite(point.y); };
+    // A point far off the screen would take the blast's cell out of the range of a cell number.
+    const auto near = [](VX::Vector2<float> point) {
+        return std::fabs(point.x) < kFarthestPoint && std::fabs(point.y) < kFarthestPoint;
+    };
     Path path;
     for (const VX::Vector2<float>& point : ahead)
-        if (finite(point))
+        if (near(point))
             path.push_back(point);
-    if (!path.empty() && finite(at))
+    if (!path.empty() && near(at))
         fly(at, std::move(path));
     else
         reset();
@@ -327,7 +330,7 @@ void FireRush::resume(VX::Vector2<float> at, const Path& ahead, const std::vecto
         return;
     for (const FireBlastSaveData& saved : blasts)
     {
-        if (mExplosionCount >= kExplosions || !finite(saved.mPosition))
+        if (mExplosionCount >= kExplosions || !near(saved.mPosition))
             continue;
         // The blast stands at its cell's corner: the cell's middle finds the same cell again.
         FireRushExplosion& blast = *mExplosions[std::size_t(mExplosionCount++)];

@@ -77,6 +77,8 @@ public:
     static constexpr int kBalls = 3;
     static constexpr int kExplosions = 55;
     static constexpr float kStep = 0.01f;
+    // How far off the screen a resumed run's points may lie.
+    static constexpr float kFarthestPoint = 1.0e6f;
 
     explicit FireRush(GameField* field);
     ~FireRush();
@@ -94,7 +96,8 @@ public:
     // once it turns back or when finished) and its blasts that have not gone off.
     void capture(VX::Vector2<float>& at, Path& ahead, std::vector<FireBlastSaveData>& blasts) const;
     // A saved run flies on from `at` through `ahead` (nothing flies when it is empty) and its saved
-    // blasts go off in their cells; non-finite points are left out, blasts beyond the pool too.
+    // blasts go off in their cells; points and blasts kFarthestPoint or more off (or no numbers)
+    // are left out, blasts beyond the pool too.
     void resume(VX::Vector2<float> at, const Path& ahead, const std::vector<FireBlastSaveData>& blasts);
     bool isFinished() const { return mFinished; }
 
