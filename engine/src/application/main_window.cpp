@@ -48,7 +48,7 @@ bool MainWindow::createMainWindow()
         // The GL driver starts with the window and sizes its rasteriser by the processors this
         // thread may use: not by the frame clock's pin.
         const UnpinnedScope unpinned;
-        if (!mWindow->create(mHost.getTitle(), pos, render))
+        if (!mWindow->create(mHost.getTitle(), pos, render, mHost.startColour()))
             return false;
     }
     info.window = mWindow->handle();

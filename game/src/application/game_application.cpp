@@ -68,7 +68,8 @@ GameApplication* GameApplication::get()
 void GameApplication::create()
 {
     VX::logMessage("void GameApplication::create()");
-    // The first picture, before anything else loads: the window would stay black until the logo.
+    // The window has shown the colour since it appeared; the device's first frame keeps it, before
+    // anything else loads, so that no black frame comes before the logo.
     mRender->showPlainFrame(kStartColour);
     mRender->mFadeColour = kStartColour;
     // Effects are advanced by their owners.

@@ -37,6 +37,9 @@ public:
     GameApplication();
     ~GameApplication() override;
 
+    // The window shows the game's colour from its first appearance.
+    std::uint32_t startColour() const override { return kStartColour; }
+
     void update() override;
     float framePace() override;
     void render() override;
