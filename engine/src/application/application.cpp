@@ -186,6 +186,9 @@ void Application::getWindowConfig(IntPair& renderSize, std::int32_t& fitType, fl
 void Application::createDevice()
 {
     mRender->init();
+    // The device's first frame keeps the window's start colour, before the shader below costs
+    // the GL compiler's time and before the game loads anything.
+    mRender->showPlainFrame(startColour());
     ShaderProgram* distortion = mRender->mDistortionProgram;
     mRender->releaseShaderProgram(distortion);
     // Without the shader the frame is still drawn, only undistorted.

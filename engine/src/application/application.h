@@ -71,7 +71,8 @@ public:
     // The wanted display mode goes into the current profile; the base keeps nothing.
     void storeFullscreenSetting(bool) override {}
 
-    // After the window exists: the render device, the distortion shader, the input devices.
+    // After the window exists: the render device and its first frame (a plain one of startColour),
+    // the distortion shader, the input devices.
     void createDevice();
     // One frame's update; nothing unless running and active.
     void tick() override;
