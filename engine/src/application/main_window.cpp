@@ -54,8 +54,10 @@ bool MainWindow::createMainWindow()
     info.window = mWindow->handle();
     mWindow->setMinimumSize(kMinimumWindowSize);
 
-    resetWindow(true, true);
+    // Known before the reset's activation checks it: unknown, it read as a changed resolution and
+    // the window was set up a second time.
     mDesktopSize = mWindow->desktopSize();
+    resetWindow(true, true);
     return true;
 }
 
