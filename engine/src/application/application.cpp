@@ -86,8 +86,6 @@ Application::Application()
     startEngine();
     TextManager::getSingleton()->loadLocalization();
     mConfig->mVertexFormat = kEngineVertexFormat;
-    mLoadingFont = new Font();
-    mLoadingFont->load("system_font_fnt");
 }
 
 Application::~Application()
@@ -157,12 +155,18 @@ void Application::startEngine()
 void Application::setVertexFormat(std::uint32_t word)
 {
     mConfig->mVertexFormat = word;
-    if (mLoadingFont) {
-        // The old font's sprite stays with the sprite manager, which deletes it at shut-down.
-        delete mLoadingFont;
+    // The old font's sprite stays with the sprite manager, which deletes it at shut-down.
+    delete mLoadingFont;
+    mLoadingFont = nullptr;
+}
+
+Font* Application::loadingFont()
+{
+    if (!mLoadingFont) {
         mLoadingFont = new Font();
         mLoadingFont->load("system_font_fnt");
     }
+    return mLoadingFont;
 }
 
 void Application::getWindowConfig(IntPair& renderSize, std::int32_t& fitType, float& minimalAspect)
@@ -182,6 +186,9 @@ void Application::getWindowConfig(IntPair& renderSize, std::int32_t& fitType, fl
 void Application::createDevice()
 {
     mRender->init();
+    // The device's first frame keeps the window's start colour, before the shader below costs
+    // the GL compiler's time and before the game loads anything.
+    mRender->showPlainFrame(startColour());
     ShaderProgram* distortion = mRender->mDistortionProgram;
     mRender->releaseShaderProgram(distortion);
     // Without the shader the frame is still drawn, only undistorted.
@@ -270,8 +277,9 @@ void Application::renderLoading()
     const float frame = mTimers->getFrameTime();
     const float d = frame < 0.1f ? frame : 0.1f;
     const Color white(0xFFFFFFFFu);
-    mLoadingFont->drawText(Vector2<float>(0.0f, 0.0f), formatString("FPS %f", 1.0f / d), 1.0f, white);
-    mLoadingFont->drawText(Vector2<float>(0.0f, 20.0f), "Loading...", 1.0f, white);
+    Font* font = loadingFont();
+    font->drawText(Vector2<float>(0.0f, 0.0f), formatString("FPS %f", 1.0f / d), 1.0f, white);
+    font->drawText(Vector2<float>(0.0f, 20.0f), "Loading...", 1.0f, white);
     mRender->renderFrame();
     // A lost device is flagged by present itself; the next frame resets it.
     mRender->present();

@@ -71,7 +71,8 @@ public:
     // The wanted display mode goes into the current profile; the base keeps nothing.
     void storeFullscreenSetting(bool) override {}
 
-    // After the window exists: the render device, the distortion shader, the input devices.
+    // After the window exists: the render device and its first frame (a plain one of startColour),
+    // the distortion shader, the input devices.
     void createDevice();
     // One frame's update; nothing unless running and active.
     void tick() override;
@@ -113,7 +114,6 @@ public:
     SoundManager* getSoundManager() const { return mSound; }
     RenderSystem* getRenderSystem() const { return mRender; }
     VideoPlayer* getVideoPlayer() const { return mVideoPlayer; }
-    Font* getLoadingFont() const { return mLoadingFont; }
     TimerManager* getTimerManager() const { return mTimers; }
     LexBindedFunctionManager* getCommandRegistry() const { return mCommands; }
 
@@ -121,9 +121,13 @@ protected:
     void startEngine();
     // A movie is playing: it replaces the game's update and drawing.
     bool moviePlays() const;
-    // Sets the configuration's vertex-format word. The loading font is built again, so that its
-    // sprite's vertices have the layout the renderer now reads (the word sets the vertex stride).
+    // Sets the configuration's vertex-format word. A loading font built before is built again at
+    // its next use, so that its sprite's vertices have the layout the renderer now reads (the word
+    // sets the vertex stride).
     void setVertexFormat(std::uint32_t word);
+    // The loading screen's font, built at its first use: after the first picture, and once in the
+    // format the game sets after the engine's start. Never null.
+    Font* loadingFont();
 
     std::string mTitle;
     std::atomic<bool> mActive{false};

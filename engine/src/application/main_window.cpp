@@ -48,14 +48,16 @@ bool MainWindow::createMainWindow()
         // The GL driver starts with the window and sizes its rasteriser by the processors this
         // thread may use: not by the frame clock's pin.
         const UnpinnedScope unpinned;
-        if (!mWindow->create(mHost.getTitle(), pos, render))
+        if (!mWindow->create(mHost.getTitle(), pos, render, mHost.startColour()))
             return false;
     }
     info.window = mWindow->handle();
     mWindow->setMinimumSize(kMinimumWindowSize);
 
-    resetWindow(true, true);
+    // Known before the reset's activation checks it: unknown, it read as a changed resolution and
+    // the window was set up a second time.
     mDesktopSize = mWindow->desktopSize();
+    resetWindow(true, true);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/window_geometry.h"
 #include "platform/window_info.h"
 
+#include <cstdint>
 #include <string>
 
 namespace VX {
@@ -41,6 +42,9 @@ public:
 
     virtual WindowInfo& getWindowInfo() = 0;
     virtual const std::string& getTitle() const = 0;
+    // The colour (0xAARRGGBB, alpha ignored) the window shows from its first appearance until a
+    // frame is drawn into it.
+    virtual std::uint32_t startColour() const { return 0xFF000000u; }
     // The current platform's render size, full-screen fit type and minimal aspect.
     virtual void getWindowConfig(IntPair& renderSize, std::int32_t& fitType, float& minimalAspect) = 0;
 };

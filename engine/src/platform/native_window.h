@@ -5,6 +5,7 @@
 #include "platform/window_geometry.h"
 #include "platform/window_info.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,9 @@ public:
     // the window exists or when the window manager does not say.
     virtual void frameAndCaption(std::int32_t& frame, std::int32_t& caption) = 0;
 
-    // Creates and shows the window at (x, y) with the client size (w, h); false on failure.
-    virtual bool create(const std::string& title, IntPair position, IntPair size) = 0;
+    // Creates and shows the window at (x, y) with the client size (w, h), filled with `colour`
+    // (0xAARRGGBB, alpha ignored) from the moment it shows until a frame is drawn; false on failure.
+    virtual bool create(const std::string& title, IntPair position, IntPair size, std::uint32_t colour) = 0;
     virtual bool exists() const = 0;
 
     virtual void setWindowed(IntPair position, IntPair size) = 0;

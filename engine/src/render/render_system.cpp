@@ -50,6 +50,7 @@ void RenderSystem::reset()
     gfx::Device* device = st.device.get();
     if (!device) return;
     logMessage("Resetting DirectX device...");
+    const bool cameBack = st.deviceLost;
     // A reset within a frame ends it: the locked buffer goes away below.
     mFrameOpen = false;
     mLockedVertices = nullptr;
@@ -86,9 +87,9 @@ void RenderSystem::reset()
     textures->restoreDeviceTextures();
     createSceneResources();
     createDeviceObjects();
-    // A device that came back from a loss gets time to settle; one just made has nothing to wait for.
-    if (!mFreshDevice) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    mFreshDevice = false;
+    // A device that came back from a loss gets time to settle. One just made, or reset for a new
+    // window size or mode (the start makes two such resets before the logo), has nothing to wait for.
+    if (cameBack) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     setDefaultStates();
     mTriangles = 0;
     mDrawCalls = 0;

@@ -57,8 +57,6 @@ public:
     // The colour a frame below full brightness fades to (its alpha is not used): black unless a
     // caller fades through a colour of its own, as the game's start does.
     uint32_t mFadeColour = 0xFF000000u;
-    // Set by init until the device's first reset: a device just made has nothing to settle.
-    bool mFreshDevice = false;
     Sprite* mFadeSprite = nullptr;
     bool mPixelShader14Supported = false;
     bool mVertexShader11Supported = false;

@@ -104,7 +104,6 @@ void RenderSystemDX8::init()
         textures->setDevice(st.device.get(), uint32_t(vw), uint32_t(vh));
     }
     logDeviceCaps();
-    mFreshDevice = true;
     static_cast<RenderSystem*>(this)->reset();
 }
 

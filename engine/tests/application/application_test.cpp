@@ -9,6 +9,8 @@
 #include "core/object_factory.h"
 #include "core/xml_cached_files_manager.h"
 #include "particles/particle_system.h"
+#include "platform/device/recording_device.h"
+#include "render/render_system.h"
 #include "sound_system/sound_device_oal.h"
 #include "video/video_player.h"
 #include "video/video_surface_streamer.h"
@@ -21,6 +23,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -28,6 +31,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -271,6 +275,37 @@ TEST(ApplicationCrash, FaultInAJobWritesTheReportAndDump)
 } // namespace
 
 namespace {
+
+// The device's first frame is the window's start colour, presented before the distortion shader
+// is compiled (a compile costs the GL driver's time) and before the game's create loads anything.
+TEST(ApplicationDevice, PresentsTheStartColourBeforeCompilingAShader)
+{
+    const char* before = std::getenv("VX_GFX");
+    const std::string oldGfx = before ? before : "";
+    setenv("VX_GFX", "recording", 1);
+    struct ColourApp : TestApp
+    {
+        std::uint32_t startColour() const override { return 0xFFC08020u; }
+    } app;
+    app.getWindowInfo().width = 800;
+    app.getWindowInfo().height = 600;
+    app.createDevice();
+    auto* device = static_cast<VX::gfx::RecordingDevice*>(app.getRenderSystem()->getDevice());
+    ASSERT_NE(device, nullptr);
+    const std::vector<std::string> calls = device->calls();
+    const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
+    const auto clear = at("clear(Target, 0xFFC08020, 1, 0) = Ok");
+    const auto shader = at("createPixelShader() = Ok");
+    ASSERT_NE(clear, calls.end());
+    ASSERT_NE(shader, calls.end());
+    const auto present = std::find(clear, calls.end(), "present() = Ok");
+    EXPECT_LT(present, shader) << "the plain frame is presented only after the shader compiled";
+    app.shutdownEngine();
+    if (before)
+        setenv("VX_GFX", oldGfx.c_str(), 1);
+    else
+        unsetenv("VX_GFX");
+}
 
 TEST_F(ApplicationTest, MousePositionIntoTheVirtualScreen)
 {

@@ -24,14 +24,16 @@ struct FakeWindow : VX::NativeWindow
     VX::IntPair maxSize;
     // The processors the creating thread could run on while it created the window.
     cpu_set_t maskAtCreate{};
+    std::uint32_t colourAtCreate = 0;
     int windowedCalls = 0, fullscreenCalls = 0, minimizeCalls = 0, restoreCalls = 0, raiseCalls = 0;
 
     VX::IntPair desktopSize() override { return desktop; }
     VX::WorkArea workArea() override { return work; }
     void frameAndCaption(std::int32_t& f, std::int32_t& c) override { f = frame; c = caption; }
-    bool create(const std::string&, VX::IntPair p, VX::IntPair s) override
+    bool create(const std::string&, VX::IntPair p, VX::IntPair s, std::uint32_t colour) override
     {
         created = true;
+        colourAtCreate = colour;
         maskAtCreate = VX::test::threadMask();
         pos = p;
         size = s;

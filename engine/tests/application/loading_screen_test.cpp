@@ -73,7 +73,7 @@ TEST_P(LoadingScreen, DrawsTheFrameRateCappedAtATenthOfASecond)
     gApplication = nullptr;
 }
 
-// The game's format is set after the loading font exists.
+// The game sets its wider format after the engine's start, before the first loading frame builds the font.
 INSTANTIATE_TEST_SUITE_P(VertexFormats, LoadingScreen, ::testing::Values(VX::kEngineVertexFormat, VX::kGameVertexFormat));
 
 } // namespace

@@ -184,6 +184,7 @@ TEST_F(MainWindowTest, StartingInFullScreenAppliesItAtCreationWithoutADeviceRese
     host.running = false;
     ASSERT_TRUE(window->createMainWindow());
     EXPECT_TRUE(fake->fullscreen);
+    EXPECT_EQ(fake->fullscreenCalls, 1) << "the desktop's size is known before the activation compares it";
     EXPECT_EQ(host.deviceResets, 0);
     host.running = true;
     window->runMessageLoop();
@@ -240,6 +241,7 @@ TEST_F(MainWindowTest, CreationCentresAndShrinksToTheWorkArea)
     EXPECT_EQ(fake->pos, (VX::IntPair{500 - 466, 350 - 350}));
     EXPECT_EQ(window->getMaxTrackingSize(), (VX::IntPair{933, 700}));
     EXPECT_EQ(fake->maxSize, (VX::IntPair{933, 700}));
+    EXPECT_EQ(fake->colourAtCreate, host.startColour()) << "the window is made in the host's start colour";
 }
 
 TEST_F(MainWindowTest, TheWindowIsCreatedOnEveryProcessorTheFrameClocksPinTookAway)

@@ -68,8 +68,8 @@ GameApplication* GameApplication::get()
 void GameApplication::create()
 {
     VX::logMessage("void GameApplication::create()");
-    // The first picture, before anything else loads: the window would stay black until the logo.
-    mRender->showPlainFrame(kStartColour);
+    // The window and the device's first frame show the start colour (startColour); the logo fades
+    // from it, so that no black frame comes before the logo.
     mRender->mFadeColour = kStartColour;
     // Effects are advanced by their owners.
     mParticles->autoUpdate = false;

@@ -30,12 +30,15 @@ public:
     // fewer frames, for a fraction of the processor. Any event brings the full rate back at once.
     static constexpr float kIdleAfterSeconds = 3.0f;
     static constexpr float kIdleFramesPerSecond = 15.0f;
-    // The game's colour (deep teal, 0xAARRGGBB): create shows it in the window at once, the
+    // The game's colour (deep teal, 0xAARRGGBB): the window shows it from its first appearance, the
     // start covers the screen with it until the logo, and the logo fades in from it and out to it.
     static constexpr std::uint32_t kStartColour = 0xFF0E3B43u;
 
     GameApplication();
     ~GameApplication() override;
+
+    // The window shows the game's colour from its first appearance.
+    std::uint32_t startColour() const override { return kStartColour; }
 
     void update() override;
     float framePace() override;

@@ -1,0 +1,122 @@
+// The main window on a private X server shows the application's start colour from the moment it
+// appears, before any render device exists to draw a frame: the X server fills it as it maps it.
+// Without that the window showed what lay beneath it (a black screen) until the GL driver had
+// loaded and the first frame was presented.
+#include "application/main_window.h"
+#include "platform/native_window.h"
+#include "platform/sdl_window_handle.h"
+
+#include "xvfb_server.h"
+
+#include <gtest/gtest.h>
+
+// After the test framework: X11's macros (None, Bool) would rename its types.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <thread>
+
+namespace VX::test {
+namespace {
+
+constexpr int kColourWindowW = 320, kColourWindowH = 240;
+
+// The application before its device: it only gives the window its size and colour.
+struct ColourHost : WindowHost
+{
+    bool isRunning() const override { return false; }
+    void setRunning(bool) override {}
+    bool isActive() const override { return true; }
+    bool isQuitRequested() const override { return true; }
+    void onActivate() override {}
+    void onDeactivate() override {}
+    void tick() override {}
+    void renderFrame() override {}
+    void paint() override {}
+    void resetDevice() override {}
+    void quitApplication() override {}
+    void storeFullscreenSetting(bool) override {}
+    WindowInfo& getWindowInfo() override { return info; }
+    const std::string& getTitle() const override { return title; }
+    std::uint32_t startColour() const override { return colour; }
+    void getWindowConfig(IntPair& renderSize, std::int32_t& fitType, float& minimalAspect) override
+    {
+        renderSize = {kColourWindowW, kColourWindowH};
+        fitType = 0;
+        minimalAspect = 1.33f;
+    }
+
+    WindowInfo info;
+    std::string title = "colour";
+    std::uint32_t colour = 0;
+};
+
+class StartColourWindow : public ::testing::TestWithParam<std::uint32_t>
+{
+protected:
+    void SetUp() override
+    {
+        if (processXvfbServer().display().empty())
+            GTEST_SKIP() << "no X server could be started (Xvfb missing or failing): the window's colour is not "
+                            "tested here";
+        setenv("DISPLAY", processXvfbServer().display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        mX = XOpenDisplay(processXvfbServer().display().c_str());
+        ASSERT_NE(mX, nullptr);
+        // The video driver stays up for the life of the process: its libraries unloaded, their
+        // process-wide allocations would be unreachable to the leak checker.
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        gFullscreen = false;
+    }
+    void TearDown() override
+    {
+        if (mX)
+            XCloseDisplay(mX);
+    }
+
+    Display* mX = nullptr;
+};
+
+TEST_P(StartColourWindow, FillsTheWindowBeforeAnyFrame)
+{
+    ColourHost host;
+    host.colour = GetParam();
+    MainWindow window(host, createSdlWindow());
+    ASSERT_TRUE(window.createMainWindow());
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(toSdlWindow(host.info.window), &wm)) << SDL_GetError();
+    const ::Window xWindow = wm.info.x11.window;
+    // Mapped on the server's own time; the bound only keeps a failure from hanging the run.
+    XWindowAttributes attributes{};
+    const auto start = std::chrono::steady_clock::now();
+    while (!(XGetWindowAttributes(mX, xWindow, &attributes) && attributes.map_state == IsViewable) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(attributes.map_state, IsViewable) << "the window never showed";
+    XSync(mX, False);
+
+    XImage* image = XGetImage(mX, xWindow, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                              ZPixmap);
+    ASSERT_NE(image, nullptr);
+    // A 24-bit TrueColor screen: the pixel is 0xRRGGBB (what lies above it is the alpha of a
+    // 32-bit visual).
+    const unsigned long wanted = GetParam() & 0x00FFFFFFu;
+    int others = 0;
+    unsigned long first = wanted;
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            if (const unsigned long pixel = XGetPixel(image, x, y) & 0x00FFFFFFul; pixel != wanted && others++ == 0)
+                first = pixel;
+    XDestroyImage(image);
+    EXPECT_EQ(others, 0) << std::hex << "first other pixel 0x" << first << ", wanted 0x" << wanted;
+}
+
+// The game's deep teal, and a colour with every channel different, so that a swapped pair shows.
+INSTANTIATE_TEST_SUITE_P(Colours, StartColourWindow, ::testing::Values(0xFF0E3B43u, 0xFFC08020u));
+
+} // namespace
+} // namespace VX::test
