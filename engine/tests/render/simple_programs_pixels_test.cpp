@@ -113,6 +113,16 @@ const Case kCases[] = {
          return v;
      },
      Plain, 2, 2},
+    // Beside a scaled sprite, an unscaled one of interpolated colours stays in the full program.
+    {"unscaled of two colours beside a scaled one",
+     [](Texture* t) {
+         std::vector<RenderData> v;
+         v.push_back(quad({{2, 2}, {2 + kTexels, 2}, {2 + kTexels, 2 + kTexels}, {2, 2 + kTexels}},
+                          {0xFFFFFFFF, 0xC0FF8040, 0xFFFFFFFF, 0xC0FF8040}, t, RenderData::BlendAlpha));
+         v.push_back(rect(12, 8, 12 + kTexels * 1.5f, 8 + kTexels * 1.5f, 0xE0FFFFFF, t, RenderData::BlendAlpha));
+         return v;
+     },
+     Plain, 0, 0},
     // More colours than are worth a draw each: one draw, its colour interpolated.
     {"nine colours in one batch",
      [](Texture* t) {
@@ -157,6 +167,16 @@ const Case kCases[] = {
          return v;
      },
      Plain, 2, 2},
+    // Beside a scaled sprite, an unscaled one of interpolated colours stays in the full program.
+    {"unscaled of two colours beside a scaled one",
+     [](Texture* t) {
+         std::vector<RenderData> v;
+         v.push_back(quad({{2, 2}, {2 + kTexels, 2}, {2 + kTexels, 2 + kTexels}, {2, 2 + kTexels}},
+                          {0xFFFFFFFF, 0xC0FF8040, 0xFFFFFFFF, 0xC0FF8040}, t, RenderData::BlendAlpha));
+         v.push_back(rect(12, 8, 12 + kTexels * 1.5f, 8 + kTexels * 1.5f, 0xE0FFFFFF, t, RenderData::BlendAlpha));
+         return v;
+     },
+     Plain, 0, 0},
     {"a quarter pixel off", [](Texture* t) { return one(t, 0xE6FFFFFF, RenderData::BlendAlpha, 6.25f, 5.25f); }, Plain,
      1, 1},
     // Alpha 1 must still be rejected: the test is more than "not zero".

@@ -902,26 +902,27 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     }
   }
 
-  // Runs of consecutive triangles that read their texels whole or do not, the whole ones split
-  // further by colour as colourRuns does; none when that makes more than kMaxRuns or one run.
+  // Runs of consecutive triangles that read their texels whole in one colour (split by colour, as
+  // colourRuns does) or do not; none when that makes more than kMaxRuns or one run. Whole triangles
+  // of interpolated colours stay with the full program: the 8-bit path's colour differed on the UI
+  // test window's reference.
   void wholeTexelRuns(const uint16_t* idx, uint32_t triangles, std::vector<ColourRun>* runs) {
     runs->clear();
     const bool diffuse = (mVertexShader & Fvf::Diffuse) != 0;
     for (uint32_t t = 0; t < triangles; ++t) {
-      const bool whole = readsWholeTexels(idx + size_t(t) * 3, 3);
       uint32_t c[3] = {};
-      bool one = whole && diffuse;
-      for (int k = 0; k < 3 && one; ++k) one = diffuseAt(mBaseVertex + idx[t * 3 + k], &c[k]);
-      one = one && c[0] == c[1] && c[0] == c[2];
+      bool simple = diffuse && readsWholeTexels(idx + size_t(t) * 3, 3);
+      for (int k = 0; k < 3 && simple; ++k) simple = diffuseAt(mBaseVertex + idx[t * 3 + k], &c[k]);
+      simple = simple && c[0] == c[1] && c[0] == c[2];
       if (!runs->empty()) {
         ColourRun& last = runs->back();
-        if (last.simple == whole && (!whole || (last.oneColour == one && (!one || last.colour == c[0])))) {
+        if (last.simple == simple && (!simple || last.colour == c[0])) {
           ++last.count;
           continue;
         }
       }
       if (runs->size() == kMaxRuns) return runs->clear();
-      runs->push_back({t, 1, c[0], one, whole});
+      runs->push_back({t, 1, c[0], simple, simple});
     }
     if (runs->size() == 1) runs->clear();
   }
