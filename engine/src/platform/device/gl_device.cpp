@@ -559,7 +559,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     std::vector<ColourRun>& runs = mRuns;
     runs.clear();
     if (!oneColour && simpleDiffuse()) colourRuns(indices, primCount, &runs);
-    // A batch of scaled sprites and unscaled ones of one colour: the unscaled runs draw apart, with the simpler programs.
+    // A batch of scaled sprites and unscaled ones of one colour: the unscaled runs draw apart, with
+    // the simpler programs.
     if (!mSimpleDraw && simplePrograms() && type == Primitive::TriangleList) wholeTexelRuns(indices, primCount, &runs);
     if (runs.empty()) runs.push_back({0, primCount, shared, oneColour, mSimpleDraw});
     uint32_t streamed = 0;
