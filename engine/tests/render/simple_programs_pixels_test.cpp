@@ -1,8 +1,8 @@
 // The GL device's simpler programs against its full ones: a draw whose vertices share one diffuse
 // colour takes the colour as a constant, and an alpha test that could only reject fragments of
 // alpha 0 is left out where such a fragment leaves the destination as it was; both only where the
-// texture is read one texel per pixel. Drawn both ways through the render system, every case must
-// leave the same window.
+// texture is read one texel per pixel (a batch's such sprites drawn apart from its scaled ones).
+// Drawn both ways through the render system, every case must leave the same window.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -113,6 +113,16 @@ const Case kCases[] = {
          return v;
      },
      Plain, 2, 2},
+    // Beside a scaled sprite, an unscaled one of interpolated colours stays in the full program.
+    {"unscaled of two colours beside a scaled one",
+     [](Texture* t) {
+         std::vector<RenderData> v;
+         v.push_back(quad({{2, 2}, {2 + kTexels, 2}, {2 + kTexels, 2 + kTexels}, {2, 2 + kTexels}},
+                          {0xFFFFFFFF, 0xC0FF8040, 0xFFFFFFFF, 0xC0FF8040}, t, RenderData::BlendAlpha));
+         v.push_back(rect(12, 8, 12 + kTexels * 1.5f, 8 + kTexels * 1.5f, 0xE0FFFFFF, t, RenderData::BlendAlpha));
+         return v;
+     },
+     Plain, 0, 0},
     // More colours than are worth a draw each: one draw, its colour interpolated.
     {"nine colours in one batch",
      [](Texture* t) {
@@ -132,7 +142,8 @@ const Case kCases[] = {
          return v;
      },
      Plain, 0, 1},
-    // Turned or scaled, the texture is filtered between texels: the full programs draw it.
+    // Turned or scaled, the texture is filtered between texels: the full programs draw it (without
+    // its alpha test the 8-bit path would take such a draw).
     {"turned", [](Texture* t) {
          std::vector<RenderData> v;
          v.push_back(quad({{64, 4}, {124, 48}, {64, 92}, {4, 48}}, {0xE0FFFFFF, 0xE0FFFFFF, 0xE0FFFFFF, 0xE0FFFFFF}, t,
@@ -144,6 +155,27 @@ const Case kCases[] = {
     {"half size", [](Texture* t) { return one(t, 0xFFFFFFFF, RenderData::BlendAlpha, 6, 5, kTexels / 2); }, Plain, 0,
      0},
     {"twice the size", [](Texture* t) { return one(t, 0xFFFFFFFF, RenderData::BlendAlpha, 10, 10, kTexels * 2); },
+     Plain, 0, 0},
+    // Unscaled sprites around a scaled one in one batch, overlapping: three draws in the batch's
+    // order, the unscaled ones each with its colour as a constant and without the alpha test.
+    {"unscaled and scaled in one batch",
+     [](Texture* t) {
+         std::vector<RenderData> v;
+         v.push_back(rect(2, 2, 2 + kTexels, 2 + kTexels, 0xC0FFE0A0, t, RenderData::BlendAlpha));
+         v.push_back(rect(12, 8, 12 + kTexels * 1.5f, 8 + kTexels * 1.5f, 0xE0FFFFFF, t, RenderData::BlendAlpha));
+         v.push_back(rect(30, 20, 30 + kTexels, 20 + kTexels, 0xFFFFFFFF, t, RenderData::BlendAlpha));
+         return v;
+     },
+     Plain, 2, 2},
+    // Beside a scaled sprite, an unscaled one of interpolated colours stays in the full program.
+    {"unscaled of two colours beside a scaled one",
+     [](Texture* t) {
+         std::vector<RenderData> v;
+         v.push_back(quad({{2, 2}, {2 + kTexels, 2}, {2 + kTexels, 2 + kTexels}, {2, 2 + kTexels}},
+                          {0xFFFFFFFF, 0xC0FF8040, 0xFFFFFFFF, 0xC0FF8040}, t, RenderData::BlendAlpha));
+         v.push_back(rect(12, 8, 12 + kTexels * 1.5f, 8 + kTexels * 1.5f, 0xE0FFFFFF, t, RenderData::BlendAlpha));
+         return v;
+     },
      Plain, 0, 0},
     {"a quarter pixel off", [](Texture* t) { return one(t, 0xE6FFFFFF, RenderData::BlendAlpha, 6.25f, 5.25f); }, Plain,
      1, 1},

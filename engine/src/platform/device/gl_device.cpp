@@ -559,9 +559,13 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     std::vector<ColourRun>& runs = mRuns;
     runs.clear();
     if (!oneColour && simpleDiffuse()) colourRuns(indices, primCount, &runs);
-    if (runs.empty()) runs.push_back({0, primCount, shared, oneColour});
+    // A batch of scaled sprites and unscaled ones of one colour: the unscaled runs draw apart, with
+    // the simpler programs.
+    if (!mSimpleDraw && simplePrograms() && type == Primitive::TriangleList) wholeTexelRuns(indices, primCount, &runs);
+    if (runs.empty()) runs.push_back({0, primCount, shared, oneColour, mSimpleDraw});
     uint32_t streamed = 0;
     for (const ColourRun& run : runs) {
+      mSimpleDraw = run.simple;
       if (!prepareDraw(first, numVertices, run.oneColour ? &run.colour : nullptr, &streamed)) return ErrInvalidCall;
       static_cast<GlIndexBuffer*>(mIndices)->sync();
       const uint32_t perPrim = type == Primitive::TriangleList ? 3 : 2;
@@ -879,6 +883,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     uint32_t first, count;  // triangles
     uint32_t colour;
     bool oneColour;
+    bool simple;  // drawn as a simple draw (see mSimpleDraw)
   };
   // Runs of consecutive triangles each of one colour, at most kMaxRuns of them (more would cost
   // more in draws than they save); none when a triangle's vertices differ.
@@ -894,8 +899,33 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
         continue;
       }
       if (runs->size() == kMaxRuns) return runs->clear();
-      runs->push_back({t, 1, c[0], true});
+      runs->push_back({t, 1, c[0], true, true});
     }
+  }
+
+  // Runs of consecutive triangles that read their texels whole in one colour (split by colour, as
+  // colourRuns does) or do not; none when that makes more than kMaxRuns or one run. Whole triangles
+  // of interpolated colours stay with the full program: the 8-bit path's colour differed on the UI
+  // test window's reference.
+  void wholeTexelRuns(const uint16_t* idx, uint32_t triangles, std::vector<ColourRun>* runs) {
+    runs->clear();
+    const bool diffuse = (mVertexShader & Fvf::Diffuse) != 0;
+    for (uint32_t t = 0; t < triangles; ++t) {
+      uint32_t c[3] = {};
+      bool simple = diffuse && readsWholeTexels(idx + size_t(t) * 3, 3);
+      for (int k = 0; k < 3 && simple; ++k) simple = diffuseAt(mBaseVertex + idx[t * 3 + k], &c[k]);
+      simple = simple && c[0] == c[1] && c[0] == c[2];
+      if (!runs->empty()) {
+        ColourRun& last = runs->back();
+        if (last.simple == simple && (!simple || last.colour == c[0])) {
+          ++last.count;
+          continue;
+        }
+      }
+      if (runs->size() == kMaxRuns) return runs->clear();
+      runs->push_back({t, 1, c[0], simple, simple});
+    }
+    if (runs->size() == 1) runs->clear();
   }
 
   GlProgram* program(bool uniformDiffuse) {
