@@ -202,6 +202,14 @@ void MainMenuScene::renderBackLayer()
     AE::drawSceneRange(mBack.get(), std::numeric_limits<float>::lowest(), kBackdropDepth);
 }
 
+void MainMenuScene::renderFrontLayer()
+{
+    if (!mFront)
+        return;
+    mVignette.draw([this] { AE::drawSceneRange(mFront.get(), kVignetteDepth, std::numeric_limits<float>::max()); });
+    AE::drawSceneRange(mFront.get(), std::numeric_limits<float>::lowest(), kVignetteDepth);
+}
+
 void MainMenuScene::render()
 {
     VX::RenderSystem* render = VX::RenderSystem::getSingleton();
