@@ -11,12 +11,21 @@ namespace VX {
 
 KeptOverlay::KeptOverlay() = default;
 
-KeptOverlay::~KeptOverlay()
+KeptOverlay::~KeptOverlay() { release(); }
+
+void KeptOverlay::release()
 {
-    if (!mPicture) return;
-    if (auto* textures = TextureManager::getSingletonPtr(); textures && mPicture->mTexture)
-        textures->destroyTexture(mPicture->mTexture);
-    renderSprites::destroy(mPicture->mSprite);
+    if (mPicture) {
+        if (auto* textures = TextureManager::getSingletonPtr(); textures && mPicture->mTexture)
+            textures->destroyTexture(mPicture->mTexture);
+        renderSprites::destroy(mPicture->mSprite);
+        mPicture.reset();
+    }
+    mPictureMade = false;
+    mKept = false;
+    mLaid = false;
+    mKeptKey.clear();
+    mLastKey.clear();
 }
 
 bool KeptOverlay::capture(const std::function<void()>& drawing, uint32_t width, uint32_t height)

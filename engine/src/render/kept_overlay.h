@@ -30,6 +30,9 @@ public:
     KeptOverlay& operator=(const KeptOverlay&) = delete;
 
     void draw(const std::function<void()>& drawing);
+    // Gives the picture back (a screen of texels while its owner is not shown); the next draws
+    // keep it again as at the start.
+    void release();
     // The last draw laid the kept picture instead of drawing.
     bool laidLast() const { return mLaid; }
 

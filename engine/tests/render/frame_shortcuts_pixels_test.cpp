@@ -550,17 +550,19 @@ TEST_F(FrameShortcuts, AKeptOverlayIsLaidOnlyWhileItHolds)
 {
     struct Change {
         const char* name;
-        std::function<void(FrameShortcuts&, Overlay&)> apply;
+        std::function<void(FrameShortcuts&, Overlay&, KeptOverlay&)> apply;
         // The first frame after the change that lays the picture: the second for a changed sprite
-        // (it keeps and lays at once); after a reset the sprite held, so the first takes it again.
+        // (it keeps and lays at once) or a released picture; after a reset the sprite held, so the
+        // first takes it again.
         int laidFrom = 1;
     };
     const Change kChanges[] = {
-        {"moved", [](FrameShortcuts&, Overlay& o) { o.x += 0.5f; }},
-        {"recoloured", [](FrameShortcuts&, Overlay& o) { o.color = 0xC080FF40; }},
-        {"texels replaced", [](FrameShortcuts& f, Overlay&) { f.fillTexture(91); }},
+        {"moved", [](FrameShortcuts&, Overlay& o, KeptOverlay&) { o.x += 0.5f; }},
+        {"recoloured", [](FrameShortcuts&, Overlay& o, KeptOverlay&) { o.color = 0xC080FF40; }},
+        {"texels replaced", [](FrameShortcuts& f, Overlay&, KeptOverlay&) { f.fillTexture(91); }},
+        {"picture released", [](FrameShortcuts&, Overlay&, KeptOverlay& k) { k.release(); }},
         {"device reset",
-         [](FrameShortcuts& f, Overlay&) {
+         [](FrameShortcuts& f, Overlay&, KeptOverlay&) {
              RenderSystem& r = *f.env->render;
              r.getDevice()->simulateDeviceLoss(0);
              r.beginFrame();
@@ -586,7 +588,7 @@ TEST_F(FrameShortcuts, AKeptOverlayIsLaidOnlyWhileItHolds)
             }
         };
         run(3, 1);
-        change.apply(*this, look);
+        change.apply(*this, look, kept);
         run(3, change.laidFrom);
     }
 }

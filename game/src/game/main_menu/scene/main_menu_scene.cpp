@@ -162,6 +162,7 @@ void MainMenuScene::loadCloth()
 
 void MainMenuScene::clear()
 {
+    mVignette.release();
     mFront.reset();
     mMiddle.reset();
     mBack.reset();

@@ -36,7 +36,8 @@ public:
     MainMenuScene& operator=(const MainMenuScene&) = delete;
 
     void load();
-    // Drops layers and meshes (with their sprites); the activated-before flag stays.
+    // Drops layers and meshes (with their sprites) and the kept vignette's picture; the
+    // activated-before flag stays.
     void clear();
     void update(float dt);
     // The middle layer with the meshes between its nodes, seen through its active camera.
