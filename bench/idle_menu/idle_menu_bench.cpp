@@ -1,9 +1,11 @@
 // The processor the idle main menu takes: the game runs its menu (no window over it, no input) in
-// the application's own loop for a while, first drawing at every turn of the loop, then waiting
-// between frames as the loop does for a paced scene. Prints frames a second and cores busy (the
-// whole process's processor time over the wall time, the rasteriser's threads included) for each,
-// and the load average beside them, then the process's resident size at the menu. The
-// rasteriser's thread count is the environment's (LP_NUM_THREADS).
+// the application's own loop for a while, three ways: drawing at every turn of the loop, drawing
+// every frame at the display's rate (60 a second, as a window with vertical sync shows it: every
+// frame of the animations), and waiting between frames as the loop does for a paced scene. Prints
+// frames a second and cores busy (the whole process's processor time over the wall time, the
+// rasteriser's threads included) for each, and the load average beside them, then the process's
+// resident size at the menu. The rasteriser runs on two threads (LP_NUM_THREADS=2) unless the
+// environment sets another count.
 //
 //   idle_menu_bench [--offscreen] [seconds]   (10 s each by default)
 #include <SDL.h>
@@ -23,6 +25,7 @@
 #include "platform/event_translator.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,15 +42,19 @@ struct IdleRun
     double cores = 0.0;
 };
 
-// The loop's turns for `seconds`: a frame at each, or (paced) only when the game's wait is over.
-IdleRun idleLoop(bench_play::Game& game, double seconds, bool paced)
+enum class Pace { EveryTurn, DisplayRate, AsTheLoopRuns };
+constexpr double kDisplayPeriod = 1.0 / 60.0;
+
+// The loop's turns for `seconds`: a frame at each, at most one a display refresh, or only when
+// the game's wait is over.
+IdleRun idleLoop(bench_play::Game& game, double seconds, Pace pace)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const double cpuStart = bench_play::processSeconds();
     int frames = 0;
     while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
-        if (paced)
+        if (pace == Pace::AsTheLoopRuns)
             if (const int wait = game.frameWaitMilliseconds(); wait > 0) {
                 VX::waitPlatformEvent(wait);
                 continue;
@@ -57,6 +64,13 @@ IdleRun idleLoop(bench_play::Game& game, double seconds, bool paced)
         // A present to a window waits for the frame's rasterisation.
         glFinish();
         ++frames;
+        // A frame late by a refresh or more is shown at the next one, as vertical sync does.
+        if (pace == Pace::DisplayRate) {
+            const auto slot = std::chrono::duration<double>(Clock::now() - start).count() / kDisplayPeriod;
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>((std::floor(slot) + 1.0) * kDisplayPeriod)));
+        }
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     return {double(frames) / wall, (bench_play::processSeconds() - cpuStart) / wall};
@@ -93,13 +107,18 @@ int idleMenu(SDL_Window* window, double seconds)
     int result = 1;
     if (states.getCurrentState() == menu) {
         // Past the game's idle delay, with the menu's textures uploaded.
-        idleLoop(game, double(GameApplication::kIdleAfterSeconds) + 1.0, false);
-        for (const bool paced : {false, true}) {
+        idleLoop(game, double(GameApplication::kIdleAfterSeconds) + 1.0, Pace::EveryTurn);
+        constexpr struct {
+            Pace pace;
+            const char* name;
+        } kPaces[] = {{Pace::EveryTurn, "idle menu, every turn drawn"},
+                      {Pace::DisplayRate, "idle menu, every frame at 60 Hz"},
+                      {Pace::AsTheLoopRuns, "idle menu, paced as the loop runs"}};
+        for (const auto& pace : kPaces) {
             const double loadBefore = bench_play::loadAverage();
-            const IdleRun run = idleLoop(game, seconds, paced);
-            std::printf("%-34s %6.1f frames/s %5.2f cores (load %.2f -> %.2f)\n",
-                        paced ? "idle menu, paced as the loop runs" : "idle menu, every turn drawn",
-                        run.framesPerSecond, run.cores, loadBefore, bench_play::loadAverage());
+            const IdleRun run = idleLoop(game, seconds, pace.pace);
+            std::printf("%-34s %6.1f frames/s %5.2f cores (load %.2f -> %.2f)\n", pace.name, run.framesPerSecond,
+                        run.cores, loadBefore, bench_play::loadAverage());
         }
         std::printf("resident at the menu: %.1f MB\n", bench_play::residentMegabytes());
         result = 0;
@@ -130,8 +149,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: idle_menu_bench [--offscreen] [seconds]\n");
         return 1;
     }
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("rasteriser threads: %s\n", threads ? threads : "default");
+    // Read once, as the rasteriser's first context opens: set before the window.
+    if (!std::getenv("LP_NUM_THREADS"))
+        ::setenv("LP_NUM_THREADS", "2", 1);
+    std::printf("rasteriser threads: %s\n", std::getenv("LP_NUM_THREADS"));
     return bench_play::withGameWindow("idle menu", offscreen, kWidth, kHeight,
                                       [&](SDL_Window* window) { return idleMenu(window, seconds); });
 }

@@ -67,6 +67,11 @@ void RenderSystemDX8::appendDrawingKey(const RenderData& data)
         if (t && t->getUsage() == TU_RENDER_TEXTURE && mDrawingKeyStable) *mDrawingKeyStable = false;
     }
     const uint32_t count = data.mVertexArray ? data.mVertexArray->count : 0;
+    if (mDrawingSummary) {
+        const bool quads = data.mPrimitiveKind == RenderData::Quads;
+        mDrawingSummary->quads += quads ? count / 4 : 0;
+        mDrawingSummary->plainAlphaQuads &= quads && data.mBlendMode == RenderData::BlendAlpha;
+    }
     append(&count, sizeof count);
     if (count) append(data.mVertexArray->bytes.data(), data.mVertexArray->bytes.size());
 }

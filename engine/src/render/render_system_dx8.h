@@ -133,11 +133,22 @@ public:
     // True when a kept picture may stand in for drawing now: shortcuts on, the bound target holding
     // only its clear, no shader program, stencil or colour mask in effect.
     bool canUsePicture() const;
+    // What the render data of a key reached: its quads, and whether each was a quad of the plain
+    // alpha blend.
+    struct DrawingSummary {
+        uint32_t quads = 0;
+        bool plainAlphaQuads = true;
+    };
     // While a key is set, render data is not drawn: what would reach the batch (vertices, textures
     // with their content versions, blend, address and primitive kind, the view) is appended to the
     // key instead, after the bound target's size and clear colour. Render textures change with
-    // drawing, not with their version: they set *stable false. Null ends it.
-    void setDrawingKey(std::vector<uint8_t>* key, bool* stable);
+    // drawing, not with their version: they set *stable false. A summary, if given, counts what the
+    // key holds. Null ends it.
+    void setDrawingKey(std::vector<uint8_t>* key, bool* stable, DrawingSummary* summary = nullptr);
+    // True when a picture of the main target's size may be laid over it in place of a drawing, one
+    // texel per pixel: shortcuts on, the main target of the virtual screen's size bound and seen
+    // through the plain view, no shader program, stencil or colour mask in effect, no key taken.
+    bool canLayPicture() const;
 
     // ---- Shaders: 0 on success, 1 on failure.
     int createPixelShader(ShaderProgram* program, const char* source);
@@ -188,6 +199,7 @@ protected:
     void appendDrawingKey(const RenderData& data);
     std::vector<uint8_t>* mDrawingKey = nullptr;
     bool* mDrawingKeyStable = nullptr;
+    DrawingSummary* mDrawingSummary = nullptr;
 
     gfx::Matrix mViewProjectionTransposed{};
     gfx::Matrix mIdentity{};

@@ -175,10 +175,25 @@ bool RenderSystemDX8::canUsePicture() const
            !mDrawingKey;
 }
 
-void RenderSystemDX8::setDrawingKey(std::vector<uint8_t>* key, bool* stable)
+bool RenderSystemDX8::canLayPicture() const
+{
+    const bool colorMask = mColorWriteMask[0] && mColorWriteMask[1] && mColorWriteMask[2] && mColorWriteMask[3];
+    const RenderView plain;
+    const bool plainView = mView.x == plain.x && mView.y == plain.y && mView.scaleX == plain.scaleX &&
+                           mView.scaleY == plain.scaleY && mView.angle == plain.angle;
+    int32_t vw = 0, vh = 0;
+    getVirtualSize(vw, vh);
+    uint32_t width = 0, height = 0;
+    return mFrameShortcuts && mFrameOpen && mState->onMainTarget && !mShaderProgramSet && !mState->stencilOn &&
+           colorMask && !mDrawingKey && plainView && getTargetSize(width, height) && int64_t(width) == vw &&
+           int64_t(height) == vh;
+}
+
+void RenderSystemDX8::setDrawingKey(std::vector<uint8_t>* key, bool* stable, DrawingSummary* summary)
 {
     mDrawingKey = key;
     mDrawingKeyStable = key ? stable : nullptr;
+    mDrawingSummary = key ? summary : nullptr;
     if (!key) return;
     // A picture shows its target's clear wherever the drawing leaves it: the same drawing over
     // another clear, or into a target of another size, is another picture.

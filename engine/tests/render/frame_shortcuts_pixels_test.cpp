@@ -2,7 +2,7 @@
 // scene that covers it) against the full path: the same frames drawn both ways through the GL
 // device must leave the same window, pixel for pixel. So must a picture of the main target kept
 // from one frame and copied into a later one in place of drawing it again, and a drawing kept by
-// KeptDrawing while it holds.
+// KeptDrawing while it holds, and a still sprite laid by KeptOverlay over a frame moving under it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "render/kept_drawing.h"
+#include "render/kept_overlay.h"
 
 #include "render/distortion_shader.h"
 #include "render/render_sprites.h"
@@ -227,6 +228,49 @@ struct FrameShortcuts : ::testing::Test, test::OffscreenRender {
         std::vector<uint8_t> rgba(8 * 8 * 4);
         for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(seed + i * 29);
         ASSERT_EQ(texture->copyPixels(rgba.data(), 0, 8, 8), 0);
+    }
+
+    // What the kept overlay shows: the texture scaled over most of the screen, translucent.
+    struct Overlay {
+        float x = 5.0f;
+        uint32_t color = 0xE6FFFFFF;
+        int32_t blend = RenderData::BlendAlpha;
+        bool twoQuads = false;  // a second sprite over the first
+        RenderView view;
+        bool inTarget = false;  // drawn into the off-screen target
+    };
+
+    // One frame: a ground and a sprite that change every frame, the overlay, and a sprite on top
+    // of it. The window it leaves.
+    std::vector<uint32_t> overlayFrame(KeptOverlay& kept, bool shortcuts, const Overlay& look, int number)
+    {
+        RenderSystem& r = *env->render;
+        r.mFrameShortcuts = shortcuts;
+        r.beginFrame();
+        if (look.inTarget) {
+            EXPECT_EQ(r.setRenderTarget(target), 0);
+            r.clearTarget(gfx::ClearFlag::Target, 0xFF102030, 1.0f, 0);
+        }
+        RenderData ground = rect(0, 0, kVW, kVH, 0xFF000000u | uint32_t(number * 0x1F0B07 + 0x204060), nullptr);
+        RenderData under = rect(2.0f + float(number), 6, 34.0f + float(number), 30, 0xFFFFFFFF, texture);
+        r.drawRenderData(&ground);
+        r.drawRenderData(&under);
+        RenderData sprite = rect(look.x, 3, look.x + 53, 45, look.color, texture, look.blend);
+        RenderData second = rect(look.x + 10, 10, look.x + 30, 40, look.color, texture, look.blend);
+        r.setView(look.view);
+        kept.draw([&] {
+            r.drawRenderData(&sprite);
+            if (look.twoQuads) r.drawRenderData(&second);
+        });
+        r.setView(RenderView());
+        if (look.inTarget) {
+            EXPECT_EQ(r.restoreMainRenderTarget(), 0);
+            renderSprites::setSize(target->mSprite, Vector2<float>(float(kVW), float(kVH)));
+            renderSprites::draw(target->mSprite, Vector2<float>(0.0f, 0.0f));
+        }
+        RenderData top = rect(40.0f - float(number), 20, 56.0f - float(number), 36, 0xA0FFFFFF, texture);
+        r.drawRenderData(&top);
+        return endFrame();
     }
 
     Texture* texture = nullptr;
@@ -494,6 +538,87 @@ TEST_F(FrameShortcuts, AKeptDrawingInAnOffScreenTargetIsCopiedOnlyWhileItHolds)
                 EXPECT_TRUE(full == shortcut) << firstDifference(full, shortcut, kVW);
             }
             change.apply(look);
+        }
+    }
+}
+
+// A still sprite scaled over a frame that moves under it is kept once it came twice in a row and
+// laid over the later frames while it holds; whatever changes it (where it lies, its colour, its
+// texture's texels, a device reset that empties the picture) is drawn again at once. Every frame's
+// window is the one the full path draws.
+TEST_F(FrameShortcuts, AKeptOverlayIsLaidOnlyWhileItHolds)
+{
+    struct Change {
+        const char* name;
+        std::function<void(FrameShortcuts&, Overlay&, KeptOverlay&)> apply;
+        // The first frame after the change that lays the picture: the second for a changed sprite
+        // (it keeps and lays at once) or a released picture; after a reset the sprite held, so the
+        // first takes it again.
+        int laidFrom = 1;
+    };
+    const Change kChanges[] = {
+        {"moved", [](FrameShortcuts&, Overlay& o, KeptOverlay&) { o.x += 0.5f; }},
+        {"recoloured", [](FrameShortcuts&, Overlay& o, KeptOverlay&) { o.color = 0xC080FF40; }},
+        {"texels replaced", [](FrameShortcuts& f, Overlay&, KeptOverlay&) { f.fillTexture(91); }},
+        {"picture released", [](FrameShortcuts&, Overlay&, KeptOverlay& k) { k.release(); }},
+        {"device reset",
+         [](FrameShortcuts& f, Overlay&, KeptOverlay&) {
+             RenderSystem& r = *f.env->render;
+             r.getDevice()->simulateDeviceLoss(0);
+             r.beginFrame();
+             r.renderFrame();
+             EXPECT_EQ(r.present(), gfx::ErrDeviceLost);
+         },
+         0},
+    };
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        open(kVW, kVH);
+        KeptOverlay kept, longWay;
+        Overlay look;
+        int number = 0;
+        const auto run = [&](int frames, int laidFrom) {
+            for (int i = 0; i < frames; ++i, ++number) {
+                SCOPED_TRACE("frame " + std::to_string(number));
+                const auto full = overlayFrame(longWay, false, look, number);
+                const auto shortcut = overlayFrame(kept, true, look, number);
+                EXPECT_FALSE(longWay.laidLast());
+                EXPECT_EQ(kept.laidLast(), i >= laidFrom);
+                EXPECT_TRUE(full == shortcut) << firstDifference(full, shortcut, kVW);
+            }
+        };
+        run(3, 1);
+        change.apply(*this, look, kept);
+        run(3, change.laidFrom);
+    }
+}
+
+// Where a kept source could not give the blend's pixels, the overlay is drawn every frame: two
+// quads (where they meet, the second's source is not their blend), another blend, a view that is
+// not the plain one, an off-screen target.
+TEST_F(FrameShortcuts, AKeptOverlayDrawsWhereItsPictureCannotStandIn)
+{
+    struct Row {
+        const char* name;
+        std::function<void(Overlay&)> apply;
+    };
+    const Row kRows[] = {
+        {"two quads", [](Overlay& o) { o.twoQuads = true; }},
+        {"additive", [](Overlay& o) { o.blend = RenderData::BlendAdd; }},
+        {"view moved", [](Overlay& o) { o.view.x = 3.0f; }},
+        {"in an off-screen target", [](Overlay& o) { o.inTarget = true; }},
+    };
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        open(kVW, kVH);
+        KeptOverlay kept, longWay;
+        Overlay look;
+        row.apply(look);
+        for (int number = 0; number < 4; ++number) {
+            const auto full = overlayFrame(longWay, false, look, number);
+            const auto shortcut = overlayFrame(kept, true, look, number);
+            EXPECT_FALSE(kept.laidLast());
+            EXPECT_TRUE(full == shortcut) << firstDifference(full, shortcut, kVW);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The main menu's background: its two configurations, the layering of meshes between the middle
 // layer's nodes, and the camera markers of activation and the menu moves.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -504,6 +505,77 @@ TEST(ShippedMainMenuScene, TheKeptBackdropShowsTheWholeLayersPixels)
             EXPECT_EQ(copied, 4);
         }
         // The cached sprite tables live in this media root's allocators: the next test must not find them.
+        AE::clearSpriteXmlCache();
+    }
+    SDL_DestroyWindow(window);
+}
+
+// The whole hall as the menu draws it: the front layer's vignette, once kept, is laid over the
+// moving hall instead of drawn while it holds, and every frame shows the pixels of the layers all
+// drawn (window and virtual screen of one size). Under a window the hall goes into the blur's
+// half-size scene target, where the vignette is drawn.
+TEST(ShippedMainMenuScene, TheKeptVignetteShowsTheWholeHallsPixels)
+{
+    ASSERT_TRUE(AE::test::MediaRoot::built()) << "build the content target";
+    AE::test::ScopedSceneFormat format{1};
+    VX::test::ScopedLogCapture log;
+    SDL_Window* window = VX::test::OffscreenWindow::create(1280, 960);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        AE::test::MediaRoot media;
+        VX::test::RenderEnvironment render(1280, 960, 1280, 960, 21, window);
+        render.render->init();
+        GamePostProcessingRenderer post;
+        VX::RenderSystem& r = *render.render;
+        for (const bool blurred : {false, true}) {
+            SCOPED_TRACE(blurred ? "under the blur" : "in the frame");
+            MainMenuScene scene;
+            scene.load();
+            scene.activate();
+            const auto hall = [&](bool kept) {
+                return VX::test::drawFrame(r, [&] {
+                    VX::RenderTarget* destination = blurred ? acquireHalfScreenTarget(false) : nullptr;
+                    if (blurred)
+                    {
+                        ASSERT_EQ(post.beginBlur(destination, 1.0f), 0);
+                    }
+                    scene.renderBackLayer();
+                    scene.render();
+                    if (kept)
+                        scene.renderFrontLayer();
+                    else
+                        AE::drawScene(scene.getFrontLayer());
+                    if (!blurred)
+                        return;
+                    post.endBlur(destination);
+                    drawTargetFullScreen(destination);
+                    destination->mInUse = false;
+                });
+            };
+            for (const bool shortcuts : {false, true}) {
+                r.mFrameShortcuts = shortcuts;
+                hall(false);
+            }
+            int laid = 0;
+            std::vector<std::uint32_t> first;
+            for (int frame = 0; frame < 6; ++frame) {
+                scene.update(1.0f / 60.0f);
+                r.mFrameShortcuts = false;
+                const auto whole = hall(false);
+                r.mFrameShortcuts = true;
+                const auto kept = hall(true);
+                laid += scene.vignetteLaid();
+                EXPECT_EQ(VX::test::differingPixels(whole, kept), 0u) << "frame " << frame;
+                EXPECT_EQ(whole.size(), kept.size());
+                if (frame == 0) {
+                    first = whole;
+                } else if (frame == 5) {
+                    EXPECT_GT(VX::test::differingPixels(first, whole), 10000u) << "the hall moves under the vignette";
+                }
+            }
+            // The first draws, the second keeps and lays, the rest lay; never in the half-size target.
+            EXPECT_EQ(laid, blurred ? 0 : 5);
+        }
         AE::clearSpriteXmlCache();
     }
     SDL_DestroyWindow(window);

@@ -19,7 +19,6 @@
 #include "game/window_scene.h"
 #include "game/profiles_system/game_properties.h"
 #include "animationeditor/marker.h"
-#include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
 #include "sound_system/sound_manager.h"
@@ -307,7 +306,7 @@ void MainMenu::render()
         return;
     mScene.renderBackLayer();
     mScene.render();
-    AE::drawScene(mScene.getFrontLayer());
+    mScene.renderFrontLayer();
     renderForced(mAuthorsWidget);
     renderForced(mMainMenuWidget);
     if (mOptionsWindow)

@@ -162,6 +162,7 @@ void MainMenuScene::loadCloth()
 
 void MainMenuScene::clear()
 {
+    mVignette.release();
     mFront.reset();
     mMiddle.reset();
     mBack.reset();
@@ -200,6 +201,14 @@ void MainMenuScene::renderBackLayer()
         return;
     mBackdrop.draw([this] { AE::drawSceneRange(mBack.get(), kBackdropDepth, std::numeric_limits<float>::max()); });
     AE::drawSceneRange(mBack.get(), std::numeric_limits<float>::lowest(), kBackdropDepth);
+}
+
+void MainMenuScene::renderFrontLayer()
+{
+    if (!mFront)
+        return;
+    mVignette.draw([this] { AE::drawSceneRange(mFront.get(), kVignetteDepth, std::numeric_limits<float>::max()); });
+    AE::drawSceneRange(mFront.get(), std::numeric_limits<float>::lowest(), kVignetteDepth);
 }
 
 void MainMenuScene::render()

@@ -5,7 +5,8 @@
 // page.
 //
 // The owner loads it (on its loading thread), updates it with the frame time, draws the back
-// layer, calls render, draws the front layer, and calls activate each time its menu shows.
+// layer, calls render, draws the front layer (renderFrontLayer), and calls activate each time its
+// menu shows.
 // Ownership: the scene owns the three roots, the meshes and their sprites.
 // Threads: load on the owner's loading job; everything else on the main thread.
 // Errors: a missing configuration document, a missing "Config", "curls" or "cloth" element, or a
@@ -18,6 +19,7 @@
 #include "game/main_menu/scene/cloth_mesh.h"
 #include "game/main_menu/scene/hair_mesh.h"
 #include "render/kept_drawing.h"
+#include "render/kept_overlay.h"
 
 namespace AE {
 class ISceneNode;
@@ -34,7 +36,8 @@ public:
     MainMenuScene& operator=(const MainMenuScene&) = delete;
 
     void load();
-    // Drops layers and meshes (with their sprites); the activated-before flag stays.
+    // Drops layers and meshes (with their sprites) and the kept vignette's picture; the
+    // activated-before flag stays.
     void clear();
     void update(float dt);
     // The middle layer with the meshes between its nodes, seen through its active camera.
@@ -52,6 +55,14 @@ public:
     static constexpr float kBackdropDepth = 10.0f;
     // The last renderBackLayer copied the kept backdrop instead of drawing it.
     bool backdropCopied() const { return mBackdrop.copiedLast(); }
+
+    // The front layer: its vignette (depth kVignetteDepth and beyond) is one still sprite over the
+    // moving hall, so what it blends is kept as a picture and laid over the hall while it holds;
+    // the sparks in front of it are drawn.
+    void renderFrontLayer();
+    static constexpr float kVignetteDepth = 1.0f;
+    // The last renderFrontLayer laid the kept vignette instead of drawing it.
+    bool vignetteLaid() const { return mVignette.laidLast(); }
 
     AE::ISceneNode* getFrontLayer() const { return mFront.get(); }
     AE::ISceneNode* getMiddleLayer() const { return mMiddle.get(); }
@@ -71,6 +82,7 @@ private:
     std::unique_ptr<AE::ISceneNode> mMiddle;
     std::unique_ptr<AE::ISceneNode> mBack;
     VX::KeptDrawing mBackdrop;
+    VX::KeptOverlay mVignette;
     std::vector<std::unique_ptr<HairMesh>> mCurls;
     std::vector<std::unique_ptr<ClothMesh>> mCloths;
     float mRange0 = 0.0f;
