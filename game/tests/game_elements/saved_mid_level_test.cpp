@@ -131,12 +131,7 @@ const SavedMidRestart kRestartsOnLoad[] = {
 // Factory rows whose kinds still lose what the player did when a level is saved in the middle, with
 // what is lost. A level that places one may differ after a load; each must still differ on a level
 // that places it, or it comes off this list.
-const std::map<std::string, std::string> kLostOnLoad = {
-    {"FlurnBankGameElement", "comes back whole, but the rest of the move cascades otherwise after a load (the field's "
-                             "effects draw the shared random numbers in another order) and its few chips weigh heavily"},
-    {"UnlimitedTetrisTwo", "comes back whole, but the rest of the move cascades otherwise after a load (the field's "
-                           "effects draw the shared random numbers in another order), which builds other blocks"},
-};
+const std::map<std::string, std::string> kLostOnLoad = {};
 
 // What an element draws from that its saved members do not show, by type name: the light and the
 // chips its comets carry to it, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a
