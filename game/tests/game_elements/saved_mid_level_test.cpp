@@ -4,7 +4,7 @@
 // started again. The loaded game must equal the one that went on unsaved: every element's progress
 // and saved members, the chips, the cells, the points and the moves, and it must go on the same way
 // over the same moves to the same outcome. Each factory row is played on a level of ours and on the
-// first shipped level that places it. One moment falls just after a move's first chips were
+// first shipped level that places it. Two moments fall just after a move's first chips were
 // destroyed, while the comets and waves they set off are in flight.
 #include "field_object_levels.h"
 
@@ -12,6 +12,7 @@
 #include "core/random.h"
 #include "game/game_elements/core/game_element_factory.h"
 #include "game/game_elements/core/scene_progress_with_ribbons.h"
+#include "game/game_elements/field_objects/boss_crystal_game_element.h"
 #include "game/game_elements/field_objects/cars_game_element.h"
 #include "game/game_elements/field_objects/darkness_game_element.h"
 #include "game/game_elements/field_objects/hidden_object_game_element.h"
@@ -142,6 +143,19 @@ std::string savedMidNumber(const char* name, double value)
     std::snprintf(text, sizeof text, "%s=\"%.4f\"\n", name, value);
     return text;
 }
+// Each cluster's chips with those its comets carry, at most its target.
+std::array<double, 4> savedMidRotorCarried(RotorGameElement& rotor)
+{
+    std::array<double, 4> carried{};
+    for (std::size_t i = 0; i < carried.size(); ++i)
+        carried[i] = rotor.mClusters[i].mCurrentCollectedChipsCount;
+    for (const float index : rotor.mComets->undelivered())
+        if (index >= 0.0f && index < 4.0f)
+            carried[std::size_t(index)] += 1.0;
+    for (std::size_t i = 0; i < carried.size(); ++i)
+        carried[i] = std::min<double>(carried[i], rotor.mClusters[i].mTargetChipsCount);
+    return carried;
+}
 using SavedMidDrawn = std::string (*)(IGameElement&);
 const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
     {"DarknessGameElement",
@@ -157,15 +171,9 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
     {"RotorGameElement",
      [](IGameElement& element) {
          auto& rotor = static_cast<RotorGameElement&>(element);
-         std::array<double, 4> carried{};
-         for (std::size_t i = 0; i < carried.size(); ++i)
-             carried[i] = rotor.mClusters[i].mCurrentCollectedChipsCount;
-         for (const float index : rotor.mComets->undelivered())
-             if (index >= 0.0f && index < 4.0f)
-                 carried[std::size_t(index)] += 1.0;
          std::string text;
-         for (std::size_t i = 0; i < carried.size(); ++i)
-             text += savedMidNumber("cluster", std::min<double>(carried[i], rotor.mClusters[i].mTargetChipsCount));
+         for (const double carried : savedMidRotorCarried(rotor))
+             text += savedMidNumber("cluster", carried);
          return text;
      }},
     {"RowGameElement",
@@ -193,6 +201,36 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
          auto& hidden = static_cast<HiddenObjectGameElement&>(element);
          const bool playing = hidden.mAppearingNode && hidden.mAppearingNode->isPlaying();
          return savedMidNumber("appearing", playing ? hidden.mAppearingNode->getMaxCurrentTime() : -1.0);
+     }},
+};
+
+// The progress of kinds that save what is in flight as arrived, with what is in flight counted:
+// the unsaved game reaches it as the flight lands.
+using SavedMidCarriedProgress = float (*)(IGameElement&);
+const std::map<std::string, SavedMidCarriedProgress> kSavedMidCarriedProgress = {
+    {"RotorGameElement",
+     [](IGameElement& element) {
+         auto& rotor = static_cast<RotorGameElement&>(element);
+         const std::array<double, 4> carried = savedMidRotorCarried(rotor);
+         double sum = 0.0;
+         for (std::size_t i = 0; i < carried.size(); ++i)
+         {
+             const double target = rotor.mClusters[i].mTargetChipsCount;
+             sum += target == 0.0 ? 1.0 : carried[i] / target;
+         }
+         return float(0.02 + 0.25 * sum);
+     }},
+    {"BossCrystalGameElement",
+     [](IGameElement& element) {
+         auto& boss = static_cast<BossCrystalGameElement&>(element);
+         if (boss.mCrystalHitsNeeded <= 0)
+             return boss.getProgress();
+         int hits = boss.mCrystalHits;
+         for (const BossCrystalGameElement::HitEffect* hit : boss.mActiveHits)
+             if (!hit->arrived && !boss.mCompleted && boss.mFogProgress &&
+                 boss.mFogProgress->mValue > BossCrystalGameElement::kCrystalFromFog)
+                 ++hits;
+         return std::min(1.0f, float(hits) / float(boss.mCrystalHitsNeeded));
      }},
 };
 
@@ -265,10 +303,11 @@ std::string firstSavedDifference(const std::string& a, const std::string& b,
 // The plain player's script: per move, the seconds after the swap at which the game is saved
 // (0: not saved; kSavedMidFirstBlow: 0.1 s after the frame in which the move first destroyed
 // chips); every move runs 4 s. The moments fall mid-flight (comets, waves, falling chips), within
-// the delayed releases and after the board settled.
+// the delayed releases and after the board settled; the second first blow is the one at which the
+// rotor's comets and the bosses' hits are still on their way.
 constexpr float kSavedMidFirstBlow = -1.0f;
 constexpr float kSavedMidSwap = 0.12f;
-const float kSavedMidMoments[] = {1.2f, kSavedMidFirstBlow, 2.5f, 0.0f, 3.9f, 0.0f};
+const float kSavedMidMoments[] = {1.2f, kSavedMidFirstBlow, 2.5f, kSavedMidFirstBlow, 3.9f, 0.0f};
 constexpr float kSavedMidMove = 4.0f;
 // What another cascade may change of an element's progress.
 constexpr float kSavedMidCascade = 0.15f;
@@ -336,7 +375,8 @@ protected:
         SavedMidSnapshot shot;
         for (const auto& element : elements()->elements()) {
             shot.types.push_back(element->getTypeName());
-            shot.progress.push_back(element->getProgress());
+            const auto carried = kSavedMidCarriedProgress.find(shot.types.back());
+            shot.progress.push_back(carried == kSavedMidCarriedProgress.end() ? element->getProgress() : carried->second(*element));
             SaveGameOutputSerializer out;
             out.appendRoot();
             out.saveObject("element", *element);
@@ -473,9 +513,8 @@ protected:
 
     // How much of two games must agree. Just loaded: everything. At the end of the move that was
     // saved: every element's progress within kSavedMidCascade, and the level's end: the chips
-    // falling then may cascade otherwise after a load (the field's looks draw from the shared
-    // random numbers in another order, so new chips may differ), which moves a chip goal by a
-    // little, never back to where it started. After later moves: the level's end and the moves.
+    // falling then may cascade otherwise after a load, which moves a chip goal by a little, never
+    // back to where it started. After later moves: the level's end and the moves.
     enum class Agreement { Everything, Progress, Outcome };
 
     static std::vector<std::string> restartingMembers(const std::string& type)
@@ -521,8 +560,10 @@ protected:
         return found;
     }
 
-    // Every frame of a step draws from its own seed in both games: what the field draws for its
-    // looks (sparkles, flicker) after a load does not shift the chips it draws next.
+    // Every frame of a step draws from its own seed in both games: a save keeps no random state
+    // (a game reseeds from the clock as it plays), so both games start each frame alike. The looks
+    // draw from a stream of their own, so the effects that start afresh with a load do not shift
+    // the chips drawn next.
     std::uint32_t mStep = 0;
     std::uint32_t mFrameOfStep = 0;
     void seedEachFrame()
