@@ -5,24 +5,15 @@
 namespace VX {
 namespace {
 thread_local uint32_t holdrand = 1;
-thread_local uint32_t looksHoldrand = 1;
-
-int step(uint32_t& state)
-{
-    state = state * 214013u + 2531011u;
-    return int((state >> 16) & 0x7FFF);
 }
-} // namespace
 
-int rand15() { return step(holdrand); }
-
-int looksRand15() { return step(looksHoldrand); }
-
-void seedRand15(uint32_t seed)
+int rand15()
 {
-    holdrand = seed;
-    looksHoldrand = seed;
+    holdrand = holdrand * 214013u + 2531011u;
+    return int((holdrand >> 16) & 0x7FFF);
 }
+
+void seedRand15(uint32_t seed) { holdrand = seed; }
 
 float randomFloat(float minimum, float maximum)
 {

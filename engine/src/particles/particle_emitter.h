@@ -11,7 +11,7 @@
 // to 0..kMaxPoolSize (kMaxTailedPoolSize with tails) and 0..kMaxTailSegments and every number to
 // a finite range.
 // Threads: no lock; init runs on the thread that builds the effect, update/draw/restart on the
-// thread of the effect's owner. Every random draw goes through VX::looksRand15.
+// thread of the effect's owner. Every random draw goes through VX::rand15.
 #include "core/color.h"
 #include "core/serializable.h"
 #include "core/vector2.h"

@@ -3,7 +3,7 @@
 // the emitter's mPosition). Point: the origin. Box: a rectangle turned by mRectAngle degrees about
 // the origin. Quad: the crossing of two lines across a quadrilateral. Circle: a random angle and a
 // uniform distance up to mRadius (so particles crowd toward the centre).
-// Each placement draws from VX::looksRand15 in a fixed order: box x then y, quad A then B, circle
+// Each placement draws from VX::rand15 in a fixed order: box x then y, quad A then B, circle
 // angle then distance.
 #include "core/rect.h"
 #include "particles/particle_emitter.h"

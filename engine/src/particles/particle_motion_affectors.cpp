@@ -60,8 +60,8 @@ void ParticleGravityPointAffector::update(float dt)
     forEachLive([&](Particle& p, GravityPointRecord& r, int32_t) {
         Vector2<float> d = r.center - p.position;
         d.normalize();
-        const float qx = 2.0f * float(looksRand15()) / 32767.0f - 1.0f;
-        const float qy = 2.0f * float(looksRand15()) / 32767.0f - 1.0f;
+        const float qx = 2.0f * float(rand15()) / 32767.0f - 1.0f;
+        const float qy = 2.0f * float(rand15()) / 32767.0f - 1.0f;
         Vector2<float> q(qx, qy);
         q.normalize();
         // On the centre itself there is no direction: a random one takes over.
@@ -97,7 +97,7 @@ ParticleGraphicMoveAffector::ParticleGraphicMoveAffector()
 
 void ParticleGraphicMoveAffector::initParticle(int32_t index)
 {
-    mRecords[static_cast<size_t>(index)].angle = static_cast<float>(looksRand15() % 360);
+    mRecords[static_cast<size_t>(index)].angle = static_cast<float>(rand15() % 360);
 }
 
 void ParticleGraphicMoveAffector::update(float dt)

@@ -1,7 +1,6 @@
 #pragma once
-// Random draws of the particle code, all through the engine's 15-bit stream of what only shows
-// (VX::looksRand15), so a seeded thread replays an effect exactly and a game's own draws never
-// depend on how many particles flew. The order of draws is part of each algorithm: every
+// Random draws of the particle code, all through the engine's 15-bit generator (VX::rand15), so a
+// seeded thread replays an effect exactly. The order of draws is part of each algorithm: every
 // helper draws exactly once, also when its bounds are equal.
 #include "core/random.h"
 
@@ -12,10 +11,10 @@
 namespace VX::particles {
 
 // r in 0..1 with both ends reachable.
-inline double unitDraw() { return double(looksRand15()) / 32767.0; }
+inline double unitDraw() { return double(rand15()) / 32767.0; }
 
 // a + rand x (b - a) / 32767.
-inline float rangeDraw(float a, float b) { return a + float(looksRand15()) * (b - a) / 32767.0f; }
+inline float rangeDraw(float a, float b) { return a + float(rand15()) * (b - a) / 32767.0f; }
 
 // Truncation toward zero into an int32 that never overflows: not-a-number gives 0 and values past
 // the int32 range stop at its ends (a percent of a tiny life time can be huge).

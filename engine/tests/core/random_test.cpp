@@ -37,22 +37,6 @@ TEST(Rand15, StateIsPerThread)
     EXPECT_EQ(VX::rand15(), first);
 }
 
-TEST(Rand15, TheLooksDrawFromAStreamOfTheirOwnSeededAlike)
-{
-    VX::seedRand15(2024);
-    const int game[] = {VX::rand15(), VX::rand15(), VX::rand15()};
-    // Seeded alike: the looks draw the game's sequence.
-    for (const int drawn : game)
-        EXPECT_EQ(VX::looksRand15(), drawn);
-    // However much the looks draw in between, the game's draws come as they would without them.
-    VX::seedRand15(2024);
-    EXPECT_EQ(VX::rand15(), game[0]);
-    for (int i = 0; i < 1000; ++i)
-        VX::looksRand15();
-    EXPECT_EQ(VX::rand15(), game[1]);
-    EXPECT_EQ(VX::rand15(), game[2]);
-}
-
 TEST(RandomFloat, StaysInsideTheSpanAndEqualBoundsDoNotDraw)
 {
     VX::seedRand15(7);

@@ -103,11 +103,11 @@ TEST(GravityPointAffector, DrawsTwicePerLiveParticleEvenWithoutForce)
     three.emitter.mEmitRate = flat(0.0f);
     seedRand15(4242);
     three.run(1, 0.1f);
-    const int next = looksRand15();
+    const int next = rand15();
     seedRand15(4242);
     for (int i = 0; i < 6; ++i)
-        looksRand15();
-    EXPECT_EQ(next, looksRand15());
+        rand15();
+    EXPECT_EQ(next, rand15());
     EXPECT_EQ(three.particle().position, Vector2<float>(5.0f, 5.0f));
 }
 

@@ -561,9 +561,8 @@ protected:
     }
 
     // Every frame of a step draws from its own seed in both games: a save keeps no random state
-    // (a game reseeds from the clock as it plays), so both games start each frame alike. The looks
-    // draw from a stream of their own, so the effects that start afresh with a load do not shift
-    // the chips drawn next.
+    // (a game reseeds from the clock at every chip it makes), so both games start each frame alike,
+    // and what the field draws for its looks after a load does not shift the chips of later frames.
     std::uint32_t mStep = 0;
     std::uint32_t mFrameOfStep = 0;
     void seedEachFrame()

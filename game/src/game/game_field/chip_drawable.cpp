@@ -114,7 +114,7 @@ void LightSourceDrawable::update(float dt)
     mFlickerTimer += dt;
     if (mFlickerTimer > 0.1f)
     {
-        mFlickerTarget = mPulsar > 0.0f ? mPulsar * float(VX::looksRand15()) / 32767.0f : 0.0f;
+        mFlickerTarget = mPulsar > 0.0f ? mPulsar * float(VX::rand15()) / 32767.0f : 0.0f;
         mFlickerTimer = 0.0f;
     }
     mFlickerValue += (mFlickerTarget - mFlickerValue) * 0.3f;

@@ -270,8 +270,8 @@ void GameField::updateShaking(float dt)
         if (mShakingTimer > 0.0f)
             return;
         const float p = std::min(mFieldShakingPower, 1.0f);
-        grid.mGridOffsetX = grid.mInitialGridOffsetX + int((float(VX::looksRand15()) / 32767.0f - 0.5f) * 32.0f * p);
-        grid.mGridOffsetY = grid.mInitialGridOffsetY + int((float(VX::looksRand15()) / 32767.0f - 0.5f) * 32.0f * p);
+        grid.mGridOffsetX = grid.mInitialGridOffsetX + int((float(VX::rand15()) / 32767.0f - 0.5f) * 32.0f * p);
+        grid.mGridOffsetY = grid.mInitialGridOffsetY + int((float(VX::rand15()) / 32767.0f - 0.5f) * 32.0f * p);
     }
     else
     {

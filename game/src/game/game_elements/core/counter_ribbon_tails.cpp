@@ -21,7 +21,7 @@ constexpr float kKeyDuration = 0.125f;
 // The path over the field; keys 1 and 2 are shaken per comet, key 3 follows the destination.
 const VX::Vector2<float> kPath[] = {{760.0f, 57.0f}, {384.0f, 142.0f}, {773.0f, 794.0f}, {342.0f, 781.0f}};
 
-float shake() { return static_cast<float>(VX::looksRand15()) / 32767.0f * 200.0f - 100.0f; }
+float shake() { return static_cast<float>(VX::rand15()) / 32767.0f * 200.0f - 100.0f; }
 
 void playSound(const char* name)
 {

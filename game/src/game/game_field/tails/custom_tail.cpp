@@ -21,7 +21,7 @@ float randomBetween(float a, float b)
 {
     if (!(b > a))
         return a;
-    return a + (b - a) * (static_cast<float>(VX::looksRand15()) / 32767.0f);
+    return a + (b - a) * (static_cast<float>(VX::rand15()) / 32767.0f);
 }
 
 VX::Sprite* createSprite(const std::string& file, const std::string& table)

@@ -113,7 +113,7 @@ RandomPathRibbon::RandomPathRibbon(const RandomPathRibbonParametres& parametres)
 
     // From the minimum up to one less than the maximum; a range without room gives the minimum.
     const int spread = mParametres.mMaxPathPoints - mParametres.mMinPathPoints;
-    mPathPointsCount = std::max(0, mParametres.mMinPathPoints + (spread > 0 ? VX::looksRand15() % spread : 0));
+    mPathPointsCount = std::max(0, mParametres.mMinPathPoints + (spread > 0 ? VX::rand15() % spread : 0));
 
     mAnimation = std::make_unique<VX::Animation>();
     mStrip->bindAnimation(*mAnimation);

@@ -8,7 +8,7 @@ class Sprite;
 
 namespace tail_support {
 
-// a + (b - a) * r with r = looksRand15 / 32767 when b > a, else a: a ribbon only shows.
+// a + (b - a) * r with r = rand15 / 32767 when b > a, else a.
 float randomBetween(float a, float b);
 // The sprite of a description (package "default"; fatal when missing), or null without a sprite
 // manager.
