@@ -62,6 +62,7 @@ const SavedMidOurLevel kSavedMidOurLevels[] = {
     {"level_goal_zone_xml", nullptr},
     {"level_goal_pair_xml", "goal_back_xml"},
     {"level_hidden_xml", nullptr},
+    {"level_hidden_one_cell_xml", nullptr},
     {"level_arcade_fire_xml", nullptr},
     {"level_put_chip_xml", "put_chip_back_xml"},
     {"level_reservers_xml", nullptr},
