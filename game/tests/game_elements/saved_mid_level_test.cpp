@@ -10,6 +10,7 @@
 
 #include "core/file_system.h"
 #include "core/random.h"
+#include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/core/game_element_factory.h"
 #include "game/game_elements/core/scene_progress_with_ribbons.h"
 #include "game/game_elements/field_objects/boss_crystal_game_element.h"
@@ -137,7 +138,7 @@ const std::map<std::string, std::string> kLostOnLoad = {};
 
 // What an element draws from that its saved members do not show, by type name: the light and the
 // chips its comets carry to it, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a
-// hidden object has appeared. A save that loses it shows here just after the load.
+// hidden object has appeared, the countdown fire's badge, steps and timer bar. A save that loses it shows here just after the load.
 std::string savedMidNumber(const char* name, double value)
 {
     char text[64];
@@ -196,6 +197,12 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
          auto& cloud = static_cast<VataGameElement&>(element);
          return savedMidNumber("balance", cloud.mBalance) +
                 savedMidNumber("x", cloud.mNode ? cloud.mNode->getWorldPosition().x : 0.0f);
+     }},
+    {"ChipFireCountDownGameElement",
+     [](IGameElement& element) {
+         auto& countdown = static_cast<ChipFireCountDownGameElement&>(element);
+         return savedMidNumber("badge", countdown.mCountsLeft) + savedMidNumber("steps", countdown.mStartSteps) +
+                savedMidNumber("timer", countdown.mTimeLeft);
      }},
     {"HiddenObjectGameElement",
      [](IGameElement& element) {
