@@ -33,6 +33,7 @@ filelist = {
 	{ name = "level_zones_xml", filename = "/elements/field_objects/level_zones.xml" },
 	{ name = "level_bolts_xml", filename = "/elements/field_objects/level_bolts.xml" },
 	{ name = "level_hidden_xml", filename = "/elements/field_objects/level_hidden.xml" },
+	{ name = "level_hidden_one_cell_xml", filename = "/elements/field_objects/level_hidden_one_cell.xml" },
 	{ name = "level_page_xml", filename = "/elements/field_objects/level_page.xml" },
 	{ name = "level_dig_xml", filename = "/elements/field_objects/level_dig.xml" },
 

@@ -751,7 +751,10 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                                            return underAFirefly(field, static_cast<FireflyRow&>(element), c);
                                        }),
                             {}}},
-        // The countdown's fire is caught while moves remain on its badge.
+        // A fire is caught with its chip; the countdown's while moves remain on its badge.
+        {"ChipFireGameElement", {whileBelow(1.0f, underTheFire), {}, whileBelow(1.0f, [underTheFire](GameField& field, IGameElement& element, const Cell2& c) {
+                                     return around([&](const Cell2& at) { return underTheFire(field, element, at); })(c);
+                                 })}},
         {"ChipFireCountDownGameElement", {whileBelow(1.0f, underTheFire), {}, whileBelow(1.0f, [underTheFire](GameField& field, IGameElement& element, const Cell2& c) {
                                               return around([&](const Cell2& at) { return underTheFire(field, element, at); })(c);
                                           })}},

@@ -4,14 +4,16 @@
 // started again. The loaded game must equal the one that went on unsaved: every element's progress
 // and saved members, the chips, the cells, the points and the moves, and it must go on the same way
 // over the same moves to the same outcome. Each factory row is played on a level of ours and on the
-// first shipped level that places it. One moment falls just after a move's first chips were
+// first shipped level that places it. Two moments fall just after a move's first chips were
 // destroyed, while the comets and waves they set off are in flight.
 #include "field_object_levels.h"
 
 #include "core/file_system.h"
 #include "core/random.h"
+#include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/core/game_element_factory.h"
 #include "game/game_elements/core/scene_progress_with_ribbons.h"
+#include "game/game_elements/field_objects/boss_crystal_game_element.h"
 #include "game/game_elements/field_objects/cars_game_element.h"
 #include "game/game_elements/field_objects/darkness_game_element.h"
 #include "game/game_elements/field_objects/hidden_object_game_element.h"
@@ -63,6 +65,7 @@ const SavedMidOurLevel kSavedMidOurLevels[] = {
     {"level_goal_zone_xml", nullptr},
     {"level_goal_pair_xml", "goal_back_xml"},
     {"level_hidden_xml", nullptr},
+    {"level_hidden_one_cell_xml", nullptr},
     {"level_arcade_fire_xml", nullptr},
     {"level_put_chip_xml", "put_chip_back_xml"},
     {"level_reservers_xml", nullptr},
@@ -133,21 +136,29 @@ const SavedMidRestart kRestartsOnLoad[] = {
 // Factory rows whose kinds still lose what the player did when a level is saved in the middle, with
 // what is lost. A level that places one may differ after a load; each must still differ on a level
 // that places it, or it comes off this list.
-const std::map<std::string, std::string> kLostOnLoad = {
-    {"FlurnBankGameElement", "comes back whole, but the rest of the move cascades otherwise after a load (the field's "
-                             "effects draw the shared random numbers in another order) and its few chips weigh heavily"},
-    {"UnlimitedTetrisTwo", "comes back whole, but the rest of the move cascades otherwise after a load (the field's "
-                           "effects draw the shared random numbers in another order), which builds other blocks"},
-};
+const std::map<std::string, std::string> kLostOnLoad = {};
 
 // What an element draws from that its saved members do not show, by type name: the light and the
 // chips its comets carry to it, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a
-// hidden object has appeared. A save that loses it shows here just after the load.
+// hidden object has appeared, the countdown fire's badge, steps and timer bar. A save that loses it shows here just after the load.
 std::string savedMidNumber(const char* name, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%s=\"%.4f\"\n", name, value);
     return text;
+}
+// Each cluster's chips with those its comets carry, at most its target.
+std::array<double, 4> savedMidRotorCarried(RotorGameElement& rotor)
+{
+    std::array<double, 4> carried{};
+    for (std::size_t i = 0; i < carried.size(); ++i)
+        carried[i] = rotor.mClusters[i].mCurrentCollectedChipsCount;
+    for (const float index : rotor.mComets->undelivered())
+        if (index >= 0.0f && index < 4.0f)
+            carried[std::size_t(index)] += 1.0;
+    for (std::size_t i = 0; i < carried.size(); ++i)
+        carried[i] = std::min<double>(carried[i], rotor.mClusters[i].mTargetChipsCount);
+    return carried;
 }
 using SavedMidDrawn = std::string (*)(IGameElement&);
 const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
@@ -164,15 +175,9 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
     {"RotorGameElement",
      [](IGameElement& element) {
          auto& rotor = static_cast<RotorGameElement&>(element);
-         std::array<double, 4> carried{};
-         for (std::size_t i = 0; i < carried.size(); ++i)
-             carried[i] = rotor.mClusters[i].mCurrentCollectedChipsCount;
-         for (const float index : rotor.mComets->undelivered())
-             if (index >= 0.0f && index < 4.0f)
-                 carried[std::size_t(index)] += 1.0;
          std::string text;
-         for (std::size_t i = 0; i < carried.size(); ++i)
-             text += savedMidNumber("cluster", std::min<double>(carried[i], rotor.mClusters[i].mTargetChipsCount));
+         for (const double carried : savedMidRotorCarried(rotor))
+             text += savedMidNumber("cluster", carried);
          return text;
      }},
     {"RowGameElement",
@@ -195,11 +200,47 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
          return savedMidNumber("balance", cloud.mBalance) +
                 savedMidNumber("x", cloud.mNode ? cloud.mNode->getWorldPosition().x : 0.0f);
      }},
+    {"ChipFireCountDownGameElement",
+     [](IGameElement& element) {
+         auto& countdown = static_cast<ChipFireCountDownGameElement&>(element);
+         return savedMidNumber("badge", countdown.mCountsLeft) + savedMidNumber("steps", countdown.mStartSteps) +
+                savedMidNumber("timer", countdown.mTimeLeft);
+     }},
     {"HiddenObjectGameElement",
      [](IGameElement& element) {
          auto& hidden = static_cast<HiddenObjectGameElement&>(element);
          const bool playing = hidden.mAppearingNode && hidden.mAppearingNode->isPlaying();
          return savedMidNumber("appearing", playing ? hidden.mAppearingNode->getMaxCurrentTime() : -1.0);
+     }},
+};
+
+// The progress of kinds that save what is in flight as arrived, with what is in flight counted:
+// the unsaved game reaches it as the flight lands.
+using SavedMidCarriedProgress = float (*)(IGameElement&);
+const std::map<std::string, SavedMidCarriedProgress> kSavedMidCarriedProgress = {
+    {"RotorGameElement",
+     [](IGameElement& element) {
+         auto& rotor = static_cast<RotorGameElement&>(element);
+         const std::array<double, 4> carried = savedMidRotorCarried(rotor);
+         double sum = 0.0;
+         for (std::size_t i = 0; i < carried.size(); ++i)
+         {
+             const double target = rotor.mClusters[i].mTargetChipsCount;
+             sum += target == 0.0 ? 1.0 : carried[i] / target;
+         }
+         return float(0.02 + 0.25 * sum);
+     }},
+    {"BossCrystalGameElement",
+     [](IGameElement& element) {
+         auto& boss = static_cast<BossCrystalGameElement&>(element);
+         if (boss.mCrystalHitsNeeded <= 0)
+             return boss.getProgress();
+         int hits = boss.mCrystalHits;
+         for (const BossCrystalGameElement::HitEffect* hit : boss.mActiveHits)
+             if (!hit->arrived && !boss.mCompleted && boss.mFogProgress &&
+                 boss.mFogProgress->mValue > BossCrystalGameElement::kCrystalFromFog)
+                 ++hits;
+         return std::min(1.0f, float(hits) / float(boss.mCrystalHitsNeeded));
      }},
 };
 
@@ -273,10 +314,11 @@ std::string firstSavedDifference(const std::string& a, const std::string& b,
 // The plain player's script: per move, the seconds after the swap at which the game is saved
 // (0: not saved; kSavedMidFirstBlow: 0.1 s after the frame in which the move first destroyed
 // chips); every move runs 4 s. The moments fall mid-flight (comets, waves, falling chips), within
-// the delayed releases and after the board settled.
+// the delayed releases and after the board settled; the second first blow is the one at which the
+// rotor's comets and the bosses' hits are still on their way.
 constexpr float kSavedMidFirstBlow = -1.0f;
 constexpr float kSavedMidSwap = 0.12f;
-const float kSavedMidMoments[] = {1.2f, kSavedMidFirstBlow, 2.5f, 0.0f, 3.9f, 0.0f};
+const float kSavedMidMoments[] = {1.2f, kSavedMidFirstBlow, 2.5f, kSavedMidFirstBlow, 3.9f, 0.0f};
 constexpr float kSavedMidMove = 4.0f;
 // What another cascade may change of an element's progress.
 constexpr float kSavedMidCascade = 0.15f;
@@ -344,7 +386,8 @@ protected:
         SavedMidSnapshot shot;
         for (const auto& element : elements()->elements()) {
             shot.types.push_back(element->getTypeName());
-            shot.progress.push_back(element->getProgress());
+            const auto carried = kSavedMidCarriedProgress.find(shot.types.back());
+            shot.progress.push_back(carried == kSavedMidCarriedProgress.end() ? element->getProgress() : carried->second(*element));
             SaveGameOutputSerializer out;
             out.appendRoot();
             out.saveObject("element", *element);
@@ -491,9 +534,8 @@ protected:
 
     // How much of two games must agree. Just loaded: everything. At the end of the move that was
     // saved: every element's progress within kSavedMidCascade, and the level's end: the chips
-    // falling then may cascade otherwise after a load (the field's looks draw from the shared
-    // random numbers in another order, so new chips may differ), which moves a chip goal by a
-    // little, never back to where it started. After later moves: the level's end and the moves.
+    // falling then may cascade otherwise after a load, which moves a chip goal by a little, never
+    // back to where it started. After later moves: the level's end and the moves.
     enum class Agreement { Everything, Progress, Outcome };
 
     static std::vector<std::string> restartingMembers(const std::string& type)
@@ -541,8 +583,9 @@ protected:
         return found;
     }
 
-    // Every frame of a step draws from its own seed in both games: what the field draws for its
-    // looks (sparkles, flicker) after a load does not shift the chips it draws next.
+    // Every frame of a step draws from its own seed in both games: a save keeps no random state
+    // (a game reseeds from the clock at every chip it makes), so both games start each frame alike,
+    // and what the field draws for its looks after a load does not shift the chips of later frames.
     std::uint32_t mStep = 0;
     std::uint32_t mFrameOfStep = 0;
     void seedEachFrame()

@@ -27,6 +27,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -872,6 +873,10 @@ TEST_F(FieldSaveTest, AChipSnapshotRoundTripsInItsSavedOrder)
     def.mGamePoints = 20;
     def.mTotalBehaviors = 2;
     def.mBehaviorTypes = {3, 17, 0, 0, 0, 0, 0, 0, 0};
+    def.mWait = 0.125f;
+    def.mStandingTime = 0.375f;
+    def.mLandingCheckDone = false;
+    def.mSecondCheck = true;
 
     const std::string text = saveText(def);
     ChipDef loaded;
@@ -889,8 +894,12 @@ TEST_F(FieldSaveTest, AChipSnapshotRoundTripsInItsSavedOrder)
     EXPECT_EQ(loaded.mGamePoints, def.mGamePoints);
     EXPECT_EQ(loaded.mTotalBehaviors, def.mTotalBehaviors);
     EXPECT_EQ(loaded.mBehaviorTypes, def.mBehaviorTypes);
+    EXPECT_EQ(loaded.mWait, def.mWait);
+    EXPECT_EQ(loaded.mStandingTime, def.mStandingTime);
+    EXPECT_FALSE(loaded.mLandingCheckDone);
+    EXPECT_TRUE(loaded.mSecondCheck);
 
-    // Other programs' saves read these by name and order.
+    // Other programs' saves read these by name and order; the landing's members come after them.
     pugi::xml_document document;
     document.load_string(text.c_str());
     std::vector<std::string> names;
@@ -898,8 +907,22 @@ TEST_F(FieldSaveTest, AChipSnapshotRoundTripsInItsSavedOrder)
         names.push_back(child.name());
     EXPECT_EQ(names, (std::vector<std::string>{"mPosition", "mStartingMovingPoint", "mTarget", "mShaking",
                                                "mInterpolatedOffset", "mSpeed", "mGroup", "mRadius", "mGamePoints",
-                                               "mTotalBehaviors", "mPrototype", "mBehaviorTypes", "mState"}));
+                                               "mTotalBehaviors", "mPrototype", "mBehaviorTypes", "mState", "mWait",
+                                               "mStandingTime", "mLandingCheckDone", "mSecondCheck"}));
     EXPECT_EQ(document.child("root").child("field").child("mBehaviorTypes").attribute("size").as_int(), 9);
+
+    // An older snapshot, without the landing's members, reads as a chip just placed.
+    for (const char* name : {"mWait", "mStandingTime", "mLandingCheckDone", "mSecondCheck"})
+        document.child("root").child("field").remove_child(name);
+    std::ostringstream older;
+    document.save(older);
+    ChipDef placed;
+    loadText(placed, older.str());
+    EXPECT_EQ(placed.mPosition, def.mPosition);
+    EXPECT_EQ(placed.mWait, 0.0f);
+    EXPECT_EQ(placed.mStandingTime, 0.0f);
+    EXPECT_TRUE(placed.mLandingCheckDone);
+    EXPECT_FALSE(placed.mSecondCheck);
 
     // A vector of snapshots, as the relax mode's profile record keeps them.
     struct Holder

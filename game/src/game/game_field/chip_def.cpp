@@ -14,7 +14,11 @@ ChipDef::ChipDef(const Chip& chip)
       mPrototype(chip.mPrototypeName),
       mGroup(chip.mGroup),
       mGamePoints(chip.mPoints),
-      mTotalBehaviors(std::uint32_t(chip.mBehaviors.getCount()))
+      mTotalBehaviors(std::uint32_t(chip.mBehaviors.getCount())),
+      mWait(chip.mWait),
+      mStandingTime(chip.mStandingTime),
+      mLandingCheckDone(chip.mLandingCheckDone),
+      mSecondCheck(chip.mSecondCheck)
 {
     if (chip.mBehaviors.getCount() > 8)
         VX::raiseError("VX", "Limit of behaviors was exceeded", __FILE__, __LINE__);

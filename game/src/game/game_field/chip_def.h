@@ -1,6 +1,9 @@
 #pragma once
 // A snapshot of one chip for a save game: its motion, name, group, points and the type ids of its
-// behaviours (innermost first, the rest 0). A plain value.
+// behaviours (innermost first, the rest 0), then where it stands in its landing: the wait before a
+// fall, the time standing and the two line checks after landing, so that a chip saved just after
+// it landed still checks its lines on time (an older save reads as a chip just placed: its first
+// check done, the second one a second on). A plain value.
 #include "core/vector2.h"
 
 #include <array>
@@ -36,4 +39,8 @@ struct ChipDef
     std::uint32_t mGamePoints = 0;
     std::uint32_t mTotalBehaviors = 0;
     std::array<std::int32_t, kMaxBehaviorTypes> mBehaviorTypes{};
+    float mWait = 0.0f;
+    float mStandingTime = 0.0f;
+    bool mLandingCheckDone = true;
+    bool mSecondCheck = false;
 };

@@ -253,6 +253,10 @@ Chip* ChipManager::createChipFromDef(const ChipDef& def)
     chip->mGroup = def.mGroup;
     chip->mState = def.mState;
     chip->mPrototypeName = def.mPrototype;
+    chip->mWait = def.mWait;
+    chip->mStandingTime = def.mStandingTime;
+    chip->mLandingCheckDone = def.mLandingCheckDone;
+    chip->mSecondCheck = def.mSecondCheck;
     return chip;
 }
 

@@ -90,6 +90,10 @@ void chipDefMembers(Archive& archive, ChipDef& def)
     saveGameMember(archive, "mPrototype", def.mPrototype);
     saveGameMember(archive, "mBehaviorTypes", def.mBehaviorTypes);
     saveGameMember(archive, "mState", def.mState);
+    saveGameMember(archive, "mWait", def.mWait);
+    saveGameMember(archive, "mStandingTime", def.mStandingTime);
+    saveGameMember(archive, "mLandingCheckDone", def.mLandingCheckDone);
+    saveGameMember(archive, "mSecondCheck", def.mSecondCheck);
 }
 
 // The grid's size, offsets and chip motion, ahead of its cells.
@@ -179,6 +183,8 @@ int ChipDef::load(SaveGameInputSerializer& in)
         value->y = finiteOrZero(value->y);
     }
     mSpeed = finiteOrZero(mSpeed);
+    mWait = finiteOrZero(mWait);
+    mStandingTime = finiteOrZero(mStandingTime);
     return 0;
 }
 

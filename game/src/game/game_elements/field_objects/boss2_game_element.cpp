@@ -262,7 +262,15 @@ int Boss2GameElement::save(SaveGameOutputSerializer& out)
     out.saveFloat("mHittedTime", mHittedTime);
     out.saveInt("mTotalHits", mTotalHits);
     if (mProgressiveScene)
+    {
+        // Comets in flight are not saved: the display is saved with the hits they carry, as a load
+        // shows it.
+        const float shown = mProgressiveScene->mTargetValue;
+        if (mTargetHits > 0)
+            mProgressiveScene->mTargetValue = std::max(shown, static_cast<float>(mTotalHits) / static_cast<float>(mTargetHits));
         out.saveObject("mProgressiveScene", *mProgressiveScene);
+        mProgressiveScene->mTargetValue = shown;
+    }
     return out.saveFloat("mCompleteTime", mCompleteTime);
 }
 

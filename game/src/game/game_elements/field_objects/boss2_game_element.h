@@ -12,7 +12,7 @@
 // column from 1, y a field row from 1). A list shorter than "targetHits" lowers the target to its
 // length (logged).
 // Saves "mActive", "bossStage", "mTrigger", "mHittedTime", "mTotalHits", "mProgressiveScene",
-// "mCompleteTime"; a load puts the boss back at the position of its hit count (its appearance
+// "mCompleteTime" (the display with the hits its comets still carry); a load puts the boss back at the position of its hit count (its appearance
 // playing again) while hits remain, standing if it stood; a save changes nothing.
 // Ownership: owns a loaded boss scene and display scene (nodes of "@back" are the mode's), the
 // comets and one user of "loc_4_3_boss_hitted_sound"; the trigger belongs to the trigger manager.

@@ -378,9 +378,27 @@ void BossCrystalGameElement::drawTopLayers()
 int BossCrystalGameElement::save(SaveGameOutputSerializer& out)
 {
     IGameElement::save(out);
+    // A hit on its way is saved as landed, as onHitArrived would count it now: the chips that sent
+    // it are gone and a loaded game has no hit in flight.
+    std::int32_t hits = mCrystalHits;
+    float fogTarget = mFogProgress ? mFogProgress->mTargetValue : 0.0f;
+    for (const HitEffect* hit : mActiveHits)
+    {
+        if (hit->arrived || mCompleted || hits >= mCrystalHitsNeeded)
+            continue;
+        if (mFogProgress && mFogProgress->mValue > kCrystalFromFog)
+            ++hits;
+        else if (mFogProgress)
+            fogTarget += mFogStep;
+    }
     if (mFogProgress)
+    {
+        const float shown = mFogProgress->mTargetValue;
+        mFogProgress->mTargetValue = fogTarget;
         out.saveObject("mFogProgress", *mFogProgress);
-    out.saveInt("mCrystalHits", mCrystalHits);
+        mFogProgress->mTargetValue = shown;
+    }
+    out.saveInt("mCrystalHits", hits);
     if (mTrigger)
         out.saveObject("mTrigger", *mTrigger);
     saveCells(out, "mLockedCellsCoords", mLockedCellsCoords);

@@ -14,7 +14,8 @@
 // "CrystalScene", "CompleteAnim", "HitCrystalAnim" (markers "<stem><n>"), "RemoveFogChipsCount"
 // (fog steps; 0 moves nothing), "RemoveCrystalChipsCount".
 // Saves "mActive", "mFogProgress", "mCrystalHits", "mTrigger", "mLockedCellsCoords" (always
-// empty), "mTimeToRegressFog", "mCompleted"; a load sends the hits in flight back to the pool.
+// empty), "mTimeToRegressFog", "mCompleted"; a hit in flight is saved as landed (a crystal hit
+// or a fog step, as it would count now) and a load sends the hits in flight back to the pool.
 // Ownership: owns loaded scenes (nodes of "@back" are the mode's), the hit effects (handed back to
 // the particle system) and one user of each of its three sounds; the trigger belongs to the
 // trigger manager.
