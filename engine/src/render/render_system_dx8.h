@@ -24,10 +24,15 @@ struct RenderDeviceState {
     bool deviceLost = false;
     gfx::VertexBuffer* vertexBuffer = nullptr;
     gfx::IndexBuffer* indexBuffer = nullptr;
+    // The scene texture and its sprite, made by the first frame that draws its scene there (a
+    // scene drawn straight into the back buffer never needs them), at the size the last reset chose.
     Texture* sceneTexture = nullptr;
     Sprite* sceneSprite = nullptr;
+    uint32_t sceneWidth = 0;
+    uint32_t sceneHeight = 0;
     gfx::Surface* savedBackBuffer = nullptr;
     gfx::Surface* savedDepthSurface = nullptr;
+    // Made by the first stencil work or depth target: the driver keeps its storage resident.
     gfx::Surface* sceneDepthStencil = nullptr;
     uint32_t vertexShaderUsage = 0;
     // This frame's scene is drawn straight into the back buffer: the blit would copy the scene
@@ -175,8 +180,11 @@ protected:
     void moveSceneToTexture();
     // The scene in its texture with the depth-stencil bound, for stencil work on the main target.
     void bindSceneStencil();
-    // Creates the scene depth-stencil, vertex and index buffers and sets the default states
-    // (reset steps 11 to 18).
+    // The scene texture (with its sprite) and the scene depth-stencil, made at their first use;
+    // null when the device cannot make them (logged).
+    Texture* sceneTexture();
+    gfx::Surface* sceneDepthStencil();
+    // Creates the vertex and index buffers and sets the default states (reset steps 11 to 18).
     void createDeviceObjects();
     void releaseDeviceObjects();
     // The saved back buffer and depth surface and the scene depth-stencil; the vertex and index
