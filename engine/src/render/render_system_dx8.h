@@ -78,6 +78,11 @@ public:
     // the texture later in the frame (stencil, distortion, a moved or scaled blit) moves the
     // scene there first, so the pixels are those of the full path either way.
     void beginFrame();
+    // The scene texture (with its sprite) and the scene depth-stencil, made at their first use and
+    // kept until a reset or releaseIdleSceneTextures; null without a device (or, for the
+    // depth-stencil, when the device cannot make it: logged). Main thread.
+    Texture* sceneTexture();
+    gfx::Surface* sceneDepthStencil();
 
     // ---- Batching (main thread)
     // Adds the render data to the batch; null, not-ready, empty and fully transparent data are
@@ -180,10 +185,6 @@ protected:
     void moveSceneToTexture();
     // The scene in its texture with the depth-stencil bound, for stencil work on the main target.
     void bindSceneStencil();
-    // The scene texture (with its sprite) and the scene depth-stencil, made at their first use;
-    // null when the device cannot make them (logged).
-    Texture* sceneTexture();
-    gfx::Surface* sceneDepthStencil();
     // Creates the vertex and index buffers and sets the default states (reset steps 11 to 18).
     void createDeviceObjects();
     void releaseDeviceObjects();
