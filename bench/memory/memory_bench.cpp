@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "field_play.h"
+#include "render/texture_manager.h"
 #include "game_screens.h"
 #include "game_window.h"
 
@@ -22,7 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,71 @@ void printResident(const char* where)
                 where, bench_play::residentMegabytes(), statusMegabytes("RssAnon"), statusMegabytes("RssFile"),
                 double(heap.uordblks + heap.hblkhd) / kMegabyte, double(heap.fordblks) / kMegabyte,
                 double(heap.hblkhd) / kMegabyte, bench_play::loadAverage());
+    std::fflush(stdout);
+}
+
+// Where the resident size lies: /proc/self/smaps summed by what is mapped (a library by its file
+// name, anonymous memory as one line, the heap's arena, the stacks), largest first, and the
+// textures the game holds: their device bytes by package and those that still keep a decoded
+// image beside the device's copy.
+void printBreakdown(const char* where)
+{
+    std::map<std::string, double> byMapping;
+    if (std::FILE* smaps = std::fopen("/proc/self/smaps", "r")) {
+        char line[1024];
+        std::string current = "[anonymous]";
+        while (std::fgets(line, sizeof line, smaps)) {
+            unsigned long from = 0, to = 0;
+            char path[768] = "";
+            if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %767[^\n]", &from, &to, path) >= 2) {
+                const std::string name = path;
+                const auto slash = name.rfind('/');
+                current = name.empty() ? "[anonymous]" : slash == std::string::npos ? name : name.substr(slash + 1);
+                continue;
+            }
+            double kilobytes = 0.0;
+            if (std::sscanf(line, "Rss: %lf kB", &kilobytes) == 1)
+                byMapping[current] += kilobytes / 1024.0;
+        }
+        std::fclose(smaps);
+    }
+    std::vector<std::pair<std::string, double>> sorted(byMapping.begin(), byMapping.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::printf("  resident by mapping at %s:\n", where);
+    double rest = 0.0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i < 14)
+            std::printf("    %-36s %7.1f MB\n", sorted[i].first.c_str(), sorted[i].second);
+        else
+            rest += sorted[i].second;
+    }
+    std::printf("    %-36s %7.1f MB\n", "(the other mappings)", rest);
+
+    auto* textures = VX::TextureManager::getSingletonPtr();
+    if (!textures)
+        return;
+    std::map<std::string, std::pair<int, double>> byPackage;
+    double images = 0.0;
+    int imageCount = 0;
+    auto all = textures->listHeld();
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
+    for (const auto& held : all) {
+        auto& [count, megabytes] = byPackage[held.render ? std::string("(render textures)") : held.package];
+        ++count;
+        megabytes += held.bytes / (1024.0 * 1024.0);
+        if (held.image) {
+            ++imageCount;
+            images += held.bytes / (1024.0 * 1024.0);
+        }
+    }
+    std::printf("  textures held at %s (device bytes):\n", where);
+    for (const auto& [package, total] : byPackage)
+        std::printf("    %-36s %4d textures %7.1f MB\n", package.c_str(), total.first, total.second);
+    std::printf("    decoded images kept beside them: %d, %.1f MB\n", imageCount, images);
+    std::printf("    the largest:");
+    for (std::size_t i = 0; i < all.size() && i < 8; ++i)
+        std::printf(" %s %.1f MB;", all[i].name.c_str(), all[i].bytes / (1024.0 * 1024.0));
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -135,6 +203,7 @@ int playHour(SDL_Window* window, int count)
     }
     screens.frames(kFramesAtMenu);
     printResident("first menu");
+    printBreakdown("the first menu");
     const double first = bench_play::residentMegabytes();
 
     int played = 0;
@@ -154,6 +223,7 @@ int playHour(SDL_Window* window, int count)
     }
     screens.frames(kFramesAtMenu);
     printResident(("menu after " + std::to_string(played) + " levels").c_str());
+    printBreakdown("the menu again");
     const double last = bench_play::residentMegabytes();
     std::printf("resident at the first menu %.1f MB, after %d levels %.1f MB: %+.1f%%\n", first, played, last,
                 (last / first - 1.0) * 100.0);

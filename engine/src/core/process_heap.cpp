@@ -10,4 +10,9 @@ bool keepLargeBlocksMapped()
     return ::mallopt(M_MMAP_THRESHOLD, int(kLargeBlock)) == 1;
 }
 
+bool giveFreeHeapBack()
+{
+    return ::malloc_trim(0) == 1;
+}
+
 } // namespace VX

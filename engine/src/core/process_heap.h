@@ -14,4 +14,11 @@ inline constexpr std::size_t kLargeBlock = 128 * 1024;
 // Fixes the limit at kLargeBlock; false when the C library refused.
 bool keepLargeBlocksMapped();
 
+// Gives the whole free pages inside the heap's free space back to the system (the allocator only
+// gives back what lies at the heap's top by itself), in every thread's heap. A screen's many
+// small blocks freed at its end otherwise stay resident behind the next screen's. Any thread; it
+// holds each heap's lock while it walks that heap, so call it where a pause of milliseconds is
+// no frame's (the state switch's job). True when some memory went back.
+bool giveFreeHeapBack();
+
 } // namespace VX

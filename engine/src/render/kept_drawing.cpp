@@ -12,10 +12,22 @@ KeptDrawing::KeptDrawing() = default;
 
 KeptDrawing::~KeptDrawing()
 {
-    if (!mPicture) return;
-    if (auto* textures = TextureManager::getSingletonPtr(); textures && mPicture->mTexture)
-        textures->destroyTexture(mPicture->mTexture);
-    renderSprites::destroy(mPicture->mSprite);
+    release();
+}
+
+void KeptDrawing::release()
+{
+    if (mPicture) {
+        if (auto* textures = TextureManager::getSingletonPtr(); textures && mPicture->mTexture)
+            textures->destroyTexture(mPicture->mTexture);
+        renderSprites::destroy(mPicture->mSprite);
+        mPicture.reset();
+    }
+    mPictureMade = false;
+    mKept = false;
+    mCopied = false;
+    mKeptKey.clear();
+    mLastKey.clear();
 }
 
 void KeptDrawing::draw(const std::function<void()>& drawing)

@@ -27,6 +27,9 @@ public:
     KeptDrawing& operator=(const KeptDrawing&) = delete;
 
     void draw(const std::function<void()>& drawing);
+    // Gives the picture's texture back to the driver (a screen that ends); the next draws draw and
+    // keep it again. Any thread while no draw runs (a state's unload on the switch job).
+    void release();
     // The last draw copied the kept picture instead of drawing.
     bool copiedLast() const { return mCopied; }
 

@@ -1,5 +1,6 @@
 #include "render/render_system.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -38,10 +39,33 @@ void RenderSystem::createSceneResources()
 {
     TextureManager* textures = TextureManager::getSingleton();
     RenderDeviceState& st = *mState;
-    st.sceneTexture = textures->createRenderTexture(0, 0, 0);
-    st.sceneSprite = renderSprites::createOver(st.sceneTexture);
-    // The distortion map waits for the first distortion drawn: most screens never draw one, and a
-    // full-screen texture costs the driver its storage.
+    // The scene texture's size is chosen now, as a render texture of size 0 would choose it (the
+    // smaller of the virtual screen and the viewport); the texture itself waits for the first frame
+    // that draws its scene there. Like the distortion map: a full-screen texture costs the driver
+    // its storage, and a scene drawn straight into the back buffer never reads it.
+    gfx::Viewport viewport;
+    if (gfx::Device* device = st.device.get()) device->getViewport(&viewport);
+    st.sceneWidth = std::min(textures->getVirtualWidth(), viewport.width);
+    st.sceneHeight = std::min(textures->getVirtualHeight(), viewport.height);
+}
+
+void RenderSystem::releaseIdleSceneTextures()
+{
+    // Inside a frame the scene, its stencil or the distortion may be in them.
+    if (mFrameOpen) return;
+    RenderDeviceState& st = *mState;
+    TextureManager* textures = TextureManager::getSingletonPtr();
+    if (!textures) return;
+    destroySceneResources();
+    textures->destroyTexture(st.sceneTexture);
+    textures->destroyTexture(mDistortionTexture);
+    st.sceneTexture = nullptr;
+    mDistortionTexture = nullptr;
+    // Between frames the back buffer's own depth surface is bound, never this one.
+    if (!st.stencilOn && st.sceneDepthStencil) {
+        st.sceneDepthStencil->release();
+        st.sceneDepthStencil = nullptr;
+    }
 }
 
 void RenderSystem::reset()

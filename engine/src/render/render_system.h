@@ -40,6 +40,11 @@ public:
     // to the first one held; the next acquire makes them again. Screens that blurred nothing
     // need not keep what an earlier screen's blur used.
     void releaseIdleRenderTargets();
+    // Between frames (nothing inside one): gives the scene texture, the distortion map and, unless
+    // stencil is left on, the scene depth-stencil back to the driver; the first frame that needs one
+    // makes it again. A screen that draws its scene straight into the window need not keep what an
+    // earlier screen's stencil, distortion or scaled blit used.
+    void releaseIdleSceneTextures();
     // Shader text read whole from the package "default". 0 on success, 1 on failure.
     int loadPixelShader(ShaderProgram* program, const char* fileName);
     int loadVertexShader(VertexShader* shader, const char* fileName);

@@ -132,10 +132,6 @@ void RenderSystemDX8::createDeviceObjects()
 {
     RenderDeviceState& st = *mState;
     gfx::Device* device = st.device.get();
-    int32_t vw, vh;
-    getVirtualSize(vw, vh);
-    device->createDepthStencilSurface(uint32_t(vw), uint32_t(vh), gfx::Format::D24S8, 0, &st.sceneDepthStencil);
-
     const uint32_t stride = getVertexStride();
     const uint32_t fvf = vertexFormatToFVF();
     if (gfx::failed(device->createVertexBuffer(kMaxBatchVertices * stride, gfx::Usage::Dynamic, fvf,
@@ -272,10 +268,13 @@ void RenderSystemDX8::beginFrame()
 bool RenderSystemDX8::sceneBlitIsCopy(const Vector2<float>& size, const Vector2<float>& offset) const
 {
     const RenderDeviceState& st = *mState;
-    if (!st.sceneTexture || !st.sceneTexture->getHandle() || !st.savedBackBuffer) return false;
+    // Not yet made, the texture is judged by the size it will have.
+    if ((st.sceneTexture && !st.sceneTexture->getHandle()) || !st.savedBackBuffer) return false;
     const gfx::SurfaceDesc window = st.savedBackBuffer->getDesc();
     const WindowInfo& info = mHost->getWindowInfo();
-    const uint32_t w = st.sceneTexture->getWidth(), h = st.sceneTexture->getHeight();
+    const uint32_t w = st.sceneTexture ? st.sceneTexture->getWidth() : st.sceneWidth;
+    const uint32_t h = st.sceneTexture ? st.sceneTexture->getHeight() : st.sceneHeight;
+    if (w == 0 || h == 0) return false;
     int32_t vw, vh;
     getVirtualSize(vw, vh);
     return offset.x == 0.0f && offset.y == 0.0f && size.x == float(w) && size.y == float(h) && window.width == w &&

@@ -24,10 +24,15 @@ struct RenderDeviceState {
     bool deviceLost = false;
     gfx::VertexBuffer* vertexBuffer = nullptr;
     gfx::IndexBuffer* indexBuffer = nullptr;
+    // The scene texture and its sprite, made by the first frame that draws its scene there (a
+    // scene drawn straight into the back buffer never needs them), at the size the last reset chose.
     Texture* sceneTexture = nullptr;
     Sprite* sceneSprite = nullptr;
+    uint32_t sceneWidth = 0;
+    uint32_t sceneHeight = 0;
     gfx::Surface* savedBackBuffer = nullptr;
     gfx::Surface* savedDepthSurface = nullptr;
+    // Made by the first stencil work or depth target: the driver keeps its storage resident.
     gfx::Surface* sceneDepthStencil = nullptr;
     uint32_t vertexShaderUsage = 0;
     // This frame's scene is drawn straight into the back buffer: the blit would copy the scene
@@ -73,6 +78,11 @@ public:
     // the texture later in the frame (stencil, distortion, a moved or scaled blit) moves the
     // scene there first, so the pixels are those of the full path either way.
     void beginFrame();
+    // The scene texture (with its sprite) and the scene depth-stencil, made at their first use and
+    // kept until a reset or releaseIdleSceneTextures; null without a device (or, for the
+    // depth-stencil, when the device cannot make it: logged). Main thread.
+    Texture* sceneTexture();
+    gfx::Surface* sceneDepthStencil();
 
     // ---- Batching (main thread)
     // Adds the render data to the batch; null, not-ready, empty and fully transparent data are
@@ -186,8 +196,7 @@ protected:
     void moveSceneToTexture();
     // The scene in its texture with the depth-stencil bound, for stencil work on the main target.
     void bindSceneStencil();
-    // Creates the scene depth-stencil, vertex and index buffers and sets the default states
-    // (reset steps 11 to 18).
+    // Creates the vertex and index buffers and sets the default states (reset steps 11 to 18).
     void createDeviceObjects();
     void releaseDeviceObjects();
     // The saved back buffer and depth surface and the scene depth-stencil; the vertex and index

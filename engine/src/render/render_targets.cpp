@@ -54,7 +54,7 @@ int RenderSystemDX8::setRenderTarget(RenderTarget* target)
     flush();
     if (!getDevice() || !target || !target->mTexture || !target->mTexture->getHandle()) return 1;
     gfx::Surface* level = levelOf(target->mTexture);
-    const int32_t r = getDevice()->setRenderTarget(level, target->mDepth ? mState->sceneDepthStencil : nullptr);
+    const int32_t r = getDevice()->setRenderTarget(level, target->mDepth ? sceneDepthStencil() : nullptr);
     if (level) level->release();
     mState->onMainTarget = false;
     mState->targetClear = false;
@@ -80,11 +80,11 @@ int RenderSystemDX8::bindMainTarget()
     st.onMainTarget = true;
     st.targetClear = false;
     if (st.sceneInBackBuffer) return gfx::failed(device->setRenderTarget(st.savedBackBuffer, st.savedDepthSurface));
-    gfx::Surface* level = levelOf(st.sceneTexture);
+    gfx::Surface* level = levelOf(sceneTexture());
     if (!level) return 1;
     // The depth-stencil only once stencil work needs it: bound, it keeps the software rasteriser's
     // 8-bit path for screen-aligned sprites closed.
-    const int32_t r = device->setRenderTarget(level, st.sceneStencilBound ? st.sceneDepthStencil : nullptr);
+    const int32_t r = device->setRenderTarget(level, st.sceneStencilBound ? sceneDepthStencil() : nullptr);
     level->release();
     return gfx::failed(r) ? 1 : 0;
 }
@@ -208,12 +208,37 @@ void RenderSystemDX8::moveSceneToTexture()
     RenderDeviceState& st = *mState;
     if (!st.sceneInBackBuffer) return;
     // Geometry still in the batch is not flushed: it lands in the scene texture, as it would have.
-    gfx::Surface* level = levelOf(st.sceneTexture);
+    gfx::Surface* level = levelOf(sceneTexture());
     getDevice()->copySurface(st.savedBackBuffer, level);
     if (level) level->release();
     st.sceneInBackBuffer = false;
     st.sceneTextureWanted = true;
     if (st.onMainTarget) bindMainTarget();
+}
+
+Texture* RenderSystemDX8::sceneTexture()
+{
+    RenderDeviceState& st = *mState;
+    if (!st.sceneTexture && st.device) {
+        st.sceneTexture = TextureManager::getSingleton()->createRenderTexture(0, st.sceneWidth, st.sceneHeight);
+        st.sceneSprite = renderSprites::createOver(st.sceneTexture);
+    }
+    return st.sceneTexture;
+}
+
+gfx::Surface* RenderSystemDX8::sceneDepthStencil()
+{
+    RenderDeviceState& st = *mState;
+    if (!st.sceneDepthStencil && st.device) {
+        int32_t vw, vh;
+        getVirtualSize(vw, vh);
+        if (gfx::failed(st.device->createDepthStencilSurface(uint32_t(vw), uint32_t(vh), gfx::Format::D24S8, 0,
+                                                            &st.sceneDepthStencil))) {
+            logMessage("ERROR: Failed to create the scene depth-stencil %ix%i", int(vw), int(vh));
+            st.sceneDepthStencil = nullptr;
+        }
+    }
+    return st.sceneDepthStencil;
 }
 
 int RenderSystemDX8::createPixelShader(ShaderProgram* program, const char* source)

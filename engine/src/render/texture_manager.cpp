@@ -254,6 +254,18 @@ void TextureManager::restoreDeviceTextures() {
     }
 }
 
+std::vector<TextureManager::Held> TextureManager::listHeld() const {
+    ScopedLock map(mMapLock);
+    std::vector<Held> held;
+    for (const auto& [package, textures] : mTextures) {
+        for (const auto& [name, texture] : textures) {
+            held.push_back({package, name, texture->getByteSize(), texture->getImage() != nullptr,
+                            texture->getUsage() != TU_NORMAL});
+        }
+    }
+    return held;
+}
+
 uint32_t TextureManager::getCurrentBytes() const {
     ScopedLock map(mMapLock);
     return mCurrentBytes;

@@ -82,6 +82,17 @@ public:
     void destroyDeviceTextures();
     void restoreDeviceTextures();
 
+    // One stored texture as a memory count sees it.
+    struct Held {
+        std::string package;
+        std::string name;
+        uint32_t bytes = 0;      // the device texture's size (the image's, or w x h x 4 for render textures)
+        bool image = false;      // a decoded image is still kept beside it
+        bool render = false;     // a render texture
+    };
+    // Any thread. Every texture in the map.
+    std::vector<Held> listHeld() const;
+
     uint32_t getCurrentBytes() const;
     uint32_t getPeakBytes() const;
     size_t getPendingCount() const;

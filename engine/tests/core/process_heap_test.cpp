@@ -6,6 +6,7 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +49,49 @@ TEST(ProcessHeapDeathTest, LargeBlocksStayMappedAfterALargerOneWasFreed)
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(checkLargeBlocksInFreshProcess(), testing::ExitedWithCode(0), "");
+}
+
+// Resident anonymous memory of this process in kB, from /proc/self/status.
+long residentAnonymousKb()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long kb = -1;
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "RssAnon: %ld kB", &kb) == 1)
+            break;
+    if (status)
+        std::fclose(status);
+    return kb;
+}
+
+// 32 MB of small blocks freed but for the last one, which holds the heap's top in place: the
+// allocator keeps all of it resident until the free space inside the heap is given back. Exits 0
+// when at least 24 MB went back.
+[[noreturn]] void checkFreeHeapGoesBackInFreshProcess()
+{
+    constexpr std::size_t kBlock = 1024, kCount = 32 * 1024;
+    static void* blocks[kCount];
+    for (void*& block : blocks) {
+        block = std::malloc(kBlock);
+        std::memset(block, 1, kBlock);
+    }
+    for (std::size_t i = 0; i + 1 < kCount; ++i)
+        std::free(blocks[i]);
+    const long before = residentAnonymousKb();
+    const bool gave = VX::giveFreeHeapBack();
+    const long after = residentAnonymousKb();
+    std::free(blocks[kCount - 1]);
+    std::exit(gave && before - after >= 24 * 1024 ? 0 : 1);
+}
+
+TEST(ProcessHeapDeathTest, FreeSpaceInsideTheHeapGoesBack)
+{
+#ifdef VX_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer has an allocator of its own";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(checkFreeHeapGoesBackInFreshProcess(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

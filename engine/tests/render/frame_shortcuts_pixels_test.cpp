@@ -11,6 +11,7 @@
 
 #include "render/kept_drawing.h"
 #include "render/kept_overlay.h"
+#include "render/texture_manager.h"
 
 #include "render/distortion_shader.h"
 #include "render/render_sprites.h"
@@ -470,6 +471,37 @@ TEST_F(FrameShortcuts, AKeptDrawingIsCopiedOnlyWhileItHolds)
         change.apply(*this, look);
         run(3, change.copiesFrom);
     }
+}
+
+// A kept drawing given back (its screen ended) holds no texture; its next frames draw the full
+// path's pixels and keep the picture again.
+TEST_F(FrameShortcuts, AKeptDrawingGivenBackKeepsItsPictureAgain)
+{
+    open(kVW, kVH);
+    KeptDrawing kept, longWay;
+    Look look;
+    int number = 0;
+    const auto pictures = [&] {
+        std::size_t count = 0;
+        for (const TextureManager::Held& held : env->textures->listHeld())
+            count += held.render ? 1 : 0;
+        return count;
+    };
+    const auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i, ++number) {
+            SCOPED_TRACE("frame " + std::to_string(number));
+            const auto full = keptFrame(longWay, false, look, number);
+            const auto shortcut = keptFrame(kept, true, look, number);
+            EXPECT_EQ(kept.copiedLast(), i >= 2);
+            EXPECT_TRUE(full == shortcut) << firstDifference(full, shortcut, kVW);
+        }
+    };
+    run(3);
+    const std::size_t held = pictures();
+    kept.release();
+    EXPECT_EQ(pictures(), held - 1);
+    run(3);
+    EXPECT_EQ(pictures(), held);
 }
 
 // Where the picture cannot stand in, the drawing is drawn every frame: something drawn before it

@@ -76,9 +76,7 @@ TEST(RenderSystemReset, RunsItsStepsInOrder)
     EXPECT_EQ(d->behaviourFlags(), gfx::CreateFlag::HardwareVertexProcessing);
     EXPECT_TRUE(inOrder(d->calls(), {
         "setStreamSource(0, null, 24)", "setIndices(null, 0)", "reset(800x600) = Ok",
-        // the scene's texture: the smaller of virtual and back buffer
-        "createTexture(800, 600, 1, RenderTarget, 22, Default)",
-        "createDepthStencilSurface(1024, 768, D24S8)", "createVertexBuffer(96000, 0x200, 0x142, Default)",
+        "createVertexBuffer(96000, 0x200, 0x142, Default)",
         "setVertexShader(0x142)", "setStreamSource(0, vb, 24)", "createIndexBuffer(12000, 0x8, Default)",
         "setIndices(ib, 0)",
         "setRenderState(CullMode, 1)", "setRenderState(Lighting, 0)", "setRenderState(AlphaBlendEnable, 1)",
@@ -90,8 +88,10 @@ TEST(RenderSystemReset, RunsItsStepsInOrder)
         "setRenderState(ZWriteEnable, 0)", "setRenderState(ZEnable, 0)", "setRenderState(AlphaTestEnable, 1)",
         "setRenderState(AlphaRef, 1)", "setRenderState(AlphaFunc, 7)", "setRenderState(StencilEnable, 0)",
     }));
-    // The distortion map waits for the first distortion drawn.
-    EXPECT_EQ(count(d->calls(), "createTexture("), 1u);
+    // The scene's texture waits for the first frame drawn there, the depth-stencil for the first
+    // stencil work, the distortion map for the first distortion drawn.
+    EXPECT_EQ(count(d->calls(), "createTexture("), 0u);
+    EXPECT_EQ(count(d->calls(), "createDepthStencilSurface("), 0u);
     // Logged first and last; listeners hear code 1 just before the last line.
     const auto lines = env.log.lines();
     auto first = std::find(lines.begin(), lines.end(), "Resetting DirectX device...");
@@ -113,14 +113,73 @@ TEST(RenderSystemReset, RunsItsStepsInOrder)
     ib->unlock();
 }
 
+// A scene the frame end would copy 1:1 is drawn straight into the back buffer: its texture and
+// the depth-stencil cost the driver their storage only from the first frame that needs them, at
+// the sizes the reset chose, and stay made until the next reset.
+TEST(RenderSystemReset, SceneTextureAndDepthStencilAreMadeAtTheirFirstUse)
+{
+    test::RenderEnvironment env(800, 600, 800, 600);
+    env.render->init();
+    RecordingDevice* d = env.recording();
+    ASSERT_NE(d, nullptr);
+    const auto frame = [&](bool stencil) {
+        env.render->beginFrame();
+        RenderData quad = test::makeQuads(1);
+        env.render->drawRenderData(&quad);
+        if (stencil) {
+            env.render->clearStencil();
+            env.render->beginStencilWrite();
+            env.render->drawRenderData(&quad);
+            env.render->disableStencil();
+        }
+        env.render->renderFrame();
+    };
+    d->clearCalls();
+    frame(false);
+    frame(false);
+    EXPECT_EQ(count(d->calls(), "createTexture("), 0u);
+    EXPECT_EQ(count(d->calls(), "createDepthStencilSurface("), 0u);
+    EXPECT_EQ(env.render->mState->sceneTexture, nullptr);
+
+    frame(true);
+    EXPECT_EQ(d->callsStartingWith("createTexture("),
+              std::vector<std::string>{"createTexture(800, 600, 1, RenderTarget, 22, Default)"});
+    EXPECT_EQ(d->callsStartingWith("createDepthStencilSurface("),
+              std::vector<std::string>{"createDepthStencilSurface(800, 600, D24S8)"});
+    frame(true);
+    frame(false);
+    EXPECT_EQ(count(d->calls(), "createTexture("), 1u);
+    EXPECT_EQ(count(d->calls(), "createDepthStencilSurface("), 1u);
+
+    // Given back between screens (never inside a frame), made again by the next frame needing them.
+    env.render->beginFrame();
+    env.render->releaseIdleSceneTextures();
+    EXPECT_NE(env.render->mState->sceneTexture, nullptr) << "inside a frame";
+    EXPECT_NE(env.render->mState->sceneDepthStencil, nullptr) << "inside a frame";
+    env.render->renderFrame();
+    const std::string scene = createdTextures(env.log, "render").back();
+    env.render->releaseIdleSceneTextures();
+    EXPECT_EQ(env.render->mState->sceneTexture, nullptr);
+    EXPECT_EQ(env.render->mState->sceneDepthStencil, nullptr);
+    env.render->renderFrame(); // the free list's pass deletes the texture
+    EXPECT_EQ(env.textures->findTexture(scene, "default"), nullptr);
+    frame(false);
+    EXPECT_EQ(count(d->calls(), "createTexture("), 1u);
+    frame(true);
+    EXPECT_EQ(count(d->calls(), "createTexture("), 2u);
+    EXPECT_EQ(count(d->calls(), "createDepthStencilSurface("), 2u);
+    ASSERT_NE(env.render->mState->sceneTexture, nullptr);
+    EXPECT_EQ(env.render->mState->sceneTexture->getWidth(), 800u);
+}
+
 TEST(RenderSystemReset, RenderTextureNamesKeepCountingAndTheSceneFollowsTheWindow)
 {
     test::RenderEnvironment env(1024, 768, 1280, 600);
     env.render->init();
-    // The scene's texture at once; the distortion map only with the first distortion drawn.
-    std::vector<std::string> first = createdTextures(env.log, "render");
-    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(createdTextures(env.log, "render").empty());
     EXPECT_EQ(env.render->mDistortionTexture, nullptr);
+    // A window of another size than the scene: the frame draws its scene into the texture, made
+    // now, and the distortion map follows with the first distortion.
     const auto drawDistortion = [&] {
         env.render->beginFrame();
         env.render->beginDistortion();
@@ -128,7 +187,7 @@ TEST(RenderSystemReset, RenderTextureNamesKeepCountingAndTheSceneFollowsTheWindo
         env.render->renderFrame();
     };
     drawDistortion();
-    first = createdTextures(env.log, "render");
+    std::vector<std::string> first = createdTextures(env.log, "render");
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(textureNumber(first[1]), textureNumber(first[0]) + 1);
     EXPECT_NE(env.textures->findTexture(first[0], "default"), nullptr);
@@ -335,9 +394,12 @@ TEST(RenderSystemTargets, StencilAndColourWriteSequences)
     RecordingDevice* d = env.recording();
     d->clearCalls();
     env.render->beginStencilWrite();
-    // The scene moves from the back buffer, which has no stencil, to its texture.
+    // The scene moves from the back buffer, which has no stencil, to its texture; the first stencil
+    // work makes that texture and the depth-stencil.
     EXPECT_EQ(d->calls(), (std::vector<std::string>{
-        "copySurface(color1024x768, color1024x768) = Ok", "setRenderTarget(color1024x768, depth1024x768)",
+        "getBackBuffer(0)", "createTexture(1024, 768, 1, RenderTarget, 22, Default)",
+        "copySurface(color1024x768, color1024x768) = Ok", "createDepthStencilSurface(1024, 768, D24S8)",
+        "setRenderTarget(color1024x768, depth1024x768)",
         "setRenderState(StencilEnable, 1)", "setRenderState(StencilFunc, 8)", "setRenderState(StencilRef, 1)",
         "setRenderState(StencilMask, 4294967295)", "setRenderState(StencilWriteMask, 4294967295)",
         "setRenderState(StencilZFail, 1)", "setRenderState(StencilFail, 1)", "setRenderState(StencilPass, 3)",
@@ -407,12 +469,15 @@ TEST(RenderSystemReset, AMinimisedWindowResetsToAOnePixelBackBuffer)
     env.resize(0, 0);
     env.render->reset();
     EXPECT_EQ(env.recording()->callsStartingWith("reset(").back(), "reset(1x1) = Ok");
-    EXPECT_EQ(env.render->mState->sceneTexture->getWidth(), 1u);
+    EXPECT_EQ(env.render->mState->sceneWidth, 1u);
     env.render->beginFrame();
     RenderData quad = test::makeQuads(2);
     env.render->drawRenderData(&quad);
     env.render->renderFrame();
+    ASSERT_NE(env.render->mState->sceneTexture, nullptr);
+    EXPECT_EQ(env.render->mState->sceneTexture->getWidth(), 1u);
     env.resize(800, 600);
     env.render->reset();
-    EXPECT_EQ(env.render->mState->sceneTexture->getWidth(), 800u);
+    EXPECT_EQ(env.render->mState->sceneTexture, nullptr) << "the texture goes with the device";
+    EXPECT_EQ(env.render->mState->sceneWidth, 800u);
 }

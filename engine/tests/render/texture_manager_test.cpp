@@ -37,6 +37,40 @@ std::vector<uint8_t> swapRedBlue(std::vector<uint8_t> rgba) {
     return rgba;
 }
 
+// The memory count's view: every stored texture with its device bytes, whether it is a render
+// texture, and whether its decoded image is still kept (only until its upload).
+TEST(TextureManager, ListsWhatItHoldsForAMemoryCount) {
+    TextureEnvironment env;
+    Texture* image = env.manager->getTexture("rgba8_png", "default");
+    Texture* target = env.manager->createRenderTexture(TF_A8R8G8B8, 8, 4);
+    const auto find = [&](const std::string& name) {
+        for (const TextureManager::Held& held : env.manager->listHeld())
+            if (held.name == name)
+                return held;
+        ADD_FAILURE() << name << " is not listed";
+        return TextureManager::Held{};
+    };
+    ASSERT_EQ(env.manager->listHeld().size(), 2u);
+    TextureManager::Held held = find("rgba8_png");
+    EXPECT_EQ(held.package, "default");
+    EXPECT_EQ(held.bytes, 60u);
+    EXPECT_TRUE(held.image) << "decoded, not yet uploaded";
+    EXPECT_FALSE(held.render);
+    env.manager->processPendingUploads();
+    EXPECT_FALSE(find("rgba8_png").image) << "the upload drops the decoded copy";
+    bool listed = false;
+    for (const TextureManager::Held& each : env.manager->listHeld())
+        if (each.render) {
+            listed = true;
+            EXPECT_EQ(each.bytes, 8u * 4u * 4u);
+            EXPECT_FALSE(each.image);
+        }
+    EXPECT_TRUE(listed);
+    env.manager->destroyTexture(target);
+    env.manager->releaseTexture(image);
+    EXPECT_TRUE(env.manager->listHeld().empty());
+}
+
 TEST(TextureManager, SharesByNameAndCountsEveryHolder) {
     TextureEnvironment env;
     Texture* a = env.manager->getTexture("rgba8_png", "default");

@@ -13,8 +13,8 @@
 
 namespace VX::test {
 
-// The scene as 0xAARRGGBB words, top row first: the scene texture, or the back buffer while the
-// frame draws its scene there. Its size goes to *width and *height when they are given. A failed
+// The scene as 0xAARRGGBB words, top row first: the scene texture (made now when no frame has
+// drawn there yet), or the back buffer while the frame draws its scene there. Its size goes to *width and *height when they are given. A failed
 // read is a test failure and returns what the device left.
 inline std::vector<uint32_t> readScene(RenderSystem& render, uint32_t* width = nullptr, uint32_t* height = nullptr)
 {
@@ -22,7 +22,7 @@ inline std::vector<uint32_t> readScene(RenderSystem& render, uint32_t* width = n
     if (render.mState->sceneInBackBuffer)
         render.getDevice()->getBackBuffer(0, &level);
     else
-        render.mState->sceneTexture->getHandle()->getSurfaceLevel(0, &level);
+        render.sceneTexture()->getHandle()->getSurfaceLevel(0, &level);
     std::vector<uint32_t> px;
     uint32_t w = 0, h = 0;
     EXPECT_EQ(render.getDevice()->readPixels(level, &px, &w, &h), gfx::Ok);

@@ -9,6 +9,7 @@
 #include "core/job_manager.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/log_system.h"
+#include "core/process_heap.h"
 #include "game/achievements/popup_achievements.h"
 #include "game/game_modes/puzzle/puzzle_game_mode_state.h"
 #include "game/game_modes/quest/quest_game_mode_state.h"
@@ -132,8 +133,10 @@ void GameStateManager::update(float dt)
     if (mPhase == kFadingOut && shadeDone() && mSwitchJobs.load() == 0) {
         if (mRequested) {
             // The next state makes what its own blur needs; the last one's stays idle otherwise.
-            if (auto* render = VX::RenderSystem::getSingletonPtr())
+            if (auto* render = VX::RenderSystem::getSingletonPtr()) {
                 render->releaseIdleRenderTargets();
+                render->releaseIdleSceneTextures();
+            }
             mPrevious = mCurrent;
             mCurrent = mRequested;
             mRequested = nullptr;
@@ -217,6 +220,8 @@ void GameStateManager::switchStates()
     }
     mCurrent->load();
     AE::clearSpriteXmlCache();
+    // What the last state freed lies scattered in the heap under what this one made.
+    VX::giveFreeHeapBack();
     --mSwitchJobs;
 }
 

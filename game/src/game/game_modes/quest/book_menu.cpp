@@ -258,6 +258,8 @@ void BookMenu::unloadResources()
     destroyPageSprite(mPageShadowSprite1);
     destroyPageSprite(mPageShadowSprite0);
     mBookSceneNode.reset();
+    // The backdrop's full-screen picture is the quest's: the menu and the other modes need not hold it.
+    mBackdrop.release();
     mStatsScene.reset();
     if (auto* ui = VX::UIManager::getSingletonPtr()) {
         for (VX::UIWidget** widget : {&mBookWidget, &mLeftPage, &mRightPage, &mConfirmWindow}) {
