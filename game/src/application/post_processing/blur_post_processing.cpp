@@ -1,10 +1,13 @@
 #include "application/post_processing/blur_post_processing.h"
 
 #include "application/post_processing/game_post_processing_renderer.h"
+#include "application/virtual_screen.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/sprite.h"
 #include "render/texture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,9 +25,56 @@ struct Pass
 constexpr float kBackdropFarStep = -1.96296296f;
 constexpr float kBackdropNearStep = 1.91666667f;
 constexpr int kBackdropPairRegister = 2;
+// The ends of each merged pass are drawn the long way: there the four passes' fine pass clamps
+// at the wide pass's picture, not at the source. Its taps reach 3 texels past the pixel, so the
+// ends it changes are 3 texels deep (4 drawn); the wide pass's picture it reads there is 7 deep
+// (8 drawn).
+constexpr int kFineEnd = 4;
+constexpr int kWideEnd = 8;
 
 // Wide horizontal and vertical passes, then fine ones with half the offsets.
 constexpr Pass kPasses[] = {{true, true, 1.0f}, {false, false, 1.0f}, {true, true, 2.0f}, {false, false, 2.0f}};
+
+// Draws the two ends of `target` along the pass, `texels` deep, unblended, as the same parts of
+// the full-screen quad would; the sprite's source rectangle comes back as it was.
+void drawEndsUnblended(VX::RenderTarget* target, bool horizontal, int texels)
+{
+    auto* render = VX::RenderSystem::getSingleton();
+    VX::gfx::Device* device = render->getDevice();
+    VX::Sprite* sprite = target->mSprite;
+    const VX::Rect whole = sprite->getSrcRect();
+    const VX::Vector2<float> screen = virtualScreenSize();
+    const float extent = static_cast<float>(horizontal ? target->mTextureWidth : target->mTextureHeight);
+    const float depth = std::min(1.0f, static_cast<float>(texels) / extent);
+    render->flush();
+    std::uint32_t blend = 1, test = 1;
+    device->getRenderState(VX::gfx::RenderState::AlphaBlendEnable, &blend);
+    device->getRenderState(VX::gfx::RenderState::AlphaTestEnable, &test);
+    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, 0);
+    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, 0);
+    for (const float start : {0.0f, 1.0f - depth}) {
+        const float end = start + depth;
+        VX::Rect part = whole;
+        if (horizontal) {
+            part.left = whole.left + (whole.right - whole.left) * start;
+            part.right = whole.left + (whole.right - whole.left) * end;
+        } else {
+            part.top = whole.top + (whole.bottom - whole.top) * start;
+            part.bottom = whole.top + (whole.bottom - whole.top) * end;
+        }
+        sprite->setSrcRect(0, part);
+        sprite->setScaleXY(1.0f, 1.0f);
+        sprite->setPositionXY(horizontal ? screen.x * start : 0.0f, horizontal ? 0.0f : screen.y * start);
+        sprite->setSize(horizontal ? VX::Vector2<float>(screen.x * depth, screen.y)
+                                   : VX::Vector2<float>(screen.x, screen.y * depth));
+        sprite->updateVertices();
+        sprite->draw();
+    }
+    render->flush();
+    sprite->setSrcRect(0, whole);
+    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, blend);
+    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, test);
+}
 
 bool hasAlpha(const VX::RenderTarget* target)
 {
@@ -87,17 +137,16 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
     const float width = static_cast<float>(source->mTextureWidth);
     const float height = static_cast<float>(source->mTextureHeight);
 
-    if (backdrop && mStrength >= 1.0f && mBackdrop.mReady) {
+    // The shorter way draws its ends unblended over its own passes, so it takes an opaque blur
+    // and a third target for the wide pass's picture at the ends.
+    VX::RenderTarget* ends =
+        backdrop && mStrength >= 1.0f && mBackdrop.mReady && opaque ? acquireHalfScreenTarget(false) : nullptr;
+    if (ends) {
         // At full strength each of the four passes reads whole texels: the wide and the fine pass
         // of a direction make one kernel, read in pairs of texels by the filter.
-        const float horizontal[4] = {1.0f / width, 0.0f, 0.0f, 0.0f};
-        const float vertical[4] = {0.0f, 1.0f / height, 0.0f, 0.0f};
-        const float pairsAcross[8] = {kBackdropFarStep / width, 0.0f, 0.0f, 0.0f,
-                                      kBackdropNearStep / width, 0.0f, 0.0f, 0.0f};
-        const float pairsDown[8] = {0.0f, kBackdropFarStep / height, 0.0f, 0.0f,
-                                    0.0f, kBackdropNearStep / height, 0.0f, 0.0f};
-        drawPass(mBackdrop, source, temporary, horizontal, kBackdropPairRegister, pairsAcross, 2, opaque, true);
-        drawPass(mBackdrop, temporary, destination, vertical, kBackdropPairRegister, pairsDown, 2, opaque, true);
+        drawMergedPass(source, temporary, ends, true);
+        drawMergedPass(temporary, destination, ends, false);
+        ends->mInUse = false;
     } else {
         const float strength[4] = {mStrength, mStrength, mStrength, mStrength};
         for (std::size_t i = 0; i < std::size(kPasses); ++i) {
@@ -118,9 +167,32 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
     return opaque;
 }
 
+void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, VX::RenderTarget* ends,
+                                        bool horizontal)
+{
+    const float texels = static_cast<float>(horizontal ? from->mTextureWidth : from->mTextureHeight);
+    const auto along = [&](float step, float* out) {
+        out[0] = horizontal ? step / texels : 0.0f;
+        out[1] = horizontal ? 0.0f : step / texels;
+        out[2] = out[3] = 0.0f;
+    };
+    float one[4], pairs[8], wide[4], fine[4];
+    along(1.0f, one);
+    along(kBackdropFarStep, pairs);
+    along(kBackdropNearStep, pairs + 4);
+    along(2.0f, wide);
+    along(1.0f, fine);
+    const float strength[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    drawPass(mBackdrop, from, into, one, kBackdropPairRegister, pairs, 2, true, true);
+    // The ends again the long way: the wide pass into `ends`, then the fine pass from there,
+    // clamped at the wide pass's picture.
+    drawPass(mProgram, from, ends, wide, kStrengthRegister, strength, 1, true, false, horizontal, kWideEnd);
+    drawPass(mProgram, ends, into, fine, kStrengthRegister, strength, 1, true, false, horizontal, kFineEnd);
+}
+
 void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* from, VX::RenderTarget* into,
                                   const float* offset, int pixelRegister, const float* pixelConstants,
-                                  std::uint32_t count, bool opaque, bool filtered)
+                                  std::uint32_t count, bool opaque, bool filtered, bool horizontal, int ends)
 {
     auto* render = VX::RenderSystem::getSingleton();
     VX::gfx::Device* device = render->getDevice();
@@ -145,11 +217,13 @@ void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* 
     const bool unblended = render->mFrameShortcuts && (!hasAlpha(from) || opaque);
     // The pass replaces the target's last content rather than blending over it. Unblended, with
     // every channel written, it covers each pixel of the target anyway: a clear would only be
-    // overwritten.
-    if (!unblended || !writesEveryChannel(device))
+    // overwritten. Drawing only the ends, it keeps the rest.
+    if (ends == 0 && (!unblended || !writesEveryChannel(device)))
         device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
     render->setShaderProgram(&program);
-    if (unblended)
+    if (ends > 0)
+        drawEndsUnblended(from, horizontal, ends);
+    else if (unblended)
         drawTargetUnblended(from);
     else
         drawTargetFullScreen(from);
