@@ -25,48 +25,45 @@ struct Pass
 constexpr float kBackdropFarStep = -1.96296296f;
 constexpr float kBackdropNearStep = 1.91666667f;
 constexpr int kBackdropPairRegister = 2;
-// The ends of each merged pass are drawn the long way: there the four passes' fine pass clamps
-// at the wide pass's picture, not at the source. Its taps reach 3 texels past the pixel, so the
-// ends it changes are 3 texels deep (4 drawn); the wide pass's picture it reads there is 7 deep
-// (8 drawn).
-constexpr int kFineEnd = 4;
-constexpr int kWideEnd = 8;
+// A frame along the picture's edges is drawn again the long way, all four passes: there the
+// four passes' fine passes clamp at the wide passes' picture, not at the source, and each pass's
+// cross filter differs from the merged ones'. The frame each pass draws, in texels: deep enough
+// for what the next one reads (a wide pass reaches 6 texels along, a fine one 3, either 1 across).
+constexpr int kFrameDepths[] = {24, 16, 8, 4};
 
 // Wide horizontal and vertical passes, then fine ones with half the offsets.
 constexpr Pass kPasses[] = {{true, true, 1.0f}, {false, false, 1.0f}, {true, true, 2.0f}, {false, false, 2.0f}};
 
-// Draws the two ends of `target` along the pass, `texels` deep, unblended, as the same parts of
-// the full-screen quad would; the sprite's source rectangle comes back as it was.
-void drawEndsUnblended(VX::RenderTarget* target, bool horizontal, int texels)
+// Draws `target` over a frame `texels` deep along the virtual screen's edges, unblended, as the
+// same parts of the full-screen quad would; the sprite's source rectangle comes back as it was.
+void drawFrameUnblended(VX::RenderTarget* target, int texels)
 {
     auto* render = VX::RenderSystem::getSingleton();
     VX::gfx::Device* device = render->getDevice();
     VX::Sprite* sprite = target->mSprite;
     const VX::Rect whole = sprite->getSrcRect();
     const VX::Vector2<float> screen = virtualScreenSize();
-    const float extent = static_cast<float>(horizontal ? target->mTextureWidth : target->mTextureHeight);
-    const float depth = std::min(1.0f, static_cast<float>(texels) / extent);
+    const float across = std::min(0.5f, static_cast<float>(texels) / static_cast<float>(target->mTextureWidth));
+    const float down = std::min(0.5f, static_cast<float>(texels) / static_cast<float>(target->mTextureHeight));
+    // Left, right, top and bottom, as fractions of the whole.
+    const VX::Rect sides[] = {{0.0f, 0.0f, across, 1.0f},
+                              {1.0f - across, 0.0f, 1.0f, 1.0f},
+                              {0.0f, 0.0f, 1.0f, down},
+                              {0.0f, 1.0f - down, 1.0f, 1.0f}};
     render->flush();
     std::uint32_t blend = 1, test = 1;
     device->getRenderState(VX::gfx::RenderState::AlphaBlendEnable, &blend);
     device->getRenderState(VX::gfx::RenderState::AlphaTestEnable, &test);
     device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, 0);
     device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, 0);
-    for (const float start : {0.0f, 1.0f - depth}) {
-        const float end = start + depth;
-        VX::Rect part = whole;
-        if (horizontal) {
-            part.left = whole.left + (whole.right - whole.left) * start;
-            part.right = whole.left + (whole.right - whole.left) * end;
-        } else {
-            part.top = whole.top + (whole.bottom - whole.top) * start;
-            part.bottom = whole.top + (whole.bottom - whole.top) * end;
-        }
-        sprite->setSrcRect(0, part);
+    const float w = whole.right - whole.left;
+    const float h = whole.bottom - whole.top;
+    for (const VX::Rect& side : sides) {
+        sprite->setSrcRect(0, VX::Rect(whole.left + w * side.left, whole.top + h * side.top, whole.left + w * side.right,
+                                       whole.top + h * side.bottom));
         sprite->setScaleXY(1.0f, 1.0f);
-        sprite->setPositionXY(horizontal ? screen.x * start : 0.0f, horizontal ? 0.0f : screen.y * start);
-        sprite->setSize(horizontal ? VX::Vector2<float>(screen.x * depth, screen.y)
-                                   : VX::Vector2<float>(screen.x, screen.y * depth));
+        sprite->setPositionXY(screen.x * side.left, screen.y * side.top);
+        sprite->setSize(VX::Vector2<float>(screen.x * (side.right - side.left), screen.y * (side.bottom - side.top)));
         sprite->updateVertices();
         sprite->draw();
     }
@@ -137,16 +134,27 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
     const float width = static_cast<float>(source->mTextureWidth);
     const float height = static_cast<float>(source->mTextureHeight);
 
-    // The shorter way draws its ends unblended over its own passes, so it takes an opaque blur
-    // and a third target for the wide pass's picture at the ends.
-    VX::RenderTarget* ends =
+    // The shorter way draws its frame unblended over its own passes, so it takes an opaque blur,
+    // and a third target for the long way's pictures there.
+    VX::RenderTarget* frame =
         backdrop && mStrength >= 1.0f && mBackdrop.mReady && opaque ? acquireHalfScreenTarget(false) : nullptr;
-    if (ends) {
+    if (frame) {
         // At full strength each of the four passes reads whole texels: the wide and the fine pass
         // of a direction make one kernel, read in pairs of texels by the filter.
-        drawMergedPass(source, temporary, ends, true);
-        drawMergedPass(temporary, destination, ends, false);
-        ends->mInUse = false;
+        drawMergedPass(source, temporary, true);
+        drawMergedPass(temporary, destination, false);
+        // The frame the long way: through `frame`, the merged passes' picture (no longer needed)
+        // and `frame` again into the destination.
+        VX::RenderTarget* const chain[] = {source, frame, temporary, frame, destination};
+        const float strength[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        for (std::size_t i = 0; i < std::size(kPasses); ++i) {
+            const Pass& pass = kPasses[i];
+            const float offset[4] = {pass.horizontal ? 2.0f / width / pass.divisor : 0.0f,
+                                     pass.horizontal ? 0.0f : 2.0f / height / pass.divisor, 0.0f, 0.0f};
+            drawPass(mProgram, chain[i], chain[i + 1], offset, kStrengthRegister, strength, 1, true, false,
+                     kFrameDepths[i]);
+        }
+        frame->mInUse = false;
     } else {
         const float strength[4] = {mStrength, mStrength, mStrength, mStrength};
         for (std::size_t i = 0; i < std::size(kPasses); ++i) {
@@ -167,8 +175,7 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
     return opaque;
 }
 
-void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, VX::RenderTarget* ends,
-                                        bool horizontal)
+void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, bool horizontal)
 {
     const float texels = static_cast<float>(horizontal ? from->mTextureWidth : from->mTextureHeight);
     const auto along = [&](float step, float* out) {
@@ -176,23 +183,16 @@ void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget
         out[1] = horizontal ? 0.0f : step / texels;
         out[2] = out[3] = 0.0f;
     };
-    float one[4], pairs[8], wide[4], fine[4];
+    float one[4], pairs[8];
     along(1.0f, one);
     along(kBackdropFarStep, pairs);
     along(kBackdropNearStep, pairs + 4);
-    along(2.0f, wide);
-    along(1.0f, fine);
-    const float strength[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     drawPass(mBackdrop, from, into, one, kBackdropPairRegister, pairs, 2, true, true);
-    // The ends again the long way: the wide pass into `ends`, then the fine pass from there,
-    // clamped at the wide pass's picture.
-    drawPass(mProgram, from, ends, wide, kStrengthRegister, strength, 1, true, false, horizontal, kWideEnd);
-    drawPass(mProgram, ends, into, fine, kStrengthRegister, strength, 1, true, false, horizontal, kFineEnd);
 }
 
 void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* from, VX::RenderTarget* into,
                                   const float* offset, int pixelRegister, const float* pixelConstants,
-                                  std::uint32_t count, bool opaque, bool filtered, bool horizontal, int ends)
+                                  std::uint32_t count, bool opaque, bool filtered, int frame)
 {
     auto* render = VX::RenderSystem::getSingleton();
     VX::gfx::Device* device = render->getDevice();
@@ -217,12 +217,12 @@ void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* 
     const bool unblended = render->mFrameShortcuts && (!hasAlpha(from) || opaque);
     // The pass replaces the target's last content rather than blending over it. Unblended, with
     // every channel written, it covers each pixel of the target anyway: a clear would only be
-    // overwritten. Drawing only the ends, it keeps the rest.
-    if (ends == 0 && (!unblended || !writesEveryChannel(device)))
+    // overwritten. Drawing only a frame, it keeps the rest.
+    if (frame == 0 && (!unblended || !writesEveryChannel(device)))
         device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
     render->setShaderProgram(&program);
-    if (ends > 0)
-        drawEndsUnblended(from, horizontal, ends);
+    if (frame > 0)
+        drawFrameUnblended(from, frame);
     else if (unblended)
         drawTargetUnblended(from);
     else

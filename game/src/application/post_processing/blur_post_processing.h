@@ -5,10 +5,10 @@
 // The backdrop under a window may take a shorter way at full strength: the wide and the fine pass
 // of each direction merged into one pass of the pair "blur_backdrop_ps"/"blur_backdrop_vs" (the
 // same 16-texel kernel in eight filtered fetches; two passes instead of four). It differs from the
-// four passes by rounding: at the ends of each merged pass, where the four passes' fine pass
-// clamps at the wide pass's picture rather than at the source, a few texels are drawn the long
-// way. Only for an opaque blur (makesOpaque) with a third half-size target free; else the four
-// passes.
+// four passes by rounding inside; a frame 4 texels deep along the edges, where the four passes'
+// fine passes clamp at the wide passes' picture rather than at the source, is drawn the long way
+// after them (each pass over a narrowing frame, 24 to 4 texels deep). Only for an opaque blur
+// (makesOpaque) with a third half-size target free; else the four passes.
 //
 // Shader contract: vertex constants c0-c3 the transposed view-projection, c4 the sample offset
 // (ox, oy, 0, 0) in texture units; pixel constant c1 the strength in every component; the source
@@ -55,14 +55,13 @@ public:
 private:
     // One full-screen pass of `program` from `from` into `into`: vertex constant c4 = `offset`,
     // `count` pixel constants from register `pixelRegister`; `filtered`: stages 1 to 5 filter.
-    // `ends` > 0: only the two ends of the picture along the pass (`horizontal` or not), that many
-    // texels deep, drawn unblended over what `into` holds.
+    // `frame` > 0: only a frame that many texels deep along the edges, drawn unblended over what
+    // `into` holds.
     void drawPass(VX::ShaderProgram& program, VX::RenderTarget* from, VX::RenderTarget* into, const float* offset,
                   int pixelRegister, const float* pixelConstants, std::uint32_t count, bool opaque, bool filtered,
-                  bool horizontal = true, int ends = 0);
-    // The wide and the fine pass of one direction merged, full strength, opaque; its ends drawn
-    // the long way through `ends`, a third target of the same size.
-    void drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, VX::RenderTarget* ends, bool horizontal);
+                  int frame = 0);
+    // The wide and the fine pass of one direction merged, full strength, opaque.
+    void drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, bool horizontal);
 
     VX::ShaderProgram mProgram;
     VX::ShaderProgram mBackdrop;
