@@ -29,7 +29,7 @@ constexpr int kBackdropPairRegister = 2;
 // four passes' fine passes clamp at the wide passes' picture, not at the source, and each pass's
 // cross filter differs from the merged ones'. The frame each pass draws, in texels: deep enough
 // for what the next one reads (a wide pass reaches 6 texels along, a fine one 3, either 1 across).
-constexpr int kFrameDepths[] = {24, 16, 8, 4};
+constexpr int kFrameDepths[] = {16, 10, 8, 4};
 
 // Wide horizontal and vertical passes, then fine ones with half the offsets.
 constexpr Pass kPasses[] = {{true, true, 1.0f}, {false, false, 1.0f}, {true, true, 2.0f}, {false, false, 2.0f}};
