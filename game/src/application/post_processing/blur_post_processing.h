@@ -7,7 +7,7 @@
 // same 16-texel kernel in eight filtered fetches; two passes instead of four). It differs from the
 // four passes by rounding inside; a frame 4 texels deep along the edges, where the four passes'
 // fine passes clamp at the wide passes' picture rather than at the source, is drawn the long way
-// after them (each pass over a narrowing frame, 24 to 4 texels deep). Only for an opaque blur
+// after them (each pass over a narrowing frame, 16 to 4 texels deep). Only for an opaque blur
 // (makesOpaque) with a third half-size target free; else the four passes.
 //
 // Shader contract: vertex constants c0-c3 the transposed view-projection, c4 the sample offset
