@@ -1,12 +1,8 @@
 // The main menu of a first start, off screen at the game's own size: the name window stands over
 // the menu's hall, which is blurred behind it the shorter way at full strength. Over frames of the
-// hall's animation every pixel should stay within the tolerance of the four passes.
-//
-// Disabled: the shorter way fails it. At the top edge of the screen the hall has a bright hem, and
-// there the merged kernel, which clamps at the edge of the source, differs from the four passes,
-// whose second pass of each direction clamps at the edge of the first one's blurred picture:
-// largest difference 11 to 13 levels in the top row (mean 0.25). Run it with
-// --gtest_also_run_disabled_tests once the edges are mended.
+// hall's animation every pixel should stay within the tolerance of the four passes. At the top
+// edge of the screen the hall has a bright hem: a merged kernel clamped at the source's edge, not
+// at the wide pass's picture as the four passes' fine pass is, differs there by 11 to 13 levels.
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "scene_pixels.h"
@@ -60,7 +56,7 @@ protected:
     WidgetBlurPostProcessRenderer* mBlur = nullptr;
 };
 
-TEST_F(MainMenuBlurPixels, DISABLED_TheHallBehindTheFirstStartWindowStaysWithinTheShorterBlursTolerance)
+TEST_F(MainMenuBlurPixels, TheHallBehindTheFirstStartWindowStaysWithinTheShorterBlursTolerance)
 {
     ASSERT_NO_FATAL_FAILURE(openOffscreen(kMenuWidth, kMenuHeight));
     (new GamePostProcessingRenderer())->loadShaders();

@@ -1,10 +1,13 @@
 #include "application/post_processing/blur_post_processing.h"
 
 #include "application/post_processing/game_post_processing_renderer.h"
+#include "application/virtual_screen.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/sprite.h"
 #include "render/texture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,9 +25,53 @@ struct Pass
 constexpr float kBackdropFarStep = -1.96296296f;
 constexpr float kBackdropNearStep = 1.91666667f;
 constexpr int kBackdropPairRegister = 2;
+// A frame along the picture's edges is drawn again the long way, all four passes: there the
+// four passes' fine passes clamp at the wide passes' picture, not at the source, and each pass's
+// cross filter differs from the merged ones'. The frame each pass draws, in texels: deep enough
+// for what the next one reads (a wide pass reaches 6 texels along, a fine one 3, either 1 across).
+constexpr int kFrameDepths[] = {16, 10, 8, 4};
 
 // Wide horizontal and vertical passes, then fine ones with half the offsets.
 constexpr Pass kPasses[] = {{true, true, 1.0f}, {false, false, 1.0f}, {true, true, 2.0f}, {false, false, 2.0f}};
+
+// Draws `target` over a frame `texels` deep along the virtual screen's edges, unblended, as the
+// same parts of the full-screen quad would; the sprite's source rectangle comes back as it was.
+void drawFrameUnblended(VX::RenderTarget* target, int texels)
+{
+    auto* render = VX::RenderSystem::getSingleton();
+    VX::gfx::Device* device = render->getDevice();
+    VX::Sprite* sprite = target->mSprite;
+    const VX::Rect whole = sprite->getSrcRect();
+    const VX::Vector2<float> screen = virtualScreenSize();
+    const float across = std::min(0.5f, static_cast<float>(texels) / static_cast<float>(target->mTextureWidth));
+    const float down = std::min(0.5f, static_cast<float>(texels) / static_cast<float>(target->mTextureHeight));
+    // Left, right, top and bottom, as fractions of the whole.
+    const VX::Rect sides[] = {{0.0f, 0.0f, across, 1.0f},
+                              {1.0f - across, 0.0f, 1.0f, 1.0f},
+                              {0.0f, 0.0f, 1.0f, down},
+                              {0.0f, 1.0f - down, 1.0f, 1.0f}};
+    render->flush();
+    std::uint32_t blend = 1, test = 1;
+    device->getRenderState(VX::gfx::RenderState::AlphaBlendEnable, &blend);
+    device->getRenderState(VX::gfx::RenderState::AlphaTestEnable, &test);
+    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, 0);
+    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, 0);
+    const float w = whole.right - whole.left;
+    const float h = whole.bottom - whole.top;
+    for (const VX::Rect& side : sides) {
+        sprite->setSrcRect(0, VX::Rect(whole.left + w * side.left, whole.top + h * side.top, whole.left + w * side.right,
+                                       whole.top + h * side.bottom));
+        sprite->setScaleXY(1.0f, 1.0f);
+        sprite->setPositionXY(screen.x * side.left, screen.y * side.top);
+        sprite->setSize(VX::Vector2<float>(screen.x * (side.right - side.left), screen.y * (side.bottom - side.top)));
+        sprite->updateVertices();
+        sprite->draw();
+    }
+    render->flush();
+    sprite->setSrcRect(0, whole);
+    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, blend);
+    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, test);
+}
 
 bool hasAlpha(const VX::RenderTarget* target)
 {
@@ -87,17 +134,27 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
     const float width = static_cast<float>(source->mTextureWidth);
     const float height = static_cast<float>(source->mTextureHeight);
 
-    if (backdrop && mStrength >= 1.0f && mBackdrop.mReady) {
+    // The shorter way draws its frame unblended over its own passes, so it takes an opaque blur,
+    // and a third target for the long way's pictures there.
+    VX::RenderTarget* frame =
+        backdrop && mStrength >= 1.0f && mBackdrop.mReady && opaque ? acquireHalfScreenTarget(false) : nullptr;
+    if (frame) {
         // At full strength each of the four passes reads whole texels: the wide and the fine pass
         // of a direction make one kernel, read in pairs of texels by the filter.
-        const float horizontal[4] = {1.0f / width, 0.0f, 0.0f, 0.0f};
-        const float vertical[4] = {0.0f, 1.0f / height, 0.0f, 0.0f};
-        const float pairsAcross[8] = {kBackdropFarStep / width, 0.0f, 0.0f, 0.0f,
-                                      kBackdropNearStep / width, 0.0f, 0.0f, 0.0f};
-        const float pairsDown[8] = {0.0f, kBackdropFarStep / height, 0.0f, 0.0f,
-                                    0.0f, kBackdropNearStep / height, 0.0f, 0.0f};
-        drawPass(mBackdrop, source, temporary, horizontal, kBackdropPairRegister, pairsAcross, 2, opaque, true);
-        drawPass(mBackdrop, temporary, destination, vertical, kBackdropPairRegister, pairsDown, 2, opaque, true);
+        drawMergedPass(source, temporary, true);
+        drawMergedPass(temporary, destination, false);
+        // The frame the long way: through `frame`, the merged passes' picture (no longer needed)
+        // and `frame` again into the destination.
+        VX::RenderTarget* const chain[] = {source, frame, temporary, frame, destination};
+        const float strength[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        for (std::size_t i = 0; i < std::size(kPasses); ++i) {
+            const Pass& pass = kPasses[i];
+            const float offset[4] = {pass.horizontal ? 2.0f / width / pass.divisor : 0.0f,
+                                     pass.horizontal ? 0.0f : 2.0f / height / pass.divisor, 0.0f, 0.0f};
+            drawPass(mProgram, chain[i], chain[i + 1], offset, kStrengthRegister, strength, 1, true, false,
+                     kFrameDepths[i]);
+        }
+        frame->mInUse = false;
     } else {
         const float strength[4] = {mStrength, mStrength, mStrength, mStrength};
         for (std::size_t i = 0; i < std::size(kPasses); ++i) {
@@ -118,9 +175,24 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
     return opaque;
 }
 
+void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, bool horizontal)
+{
+    const float texels = static_cast<float>(horizontal ? from->mTextureWidth : from->mTextureHeight);
+    const auto along = [&](float step, float* out) {
+        out[0] = horizontal ? step / texels : 0.0f;
+        out[1] = horizontal ? 0.0f : step / texels;
+        out[2] = out[3] = 0.0f;
+    };
+    float one[4], pairs[8];
+    along(1.0f, one);
+    along(kBackdropFarStep, pairs);
+    along(kBackdropNearStep, pairs + 4);
+    drawPass(mBackdrop, from, into, one, kBackdropPairRegister, pairs, 2, true, true);
+}
+
 void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* from, VX::RenderTarget* into,
                                   const float* offset, int pixelRegister, const float* pixelConstants,
-                                  std::uint32_t count, bool opaque, bool filtered)
+                                  std::uint32_t count, bool opaque, bool filtered, int frame)
 {
     auto* render = VX::RenderSystem::getSingleton();
     VX::gfx::Device* device = render->getDevice();
@@ -145,11 +217,13 @@ void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* 
     const bool unblended = render->mFrameShortcuts && (!hasAlpha(from) || opaque);
     // The pass replaces the target's last content rather than blending over it. Unblended, with
     // every channel written, it covers each pixel of the target anyway: a clear would only be
-    // overwritten.
-    if (!unblended || !writesEveryChannel(device))
+    // overwritten. Drawing only a frame, it keeps the rest.
+    if (frame == 0 && (!unblended || !writesEveryChannel(device)))
         device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
     render->setShaderProgram(&program);
-    if (unblended)
+    if (frame > 0)
+        drawFrameUnblended(from, frame);
+    else if (unblended)
         drawTargetUnblended(from);
     else
         drawTargetFullScreen(from);
