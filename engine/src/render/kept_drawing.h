@@ -10,14 +10,11 @@
 // render system, a shader program set, shortcuts off, a render texture in the drawing) it just draws.
 // Ownership: owns the picture's render texture and sprite, given back to their managers.
 // Threads: main thread, inside a frame.
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
+
+#include "render/kept_picture.h"
 
 namespace VX {
-
-class RenderTarget;
 
 class KeptDrawing {
 public:
@@ -34,14 +31,8 @@ public:
     bool copiedLast() const { return mCopied; }
 
 private:
-    std::unique_ptr<RenderTarget> mPicture;
-    bool mPictureMade = false;
-    bool mKept = false;
+    KeptPicture mPicture;
     bool mCopied = false;
-    // The picture's texture at the copy: a device reset recreates it empty under a new version.
-    uint64_t mPictureVersion = 0;
-    std::vector<uint8_t> mKeptKey;
-    std::vector<uint8_t> mLastKey;
 };
 
 } // namespace VX

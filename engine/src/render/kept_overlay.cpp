@@ -11,30 +11,19 @@ namespace VX {
 
 KeptOverlay::KeptOverlay() = default;
 
-KeptOverlay::~KeptOverlay() { release(); }
+KeptOverlay::~KeptOverlay() = default;
 
 void KeptOverlay::release()
 {
-    if (mPicture) {
-        if (auto* textures = TextureManager::getSingletonPtr(); textures && mPicture->mTexture)
-            textures->destroyTexture(mPicture->mTexture);
-        renderSprites::destroy(mPicture->mSprite);
-        mPicture.reset();
-    }
-    mPictureMade = false;
-    mKept = false;
+    mPicture.release();
     mLaid = false;
-    mKeptKey.clear();
-    mLastKey.clear();
 }
 
 bool KeptOverlay::capture(const std::function<void()>& drawing, uint32_t width, uint32_t height)
 {
     RenderSystem* render = RenderSystem::getSingleton();
-    if (!mPicture) mPicture = std::make_unique<RenderTarget>();
-    if (!mPictureMade || mPicture->mTextureWidth != width || mPicture->mTextureHeight != height)
-        mPictureMade = render->createRenderTarget(mPicture.get(), TF_A8R8G8B8, width, height, false) == 0;
-    if (!mPictureMade || render->setRenderTarget(mPicture.get()) != 0) {
+    RenderTarget* target = mPicture.target(TF_A8R8G8B8, width, height);
+    if (!target || render->setRenderTarget(target) != 0) {
         render->restoreMainRenderTarget();
         return false;
     }
@@ -48,7 +37,6 @@ bool KeptOverlay::capture(const std::function<void()>& drawing, uint32_t width, 
     drawing();
     render->flush();
     device->setRenderState(gfx::RenderState::AlphaBlendEnable, blend);
-    mPictureVersion = mPicture->mTexture ? mPicture->mTexture->getContentVersion() : 0;
     return render->restoreMainRenderTarget() == 0;
 }
 
@@ -57,8 +45,7 @@ void KeptOverlay::draw(const std::function<void()>& drawing)
     mLaid = false;
     RenderSystem* render = RenderSystem::getSingletonPtr();
     if (!render || !render->canLayPicture()) {
-        mKept = false;
-        mLastKey.clear();
+        mPicture.forget();
         drawing();
         return;
     }
@@ -69,31 +56,23 @@ void KeptOverlay::draw(const std::function<void()>& drawing)
     drawing();
     render->setDrawingKey(nullptr, nullptr);
     if (!stable || summary.quads != 1 || !summary.plainAlphaQuads) {
-        mKept = false;
-        mLastKey.clear();
+        mPicture.forget();
         drawing();
         return;
     }
-    const bool pictureIntact =
-        mPicture && mPicture->mTexture && mPicture->mTexture->getContentVersion() == mPictureVersion;
-    if (!(mKept && pictureIntact && key == mKeptKey)) {
-        // Kept only once the drawing held for two frames: no capture for every frame of a change.
-        const bool held = key == mLastKey;
-        mLastKey = std::move(key);
-        mKept = false;
+    if (!mPicture.standsFor(key)) {
         uint32_t width = 0, height = 0;
-        if (!held || !render->getTargetSize(width, height)) {
+        if (!mPicture.held(std::move(key)) || !render->getTargetSize(width, height)) {
             drawing();
             return;
         }
-        mKept = capture(drawing, width, height);
-        mKeptKey = mLastKey;
-        if (!mKept) {
+        mPicture.taken(capture(drawing, width, height));
+        if (!mPicture.kept()) {
             drawing();
             return;
         }
     }
-    renderSprites::draw(mPicture->mSprite, Vector2<float>(0.0f, 0.0f));
+    renderSprites::draw(mPicture.picture()->mSprite, Vector2<float>(0.0f, 0.0f));
     mLaid = true;
 }
 

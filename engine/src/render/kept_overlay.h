@@ -15,12 +15,10 @@
 // Threads: main thread, inside a frame.
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
+
+#include "render/kept_picture.h"
 
 namespace VX {
-
-class RenderTarget;
 
 class KeptOverlay {
 public:
@@ -40,14 +38,8 @@ private:
     // Draws the drawing into the picture, unblended over a transparent clear; false on failure.
     bool capture(const std::function<void()>& drawing, uint32_t width, uint32_t height);
 
-    std::unique_ptr<RenderTarget> mPicture;
-    bool mPictureMade = false;
-    bool mKept = false;
+    KeptPicture mPicture;
     bool mLaid = false;
-    // The picture's texture at the capture: a device reset recreates it empty under a new version.
-    uint64_t mPictureVersion = 0;
-    std::vector<uint8_t> mKeptKey;
-    std::vector<uint8_t> mLastKey;
 };
 
 } // namespace VX
