@@ -38,8 +38,6 @@ constexpr Pass kPasses[] = {{true, true, 1.0f}, {false, false, 1.0f}, {true, tru
 // same parts of the full-screen quad would; the sprite's source rectangle comes back as it was.
 void drawFrameUnblended(VX::RenderTarget* target, int texels)
 {
-    auto* render = VX::RenderSystem::getSingleton();
-    VX::gfx::Device* device = render->getDevice();
     VX::Sprite* sprite = target->mSprite;
     const VX::Rect whole = sprite->getSrcRect();
     const VX::Vector2<float> screen = virtualScreenSize();
@@ -50,27 +48,20 @@ void drawFrameUnblended(VX::RenderTarget* target, int texels)
                               {1.0f - across, 0.0f, 1.0f, 1.0f},
                               {0.0f, 0.0f, 1.0f, down},
                               {0.0f, 1.0f - down, 1.0f, 1.0f}};
-    render->flush();
-    std::uint32_t blend = 1, test = 1;
-    device->getRenderState(VX::gfx::RenderState::AlphaBlendEnable, &blend);
-    device->getRenderState(VX::gfx::RenderState::AlphaTestEnable, &test);
-    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, 0);
-    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, 0);
     const float w = whole.right - whole.left;
     const float h = whole.bottom - whole.top;
-    for (const VX::Rect& side : sides) {
-        sprite->setSrcRect(0, VX::Rect(whole.left + w * side.left, whole.top + h * side.top, whole.left + w * side.right,
-                                       whole.top + h * side.bottom));
-        sprite->setScaleXY(1.0f, 1.0f);
-        sprite->setPositionXY(screen.x * side.left, screen.y * side.top);
-        sprite->setSize(VX::Vector2<float>(screen.x * (side.right - side.left), screen.y * (side.bottom - side.top)));
-        sprite->updateVertices();
-        sprite->draw();
-    }
-    render->flush();
+    drawUnblended([&] {
+        for (const VX::Rect& side : sides) {
+            sprite->setSrcRect(0, VX::Rect(whole.left + w * side.left, whole.top + h * side.top,
+                                           whole.left + w * side.right, whole.top + h * side.bottom));
+            sprite->setScaleXY(1.0f, 1.0f);
+            sprite->setPositionXY(screen.x * side.left, screen.y * side.top);
+            sprite->setSize(VX::Vector2<float>(screen.x * (side.right - side.left), screen.y * (side.bottom - side.top)));
+            sprite->updateVertices();
+            sprite->draw();
+        }
+    });
     sprite->setSrcRect(0, whole);
-    device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, blend);
-    device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, test);
 }
 
 bool hasAlpha(const VX::RenderTarget* target)

@@ -23,7 +23,7 @@ void drawTargetFullScreen(VX::RenderTarget* target)
     sprite->draw();
 }
 
-void drawTargetUnblended(VX::RenderTarget* target)
+void drawUnblended(const std::function<void()>& draw)
 {
     auto* render = VX::RenderSystem::getSingleton();
     VX::gfx::Device* device = render->getDevice();
@@ -33,11 +33,16 @@ void drawTargetUnblended(VX::RenderTarget* target)
     device->getRenderState(VX::gfx::RenderState::AlphaTestEnable, &test);
     device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, 0);
     device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, 0);
-    render->mUnblendedDrawCalls += 1;
-    drawTargetFullScreen(target);
+    draw();
     render->flush();
     device->setRenderState(VX::gfx::RenderState::AlphaBlendEnable, blend);
     device->setRenderState(VX::gfx::RenderState::AlphaTestEnable, test);
+}
+
+void drawTargetUnblended(VX::RenderTarget* target)
+{
+    VX::RenderSystem::getSingleton()->mUnblendedDrawCalls += 1;
+    drawUnblended([target] { drawTargetFullScreen(target); });
 }
 
 void GamePostProcessingRenderer::loadShaders()

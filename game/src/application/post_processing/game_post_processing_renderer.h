@@ -11,6 +11,7 @@
 #include "render/shader_program.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace VX {
 class RenderTarget;
@@ -63,3 +64,5 @@ void drawTargetFullScreen(VX::RenderTarget* target);
 // The same without blending or alpha test, flushed and counted as an unblended draw; both states
 // come back as they were. For a target whose alpha is one everywhere: the same pixels, cheaper.
 void drawTargetUnblended(VX::RenderTarget* target);
+// Runs `draw` with blending and the alpha test off, flushed before and after, and puts both back.
+void drawUnblended(const std::function<void()>& draw);
