@@ -12,6 +12,7 @@
 #include "ui/ui_sprite.h"
 
 #include "../ui/ui_fixture.h"
+#include "stub_window_host.h"
 #include "xvfb_server.h"
 
 #include <SDL.h>
@@ -32,37 +33,18 @@ constexpr int kWindowW = 1024, kWindowH = 768;
 
 // The application as the program's window code drives it: each run of the message loop hands the
 // window's events over and ends after one tick.
-struct OneFrameHost : WindowHost
+struct OneFrameHost : StubWindowHost
 {
-    bool isRunning() const override { return true; }
-    void setRunning(bool) override {}
-    bool isActive() const override { return true; }
+    OneFrameHost() : StubWindowHost(kWindowW, kWindowH, "drag") { running = true; }
     bool isQuitRequested() const override { return ticked; }
-    void onActivate() override {}
-    void onDeactivate() override {}
     void tick() override
     {
         onTick();
         ticked = true;
     }
-    void renderFrame() override {}
-    void paint() override {}
-    void resetDevice() override {}
-    void quitApplication() override {}
-    void storeFullscreenSetting(bool) override {}
-    WindowInfo& getWindowInfo() override { return info; }
-    const std::string& getTitle() const override { return title; }
-    void getWindowConfig(IntPair& renderSize, std::int32_t& fitType, float& minimalAspect) override
-    {
-        renderSize = {kWindowW, kWindowH};
-        fitType = 0;
-        minimalAspect = 1.33f;
-    }
 
     std::function<void()> onTick;
     bool ticked = false;
-    WindowInfo info;
-    std::string title = "drag";
 };
 
 class PointerDragWindow : public UIInputFixture

@@ -6,6 +6,7 @@
 #include "platform/native_window.h"
 #include "platform/sdl_window_handle.h"
 
+#include "stub_window_host.h"
 #include "xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -25,33 +26,9 @@ namespace {
 constexpr int kColourWindowW = 320, kColourWindowH = 240;
 
 // The application before its device: it only gives the window its size and colour.
-struct ColourHost : WindowHost
+struct ColourHost : StubWindowHost
 {
-    bool isRunning() const override { return false; }
-    void setRunning(bool) override {}
-    bool isActive() const override { return true; }
-    bool isQuitRequested() const override { return true; }
-    void onActivate() override {}
-    void onDeactivate() override {}
-    void tick() override {}
-    void renderFrame() override {}
-    void paint() override {}
-    void resetDevice() override {}
-    void quitApplication() override {}
-    void storeFullscreenSetting(bool) override {}
-    WindowInfo& getWindowInfo() override { return info; }
-    const std::string& getTitle() const override { return title; }
-    std::uint32_t startColour() const override { return colour; }
-    void getWindowConfig(IntPair& renderSize, std::int32_t& fitType, float& minimalAspect) override
-    {
-        renderSize = {kColourWindowW, kColourWindowH};
-        fitType = 0;
-        minimalAspect = 1.33f;
-    }
-
-    WindowInfo info;
-    std::string title = "colour";
-    std::uint32_t colour = 0;
+    ColourHost() : StubWindowHost(kColourWindowW, kColourWindowH, "colour") { colour = 0; }
 };
 
 class StartColourWindow : public ::testing::TestWithParam<std::uint32_t>
