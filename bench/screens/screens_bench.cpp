@@ -1,11 +1,13 @@
 // Whole frames of the game's screens as a player sees them, at 1280 x 960: the main menu, the menu
-// under its first-start name window (blurred behind it), a level of each mode in play and
-// mid-cascade, the quest's book turning a page, and the relax mode with its tree grown. The game
-// runs as the program does (its state manager, windows, blur and post-processing, the built content),
-// each frame stepping 1/60 s whatever it took; vertical sync off. A frame is timed from its update
-// to the end of its rasterisation (glFinish, as a present to a window waits for it). Time is the wall
-// time, CPU the main thread's (the rasteriser's threads are not in it); the counter process_ms is the
-// whole process's processor time per frame, every thread's, which a loaded machine changes little.
+// under its first-start name window (blurred behind it), the quest's book under its question whether
+// to continue a level (blurred too), a level of each mode in play and mid-cascade, the book turning a
+// page, and the relax mode with its tree grown. The game runs as the program does (its state
+// manager, windows, blur and post-processing, the built content), each frame stepping 1/60 s
+// whatever it took; vertical sync off. A frame is timed from its update to the end of its
+// rasterisation (glFinish, as a present to a window waits for it). Time is the wall time, CPU the
+// main thread's (the rasteriser's threads are not in it); the counter process_ms is the whole
+// process's processor time per frame, every thread's, which a loaded machine changes little;
+// slowest_ms the slowest frame's wall time.
 //
 // The runs repeat in two processes, one with the rasteriser on two threads (LP_NUM_THREADS=2) and one
 // at its default; the label says which. --single runs once with the environment as given (profiling).
@@ -29,6 +31,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,15 +67,22 @@ private:
 
 Screens* gScreens = nullptr;
 
-// Every frame timed.
+// Every frame timed; the slowest one too: a frame over the budget shows as a stutter however quick
+// the others are.
 void timeFrames(benchmark::State& state)
 {
     ProcessTime process;
     process.start();
-    for (auto _ : state)
+    double slowest = 0.0;
+    for (auto _ : state) {
+        const auto begun = std::chrono::steady_clock::now();
         gScreens->frame();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begun;
+        slowest = std::max(slowest, took.count());
+    }
     process.stop();
     process.report(state);
+    state.counters["slowest_ms"] = slowest;
     state.SetLabel(gLabel);
 }
 
@@ -87,6 +98,20 @@ void MainMenuUnderWindow(benchmark::State& state)
     if (!gScreens->menu(true))
         return state.SkipWithError("the menu did not open");
     timeFrames(state);
+}
+
+// The quest's book under its question whether to continue a level left unfinished (blurred
+// behind it).
+void BookUnderQuestion(benchmark::State& state)
+{
+    gScreens->quest(true);
+    BookMenu* book = gScreens->book();
+    if (!book || !book->mConfirmWindow)
+        return state.SkipWithError("the book did not open");
+    book->mConfirmWindow->show();
+    gScreens->warmUp();
+    timeFrames(state);
+    book->mConfirmWindow->hide();
 }
 
 // A level in play: the field at rest, its interface and background running.
@@ -164,6 +189,7 @@ void BookPageTurn(benchmark::State& state)
 constexpr int kFrames = 120;
 BENCHMARK(MainMenu)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 BENCHMARK(MainMenuUnderWindow)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+BENCHMARK(BookUnderQuestion)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 BENCHMARK(QuestInPlay)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 BENCHMARK(QuestCascade)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 BENCHMARK(PuzzleInPlay)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
