@@ -27,22 +27,29 @@ constexpr float kBackdropNearStep = 1.91666667f;
 constexpr int kBackdropPairRegister = 2;
 // A frame along the picture's edges is drawn again the long way, all four passes: there the
 // four passes' fine passes clamp at the wide passes' picture, not at the source, and each pass's
-// cross filter differs from the merged ones'. The frame each pass draws, in texels: deep enough
-// for what the next one reads (a wide pass reaches 6 texels along, a fine one 3, either 1 across).
-constexpr int kFrameDepths[] = {16, 10, 8, 4};
+// cross filter differs from the merged ones'. Each pass draws the frame its next pass reads (a wide
+// pass reaches 6 texels along, a fine one 3, either one across), so the rows along the top and
+// the bottom and the columns along the sides are deep by different amounts, in texels: the last
+// pass 4 all round.
+struct FrameDepth
+{
+    int ends;  // rows along the top and the bottom
+    int sides; // columns along the left and the right
+};
+constexpr FrameDepth kFrameDepths[] = {{8 + 6, 8 + 1}, {7 + 1, 5 + 3}, {4 + 3, 4 + 1}, {4, 4}};
 
 // Wide horizontal and vertical passes, then fine ones with half the offsets.
 constexpr Pass kPasses[] = {{true, true, 1.0f}, {false, false, 1.0f}, {true, true, 2.0f}, {false, false, 2.0f}};
 
-// Draws `target` over a frame `texels` deep along the virtual screen's edges, unblended, as the
-// same parts of the full-screen quad would; the sprite's source rectangle comes back as it was.
-void drawFrameUnblended(VX::RenderTarget* target, int texels)
+// Draws `target` over a frame along the virtual screen's edges (`depth` in texels), unblended, as
+// the same parts of the full-screen quad would; the sprite's source rectangle comes back as it was.
+void drawFrameUnblended(VX::RenderTarget* target, const FrameDepth& depth)
 {
     VX::Sprite* sprite = target->mSprite;
     const VX::Rect whole = sprite->getSrcRect();
     const VX::Vector2<float> screen = virtualScreenSize();
-    const float across = std::min(0.5f, static_cast<float>(texels) / static_cast<float>(target->mTextureWidth));
-    const float down = std::min(0.5f, static_cast<float>(texels) / static_cast<float>(target->mTextureHeight));
+    const float across = std::min(0.5f, static_cast<float>(depth.sides) / static_cast<float>(target->mTextureWidth));
+    const float down = std::min(0.5f, static_cast<float>(depth.ends) / static_cast<float>(target->mTextureHeight));
     // Left, right, top and bottom, as fractions of the whole.
     const VX::Rect sides[] = {{0.0f, 0.0f, across, 1.0f},
                               {1.0f - across, 0.0f, 1.0f, 1.0f},
@@ -143,7 +150,7 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
             const float offset[4] = {pass.horizontal ? 2.0f / width / pass.divisor : 0.0f,
                                      pass.horizontal ? 0.0f : 2.0f / height / pass.divisor, 0.0f, 0.0f};
             drawPass(mProgram, chain[i], chain[i + 1], offset, kStrengthRegister, strength, 1, true, false,
-                     kFrameDepths[i]);
+                     kFrameDepths[i].ends, kFrameDepths[i].sides);
         }
         frame->mInUse = false;
     } else {
@@ -183,7 +190,8 @@ void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget
 
 void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* from, VX::RenderTarget* into,
                                   const float* offset, int pixelRegister, const float* pixelConstants,
-                                  std::uint32_t count, bool opaque, bool filtered, int frame)
+                                  std::uint32_t count, bool opaque, bool filtered, int frameEnds,
+                                  int frameSides)
 {
     auto* render = VX::RenderSystem::getSingleton();
     VX::gfx::Device* device = render->getDevice();
@@ -209,11 +217,12 @@ void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* 
     // The pass replaces the target's last content rather than blending over it. Unblended, with
     // every channel written, it covers each pixel of the target anyway: a clear would only be
     // overwritten. Drawing only a frame, it keeps the rest.
-    if (frame == 0 && (!unblended || !writesEveryChannel(device)))
+    const bool frame = frameEnds > 0 || frameSides > 0;
+    if (!frame && (!unblended || !writesEveryChannel(device)))
         device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
     render->setShaderProgram(&program);
-    if (frame > 0)
-        drawFrameUnblended(from, frame);
+    if (frame)
+        drawFrameUnblended(from, {frameEnds, frameSides});
     else if (unblended)
         drawTargetUnblended(from);
     else
