@@ -8,6 +8,7 @@
 #include "render/texture.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -41,9 +42,10 @@ constexpr FrameDepth kFrameDepths[] = {{8 + 6, 8 + 1}, {7 + 1, 5 + 3}, {4 + 3, 4
 // Wide horizontal and vertical passes, then fine ones with half the offsets.
 constexpr Pass kPasses[] = {{true, true, 1.0f}, {false, false, 1.0f}, {true, true, 2.0f}, {false, false, 2.0f}};
 
-// Draws `target` over a frame along the virtual screen's edges (`depth` in texels), unblended, as
-// the same parts of the full-screen quad would; the sprite's source rectangle comes back as it was.
-void drawFrameUnblended(VX::RenderTarget* target, const FrameDepth& depth)
+// Draws `target` over a frame along the virtual screen's edges (`depth` in texels), or with
+// `inside` over what the frame encloses, unblended, as the same parts of the full-screen quad
+// would; the sprite's source rectangle comes back as it was.
+void drawFrameUnblended(VX::RenderTarget* target, const FrameDepth& depth, bool inside)
 {
     VX::Sprite* sprite = target->mSprite;
     const VX::Rect whole = sprite->getSrcRect();
@@ -51,10 +53,12 @@ void drawFrameUnblended(VX::RenderTarget* target, const FrameDepth& depth)
     const float across = std::min(0.5f, static_cast<float>(depth.sides) / static_cast<float>(target->mTextureWidth));
     const float down = std::min(0.5f, static_cast<float>(depth.ends) / static_cast<float>(target->mTextureHeight));
     // Left, right, top and bottom, as fractions of the whole.
-    const VX::Rect sides[] = {{0.0f, 0.0f, across, 1.0f},
+    const VX::Rect frame[] = {{0.0f, 0.0f, across, 1.0f},
                               {1.0f - across, 0.0f, 1.0f, 1.0f},
                               {0.0f, 0.0f, 1.0f, down},
                               {0.0f, 1.0f - down, 1.0f, 1.0f}};
+    const VX::Rect within[] = {{across, down, 1.0f - across, 1.0f - down}};
+    const std::span<const VX::Rect> sides = inside ? std::span<const VX::Rect>(within) : frame;
     const float w = whole.right - whole.left;
     const float h = whole.bottom - whole.top;
     drawUnblended([&] {
@@ -140,7 +144,8 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
         // At full strength each of the four passes reads whole texels: the wide and the fine pass
         // of a direction make one kernel, read in pairs of texels by the filter.
         drawMergedPass(source, temporary, true);
-        drawMergedPass(temporary, destination, false);
+        // Its outer rows and columns the last pass of the frame draws again: left out here.
+        drawMergedPass(temporary, destination, false, std::size(kFrameDepths) - 1);
         // The frame the long way: through `frame`, the merged passes' picture (no longer needed)
         // and `frame` again into the destination.
         VX::RenderTarget* const chain[] = {source, frame, temporary, frame, destination};
@@ -173,7 +178,8 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
     return opaque;
 }
 
-void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, bool horizontal)
+void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, bool horizontal,
+                                        std::size_t insideFrameOf)
 {
     const float texels = static_cast<float>(horizontal ? from->mTextureWidth : from->mTextureHeight);
     const auto along = [&](float step, float* out) {
@@ -185,13 +191,19 @@ void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget
     along(1.0f, one);
     along(kBackdropFarStep, pairs);
     along(kBackdropNearStep, pairs + 4);
-    drawPass(mBackdrop, from, into, one, kBackdropPairRegister, pairs, 2, true, true);
+    if (insideFrameOf < std::size(kFrameDepths)) {
+        const FrameDepth& frame = kFrameDepths[insideFrameOf];
+        drawPass(mBackdrop, from, into, one, kBackdropPairRegister, pairs, 2, true, true, frame.ends, frame.sides,
+                 true);
+    } else {
+        drawPass(mBackdrop, from, into, one, kBackdropPairRegister, pairs, 2, true, true);
+    }
 }
 
 void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* from, VX::RenderTarget* into,
                                   const float* offset, int pixelRegister, const float* pixelConstants,
                                   std::uint32_t count, bool opaque, bool filtered, int frameEnds,
-                                  int frameSides)
+                                  int frameSides, bool inside)
 {
     auto* render = VX::RenderSystem::getSingleton();
     VX::gfx::Device* device = render->getDevice();
@@ -222,7 +234,7 @@ void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* 
         device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
     render->setShaderProgram(&program);
     if (frame)
-        drawFrameUnblended(from, {frameEnds, frameSides});
+        drawFrameUnblended(from, {frameEnds, frameSides}, inside);
     else if (unblended)
         drawTargetUnblended(from);
     else
