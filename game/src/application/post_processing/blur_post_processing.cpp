@@ -8,6 +8,7 @@
 #include "render/texture.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -27,27 +28,37 @@ constexpr float kBackdropNearStep = 1.91666667f;
 constexpr int kBackdropPairRegister = 2;
 // A frame along the picture's edges is drawn again the long way, all four passes: there the
 // four passes' fine passes clamp at the wide passes' picture, not at the source, and each pass's
-// cross filter differs from the merged ones'. The frame each pass draws, in texels: deep enough
-// for what the next one reads (a wide pass reaches 6 texels along, a fine one 3, either 1 across).
-constexpr int kFrameDepths[] = {16, 10, 8, 4};
+// cross filter differs from the merged ones'. Each pass draws the frame its next pass reads (a wide
+// pass reaches 6 texels along, a fine one 3, either one across), so the rows along the top and
+// the bottom and the columns along the sides are deep by different amounts, in texels: the last
+// pass 4 all round.
+struct FrameDepth
+{
+    int ends;  // rows along the top and the bottom
+    int sides; // columns along the left and the right
+};
+constexpr FrameDepth kFrameDepths[] = {{8 + 6, 8 + 1}, {7 + 1, 5 + 3}, {4 + 3, 4 + 1}, {4, 4}};
 
 // Wide horizontal and vertical passes, then fine ones with half the offsets.
 constexpr Pass kPasses[] = {{true, true, 1.0f}, {false, false, 1.0f}, {true, true, 2.0f}, {false, false, 2.0f}};
 
-// Draws `target` over a frame `texels` deep along the virtual screen's edges, unblended, as the
-// same parts of the full-screen quad would; the sprite's source rectangle comes back as it was.
-void drawFrameUnblended(VX::RenderTarget* target, int texels)
+// Draws `target` over a frame along the virtual screen's edges (`depth` in texels), or with
+// `inside` over what the frame encloses, unblended, as the same parts of the full-screen quad
+// would; the sprite's source rectangle comes back as it was.
+void drawFrameUnblended(VX::RenderTarget* target, const FrameDepth& depth, bool inside)
 {
     VX::Sprite* sprite = target->mSprite;
     const VX::Rect whole = sprite->getSrcRect();
     const VX::Vector2<float> screen = virtualScreenSize();
-    const float across = std::min(0.5f, static_cast<float>(texels) / static_cast<float>(target->mTextureWidth));
-    const float down = std::min(0.5f, static_cast<float>(texels) / static_cast<float>(target->mTextureHeight));
+    const float across = std::min(0.5f, static_cast<float>(depth.sides) / static_cast<float>(target->mTextureWidth));
+    const float down = std::min(0.5f, static_cast<float>(depth.ends) / static_cast<float>(target->mTextureHeight));
     // Left, right, top and bottom, as fractions of the whole.
-    const VX::Rect sides[] = {{0.0f, 0.0f, across, 1.0f},
+    const VX::Rect frame[] = {{0.0f, 0.0f, across, 1.0f},
                               {1.0f - across, 0.0f, 1.0f, 1.0f},
                               {0.0f, 0.0f, 1.0f, down},
                               {0.0f, 1.0f - down, 1.0f, 1.0f}};
+    const VX::Rect within[] = {{across, down, 1.0f - across, 1.0f - down}};
+    const std::span<const VX::Rect> sides = inside ? std::span<const VX::Rect>(within) : frame;
     const float w = whole.right - whole.left;
     const float h = whole.bottom - whole.top;
     drawUnblended([&] {
@@ -133,7 +144,8 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
         // At full strength each of the four passes reads whole texels: the wide and the fine pass
         // of a direction make one kernel, read in pairs of texels by the filter.
         drawMergedPass(source, temporary, true);
-        drawMergedPass(temporary, destination, false);
+        // Its outer rows and columns the last pass of the frame draws again: left out here.
+        drawMergedPass(temporary, destination, false, std::size(kFrameDepths) - 1);
         // The frame the long way: through `frame`, the merged passes' picture (no longer needed)
         // and `frame` again into the destination.
         VX::RenderTarget* const chain[] = {source, frame, temporary, frame, destination};
@@ -143,7 +155,7 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
             const float offset[4] = {pass.horizontal ? 2.0f / width / pass.divisor : 0.0f,
                                      pass.horizontal ? 0.0f : 2.0f / height / pass.divisor, 0.0f, 0.0f};
             drawPass(mProgram, chain[i], chain[i + 1], offset, kStrengthRegister, strength, 1, true, false,
-                     kFrameDepths[i]);
+                     kFrameDepths[i].ends, kFrameDepths[i].sides);
         }
         frame->mInUse = false;
     } else {
@@ -166,7 +178,8 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
     return opaque;
 }
 
-void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, bool horizontal)
+void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, bool horizontal,
+                                        std::size_t insideFrameOf)
 {
     const float texels = static_cast<float>(horizontal ? from->mTextureWidth : from->mTextureHeight);
     const auto along = [&](float step, float* out) {
@@ -178,12 +191,19 @@ void BlurPostProcessing::drawMergedPass(VX::RenderTarget* from, VX::RenderTarget
     along(1.0f, one);
     along(kBackdropFarStep, pairs);
     along(kBackdropNearStep, pairs + 4);
-    drawPass(mBackdrop, from, into, one, kBackdropPairRegister, pairs, 2, true, true);
+    if (insideFrameOf < std::size(kFrameDepths)) {
+        const FrameDepth& frame = kFrameDepths[insideFrameOf];
+        drawPass(mBackdrop, from, into, one, kBackdropPairRegister, pairs, 2, true, true, frame.ends, frame.sides,
+                 true);
+    } else {
+        drawPass(mBackdrop, from, into, one, kBackdropPairRegister, pairs, 2, true, true);
+    }
 }
 
 void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* from, VX::RenderTarget* into,
                                   const float* offset, int pixelRegister, const float* pixelConstants,
-                                  std::uint32_t count, bool opaque, bool filtered, int frame)
+                                  std::uint32_t count, bool opaque, bool filtered, int frameEnds,
+                                  int frameSides, bool inside)
 {
     auto* render = VX::RenderSystem::getSingleton();
     VX::gfx::Device* device = render->getDevice();
@@ -209,11 +229,12 @@ void BlurPostProcessing::drawPass(VX::ShaderProgram& program, VX::RenderTarget* 
     // The pass replaces the target's last content rather than blending over it. Unblended, with
     // every channel written, it covers each pixel of the target anyway: a clear would only be
     // overwritten. Drawing only a frame, it keeps the rest.
-    if (frame == 0 && (!unblended || !writesEveryChannel(device)))
+    const bool frame = frameEnds > 0 || frameSides > 0;
+    if (!frame && (!unblended || !writesEveryChannel(device)))
         device->clear(VX::gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
     render->setShaderProgram(&program);
-    if (frame > 0)
-        drawFrameUnblended(from, frame);
+    if (frame)
+        drawFrameUnblended(from, {frameEnds, frameSides}, inside);
     else if (unblended)
         drawTargetUnblended(from);
     else

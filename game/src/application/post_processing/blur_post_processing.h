@@ -7,8 +7,9 @@
 // same 16-texel kernel in eight filtered fetches; two passes instead of four). It differs from the
 // four passes by rounding inside; a frame 4 texels deep along the edges, where the four passes'
 // fine passes clamp at the wide passes' picture rather than at the source, is drawn the long way
-// after them (each pass over a narrowing frame, 16 to 4 texels deep). Only for an opaque blur
-// (makesOpaque) with a third half-size target free; else the four passes.
+// after them (each pass over a narrowing frame, as deep as its next pass reads along and across);
+// the merged vertical pass leaves out that last frame. Only for an opaque blur (makesOpaque) with
+// a third half-size target free; else the four passes.
 //
 // Shader contract: vertex constants c0-c3 the transposed view-projection, c4 the sample offset
 // (ox, oy, 0, 0) in texture units; pixel constant c1 the strength in every component; the source
@@ -19,6 +20,7 @@
 #include "application/post_processing/post_processing.h"
 #include "render/shader_program.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace VX {
@@ -55,13 +57,16 @@ public:
 private:
     // One full-screen pass of `program` from `from` into `into`: vertex constant c4 = `offset`,
     // `count` pixel constants from register `pixelRegister`; `filtered`: stages 1 to 5 filter.
-    // `frame` > 0: only a frame that many texels deep along the edges, drawn unblended over what
-    // `into` holds.
+    // A frame depth > 0: only a frame along the edges, `frameEnds` texels deep at the top and the
+    // bottom and `frameSides` at the left and the right, or with `inside` only what that frame
+    // encloses, drawn unblended over what `into` holds.
     void drawPass(VX::ShaderProgram& program, VX::RenderTarget* from, VX::RenderTarget* into, const float* offset,
                   int pixelRegister, const float* pixelConstants, std::uint32_t count, bool opaque, bool filtered,
-                  int frame = 0);
-    // The wide and the fine pass of one direction merged, full strength, opaque.
-    void drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, bool horizontal);
+                  int frameEnds = 0, int frameSides = 0, bool inside = false);
+    // The wide and the fine pass of one direction merged, full strength, opaque; only inside the
+    // frame that pass `insideFrameOf` of the long way draws, when one is given.
+    void drawMergedPass(VX::RenderTarget* from, VX::RenderTarget* into, bool horizontal,
+                        std::size_t insideFrameOf = static_cast<std::size_t>(-1));
 
     VX::ShaderProgram mProgram;
     VX::ShaderProgram mBackdrop;
