@@ -129,7 +129,7 @@ TEST_F(MainMenuTest, NoCommandOutlivesTheLoadYetThePagesTurnByTheirButtons)
     click(mMenu->getAuthorsWidget(), "authors_back");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
     EXPECT_FALSE(shown(mMenu->getAuthorsWidget()));
-    EXPECT_FALSE(shown(mMenu->getOptionsWindow()->getWidget())) << "opened from the title, not the options";
+    EXPECT_EQ(mMenu->getOptionsWindow(), nullptr) << "opened from the title, not the options";
 
     // Leaving asks first; No keeps the game, Yes asks the application to end.
     click(title, "menu_exit");
@@ -322,18 +322,18 @@ TEST_F(MainMenuTest, ModeButtonsStartOnlyAvailableModesAndAStartedVariantAsksFir
 
     openMenu();
     clickMode("button_unlimited_lines");
-    EXPECT_FALSE(shown(mMenu->getContinueQuestion())) << "a variant not started begins at once";
+    EXPECT_EQ(mMenu->getContinueQuestion(), nullptr) << "a variant not started begins at once";
     EXPECT_EQ(requested(), "UnlimitedGameMode");
 }
 
 TEST_F(MainMenuTest, TheOptionsFollowTheMenusFramesAndLeadToTheAuthorsPage)
 {
     openMenu();
+    EXPECT_EQ(mMenu->getOptionsWindow(), nullptr) << "built when first shown";
+    click(mMenu->getMainMenuWidget(), "menu_options");
     OptionsWindow* options = mMenu->getOptionsWindow();
     ASSERT_NE(options, nullptr);
     VX::UIWidget* window = options->getWidget();
-    EXPECT_FALSE(shown(window));
-    click(mMenu->getMainMenuWidget(), "menu_options");
     EXPECT_TRUE(shown(window));
 
     // The menu's frames drive the window: a moved bar is the profile's volume.

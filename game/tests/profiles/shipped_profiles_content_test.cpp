@@ -8,6 +8,7 @@
 #include "game/top_system/top_system.h"
 #include "core/vector2.h"
 #include "render/sprite.h"
+#include "render/sprite_manager.h"
 #include "support/scoped_user_folder.h"
 #include "support/shipped_media.h"
 
@@ -88,8 +89,12 @@ TEST_F(ShippedProfiles, EveryAchievementTheGameReportsIsConfigured)
             EXPECT_EQ(a->mSlotIndex, -1);
             continue;
         }
-        EXPECT_NE(a->mActiveImage, nullptr);
-        EXPECT_NE(a->mInactiveImage, nullptr);
+        // The badges are made where they are shown; each must be there to be made.
+        for (const BadgeImage* badge : {&a->mActiveImage, &a->mInactiveImage}) {
+            VX::Sprite* sprite = badge->createSprite();
+            EXPECT_NE(sprite, nullptr) << badge->script << " " << badge->table;
+            VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(sprite);
+        }
         EXPECT_TRUE(slots.insert(a->mSlotIndex).second) << "slot " << a->mSlotIndex << " taken twice";
         if (a->mType == Achievement::kLevelled || a->mType == Achievement::kLevelledPerLevel) {
             EXPECT_LT(a->mThresholds[0], a->mThresholds[1]);

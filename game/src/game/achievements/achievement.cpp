@@ -8,14 +8,11 @@
 
 #include <algorithm>
 
-Achievement::~Achievement()
+VX::Sprite* BadgeImage::createSprite() const
 {
-    if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr()) {
-        if (mActiveImage)
-            sprites->destroySprite(mActiveImage);
-        if (mInactiveImage)
-            sprites->destroySprite(mInactiveImage);
-    }
+    if (empty())
+        return nullptr;
+    return VX::SpriteManager<VX::Sprite>::getSingleton()->createSprite(script, table, "default");
 }
 
 namespace {
