@@ -184,7 +184,7 @@ TEST_F(MainMenuTest, APageTurnIgnoresPageCommandsUntilItEnds)
 TEST_F(MainMenuTest, TheMenuAdvancesTheMessageWindowOnceAFrame)
 {
     openMenu();
-    MessageWnd* message = mMenu->getMessageWnd();
+    MessageWnd* message = &mMenu->messageWnd();
     message->show("profile_broken");
     VX::UIWidget* window = message->getWidget();
     const float hidden = window->mTransparency;
@@ -391,7 +391,7 @@ TEST_F(MainMenuTest, ABrokenProfileIsReportedOnceListBeforeData)
     EXPECT_EQ(message(), VX::localizedText("profile_broken"));
     EXPECT_FALSE(mProperties->isProfileDataBroken());
     openMenu();
-    EXPECT_FALSE(shown(mMenu->getMessageWnd()->getWidget())) << "reported once";
+    EXPECT_EQ(mMenu->getMessageWnd(), nullptr) << "reported once: nothing to tell, no window built";
 }
 
 
@@ -416,7 +416,7 @@ TEST_F(MainMenuTest, PlayersBroughtBackAfterADamagedListAreToldOnce)
     EXPECT_FALSE(mProperties->isProfileListBroken()) << "one notice tells both";
     click(mMenu->getMessageWnd()->getWidget(), "message_ok");
     openMenu();
-    EXPECT_FALSE(shown(mMenu->getMessageWnd()->getWidget())) << "told once";
+    EXPECT_EQ(mMenu->getMessageWnd(), nullptr) << "told once: nothing to tell, no window built";
 }
 
 // The current player's unfinished quest level in every state its file can be found in: a sound or
@@ -463,13 +463,14 @@ TEST_F(MainMenuTest, ADamagedUnfinishedQuestLevelIsToldAndKeptBeforeTheQuestOpen
 
         openMenu();
         clickMode("button_campaign");
-        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
         if (!c.told) {
-            EXPECT_FALSE(shown(message));
+            EXPECT_EQ(mMenu->getMessageWnd(), nullptr) << "nothing told, no window built";
             EXPECT_EQ(requested(), "QuestGameMode");
             EXPECT_FALSE(mFolder.exists(file + ".damaged"));
             continue;
         }
+        ASSERT_NE(mMenu->getMessageWnd(), nullptr);
+        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
         ASSERT_TRUE(shown(message));
         auto* label = dynamic_cast<VX::UILabel*>(message->findChild("message"));
         ASSERT_NE(label, nullptr);
@@ -517,6 +518,7 @@ TEST_F(MainMenuTest, ADamagedModeGameIsToldAsThatModesGameStartingAnew)
         openMenu();
         click(mMenu->getMainMenuWidget(), "menu_play");
         clickMode(c.tile);
+        ASSERT_NE(mMenu->getMessageWnd(), nullptr);
         VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
         ASSERT_TRUE(shown(message));
         auto* label = dynamic_cast<VX::UILabel*>(message->findChild("message"));

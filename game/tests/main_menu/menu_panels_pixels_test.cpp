@@ -1,7 +1,9 @@
 // The panels the main menu builds when a player first opens them, drawn off screen: each is built
 // only then (its textures are not held before), and the frame that shows it first draws it whole,
 // as the next frame does, not without the textures that only reach the device at the frame's end.
+// The message window likewise, shown by a report the menu makes on the main thread.
 #include "game/main_menu/achiev_rating_stats_wnd.h"
+#include "game/main_menu/message_wnd.h"
 #include "game/main_menu/profiles_window.h"
 #include "game/windows/options_window.h"
 #include "render/texture_manager.h"
@@ -83,6 +85,31 @@ TEST_F(MenuPanelsPixels, APanelIsBuiltAtItsFirstOpeningAndItsFirstFrameIsWhole)
             drawn += (pixel & 0x00FFFFFFu) != 0;
         EXPECT_GT(drawn, std::size_t(kPanelsWidth) * kPanelsHeight / 20) << "the panel drew next to nothing";
     }
+}
+
+TEST_F(MenuPanelsPixels, TheMessageWindowIsBuiltAtItsFirstMessageAndItsFirstFrameIsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(openOffscreen(kPanelsWidth, kPanelsHeight));
+    mProperties->getSettings().mData.mUserCreated = 1;
+    openMenu();
+    uiFrames(20);
+    VX::test::drawFrame(*mRender, [&] { mMenu->render(); });
+    EXPECT_EQ(mMenu->getMessageWnd(), nullptr) << "built before a message";
+    EXPECT_FALSE(textureHeld("message_panel_image"));
+
+    mMenu->showMessage("profile_broken");
+    ASSERT_NE(mMenu->getMessageWnd(), nullptr);
+    VX::UIWidget* panel = mMenu->getMessageWnd()->getWidget();
+    EXPECT_TRUE(shown(panel));
+    for (int i = 0; i < 10; ++i)
+        panel->update(0.1f); // the menu moves it on, not the UI manager's pass
+    const std::vector<std::uint32_t> first = drawPanel(panel);
+    const std::vector<std::uint32_t> next = drawPanel(panel);
+    EXPECT_EQ(VX::test::differingPixels(first, next), 0u);
+    std::size_t drawn = 0;
+    for (std::uint32_t pixel : first)
+        drawn += (pixel & 0x00FFFFFFu) != 0;
+    EXPECT_GT(drawn, std::size_t(kPanelsWidth) * kPanelsHeight / 20) << "the window drew next to nothing";
 }
 
 } // namespace

@@ -243,6 +243,7 @@ TEST_F(UnlimitedMode, ADamagedSaveIsReportedAndTheVariantStartsAfresh)
     clickQueue();
     EXPECT_FALSE(mUnlimited->savedGameReadable);
     EXPECT_EQ(mMenu->getContinueQuestion(), nullptr) << "nothing to continue";
+    ASSERT_NE(mMenu->getMessageWnd(), nullptr);
     VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
     EXPECT_NE(message->getStateName(), "onHide");
     EXPECT_NE(mStates->getRequestedState(), mUnlimited);

@@ -196,9 +196,6 @@ void MainMenu::load()
         sounds->loadSoundResources("sound_resources_lua", "default");
     unregisterLuaFunctions();
 
-    // MessageWnd hides itself at once. The menu advances its animation, the UI manager's pass not.
-    mMessageWnd = std::make_unique<MessageWnd>();
-    VX::setUpdatedByOwner(mMessageWnd->getWidget(), true);
     onActivate();
     // Full levels at once: a theme start in onActivate may have begun a fade to silence.
     GameApplication::setMusicVolume(1.0f, 0.0f);
@@ -231,18 +228,20 @@ void MainMenu::onActivate()
     updateGameModeButtons();
     GameStateManager::getSingleton()->playMainTheme();
 
+    // On the load's thread: the message window's textures reach the device at the frame's end,
+    // before the menu is drawn.
     auto* properties = GameProperties::getSingletonPtr();
-    if (!mMessageWnd || !properties)
+    if (!properties)
         return;
     if (properties->getPlayersBroughtBack() > 0) {
-        mMessageWnd->show("profiles_list_rebuilt");
+        messageWnd().show("profiles_list_rebuilt");
         properties->clearPlayersBroughtBack();
         properties->clearProfileListBroken();
     } else if (properties->isProfileListBroken()) {
-        mMessageWnd->show("profiles_list_broken");
+        messageWnd().show("profiles_list_broken");
         properties->clearProfileListBroken();
     } else if (properties->isProfileDataBroken()) {
-        mMessageWnd->show("profile_broken");
+        messageWnd().show("profile_broken");
         properties->clearProfileDataBroken();
     }
 }
@@ -329,6 +328,23 @@ ProfilesWindow& MainMenu::profilesWindow()
     if (!mProfilesWindow)
         buildPanel([&] { mProfilesWindow = std::make_unique<ProfilesWindow>(this); });
     return *mProfilesWindow;
+}
+
+MessageWnd& MainMenu::messageWnd()
+{
+    if (!mMessageWnd) {
+        // It hides itself at once. The menu advances its animation, the UI manager's pass not.
+        mMessageWnd = std::make_unique<MessageWnd>();
+        VX::setUpdatedByOwner(mMessageWnd->getWidget(), true);
+    }
+    return *mMessageWnd;
+}
+
+void MainMenu::showMessage(const std::string& key, VX::IFunction* onHide)
+{
+    messageWnd();
+    uploadBuiltPanel();
+    mMessageWnd->show(key, onHide);
 }
 
 // A question or page of the menu's own: watched by the blur behind windows, hidden until shown.
@@ -521,8 +537,8 @@ void MainMenu::campaignBtnPressed()
     if (!isIdleOn(kModesPage))
         return;
     StartableMode* quest = startableMode("QuestGameMode");
-    if (quest && !quest->checkSavedGame(0) && mMessageWnd) {
-        mMessageWnd->show("quest_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startQuestMode));
+    if (quest && !quest->checkSavedGame(0)) {
+        showMessage("quest_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startQuestMode));
         return;
     }
     startQuestMode();
@@ -550,9 +566,9 @@ void MainMenu::relaxBtnPressed()
         const GameProperties* properties = GameProperties::getSingletonPtr();
         relax->setContinueSavedGame(record->hasSavedGame() && !(properties && properties->isProfileDataBroken()));
         if (record->hasSavedGame()) {
-            if (!relax->checkSavedGame(0) && mMessageWnd) {
+            if (!relax->checkSavedGame(0)) {
                 relax->setContinueSavedGame(false);
-                mMessageWnd->show("mode_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startRelaxMode));
+                showMessage("mode_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startRelaxMode));
                 return;
             }
         }
@@ -686,8 +702,8 @@ void MainMenu::unlimitedBtnPressed(int variant)
         return;
     StartableMode* unlimited = startableMode("UnlimitedGameMode");
     const bool valid = !unlimited || unlimited->checkSavedGame(variant - 1);
-    if (!valid && mMessageWnd)
-        mMessageWnd->show("mode_save_broken", new VX::Function<MainMenu>(this, &MainMenu::restartGameBtnPressed));
+    if (!valid)
+        showMessage("mode_save_broken", new VX::Function<MainMenu>(this, &MainMenu::restartGameBtnPressed));
     else if (data->*chosen.started && valid) {
         continueQuestion();
         uploadBuiltPanel();

@@ -12,10 +12,10 @@
 // "disappear", "fast_appear", "fast_disappear", the title page also "appear_from_authors"); a page
 // command does nothing while one of the markers it waits for plays (a missing one never plays).
 //
-// The options, profiles and achievements windows, the authors page and the two questions are built
-// when first shown, not with the menu (most visits never open them), and kept until the menu
-// unloads; their getters answer null until then. The first-start name window builds the profiles
-// window during the load.
+// The options, profiles, achievements and message windows, the authors page and the two questions
+// are built when first shown, not with the menu (most visits never open them), and kept until the
+// menu unloads; their getters answer null until then. The first-start name window builds the
+// profiles window, a report of a broken profile the message window, during the load.
 //
 // Every activation refreshes the mode buttons from the current profile (locked look, hint text,
 // gold frame of a finished mode) and reports a broken profile list or profile file once through
@@ -33,9 +33,9 @@ namespace AE {
 class ISceneNode;
 }
 namespace VX {
+class IFunction;
 class UIWidget;
 }
-
 class AchievRatingStatsWnd;
 class MessageWnd;
 class OptionsWindow;
@@ -96,7 +96,7 @@ public:
     int getPage() const { return mPage; }
     VX::UIWidget* getMainMenuWidget() const { return mMainMenuWidget; }
     VX::UIWidget* getGameModesWidget() const { return mGameModesWidget; }
-    // The panels below (not the message window) are null until first shown.
+    // The panels below are null until first shown.
     VX::UIWidget* getExitQuestion() const { return mAskForExiting; }
     VX::UIWidget* getAuthorsWidget() const { return mAuthorsWidget; }
     VX::UIWidget* getContinueQuestion() const { return mConfirmContinue; }
@@ -110,6 +110,10 @@ public:
     VX::UIWidget& authorsWidget();
     VX::UIWidget& continueQuestion();
     VX::UIWidget& exitQuestion();
+    MessageWnd& messageWnd();
+    // Main thread: the message window (built when first needed) shows `key`; `onHide` (owned
+    // from now on, may be null) runs when the player closes it.
+    void showMessage(const std::string& key, VX::IFunction* onHide = nullptr);
     // The text of the title page's player name (a node of the page's scene).
     void setPlayerName(const std::u16string& name);
     std::u16string getPlayerName() const;
