@@ -254,6 +254,8 @@ int compareWithFloor(bool offscreen, const Split* ours)
         std::printf("the bare program did not run (memory_floor beside this program)\n");
     if (inProcessRan)
         printSplit("the same in this program:       ", inProcess);
+    else
+        std::printf("the bare program did not run inside this program\n");
     if (ours)
         printSplit("the first menu:                 ", *ours);
     if (ours && floorRan)
