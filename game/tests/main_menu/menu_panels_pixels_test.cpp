@@ -35,7 +35,7 @@ protected:
     }
 };
 
-bool textureHeld(const char* name)
+bool panelTextureHeld(const char* name)
 {
     return VX::TextureManager::getSingleton()->findTexture(name, "default") != nullptr;
 }
@@ -68,13 +68,13 @@ TEST_F(MenuPanelsPixels, APanelIsBuiltAtItsFirstOpeningAndItsFirstFrameIsWhole)
         // What the menu itself draws is on the device by now.
         VX::test::drawFrame(*mRender, [&] { mMenu->render(); });
         EXPECT_EQ(c.panel(*mMenu), nullptr) << "built before it was opened";
-        EXPECT_FALSE(textureHeld(c.texture));
+        EXPECT_FALSE(panelTextureHeld(c.texture));
 
         click(mMenu->getMainMenuWidget(), c.button);
         VX::UIWidget* panel = c.panel(*mMenu);
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(shown(panel));
-        EXPECT_TRUE(textureHeld(c.texture));
+        EXPECT_TRUE(panelTextureHeld(c.texture));
         uiFrames(10, 0.1f); // shown in full
         const std::vector<std::uint32_t> first = drawPanel(panel);
         const std::vector<std::uint32_t> next = drawPanel(panel);
@@ -95,7 +95,7 @@ TEST_F(MenuPanelsPixels, TheMessageWindowIsBuiltAtItsFirstMessageAndItsFirstFram
     uiFrames(20);
     VX::test::drawFrame(*mRender, [&] { mMenu->render(); });
     EXPECT_EQ(mMenu->getMessageWnd(), nullptr) << "built before a message";
-    EXPECT_FALSE(textureHeld("message_panel_image"));
+    EXPECT_FALSE(panelTextureHeld("message_panel_image"));
 
     mMenu->showMessage("profile_broken");
     ASSERT_NE(mMenu->getMessageWnd(), nullptr);
