@@ -257,20 +257,25 @@ TEST_F(AchievementsWindowTest, EachSlotShowsItsRecordsImageTextAndBorder)
     EXPECT_EQ(border(oneStep), "00001");
 }
 
-// The badges' texture is the largest the achievements hold: it lives only while a page or a
-// pop-up shows a badge, not from the achievements' start on.
-TEST_F(AchievementsWindowTest, TheBadgesTextureIsHeldOnlyWhileTheWindowOrAPopUpShowsABadge)
+// The badges' textures (the achievements' is the largest they hold, the ranks' beside it) live
+// only while a page or a pop-up shows a badge, not from the achievements' and ranks' start on.
+TEST_F(AchievementsWindowTest, TheBadgesTexturesAreHeldOnlyWhileTheWindowOrAPopUpShowsABadge)
 {
-    auto badgesHeld = [] {
-        return VX::TextureManager::getSingleton()->findTexture("achievement_badges_image", "default") != nullptr;
+    auto held = [](const char* texture) {
+        return VX::TextureManager::getSingleton()->findTexture(texture, "default") != nullptr;
     };
+    auto badgesHeld = [&] { return held("achievement_badges_image"); };
     openMenu();
     EXPECT_FALSE(badgesHeld()) << "at the menu, before any badge is shown";
+    EXPECT_FALSE(held("rank_badges_image")) << "at the menu, before any rank is shown";
     AchievRatingStatsWnd* window = open();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(badgesHeld()) << "the achievements page shows the badges";
+    click(window->getWidget(), "stats_tab_statistics");
+    EXPECT_TRUE(held("rank_badges_image")) << "the statistics page shows the rank";
     openMenu(); // the menu's reload deletes the window
     EXPECT_FALSE(badgesHeld()) << "the window is gone";
+    EXPECT_FALSE(held("rank_badges_image")) << "the window is gone";
 
     ASSERT_EQ(PopupAchievements::getSingletonPtr(), nullptr);
     PopupAchievements popup;
@@ -388,7 +393,10 @@ TEST_F(AchievementsWindowTest, TheStatisticsShowTheRankItsProgressAndTheTotals)
     auto* badge = dynamic_cast<AE::SpriteSceneNode*>(
         sceneOf(page)->findByPath("/s_ob_ststistika_nagradi_podgotov_psd/rank_img"));
     ASSERT_TRUE(badge && badge->getSprite());
-    const VX::Rect want = mRanks->getRankSprite(1)->getSrcRect();
+    VX::Sprite* wanted = mRanks->createRankSprite(1);
+    ASSERT_NE(wanted, nullptr);
+    const VX::Rect want = wanted->getSrcRect();
+    VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(wanted);
     EXPECT_EQ(badge->getSprite()->getSrcRect().left, want.left);
     EXPECT_EQ(badge->getSprite()->getSrcRect().top, want.top);
 

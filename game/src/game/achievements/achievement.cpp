@@ -3,17 +3,9 @@
 #include "game/achievements/game_achievements.h"
 #include "game/achievements/popup_achievements.h"
 #include "game/save_game/save_game_members.h"
-#include "render/sprite_manager.h"
 #include "text/text_manager.h"
 
 #include <algorithm>
-
-VX::Sprite* BadgeImage::createSprite() const
-{
-    if (empty())
-        return nullptr;
-    return VX::SpriteManager<VX::Sprite>::getSingleton()->createSprite(script, table, "default");
-}
 
 namespace {
 

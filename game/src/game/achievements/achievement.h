@@ -5,33 +5,16 @@
 // every start. The level never goes down.
 // addProgress and setCounter are the only ways to change the counter; a level rise queues the
 // record in the pop-up (when it exists) and lets GameAchievements check the all-gold award.
-// The badges are named, not held: a sprite of one (and its texture) exists only while the page or
-// the pop-up that shows it lives, so the badges' texture is not kept for the whole run.
+// The badges are named, not held (see BadgeImage).
 // Thread: main thread (the level loader resets type-1 counters on its job thread while the main
 // thread reports no events).
 #include "core/string_utils.h"
+#include "game/badge_image.h"
 
 #include <cstdint>
-#include <string>
 
 class SaveGameOutputSerializer;
 class SaveGameInputSerializer;
-
-namespace VX {
-class Sprite;
-}
-
-// A badge: the table of a sprite script in the package "default".
-struct BadgeImage
-{
-    std::string script;
-    std::string table;
-
-    bool empty() const { return script.empty() || table.empty(); }
-    // A new sprite of the badge, the caller's to give to a scene node or back to the sprite
-    // manager; null when empty. A script or table that does not exist is fatal (as any sprite).
-    VX::Sprite* createSprite() const;
-};
 
 class Achievement
 {
