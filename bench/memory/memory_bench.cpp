@@ -10,15 +10,25 @@
 // Beside each resident size: what of it is the heap's (blocks in use, free blocks the allocator
 // keeps) and what is mapped from files (code of the libraries), and the machine's load.
 //
-//   memory_bench [--offscreen] [levels]   (0 levels: the first menu only)
+// At the end, the floor beside the first menu: a bare program on this driver (the same window and
+// GL 3.3 core context, one textured quad drawn and presented, nothing else; memory_floor, built
+// beside this program, links only SDL2 and GL), and the same drawing inside this program, whose
+// libraries are loaded but whose engine never starts. Each runs in a process of its own; --bare
+// prints them alone.
+//
+//   memory_bench [--offscreen] [--bare] [levels]   (0 levels: the first menu only)
 #include <SDL.h>
 
+#include "bare_quad.h"
+#include "resident_split.h"
 #include "field_play.h"
 #include "render/texture_manager.h"
 #include "game_screens.h"
 #include "game_window.h"
 
 #include <malloc.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +41,10 @@
 
 namespace {
 
+using resident_split::printSplit;
+using resident_split::Split;
+using resident_split::statusMegabytes;
+
 constexpr int kWidth = 1280, kHeight = 960;
 // Moves a level is played for at most, and the frames one may take to come to rest.
 constexpr int kMovesPerLevel = 12;
@@ -39,24 +53,6 @@ constexpr int kFramesPerMove = 600;
 constexpr int kFramesAfterLevel = 240;
 // Frames at the menu before it is measured: past the game's idle delay, every texture uploaded.
 constexpr int kFramesAtMenu = 300;
-
-// A field read of /proc/self/status in MB; negative when missing.
-double statusMegabytes(const char* field)
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1.0;
-    char line[256];
-    double kilobytes = -1024.0;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
-            kilobytes = std::atof(line + length + 1);
-            break;
-        }
-    std::fclose(status);
-    return kilobytes / 1024.0;
-}
 
 void printResident(const char* where)
 {
@@ -70,31 +66,11 @@ void printResident(const char* where)
     std::fflush(stdout);
 }
 
-// Where the resident size lies: /proc/self/smaps summed by what is mapped (a library by its file
-// name, anonymous memory as one line, the heap's arena, the stacks), largest first, and the
-// textures the game holds: their device bytes by package and those that still keep a decoded
-// image beside the device's copy.
+// Where the resident size lies, largest mapping first, and the textures the game holds: their
+// device bytes by package and those that still keep a decoded image beside the device's copy.
 void printBreakdown(const char* where)
 {
-    std::map<std::string, double> byMapping;
-    if (std::FILE* smaps = std::fopen("/proc/self/smaps", "r")) {
-        char line[1024];
-        std::string current = "[anonymous]";
-        while (std::fgets(line, sizeof line, smaps)) {
-            unsigned long from = 0, to = 0;
-            char path[768] = "";
-            if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %767[^\n]", &from, &to, path) >= 2) {
-                const std::string name = path;
-                const auto slash = name.rfind('/');
-                current = name.empty() ? "[anonymous]" : slash == std::string::npos ? name : name.substr(slash + 1);
-                continue;
-            }
-            double kilobytes = 0.0;
-            if (std::sscanf(line, "Rss: %lf kB", &kilobytes) == 1)
-                byMapping[current] += kilobytes / 1024.0;
-        }
-        std::fclose(smaps);
-    }
+    const auto byMapping = resident_split::residentByMapping();
     std::vector<std::pair<std::string, double>> sorted(byMapping.begin(), byMapping.end());
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::printf("  resident by mapping at %s:\n", where);
@@ -128,10 +104,14 @@ void printBreakdown(const char* where)
     for (const auto& [package, total] : byPackage)
         std::printf("    %-36s %4d textures %7.1f MB\n", package.c_str(), total.first, total.second);
     std::printf("    decoded images kept beside them: %d, %.1f MB\n", imageCount, images);
-    std::printf("    the largest:");
-    for (std::size_t i = 0; i < all.size() && i < 8; ++i)
-        std::printf(" %s %.1f MB;", all[i].name.c_str(), all[i].bytes / (1024.0 * 1024.0));
-    std::printf("\n");
+    std::printf("    each, largest first (width x height, format code, references):\n");
+    for (const auto& held : all) {
+        const VX::Texture* texture = textures->findTexture(held.name, held.package);
+        if (texture)
+            std::printf("      %-34s %6.2f MB %5u x %-5u format %d refs %d\n", held.name.c_str(),
+                        held.bytes / (1024.0 * 1024.0), texture->getWidth(), texture->getHeight(),
+                        texture->getFormat(), texture->getRefCount());
+    }
     std::fflush(stdout);
 }
 
@@ -190,7 +170,7 @@ void playLevel(bench_play::Screens& screens, GameField& field)
     screens.frames(kFramesAfterLevel);
 }
 
-int playHour(SDL_Window* window, int count)
+int playHour(SDL_Window* window, int count, Split& atFirstMenu)
 {
     bench_play::Screens screens(window, kWidth, kHeight);
     if (!screens.ready()) {
@@ -204,7 +184,8 @@ int playHour(SDL_Window* window, int count)
     screens.frames(kFramesAtMenu);
     printResident("first menu");
     printBreakdown("the first menu");
-    const double first = bench_play::residentMegabytes();
+    atFirstMenu = resident_split::currentSplit();
+    const double first = atFirstMenu.resident;
 
     int played = 0;
     for (const Level& level : hourOfLevels(count)) {
@@ -230,24 +211,97 @@ int playHour(SDL_Window* window, int count)
     return played == count ? 0 : 1;
 }
 
+// Runs `command` and reads the split it printed after `tag`; false when it could not run.
+bool splitOf(const std::string& command, const char* tag, Split& split)
+{
+    std::FILE* child = ::popen(command.c_str(), "r");
+    if (!child)
+        return false;
+    char line[512];
+    bool found = false;
+    while (std::fgets(line, sizeof line, child))
+        found = resident_split::parseSplit(line, tag, split) || found;
+    return ::pclose(child) == 0 && found;
+}
+
+// This program's own path (in the shell popen starts, /proc/self/exe would be the shell's).
+std::string ownPath()
+{
+    char self[4096] = "";
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    self[length] = '\0';
+    return self;
+}
+
+constexpr const char* kInProcessTag = "bare in this program:";
+
+// The floor, each in a process of its own: the bare program alone (memory_floor beside this
+// program: SDL2 and GL, nothing of ours), and the same drawing inside this program, whose
+// libraries are loaded but whose engine never starts. Printed with `ours` beside them when given.
+int compareWithFloor(bool offscreen, const Split* ours)
+{
+    const std::string self = ownPath();
+    const std::string folder = self.substr(0, self.rfind('/') + 1);
+    const std::string options = offscreen ? " --offscreen" : "";
+    Split floor{}, inProcess{};
+    const bool floorRan = splitOf("'" + folder + "memory_floor'" + options, resident_split::kFloorTag, floor);
+    const bool inProcessRan = splitOf("'" + self + "' --bare-here" + options, kInProcessTag, inProcess);
+    if (floorRan)
+        printSplit("the bare program (the floor):   ", floor);
+    else
+        std::printf("the bare program did not run (memory_floor beside this program)\n");
+    if (inProcessRan)
+        printSplit("the same in this program:       ", inProcess);
+    else
+        std::printf("the bare program did not run inside this program\n");
+    if (ours)
+        printSplit("the first menu:                 ", *ours);
+    if (ours && floorRan)
+        std::printf("the first menu above the floor: %+.1f MB (anonymous %+.1f, files %+.1f)\n",
+                    ours->resident - floor.resident, ours->anonymous - floor.anonymous, ours->files - floor.files);
+    return floorRan && inProcessRan ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bool offscreen = false;
+    bool offscreen = false, bare = false, bareHere = false;
     int count = 30;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--offscreen") == 0)
             offscreen = true;
+        else if (std::strcmp(argv[i], "--bare") == 0)
+            bare = true;
+        else if (std::strcmp(argv[i], "--bare-here") == 0)
+            bareHere = true;
         else
             count = std::atoi(argv[i]);
     }
     if (count < 0) {
-        std::fprintf(stderr, "usage: memory_bench [--offscreen] [levels]\n");
+        std::fprintf(stderr, "usage: memory_bench [--offscreen] [--bare] [levels]\n");
         return 1;
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("rasteriser threads: %s\n", threads ? threads : "default");
-    return bench_play::withGameWindow("memory", offscreen, kWidth, kHeight,
-                                      [&](SDL_Window* window) { return playHour(window, count); });
+    if (bare)
+        return compareWithFloor(offscreen, nullptr);
+    if (bareHere)
+        return bench_play::withGameWindow("memory", offscreen, kWidth, kHeight, [&](SDL_Window* window) {
+            const bool drawn = bare_quad::run(window, kWidth, kHeight, bare_quad::kFrames, [] {
+                printResident("bare program in this program");
+                printBreakdown("the bare program");
+                printSplit(kInProcessTag, resident_split::currentSplit());
+            });
+            return drawn ? 0 : 1;
+        });
+
+    Split first{};
+    const int result = bench_play::withGameWindow("memory", offscreen, kWidth, kHeight,
+                                                  [&](SDL_Window* window) { return playHour(window, count, first); });
+    if (first.resident > 0.0)
+        compareWithFloor(offscreen, &first);
+    return result;
 }
