@@ -62,6 +62,7 @@ struct SimplePrograms : ::testing::Test, test::OffscreenRender {
     void TearDown() override
     {
         gfx::glConfig().simplePrograms = true;
+        gfx::glConfig().linearVaryings = true;
         closeOffscreen();
     }
 
@@ -223,6 +224,65 @@ TEST_F(SimplePrograms, LeaveTheFullProgramsPixels)
             d->setRenderState(gfx::RenderState::AlphaRef, 1);
             d->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
             windows[simple] = endFrame();
+        }
+        EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1]);
+    }
+}
+
+// Draws whose every vertex has w = 1 exactly interpolate without the perspective divide; the
+// window must be the same as with it. A world matrix with a w column other than (0, 0, 0, 1) keeps
+// the divide: there it changes the texels fetched.
+struct FlatCase {
+    const char* name;
+    std::vector<RenderData> (*sprites)(Texture*);
+    bool perspective;
+};
+
+const FlatCase kFlatCases[] = {
+    {"scaled and turned, colours interpolated",
+     [](Texture* t) {
+         std::vector<RenderData> v;
+         v.push_back(quad({{64, 4}, {124, 48}, {64, 92}, {4, 48}}, {0xE0FFFFFF, 0x80FF8040, 0xFFFFFFFF, 0xC040FF80}, t,
+                          RenderData::BlendAlpha));
+         v.push_back(rect(10, 12, 10 + kTexels * 2.7f, 12 + kTexels * 2.3f, 0x90FFFFFF, t, RenderData::BlendAdd));
+         return v;
+     },
+     false},
+    {"unscaled, one colour", [](Texture* t) { return one(t, 0xC0FFE0A0, RenderData::BlendAlpha); }, false},
+    {"untextured", [](Texture*) { return one(nullptr, 0x80FF4020, RenderData::BlendAlpha, 3, 7, 50); }, false},
+    {"under a perspective", [](Texture* t) { return one(t, 0xFFFFFFFF, RenderData::BlendAlpha, 10, 10, kTexels * 2.5f); },
+     true},
+};
+
+TEST_F(SimplePrograms, DrawsOfWOneInterpolateWithoutTheDivideToTheSamePixels)
+{
+    RenderSystem& r = *env->render;
+    for (const FlatCase& c : kFlatCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> windows[2];
+        for (bool linear : {false, true}) {
+            gfx::glConfig().linearVaryings = linear;
+            r.beginFrame();
+            RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
+            r.drawRenderData(&ground);
+            r.flush();
+            gfx::Device* d = r.getDevice();
+            if (c.perspective) {
+                // w grows by a hundredth across the screen.
+                gfx::Matrix world{};
+                world.m[0][0] = world.m[1][1] = world.m[2][2] = world.m[3][3] = 1.0f;
+                world.m[0][3] = 1.0f / 12800.0f;
+                d->setTransform(gfx::TransformKind::World, world);
+            }
+            gfx::glConfig().linearVaryingDraws = 0;
+            std::vector<RenderData> sprites = c.sprites(texture);
+            for (RenderData& s : sprites) r.drawRenderData(&s);
+            r.flush();
+            EXPECT_EQ(gfx::glConfig().linearVaryingDraws > 0, linear && !c.perspective);
+            gfx::Matrix identity{};
+            identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = identity.m[3][3] = 1.0f;
+            d->setTransform(gfx::TransformKind::World, identity);
+            windows[linear] = endFrame();
         }
         EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1]);
     }

@@ -332,6 +332,7 @@ struct ProgramKey {
   uint32_t alphaFunc = 0;
   uint32_t colorStage[3] = {}, alphaStage[3] = {};
   bool uniformDiffuse = false, whiteDiffuse = false;
+  bool linearVaryings = false;
   auto operator<=>(const ProgramKey&) const = default;
 };
 
@@ -801,6 +802,24 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     return rejectsOnlyZero && keepsDestination && !depthOrStencil;
   }
 
+  // World, view and projection in one, as the fixed vertex program applies them.
+  const Matrix& product() {
+    if (mProductVersion != mMatrixVersion) {
+      mProduct = multiply(multiply(mWorld, mView), mProjection);
+      mProductVersion = mMatrixVersion;
+    }
+    return mProduct;
+  }
+
+  // Whether the fixed vertex program gives every vertex w = 1 exactly: the matrix's w column is
+  // (0, 0, 0, 1), so w is 0 * x + 0 * y + 0 * z + 1. The perspective divide is then by exactly 1
+  // and the varyings interpolate to the same values without it.
+  bool flatDraw() {
+    if (!glConfig().linearVaryings || isShaderHandle(mVertexShader)) return false;
+    const Matrix& m = product();
+    return m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[2][3] == 0.0f && m.m[3][3] == 1.0f;
+  }
+
   // The fixed path, its vertices readable from the stream's own copy.
   bool simplePrograms() const {
     return glConfig().simplePrograms && !isShaderHandle(mVertexShader) && !mPixelShader && mStream &&
@@ -821,11 +840,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     const uint32_t texOffset = fvfOffsets(mVertexShader).tex;
     if (sets == 0 || texOffset + 8 > mStride || mTargetW == 0 || mTargetH == 0) return false;
     const SurfaceDesc desc = mTextures[0]->getLevelDesc(0);
-    if (mProductVersion != mMatrixVersion) {
-      mProduct = multiply(multiply(mWorld, mView), mProjection);
-      mProductVersion = mMatrixVersion;
-    }
-    const Matrix& m = mProduct;
+    const Matrix& m = product();
     const auto* vb = static_cast<const CommonVertexBuffer*>(mStream);
     // Screen pixel and texel of a vertex; false where it lies outside the stream or the
     // projection is not flat.
@@ -941,6 +956,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     // Opaque white times a texel is the texel: the multiply per fragment is the program's
     // largest cost after the fetch on the software rasteriser.
     key.whiteDiffuse = uniformDiffuse && mDrawDiffuse == 0xFFFFFFFFu;
+    key.linearVaryings = flatDraw();
+    if (key.linearVaryings) ++glConfig().linearVaryingDraws;
     if (!mPixelShader) {
       // Only the fixed path reads the stage states.
       const StageState stages[2][3] = {{StageState::ColorOp, StageState::ColorArg1, StageState::ColorArg2},
@@ -957,14 +974,16 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     if (isShaderHandle(mVertexShader))
       vs = glsl::vertexShader(findShader(mVertexShader, false)->code.program);
     else
-      vs = glsl::fixedVertexShader(mVertexShader);
+      vs = glsl::fixedVertexShader(mVertexShader, key.linearVaryings);
     if (mPixelShader) {
-      fs = glsl::fragmentShader(findShader(mPixelShader, true)->code.program, key.alphaFunc, glConfig().everyClamp);
+      fs = glsl::fragmentShader(findShader(mPixelShader, true)->code.program, key.alphaFunc, glConfig().everyClamp,
+                                key.linearVaryings);
     } else {
       glsl::FragmentState state;
       state.alphaFunc = key.alphaFunc;
       state.uniformDiffuse = key.uniformDiffuse;
       state.whiteDiffuse = key.whiteDiffuse;
+      state.linearVaryings = key.linearVaryings;
       std::copy(std::begin(key.colorStage), std::end(key.colorStage), state.colorStage);
       std::copy(std::begin(key.alphaStage), std::end(key.alphaStage), state.alphaStage);
       fs = glsl::fixedFragmentShader(state);
@@ -1151,11 +1170,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       p.targetFixSent = true;
     }
     if (p.matrix >= 0 && p.sentMatrix != mMatrixVersion) {
-      if (mProductVersion != mMatrixVersion) {
-        mProduct = multiply(multiply(mWorld, mView), mProjection);
-        mProductVersion = mMatrixVersion;
-      }
-      glUniformMatrix4fv(p.matrix, 1, GL_FALSE, &mProduct.m[0][0]);
+      glUniformMatrix4fv(p.matrix, 1, GL_FALSE, &product().m[0][0]);
       p.sentMatrix = mMatrixVersion;
     }
     if (p.vc >= 0 && p.sentVC != mVCVersion) {
