@@ -110,9 +110,34 @@ class GlTexture final : public CommonTexture {
   GLuint name() const { return mName; }
   bool ok() const { return mOk; }
 
+  // Texels are summed up in blocks of kBlock x kBlock.
+  static constexpr int kBlock = 1;
+  // Whether the texture's alpha is known by blocks (an A8R8G8B8 texture filled through a lock and
+  // not drawn or copied into since).
+  bool alphaKnown() const { return !mAlphaBlocks.empty(); }
+  // The texels' alpha changes where the device cannot follow (drawn or copied into).
+  void forgetAlpha() { std::vector<bool>().swap(mAlphaBlocks); }
+  // The first and last texel column of the blocks that hold an alpha other than 0 among texel rows
+  // r0..r1 and columns c0..c1 (inclusive, inside the texture); false when every alpha there is 0.
+  bool shownColumns(int r0, int r1, int c0, int c1, int* first, int* last) const {
+    const int across = (int(mDesc.width) + kBlock - 1) / kBlock;
+    int lo = -1, hi = -1;
+    for (int by = r0 / kBlock; by <= r1 / kBlock; ++by)
+      for (int bx = c0 / kBlock; bx <= c1 / kBlock; ++bx)
+        if (mAlphaBlocks[size_t(by) * across + bx]) {
+          if (lo < 0 || bx < lo) lo = bx;
+          hi = std::max(hi, bx);
+        }
+    if (lo < 0) return false;
+    *first = std::max(c0, lo * kBlock);
+    *last = std::min(c1, hi * kBlock + kBlock - 1);
+    return true;
+  }
+
  protected:
   void upload() override {
     if (!mLink->alive) return;  // the device is gone: nothing to fill
+    noteAlpha();
     GlFormat f = glFormat(mDesc.format);
     TextureBindingForCopy binding(mName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -125,6 +150,21 @@ class GlTexture final : public CommonTexture {
                       mStaging.data());
   }
   bool keepsTexels() const override { return true; }
+  // Sums up the staging block's alpha by blocks, read while the block is still there (a discarding
+  // lock's is freed after the upload).
+  void noteAlpha() {
+    forgetAlpha();
+    if (mDesc.format != Format::A8R8G8B8 || (mDesc.usage & Usage::RenderTarget)) return;
+    const int w = int(mDesc.width), h = int(mDesc.height), pitch = int(this->pitch());
+    if (w == 0 || h == 0 || mStaging.size() < size_t(pitch) * size_t(h)) return;
+    const int across = (w + kBlock - 1) / kBlock;
+    mAlphaBlocks.assign(size_t(across) * size_t((h + kBlock - 1) / kBlock), false);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = mStaging.data() + size_t(y) * pitch;
+      for (int x = 0; x < w; ++x)
+        if (row[x * 4 + 3] != 0) mAlphaBlocks[size_t(y / kBlock) * across + x / kBlock] = true;
+    }
+  }
   void download() override {
     if (!mLink->alive) return;
     GlFormat f = glFormat(mDesc.format);
@@ -140,6 +180,8 @@ class GlTexture final : public CommonTexture {
  private:
   GLuint mName = 0;
   bool mOk = false;
+  // Set: the block holds an alpha other than 0. Empty: the alpha is not known.
+  std::vector<bool> mAlphaBlocks;
 };
 
 // What a depth-stencil buffer is known to hold everywhere since its last clear, so that a clear
@@ -565,15 +607,41 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     if (!mSimpleDraw && simplePrograms() && type == Primitive::TriangleList) wholeTexelRuns(indices, primCount, &runs);
     if (runs.empty()) runs.push_back({0, primCount, shared, oneColour, mSimpleDraw});
     uint32_t streamed = 0;
+    const uint32_t perPrim = type == Primitive::TriangleList ? 3 : 2;
+    const auto draw = [&](uint32_t from, uint32_t count) {
+      glDrawElementsBaseVertex(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLsizei(count * perPrim),
+                               GL_UNSIGNED_SHORT,
+                               reinterpret_cast<void*>((uintptr_t(startIndex) + uintptr_t(from) * perPrim) * 2),
+                               GLint(mBaseVertex + streamed));
+    };
     for (const ColourRun& run : runs) {
       mSimpleDraw = run.simple;
       if (!prepareDraw(first, numVertices, run.oneColour ? &run.colour : nullptr, &streamed)) return ErrInvalidCall;
       static_cast<GlIndexBuffer*>(mIndices)->sync();
-      const uint32_t perPrim = type == Primitive::TriangleList ? 3 : 2;
-      glDrawElementsBaseVertex(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLsizei(run.count * perPrim),
-                               GL_UNSIGNED_SHORT,
-                               reinterpret_cast<void*>((uintptr_t(startIndex) + uintptr_t(run.first) * perPrim) * 2),
-                               GLint(mBaseVertex + streamed));
+      // The full programs' scaled quads with texels of alpha 0 about them (a soft spot in its
+      // square, a hexagon in its box) draw in bands, each scissored to the columns whose texels can
+      // show: the rasteriser runs no program for the pixels left out, which would change nothing.
+      const uint32_t end = run.first + run.count;
+      uint32_t pending = run.first;
+      if (!run.simple && type == Primitive::TriangleList && clearTexelsDrawNothing()) {
+        for (uint32_t t = run.first; t + 1 < end;) {
+          if (!quadBands(indices + size_t(t) * 3, &mBands)) {
+            ++t;
+            continue;
+          }
+          if (pending < t) draw(pending, t - pending);
+          glEnable(GL_SCISSOR_TEST);
+          for (const Band& band : mBands) {
+            glScissor(band.x, band.y, band.width, band.height);
+            draw(t, 2);
+          }
+          glDisable(GL_SCISSOR_TEST);
+          ++glConfig().quadsInBands;
+          t += 2;
+          pending = t;
+        }
+      }
+      if (pending < end) draw(pending, end - pending);
     }
     return Ok;
   }
@@ -641,6 +709,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     else
       glReadBuffer(GL_BACK);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->texture() ? mCopyFbo : 0);
+    if (d->texture()) static_cast<GlTexture*>(d->texture())->forgetAlpha();
     if (d->texture())
       glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                              static_cast<GlTexture*>(d->texture())->name(), 0);
@@ -746,6 +815,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       mCurrentFbo = mFbo;
       glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
       auto* t = static_cast<GlTexture*>(mColorTarget->texture());
+      t->forgetAlpha();
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name(), 0);
       GLuint rb = 0;
       if (mDepthTarget && mDepthTarget->getDesc().pool == Pool::Default) rb = static_cast<GlDepthSurface*>(mDepthTarget)->name();
@@ -792,6 +862,12 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     const uint32_t func = renderState(RenderState::AlphaFunc), ref = renderState(RenderState::AlphaRef) & 0xFF;
     const bool rejectsOnlyZero = func == Cmp::Always || (func == Cmp::GreaterEqual && ref <= 1) ||
                                  ((func == Cmp::Greater || func == Cmp::NotEqual) && ref == 0);
+    return rejectsOnlyZero && zeroAlphaKeepsTarget();
+  }
+
+  // A fragment of alpha 0 blends to the destination unchanged (source factor its alpha,
+  // destination factor one minus it, or one) and writes no depth or stencil.
+  bool zeroAlphaKeepsTarget() const {
     const uint32_t dest = renderState(RenderState::DestBlend);
     const bool keepsDestination = renderState(RenderState::AlphaBlendEnable) != 0 &&
                                   renderState(RenderState::SrcBlend) == Blend::SrcAlpha &&
@@ -799,7 +875,137 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     const bool depthOrStencil = mDepthTarget && ((renderState(RenderState::ZEnable) != 0 &&
                                                   renderState(RenderState::ZWriteEnable) != 0) ||
                                                  renderState(RenderState::StencilEnable) != 0);
-    return rejectsOnlyZero && keepsDestination && !depthOrStencil;
+    return keepsDestination && !depthOrStencil;
+  }
+
+  // Whether a fragment that reads only texels of alpha 0 changes nothing: the fixed stage takes
+  // its alpha from the texture's (selected or multiplied), so it is 0, and the alpha test rejects
+  // it or it blends to the destination unchanged. The texture's alpha must be known (GlTexture::
+  // alphaKnown) and the draw flat (flatDraw), so that its quads lie on the screen as computed here.
+  bool clearTexelsDrawNothing() {
+    // The window only: its rows are counted from the bottom (see quadBands).
+    if (!glConfig().clearTexelCuts || !simplePrograms() || !mTextures[0] || !mColorTarget ||
+        mColorTarget->texture() || !flatDraw())
+      return false;
+    if (!static_cast<GlTexture*>(mTextures[0])->alphaKnown()) return false;
+    if (((mVertexShader & Fvf::TexCountMask) >> Fvf::TexCountShift) == 0) return false;
+    const uint32_t op = stageState(0, StageState::AlphaOp), arg1 = stageState(0, StageState::AlphaArg1),
+                   arg2 = stageState(0, StageState::AlphaArg2);
+    const bool modulates = op == TexOp::Modulate || op == TexOp::Modulate2x || op == TexOp::Modulate4x;
+    const bool fromTexture = (op == TexOp::SelectArg1 && arg1 == TexArg::Texture) ||
+                             (op == TexOp::SelectArg2 && arg2 == TexArg::Texture) ||
+                             (modulates && (arg1 == TexArg::Texture || arg2 == TexArg::Texture));
+    if (!fromTexture) return false;
+    const uint32_t func = renderState(RenderState::AlphaFunc), ref = renderState(RenderState::AlphaRef) & 0xFF;
+    const bool testRejectsZero = renderState(RenderState::AlphaTestEnable) != 0 &&
+                                 ((func == Cmp::GreaterEqual && ref >= 1) || func == Cmp::Greater || func == Cmp::Never ||
+                                  (func == Cmp::NotEqual && ref == 0) || (func == Cmp::Equal && ref != 0));
+    return testRejectsZero || zeroAlphaKeepsTarget();
+  }
+
+  // A scissor box in the target's pixels, rows counted from the framebuffer's first.
+  struct Band {
+    GLint x, y;
+    GLsizei width, height;
+  };
+  // The two triangles from `idx` as an upright rectangle on the screen with the texture laid along
+  // its axes (u along x, v along y): the bands of rows (at most kMaxBands) and, in each, the columns
+  // whose texels can show, from the texture's alpha by blocks; rows that read only texels of alpha 0
+  // get no band. Bounds are widened by a texel for the filter's reach and a pixel for rounding.
+  // False where the triangles are not such a rectangle, the quad is small, it reads beyond the
+  // texture's edge (wrapped or clamped texels), or the bands would leave out little.
+  static constexpr int kMaxBands = 16, kMinQuad = 32;
+  // How far past a texel's own span its filter reaches in the texel positions computed here, with
+  // room for their rounding: a bilinear fetch at u reads texels floor(u - 0.5) and the next.
+  static constexpr double kReach = 1.0 / 16.0;
+  bool quadBands(const uint16_t* idx, std::vector<Band>* bands) {
+    bands->clear();
+    uint16_t corner[4];
+    int n = 0;
+    for (int k = 0; k < 6; ++k)
+      if (std::find(corner, corner + n, idx[k]) == corner + n) {
+        if (n == 4) return false;
+        corner[n++] = idx[k];
+      }
+    if (n != 4) return false;
+    const auto* vb = static_cast<const CommonVertexBuffer*>(mStream);
+    const uint32_t texOffset = fvfOffsets(mVertexShader).tex;
+    const SurfaceDesc desc = mTextures[0]->getLevelDesc(0);
+    const Matrix& m = product();
+    double at[4][4];  // x from the left, y from the top, texel u and v
+    for (int i = 0; i < 4; ++i) {
+      const uint32_t index = mBaseVertex + corner[i];
+      if ((uint64_t(index) + 1) * mStride > vb->size() || texOffset + 8 > mStride) return false;
+      float f[3], t[2];
+      std::memcpy(f, vb->data() + size_t(index) * mStride, sizeof f);
+      std::memcpy(t, vb->data() + size_t(index) * mStride + texOffset, sizeof t);
+      at[i][0] = (f[0] * m.m[0][0] + f[1] * m.m[1][0] + f[2] * m.m[2][0] + m.m[3][0] + 1.0) * 0.5 * mTargetW;
+      at[i][1] = (1.0 - (f[0] * m.m[0][1] + f[1] * m.m[1][1] + f[2] * m.m[2][1] + m.m[3][1])) * 0.5 * mTargetH;
+      at[i][2] = double(t[0]) * desc.width;
+      at[i][3] = double(t[1]) * desc.height;
+    }
+    double lo[2] = {at[0][0], at[0][1]}, hi[2] = {at[0][0], at[0][1]};
+    for (int i = 1; i < 4; ++i)
+      for (int a = 0; a < 2; ++a) {
+        lo[a] = std::min(lo[a], at[i][a]);
+        hi[a] = std::max(hi[a], at[i][a]);
+      }
+    if (!(hi[0] - lo[0] >= kMinQuad && hi[1] - lo[1] >= kMinQuad)) return false;
+    // Each corner of the rectangle once; u the same along each upright edge, v along each level one.
+    constexpr double kTolerance = 1e-3;
+    double edge[2][2] = {{NAN, NAN}, {NAN, NAN}};  // [axis][low or high side]
+    int corners = 0;
+    for (int i = 0; i < 4; ++i) {
+      int which = 0;
+      for (int a = 0; a < 2; ++a) {
+        const bool low = std::abs(at[i][a] - lo[a]) < kTolerance, high = std::abs(at[i][a] - hi[a]) < kTolerance;
+        if (low == high) return false;
+        double& texel = edge[a][high];
+        if (std::isnan(texel))
+          texel = at[i][2 + a];
+        else if (std::abs(texel - at[i][2 + a]) > kTolerance)
+          return false;
+        which |= (high ? 1 : 0) << a;
+      }
+      corners |= 1 << which;
+    }
+    if (corners != 0xF) return false;
+    for (int a = 0; a < 2; ++a)
+      if (std::isnan(edge[a][0]) || std::isnan(edge[a][1]) || std::abs(edge[a][1] - edge[a][0]) < kTolerance) return false;
+    // Texels the quad reaches, widened by the filter's reach; inside the texture only.
+    int first[2], last[2];
+    const int size[2] = {int(desc.width), int(desc.height)};
+    for (int a = 0; a < 2; ++a) {
+      first[a] = int(std::floor(std::min(edge[a][0], edge[a][1]) - 0.5 - kReach));
+      last[a] = int(std::floor(std::max(edge[a][0], edge[a][1]) - 0.5 + kReach)) + 1;
+      if (first[a] < 0 || last[a] >= size[a]) return false;
+    }
+    // Screen position along an axis of a texel coordinate, and the other way.
+    const auto texelAt = [&](int a, double p) { return edge[a][0] + (p - lo[a]) * (edge[a][1] - edge[a][0]) / (hi[a] - lo[a]); };
+    const auto pixelAt = [&](int a, double t) { return lo[a] + (t - edge[a][0]) * (hi[a] - lo[a]) / (edge[a][1] - edge[a][0]); };
+    const auto* texture = static_cast<const GlTexture*>(mTextures[0]);
+    const int top = int(std::floor(lo[1])) - 1, bottom = int(std::ceil(hi[1])) + 1;
+    const int left = int(std::floor(lo[0])) - 1, right = int(std::ceil(hi[0])) + 1;
+    const int count = std::clamp((bottom - top) / kMinQuad, 1, kMaxBands);
+    const int step = (bottom - top + count - 1) / count;
+    double kept = 0.0;
+    for (int r = top; r < bottom; r += step) {
+      const int r2 = std::min(bottom, r + step);
+      const double v0 = texelAt(1, r - 1), v1 = texelAt(1, r2 + 1);
+      const int t0 = std::max(first[1], int(std::floor(std::min(v0, v1) - 0.5 - kReach)));
+      const int t1 = std::min(last[1], int(std::floor(std::max(v0, v1) - 0.5 + kReach)) + 1);
+      int c0 = 0, c1 = 0;
+      if (t0 > t1 || !texture->shownColumns(t0, t1, first[0], last[0], &c0, &c1)) continue;
+      const double x0 = pixelAt(0, c0 - 0.5 - kReach), x1 = pixelAt(0, c1 + 1.5 + kReach);
+      const int b0 = std::max({left, 0, int(std::floor(std::min(x0, x1))) - 1});
+      const int b1 = std::min(right, int(std::ceil(std::max(x0, x1))) + 1);
+      if (b1 <= b0) continue;
+      // The window's framebuffer rows count from the bottom.
+      bands->push_back({GLint(b0), GLint(int(mTargetH) - r2), GLsizei(b1 - b0), GLsizei(r2 - r)});
+      kept += double(b1 - b0) * (r2 - r);
+    }
+    // A band costs a draw: worth it only where it leaves out a good part of the quad.
+    return kept < 0.9 * double(right - left) * double(bottom - top);
   }
 
   // World, view and projection in one, as the fixed vertex program applies them.
@@ -1260,6 +1466,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   // The colour a uniform-diffuse program draws with (0xAARRGGBB).
   uint32_t mDrawDiffuse = 0;
   std::vector<ColourRun> mRuns;
+  std::vector<Band> mBands;
 };
 
 class GlDriver final : public Driver {
