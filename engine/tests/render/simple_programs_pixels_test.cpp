@@ -231,13 +231,15 @@ TEST_F(SimplePrograms, LeaveTheFullProgramsPixels)
     }
 }
 
-// Draws whose every vertex has w = 1 exactly interpolate without the perspective divide; the
-// window must be the same as with it. A world matrix with a w column other than (0, 0, 0, 1) keeps
-// the divide: there it changes the texels fetched.
+// Full programs (with their alpha test) of draws whose every vertex has w = 1 exactly interpolate
+// without the perspective divide; the window must be the same as with it. A world matrix with a w
+// column other than (0, 0, 0, 1) keeps the divide: there it changes the texels fetched. The simpler
+// programs keep it too (the rasteriser's 8-bit path needs it).
 struct FlatCase {
     const char* name;
     std::vector<RenderData> (*sprites)(Texture*);
     bool perspective;
+    bool withoutDivide;
 };
 
 const FlatCase kFlatCases[] = {
@@ -249,11 +251,11 @@ const FlatCase kFlatCases[] = {
          v.push_back(rect(10, 12, 10 + kTexels * 2.7f, 12 + kTexels * 2.3f, 0x90FFFFFF, t, RenderData::BlendAdd));
          return v;
      },
-     false},
-    {"unscaled, one colour", [](Texture* t) { return one(t, 0xC0FFE0A0, RenderData::BlendAlpha); }, false},
-    {"untextured", [](Texture*) { return one(nullptr, 0x80FF4020, RenderData::BlendAlpha, 3, 7, 50); }, false},
+     false, true},
+    {"unscaled, one colour", [](Texture* t) { return one(t, 0xC0FFE0A0, RenderData::BlendAlpha); }, false, false},
+    {"untextured", [](Texture*) { return one(nullptr, 0x80FF4020, RenderData::BlendAlpha, 3, 7, 50); }, false, false},
     {"under a perspective", [](Texture* t) { return one(t, 0xFFFFFFFF, RenderData::BlendAlpha, 10, 10, kTexels * 2.5f); },
-     true},
+     true, false},
 };
 
 TEST_F(SimplePrograms, DrawsOfWOneInterpolateWithoutTheDivideToTheSamePixels)
@@ -280,7 +282,7 @@ TEST_F(SimplePrograms, DrawsOfWOneInterpolateWithoutTheDivideToTheSamePixels)
             std::vector<RenderData> sprites = c.sprites(texture);
             for (RenderData& s : sprites) r.drawRenderData(&s);
             r.flush();
-            EXPECT_EQ(gfx::glConfig().linearVaryingDraws > 0, linear && !c.perspective);
+            EXPECT_EQ(gfx::glConfig().linearVaryingDraws > 0, linear && c.withoutDivide);
             gfx::Matrix identity{};
             identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = identity.m[3][3] = 1.0f;
             d->setTransform(gfx::TransformKind::World, identity);

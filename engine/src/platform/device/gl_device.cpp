@@ -110,28 +110,25 @@ class GlTexture final : public CommonTexture {
   GLuint name() const { return mName; }
   bool ok() const { return mOk; }
 
-  // Texels are summed up in blocks of kBlock x kBlock.
-  static constexpr int kBlock = 1;
-  // Whether the texture's alpha is known by blocks (an A8R8G8B8 texture filled through a lock and
-  // not drawn or copied into since).
-  bool alphaKnown() const { return !mAlphaBlocks.empty(); }
-  // The texels' alpha changes where the device cannot follow (drawn or copied into).
-  void forgetAlpha() { std::vector<bool>().swap(mAlphaBlocks); }
-  // The first and last texel column of the blocks that hold an alpha other than 0 among texel rows
-  // r0..r1 and columns c0..c1 (inclusive, inside the texture); false when every alpha there is 0.
+  // Whether the texture's alpha is known texel by texel: an A8R8G8B8 texture as its first fill or a
+  // discarding lock left it (a decoded image), not updated in place, drawn or copied into since.
+  bool alphaKnown() const { return !mShown.empty(); }
+  // The texels' alpha changes where the device does not follow it (drawn or copied into).
+  void forgetAlpha() { std::vector<bool>().swap(mShown); }
+  // The first and last column of the texels with an alpha other than 0 among rows r0..r1 and
+  // columns c0..c1 (inclusive, inside the texture); false when every alpha there is 0.
   bool shownColumns(int r0, int r1, int c0, int c1, int* first, int* last) const {
-    const int across = (int(mDesc.width) + kBlock - 1) / kBlock;
+    const size_t across = mDesc.width;
     int lo = -1, hi = -1;
-    for (int by = r0 / kBlock; by <= r1 / kBlock; ++by)
-      for (int bx = c0 / kBlock; bx <= c1 / kBlock; ++bx)
-        if (mAlphaBlocks[size_t(by) * across + bx]) {
-          if (lo < 0 || bx < lo) lo = bx;
-          hi = std::max(hi, bx);
+    for (int y = r0; y <= r1; ++y)
+      for (int x = c0; x <= c1; ++x)
+        if (mShown[size_t(y) * across + size_t(x)]) {
+          if (lo < 0 || x < lo) lo = x;
+          hi = std::max(hi, x);
         }
-    if (lo < 0) return false;
-    *first = std::max(c0, lo * kBlock);
-    *last = std::min(c1, hi * kBlock + kBlock - 1);
-    return true;
+    *first = lo;
+    *last = hi;
+    return lo >= 0;
   }
 
  protected:
@@ -150,19 +147,19 @@ class GlTexture final : public CommonTexture {
                       mStaging.data());
   }
   bool keepsTexels() const override { return true; }
-  // Sums up the staging block's alpha by blocks, read while the block is still there (a discarding
-  // lock's is freed after the upload).
+  // Notes which texels hold an alpha other than 0, read from the staging block while it is still
+  // there (a discarding lock's goes after the upload). Not for an update in place after the first
+  // fill (video frames), which would pay the pass at every update.
   void noteAlpha() {
     forgetAlpha();
-    if (mDesc.format != Format::A8R8G8B8 || (mDesc.usage & Usage::RenderTarget)) return;
-    const int w = int(mDesc.width), h = int(mDesc.height), pitch = int(this->pitch());
-    if (w == 0 || h == 0 || mStaging.size() < size_t(pitch) * size_t(h)) return;
-    const int across = (w + kBlock - 1) / kBlock;
-    mAlphaBlocks.assign(size_t(across) * size_t((h + kBlock - 1) / kBlock), false);
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* row = mStaging.data() + size_t(y) * pitch;
-      for (int x = 0; x < w; ++x)
-        if (row[x * 4 + 3] != 0) mAlphaBlocks[size_t(y / kBlock) * across + x / kBlock] = true;
+    if ((mUploaded && !mDiscardLock) || mDesc.format != Format::A8R8G8B8 || (mDesc.usage & Usage::RenderTarget)) return;
+    const size_t w = mDesc.width, h = mDesc.height, pitch = this->pitch();
+    if (w == 0 || h == 0 || mStaging.size() < pitch * h) return;
+    mShown.assign(w * h, false);
+    for (size_t y = 0; y < h; ++y) {
+      const uint8_t* row = mStaging.data() + y * pitch;
+      for (size_t x = 0; x < w; ++x)
+        if (row[x * 4 + 3] != 0) mShown[y * w + x] = true;
     }
   }
   void download() override {
@@ -180,8 +177,8 @@ class GlTexture final : public CommonTexture {
  private:
   GLuint mName = 0;
   bool mOk = false;
-  // Set: the block holds an alpha other than 0. Empty: the alpha is not known.
-  std::vector<bool> mAlphaBlocks;
+  // A bit a texel, set where its alpha is other than 0; empty where the alpha is not known.
+  std::vector<bool> mShown;
 };
 
 // What a depth-stencil buffer is known to hold everywhere since its last clear, so that a clear
@@ -910,8 +907,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   };
   // The two triangles from `idx` as an upright rectangle on the screen with the texture laid along
   // its axes (u along x, v along y): the bands of rows (at most kMaxBands) and, in each, the columns
-  // whose texels can show, from the texture's alpha by blocks; rows that read only texels of alpha 0
-  // get no band. Bounds are widened by a texel for the filter's reach and a pixel for rounding.
+  // whose texels can show, from the texture's known alpha; rows that read only texels of alpha 0
+  // get no band. Bounds are widened by the filter's reach (kReach) and a pixel for rounding.
   // False where the triangles are not such a rectangle, the quad is small, it reads beyond the
   // texture's edge (wrapped or clamped texels), or the bands would leave out little.
   static constexpr int kMaxBands = 16, kMinQuad = 32;
@@ -1162,7 +1159,9 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     // Opaque white times a texel is the texel: the multiply per fragment is the program's
     // largest cost after the fetch on the software rasteriser.
     key.whiteDiffuse = uniformDiffuse && mDrawDiffuse == 0xFFFFFFFFu;
-    key.linearVaryings = flatDraw();
+    // Only beside a discard, which keeps the draw off the rasteriser's 8-bit path anyway: without
+    // the divide that path refuses a program, and a simple draw then costs more than it saves.
+    key.linearVaryings = key.alphaFunc != 0 && flatDraw();
     if (key.linearVaryings) ++glConfig().linearVaryingDraws;
     if (!mPixelShader) {
       // Only the fixed path reads the stage states.
