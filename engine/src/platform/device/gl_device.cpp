@@ -988,6 +988,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     double kept = 0.0;
     for (int r = top; r < bottom; r += step) {
       const int r2 = std::min(bottom, r + step);
+      if (r2 <= 0 || r >= int(mTargetH)) continue;  // off the target
       const double v0 = texelAt(1, r - 1), v1 = texelAt(1, r2 + 1);
       const int t0 = std::max(first[1], int(std::floor(std::min(v0, v1) - 0.5 - kReach)));
       const int t1 = std::min(last[1], int(std::floor(std::max(v0, v1) - 0.5 + kReach)) + 1);
