@@ -118,17 +118,20 @@ class GlTexture final : public CommonTexture {
   // The first and last column of the texels with an alpha other than 0 among rows r0..r1 and
   // columns c0..c1 (inclusive, inside the texture); false when every alpha there is 0.
   bool shownColumns(int r0, int r1, int c0, int c1, int* first, int* last) const {
-    const size_t across = mDesc.width;
-    int lo = -1, hi = -1;
-    for (int y = r0; y <= r1; ++y)
-      for (int x = c0; x <= c1; ++x)
-        if (mShown[size_t(y) * across + size_t(x)]) {
-          if (lo < 0 || x < lo) lo = x;
-          hi = std::max(hi, x);
-        }
+    // Each row is walked in from both ends only as far as the columns already found.
+    int lo = c1 + 1, hi = c0 - 1;
+    for (int y = r0; y <= r1; ++y) {
+      const size_t row = size_t(y) * mDesc.width;
+      int x = c0;
+      while (x < lo && !mShown[row + size_t(x)]) ++x;
+      if (x > c1) continue;  // nothing shows in this row
+      lo = std::min(lo, x);
+      for (x = c1; x > hi && !mShown[row + size_t(x)];) --x;
+      hi = std::max(hi, x);
+    }
     *first = lo;
     *last = hi;
-    return lo >= 0;
+    return lo <= hi;
   }
 
  protected:
