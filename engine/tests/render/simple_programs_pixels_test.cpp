@@ -5,6 +5,7 @@
 // Drawn both ways through the render system, every case must leave the same window.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ struct SimplePrograms : ::testing::Test, test::OffscreenRender {
     void TearDown() override
     {
         gfx::glConfig().simplePrograms = true;
+        gfx::glConfig().linearVaryings = true;
+        gfx::glConfig().clearTexelCuts = true;
         closeOffscreen();
     }
 
@@ -81,7 +84,7 @@ struct SimplePrograms : ::testing::Test, test::OffscreenRender {
     Texture* texture = nullptr;
 };
 
-enum Setting { Plain, Reference2, BlendingOff, StencilMask };
+enum Setting { Plain, Reference2, BlendingOff, StencilMask, AlphaTestOff };
 
 struct Case {
     const char* name;
@@ -223,6 +226,159 @@ TEST_F(SimplePrograms, LeaveTheFullProgramsPixels)
             d->setRenderState(gfx::RenderState::AlphaRef, 1);
             d->setRenderState(gfx::RenderState::AlphaBlendEnable, 1);
             windows[simple] = endFrame();
+        }
+        EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1]);
+    }
+}
+
+// Full programs (with their alpha test) of draws whose every vertex has w = 1 exactly interpolate
+// without the perspective divide; the window must be the same as with it. A world matrix with a w
+// column other than (0, 0, 0, 1) keeps the divide: there it changes the texels fetched. The simpler
+// programs keep it too (the rasteriser's 8-bit path needs it).
+struct FlatCase {
+    const char* name;
+    std::vector<RenderData> (*sprites)(Texture*);
+    bool perspective;
+    bool withoutDivide;
+};
+
+const FlatCase kFlatCases[] = {
+    {"scaled and turned, colours interpolated",
+     [](Texture* t) {
+         std::vector<RenderData> v;
+         v.push_back(quad({{64, 4}, {124, 48}, {64, 92}, {4, 48}}, {0xE0FFFFFF, 0x80FF8040, 0xFFFFFFFF, 0xC040FF80}, t,
+                          RenderData::BlendAlpha));
+         v.push_back(rect(10, 12, 10 + kTexels * 2.7f, 12 + kTexels * 2.3f, 0x90FFFFFF, t, RenderData::BlendAdd));
+         return v;
+     },
+     false, true},
+    {"unscaled, one colour", [](Texture* t) { return one(t, 0xC0FFE0A0, RenderData::BlendAlpha); }, false, false},
+    {"untextured", [](Texture*) { return one(nullptr, 0x80FF4020, RenderData::BlendAlpha, 3, 7, 50); }, false, false},
+    {"under a perspective", [](Texture* t) { return one(t, 0xFFFFFFFF, RenderData::BlendAlpha, 10, 10, kTexels * 2.5f); },
+     true, false},
+};
+
+TEST_F(SimplePrograms, DrawsOfWOneInterpolateWithoutTheDivideToTheSamePixels)
+{
+    RenderSystem& r = *env->render;
+    for (const FlatCase& c : kFlatCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> windows[2];
+        for (bool linear : {false, true}) {
+            gfx::glConfig().linearVaryings = linear;
+            r.beginFrame();
+            RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
+            r.drawRenderData(&ground);
+            r.flush();
+            gfx::Device* d = r.getDevice();
+            if (c.perspective) {
+                // w grows by a hundredth across the screen.
+                gfx::Matrix world{};
+                world.m[0][0] = world.m[1][1] = world.m[2][2] = world.m[3][3] = 1.0f;
+                world.m[0][3] = 1.0f / 12800.0f;
+                d->setTransform(gfx::TransformKind::World, world);
+            }
+            gfx::glConfig().linearVaryingDraws = 0;
+            std::vector<RenderData> sprites = c.sprites(texture);
+            for (RenderData& s : sprites) r.drawRenderData(&s);
+            r.flush();
+            EXPECT_EQ(gfx::glConfig().linearVaryingDraws > 0, linear && c.withoutDivide);
+            gfx::Matrix identity{};
+            identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = identity.m[3][3] = 1.0f;
+            d->setTransform(gfx::TransformKind::World, identity);
+            windows[linear] = endFrame();
+        }
+        EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1]);
+    }
+}
+
+// A full program's scaled quad draws in scissored bands that leave out the pixels reading only
+// texels of alpha 0; the window must be the same as with the quad drawn whole. The texture holds
+// a spot in the middle of its 64 x 64 texels and a dot near its top left corner (so that bands
+// turned upside down would cut it), alpha 0 around them.
+struct BandCase {
+    const char* name;
+    RenderData (*sprite)(Texture*);
+    Setting setting;
+    bool inBands;
+};
+
+RenderData texelQuad(float l, float t, float r, float b, float u0, float v0, float u1, float v1, Texture* texture,
+                     int32_t blend, uint32_t color = 0xC0FFFFFF)
+{
+    RenderData d = rect(l, t, r, b, color, texture, blend);
+    auto* v = reinterpret_cast<test::EngineVertex*>(d.mVertexArray->bytes.data());
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    for (int i = 0; i < 4; ++i) {
+        v[i].u = uv[i][0];
+        v[i].v = uv[i][1];
+    }
+    return d;
+}
+
+const BandCase kBandCases[] = {
+    {"spot scaled up",
+     [](Texture* t) { return texelQuad(3.3f, 2.6f, 3.3f + 88.5f, 2.6f + 91.0f, 0.125f, 0.125f, 0.875f, 0.875f, t,
+                                       RenderData::BlendAlpha); },
+     Plain, true},
+    {"spot added, mirrored",
+     [](Texture* t) { return texelQuad(20.0f, 1.0f, 124.0f, 93.0f, 0.875f, 0.875f, 0.125f, 0.125f, t,
+                                       RenderData::BlendAdd, 0x70FFFFFF); },
+     Plain, true},
+    // Without the alpha test, fragments of alpha 0 land: a blend that keeps the target for them is
+    // what lets the bands leave them out, and colour blending darkens by their colour.
+    {"spot without the alpha test",
+     [](Texture* t) { return texelQuad(3.0f, 3.0f, 99.0f, 93.0f, 0.125f, 0.125f, 0.875f, 0.875f, t,
+                                       RenderData::BlendAlpha); },
+     AlphaTestOff, true},
+    {"spot in colour blending without the alpha test",
+     [](Texture* t) { return texelQuad(3.0f, 3.0f, 99.0f, 93.0f, 0.125f, 0.125f, 0.875f, 0.875f, t,
+                                       RenderData::BlendColor); },
+     AlphaTestOff, false},
+    // The filter reaches past the texture's edge there, into wrapped texels.
+    {"whole texture", [](Texture* t) { return texelQuad(2, 2, 94, 94, 0, 0, 1, 1, t, RenderData::BlendAlpha); }, Plain,
+     false},
+    {"unscaled", [](Texture* t) { return texelQuad(2, 2, 50, 50, 0.125f, 0.125f, 0.875f, 0.875f, t, RenderData::BlendAlpha); },
+     Plain, false},
+};
+
+TEST_F(SimplePrograms, QuadsInBandsLeaveOutOnlyPixelsThatChangeNothing)
+{
+    Texture* spot = env->textures->createEmptyTexture(64, 64, 1);
+    spot->addRef();
+    env->render->beginFrame();
+    env->render->renderFrame();
+    std::vector<uint8_t> rgba(64 * 64 * 4, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float r = std::hypot(float(x) + 0.5f - 32.0f, float(y) + 0.5f - 32.0f);
+            const bool dot = x >= 9 && x < 11 && y >= 9 && y < 11;
+            uint8_t* texel = &rgba[size_t(y * 64 + x) * 4];
+            texel[0] = uint8_t(40 + x * 3);
+            texel[1] = uint8_t(250 - y * 3);
+            texel[2] = 200;
+            texel[3] = dot ? 255 : r < 18.0f ? uint8_t(20 + (18.0f - r) * 12.0f) : 0;
+        }
+    ASSERT_EQ(spot->copyPixels(rgba.data(), 0, 64, 64), 0);
+    RenderSystem& r = *env->render;
+    for (const BandCase& c : kBandCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> windows[2];
+        for (bool cuts : {false, true}) {
+            gfx::glConfig().clearTexelCuts = cuts;
+            r.beginFrame();
+            RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
+            r.drawRenderData(&ground);
+            r.flush();
+            gfx::Device* d = r.getDevice();
+            if (c.setting == AlphaTestOff) d->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
+            gfx::glConfig().quadsInBands = 0;
+            RenderData sprite = c.sprite(spot);
+            r.drawRenderData(&sprite);
+            r.flush();
+            EXPECT_EQ(gfx::glConfig().quadsInBands > 0, cuts && c.inBands);
+            d->setRenderState(gfx::RenderState::AlphaTestEnable, 1);
+            windows[cuts] = endFrame();
         }
         EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1]);
     }

@@ -110,9 +110,34 @@ class GlTexture final : public CommonTexture {
   GLuint name() const { return mName; }
   bool ok() const { return mOk; }
 
+  // Whether the texture's alpha is known texel by texel: an A8R8G8B8 texture as its first fill or a
+  // discarding lock left it (a decoded image), not updated in place, drawn or copied into since.
+  bool alphaKnown() const { return !mShown.empty(); }
+  // The texels' alpha changes where the device does not follow it (drawn or copied into).
+  void forgetAlpha() { std::vector<bool>().swap(mShown); }
+  // The first and last column of the texels with an alpha other than 0 among rows r0..r1 and
+  // columns c0..c1 (inclusive, inside the texture); false when every alpha there is 0.
+  bool shownColumns(int r0, int r1, int c0, int c1, int* first, int* last) const {
+    // Each row is walked in from both ends only as far as the columns already found.
+    int lo = c1 + 1, hi = c0 - 1;
+    for (int y = r0; y <= r1; ++y) {
+      const size_t row = size_t(y) * mDesc.width;
+      int x = c0;
+      while (x < lo && !mShown[row + size_t(x)]) ++x;
+      if (x > c1) continue;  // nothing shows in this row
+      lo = std::min(lo, x);
+      for (x = c1; x > hi && !mShown[row + size_t(x)];) --x;
+      hi = std::max(hi, x);
+    }
+    *first = lo;
+    *last = hi;
+    return lo <= hi;
+  }
+
  protected:
   void upload() override {
     if (!mLink->alive) return;  // the device is gone: nothing to fill
+    noteAlpha();
     GlFormat f = glFormat(mDesc.format);
     TextureBindingForCopy binding(mName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -125,6 +150,21 @@ class GlTexture final : public CommonTexture {
                       mStaging.data());
   }
   bool keepsTexels() const override { return true; }
+  // Notes which texels hold an alpha other than 0, read from the staging block while it is still
+  // there (a discarding lock's goes after the upload). Not for an update in place after the first
+  // fill (video frames), which would pay the pass at every update.
+  void noteAlpha() {
+    forgetAlpha();
+    if ((mUploaded && !mDiscardLock) || mDesc.format != Format::A8R8G8B8 || (mDesc.usage & Usage::RenderTarget)) return;
+    const size_t w = mDesc.width, h = mDesc.height, pitch = this->pitch();
+    if (w == 0 || h == 0 || mStaging.size() < pitch * h) return;
+    mShown.assign(w * h, false);
+    for (size_t y = 0; y < h; ++y) {
+      const uint8_t* row = mStaging.data() + y * pitch;
+      for (size_t x = 0; x < w; ++x)
+        if (row[x * 4 + 3] != 0) mShown[y * w + x] = true;
+    }
+  }
   void download() override {
     if (!mLink->alive) return;
     GlFormat f = glFormat(mDesc.format);
@@ -140,6 +180,8 @@ class GlTexture final : public CommonTexture {
  private:
   GLuint mName = 0;
   bool mOk = false;
+  // A bit a texel, set where its alpha is other than 0; empty where the alpha is not known.
+  std::vector<bool> mShown;
 };
 
 // What a depth-stencil buffer is known to hold everywhere since its last clear, so that a clear
@@ -332,6 +374,7 @@ struct ProgramKey {
   uint32_t alphaFunc = 0;
   uint32_t colorStage[3] = {}, alphaStage[3] = {};
   bool uniformDiffuse = false, whiteDiffuse = false;
+  bool linearVaryings = false;
   auto operator<=>(const ProgramKey&) const = default;
 };
 
@@ -564,15 +607,41 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     if (!mSimpleDraw && simplePrograms() && type == Primitive::TriangleList) wholeTexelRuns(indices, primCount, &runs);
     if (runs.empty()) runs.push_back({0, primCount, shared, oneColour, mSimpleDraw});
     uint32_t streamed = 0;
+    const uint32_t perPrim = type == Primitive::TriangleList ? 3 : 2;
+    const auto draw = [&](uint32_t from, uint32_t count) {
+      glDrawElementsBaseVertex(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLsizei(count * perPrim),
+                               GL_UNSIGNED_SHORT,
+                               reinterpret_cast<void*>((uintptr_t(startIndex) + uintptr_t(from) * perPrim) * 2),
+                               GLint(mBaseVertex + streamed));
+    };
     for (const ColourRun& run : runs) {
       mSimpleDraw = run.simple;
       if (!prepareDraw(first, numVertices, run.oneColour ? &run.colour : nullptr, &streamed)) return ErrInvalidCall;
       static_cast<GlIndexBuffer*>(mIndices)->sync();
-      const uint32_t perPrim = type == Primitive::TriangleList ? 3 : 2;
-      glDrawElementsBaseVertex(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLsizei(run.count * perPrim),
-                               GL_UNSIGNED_SHORT,
-                               reinterpret_cast<void*>((uintptr_t(startIndex) + uintptr_t(run.first) * perPrim) * 2),
-                               GLint(mBaseVertex + streamed));
+      // The full programs' scaled quads with texels of alpha 0 about them (a soft spot in its
+      // square, a hexagon in its box) draw in bands, each scissored to the columns whose texels can
+      // show: the rasteriser runs no program for the pixels left out, which would change nothing.
+      const uint32_t end = run.first + run.count;
+      uint32_t pending = run.first;
+      if (!run.simple && type == Primitive::TriangleList && clearTexelsDrawNothing()) {
+        for (uint32_t t = run.first; t + 1 < end;) {
+          if (!quadBands(indices + size_t(t) * 3, &mBands)) {
+            ++t;
+            continue;
+          }
+          if (pending < t) draw(pending, t - pending);
+          glEnable(GL_SCISSOR_TEST);
+          for (const Band& band : mBands) {
+            glScissor(band.x, band.y, band.width, band.height);
+            draw(t, 2);
+          }
+          glDisable(GL_SCISSOR_TEST);
+          ++glConfig().quadsInBands;
+          t += 2;
+          pending = t;
+        }
+      }
+      if (pending < end) draw(pending, end - pending);
     }
     return Ok;
   }
@@ -640,6 +709,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     else
       glReadBuffer(GL_BACK);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->texture() ? mCopyFbo : 0);
+    if (d->texture()) static_cast<GlTexture*>(d->texture())->forgetAlpha();
     if (d->texture())
       glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                              static_cast<GlTexture*>(d->texture())->name(), 0);
@@ -745,6 +815,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       mCurrentFbo = mFbo;
       glBindFramebuffer(GL_FRAMEBUFFER, mFbo);
       auto* t = static_cast<GlTexture*>(mColorTarget->texture());
+      t->forgetAlpha();
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name(), 0);
       GLuint rb = 0;
       if (mDepthTarget && mDepthTarget->getDesc().pool == Pool::Default) rb = static_cast<GlDepthSurface*>(mDepthTarget)->name();
@@ -791,6 +862,12 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     const uint32_t func = renderState(RenderState::AlphaFunc), ref = renderState(RenderState::AlphaRef) & 0xFF;
     const bool rejectsOnlyZero = func == Cmp::Always || (func == Cmp::GreaterEqual && ref <= 1) ||
                                  ((func == Cmp::Greater || func == Cmp::NotEqual) && ref == 0);
+    return rejectsOnlyZero && zeroAlphaKeepsTarget();
+  }
+
+  // A fragment of alpha 0 blends to the destination unchanged (source factor its alpha,
+  // destination factor one minus it, or one) and writes no depth or stencil.
+  bool zeroAlphaKeepsTarget() const {
     const uint32_t dest = renderState(RenderState::DestBlend);
     const bool keepsDestination = renderState(RenderState::AlphaBlendEnable) != 0 &&
                                   renderState(RenderState::SrcBlend) == Blend::SrcAlpha &&
@@ -798,7 +875,156 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     const bool depthOrStencil = mDepthTarget && ((renderState(RenderState::ZEnable) != 0 &&
                                                   renderState(RenderState::ZWriteEnable) != 0) ||
                                                  renderState(RenderState::StencilEnable) != 0);
-    return rejectsOnlyZero && keepsDestination && !depthOrStencil;
+    return keepsDestination && !depthOrStencil;
+  }
+
+  // Whether a fragment that reads only texels of alpha 0 changes nothing: the fixed stage takes
+  // its alpha from the texture's (selected or multiplied), so it is 0, and the alpha test rejects
+  // it or it blends to the destination unchanged. The texture's alpha must be known (GlTexture::
+  // alphaKnown) and the draw flat (flatDraw), so that its quads lie on the screen as computed here.
+  bool clearTexelsDrawNothing() {
+    // The window only: its rows are counted from the bottom (see quadBands).
+    if (!glConfig().clearTexelCuts || !simplePrograms() || !mTextures[0] || !mColorTarget ||
+        mColorTarget->texture() || !flatDraw())
+      return false;
+    if (!static_cast<GlTexture*>(mTextures[0])->alphaKnown()) return false;
+    if (((mVertexShader & Fvf::TexCountMask) >> Fvf::TexCountShift) == 0) return false;
+    const uint32_t op = stageState(0, StageState::AlphaOp), arg1 = stageState(0, StageState::AlphaArg1),
+                   arg2 = stageState(0, StageState::AlphaArg2);
+    const bool modulates = op == TexOp::Modulate || op == TexOp::Modulate2x || op == TexOp::Modulate4x;
+    const bool fromTexture = (op == TexOp::SelectArg1 && arg1 == TexArg::Texture) ||
+                             (op == TexOp::SelectArg2 && arg2 == TexArg::Texture) ||
+                             (modulates && (arg1 == TexArg::Texture || arg2 == TexArg::Texture));
+    if (!fromTexture) return false;
+    const uint32_t func = renderState(RenderState::AlphaFunc), ref = renderState(RenderState::AlphaRef) & 0xFF;
+    const bool testRejectsZero = renderState(RenderState::AlphaTestEnable) != 0 &&
+                                 ((func == Cmp::GreaterEqual && ref >= 1) || func == Cmp::Greater || func == Cmp::Never ||
+                                  (func == Cmp::NotEqual && ref == 0) || (func == Cmp::Equal && ref != 0));
+    return testRejectsZero || zeroAlphaKeepsTarget();
+  }
+
+  // A scissor box in the target's pixels, rows counted from the framebuffer's first.
+  struct Band {
+    GLint x, y;
+    GLsizei width, height;
+  };
+  // The two triangles from `idx` as an upright rectangle on the screen with the texture laid along
+  // its axes (u along x, v along y): the bands of rows (at most kMaxBands) and, in each, the columns
+  // whose texels can show, from the texture's known alpha; rows that read only texels of alpha 0
+  // get no band. Bounds are widened by the filter's reach (kReach) and a pixel for rounding.
+  // False where the triangles are not such a rectangle, the quad is small, it reads beyond the
+  // texture's edge (wrapped or clamped texels), or the bands would leave out little.
+  static constexpr int kMaxBands = 16, kMinQuad = 32;
+  // How far past a texel's own span its filter reaches in the texel positions computed here, with
+  // room for their rounding: a bilinear fetch at u reads texels floor(u - 0.5) and the next.
+  static constexpr double kReach = 1.0 / 16.0;
+  bool quadBands(const uint16_t* idx, std::vector<Band>* bands) {
+    bands->clear();
+    uint16_t corner[4];
+    int n = 0;
+    for (int k = 0; k < 6; ++k)
+      if (std::find(corner, corner + n, idx[k]) == corner + n) {
+        if (n == 4) return false;
+        corner[n++] = idx[k];
+      }
+    if (n != 4) return false;
+    const auto* vb = static_cast<const CommonVertexBuffer*>(mStream);
+    const uint32_t texOffset = fvfOffsets(mVertexShader).tex;
+    const SurfaceDesc desc = mTextures[0]->getLevelDesc(0);
+    const Matrix& m = product();
+    double at[4][4];  // x from the left, y from the top, texel u and v
+    for (int i = 0; i < 4; ++i) {
+      const uint32_t index = mBaseVertex + corner[i];
+      if ((uint64_t(index) + 1) * mStride > vb->size() || texOffset + 8 > mStride) return false;
+      float f[3], t[2];
+      std::memcpy(f, vb->data() + size_t(index) * mStride, sizeof f);
+      std::memcpy(t, vb->data() + size_t(index) * mStride + texOffset, sizeof t);
+      at[i][0] = (f[0] * m.m[0][0] + f[1] * m.m[1][0] + f[2] * m.m[2][0] + m.m[3][0] + 1.0) * 0.5 * mTargetW;
+      at[i][1] = (1.0 - (f[0] * m.m[0][1] + f[1] * m.m[1][1] + f[2] * m.m[2][1] + m.m[3][1])) * 0.5 * mTargetH;
+      at[i][2] = double(t[0]) * desc.width;
+      at[i][3] = double(t[1]) * desc.height;
+    }
+    double lo[2] = {at[0][0], at[0][1]}, hi[2] = {at[0][0], at[0][1]};
+    for (int i = 1; i < 4; ++i)
+      for (int a = 0; a < 2; ++a) {
+        lo[a] = std::min(lo[a], at[i][a]);
+        hi[a] = std::max(hi[a], at[i][a]);
+      }
+    if (!(hi[0] - lo[0] >= kMinQuad && hi[1] - lo[1] >= kMinQuad)) return false;
+    // Each corner of the rectangle once; u the same along each upright edge, v along each level one.
+    constexpr double kTolerance = 1e-3;
+    double edge[2][2] = {{NAN, NAN}, {NAN, NAN}};  // [axis][low or high side]
+    int corners = 0;
+    for (int i = 0; i < 4; ++i) {
+      int which = 0;
+      for (int a = 0; a < 2; ++a) {
+        const bool low = std::abs(at[i][a] - lo[a]) < kTolerance, high = std::abs(at[i][a] - hi[a]) < kTolerance;
+        if (low == high) return false;
+        double& texel = edge[a][high];
+        if (std::isnan(texel))
+          texel = at[i][2 + a];
+        else if (std::abs(texel - at[i][2 + a]) > kTolerance)
+          return false;
+        which |= (high ? 1 : 0) << a;
+      }
+      corners |= 1 << which;
+    }
+    if (corners != 0xF) return false;
+    for (int a = 0; a < 2; ++a)
+      if (std::isnan(edge[a][0]) || std::isnan(edge[a][1]) || std::abs(edge[a][1] - edge[a][0]) < kTolerance) return false;
+    // Texels the quad reaches, widened by the filter's reach; inside the texture only.
+    int first[2], last[2];
+    const int size[2] = {int(desc.width), int(desc.height)};
+    for (int a = 0; a < 2; ++a) {
+      first[a] = int(std::floor(std::min(edge[a][0], edge[a][1]) - 0.5 - kReach));
+      last[a] = int(std::floor(std::max(edge[a][0], edge[a][1]) - 0.5 + kReach)) + 1;
+      if (first[a] < 0 || last[a] >= size[a]) return false;
+    }
+    // Screen position along an axis of a texel coordinate, and the other way.
+    const auto texelAt = [&](int a, double p) { return edge[a][0] + (p - lo[a]) * (edge[a][1] - edge[a][0]) / (hi[a] - lo[a]); };
+    const auto pixelAt = [&](int a, double t) { return lo[a] + (t - edge[a][0]) * (hi[a] - lo[a]) / (edge[a][1] - edge[a][0]); };
+    const auto* texture = static_cast<const GlTexture*>(mTextures[0]);
+    const int top = int(std::floor(lo[1])) - 1, bottom = int(std::ceil(hi[1])) + 1;
+    const int left = int(std::floor(lo[0])) - 1, right = int(std::ceil(hi[0])) + 1;
+    const int count = std::clamp((bottom - top) / kMinQuad, 1, kMaxBands);
+    const int step = (bottom - top + count - 1) / count;
+    double kept = 0.0;
+    for (int r = top; r < bottom; r += step) {
+      const int r2 = std::min(bottom, r + step);
+      if (r2 <= 0 || r >= int(mTargetH)) continue;  // off the target
+      const double v0 = texelAt(1, r - 1), v1 = texelAt(1, r2 + 1);
+      const int t0 = std::max(first[1], int(std::floor(std::min(v0, v1) - 0.5 - kReach)));
+      const int t1 = std::min(last[1], int(std::floor(std::max(v0, v1) - 0.5 + kReach)) + 1);
+      int c0 = 0, c1 = 0;
+      if (t0 > t1 || !texture->shownColumns(t0, t1, first[0], last[0], &c0, &c1)) continue;
+      const double x0 = pixelAt(0, c0 - 0.5 - kReach), x1 = pixelAt(0, c1 + 1.5 + kReach);
+      const int b0 = std::max({left, 0, int(std::floor(std::min(x0, x1))) - 1});
+      const int b1 = std::min(right, int(std::ceil(std::max(x0, x1))) + 1);
+      if (b1 <= b0) continue;
+      // The window's framebuffer rows count from the bottom.
+      bands->push_back({GLint(b0), GLint(int(mTargetH) - r2), GLsizei(b1 - b0), GLsizei(r2 - r)});
+      kept += double(b1 - b0) * (r2 - r);
+    }
+    // A band costs a draw: worth it only where it leaves out a good part of the quad.
+    return kept < 0.9 * double(right - left) * double(bottom - top);
+  }
+
+  // World, view and projection in one, as the fixed vertex program applies them.
+  const Matrix& product() {
+    if (mProductVersion != mMatrixVersion) {
+      mProduct = multiply(multiply(mWorld, mView), mProjection);
+      mProductVersion = mMatrixVersion;
+    }
+    return mProduct;
+  }
+
+  // Whether the fixed vertex program gives every vertex w = 1 exactly: the matrix's w column is
+  // (0, 0, 0, 1), so w is 0 * x + 0 * y + 0 * z + 1. The perspective divide is then by exactly 1
+  // and the varyings interpolate to the same values without it.
+  bool flatDraw() {
+    if (!glConfig().linearVaryings || isShaderHandle(mVertexShader)) return false;
+    const Matrix& m = product();
+    return m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[2][3] == 0.0f && m.m[3][3] == 1.0f;
   }
 
   // The fixed path, its vertices readable from the stream's own copy.
@@ -821,11 +1047,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     const uint32_t texOffset = fvfOffsets(mVertexShader).tex;
     if (sets == 0 || texOffset + 8 > mStride || mTargetW == 0 || mTargetH == 0) return false;
     const SurfaceDesc desc = mTextures[0]->getLevelDesc(0);
-    if (mProductVersion != mMatrixVersion) {
-      mProduct = multiply(multiply(mWorld, mView), mProjection);
-      mProductVersion = mMatrixVersion;
-    }
-    const Matrix& m = mProduct;
+    const Matrix& m = product();
     const auto* vb = static_cast<const CommonVertexBuffer*>(mStream);
     // Screen pixel and texel of a vertex; false where it lies outside the stream or the
     // projection is not flat.
@@ -941,6 +1163,10 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     // Opaque white times a texel is the texel: the multiply per fragment is the program's
     // largest cost after the fetch on the software rasteriser.
     key.whiteDiffuse = uniformDiffuse && mDrawDiffuse == 0xFFFFFFFFu;
+    // Only beside a discard, which keeps the draw off the rasteriser's 8-bit path anyway: without
+    // the divide that path refuses a program, and a simple draw then costs more than it saves.
+    key.linearVaryings = key.alphaFunc != 0 && flatDraw();
+    if (key.linearVaryings) ++glConfig().linearVaryingDraws;
     if (!mPixelShader) {
       // Only the fixed path reads the stage states.
       const StageState stages[2][3] = {{StageState::ColorOp, StageState::ColorArg1, StageState::ColorArg2},
@@ -957,14 +1183,16 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     if (isShaderHandle(mVertexShader))
       vs = glsl::vertexShader(findShader(mVertexShader, false)->code.program);
     else
-      vs = glsl::fixedVertexShader(mVertexShader);
+      vs = glsl::fixedVertexShader(mVertexShader, key.linearVaryings);
     if (mPixelShader) {
-      fs = glsl::fragmentShader(findShader(mPixelShader, true)->code.program, key.alphaFunc, glConfig().everyClamp);
+      fs = glsl::fragmentShader(findShader(mPixelShader, true)->code.program, key.alphaFunc, glConfig().everyClamp,
+                                key.linearVaryings);
     } else {
       glsl::FragmentState state;
       state.alphaFunc = key.alphaFunc;
       state.uniformDiffuse = key.uniformDiffuse;
       state.whiteDiffuse = key.whiteDiffuse;
+      state.linearVaryings = key.linearVaryings;
       std::copy(std::begin(key.colorStage), std::end(key.colorStage), state.colorStage);
       std::copy(std::begin(key.alphaStage), std::end(key.alphaStage), state.alphaStage);
       fs = glsl::fixedFragmentShader(state);
@@ -1151,11 +1379,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       p.targetFixSent = true;
     }
     if (p.matrix >= 0 && p.sentMatrix != mMatrixVersion) {
-      if (mProductVersion != mMatrixVersion) {
-        mProduct = multiply(multiply(mWorld, mView), mProjection);
-        mProductVersion = mMatrixVersion;
-      }
-      glUniformMatrix4fv(p.matrix, 1, GL_FALSE, &mProduct.m[0][0]);
+      glUniformMatrix4fv(p.matrix, 1, GL_FALSE, &product().m[0][0]);
       p.sentMatrix = mMatrixVersion;
     }
     if (p.vc >= 0 && p.sentVC != mVCVersion) {
@@ -1245,6 +1469,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   // The colour a uniform-diffuse program draws with (0xAARRGGBB).
   uint32_t mDrawDiffuse = 0;
   std::vector<ColourRun> mRuns;
+  std::vector<Band> mBands;
 };
 
 class GlDriver final : public Driver {

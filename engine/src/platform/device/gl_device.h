@@ -27,6 +27,16 @@ struct GlConfig {
   bool waitingClears = true;
   // Clears of the colour left out: a copy or another clear covered them first (for tests).
   uint64_t clearsLeftOut = 0;
+  // Switch for testing the long way: off, every program interpolates perspective-correct, also
+  // where each vertex has w = 1 exactly and the divide changes nothing.
+  bool linearVaryings = true;
+  // Draws whose program interpolated without the divide (for tests; the device only counts up).
+  uint64_t linearVaryingDraws = 0;
+  // Switch for testing the long way: off, a full program's quad draws whole, also where rows and
+  // columns of it read only texels of alpha 0 and change nothing.
+  bool clearTexelCuts = true;
+  // Quads drawn in scissored bands (for tests; the device only counts up).
+  uint64_t quadsInBands = 0;
 };
 GlConfig& glConfig();
 

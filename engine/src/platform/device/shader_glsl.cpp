@@ -14,12 +14,13 @@ using namespace shader;
 
 namespace {
 
-const char* kVertexCommon = R"(#version 330 core
+// Preceded by the version and VARYING, the varyings' interpolation (see varyingsHead).
+const char* kVertexCommon = R"(
 // x: half a pixel to the right in clip units per w; y: row-order sign; z: half a pixel down.
 uniform vec4 uTargetFix;
-out vec4 vD0;
-out vec4 vD1;
-out vec4 vT[8];
+VARYING out vec4 vD0;
+VARYING out vec4 vD1;
+VARYING out vec4 vT[8];
 vec4 fixPosition(vec4 p) {
   // Pixel centres sit on integers in the engine's convention and on half-integers in GL's;
   // render targets are stored top row first; the depth range is 0..1 in the engine's convention.
@@ -30,9 +31,9 @@ vec4 fixPosition(vec4 p) {
 // Preceded by the alpha test's comparison, "const int uAlphaFunc = N;" (0: no test), and whether
 // the colour is clamped, "const bool kClamp = B;".
 const char* kFragmentCommon = R"(
-in vec4 vD0;
-in vec4 vD1;
-in vec4 vT[8];
+VARYING in vec4 vD0;
+VARYING in vec4 vD1;
+VARYING in vec4 vT[8];
 uniform sampler2D uS[8];
 uniform float uAlphaRef;  // 0..255
 out vec4 fragColor;
@@ -65,11 +66,18 @@ std::string fmt(const char* f, ...) {
   return buf;
 }
 
+// The version line and the varyings' interpolation. A draw whose every vertex has w = 1 exactly
+// interpolates the same values without the perspective divide (by exactly 1), which the
+// rasteriser otherwise computes at every pixel.
+std::string varyingsHead(bool linear) {
+  return linear ? "#version 330 core\n#define VARYING noperspective\n" : "#version 330 core\n#define VARYING\n";
+}
+
 // clamp false leaves the colour's clamp to 0..1 out: every target is unsigned normalised and
 // clamps what it stores, so only the alpha test needs the clamped value itself.
-std::string fragmentCommon(uint32_t alphaFunc, bool clamp = true) {
-  return fmt("#version 330 core\nconst int uAlphaFunc = %u;\nconst bool kClamp = %s;\n", alphaFunc,
-             clamp ? "true" : "false") +
+std::string fragmentCommon(uint32_t alphaFunc, bool clamp, bool linear) {
+  return varyingsHead(linear) +
+         fmt("const int uAlphaFunc = %u;\nconst bool kClamp = %s;\n", alphaFunc, clamp ? "true" : "false") +
          kFragmentCommon;
 }
 
@@ -411,8 +419,8 @@ std::string floats(const float v[4]) {
 
 }  // namespace
 
-std::string fixedVertexShader(uint32_t fvf) {
-  std::string s = kVertexCommon;
+std::string fixedVertexShader(uint32_t fvf, bool linear) {
+  std::string s = varyingsHead(linear) + kVertexCommon;
   s += "uniform mat4 uMatrix;\n";
   s += fmt("layout(location = %d) in vec3 aPosition;\n", kLocPosition);
   s += fmt("layout(location = %d) in vec4 aDiffuse;\n", kLocDiffuse);
@@ -438,7 +446,7 @@ std::string fixedFragmentShader(const FragmentState& state) {
   // Texture and diffuse lie in 0..1; selected or multiplied they stay there, and a clamp the
   // program leaves out is one the rasteriser's simple paths would refuse.
   const bool clamp = leavesUnitRange(state.colorStage[0]) || leavesUnitRange(state.alphaStage[0]);
-  std::string s = fragmentCommon(state.alphaFunc, clamp);
+  std::string s = fragmentCommon(state.alphaFunc, clamp, state.linearVaryings);
   // The draw's one diffuse colour as a constant: a colour interpolated per fragment keeps the
   // rasteriser off its simple paths.
   if (state.uniformDiffuse && state.whiteDiffuse)
@@ -471,9 +479,9 @@ void main() {
   return s;
 }
 
-std::string vertexShader(const Program& p) {
+std::string vertexShader(const Program& p, bool linear) {
   Writer w(p);
-  std::string s = kVertexCommon;
+  std::string s = varyingsHead(linear) + kVertexCommon;
   s += "uniform vec4 uVC[96];\n";
   std::set<uint32_t> inputs;
   for (const Instruction& in : p.code)
@@ -493,9 +501,9 @@ std::string vertexShader(const Program& p) {
   return s;
 }
 
-std::string fragmentShader(const Program& p, uint32_t alphaFunc, bool everyClamp) {
+std::string fragmentShader(const Program& p, uint32_t alphaFunc, bool everyClamp, bool linear) {
   Writer w(p);
-  std::string s = fragmentCommon(alphaFunc, alphaFunc != 0 || everyClamp);
+  std::string s = fragmentCommon(alphaFunc, alphaFunc != 0 || everyClamp, linear);
   s += "uniform vec4 uPC[8];\n";
   s += "void main() {\n";
   for (int i = 0; i < 6; ++i) s += fmt("  vec4 r%d = vec4(0.0);\n", i);

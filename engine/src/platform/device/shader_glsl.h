@@ -28,15 +28,21 @@ struct FragmentState {
   // That one colour is opaque white: the program uses 1.0 and leaves the product out. The
   // fetched 255 is a hair below 1.0, which no 8-bit result can tell apart.
   bool whiteDiffuse = false;
+  // The varyings are interpolated without the perspective divide (see linear below).
+  bool linearVaryings = false;
 };
 
-std::string fixedVertexShader(uint32_t fvf);
+// `linear`: the varyings are declared noperspective, in the vertex and the fragment program alike
+// (the two must agree). Only for draws whose every vertex has w = 1 exactly, where it gives the
+// same values as the perspective-correct default for less work at every pixel.
+std::string fixedVertexShader(uint32_t fvf, bool linear = false);
 std::string fixedFragmentShader(const FragmentState& state);
 // Vertex shaders read their inputs at the location of their declared register.
-std::string vertexShader(const shader::Program& program);
+std::string vertexShader(const shader::Program& program, bool linear = false);
 // A pixel program leaves out the clamps no value can reach, which give the same pixels and cost
 // time at every pixel: its range limits where its values stay inside them, and the colour's clamp
 // to 0..1 without an alpha test. everyClamp keeps them all.
-std::string fragmentShader(const shader::Program& program, uint32_t alphaFunc = 0, bool everyClamp = false);
+std::string fragmentShader(const shader::Program& program, uint32_t alphaFunc = 0, bool everyClamp = false,
+                           bool linear = false);
 
 }  // namespace VX::gfx::glsl
