@@ -57,6 +57,11 @@ IdleRun idleLoop(bench_play::Game& game, double seconds, Pace pace)
         if (pace == Pace::AsTheLoopRuns)
             if (const int wait = game.frameWaitMilliseconds(); wait > 0) {
                 VX::waitPlatformEvent(wait);
+                // Taken as the loop takes them: a window's event left in the queue would end
+                // every later wait at once.
+                VX::TranslatedEvent event;
+                while (VX::pollPlatformEvent(event, kWidth, kHeight)) {
+                }
                 continue;
             }
         game.tick();
