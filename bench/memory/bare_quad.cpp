@@ -1,5 +1,7 @@
 #include "bare_quad.h"
 
+#include "bare_gl.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
@@ -30,21 +32,6 @@ void main() { colour = texture(uTexture, vUv); }
 // The texture's side: small, so that the figure is the driver's and not the picture's.
 constexpr int kSide = 64;
 
-GLuint compileQuadShader(GLenum kind, const char* text)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = "";
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "bare quad shader: %s\n", log);
-    }
-    return shader;
-}
-
 } // namespace
 
 Program::Program(SDL_Window* window, int width, int height) : mWindow(window)
@@ -57,20 +44,9 @@ Program::Program(SDL_Window* window, int width, int height) : mWindow(window)
     SDL_GL_MakeCurrent(window, mContext);
     SDL_GL_SetSwapInterval(0);
 
-    mProgram = glCreateProgram();
-    const GLuint vertex = compileQuadShader(GL_VERTEX_SHADER, kQuadVertex);
-    const GLuint fragment = compileQuadShader(GL_FRAGMENT_SHADER, kQuadFragment);
-    glAttachShader(mProgram, vertex);
-    glAttachShader(mProgram, fragment);
-    glLinkProgram(mProgram);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = 0;
-    glGetProgramiv(mProgram, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        std::fprintf(stderr, "bare quad: the program did not link\n");
+    mProgram = bench_gl::linkProgram(kQuadVertex, kQuadFragment, "bare quad");
+    if (!mProgram)
         return;
-    }
     glUseProgram(mProgram);
     glUniform1i(glGetUniformLocation(mProgram, "uTexture"), 0);
 

@@ -1,5 +1,7 @@
 #include "bare_sprites.h"
 
+#include "bare_gl.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
@@ -28,21 +30,6 @@ out vec4 colour;
 void main() { colour = texture(uTexture, vUv); }
 )";
 
-GLuint compile(GLenum kind, const char* text)
-{
-    const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "bare shader: %s\n", log);
-    }
-    return s;
-}
-
 } // namespace
 
 SpriteFrames::~SpriteFrames()
@@ -70,16 +57,8 @@ bool SpriteFrames::start(SDL_Window* window, int width, int height, const std::v
     makeCurrent();
     SDL_GL_SetSwapInterval(0);
 
-    mProgram = glCreateProgram();
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-    glAttachShader(mProgram, vs);
-    glAttachShader(mProgram, fs);
-    glLinkProgram(mProgram);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(mProgram, GL_LINK_STATUS, &linked);
-    if (!linked)
+    mProgram = bench_gl::linkProgram(kVertex, kFragment, "bare");
+    if (!mProgram)
         return false;
     glUseProgram(mProgram);
     glUniform2f(glGetUniformLocation(mProgram, "uScale"), 2.0f / float(width), -2.0f / float(height));
