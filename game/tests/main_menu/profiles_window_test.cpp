@@ -32,7 +32,8 @@ protected:
     void openMenu()
     {
         MenuFixture::openMenu();
-        mWindow = &mMenu->profilesWindow();
+        mWindow = mMenu->getProfilesWindow();
+        ASSERT_NE(mWindow, nullptr);
     }
     // Profiles named by the player, the first of them current.
     void makeProfiles(const std::vector<std::u16string>& names)

@@ -5,16 +5,18 @@
 // every start. The level never goes down.
 // addProgress and setCounter are the only ways to change the counter; a level rise queues the
 // record in the pop-up (when it exists) and lets GameAchievements check the all-gold award.
-// The badges are named, not held (see BadgeImage).
 // Thread: main thread (the level loader resets type-1 counters on its job thread while the main
 // thread reports no events).
 #include "core/string_utils.h"
-#include "game/badge_image.h"
 
 #include <cstdint>
 
 class SaveGameOutputSerializer;
 class SaveGameInputSerializer;
+
+namespace VX {
+class Sprite;
+}
 
 class Achievement
 {
@@ -27,7 +29,8 @@ public:
     };
 
     Achievement() = default;
-    virtual ~Achievement() = default;
+    // Hands the images back to the sprite manager.
+    virtual ~Achievement();
     Achievement(const Achievement&) = delete;
     Achievement& operator=(const Achievement&) = delete;
 
@@ -57,8 +60,8 @@ public:
     std::uint32_t mThresholds[3] = {};
     VX::WString mDescription;
     VX::WString mTitle;
-    BadgeImage mActiveImage;
-    BadgeImage mInactiveImage;
+    VX::Sprite* mActiveImage = nullptr;
+    VX::Sprite* mInactiveImage = nullptr;
 
 private:
     template <class Change>
