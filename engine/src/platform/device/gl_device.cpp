@@ -928,22 +928,10 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
         corner[n++] = idx[k];
       }
     if (n != 4) return false;
-    const auto* vb = static_cast<const CommonVertexBuffer*>(mStream);
-    const uint32_t texOffset = fvfOffsets(mVertexShader).tex;
     const SurfaceDesc desc = mTextures[0]->getLevelDesc(0);
-    const Matrix& m = product();
     double at[4][4];  // x from the left, y from the top, texel u and v
-    for (int i = 0; i < 4; ++i) {
-      const uint32_t index = mBaseVertex + corner[i];
-      if ((uint64_t(index) + 1) * mStride > vb->size() || texOffset + 8 > mStride) return false;
-      float f[3], t[2];
-      std::memcpy(f, vb->data() + size_t(index) * mStride, sizeof f);
-      std::memcpy(t, vb->data() + size_t(index) * mStride + texOffset, sizeof t);
-      at[i][0] = (f[0] * m.m[0][0] + f[1] * m.m[1][0] + f[2] * m.m[2][0] + m.m[3][0] + 1.0) * 0.5 * mTargetW;
-      at[i][1] = (1.0 - (f[0] * m.m[0][1] + f[1] * m.m[1][1] + f[2] * m.m[2][1] + m.m[3][1])) * 0.5 * mTargetH;
-      at[i][2] = double(t[0]) * desc.width;
-      at[i][3] = double(t[1]) * desc.height;
-    }
+    for (int i = 0; i < 4; ++i)
+      if (!vertexOnTarget(mBaseVertex + corner[i], at[i])) return false;
     double lo[2] = {at[0][0], at[0][1]}, hi[2] = {at[0][0], at[0][1]};
     for (int i = 1; i < 4; ++i)
       for (int a = 0; a < 2; ++a) {
@@ -1018,6 +1006,27 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     return mProduct;
   }
 
+  // Where the fixed vertex program puts the stream's vertex `index`: p[0], p[1] its pixel from the
+  // target's left and top, p[2], p[3] its position in stage 0's texels. False where it lies outside
+  // the stream, has no texel position, or its w is not 1 (the projection is not flat).
+  bool vertexOnTarget(uint32_t index, double* p) {
+    const auto* vb = static_cast<const CommonVertexBuffer*>(mStream);
+    const uint32_t texOffset = fvfOffsets(mVertexShader).tex;
+    if ((uint64_t(index) + 1) * mStride > vb->size() || texOffset + 8 > mStride) return false;
+    float f[3], t[2];
+    std::memcpy(f, vb->data() + size_t(index) * mStride, sizeof f);
+    std::memcpy(t, vb->data() + size_t(index) * mStride + texOffset, sizeof t);
+    const Matrix& m = product();
+    const double w = f[0] * m.m[0][3] + f[1] * m.m[1][3] + f[2] * m.m[2][3] + m.m[3][3];
+    if (std::abs(w - 1.0) > 1e-6) return false;
+    const SurfaceDesc desc = mTextures[0]->getLevelDesc(0);
+    p[0] = (f[0] * m.m[0][0] + f[1] * m.m[1][0] + f[2] * m.m[2][0] + m.m[3][0] + 1.0) * 0.5 * mTargetW;
+    p[1] = (1.0 - (f[0] * m.m[0][1] + f[1] * m.m[1][1] + f[2] * m.m[2][1] + m.m[3][1])) * 0.5 * mTargetH;
+    p[2] = double(t[0]) * desc.width;
+    p[3] = double(t[1]) * desc.height;
+    return true;
+  }
+
   // Whether the fixed vertex program gives every vertex w = 1 exactly: the matrix's w column is
   // (0, 0, 0, 1), so w is 0 * x + 0 * y + 0 * z + 1. The perspective divide is then by exactly 1
   // and the varyings interpolate to the same values without it.
@@ -1046,25 +1055,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     const uint32_t sets = (mVertexShader & Fvf::TexCountMask) >> Fvf::TexCountShift;
     const uint32_t texOffset = fvfOffsets(mVertexShader).tex;
     if (sets == 0 || texOffset + 8 > mStride || mTargetW == 0 || mTargetH == 0) return false;
-    const SurfaceDesc desc = mTextures[0]->getLevelDesc(0);
-    const Matrix& m = product();
-    const auto* vb = static_cast<const CommonVertexBuffer*>(mStream);
-    // Screen pixel and texel of a vertex; false where it lies outside the stream or the
-    // projection is not flat.
-    auto at = [&](uint32_t k, double* p) {
-      const uint32_t index = indices ? mBaseVertex + indices[k] : first + k;
-      if ((uint64_t(index) + 1) * mStride > vb->size()) return false;
-      float f[3], t[2];
-      std::memcpy(f, vb->data() + size_t(index) * mStride, sizeof f);
-      std::memcpy(t, vb->data() + size_t(index) * mStride + texOffset, sizeof t);
-      const double w = f[0] * m.m[0][3] + f[1] * m.m[1][3] + f[2] * m.m[2][3] + m.m[3][3];
-      if (std::abs(w - 1.0) > 1e-6) return false;
-      p[0] = (f[0] * m.m[0][0] + f[1] * m.m[1][0] + f[2] * m.m[2][0] + m.m[3][0]) * 0.5 * mTargetW;
-      p[1] = (f[0] * m.m[0][1] + f[1] * m.m[1][1] + f[2] * m.m[2][1] + m.m[3][1]) * 0.5 * mTargetH;
-      p[2] = double(t[0]) * desc.width;
-      p[3] = double(t[1]) * desc.height;
-      return true;
-    };
+    auto at = [&](uint32_t k, double* p) { return vertexOnTarget(indices ? mBaseVertex + indices[k] : first + k, p); };
     constexpr double kTolerance = 1e-4;  // of a texel per pixel
     for (uint32_t k = 0; k + 2 < count; k += 3) {
       double a[4], b[4], c[4];
