@@ -3,6 +3,9 @@
 // screens start it: ShippedGameTest::SetUp skips the test while the content is not built, else
 // starts the game without a window; openOffscreen gives it an off-screen window and its render
 // device. A derived SetUp calls ShippedGameTest::SetUp() first and returns when IsSkipped().
+// The field's random choices take a fixed seed (unless the test set its own first), so that a test
+// plays the same game on every run and a failure repeats.
+#include "game/game_field/field_random.h"
 #include "offscreen_gl.h"
 #include "platform/sdl_window_handle.h"
 #include "render/render_system.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace game_test {
@@ -22,9 +26,15 @@ protected:
     {
         if (!shippedMediaBuilt())
             GTEST_SKIP() << "the content is not built";
+        if (!FieldRandom::hasFixedSeed())
+            FieldRandom::useFixedSeed(kFieldSeed);
         mGame = std::make_unique<test::TestGame>(kShippedMedia);
     }
-    void TearDown() override { mGame.reset(); }
+    void TearDown() override
+    {
+        mGame.reset();
+        FieldRandom::useFixedSeed(std::nullopt);
+    }
 
     // An off-screen window of width x height for the game, and the render device drawing into it
     // (with the shader models the game's post-processing needs); call under ASSERT_NO_FATAL_FAILURE.
@@ -39,6 +49,8 @@ protected:
         mRender = mGame->getRenderSystem();
         ASSERT_TRUE(mRender->mPixelShader14Supported && mRender->mVertexShader11Supported);
     }
+
+    static constexpr std::uint32_t kFieldSeed = 20261217u;
 
     std::unique_ptr<test::TestGame> mGame;
     VX::RenderSystem* mRender = nullptr;

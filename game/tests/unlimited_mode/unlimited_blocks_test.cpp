@@ -48,17 +48,18 @@ TEST_F(UnlimitedArcade, TheFallingBlocksVariantRisesIsContinuedWithItsBlocksAndE
     EXPECT_EQ(blocks->mCurrentSteps, steps);
 
     scoreAboveTheBest(3);
-    // A tower up to row 4 and the next rise: the stack reaches the top rows.
+    // A tower up to row 4 resting on a short waiting row and the next rise: the stack reaches the
+    // top rows. No other blocks, so that no row the move's own block lands in can fill and take the
+    // tower down with it.
+    blocks->mBlocksList.clear();
     auto tower = std::make_unique<FallingBlocks::Block>();
     for (int row = 4; row <= 9; ++row)
         tower->mCellsList.push_back({{0, row}});
-    for (auto& block : blocks->mBlocksList)
-        std::erase_if(block->mCellsList, [](const FallingBlocks::Segment& s) { return s.mCell.x == 0 && s.mCell.y <= 9; });
+    auto waitingRow = std::make_unique<FallingBlocks::Block>();
+    for (int column = 0; column < 4; ++column)
+        waitingRow->mCellsList.push_back({{column, 10}});
     blocks->mBlocksList.push_back(std::move(tower));
-    // The waiting row holds column 0 too, so that the tower rests on it once it has risen.
-    for (auto& block : blocks->mBlocksList)
-        if (!block->mCellsList.empty() && block->mCellsList[0].mCell.y == 10)
-            block->mCellsList.push_back({{0, 10}});
+    blocks->mBlocksList.push_back(std::move(waitingRow));
     blocks->mCurrentSteps = blocks->mStepsForCreating;
     ASSERT_TRUE(hintedMove());
     frames(20);
