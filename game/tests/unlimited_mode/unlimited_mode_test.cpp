@@ -276,8 +276,15 @@ TEST_F(UnlimitedMode, TheFirefliesGameCountsItsCatchesIsContinuedAndEndsIntoItsT
     ASSERT_NE(levelElements(&field())->find<ActionsCounterGameElement>(), nullptr);
 
     const std::uint32_t before = catches->mCounter;
+    // The flock's first places may still be empty: the firefly hit is the first one sitting.
+    FireOnChip* fire = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& candidate : fireflies()->mFlock.mFireOnChipList)
+            if (candidate->mActive && candidate->mChip)
+                fire = candidate.get();
+        return fire != nullptr;
+    }));
     for (int hit = 0; hit < 2; ++hit) { // two hits catch a firefly of this level
-        FireOnChip* fire = fireflies()->mFlock.mFireOnChipList[0].get();
         ASSERT_TRUE(fire->mActive);
         // The field leaves a chip that is still falling alone: hit the firefly's chip once it stands.
         ASSERT_TRUE(runUntil([&] { return fire->mChip && fire->mChip->mState == STND; }));
