@@ -883,9 +883,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   // it or it blends to the destination unchanged. The texture's alpha must be known (GlTexture::
   // alphaKnown) and the draw flat (flatDraw), so that its quads lie on the screen as computed here.
   bool clearTexelsDrawNothing() {
-    // The window only: its rows are counted from the bottom (see quadBands).
-    if (!glConfig().clearTexelCuts || !simplePrograms() || !mTextures[0] || !mColorTarget ||
-        mColorTarget->texture() || !flatDraw())
+    if (!glConfig().clearTexelCuts || !simplePrograms() || !mTextures[0] || !mColorTarget || !flatDraw())
       return false;
     if (!static_cast<GlTexture*>(mTextures[0])->alphaKnown()) return false;
     if (((mVertexShader & Fvf::TexCountMask) >> Fvf::TexCountShift) == 0) return false;
@@ -989,8 +987,10 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       const int b0 = std::max({left, 0, int(std::floor(std::min(x0, x1))) - 1});
       const int b1 = std::min(right, int(std::ceil(std::max(x0, x1))) + 1);
       if (b1 <= b0) continue;
-      // The window's framebuffer rows count from the bottom.
-      bands->push_back({GLint(b0), GLint(int(mTargetH) - r2), GLsizei(b1 - b0), GLsizei(r2 - r)});
+      // The window's framebuffer rows count from the bottom; a render texture's from the top, as
+      // both its upper-left origin and the vertex shader's flip without it draw them (bindTarget).
+      const GLint row = mColorTarget->texture() ? GLint(r) : GLint(int(mTargetH) - r2);
+      bands->push_back({GLint(b0), row, GLsizei(b1 - b0), GLsizei(r2 - r)});
       kept += double(b1 - b0) * (r2 - r);
     }
     // A band costs a draw: worth it only where it leaves out a good part of the quad.
