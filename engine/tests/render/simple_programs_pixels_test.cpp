@@ -5,6 +5,7 @@
 // Drawn both ways through the render system, every case must leave the same window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -403,6 +404,47 @@ TEST_F(SimplePrograms, QuadsInBandsLeaveOutOnlyPixelsThatChangeNothing)
         }
     targetSurface->release();
     target->mInUse = false;
+}
+
+// Coarse filtering gives a scaled quad the simpler programs, whose 8-bit filter may land a level
+// or two from the full program's, and only between its calls: switched off, the next draw is the
+// full program's again, to the pixel.
+TEST_F(SimplePrograms, CoarseFilteringStaysWithinTwoLevelsAndOnlyWhileOn)
+{
+    RenderSystem& r = *env->render;
+    gfx::Device* d = r.getDevice();
+    const auto frame = [&](bool coarse) {
+        r.beginFrame();
+        RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
+        r.drawRenderData(&ground);
+        r.flush();
+        gfx::glConfig().coarseDraws = 0;
+        d->setCoarseFiltering(coarse);
+        RenderData stretched = rect(3.3f, 2.6f, 3.3f + kTexels * 2.7f, 2.6f + kTexels * 2.3f, 0xFFFFFFFF, texture,
+                                    RenderData::BlendAlpha);
+        r.drawRenderData(&stretched);
+        r.flush();
+        d->setCoarseFiltering(false);
+        RenderData shrunk = rect(90, 60, 90 + kTexels * 0.7f, 60 + kTexels * 0.6f, 0xFFFFFFFF, texture,
+                                 RenderData::BlendAlpha);
+        r.drawRenderData(&shrunk);
+        r.flush();
+        EXPECT_EQ(gfx::glConfig().coarseDraws > 0, coarse);
+        return endFrame();
+    };
+    const std::vector<uint32_t> exact = frame(false);
+    const std::vector<uint32_t> coarse = frame(true);
+    EXPECT_TRUE(frame(false) == exact) << "the coarse filter outlasted its frame";
+    ASSERT_EQ(exact.size(), coarse.size());
+    int largest = 0;
+    for (size_t i = 0; i < exact.size(); ++i)
+        for (int shift : {0, 8, 16})
+            largest = std::max(largest, std::abs(int((exact[i] >> shift) & 0xFF) - int((coarse[i] >> shift) & 0xFF)));
+    EXPECT_LE(largest, 2);
+    // The quad drawn after the switch went off is the full program's.
+    for (int y = 60; y < 60 + kTexels * 0.6f; ++y)
+        for (int x = 90; x < 90 + kTexels * 0.7f; ++x)
+            ASSERT_EQ(exact[size_t(y) * kVW + x], coarse[size_t(y) * kVW + x]) << "at (" << x << ", " << y << ")";
 }
 
 } // namespace
