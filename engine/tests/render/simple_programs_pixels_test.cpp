@@ -5,6 +5,7 @@
 // Drawn both ways through the render system, every case must leave the same window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "offscreen_render.h"
 #include "platform/device/gl_device.h"
+#include "render/render_target.h"
+#include "render/texture.h"
 
 using namespace VX;
 
@@ -293,9 +296,10 @@ TEST_F(SimplePrograms, DrawsOfWOneInterpolateWithoutTheDivideToTheSamePixels)
 }
 
 // A full program's scaled quad draws in scissored bands that leave out the pixels reading only
-// texels of alpha 0; the window must be the same as with the quad drawn whole. The texture holds
-// a spot in the middle of its 64 x 64 texels and a dot near its top left corner (so that bands
-// turned upside down would cut it), alpha 0 around them.
+// texels of alpha 0; the window, or a render target the quad is drawn into, must be the same as
+// with the quad drawn whole. The texture holds a spot in the middle of its 64 x 64 texels and a
+// dot near its top left corner (so that bands turned upside down would cut it), alpha 0 around
+// them. The window's rows count from the bottom, a render target's from the top.
 struct BandCase {
     const char* name;
     RenderData (*sprite)(Texture*);
@@ -361,27 +365,86 @@ TEST_F(SimplePrograms, QuadsInBandsLeaveOutOnlyPixelsThatChangeNothing)
         }
     ASSERT_EQ(spot->copyPixels(rgba.data(), 0, 64, 64), 0);
     RenderSystem& r = *env->render;
-    for (const BandCase& c : kBandCases) {
-        SCOPED_TRACE(c.name);
-        std::vector<uint32_t> windows[2];
-        for (bool cuts : {false, true}) {
-            gfx::glConfig().clearTexelCuts = cuts;
-            r.beginFrame();
-            RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
-            r.drawRenderData(&ground);
-            r.flush();
-            gfx::Device* d = r.getDevice();
-            if (c.setting == AlphaTestOff) d->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
-            gfx::glConfig().quadsInBands = 0;
-            RenderData sprite = c.sprite(spot);
-            r.drawRenderData(&sprite);
-            r.flush();
-            EXPECT_EQ(gfx::glConfig().quadsInBands > 0, cuts && c.inBands);
-            d->setRenderState(gfx::RenderState::AlphaTestEnable, 1);
-            windows[cuts] = endFrame();
+    r.beginFrame();
+    r.renderFrame();
+    RenderTarget* target = r.acquireRenderTarget(kVW, kVH, false);
+    ASSERT_NE(target, nullptr);
+    gfx::Surface* targetSurface = nullptr;
+    ASSERT_EQ(target->mTexture->getHandle()->getSurfaceLevel(0, &targetSurface), gfx::Ok);
+    for (const BandCase& c : kBandCases)
+        for (bool inTarget : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inTarget ? ", into a render target" : ", into the window"));
+            std::vector<uint32_t> pictures[2];
+            for (bool cuts : {false, true}) {
+                gfx::glConfig().clearTexelCuts = cuts;
+                r.beginFrame();
+                if (inTarget) {
+                    ASSERT_EQ(r.setRenderTarget(target), 0);
+                }
+                RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
+                r.drawRenderData(&ground);
+                r.flush();
+                gfx::Device* d = r.getDevice();
+                if (c.setting == AlphaTestOff) d->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
+                gfx::glConfig().quadsInBands = 0;
+                RenderData sprite = c.sprite(spot);
+                r.drawRenderData(&sprite);
+                r.flush();
+                EXPECT_EQ(gfx::glConfig().quadsInBands > 0, cuts && c.inBands);
+                d->setRenderState(gfx::RenderState::AlphaTestEnable, 1);
+                if (inTarget) {
+                    EXPECT_EQ(d->readPixels(targetSurface, &pictures[cuts], nullptr, nullptr), gfx::Ok);
+                    ASSERT_EQ(r.restoreMainRenderTarget(), 0);
+                    endFrame();
+                } else {
+                    pictures[cuts] = endFrame();
+                }
+            }
+            EXPECT_TRUE(pictures[0] == pictures[1]) << firstDifference(pictures[0], pictures[1]);
         }
-        EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1]);
-    }
+    targetSurface->release();
+    target->mInUse = false;
+}
+
+// Coarse filtering gives a scaled quad the simpler programs, whose 8-bit filter may land a level
+// or two from the full program's, and only between its calls: switched off, the next draw is the
+// full program's again, to the pixel.
+TEST_F(SimplePrograms, CoarseFilteringStaysWithinTwoLevelsAndOnlyWhileOn)
+{
+    RenderSystem& r = *env->render;
+    gfx::Device* d = r.getDevice();
+    const auto frame = [&](bool coarse) {
+        r.beginFrame();
+        RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
+        r.drawRenderData(&ground);
+        r.flush();
+        gfx::glConfig().coarseDraws = 0;
+        d->setCoarseFiltering(coarse);
+        RenderData stretched = rect(3.3f, 2.6f, 3.3f + kTexels * 2.7f, 2.6f + kTexels * 2.3f, 0xFFFFFFFF, texture,
+                                    RenderData::BlendAlpha);
+        r.drawRenderData(&stretched);
+        r.flush();
+        d->setCoarseFiltering(false);
+        RenderData shrunk = rect(90, 60, 90 + kTexels * 0.7f, 60 + kTexels * 0.6f, 0xFFFFFFFF, texture,
+                                 RenderData::BlendAlpha);
+        r.drawRenderData(&shrunk);
+        r.flush();
+        EXPECT_EQ(gfx::glConfig().coarseDraws > 0, coarse);
+        return endFrame();
+    };
+    const std::vector<uint32_t> exact = frame(false);
+    const std::vector<uint32_t> coarse = frame(true);
+    EXPECT_TRUE(frame(false) == exact) << "the coarse filter outlasted its frame";
+    ASSERT_EQ(exact.size(), coarse.size());
+    int largest = 0;
+    for (size_t i = 0; i < exact.size(); ++i)
+        for (int shift : {0, 8, 16})
+            largest = std::max(largest, std::abs(int((exact[i] >> shift) & 0xFF) - int((coarse[i] >> shift) & 0xFF)));
+    EXPECT_LE(largest, 2);
+    // The quad drawn after the switch went off is the full program's.
+    for (int y = 60; y < 60 + kTexels * 0.6f; ++y)
+        for (int x = 90; x < 90 + kTexels * 0.7f; ++x)
+            ASSERT_EQ(exact[size_t(y) * kVW + x], coarse[size_t(y) * kVW + x]) << "at (" << x << ", " << y << ")";
 }
 
 } // namespace

@@ -150,6 +150,11 @@ class Device {
   // yet (a back-end may hold a clear until the target's next use): the caller covers every pixel
   // with opaque drawing before the target is read, copied or shown. True when one was left out.
   virtual bool dropWaitingClear() = 0;
+  // Not part of the classic set. With true, the draws that follow may filter a scaled texture at
+  // 8-bit fixed point where that is cheaper: a level or two from the exact filter, for a picture
+  // whose tolerance allows it (the blurred backdrop under a window). False puts the exact filter
+  // back. Main thread, as every call.
+  virtual void setCoarseFiltering(bool on) = 0;
   // Swap interval for present: true waits for the vertical retrace where the display offers it.
   virtual void setVerticalSync(bool on) = 0;
 

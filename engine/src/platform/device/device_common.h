@@ -172,6 +172,8 @@ class DeviceCommon : public Device {
   int32_t copySurface(Surface* source, Surface* dest) override;
   // Every clear here runs when asked: none waits.
   bool dropWaitingClear() override { return false; }
+  // Every filter here is the exact one.
+  void setCoarseFiltering(bool) override {}
   void setVerticalSync(bool on) override { mVSync = on; }
   void simulateDeviceLoss(int lostChecks) override;
 

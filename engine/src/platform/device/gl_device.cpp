@@ -541,6 +541,14 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     return Ok;
   }
 
+  // The simpler programs open the rasteriser's 8-bit path, whose filter of a scaled texture is
+  // that fixed-point one (see readsWholeTexels); the full program filters in floating point.
+  void setCoarseFiltering(bool on) override { mCoarseFilter = on; }
+  bool coarseDraw() {
+    if (mCoarseFilter) ++glConfig().coarseDraws;
+    return mCoarseFilter;
+  }
+
   bool dropWaitingClear() override {
     if (!mLink->onOwnerThread("dropWaitingClear") || !mClearWaits) return false;
     mClearWaits = false;
@@ -594,7 +602,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     const uint32_t first = mBaseVertex + minIndex;
     const auto* ib = static_cast<const CommonIndexBuffer*>(mIndices);
     const uint16_t* indices = reinterpret_cast<const uint16_t*>(ib->data()) + startIndex;
-    mSimpleDraw = simplePrograms() && type == Primitive::TriangleList && readsWholeTexels(indices, primCount * 3);
+    mSimpleDraw = simplePrograms() && type == Primitive::TriangleList &&
+                  (coarseDraw() || readsWholeTexels(indices, primCount * 3));
     uint32_t shared = 0;
     const bool oneColour = simpleDiffuse() && sharedDiffuse(first, numVertices, &shared);
     // Triangles of a few colours, each its own: a draw per colour, in order, so each can take its
@@ -651,7 +660,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
     if (r != Ok) return r;
     uint32_t count = primCount * (type == Primitive::TriangleList ? 3 : 2);
     uint32_t streamed = 0, shared = 0;
-    mSimpleDraw = simplePrograms() && type == Primitive::TriangleList && readsWholeTexels(nullptr, count, startVertex);
+    mSimpleDraw = simplePrograms() && type == Primitive::TriangleList &&
+                  (coarseDraw() || readsWholeTexels(nullptr, count, startVertex));
     const bool oneColour = simpleDiffuse() && sharedDiffuse(startVertex, count, &shared);
     if (!prepareDraw(startVertex, count, oneColour ? &shared : nullptr, &streamed)) return ErrInvalidCall;
     glDrawArrays(type == Primitive::TriangleList ? GL_TRIANGLES : GL_LINES, GLint(startVertex + streamed),
@@ -883,9 +893,7 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   // it or it blends to the destination unchanged. The texture's alpha must be known (GlTexture::
   // alphaKnown) and the draw flat (flatDraw), so that its quads lie on the screen as computed here.
   bool clearTexelsDrawNothing() {
-    // The window only: its rows are counted from the bottom (see quadBands).
-    if (!glConfig().clearTexelCuts || !simplePrograms() || !mTextures[0] || !mColorTarget ||
-        mColorTarget->texture() || !flatDraw())
+    if (!glConfig().clearTexelCuts || !simplePrograms() || !mTextures[0] || !mColorTarget || !flatDraw())
       return false;
     if (!static_cast<GlTexture*>(mTextures[0])->alphaKnown()) return false;
     if (((mVertexShader & Fvf::TexCountMask) >> Fvf::TexCountShift) == 0) return false;
@@ -989,8 +997,10 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
       const int b0 = std::max({left, 0, int(std::floor(std::min(x0, x1))) - 1});
       const int b1 = std::min(right, int(std::ceil(std::max(x0, x1))) + 1);
       if (b1 <= b0) continue;
-      // The window's framebuffer rows count from the bottom.
-      bands->push_back({GLint(b0), GLint(int(mTargetH) - r2), GLsizei(b1 - b0), GLsizei(r2 - r)});
+      // The window's framebuffer rows count from the bottom; a render texture's from the top, as
+      // both its upper-left origin and the vertex shader's flip without it draw them (bindTarget).
+      const GLint row = mColorTarget->texture() ? GLint(r) : GLint(int(mTargetH) - r2);
+      bands->push_back({GLint(b0), row, GLsizei(b1 - b0), GLsizei(r2 - r)});
       kept += double(b1 - b0) * (r2 - r);
     }
     // A band costs a draw: worth it only where it leaves out a good part of the quad.
@@ -1457,6 +1467,8 @@ class GlDevice final : private GlContextOwner, public DeviceCommon {
   uint32_t mWaitingArgb = 0;
   // The draw in hand may take a simpler program (see readsWholeTexels).
   bool mSimpleDraw = false;
+  // Scaled draws may take the simpler programs too (setCoarseFiltering).
+  bool mCoarseFilter = false;
   // The colour a uniform-diffuse program draws with (0xAARRGGBB).
   uint32_t mDrawDiffuse = 0;
   std::vector<ColourRun> mRuns;

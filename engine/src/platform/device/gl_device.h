@@ -37,6 +37,9 @@ struct GlConfig {
   bool clearTexelCuts = true;
   // Quads drawn in scissored bands (for tests; the device only counts up).
   uint64_t quadsInBands = 0;
+  // Scaled draws given the simpler programs under coarse filtering (for tests; the device only
+  // counts up).
+  uint64_t coarseDraws = 0;
 };
 GlConfig& glConfig();
 

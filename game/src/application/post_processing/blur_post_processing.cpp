@@ -127,6 +127,7 @@ bool BlurPostProcessing::makesOpaque(const VX::RenderTarget* source) const
 bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget* source, bool backdrop)
 {
     auto* render = VX::RenderSystem::getSingleton();
+    mShorterWay = false;
     VX::RenderTarget* temporary = acquireHalfScreenTarget(false);
     if (!temporary)
         return false;
@@ -140,6 +141,7 @@ bool BlurPostProcessing::render(VX::RenderTarget* destination, VX::RenderTarget*
     // and a third target for the long way's pictures there.
     VX::RenderTarget* frame =
         backdrop && mStrength >= 1.0f && mBackdrop.mReady && opaque ? acquireHalfScreenTarget(false) : nullptr;
+    mShorterWay = frame != nullptr;
     if (frame) {
         // At full strength each of the four passes reads whole texels: the wide and the fine pass
         // of a direction make one kernel, read in pairs of texels by the filter.

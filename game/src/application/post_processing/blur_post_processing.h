@@ -50,6 +50,8 @@ public:
     // makesOpaque), whatever its format. `backdrop`: at full strength the two merged passes stand
     // in for the four when their shaders are ready.
     bool render(VX::RenderTarget* destination, VX::RenderTarget* source, bool backdrop = false);
+    // Whether the last render took the shorter way (the merged passes) for the backdrop.
+    bool tookShorterWay() const { return mShorterWay; }
 
     float getStrength() const { return mStrength; }
     void setStrength(float strength) { mStrength = strength; }
@@ -71,4 +73,5 @@ private:
     VX::ShaderProgram mProgram;
     VX::ShaderProgram mBackdrop;
     float mStrength = 0.0f;
+    bool mShorterWay = false;
 };

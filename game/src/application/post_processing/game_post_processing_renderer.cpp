@@ -96,7 +96,15 @@ void GamePostProcessingRenderer::endBlur(VX::RenderTarget* target, bool backdrop
 void GamePostProcessingRenderer::drawBlurred(VX::RenderTarget* target)
 {
     if (mBlurOpaque) {
+        // Behind the shorter way's tolerance the picture may be filtered at 8-bit fixed point:
+        // about a quarter of the work of the exact filter at twice the size.
+        VX::gfx::Device* device = VX::RenderSystem::getSingleton()->getDevice();
+        const bool coarse = mBlur.tookShorterWay();
+        if (coarse)
+            device->setCoarseFiltering(true);
         drawTargetUnblended(target);
+        if (coarse)
+            device->setCoarseFiltering(false);
     } else {
         // A picture that lets the main target show through needs the clear that was left out.
         if (mClearLeftOut)
