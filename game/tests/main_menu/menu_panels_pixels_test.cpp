@@ -1,7 +1,9 @@
 // The panels the main menu builds when a player first opens them, drawn off screen: each is built
 // only then (its textures are not held before), and the frame that shows it first draws it whole,
 // as the next frame does, not without the textures that only reach the device at the frame's end.
-// The message window likewise, shown by a report the menu makes on the main thread.
+// The message window likewise, shown by a report the menu makes on the main thread. The options
+// window comes in at every opening as it did when the load built it: its check boxes' shines flash
+// only when the player checks one, not through the panel while it appears.
 #include "game/main_menu/achiev_rating_stats_wnd.h"
 #include "game/main_menu/message_wnd.h"
 #include "game/main_menu/profiles_window.h"
@@ -15,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,6 +87,59 @@ TEST_F(MenuPanelsPixels, APanelIsBuiltAtItsFirstOpeningAndItsFirstFrameIsWhole)
         for (std::uint32_t pixel : first)
             drawn += (pixel & 0x00FFFFFFu) != 0;
         EXPECT_GT(drawn, std::size_t(kPanelsWidth) * kPanelsHeight / 20) << "the panel drew next to nothing";
+    }
+}
+
+TEST_F(MenuPanelsPixels, EveryOpeningOfTheOptionsWindowComesInAsWhenTheLoadBuiltIt)
+{
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr int kAppearingFrames = 48; // the window comes in in 0.25 s, a shine flashes in 0.75 s
+    ASSERT_NO_FATAL_FAILURE(openOffscreen(kPanelsWidth, kPanelsHeight));
+    mProperties->getSettings().mData.mUserCreated = 1;
+    // The window drawn alone over each frame from the click on: the hall behind it plays on its own.
+    auto appearing = [&]() {
+        std::vector<std::vector<std::uint32_t>> frames;
+        click(mMenu->getMainMenuWidget(), "menu_options");
+        OptionsWindow* window = mMenu->getOptionsWindow();
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return frames;
+        for (int i = 0; i < kAppearingFrames; ++i) {
+            mStates->update(kFrame);
+            uiFrames(1, kFrame);
+            frames.push_back(drawPanel(window->getWidget()));
+        }
+        EXPECT_EQ(window->getWidget()->getStateName(), "onIdle") << "not fully shown";
+        click(window->getWidget(), "ok");
+        for (int i = 0; i < 30; ++i) {
+            mStates->update(kFrame);
+            uiFrames(1, kFrame);
+        }
+        EXPECT_FALSE(shown(window->getWidget()));
+        return frames;
+    };
+    std::vector<std::vector<std::vector<std::uint32_t>>> openings;
+    for (const bool builtAtLoad : {true, false}) {
+        openMenu();
+        if (builtAtLoad)
+            mMenu->optionsWindow();
+        for (int i = 0; i < 60; ++i) {
+            mStates->update(kFrame);
+            uiFrames(1, kFrame);
+            VX::test::drawFrame(*mRender, [&] { mMenu->render(); });
+        }
+        for (int opening = 0; opening < 2; ++opening)
+            openings.push_back(appearing());
+    }
+    const char* const names[] = {"built at load, first opening", "built at load, second opening",
+                                 "built at the click, first opening", "built at the click, second opening"};
+    const auto& reference = openings.front();
+    ASSERT_EQ(reference.size(), std::size_t(kAppearingFrames));
+    for (std::size_t o = 1; o < openings.size(); ++o) {
+        SCOPED_TRACE(names[o]);
+        ASSERT_EQ(openings[o].size(), reference.size());
+        for (std::size_t f = 0; f < reference.size(); ++f)
+            EXPECT_EQ(VX::test::differingPixels(reference[f], openings[o][f]), 0u) << "frame " << f << " after the click";
     }
 }
 
