@@ -73,20 +73,8 @@ UISprite* UIProgressBar::findSprite(const std::string& name)
 
 void UIProgressBar::onUpdate(float dt)
 {
-    if (mKinetic) {
-        const float d = mTarget - mValue;
-        const float track = std::fabs(mTrackLength) <= 1.1920929e-7f ? 1e-10f : mTrackLength;
-        const float step = d * (mKineticSpeed * 500.0f * std::max(d * d / track, 0.02f)) * dt;
-        // Toward the target and never past it: a long frame would otherwise swing the bar round it.
-        mValue += std::fabs(step) < std::fabs(d) ? step : d;
-    }
-    if (mTrackLength < 0.0f && mBar)
-        mTrackLength = along(mBar->getContentSize()) - mOffsets.x - mOffsets.y;
-    if (mDragging && mTrackLength > 0.0f) {
-        const float origin = along((mBar ? static_cast<UIWidget*>(mBar) : this)->getAbsolutePosition());
-        const float x = along(UIManager::getSingleton()->getController()->mCursor) - origin;
-        setValue(std::clamp(x, 0.0f, mTrackLength + origin) / mTrackLength);
-    }
+    // Found before the track is measured from the bar: a bar's first update (a window built as it
+    // opens) places its fill and thumb at the value as every later one does, not at the start.
     if (!mBarLookedUp) {
         mBarLookedUp = true;
         mBar = findSprite(mBarName);
@@ -98,6 +86,20 @@ void UIProgressBar::onUpdate(float dt)
     if (!mThumbLookedUp) {
         mThumbLookedUp = true;
         mThumb = findSprite(mThumbName);
+    }
+    if (mTrackLength < 0.0f && mBar)
+        mTrackLength = along(mBar->getContentSize()) - mOffsets.x - mOffsets.y;
+    if (mKinetic) {
+        const float d = mTarget - mValue;
+        const float track = std::fabs(mTrackLength) <= 1.1920929e-7f ? 1e-10f : mTrackLength;
+        const float step = d * (mKineticSpeed * 500.0f * std::max(d * d / track, 0.02f)) * dt;
+        // Toward the target and never past it: a long frame would otherwise swing the bar round it.
+        mValue += std::fabs(step) < std::fabs(d) ? step : d;
+    }
+    if (mDragging && mTrackLength > 0.0f) {
+        const float origin = along((mBar ? static_cast<UIWidget*>(mBar) : this)->getAbsolutePosition());
+        const float x = along(UIManager::getSingleton()->getController()->mCursor) - origin;
+        setValue(std::clamp(x, 0.0f, mTrackLength + origin) / mTrackLength);
     }
     placeBar();
     placeThumb();

@@ -88,8 +88,7 @@ TEST_F(UIScrollingTest, ValuesAreClampedAndAKineticBarEasesTowardItsTarget)
 TEST_F(UIScrollingTest, DraggingSetsTheValueFromTheCursorAndPlacesTheThumb)
 {
     UIProgressBar* made = bar();
-    made->update(0.0f);  // finds the sprites
-    made->update(0.0f);  // measures the track
+    made->update(0.0f);  // finds the sprites, measures the track
     ASSERT_EQ(made->mTrackLength, 200.0f);
 
     frame(150, 60, true);
@@ -113,6 +112,19 @@ TEST_F(UIScrollingTest, DraggingSetsTheValueFromTheCursorAndPlacesTheThumb)
     frame(150, 60, true, true);
     EXPECT_FALSE(made->mDragging) << "a locked bar ignores dragging";
     EXPECT_EQ(mUI->getCapturedWidget(), nullptr);
+}
+
+// A window built as it opens draws its bars after one update: that first one must show the value.
+TEST_F(UIScrollingTest, TheFirstUpdatePlacesTheThumbAtTheValue)
+{
+    for (const bool kinetic : {false, true}) {
+        SCOPED_TRACE(kinetic ? "kinetic" : "plain");
+        UIProgressBar* made = bar(kinetic);
+        made->setValueImmediately(0.5f);
+        made->update(0.0f);
+        EXPECT_EQ(made->mTrackLength, 200.0f);
+        EXPECT_FLOAT_EQ(made->findChild("thumb")->mPosition.x, 0.5f * 200 - 10);
+    }
 }
 
 TEST_F(UIScrollingTest, AThumbPressedAndMovedOffTheBarInOneFrameIsDragged)

@@ -307,7 +307,7 @@ TEST_F(ReturningPlayer, TheWalkedProfileComesBackWithEveryModeOpen)
 
     restart();
     openMenu();
-    EXPECT_FALSE(shown(mMenu->getProfilesWindow()->getFirstNameEditor())) << "a named player is not asked again";
+    EXPECT_EQ(mMenu->getProfilesWindow(), nullptr) << "a named player is not asked again";
     EXPECT_EQ(mMenu->getPlayerName(), u"Walker");
     for (const auto& episode : quest().getEpisodes())
         for (int level = 0; quest().getLevel(episode->mIndex, level); ++level)

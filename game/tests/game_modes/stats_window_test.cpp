@@ -15,6 +15,8 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
+#include "render/sprite.h"
+#include "render/sprite_manager.h"
 #include "game/window_scene.h"
 #include "shipped_profile_test.h"
 #include "text/text_manager.h"
@@ -203,8 +205,11 @@ TEST_F(StatsWindowTest, TheRankBarRunsThroughEveryRankTheLevelPasses)
         EXPECT_EQ(text("/stats_wnd/window/rang"), rankText) << c.note;
         auto* badge = dynamic_cast<AE::SpriteSceneNode*>(node("/stats_wnd/rank_progress/c_rank_img/rank_img"));
         ASSERT_TRUE(badge && badge->getSprite()) << c.note;
-        EXPECT_TRUE(badge->getSprite()->getSrcRect() == mRanks->getRankSprite(c.rank)->getSrcRect())
+        VX::Sprite* wanted = mRanks->createRankSprite(c.rank);
+        ASSERT_NE(wanted, nullptr) << c.note;
+        EXPECT_TRUE(badge->getSprite()->getSrcRect() == wanted->getSrcRect())
             << "the badge beside the text is its rank's: " << c.note;
+        VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(wanted);
         // A rank-up is announced over the bar; the title stays on the rank line alone.
         EXPECT_EQ(text("/stats_wnd/rank_progress/new_rank_name"),
                   c.rank > 0 ? VX::toNarrow(VX::localizedText("STATS_NEW_RANK")) : "")

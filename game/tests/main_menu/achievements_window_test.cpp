@@ -9,12 +9,15 @@
 #include "core/lex_binded_function_manager.h"
 #include "core/string_utils.h"
 #include "core_capture.h"
+#include "game/achievements/popup_achievements.h"
 #include "game/main_menu/achievements_wnd.h"
 #include "game/main_menu/ratings_wnd.h"
 #include "game/main_menu/stats_wnd.h"
 #include "game/rank_system/rank_system.h"
 #include "game/top_system/top_system.h"
 #include "render/sprite.h"
+#include "render/sprite_manager.h"
+#include "render/texture_manager.h"
 #include "text/text_manager.h"
 #include "ui/ui_label.h"
 #include "ui/ui_manager.h"
@@ -222,7 +225,7 @@ TEST_F(AchievementsWindowTest, EachSlotShowsItsRecordsImageTextAndBorder)
     {
         const Achievement& record;
         const char* border;
-        const VX::Sprite* image;
+        const BadgeImage& image;
         VX::WString text;
     };
     const Case cases[] = {
@@ -235,7 +238,10 @@ TEST_F(AchievementsWindowTest, EachSlotShowsItsRecordsImageTextAndBorder)
         ASSERT_NE(slot(c.record), nullptr) << c.record.mSlotIndex;
         EXPECT_EQ(border(c.record), c.border) << c.record.mSlotIndex;
         EXPECT_EQ(text(slot(c.record)->findByPath("/root_group/desc_text")), c.text) << c.record.mSlotIndex;
-        const VX::Rect want = c.image->getSrcRect();
+        VX::Sprite* badge = c.image.createSprite();
+        ASSERT_NE(badge, nullptr) << c.record.mSlotIndex;
+        const VX::Rect want = badge->getSrcRect();
+        VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(badge);
         const VX::Rect got = imageRect(c.record);
         EXPECT_TRUE(got.left == want.left && got.top == want.top && got.right == want.right && got.bottom == want.bottom)
             << c.record.mSlotIndex;
@@ -249,6 +255,46 @@ TEST_F(AchievementsWindowTest, EachSlotShowsItsRecordsImageTextAndBorder)
     click(window->getWidget(), "stats_tab_achievements");
     EXPECT_TRUE(log.contains("Can't find slot 99 for achievement AC_RELAX_SCORES", "WARNING:"));
     EXPECT_EQ(border(oneStep), "00001");
+}
+
+// The badges' textures (the achievements' is the largest they hold, the ranks' beside it) live
+// only while a page or a pop-up shows a badge, not from the achievements' and ranks' start on.
+TEST_F(AchievementsWindowTest, TheBadgesTexturesAreHeldOnlyWhileTheWindowOrAPopUpShowsABadge)
+{
+    auto held = [](const char* texture) {
+        return VX::TextureManager::getSingleton()->findTexture(texture, "default") != nullptr;
+    };
+    auto badgesHeld = [&] { return held("achievement_badges_image"); };
+    openMenu();
+    EXPECT_FALSE(badgesHeld()) << "at the menu, before any badge is shown";
+    EXPECT_FALSE(held("rank_badges_image")) << "at the menu, before any rank is shown";
+    AchievRatingStatsWnd* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(badgesHeld()) << "the achievements page shows the badges";
+    click(window->getWidget(), "stats_tab_statistics");
+    EXPECT_TRUE(held("rank_badges_image")) << "the statistics page shows the rank";
+    openMenu(); // the menu's reload deletes the window
+    EXPECT_FALSE(badgesHeld()) << "the window is gone";
+    EXPECT_FALSE(held("rank_badges_image")) << "the window is gone";
+
+    ASSERT_EQ(PopupAchievements::getSingletonPtr(), nullptr);
+    PopupAchievements popup;
+    ASSERT_NE(popup.getScene(), nullptr);
+    Achievement& first = *achievements().at("AC_PUZZLE_COMPLETE");
+    Achievement& second = *achievements().at("AC_CAMPAIGN_COMPLETE");
+    first.setCounter(1);
+    second.setCounter(1);
+    ASSERT_EQ(popup.getQueue().size(), 2u);
+    popup.update(0.0f);
+    EXPECT_TRUE(badgesHeld()) << "the pop-up shows a badge";
+    for (int i = 0; i < 41; ++i)
+        popup.update(0.1f);
+    EXPECT_TRUE(popup.getQueue().empty());
+    EXPECT_TRUE(badgesHeld()) << "the second entry shows its badge";
+    for (int i = 0; i < 41; ++i)
+        popup.update(0.1f);
+    EXPECT_FALSE(popup.getScene()->isPlaying());
+    EXPECT_FALSE(badgesHeld()) << "the queue has played out";
 }
 
 TEST_F(AchievementsWindowTest, TheRatingsShowOneTableAndIgnoreAnIndexBeyondThem)
@@ -347,7 +393,10 @@ TEST_F(AchievementsWindowTest, TheStatisticsShowTheRankItsProgressAndTheTotals)
     auto* badge = dynamic_cast<AE::SpriteSceneNode*>(
         sceneOf(page)->findByPath("/s_ob_ststistika_nagradi_podgotov_psd/rank_img"));
     ASSERT_TRUE(badge && badge->getSprite());
-    const VX::Rect want = mRanks->getRankSprite(1)->getSrcRect();
+    VX::Sprite* wanted = mRanks->createRankSprite(1);
+    ASSERT_NE(wanted, nullptr);
+    const VX::Rect want = wanted->getSrcRect();
+    VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(wanted);
     EXPECT_EQ(badge->getSprite()->getSrcRect().left, want.left);
     EXPECT_EQ(badge->getSprite()->getSrcRect().top, want.top);
 

@@ -129,7 +129,7 @@ TEST_F(MainMenuTest, NoCommandOutlivesTheLoadYetThePagesTurnByTheirButtons)
     click(mMenu->getAuthorsWidget(), "authors_back");
     EXPECT_EQ(mMenu->getPage(), MainMenu::kTitlePage);
     EXPECT_FALSE(shown(mMenu->getAuthorsWidget()));
-    EXPECT_FALSE(shown(mMenu->getOptionsWindow()->getWidget())) << "opened from the title, not the options";
+    EXPECT_EQ(mMenu->getOptionsWindow(), nullptr) << "opened from the title, not the options";
 
     // Leaving asks first; No keeps the game, Yes asks the application to end.
     click(title, "menu_exit");
@@ -184,7 +184,7 @@ TEST_F(MainMenuTest, APageTurnIgnoresPageCommandsUntilItEnds)
 TEST_F(MainMenuTest, TheMenuAdvancesTheMessageWindowOnceAFrame)
 {
     openMenu();
-    MessageWnd* message = mMenu->getMessageWnd();
+    MessageWnd* message = &mMenu->messageWnd();
     message->show("profile_broken");
     VX::UIWidget* window = message->getWidget();
     const float hidden = window->mTransparency;
@@ -322,18 +322,18 @@ TEST_F(MainMenuTest, ModeButtonsStartOnlyAvailableModesAndAStartedVariantAsksFir
 
     openMenu();
     clickMode("button_unlimited_lines");
-    EXPECT_FALSE(shown(mMenu->getContinueQuestion())) << "a variant not started begins at once";
+    EXPECT_EQ(mMenu->getContinueQuestion(), nullptr) << "a variant not started begins at once";
     EXPECT_EQ(requested(), "UnlimitedGameMode");
 }
 
 TEST_F(MainMenuTest, TheOptionsFollowTheMenusFramesAndLeadToTheAuthorsPage)
 {
     openMenu();
+    EXPECT_EQ(mMenu->getOptionsWindow(), nullptr) << "built when first shown";
+    click(mMenu->getMainMenuWidget(), "menu_options");
     OptionsWindow* options = mMenu->getOptionsWindow();
     ASSERT_NE(options, nullptr);
     VX::UIWidget* window = options->getWidget();
-    EXPECT_FALSE(shown(window));
-    click(mMenu->getMainMenuWidget(), "menu_options");
     EXPECT_TRUE(shown(window));
 
     // The menu's frames drive the window: a moved bar is the profile's volume.
@@ -391,7 +391,7 @@ TEST_F(MainMenuTest, ABrokenProfileIsReportedOnceListBeforeData)
     EXPECT_EQ(message(), VX::localizedText("profile_broken"));
     EXPECT_FALSE(mProperties->isProfileDataBroken());
     openMenu();
-    EXPECT_FALSE(shown(mMenu->getMessageWnd()->getWidget())) << "reported once";
+    EXPECT_EQ(mMenu->getMessageWnd(), nullptr) << "reported once: nothing to tell, no window built";
 }
 
 
@@ -416,7 +416,7 @@ TEST_F(MainMenuTest, PlayersBroughtBackAfterADamagedListAreToldOnce)
     EXPECT_FALSE(mProperties->isProfileListBroken()) << "one notice tells both";
     click(mMenu->getMessageWnd()->getWidget(), "message_ok");
     openMenu();
-    EXPECT_FALSE(shown(mMenu->getMessageWnd()->getWidget())) << "told once";
+    EXPECT_EQ(mMenu->getMessageWnd(), nullptr) << "told once: nothing to tell, no window built";
 }
 
 // The current player's unfinished quest level in every state its file can be found in: a sound or
@@ -463,13 +463,14 @@ TEST_F(MainMenuTest, ADamagedUnfinishedQuestLevelIsToldAndKeptBeforeTheQuestOpen
 
         openMenu();
         clickMode("button_campaign");
-        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
         if (!c.told) {
-            EXPECT_FALSE(shown(message));
+            EXPECT_EQ(mMenu->getMessageWnd(), nullptr) << "nothing told, no window built";
             EXPECT_EQ(requested(), "QuestGameMode");
             EXPECT_FALSE(mFolder.exists(file + ".damaged"));
             continue;
         }
+        ASSERT_NE(mMenu->getMessageWnd(), nullptr);
+        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
         ASSERT_TRUE(shown(message));
         auto* label = dynamic_cast<VX::UILabel*>(message->findChild("message"));
         ASSERT_NE(label, nullptr);
@@ -517,6 +518,7 @@ TEST_F(MainMenuTest, ADamagedModeGameIsToldAsThatModesGameStartingAnew)
         openMenu();
         click(mMenu->getMainMenuWidget(), "menu_play");
         clickMode(c.tile);
+        ASSERT_NE(mMenu->getMessageWnd(), nullptr);
         VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
         ASSERT_TRUE(shown(message));
         auto* label = dynamic_cast<VX::UILabel*>(message->findChild("message"));

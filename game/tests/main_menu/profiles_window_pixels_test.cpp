@@ -97,7 +97,7 @@ TEST_F(ProfilesWindowPixels, NamesAddedWhileTheWindowIsOpenShowWholeInTheView)
     mProperties->selectProfile(u"Ann");
     mProperties->saveAll();
     openMenu();
-    ProfilesWindow* window = mMenu->getProfilesWindow();
+    ProfilesWindow* window = &mMenu->profilesWindow();
     ASSERT_NE(window, nullptr);
     VX::UIScrollArea* area = window->getList()->getScrollArea();
     const float line = window->getList()->mLineHeight;
@@ -142,7 +142,7 @@ TEST_F(ProfilesWindowPixels, ANoticeOverTheNameDialogHidesIt)
 {
     ASSERT_NO_FATAL_FAILURE(openOffscreen(kWidth, kHeight));
     openMenu();
-    ProfilesWindow* window = mMenu->getProfilesWindow();
+    ProfilesWindow* window = &mMenu->profilesWindow();
     ASSERT_NE(window, nullptr);
     VX::UIWidget* editor = window->getFirstNameEditor();
     VX::UIWidget* notice = window->getEmptyNameNotice();

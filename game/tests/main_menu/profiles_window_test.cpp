@@ -32,8 +32,7 @@ protected:
     void openMenu()
     {
         MenuFixture::openMenu();
-        mWindow = mMenu->getProfilesWindow();
-        ASSERT_NE(mWindow, nullptr);
+        mWindow = &mMenu->profilesWindow();
     }
     // Profiles named by the player, the first of them current.
     void makeProfiles(const std::vector<std::u16string>& names)

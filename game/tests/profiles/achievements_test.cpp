@@ -68,7 +68,7 @@ TEST_F(AchievementsTest, RecordsComeFromTheDataScript)
     EXPECT_EQ(fire.mSlotIndex, -1);
     EXPECT_EQ(fire.mThresholds[0], 1u);
     EXPECT_EQ(fire.mThresholds[1], 0u);
-    EXPECT_EQ(fire.mActiveImage, nullptr);
+    EXPECT_TRUE(fire.mActiveImage.empty());
     EXPECT_EQ(events().get(GameAchievements::kGatherChips), &chips);
     EXPECT_EQ(events().get(GameAchievements::kQueueComplete), nullptr) << "not configured";
 }

@@ -60,7 +60,7 @@ TEST_F(Ranks, TitlesAreLocalizedAndIndicesPastTheListGiveTheLastRank)
     EXPECT_EQ(system.getRankName(3), u"Rank 4");
     EXPECT_EQ(system.getRankName(15), u"Rank 10");
     EXPECT_EQ(system.getRankName(-1), u"Rank 10");
-    EXPECT_EQ(system.getRankSprite(15), nullptr);
+    EXPECT_EQ(system.createRankSprite(15), nullptr);
     EXPECT_TRUE(mLog.contains("Can't load image for rank R10", "WARNING:"));
 }
 
@@ -71,7 +71,7 @@ TEST_F(Ranks, WithoutAConfigurationThereAreNoRanks)
     system.loadConfig();
     EXPECT_EQ(system.getRankCount(), 0u);
     EXPECT_EQ(system.getRankName(0), u"");
-    EXPECT_EQ(system.getRankSprite(5), nullptr);
+    EXPECT_EQ(system.createRankSprite(5), nullptr);
     EXPECT_TRUE(mLog.contains("rank_config_xml", "ERROR:"));
 }
 

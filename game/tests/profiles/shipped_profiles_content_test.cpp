@@ -8,6 +8,7 @@
 #include "game/top_system/top_system.h"
 #include "core/vector2.h"
 #include "render/sprite.h"
+#include "render/sprite_manager.h"
 #include "support/scoped_user_folder.h"
 #include "support/shipped_media.h"
 
@@ -88,8 +89,12 @@ TEST_F(ShippedProfiles, EveryAchievementTheGameReportsIsConfigured)
             EXPECT_EQ(a->mSlotIndex, -1);
             continue;
         }
-        EXPECT_NE(a->mActiveImage, nullptr);
-        EXPECT_NE(a->mInactiveImage, nullptr);
+        // The badges are made where they are shown; each must be there to be made.
+        for (const BadgeImage* badge : {&a->mActiveImage, &a->mInactiveImage}) {
+            VX::Sprite* sprite = badge->createSprite();
+            EXPECT_NE(sprite, nullptr) << badge->script << " " << badge->table;
+            VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(sprite);
+        }
         EXPECT_TRUE(slots.insert(a->mSlotIndex).second) << "slot " << a->mSlotIndex << " taken twice";
         if (a->mType == Achievement::kLevelled || a->mType == Achievement::kLevelledPerLevel) {
             EXPECT_LT(a->mThresholds[0], a->mThresholds[1]);
@@ -108,7 +113,9 @@ TEST_F(ShippedProfiles, RanksHaveTitlesAndBadgesAndTheTopTablesAreFull)
     ASSERT_GE(ranks.getRankCount(), 10u);
     for (std::size_t i = 0; i < ranks.getRankCount(); ++i) {
         EXPECT_NE(ranks.getRankName(std::int32_t(i)), u"!ERROR!") << i;
-        EXPECT_NE(ranks.getRankSprite(std::int32_t(i)), nullptr) << i;
+        VX::Sprite* badge = ranks.createRankSprite(std::int32_t(i));
+        EXPECT_NE(badge, nullptr) << i;
+        VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(badge);
     }
 
     TopSystem tops;
@@ -133,11 +140,13 @@ TEST_F(ShippedProfiles, EachRanksBadgeShowsItsRankNumber)
     const std::vector<BadgeLabel> labels = badgeLabels();
     ASSERT_EQ(labels.size(), ranks.getRankCount());
     for (std::int32_t rank = 0; rank < std::int32_t(ranks.getRankCount()); ++rank) {
-        const VX::Sprite* badge = ranks.getRankSprite(rank);
+        VX::Sprite* badge = ranks.createRankSprite(rank);
         ASSERT_NE(badge, nullptr) << rank;
+        const VX::Rect cut = badge->getSrcRect();
+        VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(badge);
         std::vector<std::string> inside;
         for (const BadgeLabel& label : labels)
-            if (badge->getSrcRect().containsPoint(label.at))
+            if (cut.containsPoint(label.at))
                 inside.push_back(label.text);
         ASSERT_EQ(inside.size(), 1u) << "rank " << rank;
         EXPECT_EQ(inside[0], std::to_string(rank));

@@ -436,6 +436,7 @@ TEST_F(RelaxMode, ADamagedTreeFileIsReportedAndTheGameStartsAfresh)
         click(mMenu->getGameModesWidget()->findChild("button_relax"), "btn");
         EXPECT_FALSE(mRelax->progressFileValid);
         EXPECT_FALSE(mRelax->continueSavedGame);
+        ASSERT_NE(mMenu->getMessageWnd(), nullptr);
         VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
         EXPECT_NE(message->getStateName(), "onHide");
         EXPECT_NE(mStates->getRequestedState(), mRelax) << "the mode waits for the message";

@@ -242,7 +242,8 @@ TEST_F(UnlimitedMode, ADamagedSaveIsReportedAndTheVariantStartsAfresh)
     mProperties->clearProfileDataBroken();
     clickQueue();
     EXPECT_FALSE(mUnlimited->savedGameReadable);
-    EXPECT_EQ(mMenu->getContinueQuestion()->getStateName(), "onHide") << "nothing to continue";
+    EXPECT_EQ(mMenu->getContinueQuestion(), nullptr) << "nothing to continue";
+    ASSERT_NE(mMenu->getMessageWnd(), nullptr);
     VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
     EXPECT_NE(message->getStateName(), "onHide");
     EXPECT_NE(mStates->getRequestedState(), mUnlimited);

@@ -3,20 +3,9 @@
 #include "game/achievements/game_achievements.h"
 #include "game/achievements/popup_achievements.h"
 #include "game/save_game/save_game_members.h"
-#include "render/sprite_manager.h"
 #include "text/text_manager.h"
 
 #include <algorithm>
-
-Achievement::~Achievement()
-{
-    if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr()) {
-        if (mActiveImage)
-            sprites->destroySprite(mActiveImage);
-        if (mInactiveImage)
-            sprites->destroySprite(mInactiveImage);
-    }
-}
 
 namespace {
 

@@ -5,18 +5,16 @@
 // every start. The level never goes down.
 // addProgress and setCounter are the only ways to change the counter; a level rise queues the
 // record in the pop-up (when it exists) and lets GameAchievements check the all-gold award.
+// The badges are named, not held (see BadgeImage).
 // Thread: main thread (the level loader resets type-1 counters on its job thread while the main
 // thread reports no events).
 #include "core/string_utils.h"
+#include "game/badge_image.h"
 
 #include <cstdint>
 
 class SaveGameOutputSerializer;
 class SaveGameInputSerializer;
-
-namespace VX {
-class Sprite;
-}
 
 class Achievement
 {
@@ -29,8 +27,7 @@ public:
     };
 
     Achievement() = default;
-    // Hands the images back to the sprite manager.
-    virtual ~Achievement();
+    virtual ~Achievement() = default;
     Achievement(const Achievement&) = delete;
     Achievement& operator=(const Achievement&) = delete;
 
@@ -60,8 +57,8 @@ public:
     std::uint32_t mThresholds[3] = {};
     VX::WString mDescription;
     VX::WString mTitle;
-    VX::Sprite* mActiveImage = nullptr;
-    VX::Sprite* mInactiveImage = nullptr;
+    BadgeImage mActiveImage;
+    BadgeImage mInactiveImage;
 
 private:
     template <class Change>

@@ -4,7 +4,6 @@
 #include "core/raise_error.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
-#include "render/sprite_manager.h"
 #include "text/text_manager.h"
 
 namespace {
@@ -23,15 +22,15 @@ VX::WString configuredText(const std::string& text)
     return VX::toWide(text);
 }
 
-VX::Sprite* configuredImage(LuaScript& script, const char* scriptKey, const char* tableKey)
+// Named only: the sprite is made where the badge is shown.
+BadgeImage configuredImage(LuaScript& script, const char* scriptKey, const char* tableKey)
 {
-    std::string scriptName;
-    std::string tableName;
-    script.getString(scriptKey, &scriptName);
-    script.getString(tableKey, &tableName);
-    if (scriptName.empty() || tableName.empty())
-        return nullptr;
-    return VX::SpriteManager<VX::Sprite>::getSingleton()->createSprite(scriptName, tableName, "default");
+    BadgeImage image;
+    script.getString(scriptKey, &image.script);
+    script.getString(tableKey, &image.table);
+    if (image.empty())
+        return {};
+    return image;
 }
 
 void readThresholds(LuaScript& script, Achievement& record)

@@ -7,7 +7,6 @@
 #include "animationeditor/text_scene_node.h"
 #include "core/log_system.h"
 #include "game/achievements/achievement.h"
-#include "render/sprite_manager.h"
 #include "text/text_manager.h"
 
 #include <string>
@@ -65,8 +64,12 @@ void PopupAchievements::update(float dt)
     mScene->update(dt);
     if (mScene->getMaxCurrentTime() > kShownSeconds)
         mScene->stop(true);
-    if (mScene->isPlaying() || mQueue.empty())
+    if (mScene->isPlaying())
         return;
+    if (mQueue.empty()) {
+        releaseBadge();
+        return;
+    }
     const Achievement* achievement = mQueue.front().achievement;
     mScene->setTime(0.0f, true);
     mScene->play(true);
@@ -80,12 +83,22 @@ void PopupAchievements::draw()
         AE::drawScene(mScene.get());
 }
 
+void PopupAchievements::releaseBadge()
+{
+    // The node is not drawn until the next entry gives it a badge again (or hides it).
+    if (auto* image = dynamic_cast<AE::SpriteSceneNode*>(mImage); image && mBadgeHeld)
+        image->setSprite(nullptr);
+    mBadgeHeld = false;
+}
+
 void PopupAchievements::show(const Achievement& achievement)
 {
     const bool unlock = achievement.mType == Achievement::kModeUnlock;
     setShown(mImage, !unlock);
-    if (auto* image = dynamic_cast<AE::SpriteSceneNode*>(mImage); image && !unlock && achievement.mActiveImage)
-        image->setSprite(VX::SpriteManager<VX::Sprite>::getSingleton()->cloneSprite(*achievement.mActiveImage));
+    if (auto* image = dynamic_cast<AE::SpriteSceneNode*>(mImage); image && !unlock && !achievement.mActiveImage.empty()) {
+        image->setSprite(achievement.mActiveImage.createSprite());
+        mBadgeHeld = true;
+    }
 
     if (mTitle)
         mTitle->setWideText(unlock ? VX::localizedText("CONGRATULATIONS") : achievement.mTitle);

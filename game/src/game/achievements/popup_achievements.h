@@ -7,7 +7,8 @@
 //
 // Created by the application's create step right after the achievements, deleted by its destroy
 // step; the state manager updates it every frame and the frame render draws it on top of
-// everything. Errors: without its scene ("ERROR: Can't load popup_achievement_ui_scene!") it shows
+// everything. The badge's sprite is made when its entry is shown and given back when the queue has
+// played out. Errors: without its scene ("ERROR: Can't load popup_achievement_ui_scene!") it shows
 // nothing and keeps its queue. Thread: main thread.
 #include "core/singleton.h"
 
@@ -48,6 +49,9 @@ public:
 private:
     void findNodes();
     void show(const Achievement& achievement);
+    // Gives the badge's sprite back once the last entry has played, so the badges' texture is
+    // held only while a pop-up shows.
+    void releaseBadge();
 
     std::vector<Entry> mQueue;
     std::unique_ptr<AE::ISceneNode> mScene;
@@ -56,4 +60,5 @@ private:
     AE::TextSceneNode* mProgressText = nullptr;
     AE::TextSceneNode* mSecondText = nullptr;
     std::array<AE::ISceneNode*, 5> mBorders{};
+    bool mBadgeHeld = false; // the image node holds a badge sprite of ours
 };

@@ -156,10 +156,10 @@ void AchievementsWnd::refresh(const Achievements& achievements)
             VX::logMessage("WARNING: Can't find slot %i for achievement %s", record->mSlotIndex, name.c_str());
             continue;
         }
-        const VX::Sprite* image = record->mLevel != 0 ? record->mActiveImage : record->mInactiveImage;
+        const BadgeImage& image = record->mLevel != 0 ? record->mActiveImage : record->mInactiveImage;
         auto* picture = dynamic_cast<AE::SpriteSceneNode*>(slot->findByPath("/root_group/achiev_img"));
-        if (picture && image)
-            picture->setSprite(VX::SpriteManager<VX::Sprite>::getSingleton()->cloneSprite(*image));
+        if (picture && !image.empty())
+            picture->setSprite(image.createSprite());
 
         const bool levelled =
             record->mType == Achievement::kLevelled || record->mType == Achievement::kLevelledPerLevel;

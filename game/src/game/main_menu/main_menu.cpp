@@ -8,6 +8,7 @@
 #include "core/lex_binder.h"
 #include "core/log_system.h"
 #include "core/rect.h"
+#include "render/texture_manager.h"
 #include "application/startable_mode.h"
 #include "game/main_menu/achiev_rating_stats_wnd.h"
 #include "game/main_menu/achievements_wnd.h"
@@ -187,29 +188,14 @@ void MainMenu::load()
     for (VX::UIWidget* page : {mGameModesWidget, mMainMenuWidget})
         if (AE::ISceneNode* scene = getWidgetScene(page))
             playMarker(scene->findByPath("/root"), "fast_disappear");
-    mAskForExiting = loadWindow("ask_for_exiting_window_ui", "AskForExitingWindow");
-    watchForBlur(mAskForExiting);
-    mAskForExiting->hideForcibly();
     if (auto* properties = GameProperties::getSingletonPtr())
         setPlayerName(properties->getCurrentProfileName());
 
     mScene.load();
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->loadSoundResources("sound_resources_lua", "default");
-    mOptionsWindow = std::make_unique<OptionsWindow>();
-    mProfilesWindow = std::make_unique<ProfilesWindow>(this);
-
-    mAuthorsWidget = loadWindow("authors_widget_ui", "AuthorsWidget");
-    watchForBlur(mAuthorsWidget);
-    mAuthorsWidget->hideForcibly();
-    mConfirmContinue = loadWindow("confirm_continue_wnd_ui", "ConfirmContinueWindow");
-    watchForBlur(mConfirmContinue);
-    mConfirmContinue->hideForcibly();
     unregisterLuaFunctions();
 
-    // MessageWnd hides itself at once. The menu advances its animation, the UI manager's pass not.
-    mMessageWnd = std::make_unique<MessageWnd>();
-    VX::setUpdatedByOwner(mMessageWnd->getWidget(), true);
     onActivate();
     // Full levels at once: a theme start in onActivate may have begun a fade to silence.
     GameApplication::setMusicVolume(1.0f, 0.0f);
@@ -233,27 +219,29 @@ void MainMenu::onActivate()
         setPageActive(mGameModesWidget, false);
         // Until the player has named a profile of their own (the first start makes "Player").
         auto* properties = GameProperties::getSingletonPtr();
-        if (mProfilesWindow && properties &&
+        if (properties &&
             (properties->getProfiles().empty() ||
              (properties->getProfiles().size() == 1 && properties->getSettings().mData.mUserCreated == 0)))
-            mProfilesWindow->showFirstProfileNameEdit();
+            profilesWindow().showFirstProfileNameEdit();
     }
     mScene.activate();
     updateGameModeButtons();
     GameStateManager::getSingleton()->playMainTheme();
 
+    // On the load's thread: the message window's textures reach the device at the frame's end,
+    // before the menu is drawn.
     auto* properties = GameProperties::getSingletonPtr();
-    if (!mMessageWnd || !properties)
+    if (!properties)
         return;
     if (properties->getPlayersBroughtBack() > 0) {
-        mMessageWnd->show("profiles_list_rebuilt");
+        messageWnd().show("profiles_list_rebuilt");
         properties->clearPlayersBroughtBack();
         properties->clearProfileListBroken();
     } else if (properties->isProfileListBroken()) {
-        mMessageWnd->show("profiles_list_broken");
+        messageWnd().show("profiles_list_broken");
         properties->clearProfileListBroken();
     } else if (properties->isProfileDataBroken()) {
-        mMessageWnd->show("profile_broken");
+        messageWnd().show("profile_broken");
         properties->clearProfileDataBroken();
     }
 }
@@ -318,6 +306,79 @@ void MainMenu::render()
     renderForced(mConfirmContinue);
     if (mMessageWnd)
         renderForced(mMessageWnd->getWidget());
+}
+
+template <class Build>
+void MainMenu::buildPanel(Build&& build)
+{
+    registerLuaFunctions();
+    build();
+    unregisterLuaFunctions();
+}
+
+OptionsWindow& MainMenu::optionsWindow()
+{
+    if (!mOptionsWindow)
+        buildPanel([&] { mOptionsWindow = std::make_unique<OptionsWindow>(); });
+    return *mOptionsWindow;
+}
+
+ProfilesWindow& MainMenu::profilesWindow()
+{
+    if (!mProfilesWindow)
+        buildPanel([&] { mProfilesWindow = std::make_unique<ProfilesWindow>(this); });
+    return *mProfilesWindow;
+}
+
+MessageWnd& MainMenu::messageWnd()
+{
+    if (!mMessageWnd) {
+        // It hides itself at once. The menu advances its animation, the UI manager's pass not.
+        mMessageWnd = std::make_unique<MessageWnd>();
+        VX::setUpdatedByOwner(mMessageWnd->getWidget(), true);
+    }
+    return *mMessageWnd;
+}
+
+void MainMenu::showMessage(const std::string& key, VX::IFunction* onHide)
+{
+    messageWnd();
+    uploadBuiltPanel();
+    mMessageWnd->show(key, onHide);
+}
+
+// A question or page of the menu's own: watched by the blur behind windows, hidden until shown.
+VX::UIWidget& MainMenu::menuPanel(VX::UIWidget*& panel, const char* script, const char* table)
+{
+    if (!panel)
+        buildPanel([&] {
+            panel = loadWindow(script, table);
+            watchForBlur(panel);
+            panel->hideForcibly();
+        });
+    return *panel;
+}
+
+VX::UIWidget& MainMenu::authorsWidget()
+{
+    return menuPanel(mAuthorsWidget, "authors_widget_ui", "AuthorsWidget");
+}
+
+VX::UIWidget& MainMenu::continueQuestion()
+{
+    return menuPanel(mConfirmContinue, "confirm_continue_wnd_ui", "ConfirmContinueWindow");
+}
+
+VX::UIWidget& MainMenu::exitQuestion()
+{
+    return menuPanel(mAskForExiting, "ask_for_exiting_window_ui", "AskForExitingWindow");
+}
+
+void MainMenu::uploadBuiltPanel()
+{
+    auto* textures = VX::TextureManager::getSingletonPtr();
+    if (textures && textures->getDevice())
+        textures->processPendingUploads();
 }
 
 void MainMenu::setPageActive(VX::UIWidget* page, bool active)
@@ -476,8 +537,8 @@ void MainMenu::campaignBtnPressed()
     if (!isIdleOn(kModesPage))
         return;
     StartableMode* quest = startableMode("QuestGameMode");
-    if (quest && !quest->checkSavedGame(0) && mMessageWnd) {
-        mMessageWnd->show("quest_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startQuestMode));
+    if (quest && !quest->checkSavedGame(0)) {
+        showMessage("quest_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startQuestMode));
         return;
     }
     startQuestMode();
@@ -505,9 +566,9 @@ void MainMenu::relaxBtnPressed()
         const GameProperties* properties = GameProperties::getSingletonPtr();
         relax->setContinueSavedGame(record->hasSavedGame() && !(properties && properties->isProfileDataBroken()));
         if (record->hasSavedGame()) {
-            if (!relax->checkSavedGame(0) && mMessageWnd) {
+            if (!relax->checkSavedGame(0)) {
                 relax->setContinueSavedGame(false);
-                mMessageWnd->show("mode_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startRelaxMode));
+                showMessage("mode_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startRelaxMode));
                 return;
             }
         }
@@ -522,8 +583,9 @@ void MainMenu::startRelaxMode()
 
 void MainMenu::btnOptionsPressed()
 {
-    if (mOptionsWindow)
-        mOptionsWindow->show();
+    optionsWindow();
+    uploadBuiltPanel();
+    mOptionsWindow->show();
 }
 
 void MainMenu::playBtnPressed()
@@ -541,8 +603,9 @@ void MainMenu::playBtnPressed()
 
 void MainMenu::exitBtnPressed()
 {
-    if (mAskForExiting)
-        mAskForExiting->show();
+    exitQuestion();
+    uploadBuiltPanel();
+    mAskForExiting->show();
 }
 
 void MainMenu::mainMenuBtnPressed()
@@ -559,8 +622,10 @@ void MainMenu::mainMenuBtnPressed()
 
 void MainMenu::btnAuthorsPressed()
 {
-    if (!isIdleOn(kTitlePage) || !mAuthorsWidget || titleTurning())
+    if (!isIdleOn(kTitlePage) || titleTurning())
         return;
+    authorsWidget();
+    uploadBuiltPanel();
     // From the options window the page takes the window's place, and Back brings the window again.
     mAuthorsFromOptions = mOptionsWindow && isShown(mOptionsWindow->getWidget());
     if (mAuthorsFromOptions)
@@ -594,15 +659,18 @@ void MainMenu::btnStatsAndAchievPressed()
 {
     // Built at its first opening, kept until the menu unloads: its panel and badges are the largest
     // textures the menu would otherwise hold for a window most visits never open.
-    if (!mAchievementsWindow)
+    if (!mAchievementsWindow) {
         mAchievementsWindow = std::make_unique<AchievRatingStatsWnd>(this);
+        uploadBuiltPanel();
+    }
     mAchievementsWindow->show();
 }
 
 void MainMenu::btnSelectPlayerPressed()
 {
-    if (mProfilesWindow)
-        mProfilesWindow->show();
+    profilesWindow();
+    uploadBuiltPanel();
+    mProfilesWindow->show();
 }
 
 void MainMenu::puzzleBtnPressed()
@@ -634,17 +702,20 @@ void MainMenu::unlimitedBtnPressed(int variant)
         return;
     StartableMode* unlimited = startableMode("UnlimitedGameMode");
     const bool valid = !unlimited || unlimited->checkSavedGame(variant - 1);
-    if (!valid && mMessageWnd)
-        mMessageWnd->show("mode_save_broken", new VX::Function<MainMenu>(this, &MainMenu::restartGameBtnPressed));
-    else if (data->*chosen.started && valid)
+    if (!valid)
+        showMessage("mode_save_broken", new VX::Function<MainMenu>(this, &MainMenu::restartGameBtnPressed));
+    else if (data->*chosen.started && valid) {
+        continueQuestion();
+        uploadBuiltPanel();
         mConfirmContinue->show();
+    }
     else
         restartGameBtnPressed();
 }
 
 void MainMenu::continueGameBtnPressed()
 {
-    mConfirmContinue->hide();
+    hideContinueQuestion();
     if (StartableMode* unlimited = startableMode("UnlimitedGameMode"))
         unlimited->setContinueSavedGame(true);
     setState("UnlimitedGameMode");
@@ -652,7 +723,7 @@ void MainMenu::continueGameBtnPressed()
 
 void MainMenu::restartGameBtnPressed()
 {
-    mConfirmContinue->hide();
+    hideContinueQuestion();
     if (StartableMode* unlimited = startableMode("UnlimitedGameMode"))
         unlimited->setContinueSavedGame(false);
     setState("UnlimitedGameMode");
@@ -660,5 +731,12 @@ void MainMenu::restartGameBtnPressed()
 
 void MainMenu::cancelGameBtnPressed()
 {
-    mConfirmContinue->hide();
+    hideContinueQuestion();
+}
+
+void MainMenu::hideContinueQuestion()
+{
+    // A variant not started before begins without the question having been built.
+    if (mConfirmContinue)
+        mConfirmContinue->hide();
 }

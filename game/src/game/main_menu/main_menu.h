@@ -12,6 +12,11 @@
 // "disappear", "fast_appear", "fast_disappear", the title page also "appear_from_authors"); a page
 // command does nothing while one of the markers it waits for plays (a missing one never plays).
 //
+// The options, profiles, achievements and message windows, the authors page and the two questions
+// are built when first shown, not with the menu (most visits never open them), and kept until the
+// menu unloads; their getters answer null until then. The first-start name window builds the
+// profiles window, a report of a broken profile the message window, during the load.
+//
 // Every activation refreshes the mode buttons from the current profile (locked look, hint text,
 // gold frame of a finished mode) and reports a broken profile list or profile file once through
 // the message window.
@@ -28,9 +33,9 @@ namespace AE {
 class ISceneNode;
 }
 namespace VX {
+class IFunction;
 class UIWidget;
 }
-
 class AchievRatingStatsWnd;
 class MessageWnd;
 class OptionsWindow;
@@ -91,14 +96,24 @@ public:
     int getPage() const { return mPage; }
     VX::UIWidget* getMainMenuWidget() const { return mMainMenuWidget; }
     VX::UIWidget* getGameModesWidget() const { return mGameModesWidget; }
+    // The panels below are null until first shown.
     VX::UIWidget* getExitQuestion() const { return mAskForExiting; }
     VX::UIWidget* getAuthorsWidget() const { return mAuthorsWidget; }
     VX::UIWidget* getContinueQuestion() const { return mConfirmContinue; }
     MessageWnd* getMessageWnd() const { return mMessageWnd.get(); }
     OptionsWindow* getOptionsWindow() const { return mOptionsWindow.get(); }
-    // Null until the window first opens.
     AchievRatingStatsWnd* getAchievementsWindow() const { return mAchievementsWindow.get(); }
     ProfilesWindow* getProfilesWindow() const { return mProfilesWindow.get(); }
+    // The same panels, built hidden at their first use (the load's thread or the main thread).
+    OptionsWindow& optionsWindow();
+    ProfilesWindow& profilesWindow();
+    VX::UIWidget& authorsWidget();
+    VX::UIWidget& continueQuestion();
+    VX::UIWidget& exitQuestion();
+    MessageWnd& messageWnd();
+    // Main thread: the message window (built when first needed) shows `key`; `onHide` (owned
+    // from now on, may be null) runs when the player closes it.
+    void showMessage(const std::string& key, VX::IFunction* onHide = nullptr);
     // The text of the title page's player name (a node of the page's scene).
     void setPlayerName(const std::u16string& name);
     std::u16string getPlayerName() const;
@@ -118,6 +133,15 @@ private:
     // "appear", "disappear" or "appear_from_authors" of the title page plays.
     bool titleTurning() const;
     void removeWidgets();
+    // Builds a panel as the load builds the menu's own: with the menu's commands registered, so
+    // that its buttons resolve to them.
+    template <class Build>
+    void buildPanel(Build&& build);
+    VX::UIWidget& menuPanel(VX::UIWidget*& panel, const char* script, const char* table);
+    // Main thread: the textures of a panel just built go to the device now rather than at the end
+    // of the frame, so that the frame that first shows it draws it whole.
+    static void uploadBuiltPanel();
+    void hideContinueQuestion();
     // The hint node of a mode button, and whether `cursor` lies on the button's frame.
     AE::ISceneNode* hintNode(const char* buttonName) const;
     bool isOverButton(const char* buttonName, const VX::Vector2<float>& cursor) const;

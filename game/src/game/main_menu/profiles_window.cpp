@@ -5,7 +5,6 @@
 #include "application/main_window.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/main_menu/main_menu.h"
-#include "game/main_menu/message_wnd.h"
 #include "game/windows/named_commands.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/window_scene.h"
@@ -273,8 +272,7 @@ void ProfilesWindow::applySelectedProfile()
     requestProfileWindowMode();
     saveAll();
     if (properties->isProfileDataBroken()) {
-        if (MessageWnd* message = mOwner->getMessageWnd())
-            message->show("profile_broken");
+        mOwner->showMessage("profile_broken");
         properties->clearProfileDataBroken();
     }
 }

@@ -6,7 +6,6 @@
 #include "game/profiles_system/profile_stats.h"
 #include "game/rank_system/rank_system.h"
 #include "render/sprite.h"
-#include "render/sprite_manager.h"
 #include "ui/ui_scene_node.h"
 
 #include <algorithm>
@@ -71,9 +70,8 @@ void StatsWnd::fill(const TotalStats& totals)
 
     // Past the last rank the title carries how far past it the player is (0 on the last one).
     auto* image = dynamic_cast<AE::SpriteSceneNode*>(scene->findByPath((branch + "/rank_img").c_str()));
-    const VX::Sprite* badge = ranks ? ranks->getRankSprite(rank) : nullptr;
-    if (image && badge)
-        image->setSprite(VX::SpriteManager<VX::Sprite>::getSingleton()->cloneSprite(*badge));
+    if (VX::Sprite* badge = image && ranks ? ranks->createRankSprite(rank) : nullptr)
+        image->setSprite(badge);
     VX::WString name = ranks ? ranks->getRankName(rank) : VX::WString();
     if (rank >= count - 1)
         name += VX::toWide(" " + std::to_string(static_cast<long long>(rank) - count + 1));

@@ -1,6 +1,7 @@
 #include "game/rank_system/rank_system.h"
 
 #include "core/log_system.h"
+#include "core/lua_script.h"
 #include "game/services/xml_config_document.h"
 #include "render/sprite_manager.h"
 #include "text/text_manager.h"
@@ -8,12 +9,11 @@
 #include <cmath>
 #include <limits>
 
-RankInfo::~RankInfo()
-{
-    if (image)
-        if (auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr())
-            sprites->destroySprite(image);
-}
+namespace {
+
+constexpr const char* kSheet = "shared_ui_sprites";
+
+} // namespace
 
 RankSystem::~RankSystem() = default;
 
@@ -53,16 +53,21 @@ void RankSystem::loadConfig()
     pugi::xml_document document;
     if (!loadXmlConfigDocument("rank_config_xml", document))
         return;
-    auto* sprites = VX::SpriteManager<VX::Sprite>::getSingletonPtr();
+    // The sheet's tables are looked up, not made into sprites: that would load the badges' texture.
+    LuaScript sheet;
+    const bool sheetRead = VX::SpriteManager<VX::Sprite>::getSingletonPtr() && sheet.loadScript(kSheet, "default");
     forEachElementFrom(document.child("root"), "rank", [&](pugi::xml_node rank) {
         const std::string name = rank.attribute("name").value();
         auto info = std::make_unique<RankInfo>();
         info->title = VX::localizedText(name);
         info->minimumPoints = getRankThreshold(mRanks.size());
-        if (sprites)
-            info->image = sprites->loadSprite("shared_ui_sprites", "s_" + name + "_ranks_psd", "default");
-        if (!info->image)
+        const std::string table = "s_" + name + "_ranks_psd";
+        if (sheetRead && sheet.openTable(table)) {
+            sheet.closeTable();
+            info->image = {kSheet, table};
+        } else {
             VX::logMessage("WARNING: Can't load image for rank %s", name.c_str());
+        }
         mRanks.push_back(std::move(info));
     });
 }
@@ -82,8 +87,8 @@ VX::WString RankSystem::getRankName(std::int32_t index) const
     return rank ? rank->title : VX::WString();
 }
 
-VX::Sprite* RankSystem::getRankSprite(std::int32_t index) const
+VX::Sprite* RankSystem::createRankSprite(std::int32_t index) const
 {
     const RankInfo* rank = find(index);
-    return rank ? rank->image : nullptr;
+    return rank ? rank->image.createSprite() : nullptr;
 }

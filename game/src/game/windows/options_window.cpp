@@ -23,6 +23,9 @@ namespace {
 
 constexpr const char* kSampleSound = "right_pair_sound";
 constexpr const char* kCommands[] = {"btnOkPressed", "btnAuthorsPressed", "btnCloseAuthorsPressed"};
+// The shines a box flashes when the player checks it, by the box.
+constexpr const char* kFullscreenEffect = "fullscreen_check_effects";
+constexpr const char* kCursorEffect = "customcursor_check_effects";
 
 AE::ISceneNode* findBarNode(AE::ISceneNode* scene, const char* path)
 {
@@ -136,8 +139,15 @@ void OptionsWindow::show()
             mSoundsBar->setValueImmediately(std::clamp(settings->mData.mSoundVolume, 0.0f, 1.0f));
     }
     mSoundsBarHeld = false;
-    if (AE::ISceneNode* scene = getScene())
+    if (AE::ISceneNode* scene = getScene()) {
         scene->play(true);
+        // Played from its start (a window built at this opening, or one OK rewound), the scene would
+        // run the shines' own timelines too: a bright column through the panel as it comes in. They
+        // rest at their end until a box is checked.
+        for (const char* effect : {kFullscreenEffect, kCursorEffect})
+            if (AE::Marker* marker = findSceneMarker(scene, effect))
+                marker->jumpToEnd();
+    }
     mWindow->show();
 }
 
@@ -157,10 +167,10 @@ void OptionsWindow::update(float dt)
     const bool fullscreen = mFullscreenBox && mFullscreenBox->mChecked;
     const bool cursor = mCursorBox && mCursorBox->mChecked;
     if (fullscreen && !mLastFullscreen)
-        if (AE::Marker* marker = findSceneMarker(getScene(), "fullscreen_check_effects"))
+        if (AE::Marker* marker = findSceneMarker(getScene(), kFullscreenEffect))
             marker->play(true);
     if (cursor && !mLastCursor)
-        if (AE::Marker* marker = findSceneMarker(getScene(), "customcursor_check_effects"))
+        if (AE::Marker* marker = findSceneMarker(getScene(), kCursorEffect))
             marker->play(true);
     mLastFullscreen = fullscreen;
     mLastCursor = cursor;

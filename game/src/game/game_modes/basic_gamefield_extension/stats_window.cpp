@@ -17,7 +17,6 @@
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
 #include "game/window_scene.h"
-#include "render/sprite_manager.h"
 #include "sound_system/sound_manager.h"
 #include "text/text_manager.h"
 #include "ui/ui_manager.h"
@@ -407,8 +406,7 @@ void StatsWindow::showRank(std::int32_t rank)
 {
     const RankSystem* ranks = RankSystem::getSingletonPtr();
     if (mRankImage) {
-        VX::Sprite* sprite = ranks ? ranks->getRankSprite(rank) : nullptr;
-        mRankImage->setSprite(sprite ? VX::SpriteManager<VX::Sprite>::getSingleton()->cloneSprite(*sprite) : nullptr);
+        mRankImage->setSprite(ranks ? ranks->createRankSprite(rank) : nullptr);
     }
     if (mRankText)
         mRankText->setWideText(VX::localizedText("RANG_ID") + VX::toWide(VX::formatString(" %d ", rank)) +

@@ -34,7 +34,6 @@
 #include "game/save_game/unusable_save_files.h"
 #include "game/windows/double_sided_mesh.h"
 #include "render/sprite.h"
-#include "render/sprite_manager.h"
 #include "sound_system/sound_desc.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_manager.h"
@@ -418,18 +417,19 @@ void RelaxGameModeState::showRankPopup(std::int32_t rank)
         return;
     const RankSystem* ranks = RankSystem::getSingletonPtr();
     const std::int32_t count = ranks ? std::int32_t(ranks->getRankCount()) : 0;
-    VX::Sprite* image = nullptr;
+    std::int32_t imageRank = -1;
     VX::WString name;
     if (ranks && rank >= 0 && rank < count - 1) {
-        image = ranks->getRankSprite(rank);
+        imageRank = rank;
         name = ranks->getRankName(rank);
     } else if (ranks) {
         // Past the configured ranks: the last rank's image, its title and how far beyond it.
-        image = ranks->getRankSprite(rank >= 0 && rank < count ? rank : count - 1);
+        imageRank = rank >= 0 && rank < count ? rank : count - 1;
         name = ranks->getRankName(rank) + VX::toWide(VX::formatString(" %d", rank - count + 1));
     }
-    if (auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(rankPopup.image); sprite && image)
-        sprite->setSprite(VX::SpriteManager<VX::Sprite>::getSingleton()->cloneSprite(*image));
+    if (auto* sprite = dynamic_cast<AE::SpriteSceneNode*>(rankPopup.image); sprite && ranks)
+        if (VX::Sprite* image = ranks->createRankSprite(imageRank))
+            sprite->setSprite(image);
     if (rankPopup.text)
         rankPopup.text->setWideText(name);
     rankPopup.scene->stop(true);
