@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <AL/efx.h>
+
 #include "core/application_host.h"
 #include "core/log_system.h"
 #include "core/timer_manager.h"
@@ -35,7 +37,7 @@ float getApplicationActivityGain() {
     return !host || host->isActive() ? 1.0f : 0.0f;
 }
 
-int SoundDevice::create() {
+int SoundDevice::create(int voices) {
     logMessage("Creating AL Device...");
     // The mixer thread the device starts must not share the main thread's processor.
     const UnpinnedScope unpinned;
@@ -46,7 +48,12 @@ int SoundDevice::create() {
         return 1;
     }
     logMessage("Creating AL Context...");
-    mContext = alcCreateContext(mDevice, nullptr);
+    // Every voice carries its state for each effect send whether a send is used or not, and the
+    // engine plays through none (0.75 MB of the context's 8 on the library's 256 voices). The
+    // source counts are what the caller can hold; the library keeps at least its own default.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, voices,
+                                 ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    mContext = alcCreateContext(mDevice, attributes);
     checkOpenALError(__FILE__, __LINE__);
     if (!mContext) {
         logMessage("ERROR: Failed to create AL context");

@@ -21,9 +21,11 @@ public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 
-    // Opens the default device, creates and selects a context and sets the listener.
+    // Opens the default device, creates and selects a context for `voices` sources of either
+    // layout (mono and stereo each, as the caller cannot say which it will play) and no effect
+    // sends, and sets the listener. A library may grant more sources than asked.
     // 0 on success, 1 when there is no device or no context (logged once; sound is then off).
-    int create();
+    int create(int voices);
     // Deselects and destroys the context and closes the device; safe after a failed create.
     void destroy();
     // Listener gain 1.0 while the application is active, 0.0 while it is not.

@@ -17,7 +17,8 @@ SoundManager::SoundManager() {
     }
     ScopedLock lock(mMutex);
     mQueue.reserve(10);
-    mDeviceReady = mDevice.create() == 0;
+    // Each slot but 0 holds at most one source, mono or stereo.
+    mDeviceReady = mDevice.create(kSlotCount - 1) == 0;
 }
 
 SoundManager::~SoundManager() {
