@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "offscreen_render.h"
+#include "platform/device/device_common.h"
 #include "platform/device/gl_device.h"
 #include "render/render_target.h"
 #include "render/texture.h"
@@ -69,6 +70,14 @@ struct SimplePrograms : ::testing::Test, test::OffscreenRender {
         gfx::glConfig().linearVaryings = true;
         gfx::glConfig().clearTexelCuts = true;
         closeOffscreen();
+    }
+
+    // The dark ground every case draws over, drawn and flushed before the case's own draws.
+    void drawGround()
+    {
+        RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
+        env->render->drawRenderData(&ground);
+        env->render->flush();
     }
 
     // The first pixel where two windows differ, for the failure message.
@@ -202,9 +211,7 @@ TEST_F(SimplePrograms, LeaveTheFullProgramsPixels)
         for (bool simple : {false, true}) {
             gfx::glConfig().simplePrograms = simple;
             r.beginFrame();
-            RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
-            r.drawRenderData(&ground);
-            r.flush();
+            drawGround();
             gfx::glConfig().oneColourDraws = gfx::glConfig().alphaTestsLeftOut = 0;
             gfx::Device* d = r.getDevice();
             if (c.setting == Reference2) d->setRenderState(gfx::RenderState::AlphaRef, 2);
@@ -270,14 +277,11 @@ TEST_F(SimplePrograms, DrawsOfWOneInterpolateWithoutTheDivideToTheSamePixels)
         for (bool linear : {false, true}) {
             gfx::glConfig().linearVaryings = linear;
             r.beginFrame();
-            RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
-            r.drawRenderData(&ground);
-            r.flush();
+            drawGround();
             gfx::Device* d = r.getDevice();
             if (c.perspective) {
                 // w grows by a hundredth across the screen.
-                gfx::Matrix world{};
-                world.m[0][0] = world.m[1][1] = world.m[2][2] = world.m[3][3] = 1.0f;
+                gfx::Matrix world = gfx::identityMatrix();
                 world.m[0][3] = 1.0f / 12800.0f;
                 d->setTransform(gfx::TransformKind::World, world);
             }
@@ -286,9 +290,7 @@ TEST_F(SimplePrograms, DrawsOfWOneInterpolateWithoutTheDivideToTheSamePixels)
             for (RenderData& s : sprites) r.drawRenderData(&s);
             r.flush();
             EXPECT_EQ(gfx::glConfig().linearVaryingDraws > 0, linear && c.withoutDivide);
-            gfx::Matrix identity{};
-            identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = identity.m[3][3] = 1.0f;
-            d->setTransform(gfx::TransformKind::World, identity);
+            d->setTransform(gfx::TransformKind::World, gfx::identityMatrix());
             windows[linear] = endFrame();
         }
         EXPECT_TRUE(windows[0] == windows[1]) << firstDifference(windows[0], windows[1]);
@@ -381,9 +383,7 @@ TEST_F(SimplePrograms, QuadsInBandsLeaveOutOnlyPixelsThatChangeNothing)
                 if (inTarget) {
                     ASSERT_EQ(r.setRenderTarget(target), 0);
                 }
-                RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
-                r.drawRenderData(&ground);
-                r.flush();
+                drawGround();
                 gfx::Device* d = r.getDevice();
                 if (c.setting == AlphaTestOff) d->setRenderState(gfx::RenderState::AlphaTestEnable, 0);
                 gfx::glConfig().quadsInBands = 0;
@@ -415,9 +415,7 @@ TEST_F(SimplePrograms, CoarseFilteringStaysWithinTwoLevelsAndOnlyWhileOn)
     gfx::Device* d = r.getDevice();
     const auto frame = [&](bool coarse) {
         r.beginFrame();
-        RenderData ground = rect(0, 0, kVW, kVH, 0xFF203040, nullptr, RenderData::BlendAlpha);
-        r.drawRenderData(&ground);
-        r.flush();
+        drawGround();
         gfx::glConfig().coarseDraws = 0;
         d->setCoarseFiltering(coarse);
         RenderData stretched = rect(3.3f, 2.6f, 3.3f + kTexels * 2.7f, 2.6f + kTexels * 2.3f, 0xFFFFFFFF, texture,

@@ -479,9 +479,9 @@ void main() {
   return s;
 }
 
-std::string vertexShader(const Program& p, bool linear) {
+std::string vertexShader(const Program& p) {
   Writer w(p);
-  std::string s = varyingsHead(linear) + kVertexCommon;
+  std::string s = varyingsHead(false) + kVertexCommon;
   s += "uniform vec4 uVC[96];\n";
   std::set<uint32_t> inputs;
   for (const Instruction& in : p.code)

@@ -34,11 +34,12 @@ struct FragmentState {
 
 // `linear`: the varyings are declared noperspective, in the vertex and the fragment program alike
 // (the two must agree). Only for draws whose every vertex has w = 1 exactly, where it gives the
-// same values as the perspective-correct default for less work at every pixel.
+// same values as the perspective-correct default for less work at every pixel; a vertex shader's
+// w is its own, so its varyings always keep the divide.
 std::string fixedVertexShader(uint32_t fvf, bool linear = false);
 std::string fixedFragmentShader(const FragmentState& state);
 // Vertex shaders read their inputs at the location of their declared register.
-std::string vertexShader(const shader::Program& program, bool linear = false);
+std::string vertexShader(const shader::Program& program);
 // A pixel program leaves out the clamps no value can reach, which give the same pixels and cost
 // time at every pixel: its range limits where its values stay inside them, and the colour's clamp
 // to 0..1 without an alpha test. everyClamp keeps them all.
