@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -49,6 +50,7 @@ public:
     void update(float) override {}
     void render() override
     {
+        ++mRenders;
         if (!mQuad)
             mQuad = VX::SpriteManager<VX::Sprite>::getSingleton()->createSpriteFromTexture(nullptr);
         if (mSquares)
@@ -65,6 +67,7 @@ public:
     }
     std::string getName() const override { return "Stripes"; }
     void drawSquares() { mSquares = true; }
+    int renders() const { return mRenders; }
     void release()
     {
         if (mQuad)
@@ -91,6 +94,7 @@ private:
 
     VX::Sprite* mQuad = nullptr;
     bool mSquares = false;
+    int mRenders = 0;
 };
 
 using game_test::midGrey;
@@ -251,6 +255,64 @@ TEST_F(BlurredFramePixels, TheShorterBackdropBlurStaysWithinItsToleranceOfTheFou
                 const size_t i = size_t(y) * mSceneWidth + x;
                 ASSERT_EQ(exact[i], shorter[i]) << "at (" << x << ", " << y << ")";
             }
+    }
+}
+
+// At full strength the blurred frame is drawn on every other frame, and the picture kept from the
+// frame before stands in between, the window sharp over it on every frame. What would make the
+// kept picture wrong draws the frame afresh at once.
+TEST_F(BlurredFramePixels, AtFullStrengthTheFrameBehindTheWindowIsDrawnOnEveryOtherFrame)
+{
+    mMessage->show("MESSAGE_OK");
+    frames(6);
+    ASSERT_FLOAT_EQ(mBlur->getStrength(), 1.0f);
+    const auto one = [&] { return VX::test::drawFrame(*mRender, [&] { mBlur->renderScene(); }); };
+    // No frame was drawn while the blur ramped in, so the first blurred frame holds the window too
+    // and is not shown twice.
+    const int before = mStripes->renders();
+    std::vector<std::vector<std::uint32_t>> pictures;
+    std::string kept;
+    for (int i = 0; i < 6; ++i) {
+        pictures.push_back(one());
+        kept += mBlur->drewKeptBackdrop() ? 'K' : 'D';
+    }
+    EXPECT_EQ(kept, "DDKDKD");
+    EXPECT_EQ(mStripes->renders() - before, 4);
+    EXPECT_EQ(pictures[2], pictures[1]) << "the kept picture and the sharp window over it";
+    EXPECT_EQ(pictures[5], pictures[1]);
+
+    // A change behind the window shows one frame late at most.
+    mStripes->drawSquares();
+    const std::vector<std::uint32_t> late = one();
+    ASSERT_TRUE(mBlur->drewKeptBackdrop());
+    EXPECT_EQ(late, pictures[1]);
+    const std::vector<std::uint32_t> squares = one();
+    ASSERT_FALSE(mBlur->drewKeptBackdrop());
+    EXPECT_GT(VX::test::differingPixels(late, squares), late.size() / 4);
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a device reset", [&] { mBlur->raiseDeviceReset(); }},
+        {"the window shown again", [&] { mMessage->show("MESSAGE_OK"); }},
+        {"the exact way", [&] { mBlur->setExactBackdrop(true); }},
+        {"the exact way left", [&] { mBlur->setExactBackdrop(false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        // Up to a frame drawn afresh, which the next one may stand in for.
+        do
+            one();
+        while (mBlur->drewKeptBackdrop());
+        change();
+        one();
+        EXPECT_FALSE(mBlur->drewKeptBackdrop());
+    }
+
+    // Fading out, the blur changes on every frame.
+    mMessage->hideMessageWnd();
+    for (int i = 0; i < 5; ++i) {
+        frames(1);
+        one();
+        EXPECT_FALSE(mBlur->drewKeptBackdrop()) << "frame " << i << " of the fade";
     }
 }
 

@@ -1,6 +1,7 @@
 // The main menu of a first start, off screen at the game's own size: the name window stands over
 // the menu's hall, which is blurred behind it the shorter way at full strength. Over frames of the
-// hall's animation every pixel should stay within the tolerance of the four passes. At the top
+// hall's animation every pixel should stay within the tolerance of the four passes; every other
+// frame shows the picture of the frame before again. At the top
 // edge of the screen the hall has a bright hem: a merged kernel clamped at the source's edge, not
 // at the wide pass's picture as the four passes' fine pass is, differs there by 11 to 13 levels.
 #include "application/post_processing/game_post_processing_renderer.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -86,6 +88,17 @@ TEST_F(MainMenuBlurPixels, TheHallBehindTheFirstStartWindowStaysWithinTheShorter
         EXPECT_GT(colours.size(), 2000u);
         EXPECT_TRUE(game_test::withinBackdropTolerance(exact, shorter));
         differing += VX::test::differingPixels(exact, shorter);
+
+        // The next frame shows the picture kept from this one under the window drawn sharp again:
+        // the hall a frame behind, in the pixels of the frame that drew it.
+        menuFrame();
+        const std::vector<std::uint32_t> kept = drawn();
+        ASSERT_TRUE(mBlur->drewKeptBackdrop());
+        // The window stands in the middle rows; its caret may blink meanwhile.
+        const std::size_t band = std::size_t(kMenuWidth) * kMenuHeight / 8;
+        EXPECT_TRUE(std::equal(kept.begin(), kept.begin() + band, shorter.begin())) << "the top rows";
+        EXPECT_TRUE(std::equal(kept.end() - band, kept.end(), shorter.end() - band)) << "the bottom rows";
+        EXPECT_LT(VX::test::differingPixels(shorter, kept), kept.size() / 1000);
     }
     EXPECT_GT(differing, 0u) << "the shorter way did not run";
 }

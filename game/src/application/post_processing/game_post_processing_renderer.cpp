@@ -96,15 +96,7 @@ void GamePostProcessingRenderer::endBlur(VX::RenderTarget* target, bool backdrop
 void GamePostProcessingRenderer::drawBlurred(VX::RenderTarget* target)
 {
     if (mBlurOpaque) {
-        // Behind the shorter way's tolerance the picture may be filtered at 8-bit fixed point:
-        // about a quarter of the work of the exact filter at twice the size.
-        VX::gfx::Device* device = VX::RenderSystem::getSingleton()->getDevice();
-        const bool coarse = mBlur.tookShorterWay();
-        if (coarse)
-            device->setCoarseFiltering(true);
-        drawTargetUnblended(target);
-        if (coarse)
-            device->setCoarseFiltering(false);
+        drawOpaque(target, mBlur.tookShorterWay());
     } else {
         // A picture that lets the main target show through needs the clear that was left out.
         if (mClearLeftOut)
@@ -114,6 +106,27 @@ void GamePostProcessingRenderer::drawBlurred(VX::RenderTarget* target)
     }
     mClearLeftOut = false;
     mBlurOpaque = false;
+}
+
+void GamePostProcessingRenderer::drawKeptBackdrop(VX::RenderTarget* target)
+{
+    if (!target)
+        return;
+    // Opaque over the whole screen, the picture hides the clear: a screen of pixels not written.
+    VX::RenderSystem::getSingleton()->leaveOutMainTargetClear();
+    drawOpaque(target, true);
+}
+
+void GamePostProcessingRenderer::drawOpaque(VX::RenderTarget* target, bool shorterWay)
+{
+    // Behind the shorter way's tolerance the picture may be filtered at 8-bit fixed point: about
+    // a quarter of the work of the exact filter at twice the size.
+    VX::gfx::Device* device = VX::RenderSystem::getSingleton()->getDevice();
+    if (shorterWay)
+        device->setCoarseFiltering(true);
+    drawTargetUnblended(target);
+    if (shorterWay)
+        device->setCoarseFiltering(false);
 }
 
 void GamePostProcessingRenderer::beginGrayscale(float value0, float value1)

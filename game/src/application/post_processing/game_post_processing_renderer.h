@@ -39,6 +39,12 @@ public:
     // Draws the blurred `target` over the whole virtual screen: unblended when the blur filled it
     // opaque (a target with alpha then draws as fast as one without), else as any target.
     void drawBlurred(VX::RenderTarget* target);
+    // Whether the blur of the last endBlur came out opaque the shorter way; asked before
+    // drawBlurred, which forgets it.
+    bool blurredOpaqueTheShorterWay() const { return mBlurOpaque && mBlur.tookShorterWay(); }
+    // Draws a picture that came out opaque the shorter way again, over the whole virtual screen
+    // before anything else is drawn on the main target, whose clear it leaves out.
+    void drawKeptBackdrop(VX::RenderTarget* target);
     // Makes the grayscale program current with its two constants; the caller draws, then resets
     // the shader program itself.
     void beginGrayscale(float value0, float value1);
@@ -47,6 +53,9 @@ public:
     bool isGrayscaleReady() const { return mGrayscale.mReady; }
 
 private:
+    // Unblended, coarsely filtered when the shorter way made it.
+    void drawOpaque(VX::RenderTarget* target, bool shorterWay);
+
     BlurPostProcessing mBlur;
     VX::ShaderProgram mGrayscale;
     VX::RenderTarget* mSceneTarget = nullptr;

@@ -3,6 +3,7 @@
 #include "application/field_shell_link.h"
 #include "application/post_processing/frame_source.h"
 #include "application/post_processing/game_post_processing_renderer.h"
+#include "application/virtual_screen.h"
 #include "core/function.h"
 #include "game/achievements/popup_achievements.h"
 #include "render/render_system.h"
@@ -11,6 +12,7 @@
 #include "ui/ui_widget.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -22,6 +24,12 @@ bool isShown(const VX::UIWidget& widget)
     return widget.getStateName() != "onHide";
 }
 
+bool isHalfScreen(const VX::RenderTarget& target)
+{
+    const VX::Vector2<float> screen = virtualScreenSize();
+    return target.mRequestedWidth == std::uint32_t(screen.x) / 2 && target.mRequestedHeight == std::uint32_t(screen.y) / 2;
+}
+
 } // namespace
 
 WidgetBlurPostProcessRenderer::WidgetBlurPostProcessRenderer()
@@ -31,7 +39,19 @@ WidgetBlurPostProcessRenderer::WidgetBlurPostProcessRenderer()
     mSupported = render->mPixelShader14Supported && render->mVertexShader11Supported;
 }
 
-WidgetBlurPostProcessRenderer::~WidgetBlurPostProcessRenderer() = default;
+WidgetBlurPostProcessRenderer::~WidgetBlurPostProcessRenderer()
+{
+    releaseKept();
+}
+
+void WidgetBlurPostProcessRenderer::releaseKept()
+{
+    // The pool's slots live as long as the render system.
+    if (mKept && VX::RenderSystem::getSingletonPtr())
+        mKept->mInUse = false;
+    mKept = nullptr;
+    mKeptReusable = false;
+}
 
 void WidgetBlurPostProcessRenderer::pushWidget(VX::UIWidget* widget)
 {
@@ -67,6 +87,7 @@ void WidgetBlurPostProcessRenderer::onWidgetShown(VX::UIWidget* widget)
     if (!isWatched(widget))
         return;
     eraseEntries(widget);
+    mKeptReusable = false;
     // Drawn in the blurred picture already this frame, they may be drawn sharp again.
     for (auto& entry : mShownStack)
         entry->widget->clearRenderedTree();
@@ -78,6 +99,7 @@ void WidgetBlurPostProcessRenderer::onWidgetShown(VX::UIWidget* widget)
 void WidgetBlurPostProcessRenderer::onWidgetRemoved(VX::UIWidget* widget)
 {
     eraseEntries(widget);
+    mKeptReusable = false;
     if (isWatched(widget))
         widget->clearRenderedTree();
     mWatched.erase(std::remove(mWatched.begin(), mWatched.end(), widget), mWatched.end());
@@ -94,6 +116,7 @@ void WidgetBlurPostProcessRenderer::update(float dt)
             if (isWatched(widget))
                 widget->clearRenderedTree();
             it = mShownStack.erase(it);
+            mKeptReusable = false;
             continue;
         }
         ++it;
@@ -109,11 +132,16 @@ void WidgetBlurPostProcessRenderer::renderScene()
         if (game)
             game->resetDevice();
         mDeviceReset = false;
+        mKeptReusable = false;
     }
-    if (mSupported && mStrength > kEpsilon)
+    mDrewKept = false;
+    if (mSupported && mStrength > kEpsilon) {
         renderBlurred();
-    else if (game)
-        game->renderFrame();
+    } else {
+        releaseKept();
+        if (game)
+            game->renderFrame();
+    }
     // Never blurred: it announces itself over any window.
     if (auto* popup = PopupAchievements::getSingletonPtr())
         popup->draw();
@@ -134,24 +162,70 @@ std::vector<WidgetBlurPostProcessRenderer::Entry*> WidgetBlurPostProcessRenderer
     return out;
 }
 
+bool WidgetBlurPostProcessRenderer::drawKeptFrame()
+{
+    const bool reusable = mKeptReusable && mKept;
+    mKeptReusable = false;
+    const std::vector<Entry*> sharp = sharpEntries();
+    // A window that has become the sharp one is blurred in the picture.
+    if (!reusable || sharp.empty() || sharp.front()->widget != mKeptUnder || !isHalfScreen(*mKept))
+        return false;
+    GamePostProcessingRenderer::getSingleton()->drawKeptBackdrop(mKept);
+    // The game was not drawn, so nothing cleared the marks the windows' last sharp drawing left.
+    for (Entry* entry : sharp)
+        entry->widget->clearRenderedTree();
+    renderSharpEntries();
+    mDrewKept = true;
+    return true;
+}
+
 void WidgetBlurPostProcessRenderer::renderBlurred()
 {
+    const bool keeping = mStrength >= 1.0f && !mExactBackdrop;
+    if (!keeping)
+        releaseKept();
+    else if (drawKeptFrame())
+        return;
     // With alpha: sampled without the swizzle that makes a target without alpha read opaque, the
     // picture is drawn at twice its size on the software rasteriser's fast path. The blur fills
     // its alpha with ones.
-    VX::RenderTarget* destination = acquireHalfScreenTarget(false, VX::TF_A8R8G8B8);
+    VX::RenderTarget* destination = mKept ? mKept : acquireHalfScreenTarget(false, VX::TF_A8R8G8B8);
+    mKept = nullptr;
+    if (destination && !isHalfScreen(*destination)) {
+        // Kept at another screen size.
+        destination->mInUse = false;
+        destination = acquireHalfScreenTarget(false, VX::TF_A8R8G8B8);
+    }
     auto* post = GamePostProcessingRenderer::getSingleton();
     if (post->beginBlur(destination, mStrength, true) != 0) {
         if (destination)
             destination->mInUse = false;
         return;
     }
+    // A sharp window not drawn sharp in the frame before is drawn into this picture as well, once:
+    // a picture not to show twice.
+    const std::vector<Entry*> sharp = sharpEntries();
+    const bool sharpLeftOut = std::all_of(sharp.begin(), sharp.end(), [](const Entry* entry) {
+        const VX::UIWidget& w = *entry->widget;
+        return w.mRendered || w.mManualRendering || !w.mVisible;
+    });
     if (FrameSource* game = FrameSource::installed())
         game->renderFrame();
     post->endBlur(destination, !mExactBackdrop);
+    const bool keep = keeping && sharpLeftOut && !sharp.empty() && post->blurredOpaqueTheShorterWay();
     post->drawBlurred(destination);
-    destination->mInUse = false;
+    if (keep) {
+        mKept = destination;
+        mKeptReusable = true;
+        mKeptUnder = sharp.front()->widget;
+    } else {
+        destination->mInUse = false;
+    }
+    renderSharpEntries();
+}
 
+void WidgetBlurPostProcessRenderer::renderSharpEntries()
+{
     for (Entry* entry : sharpEntries()) {
         for (auto& callback : entry->before)
             callback->call();

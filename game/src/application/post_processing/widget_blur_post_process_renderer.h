@@ -11,7 +11,10 @@
 // after hiding, or is removed. Callbacks added to an entry run before or after its sharp drawing.
 // At full strength the frame is blurred the shorter way (two merged passes, BlurPostProcessing),
 // within 8 levels of the four passes everywhere and 1 on average; the windows drawn sharp and
-// everything drawn while no window blurs are untouched by it.
+// everything drawn while no window blurs are untouched by it. That picture is kept and drawn again
+// on every other frame: what moves behind a window moves little in a frame, and drawing and
+// blurring it is most of the frame's work. A window shown or gone, the ramp, a device reset, the
+// exact way or a new screen size draws it afresh at once.
 //
 // It also carries the device-reset flag: after a render-device reset the current state redraws
 // its render targets once, in the next rendered frame.
@@ -26,6 +29,7 @@
 
 namespace VX {
 class IFunction;
+class RenderTarget;
 class UIWidget;
 }
 
@@ -65,12 +69,19 @@ public:
     // Whether the backdrop is blurred the long way (the four passes) at every strength; the
     // yardstick the shorter way is measured against. Off by default.
     void setExactBackdrop(bool exact) { mExactBackdrop = exact; }
+    // Whether the last renderScene drew the kept picture of the frame before instead of the game.
+    bool drewKeptBackdrop() const { return mDrewKept; }
     const std::vector<std::unique_ptr<Entry>>& getShownStack() const { return mShownStack; }
     // The entries drawn sharp over the blurred frame: the topmost shown one and all above it.
     std::vector<Entry*> sharpEntries() const;
 
 private:
     void renderBlurred();
+    // Draws the kept picture and the sharp windows when it may stand in for this frame.
+    bool drawKeptFrame();
+    void renderSharpEntries();
+    // Gives the kept picture's target back to the render system's pool.
+    void releaseKept();
     bool isWatched(const VX::UIWidget* widget) const;
     void eraseEntries(const VX::UIWidget* widget);
 
@@ -78,6 +89,13 @@ private:
     float mStrength = 0.0f;
     bool mDeviceReset = false;
     bool mExactBackdrop = false;
+    // The last blurred picture at full strength the shorter way (a pool target held in use), and
+    // whether the next frame may draw it again.
+    VX::RenderTarget* mKept = nullptr;
+    bool mKeptReusable = false;
+    // The sharp window over the kept picture when it was drawn.
+    VX::UIWidget* mKeptUnder = nullptr;
+    bool mDrewKept = false;
     std::vector<VX::UIWidget*> mWatched;
     std::vector<std::unique_ptr<Entry>> mShownStack;
 };
