@@ -55,6 +55,30 @@ public:
             mQuad = VX::SpriteManager<VX::Sprite>::getSingleton()->createSpriteFromTexture(nullptr);
         if (mSquares)
             return renderSquares();
+        renderStripes();
+        if (mWindow) {
+            // Forced, as the game's states draw their own windows: skipped while marked drawn.
+            mWindowDrawn += mWindow->mVisible && !mWindow->mRendered ? 1 : 0;
+            mWindow->render(true);
+        }
+    }
+    std::string getName() const override { return "Stripes"; }
+    void drawSquares() { mSquares = true; }
+    // A window this state draws itself over the stripes (one left to manual rendering).
+    void drawWindow(VX::UIWidget* window) { mWindow = window; }
+    int renders() const { return mRenders; }
+    // How many renders drew the window, which is not drawn while marked drawn.
+    int windowDrawn() const { return mWindowDrawn; }
+    void release()
+    {
+        if (mQuad)
+            VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(mQuad);
+        mQuad = nullptr;
+    }
+
+private:
+    void renderStripes()
+    {
         for (int i = 0; i < 20; ++i) {
             const float level = i % 2 ? 1.0f : 0.0f;
             mQuad->setPositionXY(64.0f * float(i), 0.0f);
@@ -65,17 +89,6 @@ public:
             mQuad->draw();
         }
     }
-    std::string getName() const override { return "Stripes"; }
-    void drawSquares() { mSquares = true; }
-    int renders() const { return mRenders; }
-    void release()
-    {
-        if (mQuad)
-            VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(mQuad);
-        mQuad = nullptr;
-    }
-
-private:
     // Squares of 40 units, 10 units off the screen's corner, so that the edges cut them.
     void renderSquares()
     {
@@ -93,8 +106,10 @@ private:
     }
 
     VX::Sprite* mQuad = nullptr;
+    VX::UIWidget* mWindow = nullptr;
     bool mSquares = false;
     int mRenders = 0;
+    int mWindowDrawn = 0;
 };
 
 using game_test::midGrey;
@@ -314,6 +329,44 @@ TEST_F(BlurredFramePixels, AtFullStrengthTheFrameBehindTheWindowIsDrawnOnEveryOt
         one();
         EXPECT_FALSE(mBlur->drewKeptBackdrop()) << "frame " << i << " of the fade";
     }
+}
+
+// A window its state draws itself (the game's in-game menu) that becomes the sharp one when a
+// window over it goes was drawn into that frame's blurred picture, unmarked: the picture holds it
+// and is not shown again. The picture is kept again once the window is drawn sharp only.
+TEST_F(BlurredFramePixels, APictureThatHoldsAWindowItsStateDrawsIsNotShownAgain)
+{
+    VX::UIWidget* menu = mMessage->getWidget();
+    menu->mManualRendering = true;
+    mStripes->drawWindow(menu);
+    mMessage->show("MESSAGE_OK");
+    frames(6);
+    ASSERT_FLOAT_EQ(mBlur->getStrength(), 1.0f);
+    const auto one = [&] { VX::test::drawFrame(*mRender, [&] { mBlur->renderScene(); }); };
+    MessageWnd above;
+    const auto step = [&] {
+        above.getWidget()->update(kFrame);
+        frames(1);
+        one();
+    };
+    above.show("MESSAGE_OK");
+    for (int i = 0; i < 6; ++i)
+        step();
+
+    above.hideMessageWnd();
+    std::string kept;
+    int heldWindow = 0;
+    for (int i = 0; i < 12; ++i) {
+        const int drawn = mStripes->windowDrawn();
+        step();
+        const bool held = mStripes->windowDrawn() > drawn;
+        kept += mBlur->drewKeptBackdrop() ? 'K' : (held ? 'W' : 'D');
+        heldWindow += held ? 1 : 0;
+    }
+    SCOPED_TRACE(kept);
+    ASSERT_GT(heldWindow, 0) << "the window under the one that went was drawn into a picture";
+    EXPECT_EQ(kept.find("WK"), std::string::npos) << "W: the picture held the window; K: kept";
+    EXPECT_NE(kept.find('K'), std::string::npos) << "a picture without the window is kept";
 }
 
 class BlurredWindowPixels : public BlurredFramePixels, public testing::WithParamInterface<WindowSize>

@@ -203,11 +203,11 @@ void WidgetBlurPostProcessRenderer::renderBlurred()
         return;
     }
     // A sharp window not drawn sharp in the frame before is drawn into this picture as well, once:
-    // a picture not to show twice.
+    // a picture not to show twice. One left to manual rendering too: its state draws it, forced.
     const std::vector<Entry*> sharp = sharpEntries();
     const bool sharpLeftOut = std::all_of(sharp.begin(), sharp.end(), [](const Entry* entry) {
         const VX::UIWidget& w = *entry->widget;
-        return w.mRendered || w.mManualRendering || !w.mVisible;
+        return w.mRendered || !w.mVisible;
     });
     if (FrameSource* game = FrameSource::installed())
         game->renderFrame();
