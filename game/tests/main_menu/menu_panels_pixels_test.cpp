@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +36,11 @@ protected:
             panel->clearRenderedTree();
             panel->render(true);
         });
+    }
+    // The pixels a drawing left other than black.
+    static std::size_t litPixels(const std::vector<std::uint32_t>& frame)
+    {
+        return std::size_t(std::count_if(frame.begin(), frame.end(), [](std::uint32_t p) { return (p & 0x00FFFFFFu) != 0; }));
     }
 };
 
@@ -83,10 +89,7 @@ TEST_F(MenuPanelsPixels, APanelIsBuiltAtItsFirstOpeningAndItsFirstFrameIsWhole)
         const std::vector<std::uint32_t> next = drawPanel(panel);
         ASSERT_EQ(first.size(), std::size_t(kPanelsWidth) * kPanelsHeight);
         EXPECT_EQ(VX::test::differingPixels(first, next), 0u);
-        std::size_t drawn = 0;
-        for (std::uint32_t pixel : first)
-            drawn += (pixel & 0x00FFFFFFu) != 0;
-        EXPECT_GT(drawn, std::size_t(kPanelsWidth) * kPanelsHeight / 20) << "the panel drew next to nothing";
+        EXPECT_GT(litPixels(first), std::size_t(kPanelsWidth) * kPanelsHeight / 20) << "the panel drew next to nothing";
     }
 }
 
@@ -162,10 +165,7 @@ TEST_F(MenuPanelsPixels, TheMessageWindowIsBuiltAtItsFirstMessageAndItsFirstFram
     const std::vector<std::uint32_t> first = drawPanel(panel);
     const std::vector<std::uint32_t> next = drawPanel(panel);
     EXPECT_EQ(VX::test::differingPixels(first, next), 0u);
-    std::size_t drawn = 0;
-    for (std::uint32_t pixel : first)
-        drawn += (pixel & 0x00FFFFFFu) != 0;
-    EXPECT_GT(drawn, std::size_t(kPanelsWidth) * kPanelsHeight / 20) << "the window drew next to nothing";
+    EXPECT_GT(litPixels(first), std::size_t(kPanelsWidth) * kPanelsHeight / 20) << "the window drew next to nothing";
 }
 
 } // namespace

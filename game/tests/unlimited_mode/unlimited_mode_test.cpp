@@ -277,7 +277,7 @@ TEST_F(UnlimitedMode, TheFirefliesGameCountsItsCatchesIsContinuedAndEndsIntoItsT
     ASSERT_NE(levelElements(&field())->find<ActionsCounterGameElement>(), nullptr);
 
     const std::uint32_t before = catches->mCounter;
-    // The flock's first places may still be empty: the firefly hit is the first one sitting.
+    // The flock's first places may still be empty: the firefly hit is one that sits on a chip.
     FireOnChip* fire = nullptr;
     ASSERT_TRUE(runUntil([&] {
         for (const auto& candidate : fireflies()->mFlock.mFireOnChipList)

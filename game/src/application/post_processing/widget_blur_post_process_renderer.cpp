@@ -168,7 +168,7 @@ bool WidgetBlurPostProcessRenderer::drawKeptFrame()
     mKeptReusable = false;
     const std::vector<Entry*> sharp = sharpEntries();
     // A window that has become the sharp one is blurred in the picture.
-    if (!reusable || sharp.empty() || sharp.front()->widget != mKeptUnder || !isHalfScreen(*mKept))
+    if (!reusable || sharp.empty() || sharp.front()->widget != mKeptUnder)
         return false;
     GamePostProcessingRenderer::getSingleton()->drawKeptBackdrop(mKept);
     // The game was not drawn, so nothing cleared the marks the windows' last sharp drawing left.
@@ -182,7 +182,8 @@ bool WidgetBlurPostProcessRenderer::drawKeptFrame()
 void WidgetBlurPostProcessRenderer::renderBlurred()
 {
     const bool keeping = mStrength >= 1.0f && !mExactBackdrop;
-    if (!keeping)
+    // A picture kept at another screen size goes back too.
+    if (!keeping || (mKept && !isHalfScreen(*mKept)))
         releaseKept();
     else if (drawKeptFrame())
         return;
@@ -191,11 +192,6 @@ void WidgetBlurPostProcessRenderer::renderBlurred()
     // its alpha with ones.
     VX::RenderTarget* destination = mKept ? mKept : acquireHalfScreenTarget(false, VX::TF_A8R8G8B8);
     mKept = nullptr;
-    if (destination && !isHalfScreen(*destination)) {
-        // Kept at another screen size.
-        destination->mInUse = false;
-        destination = acquireHalfScreenTarget(false, VX::TF_A8R8G8B8);
-    }
     auto* post = GamePostProcessingRenderer::getSingleton();
     if (post->beginBlur(destination, mStrength, true) != 0) {
         if (destination)

@@ -1,9 +1,9 @@
 #pragma once
 // The ranks of "rank_config_xml": each with a localized title, an image from "shared_ui_sprites"
-// (named: its texture is held only while a page shows a badge) and the fewest points that reach it. The rank of a point total is the smallest j with
-// T(j + 1) >= points, where T(k) = 3,000,000 x (k / 122)^(10/7) as the game has always rounded it
-// (see getRankThreshold); it grows past the configured ranks for large totals, and the lookups
-// then answer the last rank.
+// (named: its texture is held only while a page shows a badge) and the fewest points that reach
+// it. The rank of a point total is the smallest j with T(j + 1) >= points, where
+// T(k) = 3,000,000 x (k / 122)^(10/7) as the game has always rounded it (see getRankThreshold); it
+// grows past the configured ranks for large totals, and the lookups then answer the last rank.
 // Created by the program entry after the application, deleted before it. Thread: main thread.
 #include "core/singleton.h"
 #include "core/string_utils.h"
