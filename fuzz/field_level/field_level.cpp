@@ -3,8 +3,10 @@
 // touch memory outside the field's grids.
 // Where the build holds its media (FIELD_LEVEL_MEDIA), the level plays over it, so that the element
 // blocks find their scenes, sprites and chip behaviours and are read to the end; without it, over
-// the small in-memory field of the other field targets. Seeds: corpus/, every shipped level (see
-// seed_dirs) and field_level.dict's element keys and type names.
+// the small in-memory field of the other field targets. Seeds: corpus/ (the shipped levels and a
+// level of every element kind, minimised) and field_level.dict's element keys and type names.
+// As a mode plays one level after another, one mode with its field and interface loaded once takes
+// every input: an input pays for its level only, so the fuzzer runs hundreds of them a second.
 #include "../field_support/field_fuzz_environment.h"
 
 #include "animationeditor/scene_format.h"
@@ -57,6 +59,54 @@ fieldfuzz::MemoryReader* shippedMedia()
     return reader;
 }
 
+// The mode every input plays on, its resources loaded once.
+struct Stage
+{
+    TaskManager tasks;
+    BasicGameFieldExtension mode;
+};
+
+// Left standing at the process's end, as the media are.
+Stage* gStage = nullptr;
+
+Stage& stage()
+{
+    if (!gStage) {
+        gStage = new Stage;
+        gStage->mode.loadResources(&gStage->tasks);
+    }
+    return *gStage;
+}
+
+void play(Stage& on, const uint8_t* data, size_t size)
+{
+    BasicGameFieldExtension& mode = on.mode;
+    GameField& field = *mode.mGameField;
+    mode.loadLevel("level_xml");
+    mode.activate();
+    mode.mGamefieldAlpha = 1.0f;
+    field.mAppearancePhase = 3;
+    // Two seconds of play in frames of a slow machine: each frame costs the same whatever its length.
+    const float dt = 0.1f;
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        if (frame % 4 == 2)
+        {
+            // A press on a cell and one beside it, from the input's own bytes.
+            const int column = size ? data[frame % size] % 9 - 1 : 0;
+            const int row = size ? data[(frame + 1) % size] % 9 : 0;
+            const VX::Vector2<float> at = field.cellTopLeft(float(column) + 0.5f, float(row) + 0.5f);
+            field.mFieldController->onPress(at);
+            field.mFieldController->onPress(at + VX::Vector2<float>(90.0f, 0.0f));
+            field.mFieldController->onRelease();
+            if (Cell* cell = field.getCell(column, row))
+                field.destroyChip(cell->chip, true, false);
+        }
+        mode.update(dt);
+        on.tasks.update(dt);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -69,35 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FieldRandom::useFixedSeed(size);
     try
     {
-        TaskManager tasks;
-        BasicGameFieldExtension mode;
-        mode.loadResources(&tasks);
-        GameField& field = *mode.mGameField;
-        mode.loadLevel("level_xml");
-        mode.activate();
-        mode.mGamefieldAlpha = 1.0f;
-        field.mAppearancePhase = 3;
-        const float dt = 1.0f / 30.0f;
-        for (int frame = 0; frame < 60; ++frame)
-        {
-            if (frame % 10 == 5)
-            {
-                // A press on a cell and one beside it, from the input's own bytes.
-                const int column = size ? data[frame % size] % 9 - 1 : 0;
-                const int row = size ? data[(frame + 1) % size] % 9 : 0;
-                const VX::Vector2<float> at = field.cellTopLeft(float(column) + 0.5f, float(row) + 0.5f);
-                field.mFieldController->onPress(at);
-                field.mFieldController->onPress(at + VX::Vector2<float>(90.0f, 0.0f));
-                field.mFieldController->onRelease();
-                if (Cell* cell = field.getCell(column, row))
-                    field.destroyChip(cell->chip, true, false);
-            }
-            mode.update(dt);
-            tasks.update(dt);
-        }
+        Stage& on = stage();
+        play(on, data, size);
+        // As a mode leaves a level: its tasks go with it.
+        on.tasks.removeTasks(true);
+        on.mode.unloadLevel();
     }
     catch (const fieldfuzz::FatalError&)
     {
+        // Stopped half way, the mode is not played on: the next input gets a new one.
+        delete gStage;
+        gStage = nullptr;
     }
     AE::clearSpriteXmlCache(); // the level's sheets, as the mode clears them between levels
     FieldRandom::useFixedSeed(std::nullopt);

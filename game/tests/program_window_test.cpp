@@ -1,7 +1,10 @@
 // The program in a real X11 window on a private X server: the window shows the logo, then the main
 // menu; a second start brings it above another window and leaves with 1, and closing the window
-// ends the first cleanly with 0.
+// ends the first cleanly with 0; a SIGTERM ends it also while a box waits for the player.
 #include "support/program_window_fixture.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -54,6 +57,66 @@ TEST_F(ProgramWindow, ShowsTheLogoThenTheMenuAndASecondStartRaisesItAndLeavesWit
     closeWindow(window);
     EXPECT_EQ(waitStatus(first), 0);
     EXPECT_EQ(access(profileList.c_str(), F_OK), 0) << "closing the window did not save the profiles";
+}
+
+} // namespace
+
+namespace {
+
+// The save folder cannot be written at quit, so the window's close brings the box that says the
+// game was not saved, and it waits for OK. A logout's SIGTERM then is not held up by it: the
+// program ends cleanly within 3 s and takes the box along. The desktop's dialog program, which the
+// library runs for the box, is a stand-in here that notes its start and waits for ever.
+TEST_F(ProgramWindow, ASigtermIsNotHeldUpByTheNotSavedBox)
+{
+    const std::string bin = mLaunch.runtime() + "/bin";
+    const std::string shown = mLaunch.runtime() + "/box_shown";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/zenity") << "#!/bin/sh\n"
+                                      "case \"$*\" in *--version*) echo 3.44.0; exit 0;; esac\n"
+                                      "echo $$ \"$@\" > " << shown << ".part && mv " << shown << ".part " << shown
+                                   << "\nexec sleep 1000\n";
+    std::filesystem::permissions(bin + "/zenity", std::filesystem::perms::owner_all);
+    std::vector<std::string>& env = mLaunch.env;
+    env.erase(std::remove(env.begin(), env.end(), "VX_MESSAGEBOX=stderr"), env.end());
+    const char* path = std::getenv("PATH");
+    std::erase_if(env, [](const std::string& entry) { return entry.rfind("PATH=", 0) == 0; });
+    env.push_back("PATH=" + bin + ":" + (path ? path : "/usr/bin:/bin"));
+
+    const pid_t game = start();
+    ASSERT_GT(game, 0);
+    Window window = 0;
+    ASSERT_TRUE(waitFor([&] { return (window = windowOf(game)) != 0 || ended(game); })) << "no window";
+    ASSERT_NE(window, 0u) << "the program ended without a window";
+    ASSERT_TRUE(waitFor([&] { return readLook(window).warm > 0.02 || ended(game); })) << "no logo";
+
+    // A folder in the list's place: the save at quit fails.
+    const std::string list = mLaunch.runtime() + "/CorvennaEntertainment/Vexmoor/Tarnhex/profiles.dat";
+    std::filesystem::remove(list);
+    std::filesystem::create_directories(list + "/inside");
+    closeWindow(window);
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(shown) || ended(game); })) << "no box";
+    ASSERT_TRUE(std::filesystem::exists(shown)) << "the program ended without its box";
+    pid_t box = 0;
+    std::string asked;
+    std::ifstream(shown) >> box;
+    std::getline(std::ifstream(shown), asked);
+    EXPECT_NE(asked.find("The game was not saved"), std::string::npos) << asked;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_FALSE(ended(game)) << "the box waits for the player";
+
+    const auto sent = std::chrono::steady_clock::now();
+    kill(game, SIGTERM);
+    ASSERT_TRUE(waitFor([&] {
+        return ended(game) || std::chrono::steady_clock::now() - sent > std::chrono::seconds(10);
+    }));
+    const auto took = std::chrono::steady_clock::now() - sent;
+    if (!ended(game))
+        kill(box, SIGKILL);
+    ASSERT_TRUE(ended(game)) << "still running 10 s after SIGTERM";
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_EQ(waitStatus(game), 0);
+    EXPECT_TRUE(waitFor([&] { return kill(box, 0) != 0; })) << "the box outlived the program";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/string_utils.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <mutex>
 
 namespace VX {
@@ -15,10 +17,35 @@ struct Watchers {
     std::vector<LogTarget*> list;
 };
 
+// Never destroyed: lines logged by static destructors at the process's end still find it.
 Watchers& watchers()
 {
-    static Watchers instance;
-    return instance;
+    static Watchers* instance = new Watchers;
+    return *instance;
+}
+
+void toWatchers(const std::string& text)
+{
+    Watchers& all = watchers();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    for (LogTarget* watcher : all.list)
+        watcher->write(text);
+}
+
+std::atomic<bool> gSystemEnded{false};
+
+// A line with no live system to take it: once one has ended, objects released after it still
+// report faults, so the line goes to stderr, and to the watchers, so tests see it too. Before any
+// system was made (tools, fuzz targets) it is dropped.
+void orphanLine(const std::string& text)
+{
+    if (!gSystemEnded.load(std::memory_order_relaxed))
+        return;
+    std::string line = text;
+    if (line.empty() || line.back() != '\n')
+        line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    toWatchers(text);
 }
 
 } // namespace
@@ -35,6 +62,7 @@ LogSystem::~LogSystem()
     for (LogTarget* target : mTargets)
         delete target;
     mTargets.clear();
+    gSystemEnded.store(true, std::memory_order_relaxed);
 }
 
 void LogSystem::addTarget(LogTarget* target)
@@ -63,10 +91,7 @@ void LogSystem::log(const std::string& text)
         for (LogTarget* target : mTargets)
             target->write(text);
     }
-    Watchers& all = watchers();
-    std::lock_guard<std::mutex> lock(all.mutex);
-    for (LogTarget* watcher : all.list)
-        watcher->write(text);
+    toWatchers(text);
 }
 
 void addLogWatcher(LogTarget* watcher)
@@ -94,18 +119,19 @@ void logText(const std::string& text)
 {
     if (LogSystem* system = LogSystem::getSingletonPtr())
         system->log(text);
+    else
+        orphanLine(text);
 }
 
 void logMessage(const char* format, ...)
 {
-    LogSystem* system = LogSystem::getSingletonPtr();
-    if (!system)
-        return;
+    if (!LogSystem::getSingletonPtr() && !gSystemEnded.load(std::memory_order_relaxed))
+        return; // nothing would take it: not even formatted
     va_list args;
     va_start(args, format);
     const std::string text = formatStringV(format, args);
     va_end(args);
-    system->log(text);
+    logText(text);
 }
 
 } // namespace VX

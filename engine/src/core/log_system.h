@@ -37,8 +37,9 @@ private:
     Mutex mMutex{Mutex::Kind::Plain};
 };
 
-// A log statement: formats with formatString and hands the text to the log system. Without a log
-// system the text is dropped (a log statement is never fatal).
+// A log statement: formats with formatString and hands the text to the log system. Without a live
+// log system the text goes to stderr and the log watchers once a system has ended (objects released
+// after it), and is dropped before the first one is made; a log statement is never fatal.
 void logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logText(const std::string& text);
 

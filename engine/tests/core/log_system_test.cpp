@@ -77,3 +77,23 @@ TEST(LogSystem, CaptureFollowsASystemThatReplacesTheOneItFound)
 }
 
 } // namespace
+
+namespace {
+
+// Objects released after the application's log system still report: their lines reach stderr and
+// every watcher (the fixtures' rule against ERROR lines among them).
+TEST(LogSystem, ALineAfterTheSystemEndedGoesToStderrAndTheWatchers)
+{
+    VX::test::ScopedLogCapture log;
+    delete new VX::LogSystem; // the application's, ended
+    ASSERT_EQ(VX::LogSystem::getSingletonPtr(), nullptr);
+    testing::internal::CaptureStderr();
+    VX::logMessage("ERROR: released after the log %d", 7);
+    VX::logText("WARNING: and a plain text\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: released after the log 7\nWARNING: and a plain text\n");
+    EXPECT_TRUE(log.contains("released after the log 7", "ERROR:"));
+    EXPECT_TRUE(log.contains("and a plain text", "WARNING:"));
+}
+
+} // namespace

@@ -80,15 +80,17 @@ TEST_F(ProfilesWindowTest, TheFirstStartAsksForANameUntilOneIsGiven)
     editor = mWindow->getFirstNameEditor();
     EXPECT_TRUE(shown(editor)) << "asked again at the next activation";
 
-    // An empty name removes "Player" and keeps the editor open.
-    ProfilesWindow::setEditorText(editor, u"");
-    click(editor, "first_name_edit_ok");
-    EXPECT_TRUE(mProperties->getProfiles().empty());
-    EXPECT_TRUE(shown(mWindow->getEmptyNameNotice()));
-    EXPECT_TRUE(shown(editor));
-    click(mWindow->getEmptyNameNotice(), "empty_name_ok");
+    // An empty name, blanks only too, removes "Player" and keeps the editor open.
+    for (const std::u16string typed : {u"", u"   "}) {
+        ProfilesWindow::setEditorText(editor, typed);
+        click(editor, "first_name_edit_ok");
+        EXPECT_TRUE(mProperties->getProfiles().empty());
+        EXPECT_TRUE(shown(mWindow->getEmptyNameNotice()));
+        EXPECT_TRUE(shown(editor));
+        click(mWindow->getEmptyNameNotice(), "empty_name_ok");
+    }
 
-    ProfilesWindow::setEditorText(editor, u"Ann");
+    ProfilesWindow::setEditorText(editor, u" Ann ");
     click(editor, "first_name_edit_ok");
     EXPECT_EQ(profiles(), std::vector<std::u16string>{u"Ann"});
     EXPECT_EQ(mProperties->getCurrentProfileName(), u"Ann");
@@ -120,34 +122,46 @@ TEST_F(ProfilesWindowTest, EnterInANameFieldConfirmsTheNameAsOkDoes)
     EXPECT_EQ(mProperties->getCurrentProfileName(), u"Bob");
 }
 
-TEST_F(ProfilesWindowTest, NamesMustBeNewNotEmptyAndCaseCounts)
+// A name is taken without the blanks around it, and one that differs from another player's only in
+// case is taken already: every player can be told apart in the list.
+TEST_F(ProfilesWindowTest, NamesAreTrimmedNewInAnyCaseAndNotEmpty)
 {
-    makeProfiles({u"Ann", u"Bob"});
+    makeProfiles({u"Ann", u"Bob", u"\u00C9va"});
     openMenu();
     click(mMenu->getMainMenuWidget(), "menu_players");
     ASSERT_TRUE(shown(mWindow->getWidget()));
-    EXPECT_EQ(listed(), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+    EXPECT_EQ(listed(), (std::vector<std::u16string>{u"Ann", u"Bob", u"\u00C9va"}));
     EXPECT_EQ(mWindow->getList()->mSelectedIndex, 0) << "the current profile is selected";
 
-    typeNewName(u"Bob");
-    EXPECT_TRUE(shown(mWindow->getConflictNotice()));
-    EXPECT_TRUE(shown(mWindow->getNameEditor())) << "the editor stays open";
-    click(mWindow->getConflictNotice(), "name_conflict_ok");
-    EXPECT_FALSE(shown(mWindow->getConflictNotice()));
+    struct Refused
+    {
+        std::u16string typed;
+        bool taken; // else empty
+    };
+    const Refused refused[] = {
+        {u"Bob", true}, {u"bob", true}, {u" BOB  ", true}, {u"\tann", true}, {u"\u00E9VA", true},
+        {u"", false},   {u"   ", false}, {u"\t \u3000", false},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
+        typeNewName(c.typed);
+        VX::UIWidget* notice = c.taken ? mWindow->getConflictNotice() : mWindow->getEmptyNameNotice();
+        EXPECT_TRUE(shown(notice));
+        EXPECT_FALSE(shown(c.taken ? mWindow->getEmptyNameNotice() : mWindow->getConflictNotice()));
+        EXPECT_TRUE(shown(mWindow->getNameEditor())) << "the editor stays open";
+        click(notice, c.taken ? "name_conflict_ok" : "empty_name_ok");
+        EXPECT_FALSE(shown(notice));
+        EXPECT_EQ(profiles().size(), 3u);
+        click(mWindow->getNameEditor(), "name_edit_cancel");
+    }
 
-    ProfilesWindow::setEditorText(mWindow->getNameEditor(), u"");
-    click(mWindow->getNameEditor(), "name_edit_ok");
-    EXPECT_TRUE(shown(mWindow->getEmptyNameNotice()));
-    click(mWindow->getEmptyNameNotice(), "empty_name_ok");
-    EXPECT_EQ(profiles().size(), 2u);
-
-    // Another case is another name; the new profile is the last, selected and current.
-    ProfilesWindow::setEditorText(mWindow->getNameEditor(), u"bob");
-    click(mWindow->getNameEditor(), "name_edit_ok");
+    // The new profile is the last, selected and current, under its name without the blanks.
+    typeNewName(u"  Cid ");
     EXPECT_FALSE(shown(mWindow->getNameEditor()));
-    EXPECT_EQ(listed(), (std::vector<std::u16string>{u"Ann", u"Bob", u"bob"}));
-    EXPECT_EQ(mWindow->getList()->mSelectedIndex, 2);
-    EXPECT_EQ(mProperties->getCurrentProfileName(), u"bob");
+    EXPECT_EQ(listed(), (std::vector<std::u16string>{u"Ann", u"Bob", u"\u00C9va", u"Cid"}));
+    EXPECT_EQ(mWindow->getList()->mSelectedIndex, 3);
+    EXPECT_EQ(mProperties->getCurrentProfileName(), u"Cid");
+    EXPECT_EQ(mMenu->getPlayerName(), u"Cid");
 
     // Seven characters at most fit the field.
     ProfilesWindow::setEditorText(mWindow->getNameEditor(), u"Annabelle");

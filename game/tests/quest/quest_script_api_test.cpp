@@ -358,9 +358,10 @@ TEST(GameLuaState, LevelScriptsCannotReachFilesProcessesOrBytecode)
 }
 
 // A level script that would hold the game (an endless loop, one its own pcall keeps going, a
-// pattern whose matching never ends, memory without end) is stopped with an ERROR naming it; the
-// state goes on serving the other hooks, and the stopped one is not called again.
-TEST(GameLuaState, RunawayScriptsAreStoppedAndTheLevelGoesOn)
+// pattern whose matching never ends, memory without end) is stopped with one ERROR naming the level
+// and the script; the state goes on serving the other hooks, and the stopped hook or text is not
+// run again in that level, only in the next.
+TEST(GameLuaState, RunawayScriptsAreStoppedOnceALevelAndTheLevelGoesOn)
 {
     struct Case {
         const char* name;
@@ -378,25 +379,48 @@ TEST(GameLuaState, RunawayScriptsAreStoppedAndTheLevelGoesOn)
         {"growing table", "local t = {} for i = 1, 1e9 do t[i] = i end", "not enough memory"},
         {"long strings", "local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000) .. i end", "not enough memory"},
     };
+    const auto errors = [](const VX::test::ScopedLogCapture& log) {
+        std::vector<std::string> found;
+        for (const std::string& line : log.lines())
+            if (line.rfind("ERROR", 0) == 0)
+                found.push_back(line);
+        return found;
+    };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         VX::test::ScopedLogCapture log;
         GameLuaState lua;
+        lua.setLevel("level_quest_1_1_xml");
         const std::string hook = "onStartLevel_1_" + std::to_string(i);
         ASSERT_EQ(lua.defineFunction(hook, cases[i].text), 0);
         ASSERT_EQ(lua.defineFunction("onCompleteLevel_1_1", "done = (done or 0) + 1"), 0);
         lua.callFunction(hook);
         EXPECT_TRUE(log.contains(cases[i].logged, "[***LUA ERROR***]"));
-        if (std::string(cases[i].logged) == "ran too long") {
-            EXPECT_TRUE(log.contains("Level script " + hook + " ran too long and was stopped", "ERROR:"));
-            const std::size_t lines = log.lines().size();
-            lua.callFunction(hook);
-            EXPECT_EQ(log.lines().size(), lines) << "a stopped hook is not called again";
-        }
+        ASSERT_EQ(errors(log).size(), 1u);
+        EXPECT_EQ(errors(log)[0].find("ERROR: Level level_quest_1_1_xml: " + hook + " was stopped"), 0u)
+            << errors(log)[0];
+        std::size_t lines = log.lines().size();
+        lua.callFunction(hook);
+        EXPECT_EQ(log.lines().size(), lines) << "a stopped hook is not called again";
+
         lua.callFunction("onCompleteLevel_1_1");
         EXPECT_EQ(lua.runScript("assert(done == 1)"), 0) << "the other hooks still run";
         EXPECT_NE(lua.runScript(cases[i].text), 0) << "a script text is stopped as well";
+        ASSERT_EQ(errors(log).size(), 2u);
+        EXPECT_EQ(errors(log)[1].find("ERROR: Level level_quest_1_1_xml: script '" +
+                                      std::string(cases[i].text).substr(0, 40)),
+                  0u)
+            << errors(log)[1];
+        lines = log.lines().size();
+        EXPECT_NE(lua.runScript(cases[i].text), 0);
+        EXPECT_EQ(log.lines().size(), lines) << "a stopped text is not run again";
         EXPECT_EQ(lua.runScript("assert(done == 1)"), 0);
+
+        // The next level runs it again, and stops it again.
+        lua.setLevel("level_quest_1_2_xml");
+        lua.callFunction(hook);
+        ASSERT_EQ(errors(log).size(), 3u);
+        EXPECT_EQ(errors(log)[2].find("ERROR: Level level_quest_1_2_xml: " + hook + " was stopped"), 0u);
     }
 
     // What scripts ordinarily do with patterns is untouched.

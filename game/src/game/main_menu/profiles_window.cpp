@@ -7,6 +7,7 @@
 #include "game/main_menu/main_menu.h"
 #include "game/windows/named_commands.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/profiles_system/profile_names.h"
 #include "game/window_scene.h"
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_drawing.h"
@@ -311,15 +312,9 @@ void ProfilesWindow::btnCreatePlayer()
     auto* properties = GameProperties::getSingletonPtr();
     if (!properties)
         return;
-    const std::u16string name = editorText(mNameEditor);
-    for (const ProfileDesc& profile : properties->getProfiles()) {
-        if (profile.mProfileName == name) {
-            mConflictNotice->show();
-            return;
-        }
-    }
-    if (name.empty()) {
-        mEmptyNameNotice->show();
+    const std::u16string name = trimmedProfileName(editorText(mNameEditor));
+    if (VX::UIWidget* notice = refusalOf(name)) {
+        notice->show();
         return;
     }
     saveAll();
@@ -332,6 +327,19 @@ void ProfilesWindow::btnCreatePlayer()
     mOwner->setPlayerName(name);
     mOwner->updateGameModeButtons();
     mNameEditor->hide();
+}
+
+VX::UIWidget* ProfilesWindow::refusalOf(const std::u16string& name) const
+{
+    if (name.empty())
+        return mEmptyNameNotice;
+    if (auto* properties = GameProperties::getSingletonPtr()) {
+        for (const ProfileDesc& profile : properties->getProfiles()) {
+            if (sameProfileName(profile.mProfileName, name))
+                return mConflictNotice;
+        }
+    }
+    return nullptr;
 }
 
 void ProfilesWindow::btnCancelCreatePlayer()
@@ -385,9 +393,9 @@ void ProfilesWindow::btnCreateFirstPlayer()
     if (!properties)
         return;
     properties->removeProfile(kFirstProfileName);
-    const std::u16string name = editorText(mFirstNameEditor);
-    if (name.empty()) {
-        mEmptyNameNotice->show();
+    const std::u16string name = trimmedProfileName(editorText(mFirstNameEditor));
+    if (VX::UIWidget* notice = refusalOf(name)) {
+        notice->show();
         return;
     }
     properties->addProfile(name, true);

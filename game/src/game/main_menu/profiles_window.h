@@ -5,10 +5,11 @@
 // GameProperties; the window calls its operations and saves through it before and after every
 // change.
 //
-// Rules: at most 10 profiles; the last one can't be deleted; names are at most 7 characters, not
-// empty, and differ from every other name in some 16-bit unit (case counts). Deleting a profile
-// makes the last profile of the list current. A profile made in either name editor is current at
-// once: the menu's name and mode buttons follow it before the window is confirmed or cancelled.
+// Rules: at most 10 profiles; the last one can't be deleted; names are at most 7 characters, taken
+// without the blanks around them, not empty, and differ from every other name in more than case
+// (profiles_system/profile_names.h). Deleting a profile makes the last profile of the list
+// current. A profile made in either name editor is current at once: the menu's name and mode
+// buttons follow it before the window is confirmed or cancelled.
 //
 // The window is a scene widget: its scene places the scroll bar (node "/root/scroll_area_progressbar",
 // whose marker "move" the bar's value drives) and the list (node "/root/scroll_area", whose size
@@ -93,6 +94,8 @@ public:
     static void setEditorText(VX::UIWidget* editor, const std::u16string& text);
 
 private:
+    // The notice that refuses a (trimmed) name, or null for a name that can be made.
+    VX::UIWidget* refusalOf(const std::u16string& name) const;
     void registerCommands();
     void unregisterCommands();
     // Profile list, current profile, then the running state's own progress.

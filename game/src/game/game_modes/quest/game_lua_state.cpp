@@ -3,6 +3,8 @@
 #include "core/log_system.h"
 #include "core/lua_sandbox.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -24,7 +26,7 @@ GameLuaState::~GameLuaState()
 
 int GameLuaState::runScript(const std::string& text)
 {
-    if (!mState)
+    if (!mState || mStopped.count(text) != 0)
         return 1;
     if (VX::isPrecompiledChunk(text.data(), text.size())) {
         VX::logMessage("[*** LUA ERROR***]: Failed to compile script (precompiled chunks are not run)");
@@ -35,13 +37,14 @@ int GameLuaState::runScript(const std::string& text)
         return 1;
     }
     bool overran = false;
-    if (VX::callWithBudget(mState, 0, LUA_MULTRET, VX::kSandboxInstructionBudget, &overran) != 0) {
-        if (overran)
-            VX::logMessage("ERROR: A level script ran too long and was stopped");
+    const int result = VX::callWithBudget(mState, 0, LUA_MULTRET, VX::kSandboxInstructionBudget, &overran);
+    if (result == 0)
+        return 0;
+    if (noteStopped(text, "script " + quotedStart(text), result, overran))
+        printError();
+    else
         VX::logMessage("[*** LUA ERROR***]: Failed to compile script");
-        return 1;
-    }
-    return 0;
+    return 1;
 }
 
 int GameLuaState::defineFunction(const std::string& name, const std::string& text)
@@ -71,14 +74,38 @@ void GameLuaState::callFunction(const std::string& name)
         return;
     lua_getglobal(mState, name.c_str());
     bool overran = false;
-    if (VX::callWithBudget(mState, 0, 0, VX::kSandboxInstructionBudget, &overran) == 0)
+    const int result = VX::callWithBudget(mState, 0, 0, VX::kSandboxInstructionBudget, &overran);
+    if (result == 0)
         return;
-    if (overran) {
-        // Called again it would only stall every frame until stopped again.
-        VX::logMessage("ERROR: Level script %s ran too long and was stopped; it is not called again", name.c_str());
-        mStopped.insert(name);
-    }
+    noteStopped(name, name, result, overran);
     printError();
+}
+
+void GameLuaState::setLevel(const std::string& level)
+{
+    if (level == mLevel)
+        return;
+    mLevel = level;
+    mStopped.clear();
+}
+
+bool GameLuaState::noteStopped(const std::string& key, const std::string& what, int result, bool overran)
+{
+    if (!overran && result != LUA_ERRMEM)
+        return false;
+    // Run again it would only stall the game, or fill the memory, until stopped again.
+    VX::logMessage("ERROR: Level %s: %s was stopped (%s); it is not run again in this level",
+                   mLevel.empty() ? "(none)" : mLevel.c_str(), what.c_str(),
+                   overran ? "it ran too long" : "out of memory");
+    mStopped.insert(key);
+    return true;
+}
+
+std::string GameLuaState::quotedStart(const std::string& text)
+{
+    constexpr std::size_t kShown = 40;
+    const std::size_t end = std::min({text.find('\n'), text.size(), kShown});
+    return "'" + text.substr(0, end) + (end < text.size() ? "...'" : "'");
 }
 
 void GameLuaState::printError()

@@ -522,7 +522,7 @@ void QuestGameModeState::startLevel(bool reveal)
     if (reveal)
         runShade(false, kCentre, kCentre, 1.0f, 0.6f);
     QuestEpisode* episode = currentEpisode();
-    GameLuaState* scripts = mAction->getScripts();
+    GameLuaState* scripts = levelScripts();
     const std::string startHook = VX::formatString("onStartLevel_%i_%i", int(mCurrentEpisode), int(mCurrentLevel));
     if (mCurrentLevel == 0 && episode && !episode->mMoviePlayed) {
         setQuestState(kBeginningEpisode);
@@ -627,7 +627,7 @@ void QuestGameModeState::update(float dt)
         GameField* field = mExtension->mGameField;
         if (field && field->isLevelCompleted() && mCompleteScriptPending) {
             mCompleteScriptPending = false;
-            if (GameLuaState* scripts = mAction->getScripts())
+            if (GameLuaState* scripts = levelScripts())
                 scripts->callFunction(
                     VX::formatString("onCompleteLevel_%i_%i", int(mCurrentEpisode), int(mCurrentLevel)));
         }
@@ -645,7 +645,7 @@ void QuestGameModeState::update(float dt)
         if (!isMoviePlaying() && !mLevelLoading.load(std::memory_order_acquire)) {
             setQuestState(kBeginningEpisode);
             mBeginEpisodeTime = 0.0f;
-            if (GameLuaState* scripts = mAction->getScripts())
+            if (GameLuaState* scripts = levelScripts())
                 scripts->callFunction(
                     VX::formatString("onStartLevel_%i_%i", int(mCurrentEpisode), int(mCurrentLevel)));
         }
@@ -1226,6 +1226,14 @@ void QuestGameModeState::setScoresCaptionPos(float x, float y)
 GameLuaState* QuestGameModeState::getScripts()
 {
     return mAction ? mAction->getScripts() : nullptr;
+}
+
+GameLuaState* QuestGameModeState::levelScripts()
+{
+    GameLuaState* scripts = getScripts();
+    if (scripts)
+        scripts->setLevel(levelResourceName(mCurrentEpisode, mCurrentLevel));
+    return scripts;
 }
 
 // ---- the profile's record ----

@@ -157,6 +157,9 @@ public:
     bool mContinueSavedGame = false;
 
 private:
+    // The scripts, told the current level first: their stop lines name it, and a script stopped in
+    // one level runs again in the next. Main thread.
+    GameLuaState* levelScripts();
     class ProgressRecord;
     class ProgressChecker;
     friend class ProgressRecord;
