@@ -12,8 +12,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # One target in a folder of its own: a copy of its corpus, its output, its exit status.
-# A target's folder may add a dictionary (<name>.dict) and seed_dirs: folders of the checkout, one a
-# line, whose XML files with a "GameField" root join the seeds (the shipped levels).
+# A target's folder may add a dictionary (<name>.dict), libFuzzer flags of its own (<name>.options,
+# one a line, # starts a comment) and seed_dirs: folders of the checkout, one a line, whose XML
+# files with a "GameField" root join the seeds (the shipped levels).
 fuzz_one() {
   local bin=$1 work=$2 status=0
   local dir="$root/fuzz/${bin##*/fuzz_}" options=()
@@ -28,6 +29,11 @@ fuzz_one() {
     done <"$dir/seed_dirs"
   fi
   [ -f "$dir/${bin##*/fuzz_}.dict" ] && options+=(-dict="$dir/${bin##*/fuzz_}.dict")
+  if [ -f "$dir/${bin##*/fuzz_}.options" ]; then
+    while read -r flag; do
+      [ -n "$flag" ] && [ "${flag#\#}" = "$flag" ] && options+=("$flag")
+    done <"$dir/${bin##*/fuzz_}.options"
+  fi
   "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "${options[@]}" \
     "$work/corpus" >"$work/log" 2>&1 || status=$?
   echo "$status" >"$work/status"

@@ -132,6 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         gStage = nullptr;
     }
     AE::clearSpriteXmlCache(); // the level's sheets, as the mode clears them between levels
+    // No frame ends here: the textures the level let go are deleted as the end of a frame would.
+    if (VX::TextureManager* textures = VX::TextureManager::getSingletonPtr())
+        textures->deleteFreedTextures();
     FieldRandom::useFixedSeed(std::nullopt);
     return 0;
 }
