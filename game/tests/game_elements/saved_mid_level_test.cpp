@@ -196,21 +196,21 @@ std::string savedMidPiece(const puzzle::PieceNode& piece)
 std::string savedMidPicturePuzzle(IGameElement& element)
 {
     auto& puzzle = static_cast<PuzzleGameElement&>(element);
-    std::string text = savedMidNumber("selected", puzzle.mFirstSelected) + savedMidNumber("fade", puzzle.mFade.factor);
+    std::string text;
     for (const auto& piece : puzzle.mPieces)
         text += savedMidPiece(piece->node) + savedMidPiece(piece->mininode) + savedMidNumber("placed", piece->placed) +
                 savedMidCells(piece->zone.mCells);
-    return text;
+    return text + savedMidNumber("selected", puzzle.mFirstSelected) + savedMidNumber("fade", puzzle.mFade.factor);
 }
 using SavedMidDrawn = std::string (*)(IGameElement&);
 const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
     {"ColorPuzzleGameElement",
      [](IGameElement& element) {
          auto& colours = static_cast<ColorPuzzleGameElement&>(element);
-         std::string text = savedMidNumber("fade", colours.mFade.factor);
+         std::string text;
          for (const ColorPuzzleGameElement::Zone& zone : colours.mZones)
              text += savedMidNumber("group", zone.group) + savedMidNode(zone.node);
-         return text;
+         return text + savedMidNumber("fade", colours.mFade.factor);
      }},
     {"CircleImages",
      [](IGameElement& element) {
@@ -233,23 +233,22 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
     {"PairesGameElement",
      [](IGameElement& element) {
          auto& pairs = static_cast<PairesGameElement&>(element);
-         std::string text = savedMidNumber("first", pairs.mFirstSelected) + savedMidNumber("second", pairs.mSecondSelected) +
-                            savedMidNumber("wrong", pairs.mWrongPair ? pairs.mWrongPairTime : -1.0f) +
-                            savedMidNumber("fade", pairs.mFade.factor);
+         std::string text;
          for (const auto& picture : pairs.mPieces)
              text += savedMidNode(picture->node) + savedMidNode(picture->mininode) +
                      savedMidNumber("matched", picture->matched) + savedMidCells(picture->zone.mCells);
-         return text;
+         return text + savedMidNumber("first", pairs.mFirstSelected) + savedMidNumber("second", pairs.mSecondSelected) +
+                savedMidNumber("wrong", pairs.mWrongPair ? pairs.mWrongPairTime : -1.0f) +
+                savedMidNumber("fade", pairs.mFade.factor);
      }},
     {"ZoneCircleGameElement",
      [](IGameElement& element) {
          auto& turning = static_cast<ZoneCircleGameElement&>(element);
-         std::string text = savedMidNumber("step", turning.mCurrentFrame) + savedMidNumber("shown", turning.mCorrectShown) +
-                            savedMidNumber("fade", turning.mFade.factor);
+         std::string text = savedMidNumber("step", turning.mCurrentFrame) + savedMidNumber("shown", turning.mCorrectShown);
          if (turning.mNode)
              for (const AE::ISceneNode* image : turning.mNode->getChildren())
                  text += savedMidNode(image);
-         return text;
+         return text + savedMidNumber("fade", turning.mFade.factor);
      }},
     {"RotationGameElement",
      [](IGameElement& element) {

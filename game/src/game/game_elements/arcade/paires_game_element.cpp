@@ -132,13 +132,8 @@ bool PairesGameElement::loadTable(SaveGameInputSerializer& in)
     std::vector<int> places, matched;
     if (!puzzle::loadInts(in, "mPlaces", count, places) || !puzzle::loadInts(in, "mMatched", count, matched))
         return false;
-    std::vector<bool> taken(mSlots.size(), false);
-    for (const int place : places)
-    {
-        if (place < 0 || place >= static_cast<int>(mSlots.size()) || taken[static_cast<std::size_t>(place)])
-            return false;
-        taken[static_cast<std::size_t>(place)] = true;
-    }
+    if (!puzzle::onePerPlace(places, mSlots.size()))
+        return false;
     std::int32_t first = -1, second = -1;
     in.loadInt("mFirstSelected", first);
     in.loadInt("mSecondSelected", second);

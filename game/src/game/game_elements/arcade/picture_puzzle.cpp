@@ -182,9 +182,7 @@ int PuzzleGameElement::save(SaveGameOutputSerializer& out)
     }
     puzzle::saveInts(out, "mPlaces", places);
     puzzle::saveInts(out, "mLeftPlaces", leftPlaces);
-    out.saveEntries("mSlideTimes", slideTimes.size(), [&](std::size_t i, const std::string& entry) {
-        out.saveFloat(entry.c_str(), slideTimes[i]);
-    });
+    puzzle::saveSlideTimes(out, slideTimes);
     puzzle::saveInts(out, "mPlaced", placed);
     out.saveInt("mFirstSelected", mFirstSelected);
     return mFade.save(out);
@@ -197,24 +195,13 @@ bool PuzzleGameElement::loadArrangement(SaveGameInputSerializer& in)
     if (!puzzle::loadInts(in, "mPlaces", count, places) || !puzzle::loadInts(in, "mLeftPlaces", count, leftPlaces) ||
         !puzzle::loadInts(in, "mPlaced", count, placed))
         return false;
-    // Every place holds one piece: anything else is not an arrangement of this puzzle.
-    std::vector<bool> taken(mSlots.size(), false);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const int place = places[i];
-        if (place < 0 || place >= static_cast<int>(mSlots.size()) || taken[static_cast<std::size_t>(place)] ||
-            leftPlaces[i] < -1 || leftPlaces[i] >= static_cast<int>(mSlots.size()))
-            return false;
-        taken[static_cast<std::size_t>(place)] = true;
-    }
-    std::vector<float> slideTimes(count, -1.0f);
-    in.loadEntries("mSlideTimes", count, [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
-        in.loadFloat(entry.c_str(), slideTimes[i]);
-    });
+    if (!puzzle::onePerPlace(places, mSlots.size()) || !puzzle::placesOrNone(leftPlaces, mSlots.size()))
+        return false;
+    const std::vector<float> slideTimes = puzzle::loadSlideTimes(in, count);
     for (std::size_t i = 0; i < count; ++i)
     {
         PuzzlePiece& piece = *mPieces[i];
-        const float time = std::isfinite(slideTimes[i]) && leftPlaces[i] >= 0 ? slideTimes[i] : -1.0f;
+        const float time = leftPlaces[i] >= 0 ? slideTimes[i] : -1.0f;
         lay(piece, places[i], time >= 0.0f ? leftPlaces[i] : -1, time);
         puzzle::setFirstChildFrame(piece.node.node, 0);
         puzzle::setFirstChildFrame(piece.mininode.node, 0);

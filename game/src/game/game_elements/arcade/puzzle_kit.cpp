@@ -10,8 +10,7 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/save_game_members.h"
 #include "render/animation.h"
 
 #include <pugixml.hpp>
@@ -206,6 +205,42 @@ bool loadInts(SaveGameInputSerializer& in, const char* name, std::size_t count, 
     return true;
 }
 
+int saveSlideTimes(SaveGameOutputSerializer& out, const std::vector<float>& times)
+{
+    return out.saveEntries("mSlideTimes", times.size(), [&](std::size_t i, const std::string& entry) {
+        out.saveFloat(entry.c_str(), times[i]);
+    });
+}
+
+std::vector<float> loadSlideTimes(SaveGameInputSerializer& in, std::size_t count)
+{
+    std::vector<float> times(count, -1.0f);
+    in.loadEntries("mSlideTimes", count, [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
+        in.loadFloat(entry.c_str(), times[i]);
+        if (!std::isfinite(times[i]))
+            times[i] = -1.0f;
+    });
+    return times;
+}
+
+bool onePerPlace(const std::vector<int>& places, std::size_t placeCount)
+{
+    std::vector<bool> taken(placeCount, false);
+    for (const int place : places)
+    {
+        if (place < 0 || static_cast<std::size_t>(place) >= placeCount || taken[static_cast<std::size_t>(place)])
+            return false;
+        taken[static_cast<std::size_t>(place)] = true;
+    }
+    return true;
+}
+
+bool placesOrNone(const std::vector<int>& places, std::size_t placeCount)
+{
+    return std::all_of(places.begin(), places.end(),
+                       [&](int place) { return place == -1 || (place >= 0 && static_cast<std::size_t>(place) < placeCount); });
+}
+
 namespace {
 
 struct TurnRecord
@@ -216,24 +251,17 @@ struct TurnRecord
     std::int32_t to = 0;
     bool reverse = false;
     float childTime = -1.0f; // where a node turning alone left its children, -1 without any
-    int save(SaveGameOutputSerializer& out)
+    template <class Archive> int members(Archive& archive)
     {
-        out.saveFloat("mTime", time);
-        out.saveBool("mPlaying", playing);
-        out.saveInt("mFrom", from);
-        out.saveInt("mTo", to);
-        out.saveBool("mReverse", reverse);
-        return out.saveFloat("mChildTime", childTime);
+        saveGameMember(archive, "mTime", time);
+        saveGameMember(archive, "mPlaying", playing);
+        saveGameMember(archive, "mFrom", from);
+        saveGameMember(archive, "mTo", to);
+        saveGameMember(archive, "mReverse", reverse);
+        return saveGameMember(archive, "mChildTime", childTime);
     }
-    int load(SaveGameInputSerializer& in)
-    {
-        in.loadFloat("mTime", time);
-        in.loadBool("mPlaying", playing);
-        in.loadInt("mFrom", from);
-        in.loadInt("mTo", to);
-        in.loadBool("mReverse", reverse);
-        return in.loadFloat("mChildTime", childTime);
-    }
+    int save(SaveGameOutputSerializer& out) { return members(out); }
+    int load(SaveGameInputSerializer& in) { return members(in); }
 };
 
 } // namespace

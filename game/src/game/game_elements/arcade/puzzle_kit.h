@@ -112,6 +112,14 @@ public:
 // entries: a list of another length belongs to another layout and is not applied (logged).
 int saveInts(SaveGameOutputSerializer& out, const char* name, const std::vector<int>& values);
 bool loadInts(SaveGameInputSerializer& in, const char* name, std::size_t count, std::vector<int>& values);
+// Seconds into a slide per piece (-1 at rest); the entries the save lacks stay -1.
+int saveSlideTimes(SaveGameOutputSerializer& out, const std::vector<float>& times);
+std::vector<float> loadSlideTimes(SaveGameInputSerializer& in, std::size_t count);
+// Each of `places` is a place of `placeCount` and no place is taken twice: an arrangement the
+// level's layout can show.
+bool onePerPlace(const std::vector<int>& places, std::size_t placeCount);
+// Each of `places` is -1 or a place of `placeCount`.
+bool placesOrNone(const std::vector<int>& places, std::size_t placeCount);
 
 // Where a node stands in a turn through a range of its timeline: its time, the range and
 // direction while it plays, and its children's time. loadTurn plays the range again (its children

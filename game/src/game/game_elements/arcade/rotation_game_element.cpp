@@ -130,9 +130,7 @@ int RotationGameElement::save(SaveGameOutputSerializer& out)
     }
     puzzle::saveInts(out, "mItemAt", itemAt);
     puzzle::saveInts(out, "mLeftPlaces", leftPlaces);
-    return out.saveEntries("mSlideTimes", slideTimes.size(), [&](std::size_t i, const std::string& entry) {
-        out.saveFloat(entry.c_str(), slideTimes[i]);
-    });
+    return puzzle::saveSlideTimes(out, slideTimes);
 }
 
 int RotationGameElement::load(SaveGameInputSerializer& in)
@@ -143,25 +141,15 @@ int RotationGameElement::load(SaveGameInputSerializer& in)
     if (!puzzle::loadInts(in, "mItemAt", count, itemAt) || !puzzle::loadInts(in, "mLeftPlaces", count, leftPlaces))
         return result;
     // Every item stands on one place: anything else is not an arrangement of these places.
-    std::vector<bool> seen(mItems.size(), false);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const int item = itemAt[i];
-        if (item < 0 || item >= static_cast<int>(mItems.size()) || seen[static_cast<std::size_t>(item)] ||
-            leftPlaces[i] < -1 || leftPlaces[i] >= static_cast<int>(count))
-            return result;
-        seen[static_cast<std::size_t>(item)] = true;
-    }
-    std::vector<float> slideTimes(count, -1.0f);
-    in.loadEntries("mSlideTimes", count, [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
-        in.loadFloat(entry.c_str(), slideTimes[i]);
-    });
+    if (!puzzle::onePerPlace(itemAt, mItems.size()) || !puzzle::placesOrNone(leftPlaces, count))
+        return result;
+    const std::vector<float> slideTimes = puzzle::loadSlideTimes(in, count);
     for (std::size_t i = 0; i < count; ++i)
     {
         RotationPoint& place = *mPoints[i];
         place.item = mItems[static_cast<std::size_t>(itemAt[i])].get();
         const int left = leftPlaces[i];
-        const float time = left >= 0 && std::isfinite(slideTimes[i]) ? slideTimes[i] : -1.0f;
+        const float time = left >= 0 ? slideTimes[i] : -1.0f;
         place.item->leftPlace = time >= 0.0f ? left : -1;
         place.item->piece.resume(place.position, time >= 0.0f ? mPoints[static_cast<std::size_t>(left)]->position : place.position, time);
     }
