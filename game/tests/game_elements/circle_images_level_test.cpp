@@ -87,7 +87,7 @@ TEST_F(CircleImagesLevel, TurningEachRingToItsPlaceWinsWithThePictureInTheWindow
     EXPECT_NE(images->mSlotRows[0][0].image->rect.left, images->mSlotRows[0][1].image->rect.left);
     EXPECT_FLOAT_EQ(images->getProgress(), 0.0f) << "only one ring can stand at its place at the start";
 
-    // Two steps, then a save: the loaded level deals the rings again from frame 0 and still turns them.
+    // Two steps, then a save: the loaded level shows the rings as they were turned and still turns them.
     int turned = 0;
     for (int i = 0; i < 10 && turned < 2; ++i)
     {
@@ -96,13 +96,16 @@ TEST_F(CircleImagesLevel, TurningEachRingToItsPlaceWinsWithThePictureInTheWindow
         turned += images->mLines[0].frame + images->mLines[1].frame + images->mLines[2].frame != before;
     }
     ASSERT_EQ(turned, 2);
+    std::vector<int> steps;
+    for (const CircleImages::Line& line : images->mLines)
+        steps.push_back(line.frame);
     ASSERT_NO_FATAL_FAILURE(restartFromSave(kLevel));
     goal->progress = 1.0f;
     images = rings();
     ASSERT_NE(images, nullptr);
     EXPECT_TRUE(images->mTrigger->mActive);
-    for (const CircleImages::Line& line : images->mLines)
-        EXPECT_EQ(line.frame, 0);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(images->mLines[i].frame, steps[i]) << i;
     ASSERT_NO_FATAL_FAILURE(expectSlotsDrawTheirStrips(*images));
 
     int moves = 0;

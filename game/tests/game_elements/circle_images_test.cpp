@@ -146,9 +146,9 @@ TEST_F(CircleImagesTest, AfterALoadTheLinesStillTurn)
         elements().addElement(goal);
         loaded = build<CircleImages>("CircleImages", parameter("scene", "test_rows_xml"));
     }));
-    EXPECT_EQ(loaded->mLines[0].frame, 0) << "shuffled again, from frame 0";
+    EXPECT_EQ(loaded->mLines[0].frame, 1) << "the step the player turned it to";
     moveAt({4, 4}, 2);
-    EXPECT_EQ(loaded->mLines[0].frame, 1);
+    EXPECT_EQ(loaded->mLines[0].frame, 2);
 }
 
 } // namespace

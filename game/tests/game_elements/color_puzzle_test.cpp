@@ -150,7 +150,7 @@ TEST_F(ColourZones, AfterALoadTheZonesStillHearTheMoves)
         elements().addElement(goal);
         loaded = build<ColorPuzzleGameElement>("ColorPuzzleGameElement", parameter("configName", "test_zones_config_xml"));
     }));
-    EXPECT_EQ(loaded->mZones[0].group, 1) << "the file's groups again";
+    EXPECT_EQ(loaded->mZones[0].group, 4) << "the colour the player gave it";
     moveAt({1, 2}, 3);
     EXPECT_EQ(loaded->mZones[0].group, 3);
 }

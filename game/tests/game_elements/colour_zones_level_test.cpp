@@ -69,14 +69,15 @@ TEST_F(ColourZonesLevel, EveryFlagColouredWinsTheLevelAlsoAcrossASave)
     EXPECT_EQ(rightFlags(*puzzle), 0);
     EXPECT_EQ(shownFrame(puzzle->mZones[1]), 10) << "orange";
 
-    // Two flags right, then a save: the loaded level starts from the file's colours and still hears
-    // the moves.
+    // Two flags right, then a save: the loaded level shows the flags as the player coloured them and
+    // still hears the moves.
     for (int i = 0; i < 20 && rightFlags(*puzzle) < 2; ++i)
         ASSERT_TRUE(colourNext(*this, *puzzle)) << "no move on the board";
-    ASSERT_GE(rightFlags(*puzzle), 2);
+    const int right = rightFlags(*puzzle);
+    ASSERT_GE(right, 2);
     puzzle = playing<ColorPuzzleGameElement>(kLevel, "ColorPuzzleGameElement", true);
     ASSERT_NE(puzzle, nullptr);
-    EXPECT_EQ(rightFlags(*puzzle), 0);
+    EXPECT_EQ(rightFlags(*puzzle), right);
 
     int moves = 0;
     for (; moves < 50 && puzzle->getProgress() < 1.0f && !mode->mLevelFailed; ++moves)

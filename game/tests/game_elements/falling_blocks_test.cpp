@@ -321,6 +321,31 @@ TEST_F(FallingBlocksTest, ClearedRowsSpeedTheRisesUpOncePerRiseNeverBelowFiveSwa
     EXPECT_EQ(game->mNextSteps, 5) << "never below 5";
 }
 
+// A load keeps the next cycle the save holds: a level's own cycle below 5 stays, and a damaged
+// count is raised only to the least the level or the cleared rows can make.
+TEST_F(FallingBlocksTest, ALoadKeepsTheNextCycleEvenBelowFiveWhenTheLevelStartsThere)
+{
+    const struct
+    {
+        const char* levelSteps;
+        int savedNext;
+        int loadedNext;
+    } kCases[] = {{"3", 3, 3}, {"3", 1, 3}, {"10", 8, 8}, {"10", 2, 5}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.levelSteps) + " saved " + std::to_string(c.savedNext));
+        elements().clear();
+        elements().addElement(new element_test::HeldGoal());
+        UnlimitedTetrisTwo* game = unlimited(parameter("stepsForCreate", c.levelSteps));
+        game->mNextSteps = c.savedNext;
+        const std::string saved = saveElements();
+        ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+            elements().addElement(new element_test::HeldGoal());
+            game = build<UnlimitedTetrisTwo>("UnlimitedTetrisTwo", parameter("stepsForCreate", c.levelSteps));
+        }));
+        EXPECT_EQ(game->mNextSteps, c.loadedNext);
+    }
+}
+
 TEST_F(FallingBlocksTest, AHelpRowDropsPastTheThresholdClearsTheBottomRowAndEmptiesTheGlass)
 {
     UnlimitedTetrisTwo* game = unlimited(parameter("helpLines", "7") + parameter("dHelpLines", "1"));

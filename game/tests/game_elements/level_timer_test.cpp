@@ -259,23 +259,42 @@ TEST_F(LevelTimer, SwitchedOffDuringPlayItGivesNoTimeAwayAndRunsOutAfterwards)
     EXPECT_EQ(field->mGamePoints, points);
 }
 
-TEST_F(LevelTimer, ASaveKeepsOnlyTheActiveFlagAndTheTimerStartsAgainFull)
+// A save keeps the time left at the save, and the loaded timer goes on from exactly that, its bar
+// and text showing it at once; a save from before the time was kept starts the timer full.
+TEST_F(LevelTimer, ASaveKeepsTheTimeLeftAndAnOlderSaveStartsTheTimerFull)
 {
     start("level_goal_timer_xml");
     showTime(42.0f);
+    run(0.5f); // counting down again
+    const float left = timer()->mTime;
+    ASSERT_LT(left, 42.0f);
+    ASSERT_GT(left, 41.0f);
     SaveGameOutputSerializer out;
     out.appendRoot();
     out.saveObject("elements", *elements());
     const std::string saved = out.printText();
-    EXPECT_EQ(saved.find("mTime"), std::string::npos);
+    std::string older = saved;
+    for (const char* member : {"mTime", "mTimeSpent"}) {
+        const std::size_t at = older.find(std::string("<") + member + " ");
+        ASSERT_NE(at, std::string::npos) << member;
+        older.erase(at, older.find('>', at) + 1 - at);
+    }
 
-    start("level_goal_timer_xml", false);
-    SaveGameInputSerializer in;
-    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
-    ASSERT_EQ(in.loadObject("elements", *elements()), 0);
-    EXPECT_TRUE(timer()->mActive);
-    EXPECT_EQ(timer()->mTime, 120.0f);
-    EXPECT_FALSE(timer()->starting());
+    const struct
+    {
+        const std::string* save;
+        float time;
+    } kLoads[] = {{&saved, left}, {&older, 120.0f}};
+    for (const auto& load : kLoads) {
+        start("level_goal_timer_xml", false);
+        SaveGameInputSerializer in;
+        ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(*load.save), "goal.dat"), 0);
+        ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+        EXPECT_TRUE(timer()->mActive);
+        EXPECT_NEAR(timer()->mTime, load.time, 1e-3f);
+        EXPECT_NEAR(timer()->progress()->mValue, load.time / 120.0f, 1e-4f) << "the bar shows it at once";
+        EXPECT_FALSE(timer()->starting());
+    }
 }
 
 } // namespace

@@ -220,6 +220,9 @@ TEST_F(MemoryPairs, AfterALoadThePairsStillHearTheirChipsAndTheSoundsAreGivenBac
     for (const std::int32_t index : table)
         EXPECT_EQ(sounds->getResource(index)->getUsers(), 2);
     choose(*pairs, 0);
+    std::vector<VX::Vector2<int>> dealt;
+    for (int i = 0; i < 4; ++i)
+        dealt.push_back(cellOf(*pairs, i));
     const std::string saved = saveElements();
     ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
         goal = new HeldGoal();
@@ -227,11 +230,12 @@ TEST_F(MemoryPairs, AfterALoadThePairsStillHearTheirChipsAndTheSoundsAreGivenBac
         pairs = build<PairesGameElement>("PairesGameElement", block(4));
     }));
     EXPECT_TRUE(pairs->mActive);
-    EXPECT_EQ(pairs->mFirstSelected, -1) << "the pictures are dealt anew";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cellOf(*pairs, i), dealt[std::size_t(i)]) << "picture " << i << " lies where it was dealt";
+    EXPECT_EQ(pairs->mFirstSelected, 0) << "the card the player opened stays open";
     choose(*pairs, 1);
-    EXPECT_EQ(pairs->mFirstSelected, 1);
-    choose(*pairs, 0);
     EXPECT_TRUE(pairs->mPieces[0]->matched);
+    EXPECT_TRUE(pairs->mPieces[1]->matched);
 
     elements().clear();
     for (const std::int32_t index : table)

@@ -299,6 +299,9 @@ TEST_F(PicturePuzzle, AfterALoadThePuzzleStillHearsItsChipsAndItsSoundIsGivenBac
     PuzzleGameElement* puzzle = make(4);
     EXPECT_EQ(sounds->getResource(table)->getUsers(), 2);
     moveAt(cellNow(*puzzle, 0));
+    std::vector<VX::Vector2<int>> dealt;
+    for (int i = 0; i < 4; ++i)
+        dealt.push_back(cellNow(*puzzle, i));
     const std::string saved = saveElements();
     ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
         goal = new HeldGoal();
@@ -306,14 +309,14 @@ TEST_F(PicturePuzzle, AfterALoadThePuzzleStillHearsItsChipsAndItsSoundIsGivenBac
         puzzle = build<PuzzleGameElement>("PuzzleGameElement", block(4));
     }));
     EXPECT_TRUE(puzzle->mActive);
-    EXPECT_EQ(puzzle->mFirstSelected, -1) << "the pieces are dealt anew";
-    moveAt(cellNow(*puzzle, 1));
-    EXPECT_EQ(puzzle->mFirstSelected, 1);
-    const VX::Vector2<int> cellB = cellNow(*puzzle, 1), cellD = cellNow(*puzzle, 3);
-    moveAt(cellD);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cellNow(*puzzle, i), dealt[std::size_t(i)]) << "piece " << i << " lies where the player left it";
+    EXPECT_EQ(puzzle->mFirstSelected, 0) << "the piece the player selected stays selected";
+    const VX::Vector2<int> cellA = cellNow(*puzzle, 0), cellB = cellNow(*puzzle, 1);
+    moveAt(cellB);
     EXPECT_EQ(puzzle->mFirstSelected, -1);
-    EXPECT_EQ(cellNow(*puzzle, 1), cellD) << "the two pieces swapped";
-    EXPECT_EQ(cellNow(*puzzle, 3), cellB);
+    EXPECT_EQ(cellNow(*puzzle, 0), cellB) << "the two pieces swapped";
+    EXPECT_EQ(cellNow(*puzzle, 1), cellA);
 
     elements().clear();
     EXPECT_EQ(sounds->getResource(table)->getUsers(), 1);

@@ -195,9 +195,11 @@ TEST_F(RotationPaths, AfterALoadThePathsStillMove)
         rotation = build<RotationGameElement>("RotationGameElement", parameter("sceneName", "test_rings_xml"));
     }));
     EXPECT_TRUE(rotation->mActive);
-    EXPECT_EQ(groupsOnPlaces(*rotation), (std::vector<int>{1, 2, 3})) << "the places start from the file again";
+    EXPECT_EQ(groupsOnPlaces(*rotation), (std::vector<int>{3, 1, 2})) << "the items stay where the path moved them";
+    EXPECT_TRUE(rotation->mPoints[0]->item->piece.sliding()) << "and finish their slide";
+    rotation->update(0.6f);
     moveOf(5);
-    EXPECT_EQ(groupsOnPlaces(*rotation), (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(groupsOnPlaces(*rotation), (std::vector<int>{2, 3, 1}));
 }
 
 } // namespace

@@ -10,7 +10,14 @@
 
 #include "core/file_system.h"
 #include "core/random.h"
+#include "animationeditor/sprite_scene_node.h"
 #include "game/game_elements/arcade/chip_fire_game_element.h"
+#include "game/game_elements/arcade/circle_images.h"
+#include "game/game_elements/arcade/color_puzzle_game_element.h"
+#include "game/game_elements/arcade/paires_game_element.h"
+#include "game/game_elements/arcade/picture_puzzle.h"
+#include "game/game_elements/arcade/rotation_game_element.h"
+#include "game/game_elements/arcade/zone_circle_game_element.h"
 #include "game/game_elements/core/game_element_factory.h"
 #include "game/game_elements/core/scene_progress_with_ribbons.h"
 #include "game/game_elements/field_objects/boss_crystal_game_element.h"
@@ -36,6 +43,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -160,8 +168,98 @@ std::array<double, 4> savedMidRotorCarried(RotorGameElement& rotor)
         carried[i] = std::min<double>(carried[i], rotor.mClusters[i].mTargetChipsCount);
     return carried;
 }
+// Where a node is drawn and the frame it and its first child show.
+std::string savedMidNode(const AE::ISceneNode* node)
+{
+    if (!node)
+        return "none\n";
+    const AE::ISceneNode* child = node->getChildren().empty() ? nullptr : node->getChildren().front();
+    return savedMidNumber("x", node->getWorldPosition().x) + savedMidNumber("y", node->getWorldPosition().y) +
+           savedMidNumber("time", node->getAnimation().mTime) +
+           savedMidNumber("childTime", child ? child->getAnimation().mTime : -1.0f);
+}
+std::string savedMidCells(const std::vector<VX::Vector2<int>>& cells)
+{
+    std::string text;
+    for (const VX::Vector2<int>& cell : cells)
+        text += savedMidNumber("cell", cell.x * 1000 + cell.y);
+    return text;
+}
+// A sliding piece: where its slide has brought it (its node follows a frame later) and the frame
+// its first child shows.
+std::string savedMidPiece(const puzzle::PieceNode& piece)
+{
+    const AE::ISceneNode* child = piece.node && !piece.node->getChildren().empty() ? piece.node->getChildren().front() : nullptr;
+    return savedMidNumber("x", piece.position.x) + savedMidNumber("y", piece.position.y) +
+           savedMidNumber("childTime", child ? child->getAnimation().mTime : -1.0f);
+}
+std::string savedMidPicturePuzzle(IGameElement& element)
+{
+    auto& puzzle = static_cast<PuzzleGameElement&>(element);
+    std::string text;
+    for (const auto& piece : puzzle.mPieces)
+        text += savedMidPiece(piece->node) + savedMidPiece(piece->mininode) + savedMidNumber("placed", piece->placed) +
+                savedMidCells(piece->zone.mCells);
+    return text + savedMidNumber("selected", puzzle.mFirstSelected) + savedMidNumber("fade", puzzle.mFade.factor);
+}
 using SavedMidDrawn = std::string (*)(IGameElement&);
 const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
+    {"ColorPuzzleGameElement",
+     [](IGameElement& element) {
+         auto& colours = static_cast<ColorPuzzleGameElement&>(element);
+         std::string text;
+         for (const ColorPuzzleGameElement::Zone& zone : colours.mZones)
+             text += savedMidNumber("group", zone.group) + savedMidNode(zone.node);
+         return text + savedMidNumber("fade", colours.mFade.factor);
+     }},
+    {"CircleImages",
+     [](IGameElement& element) {
+         auto& rings = static_cast<CircleImages&>(element);
+         std::string text = savedMidNumber("completable", rings.mCompletableImageID);
+         for (const int id : rings.mPositionIds)
+             text += savedMidNumber("position", id);
+         for (const auto& slots : rings.mSlotRows)
+             for (const CircleImages::Slot& slot : slots) {
+                 const auto* sprite = dynamic_cast<const AE::SpriteSceneNode*>(slot.node);
+                 text += savedMidNumber("image", slot.image ? slot.image->index : -1) +
+                         savedMidNumber("frame", sprite ? sprite->getFrameIndex() : -1);
+             }
+         for (const CircleImages::Line& line : rings.mLines)
+             text += savedMidNumber("step", line.frame) + savedMidNode(line.node);
+         return text;
+     }},
+    {"PuzzleGameElement", &savedMidPicturePuzzle},
+    {"PuzzleTwoGameElement", &savedMidPicturePuzzle},
+    {"PairesGameElement",
+     [](IGameElement& element) {
+         auto& pairs = static_cast<PairesGameElement&>(element);
+         std::string text;
+         for (const auto& picture : pairs.mPieces)
+             text += savedMidNode(picture->node) + savedMidNode(picture->mininode) +
+                     savedMidNumber("matched", picture->matched) + savedMidCells(picture->zone.mCells);
+         return text + savedMidNumber("first", pairs.mFirstSelected) + savedMidNumber("second", pairs.mSecondSelected) +
+                savedMidNumber("wrong", pairs.mWrongPair ? pairs.mWrongPairTime : -1.0f) +
+                savedMidNumber("fade", pairs.mFade.factor);
+     }},
+    {"ZoneCircleGameElement",
+     [](IGameElement& element) {
+         auto& turning = static_cast<ZoneCircleGameElement&>(element);
+         std::string text = savedMidNumber("step", turning.mCurrentFrame) + savedMidNumber("shown", turning.mCorrectShown);
+         if (turning.mNode)
+             for (const AE::ISceneNode* image : turning.mNode->getChildren())
+                 text += savedMidNode(image);
+         return text + savedMidNumber("fade", turning.mFade.factor);
+     }},
+    {"RotationGameElement",
+     [](IGameElement& element) {
+         std::string text;
+         for (const auto& place : static_cast<RotationGameElement&>(element).mPoints) {
+             const RotationGameElement::RotationItem& item = *place->item;
+             text += (item.piece.node ? item.piece.node->getName() : std::string("none")) + "\n" +
+                     savedMidNumber("x", item.piece.position.x) + savedMidNumber("y", item.piece.position.y);
+         }
+         return text;
+     }},
     {"DarknessGameElement",
      [](IGameElement& element) {
          auto& darkness = static_cast<DarknessGameElement&>(element);
@@ -214,6 +312,71 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
      }},
 };
 
+// How much of the arrangement stands at its goal, for the kinds whose progress only says whether
+// it is solved.
+using SavedMidShare = float (*)(IGameElement&);
+float savedMidShareOf(std::size_t right, std::size_t all) { return all == 0 ? 1.0f : float(right) / float(all); }
+float savedMidPiecesHome(IGameElement& element)
+{
+    const auto& pieces = static_cast<PuzzleGameElement&>(element).mPieces;
+    return savedMidShareOf(std::size_t(std::count_if(pieces.begin(), pieces.end(), [](const auto& piece) { return piece->node.atHome(); })),
+                           pieces.size());
+}
+const std::map<std::string, SavedMidShare> kSavedMidShare = {
+    {"ColorPuzzleGameElement",
+     [](IGameElement& element) {
+         const auto& zones = static_cast<ColorPuzzleGameElement&>(element).mZones;
+         return savedMidShareOf(std::size_t(std::count_if(zones.begin(), zones.end(), [](const auto& zone) { return zone.group == zone.cgroup; })),
+                                zones.size());
+     }},
+    {"CircleImages",
+     [](IGameElement& element) {
+         auto& rings = static_cast<CircleImages&>(element);
+         std::size_t right = 0;
+         for (std::size_t i = 0; i < rings.mPositionIds.size(); ++i) {
+             // A line stands right a whole turn less its position's steps on.
+             const int steps = rings.mPositionIds[i] * rings.mPositionFactor;
+             right += rings.mFramesPerTurn - rings.mLines[i].frame == (steps == 0 ? rings.mFramesPerTurn : steps);
+         }
+         return savedMidShareOf(right, rings.mPositionIds.size());
+     }},
+    {"PuzzleGameElement", &savedMidPiecesHome},
+    {"PuzzleTwoGameElement", &savedMidPiecesHome},
+    {"PairesGameElement",
+     [](IGameElement& element) {
+         const auto& pictures = static_cast<PairesGameElement&>(element).mPieces;
+         return savedMidShareOf(std::size_t(std::count_if(pictures.begin(), pictures.end(), [](const auto& picture) { return picture->matched; })),
+                                pictures.size());
+     }},
+    {"ZoneCircleGameElement",
+     [](IGameElement& element) {
+         // How near the picture stands to its right step, round the turn either way.
+         auto& turning = static_cast<ZoneCircleGameElement&>(element);
+         if (turning.mMaxFrame < 1)
+             return 1.0f;
+         const int off = std::abs(turning.mCurrentFrame - turning.mCorrectFrame) % turning.mMaxFrame;
+         return 1.0f - float(std::min(off, turning.mMaxFrame - off)) / float(turning.mMaxFrame);
+     }},
+    {"RotationGameElement",
+     [](IGameElement& element) {
+         std::size_t right = 0, all = 0;
+         for (const auto& path : static_cast<RotationGameElement&>(element).mPaths)
+             if (path)
+                 for (const RotationGameElement::RotationPoint* place : path->places) {
+                     ++all;
+                     right += place->item->group == -1 || place->item->group == path->group;
+                 }
+         return savedMidShareOf(right, all);
+     }},
+};
+
+// Puzzle kinds the plain player's six moves change but never bring part of the way to the goal,
+// with why; each is still saved after changes of its own.
+const std::map<std::string, std::string> kSavedMidNotMidway = {
+    {"PairesGameElement", "its moves open and close cards but match no pair"},
+    {"PuzzleGameElement", "its moves select and swap pieces but bring none home"},
+};
+
 // The progress of kinds that save what is in flight as arrived, with what is in flight counted:
 // the unsaved game reaches it as the flight lands.
 using SavedMidCarriedProgress = float (*)(IGameElement&);
@@ -247,6 +410,14 @@ const std::map<std::string, SavedMidCarriedProgress> kSavedMidCarriedProgress = 
 // Factory rows that no level places, with the reason.
 const std::map<std::string, std::string> kPlacedByNoLevel = {};
 
+// What a kind showed at the moments it was saved: its progress strictly between 0 and 1, and a
+// state of its own other than the one it started the level with.
+struct SavedMidReach
+{
+    bool midway = false;
+    bool changed = false;
+};
+
 // What the compared game shows at a moment: per element its type, progress and saved members;
 // the chips, the cells, the points, the moves and the level's end.
 struct SavedMidSnapshot
@@ -255,6 +426,7 @@ struct SavedMidSnapshot
     std::vector<float> progress;
     std::vector<std::string> members;
     std::vector<std::string> drawn; // kSavedMidDrawn's, empty for the other kinds
+    std::vector<float> standing;    // kSavedMidShare's, the progress for the other kinds
     std::string chips;
     std::string cells;
     std::string combo; // the combo's progress and the fire, the comets' load counted in
@@ -394,6 +566,8 @@ protected:
             shot.members.push_back(out.printText());
             const auto drawn = kSavedMidDrawn.find(shot.types.back());
             shot.drawn.push_back(drawn == kSavedMidDrawn.end() ? std::string() : drawn->second(*element));
+            const auto share = kSavedMidShare.find(shot.types.back());
+            shot.standing.push_back(share == kSavedMidShare.end() ? shot.progress.back() : share->second(*element));
         }
         {
             // As a set: the pool hands out its chips in another order after a load.
@@ -458,8 +632,10 @@ protected:
         }
         return saved;
     }
-    // The level started again as the quest continues one, the save loaded into it.
-    void loadIntoTheLevelStartedAgain(const std::string& level, const Saved& saved)
+    // The level started again as the quest continues one, the save loaded into it; the field shown
+    // at once unless `appearing`.
+    void loadIntoTheLevelStartedAgain(const std::string& level, const Saved& saved, bool appearing = false,
+                                      const std::function<void()>& beforeTheLoad = {})
     {
         ASSERT_NO_FATAL_FAILURE(loadBack(level));
         if (backScene && !saved.back.empty()) {
@@ -471,9 +647,13 @@ protected:
             current.restore(backScene.get());
         }
         ASSERT_NO_FATAL_FAILURE(start(level, false));
+        if (beforeTheLoad)
+            beforeTheLoad();
         SaveGameInputSerializer in;
         ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved.extension), "level.dat"), 0);
         ASSERT_EQ(in.loadObject("mGamefieldExtension", *mode), 0);
+        if (appearing)
+            return;
         // The quest shows a continued field at once; its chips wait for the fade-in, which here
         // takes no time, so that both games run frame for frame.
         mode->mGamefieldAlpha = 1.0f;
@@ -594,8 +774,9 @@ protected:
     }
 
     // Adds to `differing` what differs between the loaded games and the unsaved one, each with
-    // when.
-    void playSavedAndUnsaved(const std::string& level, std::vector<std::string>& differing)
+    // when, and to `reached` what each kind showed at the moments it was saved.
+    void playSavedAndUnsaved(const std::string& level, std::vector<std::string>& differing,
+                             std::map<std::string, SavedMidReach>& reached)
     {
         SCOPED_TRACE(level);
         constexpr std::size_t kMoves = std::size(kSavedMidMoments);
@@ -614,9 +795,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loadBack(level));
         FieldRandom::useFixedSeed(20261216u);
         ASSERT_NO_FATAL_FAILURE(start(level));
-        std::set<std::string> placed;
-        for (const auto& element : elements()->elements())
-            placed.insert(element->getTypeName());
+        const SavedMidSnapshot started = snapshot(field->mFieldController->mMoveCounter);
         seedEachFrame();
         for (std::size_t i = 0; i < kMoves; ++i) {
             ASSERT_NO_FATAL_FAILURE(swapOf(i));
@@ -627,6 +806,12 @@ protected:
                 moment.frameOfStep = mFrameOfStep;
                 moment.at = mMomentAt[i];
                 moment.shown.push_back(snapshot(moment.moves));
+                const SavedMidSnapshot& shot = moment.shown.back();
+                for (std::size_t k = 0; k < shot.types.size() && shot.types == started.types; ++k) {
+                    SavedMidReach& reach = reached[shot.types[k]];
+                    reach.midway = reach.midway || (shot.standing[k] > 1e-4f && shot.standing[k] < 1.0f - 1e-4f);
+                    reach.changed = reach.changed || shot.members[k] != started.members[k] || shot.drawn[k] != started.drawn[k];
+                }
             }
             ASSERT_NO_FATAL_FAILURE(restOf(i));
             for (std::size_t from = 0; from <= i; ++from)
@@ -703,17 +888,125 @@ TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
         }
     }
     ASSERT_FALSE(levels.empty());
+    std::map<std::string, SavedMidReach> reached;
     for (const std::string& level : levels) {
         std::vector<std::string> differing;
-        ASSERT_NO_FATAL_FAILURE(playSavedAndUnsaved(level, differing));
+        ASSERT_NO_FATAL_FAILURE(playSavedAndUnsaved(level, differing, reached));
         if (!excused(level))
             for (const std::string& what : differing)
                 ADD_FAILURE() << level << ", " << what;
+    }
+    // A puzzle kind its levels never saved midway, or never after a change of its own, was not
+    // tried: its arrangement could be lost unseen.
+    for (const auto& [kind, reach] : reached) {
+        if (!kSavedMidShare.count(kind))
+            continue;
+        EXPECT_TRUE(reach.changed) << kind << " was never saved after a change of its own";
+        const auto notMidway = kSavedMidNotMidway.find(kind);
+        if (notMidway == kSavedMidNotMidway.end())
+            EXPECT_TRUE(reach.midway) << kind << " was never saved with its goal part reached";
+        else
+            EXPECT_FALSE(reach.midway) << kind << " is saved midway now: take it off kSavedMidNotMidway";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SavedMidLevel, testing::ValuesIn(savedMidLevelGroups()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A level saved 0.4 s into a cascade and loaded: once the field has appeared no cell is left open
+// (a cell chips can fill that holds none and has none on its way to it).
+TEST_F(SavedMidLevel, AFieldLoadedMidCascadeHasNoOpenCellOnceItHasAppeared)
+{
+    const auto openCells = [&] {
+        std::string open;
+        for (int x = 0; x < field->gridWidth; ++x)
+            for (int y = 1; y <= field->gridHeight; ++y)
+                if (const Cell* cell = field->getCell(x, y); cell && !cell->chip && !cell->empty && !cell->reserved)
+                    open += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return open;
+    };
+    for (const char* level : {"level_goal_chips_xml", "level_goal_moves_xml", "level_zones_xml", "level_bombs_xml"}) {
+        SCOPED_TRACE(level);
+        ASSERT_NO_FATAL_FAILURE(loadBack(level));
+        FieldRandom::useFixedSeed(20261216u);
+        ASSERT_NO_FATAL_FAILURE(start(level));
+        const std::set<const Chip*> before = liveChips();
+        ASSERT_NO_FATAL_FAILURE(plainMove(kSavedMidSwap));
+        runToFirstBlow(before);
+        run(0.3f);
+        ASSERT_FALSE(openCells().empty()) << "no cell open 0.4 s into the cascade: nothing to load into";
+        const Saved saved = saveAsTheMode();
+        ASSERT_NO_FATAL_FAILURE(loadIntoTheLevelStartedAgain(level, saved, true));
+        // The continued field appears as the quest shows it.
+        for (int i = 0; i < 600 && field->mAppearancePhase != 3; ++i) {
+            mode->mGamefieldAlpha = std::min(1.0f, mode->mGamefieldAlpha + 2.0f * goal_test::kFrame);
+            frame();
+        }
+        ASSERT_EQ(field->mAppearancePhase, 3);
+        EXPECT_EQ(openCells(), "");
+    }
+}
+
+// A save from before the puzzle kinds kept the player's arrangement holds "mActive" alone for
+// them: it loads, and the kind shows the deal the load made.
+TEST_F(SavedMidLevel, AnOlderSaveOfAPuzzleKindShowsTheDealOfTheLoad)
+{
+    const struct
+    {
+        const char* level;
+        const char* type;
+        const char* member; // one of the members older saves lack
+    } kOlder[] = {
+        {"level_arcade_colour_zones_xml", "ColorPuzzleGameElement", "mZoneGroups"},
+        {"level_arcade_circle_images_xml", "CircleImages", "mSlotImages"},
+        {"level_puzzle_picture_xml", "PuzzleGameElement", "mPlaces"},
+        {"level_puzzle_picture_colours_xml", "PuzzleTwoGameElement", "mPlaces"},
+        {"level_puzzle_pairs_xml", "PairesGameElement", "mPlaces"},
+        {"level_puzzle_turning_xml", "ZoneCircleGameElement", "mImage0"},
+        {"level_puzzle_rotation_xml", "RotationGameElement", "mItemAt"},
+    };
+    const auto drawnBy = [&](const char* type) {
+        for (const auto& element : elements()->elements())
+            if (element->getTypeName() == type)
+                return kSavedMidDrawn.at(type)(*element);
+        return std::string("(not placed)");
+    };
+    for (const auto& older : kOlder) {
+        SCOPED_TRACE(older.level);
+        ASSERT_NO_FATAL_FAILURE(loadBack(older.level));
+        ASSERT_NO_FATAL_FAILURE(start(older.level));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NO_FATAL_FAILURE(plainMove());
+        Saved saved = saveAsTheMode();
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(saved.extension.c_str()));
+        const pugi::xpath_node_set records = document.select_nodes((std::string("//*[") + older.member + "]").c_str());
+        ASSERT_EQ(records.size(), 1u);
+        pugi::xml_node record = records.first().node();
+        for (pugi::xml_node child = record.first_child(); child;) {
+            const pugi::xml_node next = child.next_sibling();
+            if (std::string(child.name()) != "mActive")
+                record.remove_child(child);
+            child = next;
+        }
+        std::ostringstream text;
+        document.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+        saved.extension = text.str();
+
+        std::string dealt;
+        // The load runs the elements' frame of no time (the field's relink): so does the deal shown.
+        ASSERT_NO_FATAL_FAILURE(loadIntoTheLevelStartedAgain(older.level, saved, false, [&] {
+            elements()->update(0.0f);
+            dealt = drawnBy(older.type);
+        }));
+        EXPECT_EQ(drawnBy(older.type), dealt);
+        for (const auto& element : elements()->elements()) {
+            if (element->getTypeName() == older.type) {
+                EXPECT_TRUE(element->mActive);
+            }
+        }
+    }
+}
 
 // A row listed as still losing its state still does on a level that places it.
 TEST_F(SavedMidLevel, EveryRowListedAsLosingItsStateStillDoes)
@@ -729,7 +1022,8 @@ TEST_F(SavedMidLevel, EveryRowListedAsLosingItsStateStillDoes)
             if (differs || !kindsOf(level).count(kind))
                 continue;
             std::vector<std::string> differing;
-            ASSERT_NO_FATAL_FAILURE(playSavedAndUnsaved(level, differing));
+            std::map<std::string, SavedMidReach> reached;
+            ASSERT_NO_FATAL_FAILURE(playSavedAndUnsaved(level, differing, reached));
             differs = !differing.empty();
         }
         EXPECT_TRUE(differs) << kind << " comes back whole: take it off kLostOnLoad";

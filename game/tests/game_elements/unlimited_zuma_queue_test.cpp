@@ -166,6 +166,21 @@ TEST_F(UnlimitedQueue, ASaveMidGameRestoresTheRoundelsAndTheFlaskAndReplaysTheSt
     EXPECT_TRUE(loaded.mIntro) << "the start plays again";
 }
 
+// A push under way is saved: the loaded queue goes on draining what is left of the flask.
+TEST_F(UnlimitedQueue, ASaveDuringAPushKeepsThePushGoing)
+{
+    ASSERT_NO_FATAL_FAILURE(pushOfThreeSeconds());
+    run(1.0f);
+    const float flask = queue()->mFlaskTime;
+    ASSERT_NEAR(flask, 2.0f, 0.05f);
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements(kLevel));
+    UnlimitedZumaQueue& loaded = *queue();
+    EXPECT_TRUE(loaded.mPushing);
+    EXPECT_FLOAT_EQ(loaded.mPushLength, 3.0f);
+    EXPECT_NEAR(loaded.mFlaskTime, flask, 1e-4f);
+    EXPECT_FALSE(loaded.mSpent);
+}
+
 // A save without its roundels starts the queue afresh instead of leaving it empty for good.
 TEST_F(UnlimitedQueue, ASaveWithoutRoundelsStartsThirtyAfresh)
 {

@@ -832,7 +832,8 @@ TEST_F(FieldSaveTest, DamagedSavesLoadOnlyWhatFitsTheLevel)
         std::ostringstream edited;
         document.save(edited);
         const std::size_t logged = log.lines().size();
-        GameField& restored = restore(edited.str());
+        // Shown at once: the chips counted are those the load kept, before the appearance refills.
+        GameField& restored = restore(edited.str(), nullptr, true);
         if (c.logged)
         {
             const std::vector<std::string> lines = log.lines();

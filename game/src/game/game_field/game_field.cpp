@@ -119,6 +119,7 @@ void GameField::activateLoadedLevel()
     mFieldController->checkChipsGriops();
     releaseGrid(mOtherProperties);
     mAppearancePhase = 1;
+    mRefillAfterAppearance = false;
     mChipHotspotTimer = mChipHotspotPeriod;
     mFieldShakingPower = 0.0f;
     mLastFieldClickTime = 0.0f;
@@ -143,6 +144,7 @@ void GameField::relinkChipsAfterLoad()
     update(0.0f);
     mChipHotspotTimer = mChipHotspotPeriod;
     mAppearancePhase = 1;
+    mRefillAfterAppearance = true;
     mFieldShakingPower = 0.0f;
     mLastFieldClickTime = 0.0f;
     mGameFieldRenderer->mFadeValue = 0.0f;

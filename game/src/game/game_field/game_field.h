@@ -78,8 +78,13 @@ public:
     // appearance starts (the chip manager's pool follows the working grid).
     void activateLoadedLevel();
     // After a saved game's chips were made: recount the limiters, put the chips into their cells,
-    // restart the appearance.
+    // restart the appearance. The cells a cascade left open are refilled as the appearance ends.
     void relinkChipsAfterLoad();
+    // A cell chips can fill holds none and none is on its way to it.
+    bool hasOpenCell() const;
+    // Chips fall and new ones come in, in frame steps run at once, until no cell is open (at most
+    // ten seconds of them): a loaded field plays on full, its new chips falling into place.
+    void refillOpenCells();
 
     // ---- per frame ----
     void update(float dt);
@@ -189,6 +194,7 @@ public:
     };
     std::vector<PhysicsPair> mPhysicsPairs;
     int mAppearancePhase = 0; // 0 not started, 1 appearing, 2 fading in, 3 playing
+    bool mRefillAfterAppearance = false; // a loaded field, refilled as it starts to play
     std::unique_ptr<ChipManager> mChipManager;
     float mEstimateSuspendTime = 0.0f;
     float mEstimateNonRespawnTime = 0.0f;

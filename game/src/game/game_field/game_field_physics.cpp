@@ -86,6 +86,27 @@ int GameField::updateChipsPhysics(float T)
     return steps;
 }
 
+bool GameField::hasOpenCell() const
+{
+    if (!mGameFieldProperties)
+        return false;
+    for (int column = 0; column < gridWidth; ++column)
+        for (int row = 1; row <= gridHeight; ++row)
+            if (const Cell* cell = getCell(column, row); cell && !cell->chip && !cell->empty && !cell->reserved)
+                return true;
+    return false;
+}
+
+void GameField::refillOpenCells()
+{
+    constexpr int kRefillSteps = 600;
+    for (int step = 0; step < kRefillSteps && hasOpenCell(); ++step)
+    {
+        updateChipsPhysics(kStep);
+        respawnChips();
+    }
+}
+
 void GameField::respawnChips()
 {
     if (!mRespawnChips || gridWidth == 0 || !mGameFieldProperties)

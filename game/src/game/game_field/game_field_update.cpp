@@ -69,7 +69,12 @@ void GameField::update(float dt)
         if (elements)
             elements->update(dt);
         if (nearOne(ownerFieldAppearance() * mGameFieldRenderer->mFadeValue))
+        {
             mAppearancePhase = 3;
+            if (mRefillAfterAppearance)
+                refillOpenCells();
+            mRefillAfterAppearance = false;
+        }
         return;
     }
 

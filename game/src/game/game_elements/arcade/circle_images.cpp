@@ -12,6 +12,8 @@
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 #include "render/sprite.h"
 
 #include <algorithm>
@@ -146,6 +148,82 @@ void CircleImages::restoreAfterLoad()
 {
     goal_trigger::switchOn(mTrigger);
     mLastSwapCount.mLastSeen = playerMoveCount(owner);
+}
+
+namespace {
+
+const char* lineRecord(int row)
+{
+    constexpr std::array<const char*, CircleImages::kRows> kNames = {"mLine0", "mLine1", "mLine2"};
+    return kNames[static_cast<std::size_t>(row)];
+}
+
+} // namespace
+
+int CircleImages::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    std::vector<int> shown;
+    for (const auto& slots : mSlotRows)
+        for (const Slot& slot : slots)
+            shown.push_back(slot.image ? slot.image->index : -1);
+    puzzle::saveInts(out, "mSlotImages", shown);
+    puzzle::saveInts(out, "mPositionIds", mPositionIds);
+    out.saveInt("mCompletableImageID", mCompletableImageID);
+    std::vector<int> frames;
+    for (const Line& line : mLines)
+        frames.push_back(line.frame);
+    int result = puzzle::saveInts(out, "mLineFrames", frames);
+    for (int r = 0; r < kRows; ++r)
+        result = puzzle::saveTurn(out, lineRecord(r), mLines[static_cast<std::size_t>(r)].node);
+    return result;
+}
+
+bool CircleImages::loadDeal(SaveGameInputSerializer& in)
+{
+    std::size_t slotCount = 0;
+    for (const auto& slots : mSlotRows)
+        slotCount += slots.size();
+    std::vector<int> shown, positions, frames;
+    if (!mUsable || !puzzle::loadInts(in, "mSlotImages", slotCount, shown) ||
+        !puzzle::loadInts(in, "mPositionIds", mSlotRows.size(), positions) ||
+        !puzzle::loadInts(in, "mLineFrames", kRows, frames))
+        return false;
+    std::int32_t completable = mCompletableImageID;
+    in.loadInt("mCompletableImageID", completable);
+    // Each row shows images of its own; the ids and steps stay within a turn.
+    std::size_t k = 0;
+    for (std::size_t r = 0; r < mSlotRows.size(); ++r)
+        for (std::size_t j = 0; j < mSlotRows[r].size(); ++j, ++k)
+            if (shown[k] < -1 || shown[k] >= static_cast<int>(mImageRows[r].size()))
+                return false;
+    const auto withinThree = [](int value) { return value >= 0 && value < 3; };
+    if (!std::all_of(positions.begin(), positions.end(), withinThree) || !withinThree(completable) ||
+        !std::all_of(frames.begin(), frames.end(), [this](int frame) { return frame >= 0 && frame < mFramesPerTurn; }))
+        return false;
+    k = 0;
+    for (std::size_t r = 0; r < mSlotRows.size(); ++r)
+        for (Slot& slot : mSlotRows[r])
+        {
+            const int image = shown[k++];
+            show(slot, image >= 0 ? mImageRows[r][static_cast<std::size_t>(image)].get() : nullptr);
+        }
+    mPositionIds = positions;
+    mCompletableImageID = completable;
+    for (int r = 0; r < kRows; ++r)
+        mLines[static_cast<std::size_t>(r)].frame = frames[static_cast<std::size_t>(r)];
+    return true;
+}
+
+int CircleImages::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    if (!loadDeal(in))
+        return result;
+    // The lines turn alone: their images keep the frames the deal gave them.
+    for (int r = 0; r < kRows; ++r)
+        puzzle::loadTurn(in, lineRecord(r), mLines[static_cast<std::size_t>(r)].node, false);
+    return result;
 }
 
 void CircleImages::onChipsDestroyed(std::vector<Chip*>* chips)

@@ -10,8 +10,11 @@
 // Level parameter: "scene" (the scene resource). The scene must hold the three row nodes, each with
 // at least four sprite children cut from one texture; without the rows of four the element is
 // switched off for good (logged): nothing turns and its progress is 1.0.
-// Saves "mActive" only: a loaded game shuffles again and starts every line at frame 0; after the
-// load the trigger is switched on again and the move count seen is the field's.
+// Saves "mActive", then the deal and the turns: the image each slot shows ("mSlotImages", row by
+// row, -1 for none), "mPositionIds", "mCompletableImageID", each line's step ("mLineFrames") and
+// where its node stands in its turn ("mLine0".."mLine2"). A save without them (or of another
+// scene's shape) keeps the load's own shuffle with every line at frame 0. After the load the
+// trigger is switched on again and the move count seen is the field's.
 // Ownership: owns its scene and the image and slot records; the trigger belongs to the trigger
 // manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -59,6 +62,8 @@ public:
     void activate() override;
     void deactivate() override;
     void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void update(float dt) override;
     void drawMiddleLayers() override;
     float getProgress() override;
@@ -89,4 +94,6 @@ public:
 
 private:
     void shuffle();
+    // The saved deal, when it fits this scene's rows; false leaves the load's own.
+    bool loadDeal(SaveGameInputSerializer& in);
 };

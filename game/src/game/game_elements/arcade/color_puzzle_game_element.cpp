@@ -10,6 +10,8 @@
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include <pugixml.hpp>
 
@@ -75,6 +77,30 @@ void ColorPuzzleGameElement::restoreAfterLoad()
     mLastSwapCount.mLastSeen = playerMoveCount(owner);
 }
 
+int ColorPuzzleGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    std::vector<int> groups;
+    for (const Zone& zone : mZones)
+        groups.push_back(zone.group);
+    puzzle::saveInts(out, "mZoneGroups", groups);
+    return mFade.save(out);
+}
+
+int ColorPuzzleGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    std::vector<int> groups;
+    if (puzzle::loadInts(in, "mZoneGroups", mZones.size(), groups))
+        for (std::size_t i = 0; i < mZones.size(); ++i)
+            // A zone of group 0 never takes a colour, and no chip has a negative group.
+            if (mZones[i].group != 0 && groups[i] >= 0)
+                mZones[i].group = groups[i];
+    showGroups();
+    mFade.load(in);
+    return result;
+}
+
 float ColorPuzzleGameElement::getProgress()
 {
     return std::all_of(mZones.begin(), mZones.end(), [](const Zone& zone) { return zone.group == zone.cgroup; }) ? 1.0f
@@ -116,14 +142,19 @@ void ColorPuzzleGameElement::update(float dt)
     mFade.update(dt);
     if (mScene)
         goal_scene::setAlpha(mScene.get(), fieldVisibility(owner) * mFade.factor);
+    showGroups();
+    if (mScene)
+        mScene->update(dt);
+}
+
+void ColorPuzzleGameElement::showGroups()
+{
     for (const Zone& zone : mZones)
         if (zone.node && !zone.node->getChildren().empty())
         {
             AE::ISceneNode* child = zone.node->getChildren().front();
             child->setTime(static_cast<float>(frameOfGroup(zone.group)) * child->getAnimation().mFrameTime, true);
         }
-    if (mScene)
-        mScene->update(dt);
 }
 
 void ColorPuzzleGameElement::drawMiddleLayers()

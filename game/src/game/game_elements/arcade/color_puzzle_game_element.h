@@ -11,8 +11,9 @@
 // Level parameter: "configName", the zones file: "Zones"@scene (the picture's scene resource), with
 // children "zone"@node@group@cgroup, each holding "rect"@x@y@x1@y1 (cells, edges included, rows as
 // chips stand: row 0 above the field). Zones are read only when the scene loaded.
-// Saves "mActive" only: a loaded game starts from the file's groups; after the load the trigger is
-// switched on again and the move count seen is the field's.
+// Saves "mActive", then each zone's group ("mZoneGroups") and the fade ("mFadeTime"); a save
+// without them starts from the file's groups. After the load the trigger is switched on again and
+// the move count seen is the field's.
 // Ownership: owns its scene and the "right_pair_sound" user; the trigger belongs to the trigger
 // manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -45,6 +46,8 @@ public:
     void activate() override;
     void deactivate() override;
     void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void update(float dt) override;
     void drawMiddleLayers() override;
     float getProgress() override;
@@ -53,6 +56,8 @@ public:
     void onChipsDestroyed(std::vector<Chip*>* chips);
     // The frame a zone of the group shows.
     static int frameOfGroup(int group);
+    // Each zone's first child at the frame of the zone's group.
+    void showGroups();
 
     GameTrigger* mTrigger = nullptr;
     MoveGate mLastSwapCount;

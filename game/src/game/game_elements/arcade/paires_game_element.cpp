@@ -9,9 +9,12 @@
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -91,12 +94,82 @@ void PairesGameElement::shufflePictures()
         const int index = puzzle::pickSlot(mSlots.size(), draw, isFree, isFree);
         if (index < 0)
             continue;
-        PairesSlot& slot = mSlots[index];
-        slot.free = false;
-        picture->node->setWorldPosition(slot.nodePosition);
-        picture->mininode->setWorldPosition(slot.mininodePosition);
-        picture->zone.mCells = slot.cells;
+        mSlots[index].free = false;
+        lay(*picture, index);
     }
+}
+
+void PairesGameElement::lay(PairesPicture& picture, int place)
+{
+    const PairesSlot& slot = mSlots[static_cast<std::size_t>(place)];
+    picture.place = place;
+    picture.node->setWorldPosition(slot.nodePosition);
+    picture.mininode->setWorldPosition(slot.mininodePosition);
+    picture.zone.mCells = slot.cells;
+}
+
+int PairesGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    std::vector<int> places, matched;
+    for (const auto& picture : mPieces)
+    {
+        places.push_back(picture->place);
+        matched.push_back(picture->matched ? 1 : 0);
+    }
+    puzzle::saveInts(out, "mPlaces", places);
+    puzzle::saveInts(out, "mMatched", matched);
+    out.saveInt("mFirstSelected", mFirstSelected);
+    out.saveInt("mSecondSelected", mSecondSelected);
+    out.saveBool("mWrongPair", mWrongPair);
+    out.saveFloat("mWrongPairTime", mWrongPairTime);
+    return mFade.save(out);
+}
+
+bool PairesGameElement::loadTable(SaveGameInputSerializer& in)
+{
+    const std::size_t count = mPieces.size();
+    std::vector<int> places, matched;
+    if (!puzzle::loadInts(in, "mPlaces", count, places) || !puzzle::loadInts(in, "mMatched", count, matched))
+        return false;
+    if (!puzzle::onePerPlace(places, mSlots.size()))
+        return false;
+    std::int32_t first = -1, second = -1;
+    in.loadInt("mFirstSelected", first);
+    in.loadInt("mSecondSelected", second);
+    const auto openable = [&](std::int32_t index) {
+        return index >= 0 && index < static_cast<int>(count) && matched[static_cast<std::size_t>(index)] == 0;
+    };
+    mFirstSelected = openable(first) ? first : -1;
+    mSecondSelected = mFirstSelected >= 0 && second != mFirstSelected && openable(second) ? second : -1;
+    in.loadBool("mWrongPair", mWrongPair);
+    in.loadFloat("mWrongPairTime", mWrongPairTime);
+    // Two open pictures are a wrong pair waiting to close, and nothing else.
+    mWrongPair = mSecondSelected >= 0;
+    if (!std::isfinite(mWrongPairTime) || mWrongPairTime < 0.0f || !mWrongPair)
+        mWrongPairTime = 0.0f;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        PairesPicture& picture = *mPieces[i];
+        lay(picture, places[i]);
+        picture.matched = matched[i] != 0;
+        const bool shown = picture.matched || static_cast<int>(i) == mFirstSelected || static_cast<int>(i) == mSecondSelected;
+        closeNode(picture.node);
+        closeNode(picture.mininode);
+        if (shown)
+            open(picture, mOpenFrame);
+        if (picture.matched)
+            puzzle::setFirstChildFrame(picture.node, kMatchedFrame);
+    }
+    return true;
+}
+
+int PairesGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    if (loadTable(in))
+        mFade.load(in);
+    return result;
 }
 
 void PairesGameElement::activate()

@@ -11,8 +11,11 @@
 // (the cells of each picture in file order). Fixed resources: "puzzle_grid_tpl_xml" (advanced,
 // never drawn), "image_open_sound", "right_pair_sound", "wrong_pair_sound".
 // A picture whose node or mininode is not in the scene is left out (logged).
-// Saves "mActive" only: a loaded game deals the pictures anew; after the load the trigger is
-// switched on again (restoreAfterLoad).
+// Saves "mActive", then the player's table: each picture's place ("mPlaces"), the pairs found
+// ("mMatched"), the open pictures ("mFirstSelected", "mSecondSelected"), a wrong pair waiting to
+// close ("mWrongPair", "mWrongPairTime") and the fade ("mFadeTime"). A save without them (or of
+// another layout) keeps the load's own deal. After the load the trigger is switched on again
+// (restoreAfterLoad).
 // Ownership: owns both scenes and the pictures; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/arcade/puzzle_kit.h"
@@ -34,6 +37,7 @@ public:
         AE::ISceneNode* mininode = nullptr;
         int group = 0;
         bool matched = false;
+        int place = -1; // the index of the place it was dealt
     };
     struct PairesSlot
     {
@@ -50,6 +54,8 @@ public:
     void activate() override;
     void deactivate() override;
     void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void update(float dt) override;
     void drawMiddleLayers() override;
     float getProgress() override;
@@ -76,6 +82,9 @@ private:
     void shufflePictures();
     void open(const PairesPicture& picture, int frame);
     void matchPair();
+    void lay(PairesPicture& picture, int place);
+    // The saved table, when it is one of this layout; false leaves the load's own deal.
+    bool loadTable(SaveGameInputSerializer& in);
 
     ElementSound mImageOpenSound;
     ElementSound mRightPairSound;

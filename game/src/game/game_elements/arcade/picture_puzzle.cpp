@@ -11,10 +11,13 @@
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -115,14 +118,20 @@ void PuzzleGameElement::shufflePieces()
     {
         PuzzlePiece& piece = *mPieces[i];
         const PuzzleHomeSlot* slot = dealt[i] ? dealt[i] : &mSlots[i];
-        piece.node.position = slot->nodePosition;
-        piece.mininode.position = slot->mininodePosition;
-        for (puzzle::PieceNode* part : {&piece.node, &piece.mininode})
-            if (part->node)
-                part->node->setWorldPosition(part->position);
-        if (!mByGroup)
-            piece.zone.mCells = slot->cells;
+        lay(piece, static_cast<int>(slot - mSlots.data()), -1, -1.0f);
     }
+}
+
+void PuzzleGameElement::lay(PuzzlePiece& piece, int place, int leftPlace, float slideTime)
+{
+    const PuzzleHomeSlot& slot = mSlots[static_cast<std::size_t>(place)];
+    const PuzzleHomeSlot& left = mSlots[static_cast<std::size_t>(leftPlace >= 0 ? leftPlace : place)];
+    piece.place = place;
+    piece.leftPlace = leftPlace;
+    piece.node.resume(slot.nodePosition, left.nodePosition, slideTime);
+    piece.mininode.resume(slot.mininodePosition, left.mininodePosition, slideTime);
+    if (!mByGroup)
+        piece.zone.mCells = slot.cells;
 }
 
 void PuzzleGameElement::dealLastPiece(std::size_t last, std::vector<const PuzzleHomeSlot*>& dealt)
@@ -157,6 +166,69 @@ void PuzzleGameElement::restoreAfterLoad()
     // The save holds only "mActive": the trigger and the move seen come back as activate left them.
     goal_trigger::switchOn(mTrigger);
     mLastMove.mLastSeen = playerMoveCount(owner);
+}
+
+int PuzzleGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    std::vector<int> places, leftPlaces, placed;
+    std::vector<float> slideTimes;
+    for (const auto& piece : mPieces)
+    {
+        places.push_back(piece->place);
+        leftPlaces.push_back(piece->node.sliding() ? piece->leftPlace : -1);
+        slideTimes.push_back(piece->node.slideTime());
+        placed.push_back(piece->placed ? 1 : 0);
+    }
+    puzzle::saveInts(out, "mPlaces", places);
+    puzzle::saveInts(out, "mLeftPlaces", leftPlaces);
+    puzzle::saveSlideTimes(out, slideTimes);
+    puzzle::saveInts(out, "mPlaced", placed);
+    out.saveInt("mFirstSelected", mFirstSelected);
+    return mFade.save(out);
+}
+
+bool PuzzleGameElement::loadArrangement(SaveGameInputSerializer& in)
+{
+    const std::size_t count = mPieces.size();
+    std::vector<int> places, leftPlaces, placed;
+    if (!puzzle::loadInts(in, "mPlaces", count, places) || !puzzle::loadInts(in, "mLeftPlaces", count, leftPlaces) ||
+        !puzzle::loadInts(in, "mPlaced", count, placed))
+        return false;
+    if (!puzzle::onePerPlace(places, mSlots.size()) || !puzzle::placesOrNone(leftPlaces, mSlots.size()))
+        return false;
+    const std::vector<float> slideTimes = puzzle::loadSlideTimes(in, count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        PuzzlePiece& piece = *mPieces[i];
+        const float time = leftPlaces[i] >= 0 ? slideTimes[i] : -1.0f;
+        lay(piece, places[i], time >= 0.0f ? leftPlaces[i] : -1, time);
+        puzzle::setFirstChildFrame(piece.node.node, 0);
+        puzzle::setFirstChildFrame(piece.mininode.node, 0);
+        // Found home is where the piece rests at its home: its effect is not played again.
+        piece.placed = placed[i] != 0 && !piece.node.sliding() && piece.node.atHome();
+        if (piece.placed)
+            for (puzzle::PieceNode* part : {&piece.node, &piece.mininode})
+                puzzle::setFirstChildFrame(part->node, mPlacedFrame, false);
+    }
+    std::int32_t first = -1;
+    in.loadInt("mFirstSelected", first);
+    mFirstSelected = first >= 0 && first < std::min(static_cast<int>(count), kSelectablePieces) ? first : -1;
+    if (mFirstSelected >= 0)
+    {
+        puzzle::setFirstChildFrame(mPieces[static_cast<std::size_t>(mFirstSelected)]->node.node, mSelectedFrame);
+        puzzle::setFirstChildFrame(mPieces[static_cast<std::size_t>(mFirstSelected)]->mininode.node, mSelectedFrame);
+    }
+    mSecondSelected = -1;
+    return true;
+}
+
+int PuzzleGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    if (loadArrangement(in))
+        mFade.load(in);
+    return result;
 }
 
 int PuzzleGameElement::findPiece(const Chip& chip) const
@@ -223,6 +295,9 @@ void PuzzleGameElement::swapPieces(PuzzlePiece& a, PuzzlePiece& b)
         second.slideTo(from);
     };
     slide(a.node, b.node);
+    a.leftPlace = a.place;
+    b.leftPlace = b.place;
+    std::swap(a.place, b.place);
     if (!mByGroup)
     {
         slide(a.mininode, b.mininode);

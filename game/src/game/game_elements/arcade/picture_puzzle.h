@@ -12,8 +12,11 @@
 // PuzzleElements file, puzzle_kit.h), zones "Zone1", "Zone2", ... (PuzzleGameElement: the
 // cells of each piece in file order). Fixed resources: "puzzle_grid_tpl_xml" (advanced, never
 // drawn), "right_pair_sound".
-// Saves "mActive" only: a loaded game deals the pieces anew; after the load the trigger is switched
-// on again (restoreAfterLoad).
+// Saves "mActive", then the player's arrangement: each piece's place ("mPlaces", the index of the
+// home place it lies at or slides to), the place its slide left and how far it is ("mLeftPlaces",
+// "mSlideTimes", -1 at rest), the pieces found home ("mPlaced"), the piece selected
+// ("mFirstSelected") and the fade ("mFadeTime"). A save without them (or of another layout) keeps
+// the load's own deal. After the load the trigger is switched on again (restoreAfterLoad).
 // Ownership: owns both scenes and the pieces; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/arcade/puzzle_kit.h"
@@ -37,6 +40,8 @@ public:
         puzzle::PieceNode mininode;
         int group = 0;
         bool placed = false;
+        int place = -1;     // the home place it lies at (or slides to)
+        int leftPlace = -1; // the place its last slide started from
     };
     // A home place, used while the pieces are dealt.
     struct PuzzleHomeSlot
@@ -55,6 +60,8 @@ public:
     void activate() override;
     void deactivate() override;
     void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void update(float dt) override;
     void drawMiddleLayers() override;
     float getProgress() override;
@@ -87,6 +94,9 @@ private:
     void select(int index);
     void swapPieces(PuzzlePiece& a, PuzzlePiece& b);
     void markPlaced(PuzzlePiece& piece);
+    // The saved arrangement, when it is one of this layout; false leaves the load's own deal.
+    bool loadArrangement(SaveGameInputSerializer& in);
+    void lay(PuzzlePiece& piece, int place, int leftPlace, float slideTime);
 
     bool mByGroup = false;
     ElementSound mRightPairSound;

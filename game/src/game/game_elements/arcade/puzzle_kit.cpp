@@ -2,6 +2,7 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
+#include "core/log_system.h"
 #include "game/game_elements/core/element_config.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
@@ -9,17 +10,21 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
+#include "game/save_game/save_game_members.h"
 #include "render/animation.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace puzzle {
 
 namespace {
 
 constexpr int kHomeFrame = 15;
+constexpr float kSlideSeconds = 0.5f;
 
 void setFrameRecursive(AE::ISceneNode* node, int frame)
 {
@@ -60,6 +65,19 @@ void FadeIn::update(float dt)
         factor = 0.0f;
     else
         factor = duration > 0.0f ? std::min((time - 0.9f) / duration, 1.0f) : 1.0f;
+}
+
+int FadeIn::save(SaveGameOutputSerializer& out) const { return out.saveFloat("mFadeTime", time); }
+
+void FadeIn::load(SaveGameInputSerializer& in)
+{
+    if (!in.findElement("mFadeTime"))
+        return;
+    float saved = time;
+    in.loadFloat("mFadeTime", saved);
+    if (std::isfinite(saved) && saved >= 0.0f)
+        time = saved;
+    update(0.0f);
 }
 
 bool zoneHoldsChip(const Chip& chip, const std::vector<VX::Vector2<int>>& cells)
@@ -104,7 +122,7 @@ PieceNode::PieceNode() : animation(std::make_unique<VX::Animation>())
 {
     animation->mPlaying = false;
     animation->bindParameter<VX::Vector2<float>>("pos", &position);
-    animation->addFrame(0.5f);
+    animation->addFrame(kSlideSeconds);
     animation->addFrame(0.0f);
 }
 
@@ -133,12 +151,153 @@ void PieceNode::slideTo(VX::Vector2<float> to)
 
 bool PieceNode::sliding() const { return animation->isPlaying(); }
 
+float PieceNode::slideTime() const { return sliding() ? animation->mTime : -1.0f; }
+
+void PieceNode::resume(VX::Vector2<float> at, VX::Vector2<float> from, float time)
+{
+    animation->mPlaying = false;
+    position = at;
+    if (time >= 0.0f && time < kSlideSeconds)
+    {
+        position = from;
+        slideTo(at);
+        animation->update(time);
+    }
+    if (node)
+        node->setWorldPosition(position);
+}
+
 void PieceNode::follow(float dt)
 {
     if (node)
         node->setWorldPosition(position);
     if (animation->isPlaying())
         animation->update(dt);
+}
+
+int saveInts(SaveGameOutputSerializer& out, const char* name, const std::vector<int>& values)
+{
+    return out.saveEntries(name, values.size(), [&](std::size_t i, const std::string& entry) {
+        out.saveInt(entry.c_str(), values[i]);
+    });
+}
+
+bool loadInts(SaveGameInputSerializer& in, const char* name, std::size_t count, std::vector<int>& values)
+{
+    bool fits = false;
+    std::vector<int> read;
+    in.loadEntries(
+        name, SaveGameInputSerializer::kEntriesHeld,
+        [&](std::size_t size) {
+            fits = size == count;
+            if (!fits)
+                VX::logMessage("ERROR: %s holds %zu entries where the level has %zu; the level's own stand", name, size,
+                               count);
+        },
+        [&](std::size_t, const std::string& entry) {
+            std::int32_t value = 0;
+            in.loadInt(entry.c_str(), value);
+            read.push_back(value);
+        });
+    if (!fits)
+        return false;
+    values = std::move(read);
+    return true;
+}
+
+int saveSlideTimes(SaveGameOutputSerializer& out, const std::vector<float>& times)
+{
+    return out.saveEntries("mSlideTimes", times.size(), [&](std::size_t i, const std::string& entry) {
+        out.saveFloat(entry.c_str(), times[i]);
+    });
+}
+
+std::vector<float> loadSlideTimes(SaveGameInputSerializer& in, std::size_t count)
+{
+    std::vector<float> times(count, -1.0f);
+    in.loadEntries("mSlideTimes", count, [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
+        in.loadFloat(entry.c_str(), times[i]);
+        if (!std::isfinite(times[i]))
+            times[i] = -1.0f;
+    });
+    return times;
+}
+
+bool onePerPlace(const std::vector<int>& places, std::size_t placeCount)
+{
+    std::vector<bool> taken(placeCount, false);
+    for (const int place : places)
+    {
+        if (place < 0 || static_cast<std::size_t>(place) >= placeCount || taken[static_cast<std::size_t>(place)])
+            return false;
+        taken[static_cast<std::size_t>(place)] = true;
+    }
+    return true;
+}
+
+bool placesOrNone(const std::vector<int>& places, std::size_t placeCount)
+{
+    return std::all_of(places.begin(), places.end(),
+                       [&](int place) { return place == -1 || (place >= 0 && static_cast<std::size_t>(place) < placeCount); });
+}
+
+namespace {
+
+struct TurnRecord
+{
+    float time = 0.0f;
+    bool playing = false;
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    bool reverse = false;
+    float childTime = -1.0f; // where a node turning alone left its children, -1 without any
+    template <class Archive> int members(Archive& archive)
+    {
+        saveGameMember(archive, "mTime", time);
+        saveGameMember(archive, "mPlaying", playing);
+        saveGameMember(archive, "mFrom", from);
+        saveGameMember(archive, "mTo", to);
+        saveGameMember(archive, "mReverse", reverse);
+        return saveGameMember(archive, "mChildTime", childTime);
+    }
+    int save(SaveGameOutputSerializer& out) { return members(out); }
+    int load(SaveGameInputSerializer& in) { return members(in); }
+};
+
+} // namespace
+
+int saveTurn(SaveGameOutputSerializer& out, const char* name, AE::ISceneNode* node)
+{
+    TurnRecord turn;
+    // The range and direction matter only while the node plays them.
+    if (node && node->isPlaying())
+        turn = {node->getAnimation().mTime, true, node->getRangeLower(), node->getRangeUpper(), node->isReverse()};
+    else if (node)
+        turn.time = node->getAnimation().mTime;
+    if (node && !node->getChildren().empty())
+        turn.childTime = node->getChildren().front()->getAnimation().mTime;
+    return out.saveObject(name, turn);
+}
+
+void loadTurn(SaveGameInputSerializer& in, const char* name, AE::ISceneNode* node, bool recursive)
+{
+    if (!node || !in.findElement(name))
+        return;
+    TurnRecord turn;
+    in.loadObject(name, turn);
+    if (!std::isfinite(turn.time) || turn.time < 0.0f)
+        return;
+    if (turn.playing)
+    {
+        node->playRange(turn.from, turn.to, turn.reverse, recursive);
+        node->setTime(turn.time, recursive);
+    }
+    else
+        node->setTime(turn.time, recursive);
+    // A node turned alone moved its children to where the turn started.
+    if (!recursive && std::isfinite(turn.childTime) && turn.childTime >= 0.0f)
+        for (AE::ISceneNode* child : node->getChildren())
+            child->setTime(turn.childTime, true);
 }
 
 int pickSlot(std::size_t count, const std::function<std::size_t()>& draw,

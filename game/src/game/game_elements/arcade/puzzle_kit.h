@@ -28,6 +28,8 @@ class Animation;
 }
 class Chip;
 class ElementHost;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
 
 namespace puzzle {
 
@@ -50,6 +52,9 @@ struct FadeIn
     float duration = 1.8f;
     float factor = 0.0f;
     void update(float dt);
+    // "mFadeTime": a continued game shows the picture as far faded in as it was.
+    int save(SaveGameOutputSerializer& out) const;
+    void load(SaveGameInputSerializer& in);
 };
 
 // The chip's cell (its position truncated toward zero) is one of the cells (rows as zones store
@@ -92,12 +97,36 @@ public:
     // Puts the node where the position says, then advances a running slide by dt.
     void follow(float dt);
     bool atHome() const { return position.x == home.x && position.y == home.y; }
+    // Seconds into the slide under way, -1 at rest.
+    float slideTime() const;
+    // Rests at `at`, or, with `time` within a slide, slides from `from` to `at` that far on.
+    void resume(VX::Vector2<float> at, VX::Vector2<float> from, float time);
 
     AE::ISceneNode* node = nullptr;
     VX::Vector2<float> position;
     VX::Vector2<float> home;
     std::unique_ptr<VX::Animation> animation;
 };
+
+// A list of ints saved as one container. Read back only when the save holds exactly `count`
+// entries: a list of another length belongs to another layout and is not applied (logged).
+int saveInts(SaveGameOutputSerializer& out, const char* name, const std::vector<int>& values);
+bool loadInts(SaveGameInputSerializer& in, const char* name, std::size_t count, std::vector<int>& values);
+// Seconds into a slide per piece (-1 at rest); the entries the save lacks stay -1.
+int saveSlideTimes(SaveGameOutputSerializer& out, const std::vector<float>& times);
+std::vector<float> loadSlideTimes(SaveGameInputSerializer& in, std::size_t count);
+// Each of `places` is a place of `placeCount` and no place is taken twice: an arrangement the
+// level's layout can show.
+bool onePerPlace(const std::vector<int>& places, std::size_t placeCount);
+// Each of `places` is -1 or a place of `placeCount`.
+bool placesOrNone(const std::vector<int>& places, std::size_t placeCount);
+
+// Where a node stands in a turn through a range of its timeline: its time, the range and
+// direction while it plays, and its children's time. loadTurn plays the range again (its children
+// too when `recursive`, as the kind turns it) and puts the node and, turned alone, its children
+// back at their times; a missing record changes nothing.
+int saveTurn(SaveGameOutputSerializer& out, const char* name, AE::ISceneNode* node);
+void loadTurn(SaveGameInputSerializer& in, const char* name, AE::ISceneNode* node, bool recursive);
 
 // How many random draws a place search makes before it walks the places in order.
 constexpr int kSlotDraws = 256;

@@ -8,9 +8,13 @@
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/chip.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 #include "render/animation.h"
 
 #include <pugixml.hpp>
+
+#include <cmath>
 
 
 namespace {
@@ -96,6 +100,62 @@ void RotationGameElement::restoreAfterLoad()
     mLastMove.mLastSeen = playerMoveCount(owner);
 }
 
+int RotationGameElement::placeIndex(const RotationPoint* place) const
+{
+    for (std::size_t i = 0; i < mPoints.size(); ++i)
+        if (mPoints[i].get() == place)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int RotationGameElement::itemIndex(const RotationItem* item) const
+{
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+        if (mItems[i].get() == item)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int RotationGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    std::vector<int> itemAt, leftPlaces;
+    std::vector<float> slideTimes;
+    for (const auto& place : mPoints)
+    {
+        const RotationItem& item = *place->item;
+        itemAt.push_back(itemIndex(&item));
+        leftPlaces.push_back(item.piece.sliding() ? item.leftPlace : -1);
+        slideTimes.push_back(item.piece.slideTime());
+    }
+    puzzle::saveInts(out, "mItemAt", itemAt);
+    puzzle::saveInts(out, "mLeftPlaces", leftPlaces);
+    return puzzle::saveSlideTimes(out, slideTimes);
+}
+
+int RotationGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    const std::size_t count = mPoints.size();
+    std::vector<int> itemAt, leftPlaces;
+    if (!puzzle::loadInts(in, "mItemAt", count, itemAt) || !puzzle::loadInts(in, "mLeftPlaces", count, leftPlaces))
+        return result;
+    // Every item stands on one place: anything else is not an arrangement of these places.
+    if (!puzzle::onePerPlace(itemAt, mItems.size()) || !puzzle::placesOrNone(leftPlaces, count))
+        return result;
+    const std::vector<float> slideTimes = puzzle::loadSlideTimes(in, count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        RotationPoint& place = *mPoints[i];
+        place.item = mItems[static_cast<std::size_t>(itemAt[i])].get();
+        const int left = leftPlaces[i];
+        const float time = left >= 0 ? slideTimes[i] : -1.0f;
+        place.item->leftPlace = time >= 0.0f ? left : -1;
+        place.item->piece.resume(place.position, time >= 0.0f ? mPoints[static_cast<std::size_t>(left)]->position : place.position, time);
+    }
+    return result;
+}
+
 void RotationGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
 {
     if (!mLastMove.passes(playerMoveCount(owner)))
@@ -116,7 +176,10 @@ void RotationGameElement::shiftPath(RotationPath& path)
         return;
     std::vector<RotationItem*> moving(n);
     for (std::size_t k = 0; k < n; ++k)
+    {
         moving[(k + 1) % n] = path.places[k]->item;
+        path.places[k]->item->leftPlace = placeIndex(path.places[k]);
+    }
     for (std::size_t k = 0; k < n; ++k)
     {
         RotationPoint& place = *path.places[k];

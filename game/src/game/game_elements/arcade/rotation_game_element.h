@@ -11,8 +11,10 @@
 // "rotation_game_config_xml": "Points"/"node" (@name of the item's node, @id of its place,
 // @group), "Pathes"/"Path" (@group; at most three) with "point" children (@id, in order; an id no
 // place has is skipped).
-// Saves "mActive" only: a loaded game starts from the file's places; after the load the trigger is
-// switched on again (restoreAfterLoad).
+// Saves "mActive", then the items on the places: the item each place holds ("mItemAt", indices in
+// the file's order), the place each item's slide left and how far it is ("mLeftPlaces",
+// "mSlideTimes", -1 at rest). A save without them (or not of this file's places) starts from the
+// file's places. After the load the trigger is switched on again (restoreAfterLoad).
 // Ownership: owns the places, items, paths and an owned scene; a back-scene node is advanced and
 // drawn by the mode; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -33,6 +35,7 @@ public:
     {
         puzzle::PieceNode piece; // its node, where it is drawn and its slide
         int group = 0;
+        int leftPlace = -1; // the place its last slide started from
     };
     struct RotationPoint
     {
@@ -54,6 +57,8 @@ public:
     void activate() override;
     void deactivate() override;
     void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void update(float dt) override;
     void drawBottomLayers() override;
     float getProgress() override;
@@ -71,6 +76,8 @@ public:
 
 private:
     void loadConfig();
+    int placeIndex(const RotationPoint* place) const;
+    int itemIndex(const RotationItem* item) const;
 
     std::vector<std::unique_ptr<RotationItem>> mItems; // every item, whichever place holds it
 };

@@ -104,6 +104,7 @@ int UnlimitedTetrisTwo::save(SaveGameOutputSerializer& out)
 
 int UnlimitedTetrisTwo::load(SaveGameInputSerializer& in)
 {
+    const std::int32_t levelSteps = mStepsForCreating; // as the level file set it
     loadBlocks(in);
     in.loadInt("mLinesForHelp", mLinesForHelp);
     in.loadInt("mIncLinesForHelp", mIncLinesForHelp);
@@ -116,6 +117,7 @@ int UnlimitedTetrisTwo::load(SaveGameInputSerializer& in)
     // The next cycle's length as the cleared rows left it (a save without it: the current one).
     mNextSteps = mStepsForCreating;
     in.loadInt("mNextSteps", mNextSteps);
-    mNextSteps = std::max(mNextSteps, kFewestSteps);
+    // Cleared rows shorten the cycle to 5 at the least; a level may start below that.
+    mNextSteps = std::max(mNextSteps, std::max(std::min(levelSteps, kFewestSteps), 1));
     return result;
 }

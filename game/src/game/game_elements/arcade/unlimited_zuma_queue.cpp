@@ -212,7 +212,10 @@ int UnlimitedZumaQueue::save(SaveGameOutputSerializer& out)
 {
     ZumaQueue::save(out);
     saveAchievementCount(out, "achievCount", kAchievement);
-    return out.saveFloat("mFlaskTime", mFlaskTime);
+    out.saveFloat("mFlaskTime", mFlaskTime);
+    out.saveBool("mPushing", mPushing);
+    out.saveFloat("mPushLength", mPushLength);
+    return out.saveBool("mSpent", mSpent);
 }
 
 int UnlimitedZumaQueue::load(SaveGameInputSerializer& in)
@@ -224,5 +227,22 @@ int UnlimitedZumaQueue::load(SaveGameInputSerializer& in)
     mFlaskTime = std::isfinite(mFlaskTime) ? std::clamp(mFlaskTime, 0.0f, std::max(mTimerMax, 0.0f)) : 0.0f;
     if (mFlask)
         mFlask->mValue = mFlask->mTargetValue = mTimerMax != 0.0f ? mFlaskTime / mTimerMax : 0.0f;
+    // A push under way goes on draining (a save without it: none under way).
+    if (in.findElement("mPushing"))
+    {
+        in.loadBool("mPushing", mPushing);
+        in.loadFloat("mPushLength", mPushLength);
+        in.loadBool("mSpent", mSpent);
+        // A push drains from its length down: never less than what is left to drain.
+        if (!std::isfinite(mPushLength) || mPushLength < 0.0f)
+            mPushLength = 0.0f;
+        if (mPushing)
+            mPushLength = std::clamp(mPushLength, mFlaskTime, std::max(mTimerMax, mFlaskTime));
+        if (mPushing && mDrain)
+        {
+            mDrain->setEmitCoef(1.0f);
+            mDrain->restart();
+        }
+    }
     return result;
 }

@@ -11,7 +11,8 @@
 // flask time shown full). Scenes: "kolba_xml" (marker "progress" on its first child), effect
 // "sliv_fx", sound "kolba_timer_sound" (looped), comets of the comet kit.
 // Saves the queue's members (zuma_queue.h), "achievCount", then "mFlaskTime" (the time in the
-// flask; a save without it loads an empty flask); the comets start empty after a load.
+// flask; a save without it loads an empty flask), then the push under way: "mPushing",
+// "mPushLength", "mSpent" (a save without them has none); the comets start empty after a load.
 // Ownership: as the queue, plus the flask gauge (with its scene), the comets and the drain effect.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/arcade/zuma_queue.h"

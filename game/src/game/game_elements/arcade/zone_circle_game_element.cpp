@@ -12,6 +12,8 @@
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_field/field_random.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 ZoneCircleGameElement::ZoneCircleGameElement(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
@@ -92,6 +94,37 @@ void ZoneCircleGameElement::restoreAfterLoad()
     // The save holds only "mActive": the trigger comes back as activate left it.
     goal_trigger::switchOn(mTrigger);
     mLastMove.mLastSeen = playerMoveCount(owner);
+}
+
+int ZoneCircleGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    out.saveInt("mCurrentFrame", mCurrentFrame);
+    out.saveBool("mCorrectShown", mCorrectShown);
+    puzzle::saveTurn(out, "mImage0", image(0));
+    puzzle::saveTurn(out, "mImage1", image(1));
+    return mFade.save(out);
+}
+
+int ZoneCircleGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    if (!in.findElement("mCurrentFrame"))
+        return result;
+    std::int32_t step = mCurrentFrame;
+    in.loadInt("mCurrentFrame", step);
+    // A picture that does not turn keeps its right step.
+    if (mMaxFrame >= 1 && step >= 0 && step <= mMaxFrame)
+        mCurrentFrame = step;
+    in.loadBool("mCorrectShown", mCorrectShown);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (AE::ISceneNode* turning = image(i))
+        {
+            turning->setTime(static_cast<float>(mFrameStep * mCurrentFrame) * turning->getAnimation().mFrameTime, true);
+            puzzle::loadTurn(in, i == 0 ? "mImage0" : "mImage1", turning, true);
+        }
+    mFade.load(in);
+    return result;
 }
 
 void ZoneCircleGameElement::onChipsDestroyed(std::vector<Chip*>* chips)

@@ -13,8 +13,10 @@
 // zones "rightZone" and "leftZone". Fixed resources: "rotate_image_sound", "right_pair_sound".
 // "maxFrames" below 1 is refused (logged): the picture then never turns and counts as right.
 // The random start reseeds the generator at a field reseed point (FieldRandom::reseed).
-// Saves "mActive" only: a loaded game starts from a new random step; after the load the trigger is
-// switched on again (restoreAfterLoad).
+// Saves "mActive", then the step ("mCurrentFrame"), whether its arrival at the right step was
+// shown ("mCorrectShown"), where the two images stand in their turn ("mImage0", "mImage1") and
+// the fade ("mFadeTime"); a save without them starts from the load's random step. After the load
+// the trigger is switched on again (restoreAfterLoad).
 // A turning node of the back scene is faded by the element and advanced and drawn by the mode.
 // Ownership: owns its scene; the nodes belong to their scenes, the trigger to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -36,6 +38,8 @@ public:
     void activate() override;
     void deactivate() override;
     void restoreAfterLoad() override;
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
     void update(float dt) override;
     void drawMiddleLayers() override;
     float getProgress() override;

@@ -17,6 +17,8 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
 
@@ -114,6 +116,31 @@ void TimeCounterGameElement::activate()
     }
     if (mStartScene)
         mStartScene->play(true);
+}
+
+int TimeCounterGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    out.saveFloat("mTime", mTime);
+    return out.saveFloat("mTimeSpent", mTimeSpent);
+}
+
+int TimeCounterGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    if (!in.findElement("mTime"))
+        return result;
+    float left = mTime, spent = mTimeSpent;
+    in.loadFloat("mTime", left);
+    in.loadFloat("mTimeSpent", spent);
+    // Never more than the level gives, and the bar shows it at once rather than running down to it.
+    if (std::isfinite(left))
+        mTime = std::clamp(left, 0.0f, std::max(mStartTime, 0.0f));
+    if (std::isfinite(spent) && spent >= 0.0f)
+        mTimeSpent = spent;
+    if (mProgressiveScene)
+        mProgressiveScene->mValue = mProgressiveScene->mTargetValue = mStartTime > 0.0f ? mTime / mStartTime : 0.0f;
+    return result;
 }
 
 void TimeCounterGameElement::deactivate()

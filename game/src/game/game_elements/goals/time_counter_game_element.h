@@ -10,7 +10,8 @@
 // "bonus"@group@time entries; a later entry for a group replaces an earlier one). Scenes:
 // "progress_timer_xml" (nodes "root_group" with marker "progress", "counter", "warning",
 // "s_time_shkala_psd") and "start_level_xml"; a missing node switches its feature off.
-// Saves only "mActive": a loaded timer starts again from its full time, without a start phase.
+// Saves "mActive", then the time left and spent at the save ("mTime", "mTimeSpent"): a loaded
+// timer goes on from exactly that, without a start phase (a save without them: from its full time).
 // The field's time bonuses lock the countdown (mLocked) while their ticks add time; while a combo's
 // fire runs, the countdown, bar and text stand still.
 // Ownership: owns its scenes, display and comets; the trigger belongs to the trigger manager.
@@ -46,6 +47,8 @@ public:
     void update(float dt) override;
     void drawBottomLayers() override;
     std::string getTypeName() const override { return "TimeCounterGameElement"; }
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
 
     // The start scene again from its beginning, and the start phase with it (the game menu closed).
     void restartStartPhase();
