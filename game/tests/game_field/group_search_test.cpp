@@ -33,6 +33,30 @@ protected:
                 if (rows[row][column] != '.')
                     chipAt(column, row + 1)->mGroup = std::uint8_t(rows[row][column] - '0');
     }
+    // Frames until every flying bonus group has landed.
+    void landBonuses()
+    {
+        for (int frame = 0; frame < 60 && !controller->mBonusGroups.empty(); ++frame)
+            frame_(1.0f / 60.0f);
+        EXPECT_TRUE(controller->mBonusGroups.empty());
+    }
+    // A bonus chip of the type stands in the cell.
+    void expectBonusChip(int column, int row, int type) const
+    {
+        const Chip* bonus = chipAt(column, row);
+        ASSERT_NE(bonus, nullptr) << "the bonus chip at " << column << ", " << row;
+        EXPECT_EQ(bonus->mBehaviors.last()->mTypeId, type) << column << ", " << row;
+    }
+    // Every chip still on the field is the chip of the cell at its position.
+    void expectEveryChipInItsCell() const
+    {
+        for (const auto& chip : field->workingGrid()->mChips)
+            if (!chip->mDestroyed)
+            {
+                const Cell* cell = field->getCellAt(chip->mPosition.x, chip->mPosition.y);
+                EXPECT_TRUE(cell && cell->chip == chip.get()) << "a chip outside its cell";
+            }
+    }
     std::vector<std::pair<int, int>> lineCells() const
     {
         std::vector<std::pair<int, int>> cells;
@@ -366,20 +390,10 @@ TEST_F(GroupSearchTest, ASwapsLinesLeaveNoChipOfALineStandingAndJudgeEachBonusOn
                 points += chip->mDestroyed ? chipPoints : 0u;
             EXPECT_EQ(field->mGamePoints, points);
 
-            for (int frame = 0; frame < 60 && !controller->mBonusGroups.empty(); ++frame)
-                frame_(1.0f / 60.0f);
+            landBonuses();
             for (const auto& [count, column, row] : c.bonuses)
-            {
-                const Chip* bonus = chipAt(column, row);
-                ASSERT_NE(bonus, nullptr) << "the bonus chip at " << column << ", " << row;
-                EXPECT_EQ(bonus->mBehaviors.last()->mTypeId, std::clamp(std::min(bonusLevel, count - 3), 1, 3));
-            }
-            for (const auto& chip : field->workingGrid()->mChips)
-                if (!chip->mDestroyed)
-                {
-                    const Cell* cell = field->getCellAt(chip->mPosition.x, chip->mPosition.y);
-                    EXPECT_TRUE(cell && cell->chip == chip.get()) << "a chip outside its cell";
-                }
+                expectBonusChip(column, row, std::clamp(std::min(bonusLevel, count - 3), 1, 3));
+            expectEveryChipInItsCell();
         }
 }
 
@@ -400,20 +414,10 @@ TEST_F(GroupSearchTest, TwoBonusGroupsNeverLandOnOneCell)
     ASSERT_EQ(controller->mBonusGroups.size(), 2u);
     EXPECT_EQ(controller->mBonusGroups[1]->mTarget, VX::Vector2<float>(3.5f, 3.5f));
 
-    for (int frame = 0; frame < 60 && !controller->mBonusGroups.empty(); ++frame)
-        frame_(1.0f / 60.0f);
-    for (const int row : {2, 3})
-    {
-        const Chip* bonus = chipAt(3, row);
-        ASSERT_NE(bonus, nullptr) << "the bonus chip of row " << row;
-        EXPECT_EQ(bonus->mBehaviors.last()->mTypeId, 1);
-    }
-    for (const auto& chip : field->workingGrid()->mChips)
-        if (!chip->mDestroyed)
-        {
-            const Cell* cell = field->getCellAt(chip->mPosition.x, chip->mPosition.y);
-            EXPECT_TRUE(cell && cell->chip == chip.get()) << "a chip outside its cell";
-        }
+    landBonuses();
+    expectBonusChip(3, 2, 1);
+    expectBonusChip(3, 3, 1);
+    expectEveryChipInItsCell();
 }
 
 // The chips above a flying bonus's cell wait for it: one falling in would be replaced by the bonus
@@ -433,9 +437,7 @@ TEST_F(GroupSearchTest, TheChipsAboveABonusCellWaitUntilItHasLanded)
         frame_(1.0f / 60.0f);
     SwapFieldController::sBonusDelay = delay;
 
-    const Chip* bonus = chipAt(3, 3);
-    ASSERT_NE(bonus, nullptr);
-    EXPECT_EQ(bonus->mBehaviors.last()->mTypeId, 1);
+    expectBonusChip(3, 3, 1);
     EXPECT_FALSE(above->mDestroyed);
     EXPECT_EQ(chipAt(3, 2), above);
 }
