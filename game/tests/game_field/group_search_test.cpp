@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -31,6 +32,30 @@ protected:
             for (int column = 0; column < int(rows[row].size()); ++column)
                 if (rows[row][column] != '.')
                     chipAt(column, row + 1)->mGroup = std::uint8_t(rows[row][column] - '0');
+    }
+    // Frames until every flying bonus group has landed.
+    void landBonuses()
+    {
+        for (int frame = 0; frame < 60 && !controller->mBonusGroups.empty(); ++frame)
+            frame_(1.0f / 60.0f);
+        EXPECT_TRUE(controller->mBonusGroups.empty());
+    }
+    // A bonus chip of the type stands in the cell.
+    void expectBonusChip(int column, int row, int type) const
+    {
+        const Chip* bonus = chipAt(column, row);
+        ASSERT_NE(bonus, nullptr) << "the bonus chip at " << column << ", " << row;
+        EXPECT_EQ(bonus->mBehaviors.last()->mTypeId, type) << column << ", " << row;
+    }
+    // Every chip still on the field is the chip of the cell at its position.
+    void expectEveryChipInItsCell() const
+    {
+        for (const auto& chip : field->workingGrid()->mChips)
+            if (!chip->mDestroyed)
+            {
+                const Cell* cell = field->getCellAt(chip->mPosition.x, chip->mPosition.y);
+                EXPECT_TRUE(cell && cell->chip == chip.get()) << "a chip outside its cell";
+            }
     }
     std::vector<std::pair<int, int>> lineCells() const
     {
@@ -215,8 +240,8 @@ TEST_F(GroupSearchTest, LinesWithAnUnusualChipGoInPlace)
     }
 }
 
-// The player swaps two chips: both lines are searched before either goes.
-TEST_F(GroupSearchTest, ASwapTakesEveryChipOfTheLinesThroughBothChipsOnce)
+// The player swaps two chips: the lines through both go.
+TEST_F(GroupSearchTest, ASwapTakesEveryChipOfTheLinesThroughBothChips)
 {
     auto swap = [&](int column, int row, int otherColumn, int otherRow) {
         for (const auto& [x, y] : {std::pair(column, row), std::pair(otherColumn, otherRow)})
@@ -240,7 +265,8 @@ TEST_F(GroupSearchTest, ASwapTakesEveryChipOfTheLinesThroughBothChipsOnce)
     EXPECT_EQ(sevens(), 0) << ::testing::PrintToString(board());
     EXPECT_EQ(field->mGamePoints, 50u);
 
-    // A line through both chips of the swap: its armoured chips lose one layer each, not two.
+    // A line through both chips of the swap: the first search takes one layer of its armoured chips,
+    // the second finds them again with the layer they have left and takes that.
     constexpr int kCristal = 19;
     std::vector<std::string> rows = kBoard;
     rows[1][1] = rows[2][1] = 'A';
@@ -253,96 +279,167 @@ TEST_F(GroupSearchTest, ASwapTakesEveryChipOfTheLinesThroughBothChipsOnce)
     ASSERT_TRUE(upper->hasBehaviorType(kCristal) && lower->hasBehaviorType(kCristal));
     swap(1, 2, 1, 1);
     for (const Chip* chip : {upper, lower})
-    {
-        EXPECT_FALSE(chip->mDestroyed);
-        EXPECT_FALSE(chip->hasBehaviorType(kCristal));
-        EXPECT_TRUE(chip->hasBehaviorType(BehaviorPlain));
-    }
-    EXPECT_EQ(sevens(), 2) << ::testing::PrintToString(board());
+        EXPECT_TRUE(chip->mDestroyed);
+    EXPECT_EQ(sevens(), 0) << ::testing::PrintToString(board());
 }
 
-// The lines of a swap are the two searches from the swapped chips, the second on the board the
-// first one left (a chip both share counts in both, goes once); a crossing run through a chip of
-// those lines that neither search walks goes as a line of its own. Boards: rows from row 0 (above
-// the field) down, '/' between rows; '1' and '4' are colours, 'G' a colour-1 chip and 'j' a fixed
-// colour-4 chip (it matches, but no line holding it becomes a bonus). The swaps may exchange equal
-// chips: what counts is the search from both cells.
-TEST_F(GroupSearchTest, ASwapsTwoSearchesKeepTheirBonusesAndLeaveNoChipOfALineStanding)
+// The lines of a swap: the search from the first chip, then the search from the second on the board
+// the first line leaves, each line's bonus judged on the board it is found on; then every run of
+// three or more crossing a chip of those lines, and so on, goes in place. Boards: rows from row 0
+// (above the field) down, '/' between rows, '.' an empty cell, digits colours; letters take the
+// case's colour: 'j' a fixed chip, 'A' a chip under a layer one hit takes, 'F' the same with a
+// fixed layer, 'S' a star bonus chip. The swap runs as the controller runs it (equal chips and
+// fixed ones too: what counts is the search from both cells); nothing falls meanwhile, so `after`
+// is the board the lines leave. A bonus is (chips, target column, target row).
+TEST_F(GroupSearchTest, ASwapsLinesLeaveNoChipOfALineStandingAndJudgeEachBonusOnItsOwnBoard)
 {
+    using Bonus = std::tuple<int, int, int>;
     const struct
     {
         const char* what;
         const char* rows;
-        int column, row, otherColumn, otherRow; // pressed first, then second
-        std::vector<int> bonuses;               // the sizes of the bonus groups, in order
-        int linesInPlace;
+        int colour;
+        std::vector<int> bonusLevels;
+        int column, row, otherColumn, otherRow; // the first chip, then the second
+        const char* after;
+        std::vector<Bonus> bonuses;
+        int linesInPlace; // score texts at once; -1 where the layers' own actions add theirs
     } cases[] = {
-        {"an L and a crossing line of three through the second chip", ".../4../4j4/444", 0, 2, 0, 3, {5}, 1},
-        {"two lines of four sharing the second chip", "..../1111/...G/...1/...1", 3, 1, 3, 2, {4, 4}, 0},
-        {"an L swapped at its corner: two lines of three", ".../4../4../444", 0, 3, 0, 2, {}, 2},
-        {"an L whose arm hangs off the far end", ".../444/..4/..4", 0, 1, 1, 1, {}, 2},
-        {"a T whose stem meets the line in its middle", "..../4444/..4./..4.", 0, 1, 1, 1, {4}, 1},
-        {"a plus whose middle the first chip takes", ".../.4./444/.4.", 0, 2, 1, 2, {5}, 0},
+        {"an L and a crossing line of three through the second chip", ".../4../4j4/444", 4, {1, 3}, 0, 2, 0, 3,
+         ".../.../.../...", {{5, 0, 3}}, 1},
+        {"two lines of four sharing the second chip: the first takes it, the second goes in place",
+         "..../1111/...1/...1/...1", 1, {1, 3}, 3, 1, 3, 2, "..../..../..../..../....", {{4, 3, 2}}, 1},
+        {"an L swapped at its corner: two lines of three", ".../4../4../444", 4, {1, 3}, 0, 3, 0, 2,
+         ".../.../.../...", {}, 2},
+        {"an L whose arm hangs off the far end", ".../444/..4/..4", 4, {1, 3}, 0, 1, 1, 1, ".../.../.../...", {}, 2},
+        {"a T whose stem meets the line in its middle", "..../4444/..4./..4.", 4, {1, 3}, 0, 1, 1, 1,
+         "..../..../..../....", {{4, 1, 1}}, 1},
+        {"a plus whose middle the first chip takes", ".../.4./444/.4.", 4, {1, 3}, 0, 2, 1, 2, ".../.../.../...",
+         {{5, 1, 2}}, 0},
+        {"a crossing run of four beside a bonus line goes in place, not as a second bonus there",
+         "../2132/3123/1112/2131", 1, {1}, 3, 4, 3, 3, "..../2.32/3.23/..../2.32", {{4, 1, 3}}, 1},
+        {"an arm of an arm", ".../4../4j4/444", 4, {1}, 1, 2, 2, 2, ".../.../.../...", {}, 3},
+        {"layered chips the first line leaves are found again by the second", "..../AAAF", 2, {1}, 1, 1, 0, 1,
+         "..../....", {{4, 1, 1}}, 1},
+        {"stars the first line leaves standing are found again by the second", ".../S2S", 2, {0}, 0, 1, 1, 1,
+         ".../...", {}, -1},
+        {"the second chip went with the first line: its line has no bonus", "..../4.../4.../4444", 4, {1}, 0, 3, 0, 2,
+         "..../..../..../....", {}, 2},
+        {"an arm of four goes without a bonus of its own", "..../43../.4../4444", 4, {1}, 0, 1, 1, 1,
+         "..../3.../..../....", {}, 2},
     };
-    for (const int bonusLevel : {1, 3})
-        for (const auto& c : cases)
+    const std::map<char, std::string> kinds = {{'j', "Simple_1"}, {'A', "Armoured_1"}, {'F', "Armoured_1"}, {'S', "Star_1"}};
+    for (const auto& c : cases)
+        for (const int bonusLevel : c.bonusLevels)
         {
             SCOPED_TRACE(std::string(c.what) + ", bonus level " + std::to_string(bonusLevel));
-            play(kBoard);
-            field->mRespawnChips = false;
-            controller = field->mFieldController.get();
-            profileData().mMaxBonusTypeAvailable = bonusLevel;
-            // Colours 1 and 4 of the boards become 7 and 8, which the board below does not hold.
             std::vector<std::string> rows;
             std::stringstream text(c.rows);
             for (std::string row; std::getline(text, row, '/');)
                 rows.push_back(row);
             ASSERT_EQ(rows[0].find_first_not_of('.'), std::string::npos) << "row 0 is above the field";
-            std::vector<std::pair<int, int>> figure;
-            for (int row = 1; row < int(rows.size()); ++row)
-                for (int column = 0; column < int(rows[row].size()); ++column)
+            const int width = int(rows[1].size());
+            const int height = int(rows.size()) - 1;
+            data.add("gamefield_lua", fieldtest::gamefieldScript(width, height));
+            makeField();
+            ASSERT_TRUE(loadLevel(fieldtest::levelXml({rows.begin() + 1, rows.end()}, kinds)));
+            appear();
+            field->mRespawnChips = false;
+            controller = field->mFieldController.get();
+            profileData().mMaxBonusTypeAvailable = bonusLevel;
+            // The colours go on after the level start, which breaks ready lines.
+            std::vector<std::pair<Chip*, std::uint32_t>> figure;
+            for (int row = 1; row <= height; ++row)
+                for (int column = 0; column < width; ++column)
                 {
                     const char kind = rows[row][column];
                     if (kind == '.')
                         continue;
                     Chip* chip = chipAt(column, row);
-                    chip->mGroup = kind == '1' || kind == 'G' ? 7 : 8;
+                    ASSERT_NE(chip, nullptr);
+                    chip->mGroup = std::uint8_t(kind >= '1' && kind <= '9' ? kind - '0' : c.colour);
                     if (kind == 'j')
                         chip->mBehaviors.at(0)->mCanFalling = false;
-                    figure.emplace_back(column, row);
+                    if (kind == 'F')
+                        chip->mBehaviors.last()->mCanFalling = false;
+                    figure.emplace_back(chip, chip->mPoints);
                 }
-            for (const auto& [x, y] : {std::pair(c.column, c.row), std::pair(c.otherColumn, c.otherRow)})
-            {
-                controller->onPress(field->toScreen({float(x) + 0.5f, float(y) + 0.5f}));
-                controller->onRelease();
-            }
+
+            field->mEstimateSuspendTime = 1000.0f;
+            controller->mSwaps.push_back(
+                std::make_unique<ChipSwap>(controller, chipAt(c.column, c.row), chipAt(c.otherColumn, c.otherRow)));
             for (int frame = 0; frame < 60 && !controller->mSwaps.empty(); ++frame)
                 frame_(1.0f / 60.0f);
             ASSERT_TRUE(controller->mSwaps.empty());
 
-            std::vector<int> bonuses;
+            std::string after = std::string(std::size_t(width), '.');
+            for (const std::string& row : board())
+                after += "/" + row;
+            EXPECT_EQ(after, c.after);
+            std::vector<Bonus> bonuses;
             for (const auto& group : controller->mBonusGroups)
-                bonuses.push_back(group->mCount);
+                bonuses.emplace_back(group->mCount, int(group->mTarget.x), int(group->mTarget.y));
             EXPECT_EQ(bonuses, c.bonuses);
-            EXPECT_EQ(int(field->mGameFieldRenderer->mScoreTexts.size()), c.linesInPlace);
-            for (const auto& [x, y] : figure)
-                EXPECT_EQ(chipAt(x, y), nullptr) << "a chip of a line left standing at " << x << ", " << y;
-            // Each chip went once: its points are counted once.
-            EXPECT_EQ(field->mGamePoints, 10u * std::uint32_t(figure.size()));
-            for (int frame = 0; frame < 60 && !controller->mBonusGroups.empty(); ++frame)
-                frame_(1.0f / 60.0f);
-            std::vector<int> types;
-            for (int bonus : c.bonuses)
-                types.push_back(std::clamp(std::min(bonusLevel, bonus - 3), 1, 3));
-            std::vector<int> made;
-            for (const auto& chip : field->workingGrid()->mChips)
-                if (!chip->mDestroyed && chip->mBehaviors.last() && chip->mBehaviors.last()->mTypeId >= 1 &&
-                    chip->mBehaviors.last()->mTypeId <= 3)
-                    made.push_back(chip->mBehaviors.last()->mTypeId);
-            std::sort(types.begin(), types.end());
-            std::sort(made.begin(), made.end());
-            EXPECT_EQ(made, types);
+            if (c.linesInPlace >= 0)
+            {
+                EXPECT_EQ(int(field->mGameFieldRenderer->mScoreTexts.size()), c.linesInPlace);
+            }
+            // Each chip's points count once, when it leaves the field.
+            std::uint32_t points = 0;
+            for (const auto& [chip, chipPoints] : figure)
+                points += chip->mDestroyed ? chipPoints : 0u;
+            EXPECT_EQ(field->mGamePoints, points);
+
+            landBonuses();
+            for (const auto& [count, column, row] : c.bonuses)
+                expectBonusChip(column, row, std::clamp(std::min(bonusLevel, count - 3), 1, 3));
+            expectEveryChipInItsCell();
         }
+}
+
+// A chip that stands in a flying group's target before it lands may make a line of its own whose
+// bonus would land there too: it lands on the nearest cell of its own line that no bonus is bound
+// for, and both bonus chips stand, each in its cell.
+TEST_F(GroupSearchTest, TwoBonusGroupsNeverLandOnOneCell)
+{
+    profileData().mMaxBonusTypeAvailable = 1;
+    field->mEstimateSuspendTime = 1000.0f;
+    paint({"......", ".6666."});
+    controller->checkLineAt(chipAt(1, 2), true);
+    ASSERT_EQ(controller->mBonusGroups.size(), 1u);
+    ASSERT_EQ(controller->mBonusGroups[0]->mTarget, VX::Vector2<float>(3.5f, 2.5f));
+    Chip* again = field->createChipInCell({3.5f, 2.5f}, "Simple_1");
+    paint({"...6..", "...6..", "...6..", "...6.."});
+    controller->checkLineAt(again, true);
+    ASSERT_EQ(controller->mBonusGroups.size(), 2u);
+    EXPECT_EQ(controller->mBonusGroups[1]->mTarget, VX::Vector2<float>(3.5f, 3.5f));
+
+    landBonuses();
+    expectBonusChip(3, 2, 1);
+    expectBonusChip(3, 3, 1);
+    expectEveryChipInItsCell();
+}
+
+// The chips above a flying bonus's cell wait for it: one falling in would be replaced by the bonus
+// chip, or left beside it outside every cell.
+TEST_F(GroupSearchTest, TheChipsAboveABonusCellWaitUntilItHasLanded)
+{
+    profileData().mMaxBonusTypeAvailable = 1;
+    paint({"......", "......", ".6666."});
+    Chip* above = chipAt(3, 2);
+    controller->checkLineAt(chipAt(1, 3), true);
+    ASSERT_EQ(controller->mBonusGroups.size(), 1u);
+    ASSERT_EQ(controller->mBonusGroups[0]->mTarget, VX::Vector2<float>(3.5f, 3.5f));
+    // A flight longer than the cell's reservation and a fall into it.
+    const float delay = SwapFieldController::sBonusDelay;
+    SwapFieldController::sBonusDelay = 0.6f;
+    for (int frame = 0; frame < 120 && !controller->mBonusGroups.empty(); ++frame)
+        frame_(1.0f / 60.0f);
+    SwapFieldController::sBonusDelay = delay;
+
+    expectBonusChip(3, 3, 1);
+    EXPECT_FALSE(above->mDestroyed);
+    EXPECT_EQ(chipAt(3, 2), above);
 }
 
 TEST_F(GroupSearchTest, TheLevelStartBreaksReadyLinesWithTheLevelsColours)

@@ -198,6 +198,29 @@ TEST_F(SwapControllerTest, WithoutAMoveTheFieldShufflesOnce)
     EXPECT_TRUE(mixing->isFinished());
 }
 
+// Chips that wait to fall into a destroyed chip's cell are no board to judge: the one move of this
+// board comes when they have landed, and the field must neither mix nor hint before.
+TEST_F(SwapControllerTest, NoHintAndNoMixingWhileChipsMove)
+{
+    // Column 2 reads 7, 7, 1, 8, 7, 2: without its 1, the 8 and the 7 below it make the only move.
+    const std::vector<std::string> rows = {"557315", "237522", "341422", "618315", "617155", "422443"};
+    play({"556315", "236522", "341422", "616315", "616155", "422443"});
+    field->mRespawnChips = false;
+    controller = field->mFieldController.get();
+    for (int row = 1; row <= 6; ++row)
+        for (int column = 0; column < 6; ++column)
+            chipAt(column, row)->mGroup = std::uint8_t(rows[std::size_t(row - 1)][std::size_t(column)] - '0');
+    field->destroyChip(chipAt(2, 3), false, false);
+    controller->mHintTimer = 4.0f;
+    for (int frame = 0; frame < 300 && !controller->mHintFirst && !controller->mNoMovesVisible; ++frame)
+        frame_(1.0f / 60.0f);
+    EXPECT_FALSE(controller->mNoMovesVisible);
+    EXPECT_EQ(field->mChipAppearenceManager->chosen(), nullptr);
+    ASSERT_NE(controller->mHintFirst, nullptr);
+    EXPECT_EQ(controller->mHintFirst, chipAt(2, 4));
+    EXPECT_EQ(controller->mHintSecond, chipAt(2, 5));
+}
+
 TEST_F(SwapControllerTest, TheCompletedLevelTakesNoMoreInput)
 {
     extension->mLevelFailed = true;

@@ -22,16 +22,13 @@ BonusGroup::BonusGroup(SwapFieldController* owner) : mOwner(owner) {}
 
 BonusGroup::~BonusGroup() = default;
 
-void BonusGroup::start(const std::vector<Chip*>& chips, const std::vector<Chip*>& gone)
+void BonusGroup::start(const std::vector<Chip*>& chips)
 {
     GameField* field = mOwner->mField;
-    auto isGone = [&gone](const Chip* chip) { return std::find(gone.begin(), gone.end(), chip) != gone.end(); };
     mCount = std::int32_t(chips.size());
-    // The score shows the points this group earns: a gone chip's were counted with its first line.
     mPoints = 0;
     for (const Chip* chip : chips)
-        if (!isGone(chip))
-            mPoints += std::int32_t(chip->mPoints);
+        mPoints += std::int32_t(chip->mPoints);
 
     // A chip where a horizontal and a vertical run cross weighs five times.
     VX::Vector2<float> sum;
@@ -53,11 +50,19 @@ void BonusGroup::start(const std::vector<Chip*>& chips, const std::vector<Chip*>
     }
     const VX::Vector2<float> centre = sum * (1.0f / weights);
 
-    // The target is chosen before the chips go: a destroyed chip keeps its position anyway.
+    // The target is chosen before the chips go: a destroyed chip keeps its position anyway. A cell
+    // another flying group is bound for would take only one of the two bonus chips: the nearest
+    // chip's cell that none is bound for, while there is one.
+    auto bound = [&](const Chip* chip) {
+        return mOwner->isBonusTarget(field->getCellAt(chip->mPosition.x, chip->mPosition.y), this);
+    };
+    const bool anyFree = !std::all_of(chips.begin(), chips.end(), bound);
     float best = 0.0f;
     const Chip* nearest = nullptr;
     for (const Chip* chip : chips)
     {
+        if (anyFree && bound(chip))
+            continue;
         const VX::Vector2<float> d = chip->mPosition - centre;
         const float squared = d.x * d.x + d.y * d.y;
         if (!nearest || squared < best)
@@ -78,11 +83,6 @@ void BonusGroup::start(const std::vector<Chip*>& chips, const std::vector<Chip*>
         const VX::Vector2<float> corner = field->cellTopLeft(std::floor(chip->mPosition.x), std::floor(chip->mPosition.y));
         mStartPoints.push_back(corner);
         FlyingSprite flying;
-        if (isGone(chip))
-        {
-            mFlyingSprites.push_back(std::move(flying));
-            continue;
-        }
         if (const Behavior* outer = chip->mBehaviors.last())
         {
             const DrawablesGroup& idle = outer->mOnIdleDrawables;

@@ -28,9 +28,9 @@ public:
     explicit BonusGroup(SwapFieldController* owner);
     ~BonusGroup();
 
-    // `gone`: chips of the line that an earlier line of the same move took. They count for the
-    // bonus type and the centre but are neither destroyed again nor flown.
-    void start(const std::vector<Chip*>& chips, const std::vector<Chip*>& gone = {});
+    // The chips are destroyed at once. The target is the chip nearest the weighted centre whose cell
+    // no other flying group is bound for (the nearest of all when every cell is).
+    void start(const std::vector<Chip*>& chips);
     // dt: the frame time divided by the mode's animation speed.
     void update(float dt);
     void draw();

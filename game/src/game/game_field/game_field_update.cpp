@@ -323,9 +323,14 @@ void GameField::updateCellReservation(float dt)
     mEsitmateAfterDestroyingCellsReservationTime = mFieldController->getSwapRemainingTime();
     if (mEsitmateAfterDestroyingCellsReservationTime > kEpsilon)
         return;
-    for (Cell* cell : reservedAfterDestroyingCells)
+    // A cell a flying bonus lands in stays reserved until it has: a chip falling in would be
+    // replaced by the bonus chip, or left beside it outside every cell.
+    std::erase_if(reservedAfterDestroyingCells, [this](Cell* cell) {
+        if (mFieldController->isBonusTarget(cell))
+            return false;
         cell->reserved = false;
-    reservedAfterDestroyingCells.clear();
+        return true;
+    });
 }
 
 void GameField::startChipMixing()
@@ -333,7 +338,8 @@ void GameField::startChipMixing()
     const ChipAppearence* running = mChipAppearenceManager->chosen();
     if (running && !running->isFinished())
         return;
-    if (mIsChipsMoving && reservedAfterDestroyingCells.empty())
+    // A board still moving is not the one without moves.
+    if (!mFieldController->boardAtRest())
         return;
     mChipAppearenceManager->clear();
     mChipAppearenceManager->add(new ChipMixing(0.85f));

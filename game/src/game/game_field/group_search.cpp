@@ -51,7 +51,7 @@ int SwapFieldController::checkLineAt(Chip* chip, bool destroy)
 {
     if (!mInputEnabled || !chip || chip->mDestroyed)
         return 0;
-    const int count = searchLine(chip, {});
+    const int count = searchLine(chip);
     if (count == 0 || !destroy)
         return count;
     // Destruction runs actions that may search again: work on a copy of the line.
@@ -59,14 +59,13 @@ int SwapFieldController::checkLineAt(Chip* chip, bool destroy)
     return destroyLine(line, canBecomeBonus(line));
 }
 
-int SwapFieldController::searchLine(Chip* chip, const std::vector<Chip*>& skip)
+int SwapFieldController::searchLine(Chip* chip)
 {
     const int column = cellOf(chip->mPosition.x);
     const int row = cellOf(chip->mPosition.y);
     // Row 0 never takes part in a line.
     if (row < 1)
         return 0;
-    auto skipped = [&skip](const Chip* other) { return std::find(skip.begin(), skip.end(), other) != skip.end(); };
 
     std::array<int, 4> counts{};
     std::array<bool, 4> stopped{};
@@ -76,7 +75,7 @@ int SwapFieldController::searchLine(Chip* chip, const std::vector<Chip*>& skip)
             if (stopped[d])
                 continue;
             const Cell* cell = mField->getCell(column + kStepX[d] * (counts[d] + 1), row + kStepY[d] * (counts[d] + 1));
-            if (!cell || cell->y == 0 || !cell->chip || skipped(cell->chip) || !chipsMatch(chip, cell->chip))
+            if (!cell || cell->y == 0 || !cell->chip || !chipsMatch(chip, cell->chip))
                 stopped[d] = true;
             else
                 ++counts[d];
@@ -104,46 +103,56 @@ int SwapFieldController::searchLine(Chip* chip, const std::vector<Chip*>& skip)
     return int(mLine.size());
 }
 
+// A swap's lines, one rule for every board:
+// 1. the search from the first chip; its line goes in place or becomes a bonus group;
+// 2. the search from the second chip on the board that leaves: a chip the first line took is
+//    searched from its cell in its colour, a layered chip is found with the layers it has left, and
+//    the bonus is judged by the chips as they are now (a taken chip has no plain layer left);
+// 3. every run of three or more crossing a chip of those lines, then of those runs, until no new
+//    run turns up, goes in place without a bonus; a chip an earlier line hit is not hit again.
 int SwapFieldController::checkSwapLines(Chip* first, Chip* second)
 {
     if (!mInputEnabled)
         return 0;
-    // Every line is found before any goes, each seeing the chips of the lines before it as gone:
-    // that is the board those lines leave, while a destroyed chip could no longer be searched from
-    // and a chip that outlives a layer would be hit twice.
-    std::vector<std::vector<Chip*>> lines;
-    std::vector<Chip*> taken;
-    auto collect = [&](Chip* from) {
-        std::vector<Chip*> skip;
-        for (Chip* chip : taken)
-            if (chip != from)
-                skip.push_back(chip);
-        if (searchLine(from, skip) == 0)
-            return;
-        lines.push_back(mLine);
-        for (Chip* chip : mLine)
-            if (std::find(taken.begin(), taken.end(), chip) == taken.end())
-                taken.push_back(chip);
-    };
-    collect(first);
-    collect(second);
-    // The searches walk only the runs through the swapped chips: a run crossing another chip of
-    // their lines (an L's arm off the far end, a T's stem from the middle) would be left standing.
-    const std::size_t searched = lines.size();
-    for (std::size_t i = 0; i < searched; ++i)
-        for (std::size_t k = 1; k < lines[i].size(); ++k)
-            collect(lines[i][k]);
-
-    // A gone chip has lost its plain layer: whether a line may become a bonus is decided first.
-    std::vector<bool> bonus;
-    for (const auto& line : lines)
-        bonus.push_back(canBecomeBonus(line));
-    std::vector<Chip*> gone;
-    int found = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
+    // A taken chip's record may be handed out again by a destroy action making a chip.
+    struct Taken
     {
-        found += destroyLine(lines[i], bonus[i], gone);
-        gone.insert(gone.end(), lines[i].begin(), lines[i].end());
+        Chip* chip;
+        std::uint32_t generation;
+        bool live() const { return chip->mGeneration == generation; }
+    };
+    std::vector<Taken> taken;
+    auto isTaken = [&taken](const Chip* chip) {
+        return std::any_of(taken.begin(), taken.end(), [chip](const Taken& t) { return t.chip == chip && t.live(); });
+    };
+    auto take = [&](const std::vector<Chip*>& chips) {
+        for (Chip* chip : chips)
+            if (!isTaken(chip))
+                taken.push_back({chip, chip->mGeneration});
+    };
+
+    int found = 0;
+    for (const Taken from : {Taken{first, first->mGeneration}, Taken{second, second->mGeneration}})
+    {
+        if (!from.live() || searchLine(from.chip) == 0)
+            continue;
+        const std::vector<Chip*> line(mLine);
+        take(line);
+        found += destroyLine(line, canBecomeBonus(line));
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i)
+    {
+        if (!taken[i].live() || searchLine(taken[i].chip) == 0)
+            continue;
+        const std::vector<Chip*> run(mLine);
+        std::vector<Chip*> hit;
+        for (Chip* chip : run)
+            if (isTaken(chip))
+                hit.push_back(chip);
+        if (hit.size() == run.size())
+            continue;
+        take(run);
+        found += destroyLine(run, false, hit);
     }
     return found;
 }
@@ -156,25 +165,26 @@ bool SwapFieldController::canBecomeBonus(const std::vector<Chip*>& line) const
            });
 }
 
-int SwapFieldController::destroyLine(const std::vector<Chip*>& line, bool bonus, const std::vector<Chip*>& gone)
+int SwapFieldController::destroyLine(const std::vector<Chip*>& line, bool bonus, const std::vector<Chip*>& spared)
 {
     const int count = int(line.size());
     if (bonus)
     {
         mBonusGroups.push_back(std::make_unique<BonusGroup>(this));
-        mBonusGroups.back()->start(line, gone);
+        mBonusGroups.back()->start(line);
         return count;
     }
 
     const bool rush = mComboSystem->isRushMode();
     if (auto* sounds = VX::SoundManager::getSingletonPtr())
         sounds->playSound(rush ? "rush_chips_destroying_sound" : "simple_chip_destroyed_sound");
+    // The text shows the points this line earns: a chip already gone earns none.
     std::uint32_t points = 0;
     VX::Vector2<float> sum;
     for (Chip* member : line)
     {
         sum += member->mPosition;
-        if (std::find(gone.begin(), gone.end(), member) != gone.end())
+        if (member->mDestroyed || std::find(spared.begin(), spared.end(), member) != spared.end())
             continue;
         points += member->mPoints;
         mField->destroyChip(member, false, false);

@@ -386,6 +386,13 @@ void SwapFieldController::onChipDestroyed(Chip* chip)
     mHintTimer = 0.0f;
 }
 
+bool SwapFieldController::isBonusTarget(const Cell* cell, const BonusGroup* except) const
+{
+    return cell && std::any_of(mBonusGroups.begin(), mBonusGroups.end(), [&](const auto& group) {
+               return group.get() != except && !group->isFinished() && mField->getCellAt(group->mTarget.x, group->mTarget.y) == cell;
+           });
+}
+
 bool SwapFieldController::isRushActive() const { return mComboSystem->isRushMode(); }
 
 void SwapFieldController::draw()
@@ -435,7 +442,7 @@ void SwapFieldController::update(float dt)
     updateSelectionScene(dt);
 
     mHintTimer += dt;
-    if (!mHintFirst && mHintTimer > 3.5f && (!mField->mIsChipsMoving || !mField->reservedAfterDestroyingCells.empty()))
+    if (!mHintFirst && mHintTimer > 3.5f && boardAtRest())
         findHint();
     updateHint(dt);
 
@@ -538,6 +545,38 @@ void SwapFieldController::findHint()
         mNoMovesScene->stop(true);
         mNoMovesScene->play(true);
     }
+}
+
+bool SwapFieldController::boardAtRest() const
+{
+    // A cell waiting for its refill is no rest: the chips above are about to fall into it.
+    if (mField->mIsChipsMoving || mField->mEstimateSuspendTime > 0.0f || !mField->reservedAfterDestroyingCells.empty() ||
+        !mSwaps.empty() || !mBonusGroups.empty())
+        return false;
+    const GameFieldProperties* grid = mField->workingGrid();
+    if (grid && std::any_of(grid->mChips.begin(), grid->mChips.end(), [](const auto& chip) {
+            return !chip->mDestroyed && (chip->mState != STND || !chip->mLandingCheckDone);
+        }))
+        return false;
+    // A free cell is about to be filled, before anything has moved, when a chip that can fall stands
+    // above it (past holes, fixed chips and free cells) or new chips are born above it.
+    for (int column = 0; column < mField->gridWidth; ++column)
+        for (int row = 1; row <= mField->gridHeight; ++row)
+        {
+            const Cell* free = mField->getCell(column, row);
+            if (!free || free->chip || free->reserved || free->empty)
+                continue;
+            for (int above = row; above >= 0; --above)
+            {
+                const Cell* cell = mField->getCell(column, above);
+                if (!cell)
+                    break;
+                const bool falls = cell->chip && cell->chip->mBehaviors.canFall();
+                if (falls || (mField->mRespawnChips && cell->respawn == 1))
+                    return false;
+            }
+        }
+    return true;
 }
 
 bool SwapFieldController::hintPairQualifies(const Cell* a, const Cell* b) const

@@ -83,6 +83,8 @@ public:
     // The longest time a forward swap still needs; 0 without one.
     float getSwapRemainingTime() const;
     void onChipDestroyed(Chip* chip);
+    // Whether a flying bonus group other than `except` lands in the cell.
+    bool isBonusTarget(const Cell* cell, const BonusGroup* except = nullptr) const;
     bool isRushActive() const;
     void draw();
     void updateNoMovesScene(float dt);
@@ -93,14 +95,17 @@ public:
     // The number of chips in the lines through the chip (0 without a line); with destroy, they
     // are destroyed in place or become a bonus group. 0 while input is disabled.
     int checkLineAt(Chip* chip, bool destroy);
-    // The lines of a finished swap: the search from the first chip, then the search from the second
-    // on the board the first line leaves (a chip both lines hold counts in both and goes once), then
-    // every crossing run of three or more through a chip of those lines that neither search walked.
-    // Each line is destroyed in place or becomes a bonus group by its own count. The chips counted.
+    // The lines of a finished swap: the search from the first chip, then the search from the second on
+    // the board the first line leaves, each line a bonus group or not by its chips as they are then;
+    // then every crossing run of three or more through a chip of those lines, followed run by run,
+    // goes in place without a bonus. The chips counted.
     int checkSwapLines(Chip* first, Chip* second);
     // Recolours plain chips that already form lines when a level starts.
     void checkChipsGriops();
     void findHint();
+    // Nothing swaps, falls, waits to fall or to be checked after landing, flies as a bonus or holds
+    // a destroyed chip's cell: the board the player sees is the one a hint or a mix may judge.
+    bool boardAtRest() const;
 
     GameField* mField;
     std::uint32_t mMoveCounter = 0;
@@ -146,13 +151,13 @@ private:
     void hideSelection();
     void dropHint();
     bool chipsMatch(const Chip* a, const Chip* b) const;
-    // The search of checkLineAt into mLine; a cell whose chip is in `skip` counts as empty.
-    int searchLine(Chip* chip, const std::vector<Chip*>& skip);
+    // The search of checkLineAt into mLine. A destroyed chip is searched from its cell in its colour.
+    int searchLine(Chip* chip);
     // Whether a found line of plain chips may become a bonus group.
     bool canBecomeBonus(const std::vector<Chip*>& line) const;
     // Destroys a found line in place, or starts its bonus group; its chip count. The chips in
-    // `gone` went with an earlier line of the same move: they count but are not hit again.
-    int destroyLine(const std::vector<Chip*>& line, bool bonus, const std::vector<Chip*>& gone = {});
+    // `spared` an earlier line of the same move hit: they count but are not hit again.
+    int destroyLine(const std::vector<Chip*>& line, bool bonus, const std::vector<Chip*>& spared = {});
     // Whether a pair of cells may be swapped for a hint.
     bool hintPairQualifies(const Cell* a, const Cell* b) const;
 };
