@@ -186,6 +186,11 @@ public:
         quest->startBookLevel(episode, level, false);
         return playing(quest->getExtension(), [&] { return quest->getQuestState() == QuestGameModeState::kGamefield; });
     }
+    QuestProperties* questProgress()
+    {
+        auto* quest = state<QuestGameModeState>("QuestGameMode");
+        return quest ? quest->getProperties() : nullptr;
+    }
     BookMenu* book()
     {
         auto* quest = state<QuestGameModeState>("QuestGameMode");
@@ -207,13 +212,14 @@ public:
         return playing(puzzle->getExtension(), [&] { return puzzle->getMode() == PuzzleGameModeState::kLevel; });
     }
 
-    GameField* unlimited()
+    // The unlimited mode's `variant` (counted from 0).
+    GameField* unlimited(int variant = 1)
     {
         auto* unlimited = state<UnlimitedGameModeState>("UnlimitedGameMode");
         if (!unlimited || !enter("MainMenu"))
             return nullptr;
         data().mAvailableQueueMode = true;
-        unlimited->setVariant(1);
+        unlimited->setVariant(variant);
         unlimited->continueSavedGame = false;
         if (!enter("UnlimitedGameMode"))
             return nullptr;

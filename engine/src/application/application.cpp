@@ -76,7 +76,7 @@ void Application::LayerHost::storeVirtualMouse(std::int32_t x, std::int32_t y)
         mouse->setVirtualPosition(x, y);
 }
 
-Application::Application()
+Application::Application(bool soundAfterWindow) : mSoundAfterWindow(soundAfterWindow)
 {
     installCrashHandler();
     mWindowInfo = new WindowInfo();
@@ -126,7 +126,7 @@ void Application::startEngine()
     logMessage("Init RenderSystem...");
     mRender = new RenderSystem(this);
     logMessage("Init SoundManager...");
-    mSound = new SoundManager();
+    mSound = new SoundManager(!mSoundAfterWindow);
     mResourceGroups = new ResourceGroupManager();
     logMessage("Init ParticleSystem...");
     mParticles = new ParticleSystem();
@@ -195,6 +195,10 @@ void Application::createDevice()
     if (mRender->createPixelShader(distortion, kDistortionShader) == 0)
         distortion->mReady = true;
     mInput->createDevices();
+    if (mSound) {
+        mSound->openDevice();
+        updateSoundActivity();
+    }
 }
 
 void Application::tick()

@@ -51,7 +51,10 @@ class XmlCachedFilesManager;
 class Application : public WindowHost, public RenderHost
 {
 public:
-    Application();
+    // `soundAfterWindow`: the sound device opens at the end of createDevice, once the window shows
+    // its colour, instead of with the engine (the program's start; harnesses without a window
+    // keep the device from the start).
+    explicit Application(bool soundAfterWindow = false);
     ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -73,6 +76,7 @@ public:
 
     // After the window exists: the render device and its first frame (a plain one of startColour),
     // the distortion shader, the input devices.
+    // With the sound device left until the window shows (see Application(bool)), opens it last.
     void createDevice();
     // One frame's update; nothing unless running and active.
     void tick() override;
@@ -149,6 +153,7 @@ protected:
     ParticleSystem* mParticles = nullptr;
     LexBindedFunctionManager* mCommands = nullptr;
     SoundManager* mSound = nullptr;
+    bool mSoundAfterWindow = false;
     XmlCachedFilesManager* mXmlCache = nullptr;
     Font* mLoadingFont = nullptr;
     // The performance counter at the last event the loop took (0: none yet; the start counts).

@@ -172,12 +172,15 @@ void RenderSystem::renderFrame()
                              st.sceneTexture->getHandle()->getLevelDesc(0).format == gfx::Format::X8R8G8B8 &&
                              offset.x <= 0.0f && offset.y <= 0.0f &&
                              offset.x + size.x >= float(window.width) && offset.y + size.y >= float(window.height);
-        if (blit && !(mFrameShortcuts && covered)) device->clear(gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
+        // A blit that only copies (the scene moved to its texture for stencil work) is a copy.
+        const bool copied = blit && !distort && copySceneToBackBuffer(size, offset);
+        if (blit && !copied && !(mFrameShortcuts && covered))
+            device->clear(gfx::ClearFlag::Target, 0x00000000u, 1.0f, 0);
         const RenderView remembered = mView;
         mView = RenderView{};
         setProjection(int32_t(window.width), int32_t(window.height));
         if (distort) applyDistortionShader();
-        if (blit && st.sceneSprite) {
+        if (blit && !copied && st.sceneSprite) {
             renderSprites::setSize(st.sceneSprite, size);
             renderSprites::draw(st.sceneSprite, offset);
         }

@@ -180,6 +180,8 @@ public:
 
     // Off: every frame goes through the scene texture and a cleared window (pixel comparisons).
     bool mFrameShortcuts = true;
+    // Frame ends whose scene blit was a plain copy (copySceneToBackBuffer), counted for the tests.
+    uint32_t mSceneBlitCopies = 0;
     // A shader program other than the fixed path is set.
     bool mShaderProgramSet = false;
 
@@ -194,6 +196,10 @@ protected:
     // Copies what the back buffer holds of the scene into the scene texture and draws there from
     // now on (rebinding it when the main target is bound). Nothing when already there.
     void moveSceneToTexture();
+    // The frame end's blit of the scene texture onto the bound back buffer as a plain copy, when
+    // the blit is 1:1 over the whole window anyway: the same pixels without shading a quad over
+    // all of them. False (nothing done) when the blit must be drawn.
+    bool copySceneToBackBuffer(const Vector2<float>& size, const Vector2<float>& offset);
     // The scene in its texture with the depth-stencil bound, for stencil work on the main target.
     void bindSceneStencil();
     // Creates the vertex and index buffers and sets the default states (reset steps 11 to 18).

@@ -216,6 +216,21 @@ void RenderSystemDX8::moveSceneToTexture()
     if (st.onMainTarget) bindMainTarget();
 }
 
+bool RenderSystemDX8::copySceneToBackBuffer(const Vector2<float>& size, const Vector2<float>& offset)
+{
+    RenderDeviceState& st = *mState;
+    // Opaque on both sides: the copy moves the texture's unused alpha byte too.
+    if (!mFrameShortcuts || !st.sceneTexture || !st.sceneTexture->getHandle() || !st.savedBackBuffer ||
+        st.sceneTexture->getHandle()->getLevelDesc(0).format != gfx::Format::X8R8G8B8 ||
+        st.savedBackBuffer->getDesc().format != gfx::Format::X8R8G8B8 || !sceneBlitIsCopy(size, offset))
+        return false;
+    gfx::Surface* level = levelOf(st.sceneTexture);
+    const bool copied = level && !gfx::failed(getDevice()->copySurface(level, st.savedBackBuffer));
+    if (level) level->release();
+    mSceneBlitCopies += copied ? 1 : 0;
+    return copied;
+}
+
 Texture* RenderSystemDX8::sceneTexture()
 {
     RenderDeviceState& st = *mState;

@@ -11,12 +11,19 @@
 
 namespace VX {
 
-SoundManager::SoundManager() {
+SoundManager::SoundManager(bool openNow) {
     for (int32_t i = 0; i < kSlotCount; ++i) {
         mPool[i].link = i + 1 < kSlotCount ? i + 1 : -1;
     }
     ScopedLock lock(mMutex);
     mQueue.reserve(10);
+    if (openNow) openDevice();
+}
+
+void SoundManager::openDevice() {
+    ScopedLock lock(mMutex);
+    if (mDeviceTried) return;
+    mDeviceTried = true;
     // Each slot but 0 holds at most one source, mono or stereo.
     mDeviceReady = mDevice.create(kSlotCount - 1) == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -34,8 +35,11 @@ public:
     static constexpr int32_t kResourceCount = 1024;
     static constexpr size_t kMaxQueued = 5;
 
-    SoundManager();
+    // Opens the device at once unless `openDevice` is false; openDevice() then opens it later.
+    explicit SoundManager(bool openDevice = true);
     ~SoundManager() override;
+    // Opens the device if it is not open yet (a no-op once it is, or once opening failed).
+    void openDevice();
 
     int32_t playSound(const std::string& fileName);
     int32_t playSoundByIndex(int32_t index);
@@ -117,7 +121,9 @@ private:
     std::array<SoundResource*, kResourceCount> mResources{};
     // An index reserved by a load that is reading its file with the mutex let go.
     std::array<bool, kResourceCount> mLoading{};
-    bool mDeviceReady = false;
+    // Read without the mutex by other threads; set once, by openDevice.
+    std::atomic<bool> mDeviceReady{false};
+    bool mDeviceTried = false;
     std::map<std::string, int32_t> mNames;
     int32_t mLastSlot = 0;
     int32_t mLastResource = 0;

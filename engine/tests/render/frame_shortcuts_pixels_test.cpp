@@ -291,9 +291,12 @@ TEST_F(FrameShortcuts, DrawTheFullPathsPixels)
         // A frame that had to move its scene to the texture makes the next one start there, and
         // the frame after a plain one starts in the back buffer again: the pixels stay the same.
         const bool moved = c.startsInBackBuffer && (c.extra == Distortion || c.extra == Stencil);
+        const uint32_t copies = env->render->mSceneBlitCopies;
         const auto next = frame(true, c.extra, &started);
         EXPECT_EQ(started, c.startsInBackBuffer && !moved);
         EXPECT_TRUE(full == next) << firstDifference(full, next, c.windowW);
+        // Drawn in its texture, a scene whose blit is 1:1 and undistorted is copied to the window.
+        EXPECT_EQ(env->render->mSceneBlitCopies - copies, moved && c.extra != Distortion ? 1u : 0u);
         frame(true, None);
         frame(true, None, &started);
         EXPECT_EQ(started, c.startsInBackBuffer);

@@ -49,7 +49,7 @@ ProfileVolumes profileVolumes()
 
 } // namespace
 
-GameApplication::GameApplication()
+GameApplication::GameApplication(bool soundAfterWindow) : VX::Application(soundAfterWindow)
 {
     VX::logMessage("Application started");
     setTitle(VX::toNarrow(VX::TextManager::getSingleton()->getText("GAME_TITLE")));

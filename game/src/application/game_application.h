@@ -34,7 +34,8 @@ public:
     // start covers the screen with it until the logo, and the logo fades in from it and out to it.
     static constexpr std::uint32_t kStartColour = 0xFF0E3B43u;
 
-    GameApplication();
+    // `soundAfterWindow`: see VX::Application.
+    explicit GameApplication(bool soundAfterWindow = false);
     ~GameApplication() override;
 
     // The window shows the game's colour from its first appearance.

@@ -59,9 +59,9 @@ int main()
     // Every data file is found below the executable's own folder.
     gDataRoot = VX::computeDataRoot();
 
-    (new GameProperties())->load(false);
-
-    auto* app = new GameApplication();
+    // The window shows its colour first; the profiles (and the full-screen choice in them) and the
+    // sound device come after it.
+    auto* app = new GameApplication(true);
     gApplication = app;
     app->setRunning(false);
 
@@ -70,6 +70,11 @@ int main()
     int result = 0;
     if (window->createMainWindow()) {
         app->createDevice();
+        (new GameProperties())->load(false);
+        if (gFullscreen) {
+            window->resetWindow(false, true);
+            app->resetDevice();
+        }
         app->create();
         app->setRunning(true);
 
