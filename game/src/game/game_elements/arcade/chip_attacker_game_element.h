@@ -45,6 +45,7 @@ public:
     void update(float dt) override;
     void drawBottomLayers() override;
     float getProgress() override { return 1.0f; }
+    bool holdsGoal() const override { return false; }
     std::string getTypeName() const override { return "ChipAttackerGameElement"; }
 
     // A flight to the chip's centre on the first free ribbon (a new one when none is free).

@@ -39,6 +39,7 @@ public:
     void update(float dt) override;
     void drawBottomLayers() override;
     std::string getTypeName() const override { return "ChipDestroyerGameElement"; }
+    bool holdsGoal() const override { return false; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
 

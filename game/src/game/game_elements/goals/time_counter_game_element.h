@@ -46,6 +46,7 @@ public:
     void update(float dt) override;
     void drawBottomLayers() override;
     std::string getTypeName() const override { return "TimeCounterGameElement"; }
+    bool holdsGoal() const override { return false; }
 
     // The start scene again from its beginning, and the start phase with it (the game menu closed).
     void restartStartPhase();
