@@ -101,6 +101,9 @@ public:
     // Recolours plain chips that already form lines when a level starts.
     void checkChipsGriops();
     void findHint();
+    // The player's move a headless player makes: the pair a new hint search finds, swapped by two
+    // clicks on their cells. False when the board holds no move.
+    bool swapHintedPair();
 
     GameField* mField;
     std::uint32_t mMoveCounter = 0;

@@ -119,9 +119,11 @@ public:
     bool mActive = false;
     std::string name;
 
-private:
-    // The scope naming the level, this element's type text and the field.
+protected:
+    // The scope naming the level, this element's type text and the field: its lines while playing
+    // (a WARNING when play asks for more than the field holds) name them as its loading did.
     ElementParameters::Scope parameterScope() const;
 
+private:
     std::string mTypeText; // the block's "type", as the level wrote it
 };

@@ -40,7 +40,7 @@ void GameElementsManager::createElements(const pugi::xml_node& node, std::span<c
             }
         }
         if (!element) {
-            const ElementParameters::Scope scope = levelScope(type);
+            const ElementParameters::Scope scope = levelScope(type.empty() ? "(no type)" : type);
             ElementParameters::refuse("", "is no game element type");
             mRefusesLevel = true;
             continue;
