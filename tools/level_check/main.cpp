@@ -71,7 +71,9 @@ constexpr float kCheckFrame = 1.0f / 30.0f;
 constexpr int kCheckFrames = 60;
 constexpr int kMaxStartFrames = 600;
 constexpr int kMaxPlayMoves = 150;
-constexpr int kMoveFrames = 90; // a swap, its chain reactions and the refill
+constexpr int kMoveFrames = 150;  // at most, for a swap, its chain reactions and the refill
+constexpr int kMinMoveFrames = 20; // the swap itself
+constexpr int kSettledFrames = 8;  // without a chip moving after it: the board is ready again
 
 struct LevelFatal
 {
@@ -265,8 +267,12 @@ PlayResult playLevel(const Level& level, std::uint32_t seed)
                 while (!decided() && result.moves < kMaxPlayMoves)
                 {
                     result.moves += field.mFieldController->swapHintedPair() ? 1 : 0;
-                    for (int i = 0; i < kMoveFrames && !decided(); ++i)
+                    int settled = 0;
+                    for (int i = 0; i < kMoveFrames && settled < kSettledFrames && !decided(); ++i)
+                    {
                         step();
+                        settled = field.mIsChipsMoving || i < kMinMoveFrames ? 0 : settled + 1;
+                    }
                 }
             }
         }

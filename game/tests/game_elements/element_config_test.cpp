@@ -79,7 +79,7 @@ TEST_F(ElementConfig, TheTimersBonusFileAndTheQueuesColourTableReadThroughIt)
     auto* queue = build<ChipsQueueProgress>("ChipsQueueProgress", parameter("configName", "queue_colours_xml"));
     EXPECT_EQ(queue->mChipNodes, (std::vector<std::pair<int, std::string>>{{3, "c"}}));
     build<ChipsQueueProgress>("ChipsQueueProgress", parameter("configName", "queue_broken_xml"));
-    EXPECT_TRUE(log.contains(std::string(kUnreadable) + "queue_broken_xml", "ERROR:"));
+    EXPECT_TRUE(log.contains("file \"queue_broken_xml\" " + std::string(kUnreadable), "WARNING:"));
 }
 
 } // namespace
