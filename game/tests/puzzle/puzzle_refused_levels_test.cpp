@@ -7,7 +7,9 @@
 #include "core/job_manager.h"
 #include "core/file_system.h"
 #include "core/local_file.h"
+#include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/puzzle/puzzle_game_mode_state.h"
+#include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
 #include "game/windows/message_wnd.h"
 #include "support/shipped_media.h"
@@ -68,8 +70,15 @@ public:
 class RefusedLevels : public puzzle_test::PuzzleState
 {
 protected:
+    // A frame in which the player closes the level's hint, should a level start and show it.
     void frame()
     {
+        HintWindow& hints = *mState->getExtension()->mHintWindow;
+        if (VX::UIWidget* hint = hints.getSmallWindow(); hint && hint->mShown) {
+            if (!hints.isSmallWindowClosing())
+                hints.closeSmallHelpWndBtnPressed();
+            hint->update(kFrame);
+        }
         mState->update(kFrame);
         mStates->getTaskManager()->update(kFrame);
     }
@@ -117,8 +126,8 @@ TEST_F(RefusedLevels, EachIsOneErrorAFailedCheckAndNoWinInThePuzzleMode)
         for (int i = 0; i < 600; ++i)
             frame();
         EXPECT_EQ(mState->getMode(), PuzzleGameModeState::kMenu) << "back on the level's page";
-        ASSERT_NE(mState->getNotice(), nullptr);
-        EXPECT_TRUE(mState->getNotice()->getWidget()->mShown) << "the player is told";
+        MessageWnd* notice = mState->getNotice();
+        EXPECT_TRUE(notice && notice->getWidget()->mShown) << "the player is told";
         EXPECT_FALSE(mState->mLevelResultRecorded);
         const PuzzleProperties::Level* record = stages().findLevel(0, 0);
         ASSERT_NE(record, nullptr);
@@ -132,7 +141,8 @@ TEST_F(RefusedLevels, EachIsOneErrorAFailedCheckAndNoWinInThePuzzleMode)
                 errors.push_back(lines[i]);
         EXPECT_EQ(errors.size(), 1u) << "one ERROR says why: " << ::testing::PrintToString(errors);
         EXPECT_TRUE(mLog.contains(line, "ERROR"));
-        mState->getNotice()->hideMessageWnd();
+        if (notice)
+            notice->hideMessageWnd();
     }
 }
 
