@@ -1,4 +1,4 @@
-// level_check [--media DIR] [--expect | --strict] [--resource NAME FILE]... [--back SCENE] LEVEL...
+// level_check [--media DIR] [--expect | --strict] [--play N] [--resource NAME FILE]... [--back SCENE] LEVEL...
 //             [--back SCENE LEVEL...]...
 //
 // Loads level files through the game's own level loader, without a window, on the built media
@@ -12,8 +12,13 @@
 // --resource: FILE is the media's resource NAME for every level (a kind's own file a level names,
 // such as a parking lot or a water path's targets).
 //
-// Exit 0 when no level logged an ERROR (with --strict: nor a WARNING), 1 otherwise, 2 on bad
-// arguments, 77 when the media holds no content.
+// --play N: after the check, plays each level headless N times (field seeds 1..N), swapping the pair
+// the field's hint finds and letting each move settle, until the level is won or lost or
+// kMaxPlayMoves moves are made, and prints "<level>: seed S: won|lost|undecided, M moves" and then
+// "<level>: won W of N" (an author's check that the level can be won by play).
+//
+// Exit 0 when no level logged an ERROR (with --strict: nor a WARNING), 1 otherwise (a level refused
+// at load always logs its ERROR), 2 on bad arguments, 77 when the media holds no content.
 //
 // --expect: every level file lists the lines it must make, one per comment line
 //   <!-- level_check: TEXT -->
@@ -34,6 +39,7 @@
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/field_random.h"
 #include "game/game_field/game_field.h"
+#include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/services/task_manager.h"
 #include "render/sprite_manager.h"
@@ -43,7 +49,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,6 +70,10 @@ constexpr char kLevelFolder[] = "/@level_check/";
 constexpr float kCheckFrame = 1.0f / 30.0f;
 constexpr int kCheckFrames = 60;
 constexpr int kMaxStartFrames = 600;
+constexpr int kMaxPlayMoves = 150;
+constexpr int kMoveFrames = 150;  // at most, for a swap, its chain reactions and the refill
+constexpr int kMinMoveFrames = 20; // the swap itself
+constexpr int kSettledFrames = 8;  // without a chip moving after it: the board is ready again
 
 struct LevelFatal
 {
@@ -204,6 +216,76 @@ std::vector<std::string> checkLevel(const Level& level, LevelLog& log)
     return log.take();
 }
 
+enum class Outcome
+{
+    Won,
+    Lost,
+    Undecided,
+};
+
+struct PlayResult
+{
+    Outcome outcome = Outcome::Undecided;
+    int moves = 0;
+};
+
+// One game of the level on field seed `seed`, played by the hint until it ends or the moves run out.
+PlayResult playLevel(const Level& level, std::uint32_t seed)
+{
+    PlayResult result;
+    FieldRandom::useFixedSeed(seed);
+    {
+        TaskManager tasks;
+        std::unique_ptr<AE::ISceneNode> back(level.backScene.empty() ? nullptr : AE::loadScene(level.backScene.c_str()));
+        BasicGameFieldExtension mode;
+        try
+        {
+            mode.mBackScene = back.get();
+            mode.loadResources(&tasks);
+            if (mode.loadLevel(level.resource))
+            {
+                mode.mShowLevelHint = false;
+                mode.activate();
+                GameField& field = *mode.mGameField;
+                const GameElementsManager* elements = levelElements(&field);
+                const auto step = [&] {
+                    mode.mGamefieldAlpha = std::min(1.0f, mode.mGamefieldAlpha + 2.0f * kCheckFrame);
+                    mode.update(kCheckFrame);
+                    tasks.update(kCheckFrame);
+                    if (back)
+                        back->update(kCheckFrame);
+                };
+                for (int i = 0; i < kMaxStartFrames && elements && !elements->isActive(); ++i)
+                    step();
+                const auto decided = [&] {
+                    if (mode.mLevelFailed)
+                        result.outcome = Outcome::Lost;
+                    else if (elements && elements->isActive() && elements->getProgress() > 0.999f)
+                        result.outcome = Outcome::Won;
+                    return result.outcome != Outcome::Undecided;
+                };
+                while (!decided() && result.moves < kMaxPlayMoves)
+                {
+                    result.moves += field.mFieldController->swapHintedPair() ? 1 : 0;
+                    int settled = 0;
+                    for (int i = 0; i < kMoveFrames && settled < kSettledFrames && !decided(); ++i)
+                    {
+                        step();
+                        settled = field.mIsChipsMoving || i < kMinMoveFrames ? 0 : settled + 1;
+                    }
+                }
+            }
+        }
+        catch (const LevelFatal& fatal)
+        {
+            VX::logMessage("ERROR: fatal: %s", fatal.text.c_str());
+        }
+    }
+    AE::clearSpriteXmlCache();
+    FieldRandom::useFixedSeed(std::nullopt);
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -211,6 +293,7 @@ int main(int argc, char** argv)
     std::string media = (fs::path(argv[0]).parent_path() / "media").string() + "/";
     bool expect = false;
     bool strict = false;
+    int plays = 0;
     std::vector<std::pair<std::string, std::string>> arguments; // level, back scene
     std::string backScene;
     std::vector<std::pair<std::string, std::string>> resources; // name, file
@@ -226,6 +309,15 @@ int main(int argc, char** argv)
             resources.emplace_back(argv[i + 1], argv[i + 2]);
             i += 2;
         }
+        else if (argument == "--play" && i + 1 < argc)
+        {
+            plays = std::atoi(argv[++i]);
+            if (plays < 1)
+            {
+                std::fprintf(stderr, "level_check: --play takes a number of games from 1\n");
+                return 2;
+            }
+        }
         else if (argument == "--expect")
             expect = true;
         else if (argument == "--strict")
@@ -240,7 +332,8 @@ int main(int argc, char** argv)
     }
     if (arguments.empty())
     {
-        std::fprintf(stderr, "usage: level_check [--media DIR] [--expect | --strict] [--resource NAME FILE]... LEVEL...\n");
+        std::fprintf(stderr,
+                     "usage: level_check [--media DIR] [--expect | --strict] [--play N] [--resource NAME FILE]... LEVEL...\n");
         return 2;
     }
     if (!fs::exists(media + "config.lua"))
@@ -343,6 +436,19 @@ int main(int argc, char** argv)
         else if (std::any_of(lines.begin(), lines.end(),
                              [&](const std::string& line) { return strict || line.rfind("ERROR", 0) == 0; }))
             failed = true;
+        int won = 0;
+        for (int seed = 1; seed <= plays; ++seed)
+        {
+            const PlayResult result = playLevel(level, static_cast<std::uint32_t>(seed));
+            log->take(); // the check above printed what the level logs
+            static const char* const kOutcomes[] = {"won", "lost", "undecided"};
+            std::printf("%s: seed %d: %s, %d moves\n", level.name.c_str(), seed,
+                        kOutcomes[static_cast<int>(result.outcome)], result.moves);
+            won += result.outcome == Outcome::Won ? 1 : 0;
+        }
+        if (plays > 0)
+            std::printf("%s: won %d of %d\n", level.name.c_str(), won, plays);
+        std::fflush(stdout);
     }
     std::fflush(stdout);
     return failed ? 1 : 0;

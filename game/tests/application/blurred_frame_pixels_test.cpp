@@ -7,7 +7,7 @@
 #include "application/game_state_manager.h"
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
-#include "game/main_menu/message_wnd.h"
+#include "game/windows/message_wnd.h"
 
 #include "core/config_manager.h"
 #include "platform/device/device.h"

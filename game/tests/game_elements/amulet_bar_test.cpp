@@ -115,7 +115,7 @@ TEST_F(AmuletBar, WithoutAnAmuletTheBarHoldsNothingBackAndWithoutItsParentTheAmu
     EXPECT_EQ(lost->mAmuletParentNode, nullptr) << "a name of no node under the amulet";
 
     buildElement<Amulet>("AmuletProgressBarGameElement", "");
-    EXPECT_TRUE(log.contains("Sigments not specified in ChipsQueueProgress block", "WARING:"));
+    EXPECT_TRUE(log.contains("\"ChipTypes\" holds no Segments: nothing is counted", "WARNING:"));
     acceptLog();
 }
 

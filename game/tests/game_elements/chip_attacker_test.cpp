@@ -1,9 +1,11 @@
 // The chip freezer on the harness field: ribbons leave at once and then at random delays within the
-// level's bounds, reach their chips once each, are reused once finished, and never hold the level.
+// level's bounds, reach their chips once each, are reused once finished, and never hold the level;
+// a level launching faster than its ribbons land keeps one flight per cell at most.
 #include "game/game_elements/arcade/chip_attacker_game_element.h"
 #include "game/game_field/tails/sin_wave_ribbon.h"
 
 #include "core/random.h"
+#include "core_capture.h"
 #include "element_harness.h"
 
 namespace {
@@ -92,6 +94,22 @@ TEST_F(Freezer, OverlappingFlightsMakeTheirOwnRibbonsWhichAreReusedOnceFinished)
     for (int i = 0; i < 10; ++i)
         freezer->launch(*chipAt(4, 4));
     EXPECT_EQ(freezer->mTails.size(), 10u) << "the finished ribbons flew again";
+}
+
+TEST_F(Freezer, LaunchingFasterThanTheRibbonsLandKeepsOneFlightPerCellWithOneWarning)
+{
+    VX::test::ScopedLogCapture log;
+    auto* freezer = build<ChipAttackerGameElement>(
+        "Chip freezer", parameter("LaunchDelayMin", "0") + parameter("LaunchDelayMax", "0") +
+                            parameter("RibbonFlyingTime", "80000") + ribbonSprite());
+    switchOn(*freezer);
+    run(*freezer, 30.0f); // a launch every update: 600 asked
+    EXPECT_EQ(freezer->mAttackFlights.size(), 81u) << "the 9 x 9 field's cells";
+    EXPECT_EQ(freezer->mTails.size(), 81u);
+    int warnings = 0;
+    for (const std::string& line : log.lines())
+        warnings += line.rfind("WARNING", 0) == 0 && line.find("Chip freezer \"LaunchDelayMin\"") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "said once";
 }
 
 } // namespace

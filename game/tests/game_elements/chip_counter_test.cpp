@@ -246,13 +246,13 @@ TEST_F(ChipCounterBlock, WithoutItsSceneItStillCountsAndWithoutSegmentsItSaysSo)
     start("level_goal_chips_xml", false);
     SceneProgressiveChipCounter* blind =
         build(std::string(kSegments) + R"(<Parameter name="ProgressiveScene"><Value v="no_such_scene_xml"/></Parameter>)");
-    EXPECT_TRUE(log.contains("Can't load scene no_such_scene_xml in SceneProgressiveChipCounter block", "ERROR:"));
+    EXPECT_TRUE(log.contains("\"no_such_scene_xml\" names no scene; nothing is shown", "WARNING:"));
     EXPECT_EQ(blind->mProgressiveScene, nullptr);
     blind->mChipCounterTrigger->addCount(4);
     EXPECT_FLOAT_EQ(blind->getProgress(), 0.4f);
 
     SceneProgressiveChipCounter* empty = build("");
-    EXPECT_TRUE(log.contains("Sigments not specified in SceneProgressiveChipCounter block", "WARING:"));
+    EXPECT_TRUE(log.contains("\"ChipTypes\" holds no Segments: nothing is counted", "WARNING:"));
     empty->update(kFrame);
     EXPECT_EQ(empty->getProgress(), 0.0f) << "no target: nothing counted, never complete";
     acceptLog();

@@ -193,7 +193,7 @@ TEST_F(ChipQueue, TheColourTableAndABlockWithoutSegments)
     ChipsQueueProgress* empty = buildElement<ChipsQueueProgress>(
         "ChipsQueueProgress", R"(<Parameter name="ProgressiveScene"><Value v="chips_queue_xml"/></Parameter>)"
                               R"(<Parameter name="configName"><Value v="chips_queue_config_xml"/></Parameter>)");
-    EXPECT_TRUE(log.contains("Sigments not specified in ChipsQueueProgress block", "WARING:"));
+    EXPECT_TRUE(log.contains("\"ChipTypes\" holds no Segments: nothing is counted", "WARNING:"));
     EXPECT_TRUE(empty->mChipsQueue.empty());
     EXPECT_EQ(empty->getProgress(), 0.0f) << "an empty queue never divides";
     EXPECT_EQ(empty->mCurrentChip, nullptr);

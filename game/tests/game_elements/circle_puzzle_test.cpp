@@ -126,7 +126,7 @@ TEST_F(CirclePuzzle, TheCircleFileBuildsItsCirclesAndRefusesWhatCannotTurn)
     }
     data.remove("test_circle_file_xml");
     puzzle = build<CirclePuzzleGameElement>("CirclePuzzle", parameter("configName", "test_circle_file_xml"));
-    EXPECT_TRUE(log.contains("Can't load PuzzleProperties::loadConfig config xml test_circle_file_xml", "ERROR:"));
+    EXPECT_TRUE(log.contains("file \"test_circle_file_xml\" cannot be read", "WARNING:"));
     EXPECT_FLOAT_EQ(puzzle->getProgress(), 1.0f);
 }
 

@@ -133,7 +133,7 @@ TEST_F(ColourZones, WithoutItsFileThePuzzleHasNoZonesAndNoGoal)
 {
     VX::test::ScopedLogCapture log;
     ColorPuzzleGameElement* puzzle = make("missing_config_xml");
-    EXPECT_TRUE(log.contains("Can't load PuzzleProperties::loadConfig config xml missing_config_xml", "ERROR:"));
+    EXPECT_TRUE(log.contains("file \"missing_config_xml\" cannot be read", "WARNING:"));
     EXPECT_TRUE(puzzle->mZones.empty());
     EXPECT_FLOAT_EQ(puzzle->getProgress(), 1.0f);
     moveAt({1, 2}, 3);

@@ -245,7 +245,7 @@ TEST_F(DingDong, ALineWalkingOffTheFieldEndsAtItsEdgeAndALineStartingOffItIsRefu
                                          .c_str()));
     DingDongGameElement outside(&elements(), extension.get());
     EXPECT_FALSE(outside.initFromXml(document.child("GameElement")));
-    EXPECT_TRUE(log.contains("\"LeftInitialPos\" = 12 lies outside the field's columns 0..8; the element is left out", "ERROR"));
+    EXPECT_TRUE(log.contains("\"LeftInitialPos\" = 12 lies outside the field's columns 0..8; the level cannot be played", "ERROR"));
 }
 
 TEST_F(DingDong, ASaveInTheMiddleShowsAndKeepsTheLinesAndTheyStillHear)

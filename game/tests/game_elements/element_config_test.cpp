@@ -1,6 +1,6 @@
 // Elements' own configuration files go through the game's one document loader: a file that cannot
-// be read and one that does not parse each log their line with the resource name, and the element
-// runs without the data; a good file gives it.
+// be read and one that does not parse each log one WARNING naming the key and the resource, and the
+// element runs without the data; a good file gives it.
 #include "game/game_elements/core/element_config.h"
 
 #include "game/game_elements/goals/chips_queue_progress.h"
@@ -12,8 +12,8 @@ namespace {
 
 using element_test::ElementHarness;
 
-constexpr char kUnreadable[] = "Can't load PuzzleProperties::loadConfig config xml ";
-constexpr char kUnparsable[] = "Can't parse XML file ";
+constexpr char kUnreadable[] = "cannot be read";
+constexpr char kUnparsable[] = "is not well-formed XML";
 
 class ElementConfig : public ElementHarness
 {
@@ -21,7 +21,7 @@ protected:
     struct Case
     {
         const char* text; // null: no such resource
-        const char* line; // the ERROR line's text before the name, or null for none
+        const char* line; // what the WARNING says after the name, or null for none
     };
     static constexpr Case kCases[] = {
         {nullptr, kUnreadable},
@@ -40,9 +40,10 @@ protected:
     void expectLine(const Case& c, const std::string& name)
     {
         if (c.line)
-            EXPECT_TRUE(log.contains(std::string(c.line) + name, "ERROR:")) << name;
+            EXPECT_TRUE(log.contains("\"configName\" file \"" + name + "\" " + c.line, "WARNING:")) << name;
         else
-            EXPECT_FALSE(log.contains(name, "ERROR")) << name;
+            EXPECT_FALSE(log.contains(name, "WARNING")) << name;
+        EXPECT_FALSE(log.contains(name, "ERROR")) << name;
         // The element's own lines are the only ones about its file.
         EXPECT_FALSE(log.contains("Can't open " + name)) << name;
     }
@@ -78,7 +79,7 @@ TEST_F(ElementConfig, TheTimersBonusFileAndTheQueuesColourTableReadThroughIt)
     auto* queue = build<ChipsQueueProgress>("ChipsQueueProgress", parameter("configName", "queue_colours_xml"));
     EXPECT_EQ(queue->mChipNodes, (std::vector<std::pair<int, std::string>>{{3, "c"}}));
     build<ChipsQueueProgress>("ChipsQueueProgress", parameter("configName", "queue_broken_xml"));
-    EXPECT_TRUE(log.contains(std::string(kUnreadable) + "queue_broken_xml", "ERROR:"));
+    EXPECT_TRUE(log.contains("file \"queue_broken_xml\" " + std::string(kUnreadable), "WARNING:"));
 }
 
 } // namespace

@@ -220,7 +220,7 @@ TEST(ElementParameters, ARefusedElementIsLoggedOnceAndLeftOutOfTheLevel)
     for (const std::string& line : lines)
         errors += line.rfind("ERROR", 0) == 0;
     EXPECT_EQ(errors, 2);
-    EXPECT_TRUE(log.contains("Refusing \"sprite\" no sprite \"ribbon\" in \"no_such_sprites\"; the element is left out", "ERROR"));
+    EXPECT_TRUE(log.contains("Refusing \"sprite\" no sprite \"ribbon\" in \"no_such_sprites\"; the level cannot be played", "ERROR"));
     EXPECT_TRUE(log.contains("Refusing \"sprite\" names no sprite", "ERROR"));
 }
 

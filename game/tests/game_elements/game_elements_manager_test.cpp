@@ -94,9 +94,11 @@ TEST_F(ElementsManager, TheBlockBuildsItsKnownTypesInOrderAndLogsTheRest)
     EXPECT_EQ(element(1)->name, "b");
     EXPECT_EQ(element(0)->manager, &manager);
     EXPECT_FALSE(element(0)->mActive);
-    for (const char* type : {"journal", "Planned", ""})
-        EXPECT_TRUE(log.contains(std::string("Bad game element type specified - ") + type, "ERROR:")) << type;
+    for (const char* type : {"journal", "Planned", "(no type)"})
+        EXPECT_TRUE(log.contains(std::string(type) + " is no game element type; the level cannot be played", "ERROR:"))
+            << type;
     EXPECT_FALSE(log.contains("other"));
+    EXPECT_TRUE(manager.refusesLevel()) << "the level is not the one its author wrote";
 
     // The earlier of two alike is found.
     EXPECT_EQ(manager.findElement("a"), element(0));
@@ -106,6 +108,33 @@ TEST_F(ElementsManager, TheBlockBuildsItsKnownTypesInOrderAndLogsTheRest)
     build(R"(<GameElements><GameElement type="Journal" name="c"/></GameElements>)");
     ASSERT_EQ(manager.elements().size(), 1u);
     EXPECT_EQ(element(0)->name, "c");
+    EXPECT_FALSE(manager.refusesLevel());
+}
+
+TEST_F(ElementsManager, AGoalMetBeforeTheFirstMoveRefusesTheLevelWithOneErrorNamingIt)
+{
+    struct Case
+    {
+        const char* progress;
+        bool refused;
+    };
+    for (const Case c : {Case{"1", true}, Case{"0.5", false}, Case{"0", false}})
+    {
+        SCOPED_TRACE(c.progress);
+        VX::test::ScopedLogCapture caseLog;
+        build((std::string(R"(<GameElements><GameElement type="Journal" name="j"><Parameter name="progress"><Value v=")") +
+               c.progress + R"("/></Parameter></GameElement></GameElements>)")
+                  .c_str());
+        EXPECT_EQ(manager.refusesLevel(), c.refused);
+        int errors = 0;
+        for (const std::string& line : caseLog.lines())
+            errors += line.rfind("ERROR", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(errors, c.refused ? 1 : 0);
+        EXPECT_EQ(caseLog.contains("(level): Journal has nothing to reach: its goal is met before the first move; the "
+                                   "level cannot be played",
+                                   "ERROR:"),
+                  c.refused);
+    }
 }
 
 TEST(ElementTypeTable, HoldsEveryLevelTypeOnceAndBuildsNoneWithoutItsClass)
@@ -133,7 +162,7 @@ TEST(ElementTypeTable, HoldsEveryLevelTypeOnceAndBuildsNoneWithoutItsClass)
     GameElementsManager manager(nullptr);
     manager.createElements(document.child("GameElements"));
     EXPECT_TRUE(manager.elements().empty());
-    EXPECT_TRUE(log.contains(std::string("Bad game element type specified - ") + unbuilt->type, "ERROR:"));
+    EXPECT_TRUE(log.contains(std::string(unbuilt->type) + " is no game element type", "ERROR:"));
 }
 
 TEST_F(ElementsManager, SwitchingOnActivatesEachInactiveElementOnceAndUpdatesGoOnWhenOff)

@@ -95,7 +95,7 @@ TEST_F(LockedRopes, LockingNamesAreSplitAtSemicolonsAndTheTextsEndIsRespected)
     } cases[] = {
         {"LockRope", {rope}},
         {"LockRope; Lock1Lenta", {rope, lenta}},
-        {"LockRope;Lock1Lenta", {rope}}, // "ock1Lenta" (the format's one-space rule) is no behaviour: left out
+        {"LockRope;Lock1Lenta", {rope, lenta}}, // without the blank, both names
         {" LockRope ; Lock2Lenta ", {rope, lenta2}},
         {"LockRope;", {rope}},
         {"LockRope; ", {rope}},
@@ -161,7 +161,7 @@ TEST_F(LockedRopes, NothingLockedIsNoGoalAndTheChainSoundIsOneUserGivenBack)
     const std::int32_t table = sounds->loadSound(desc);
     auto* element = build<LockedRopeGameElement>(
         "LockedRopeGameElement", parameter("LockingBehaviors", "LockRope") + zone("LockingCells", {{20, 20}}));
-    EXPECT_TRUE(log.contains("WARNING: Can't load scene '' for LockedRopeGameElement"));
+    EXPECT_TRUE(log.contains("LockedRopeGameElement \"RopeScene\" names no scene", "WARNING:"));
     EXPECT_EQ(element->mLockedCount, 0u);
     EXPECT_FLOAT_EQ(element->getProgress(), 1.0f);
     EXPECT_EQ(element->mChainSound.index(), table);

@@ -106,7 +106,7 @@ TEST_F(Parking, TheFileGivesTheCarsAndTheirNodes)
     elements().clear();
     CarsGameElement* none = parking("missing_parking_xml");
     EXPECT_TRUE(none->mCars.empty());
-    EXPECT_TRUE(log.contains("Can't open file missing_parking_xml"));
+    EXPECT_TRUE(log.contains("CarsGameElement \"configFile\" file \"missing_parking_xml\" cannot be read", "WARNING:"));
 }
 
 TEST_F(Parking, TheFirstCarOfTheMovesColourSlidesAsFarAsItCan)

@@ -333,13 +333,13 @@ TEST_F(PicturePuzzle, MissingFilesAndNodesLeaveAPuzzleThatHoldsNothingBack)
 
     PuzzleGameElement* unread = build<PuzzleGameElement>(
         "PuzzleGameElement", parameter("puzzleScene", "test_puzzle_xml") + parameter("configName", "no_such_xml"));
-    EXPECT_TRUE(log.contains("Can't load PuzzleProperties::loadConfig config xml no_such_xml", "ERROR:"));
+    EXPECT_TRUE(log.contains("file \"no_such_xml\" cannot be read", "WARNING:"));
     EXPECT_TRUE(unread->mPieces.empty());
     EXPECT_FLOAT_EQ(unread->getProgress(), 1.0f);
     data.add("broken_xml", "<PuzzleElements><element");
     PuzzleGameElement* broken = build<PuzzleGameElement>(
         "PuzzleGameElement", parameter("puzzleScene", "test_puzzle_xml") + parameter("configName", "broken_xml"));
-    EXPECT_TRUE(log.contains("Can't parse XML file broken_xml", "ERROR:"));
+    EXPECT_TRUE(log.contains("file \"broken_xml\" is not well-formed XML", "WARNING:"));
     EXPECT_TRUE(broken->mPieces.empty());
 }
 

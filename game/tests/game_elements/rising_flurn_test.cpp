@@ -132,7 +132,7 @@ TEST_F(RisingFlurn, ItSavesItsCountAndWithoutSegmentsItSaysSo)
     EXPECT_FLOAT_EQ(flurn()->mFlurnLevel, level) << "and with it the layer";
 
     RisingFlurnGameElement* empty = buildElement<RisingFlurnGameElement>("RisingFlurnGameElement", "");
-    EXPECT_TRUE(log.contains("Sigments not specified in RisingFlurnGameElement block", "WARING:"));
+    EXPECT_TRUE(log.contains("\"ChipTypes\" holds no Segments: nothing is counted", "WARNING:"));
     EXPECT_EQ(empty->getProgress(), 0.0f);
     acceptLog();
 }

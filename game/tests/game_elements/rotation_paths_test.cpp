@@ -166,7 +166,7 @@ TEST_F(RotationPaths, TheConfigurationsGapsAreSkipped)
 
     data.remove("rotation_game_config_xml");
     rotation = build<RotationGameElement>("RotationGameElement", parameter("sceneName", "test_rings_xml"));
-    EXPECT_TRUE(log.contains("Can't load PuzzleProperties::loadConfig config xml rotation_game_config_xml", "ERROR:"));
+    EXPECT_TRUE(log.contains("file \"rotation_game_config_xml\" cannot be read", "WARNING:"));
     EXPECT_TRUE(rotation->mPoints.empty());
     EXPECT_FLOAT_EQ(rotation->getProgress(), 1.0f);
 }

@@ -178,8 +178,7 @@ TEST_F(ShrinkingZone, AMissingSceneIsReportedAndTheGoalStillCounts)
                                       R"(<Parameter name="ProgressScene"><Value v="no_such_scene_xml"/></Parameter>)"
                                       R"(<Parameter name="ActionChipsGroup"><Value v="4"/></Parameter>)"
                                       R"(<Parameter name="TargetChipsCount"><Value v="2"/></Parameter>)");
-    EXPECT_TRUE(log.contains("Can't load scene 'no_such_scene_xml' for ChangeZoneProgressiveSceneGameElement",
-                             "WARNING:"));
+    EXPECT_TRUE(log.contains("ChangeZoneProgressiveSceneGameElement \"no_such_scene_xml\" names no scene", "WARNING:"));
     LooseChip chip(4, 1.5f, 1.5f, {});
     destroyed(blind, {&chip.chip});
     blind.update(goal_test::kFrame);

@@ -228,7 +228,7 @@ TEST_F(WaterPath, EveryChannelFullyOpenIsTheGoalAndNoChannelsIsNoGoal)
     none->update(0.0f);
     EXPECT_TRUE(none->mTargetsList.empty());
     EXPECT_FLOAT_EQ(none->getProgress(), 1.0f);
-    EXPECT_TRUE(log.contains("Can't load PuzzleProperties::loadConfig config xml missing_channels_xml", "ERROR"));
+    EXPECT_TRUE(log.contains("file \"missing_channels_xml\" cannot be read", "WARNING:"));
 }
 
 TEST_F(WaterPath, ASavedChannelComesBackOpenAsItWasAndStillHearsItsChips)

@@ -9,7 +9,7 @@
 #include "application/game_state.h"
 #include "core/lex_binded_function_manager.h"
 #include "game/game_modes/profile_info/relax_profile_info.h"
-#include "game/main_menu/message_wnd.h"
+#include "game/windows/message_wnd.h"
 #include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_container.h"

@@ -5,7 +5,7 @@
 // window comes in at every opening as it did when the load built it: its check boxes' shines flash
 // only when the player checks one, not through the panel while it appears.
 #include "game/main_menu/achiev_rating_stats_wnd.h"
-#include "game/main_menu/message_wnd.h"
+#include "game/windows/message_wnd.h"
 #include "game/main_menu/profiles_window.h"
 #include "game/windows/options_window.h"
 #include "render/texture_manager.h"

@@ -1,6 +1,6 @@
 // The message window on the shipped content, without a window: its text, its button and the
 // continuation that closing it runs.
-#include "game/main_menu/message_wnd.h"
+#include "game/windows/message_wnd.h"
 
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"

@@ -26,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace puzzle_test {
 
@@ -62,8 +64,14 @@ protected:
         mStates.reset();
         mProperties.reset();
         ShippedGameTest::TearDown();
-        // The content names every node and text the menu looks for.
-        game_test::expectNoComplaints(mLog.lines());
+        // The content names every node and text the menu looks for; a line a test expects (and
+        // checks itself) is no complaint.
+        std::vector<std::string> lines = mLog.lines();
+        std::erase_if(lines, [&](const std::string& line) {
+            return std::any_of(mExpectedLines.begin(), mExpectedLines.end(),
+                               [&](const std::string& text) { return line.find(text) != std::string::npos; });
+        });
+        game_test::expectNoComplaints(lines);
     }
 
     virtual void beforeLoad() {}
@@ -91,6 +99,7 @@ protected:
     }
 
     VX::test::ScopedLogCapture mLog;
+    std::vector<std::string> mExpectedLines;
     game_test::ScopedUserFolder mFolder;
     std::unique_ptr<GameProperties> mProperties;
     std::unique_ptr<GameStateManager> mStates;

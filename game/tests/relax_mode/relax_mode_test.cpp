@@ -19,7 +19,7 @@
 #include "game/game_modes/relax_mode/relax_gamefield_extension.h"
 #include "game/game_modes/relax_mode/wonder_tree.h"
 #include "game/rank_system/rank_system.h"
-#include "game/main_menu/message_wnd.h"
+#include "game/windows/message_wnd.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_input_serializer.h"

@@ -20,7 +20,7 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
-#include "game/main_menu/message_wnd.h"
+#include "game/windows/message_wnd.h"
 #include "game/save_game/save_game_files.h"
 #include "game/top_system/top_system.h"
 #include "ui/ui_widget.h"

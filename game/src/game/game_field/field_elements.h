@@ -38,6 +38,9 @@ public:
     virtual void activateTriggers() = 0;
     // Builds the elements of the level's "GameElements" block.
     virtual void createElements(const pugi::xml_node& block) = 0;
+    // True when the elements built refuse the level (a goal reached before the first move or one that
+    // can never be reached; logged as one ERROR): the load fails.
+    virtual bool refusesLevel() const = 0;
     // Deletes the elements, then the triggers.
     virtual void clear() = 0;
 

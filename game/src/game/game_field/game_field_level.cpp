@@ -126,7 +126,8 @@ bool GameField::loadLevel(const std::string& name)
         VX::logMessage("ERROR: Level %s has no Field: it cannot be played", name.c_str());
         return false;
     }
-    return true;
+    // The elements said why (one ERROR): a level won before its first move or never must not play.
+    return !(mOtherProperties->mElements && mOtherProperties->mElements->refusesLevel());
 }
 
 void GameField::loadConfig()

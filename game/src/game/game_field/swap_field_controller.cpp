@@ -497,6 +497,21 @@ void SwapFieldController::updateSelectionScene(float dt)
         hideSelection();
 }
 
+bool SwapFieldController::swapHintedPair()
+{
+    // A search that finds no move leaves the last hint's chips behind: not a move now.
+    mHintFirst = mHintSecond = nullptr;
+    findHint();
+    if (!mHintFirst || !mHintSecond)
+        return false;
+    const VX::Vector2<float> second = mField->toScreen(mHintSecond->mPosition);
+    onPress(mField->toScreen(mHintFirst->mPosition));
+    onRelease();
+    onPress(second);
+    onRelease();
+    return true;
+}
+
 void SwapFieldController::findHint()
 {
     // A mix under way takes no swap and is no board without moves.

@@ -106,6 +106,9 @@ public:
     // Nothing swaps, falls, waits to fall or to be checked after landing, flies as a bonus or holds
     // a destroyed chip's cell: the board the player sees is the one a hint or a mix may judge.
     bool boardAtRest() const;
+    // The player's move a headless player makes: the pair a new hint search finds, swapped by two
+    // clicks on their cells. False when the board holds no move.
+    bool swapHintedPair();
 
     GameField* mField;
     std::uint32_t mMoveCounter = 0;

@@ -12,7 +12,7 @@
 #include "application/startable_mode.h"
 #include "game/main_menu/achiev_rating_stats_wnd.h"
 #include "game/main_menu/achievements_wnd.h"
-#include "game/main_menu/message_wnd.h"
+#include "game/windows/message_wnd.h"
 #include "game/windows/named_commands.h"
 #include "game/windows/options_window.h"
 #include "game/main_menu/profiles_window.h"

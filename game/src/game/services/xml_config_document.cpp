@@ -10,19 +10,31 @@ bool loadXmlConfigDocument(const std::string& name, pugi::xml_document& document
     return loadXmlConfigDocument(name, document, "ERROR: Can't open ");
 }
 
-bool loadXmlConfigDocument(const std::string& name, pugi::xml_document& document, const char* unreadable)
+ConfigRead readXmlConfigDocument(const std::string& name, pugi::xml_document& document)
 {
     document.reset();
     std::unique_ptr<char[]> text;
     auto* files = VX::FileSystem::getSingletonPtr();
-    if (files == nullptr || files->readFile(name, text) != 0) {
+    if (files == nullptr || files->readFile(name, text) != 0)
+        return ConfigRead::Unreadable;
+    if (!document.load_string(text.get())) {
+        document.reset();
+        return ConfigRead::Malformed;
+    }
+    return ConfigRead::Read;
+}
+
+bool loadXmlConfigDocument(const std::string& name, pugi::xml_document& document, const char* unreadable)
+{
+    switch (readXmlConfigDocument(name, document)) {
+    case ConfigRead::Read:
+        return true;
+    case ConfigRead::Unreadable:
         VX::logMessage("%s%s", unreadable, name.c_str());
         return false;
-    }
-    if (!document.load_string(text.get())) {
+    case ConfigRead::Malformed:
         VX::logMessage("ERROR:Can't parse XML file %s", name.c_str());
-        document.reset();
         return false;
     }
-    return true;
+    return false;
 }

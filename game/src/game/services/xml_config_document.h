@@ -8,6 +8,14 @@
 #include <string>
 
 bool loadXmlConfigDocument(const std::string& name, pugi::xml_document& document);
+// The same without a line: what went wrong, for a caller that says it in its own words.
+enum class ConfigRead
+{
+    Read,
+    Unreadable,
+    Malformed,
+};
+ConfigRead readXmlConfigDocument(const std::string& name, pugi::xml_document& document);
 // The same, with `unreadable` and the name as the line of a resource that cannot be read.
 bool loadXmlConfigDocument(const std::string& name, pugi::xml_document& document, const char* unreadable);
 

@@ -49,6 +49,8 @@ public:
     void deactivate() override;
     void restoreAfterLoad() override;
     float getProgress() override { return mStage == kFinished ? 1.0f : 0.0f; }
+    // Its lessons are its own and start when it is switched on: nothing a level can leave empty.
+    void checkPlayable() override {}
     std::string getTypeName() const override { return "BurningChipsTrainingGameElement"; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;

@@ -9,7 +9,8 @@
 //
 // Level parameters: "LaunchDelayMin", "LaunchDelayMax" (seconds), "SourcePosx", "SourcePosy"
 // (where every ribbon starts), the ribbon's "Ribbon..." keys (SinWaveRibbonParametres). A target is
-// drawn up to 20 times (row first, then column); without one nothing flies that time.
+// drawn up to 20 times (row first, then column); without one nothing flies that time. At most one
+// flight per cell of the field is under way: a launch past that is skipped, with one WARNING.
 // Saves "mActive" only.
 // Ownership: owns its ribbons, flights, hooks and ribbon parameters.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -45,12 +46,15 @@ public:
     void update(float dt) override;
     void drawBottomLayers() override;
     float getProgress() override { return 1.0f; }
+    bool holdsGoal() const override { return false; }
     std::string getTypeName() const override { return "ChipAttackerGameElement"; }
 
     // A flight to the chip's centre on the first free ribbon (a new one when none is free).
     void launch(Chip& chip);
     // A chip drawn at random, or null.
     Chip* pickTarget() const;
+    // The flights under way at most: one per cell of the working grid.
+    std::size_t maxFlights() const;
 
     std::vector<std::unique_ptr<SinWaveRibbon>> mTails;
     std::vector<bool> mTailInUse;
@@ -60,6 +64,7 @@ public:
     float mLaunchTimer = 0.0f;
     float mNextLaunchDelay = 0.0f;
     bool mRunning = false;
+    bool mFlightsCapped = false; // the WARNING was logged
     Hook mLaunchHook;
     Hook mArrivalHook;
     std::unique_ptr<SinWaveRibbonParametres> mTailParametres;

@@ -6,6 +6,7 @@
 #include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
@@ -33,6 +34,12 @@ int drawIndex(int size)
 }
 
 } // namespace
+
+int fireflyChipCount(const pugi::xml_node& block)
+{
+    const int cells = ElementParameters::fieldWidth() * ElementParameters::fieldHeight();
+    return ElementParameters::count(block, "maxChips", 0, 0, std::max(1, (cells > 0 ? cells : 81) / 3));
+}
 
 VX::Vector2<float> getCurvePoint(VX::Vector2<float> from, VX::Vector2<float> to)
 {

@@ -21,6 +21,9 @@
 namespace AE {
 class ISceneNode;
 }
+namespace pugi {
+class xml_node;
+}
 namespace VX {
 class Animation;
 }
@@ -31,6 +34,10 @@ class GameField;
 // The middle point of a hop from `from` to `to` (screen points, y down): the segment's middle
 // pushed sideways by a fifth of its length, to the left of the flight when it goes down.
 VX::Vector2<float> getCurvePoint(VX::Vector2<float> from, VX::Vector2<float> to);
+
+// "maxChips" of a level's block: the fireflies on the field at once, at most a third of the field's
+// cells (each holds its chip out of play, so moves stay possible); a larger count is a WARNING.
+int fireflyChipCount(const pugi::xml_node& block);
 
 struct FireOnChip
 {

@@ -44,9 +44,7 @@ void FireflyRow::loadParameters(const pugi::xml_node& node)
     const int maxHits = ElementParameters::count(node, "maxHits", 0, 0, kMaxFireflyCount);
     mArraySize = ElementParameters::count(node, "arraySize", 0, 0, kMaxFireflyCount);
     const std::string sceneName = getStringParameter(node, "FireSceneFile");
-    // Each active firefly holds a chip: with a third of the cells held, moves stay possible.
-    const int cells = ElementParameters::fieldWidth() * ElementParameters::fieldHeight();
-    mMaxChips = ElementParameters::count(node, "maxChips", 0, 0, std::max(1, (cells > 0 ? cells : 81) / 3));
+    mMaxChips = fireflyChipCount(node);
     const int maxSteps = ElementParameters::count(node, "maxSteps", 0, 0, kMaxFireflyCount);
     mStartPosition = {static_cast<float>(ElementParameters::count(node, "startX", 0, -kMaxFireflyPoint, kMaxFireflyPoint)),
                       static_cast<float>(ElementParameters::count(node, "startY", 0, -kMaxFireflyPoint, kMaxFireflyPoint))};

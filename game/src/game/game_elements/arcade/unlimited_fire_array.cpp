@@ -86,7 +86,7 @@ void UnlimitedFireArray::loadParameters(const pugi::xml_node& node)
 {
     mFireMaxHits = ElementParameters::count(node, "maxHits", ElementParameters::kTally);
     const std::string sceneName = getStringParameter(node, "FireSceneFile");
-    mMaxFireChipsOnGamefield = ElementParameters::count(node, "maxChips", ElementParameters::kTally);
+    mMaxFireChipsOnGamefield = fireflyChipCount(node);
     mFireMaxSteps = ElementParameters::count(node, "maxSteps", ElementParameters::kTally);
     mStartPosition = {static_cast<float>(ElementParameters::screenPoint(node, "startX")),
                       static_cast<float>(ElementParameters::screenPoint(node, "startY"))};
@@ -107,6 +107,13 @@ void UnlimitedFireArray::loadParameters(const pugi::xml_node& node)
     mDeletedChipsCount = 0;
     mConvertTimer = 0.0f;
     mFliesConverting = false;
+}
+
+void UnlimitedFireArray::checkPlayable()
+{
+    // Only the move limit running out ends this game.
+    if (!manager || !manager->find<ActionsCounterGameElement>())
+        ElementParameters::refuse("", "has no move limit (ActionsCounterGameElement): the endless game could never end");
 }
 
 void UnlimitedFireArray::activate()

@@ -84,6 +84,8 @@ public:
     void drawBottomLayers() override;
     void drawTopLayers() override;
     float getProgress() override { return 0.0f; }
+    // Without a move limit nothing ends the game.
+    void checkPlayable() override;
     std::string getTypeName() const override { return "UnlimitedFireArray"; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;

@@ -2,6 +2,7 @@
 
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
+#include "core/file_system.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/behavior.h"
 #include "particles/particle_system.h"
@@ -23,6 +24,29 @@ AE::ISceneNode* scene(const char* key, const std::string& name)
 bool knownScene(const char* key, const std::string& name)
 {
     return std::unique_ptr<AE::ISceneNode>(scene(key, name)) != nullptr;
+}
+
+AE::ISceneNode* node(const char* key, AE::ISceneNode* scene, const std::string& path)
+{
+    if (!scene || path.empty())
+        return nullptr;
+    AE::ISceneNode* found = AE::findNode(scene, path.c_str());
+    if (!found)
+        warn(key, "= \"" + path + "\" names no node of the scene; nothing is shown");
+    return found;
+}
+
+bool knownTexture(const char* key, const std::string& name)
+{
+    VX::FileSystem* files = VX::FileSystem::getSingletonPtr();
+    if (name.empty() || !files)
+        return false;
+    if (files->getFilePath("default", name).empty())
+    {
+        warn(key, "= \"" + name + "\" names no texture; none is shown");
+        return false;
+    }
+    return true;
 }
 
 bool knownEffect(const char* key, const std::string& name)

@@ -18,6 +18,14 @@ AE::ISceneNode* scene(const char* key, const std::string& name);
 // True when the scene resource `name` loads (checked once for a kind that loads a copy per cell).
 bool knownScene(const char* key, const std::string& name);
 
+// The node at `path` below `scene` (AE::findNode); null when the path is empty, silently, or finds
+// nothing below a scene, with a WARNING.
+AE::ISceneNode* node(const char* key, AE::ISceneNode* scene, const std::string& path);
+
+// True when the media lists the texture `name`; false for an empty name (silently) or an unknown
+// one (a WARNING), and without a file system (tests: nothing is logged then).
+bool knownTexture(const char* key, const std::string& name);
+
 // True when the particle system has the effect `name`, so that a kind may make its copies; false
 // for an empty or unknown name, and without a particle system (tests: nothing is logged then).
 bool knownEffect(const char* key, const std::string& name);

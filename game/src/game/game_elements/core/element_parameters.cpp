@@ -22,6 +22,7 @@ struct Current
     static const char* type() { return scope ? scope->mType.c_str() : "(element)"; }
     static int width() { return scope ? scope->mWidth : 0; }
     static int height() { return scope ? scope->mHeight : 0; }
+    static bool refused() { return scope && scope->mRefused; }
     static void markRefused()
     {
         if (scope)
@@ -266,7 +267,10 @@ void warn(const char* key, const std::string& what)
 
 void refuse(const char* key, const std::string& why)
 {
-    VX::logMessage("ERROR: %s: %s \"%s\" %s; the element is left out", Current::level(), Current::type(), key,
+    if (Current::refused())
+        return;
+    const std::string named = key && *key ? std::string("\"") + key + "\" " : std::string();
+    VX::logMessage("ERROR: %s: %s %s%s; the level cannot be played", Current::level(), Current::type(), named.c_str(),
                    why.c_str());
     Current::markRefused();
 }

@@ -5,9 +5,10 @@
 // - A missing key gives the kind's default without a word (the level format leaves keys out).
 // - A text that holds no number, NaN or an infinity: one "WARNING:" line and the default.
 // - A number outside its range: one "WARNING:" line and the nearest end of the range.
-// - Where the element cannot work at all (a sprite that does not exist, a zone without a cell):
-//   refuse() logs one "ERROR:" line and the manager leaves the element out of the level, as it
-//   does an unknown type. Nothing here is fatal, and every count it answers is bounded.
+// - Where the element cannot work at all (a sprite that does not exist, a zone without a cell, a
+//   goal that is met before the first move or can never be met): refuse() logs one "ERROR:" line,
+//   the manager leaves the element out and the level is refused (its load fails), as for an
+//   unknown type. Nothing here is fatal, and every count it answers is bounded.
 // Each line names the level file, the element's type text and the key:
 //   WARNING: level_x_xml: BombGameElement "radius" = 2147483647 is out of range 0..32; 32 is used
 //
@@ -120,8 +121,8 @@ bool requireSprite(const pugi::xml_node& block, const char* fileKey, const char*
 
 // One WARNING naming the level file, the element and the key, then `what`.
 void warn(const char* key, const std::string& what);
-// One ERROR naming the level file, the element and the key, then `why`, and the element is left
-// out of the level.
+// One ERROR naming the level file, the element and the key (none when empty), then `why`; the
+// element is left out and the level refused. Only the first refusal of a scope is logged.
 void refuse(const char* key, const std::string& why);
 
 } // namespace ElementParameters

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr char kBackScene[] = "@back";
+// The field ends a level whose mean progress passes this.
+constexpr float kGoalReached = 0.999f;
 
 } // namespace
 
@@ -32,16 +34,35 @@ int IGameElement::load(SaveGameInputSerializer& in)
     return in.loadBool("mActive", mActive);
 }
 
+ElementParameters::Scope IGameElement::parameterScope() const
+{
+    const GameField* field = owner ? owner->mGameField : nullptr;
+    return ElementParameters::Scope(field ? field->levelName : std::string(), mTypeText.empty() ? getTypeName() : mTypeText,
+                                    field ? int(field->gridWidth) : 0, field ? int(field->gridHeight) : 0);
+}
+
 bool IGameElement::initFromXml(const pugi::xml_node& node)
 {
     name = node.attribute("name").value();
-    const GameField* field = owner ? owner->mGameField : nullptr;
-    std::string type = node.attribute("type").value();
-    if (type.empty())
-        type = getTypeName();
-    ElementParameters::Scope scope(field ? field->levelName : std::string(), type, field ? int(field->gridWidth) : 0,
-                                   field ? int(field->gridHeight) : 0);
+    mTypeText = node.attribute("type").value();
+    const ElementParameters::Scope scope = parameterScope();
     loadParameters(node);
+    return !scope.refused();
+}
+
+void IGameElement::checkPlayable()
+{
+    // Nothing to hit, find or collect: the level would be won before the player moves.
+    if (getProgress() > kGoalReached)
+        ElementParameters::refuse("", "has nothing to reach: its goal is met before the first move");
+}
+
+bool IGameElement::answersPlayable()
+{
+    if (!holdsGoal())
+        return true;
+    const ElementParameters::Scope scope = parameterScope();
+    checkPlayable();
     return !scope.refused();
 }
 

@@ -28,6 +28,10 @@ namespace AE {
 class ISceneNode;
 }
 
+namespace ElementParameters {
+class Scope;
+}
+
 class ElementHost;
 class GameElementsManager;
 class SaveGameInputSerializer;
@@ -71,6 +75,18 @@ public:
     // False when the parameters refused the element (logged): the caller leaves it out.
     bool initFromXml(const pugi::xml_node& node);
 
+    // Whether the level can still be played for this element, asked by the manager once every element
+    // of the level is built (inside the element's parameter scope, so that its lines name level,
+    // element and key). A kind whose goal can never be reached (no finish, nothing to find, more
+    // pieces than cells, an endless game without an end) calls ElementParameters::refuse naming the
+    // key and what is missing; the level is then refused. The default refuses a goal that is
+    // already reached before the first move (progress 1 at load: no cell, no target, zero hits).
+    virtual void checkPlayable();
+    // False for an element without a goal of its own (a limit, a timer, a filler): it is not asked.
+    virtual bool holdsGoal() const { return true; }
+    // checkPlayable inside the element's scope (holdsGoal elements only); false when it refused.
+    bool answersPlayable();
+
     // The first child "Parameter" (or "Zone") whose "name" equals the key; a null node when none.
     static pugi::xml_node findParameter(const pugi::xml_node& node, const char* key);
     static pugi::xml_node findZone(const pugi::xml_node& node, const char* key);
@@ -102,4 +118,12 @@ public:
     GameElementsManager* manager;
     bool mActive = false;
     std::string name;
+
+protected:
+    // The scope naming the level, this element's type text and the field: its lines while playing
+    // (a WARNING when play asks for more than the field holds) name them as its loading did.
+    ElementParameters::Scope parameterScope() const;
+
+private:
+    std::string mTypeText; // the block's "type", as the level wrote it
 };

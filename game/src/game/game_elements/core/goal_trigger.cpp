@@ -1,6 +1,5 @@
 #include "game/game_elements/core/goal_trigger.h"
 
-#include "core/log_system.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_element.h"
@@ -25,7 +24,7 @@ GameTrigger* watchDestroyedChips(GameElementsManager* manager, GameTrigger::List
 }
 
 ChipCounterTrigger* makeChipCounter(GameElementsManager* manager, const pugi::xml_node& node,
-                                    const char* typeName, const std::string& name)
+                                    const char* /*typeName*/, const std::string& /*name*/)
 {
     auto* counter = new ChipCounterTrigger(manager ? manager->getTriggerManager() : nullptr);
     if (const pugi::xml_node zone = IGameElement::findZone(node, "ActiveArea"))
@@ -40,7 +39,7 @@ ChipCounterTrigger* makeChipCounter(GameElementsManager* manager, const pugi::xm
             ElementParameters::warn("ChipTypes", "asks for 0 chips: the goal is reached at once");
     }
     else
-        VX::logMessage("WARING: Sigments not specified in %s %s", typeName, name.c_str());
+        ElementParameters::warn("ChipTypes", "holds no Segments: nothing is counted");
     return counter;
 }
 

@@ -21,7 +21,8 @@ namespace goal_trigger {
 // registered with the manager's triggers; null without a manager.
 GameTrigger* watchDestroyedChips(GameElementsManager* manager, GameTrigger::ListCallback onDestroyed);
 // A chip counter over the zone "ActiveArea" (missing or empty: the whole field) counting through
-// the "Segments" of "ChipTypes"; without them it logs a warning naming `typeName` and `name`.
+// the "Segments" of "ChipTypes"; without them one WARNING names the key (the element's scope names
+// level and element; `typeName` and `name` are kept for the callers).
 // Not registered: the caller registers it once it has set it up.
 ChipCounterTrigger* makeChipCounter(GameElementsManager* manager, const pugi::xml_node& node,
                                     const char* typeName, const std::string& name);

@@ -2,7 +2,6 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
@@ -141,8 +140,8 @@ void BossCrystalGameElement::loadParameters(const pugi::xml_node& node)
     bool fogOwned = false;
     const std::string fogName = getStringParameter(node, "FogProgressScene");
     AE::ISceneNode* fog = fogName.empty() ? nullptr : resolveSceneNode(fogName, fogOwned);
-    if (!fog)
-        VX::logMessage("WARNING: Can't load fog scene '%s'", fogName.c_str());
+    if (fogName.empty())
+        ElementParameters::warn("FogProgressScene", "names no scene; nothing is shown");
     mFogProgress = std::make_unique<ProgressiveScene>();
     mFogProgress->setParametres(fog, getStringParameter(node, "FogProgressMarker").c_str(), fogOwned, 0, 0, 0.0f);
     if (fog)
@@ -185,8 +184,8 @@ void BossCrystalGameElement::loadParameters(const pugi::xml_node& node)
 
     const std::string crystalName = getStringParameter(node, "CrystalScene");
     mCrystalScene = crystalName.empty() ? nullptr : resolveSceneNode(crystalName, mCrystalSceneOwned);
-    if (!mCrystalScene)
-        VX::logMessage("WARNING: Can't find crystal scene '%s'", crystalName.c_str());
+    if (crystalName.empty())
+        ElementParameters::warn("CrystalScene", "names no scene; nothing is shown");
     mCompleteAnim = getStringParameter(node, "CompleteAnim");
     mHitCrystalAnim = getStringParameter(node, "HitCrystalAnim");
 

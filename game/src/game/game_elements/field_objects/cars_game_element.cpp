@@ -3,6 +3,7 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
+#include "game/game_elements/core/element_config.h"
 #include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -50,7 +51,7 @@ void CarsGameElement::loadParameters(const pugi::xml_node& node)
 void CarsGameElement::loadParking(const std::string& name)
 {
     pugi::xml_document document;
-    if (!loadXmlConfigDocument(name, document, "Can't open file "))
+    if (!loadElementConfig(name, document, "configFile"))
         return;
     const pugi::xml_node root = document.child("root");
     const pugi::xml_node parking = root.child("Parking");

@@ -50,6 +50,7 @@ public:
     void drawBottomLayers() override;
     float getProgress() override { return 1.0f; }
     std::string getTypeName() const override { return "CarsGameElement"; }
+    bool holdsGoal() const override { return false; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
 

@@ -23,6 +23,7 @@ public:
     void update(float dt) override;
     void drawMiddleLayers() override;
     std::string getTypeName() const override { return "CellReserver"; }
+    bool holdsGoal() const override { return false; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
 

@@ -36,7 +36,7 @@ ChipDestroyerGameElement::~ChipDestroyerGameElement()
 std::vector<BehaviorId> ChipDestroyerGameElement::parseBehaviorIds(const std::string& text)
 {
     std::vector<BehaviorId> ids;
-    for (const std::string& name : splitSemicolonNames(text, 1))
+    for (const std::string& name : splitSemicolonNames(text))
         ids.push_back(Behavior::parseId(name));
     // An empty list would match every chip.
     if (ids.empty())

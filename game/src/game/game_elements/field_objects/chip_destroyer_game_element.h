@@ -7,7 +7,7 @@
 // 1.0.
 //
 // Level parameters: zone "zone"; "behaviors": behaviour ids ("<name>_<colour group>") split at ";",
-// each after the first read from one character past the ";", blanks trimmed, empty ones skipped
+// blanks trimmed, empty ones skipped
 // (none at all: the id of type 0 and colour 0, which no chip of the field has); "effectsFilename".
 // Saves "mActive", "mTrigger".
 // Ownership: owns its effects (handed back to the particle system) and one user of its sound; the
@@ -39,6 +39,7 @@ public:
     void update(float dt) override;
     void drawBottomLayers() override;
     std::string getTypeName() const override { return "ChipDestroyerGameElement"; }
+    bool holdsGoal() const override { return false; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
 

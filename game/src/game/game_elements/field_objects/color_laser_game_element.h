@@ -28,6 +28,7 @@ public:
     void update(float dt) override;
     void drawBottomLayers() override;
     std::string getTypeName() const override { return "ColorLaser"; }
+    bool holdsGoal() const override { return false; }
 
     // The column of the blocking chip: the smallest (forward) or largest in the zone; the field's
     // width (forward) or -1 when none.

@@ -62,9 +62,9 @@ void DarknessGameElement::loadParameters(const pugi::xml_node& node)
     const std::string reference = getStringParameter(node, "ProgressScene");
     bool owned = false;
     AE::ISceneNode* scene = reference.empty() ? nullptr : resolveSceneNode(reference, owned);
-    if (!scene)
-        VX::logMessage("WARNING: Can't load scene '%s' in DarknessGameElement", reference.c_str());
-    else
+    if (!scene && reference.empty())
+        ElementParameters::warn("ProgressScene", "names no scene; nothing is shown");
+    else if (scene)
     {
         const VX::Color tails = ElementParameters::tint(node, "Tails");
         mProgress = std::make_unique<SceneProgressWithRibbons>(

@@ -39,6 +39,8 @@ public:
     // The blocks, destroyed or not, then an owned scene's bottom layers.
     void drawBottomLayers() override;
     float getProgress() override;
+    // Blocks that are only in the way are no goal.
+    bool holdsGoal() const override { return mIsTarget; }
     std::string getTypeName() const override { return "DestroyableZoneTwo"; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;

@@ -235,6 +235,15 @@ float FlurnBankGameElement::blownShare() const
     return total == 0 ? 1.0f : static_cast<float>(mBlown.size()) / static_cast<float>(total);
 }
 
+void FlurnBankGameElement::checkPlayable()
+{
+    // Without tufts half the goal is neither there nor reachable.
+    if (mLying.empty())
+        ElementParameters::refuse("FlurnClustersZone", "holds no cell of the field: there is no tuft to blow away");
+    else
+        IGameElement::checkPlayable();
+}
+
 float FlurnBankGameElement::getProgress() { return 0.501f * (mCounter->getProgress() + blownShare()); }
 
 void FlurnBankGameElement::drawTopLayers() { mCounter->drawTopLayers(); }

@@ -63,6 +63,8 @@ public:
     void drawBottomLayers() override;
     void drawMiddleLayers() override;
     float getProgress() override;
+    // A zone without tufts, or a counter met at once.
+    void checkPlayable() override;
     std::string getTypeName() const override { return "FlurnBankGameElement"; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;

@@ -5,6 +5,7 @@
 #include "core/raise_error.h"
 #include "core/random.h"
 #include "core/vertex_format.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/level_parameters.h"
@@ -61,6 +62,7 @@ void FogLayers::configure(const pugi::xml_node& block)
 {
     configure(ElementParameters::count(block, "LayersCount", 0, 0, kMaxLayers),
               LevelParameters::getString(block, "Textures"));
+    ElementParameters::knownTexture("Textures", textureName());
 }
 
 std::string FogLayers::textureName() const { return mTextures.substr(0, mTextures.find(';')); }

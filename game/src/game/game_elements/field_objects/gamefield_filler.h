@@ -36,6 +36,7 @@ public:
     // Every block, down or not, in the field's middle pass.
     void drawMiddleLayers() override;
     std::string getTypeName() const override { return "GamefieldFiller"; }
+    bool holdsGoal() const override { return false; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
 

@@ -6,7 +6,6 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/scene_node_animation.h"
-#include "core/log_system.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_trigger.h"
 #include "game/game_elements/field_objects/zone_cells.h"
@@ -203,27 +202,30 @@ void HitElementsGameElement::createElement(const pugi::xml_node& node, int n)
     const std::string direction = getStringParameter(node, indexed("ElementDirection", n).c_str());
     e.direction = direction == "up" ? 0 : direction == "left" ? 1 : direction == "right" ? 2 : 3;
 
-    const std::string attacking = getStringParameter(node, indexed("ElementAttackingScene", n).c_str());
+    const std::string attackingKey = indexed("ElementAttackingScene", n);
+    const std::string attacking = getStringParameter(node, attackingKey.c_str());
     if (attacking.empty())
-        VX::logMessage("WARNING: Scene file not specified in hit element %i in %s", n, name.c_str());
+        ElementParameters::warn(attackingKey.c_str(), "names no scene; nothing is shown");
     else
         for (int i = 0; i < kAttackingScenes; ++i)
         {
             std::unique_ptr<AE::ISceneNode> scene(AE::loadScene(attacking.c_str()));
             if (!scene)
             {
-                VX::logMessage("WARNING: Can't load scene for %i hit element in %s: %s", n, name.c_str(), attacking.c_str());
+                ElementParameters::warn(attackingKey.c_str(), "= \"" + attacking + "\" names no scene; nothing is shown");
                 break;
             }
             scene->stop(true);
             scene->setTime(0.0f, true);
             e.attackingScenes.push_back(std::move(scene));
         }
-    const std::string sceneName = getStringParameter(node, indexed("ElementScene", n).c_str());
+    const std::string sceneKey = indexed("ElementScene", n);
+    const std::string sceneName = getStringParameter(node, sceneKey.c_str());
+    // A reference that finds nothing is named by resolveSceneNode.
     if (sceneName.empty())
-        VX::logMessage("WARNING: Element scene in hit element %i not specified in %s", n, name.c_str());
-    else if (!(e.elementScene = resolveSceneNode(sceneName, e.sceneOwned)))
-        VX::logMessage("WARNING: Can't load scene %s in hit element %i on %s", sceneName.c_str(), n, name.c_str());
+        ElementParameters::warn(sceneKey.c_str(), "names no scene; nothing is shown");
+    else
+        e.elementScene = resolveSceneNode(sceneName, e.sceneOwned);
     e.attackingAnimation = getStringParameter(node, indexed("ElementAttackingAnimation", n).c_str());
     e.destroyingPartAnimation = getStringParameter(node, indexed("ElementDestroyingPartAnimation", n).c_str());
     e.chipsToDestroy = ElementParameters::count(node, indexed("ElementDestroyChipCount", n).c_str(), ElementParameters::kTally);

@@ -2,7 +2,6 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "core/log_system.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -56,7 +55,7 @@ LockedRopeGameElement::~LockedRopeGameElement()
 std::vector<std::int32_t> LockedRopeGameElement::parseLockingBehaviors(const std::string& text)
 {
     std::vector<std::int32_t> types;
-    for (const std::string& name : splitSemicolonNames(text, 2))
+    for (const std::string& name : splitSemicolonNames(text))
     {
         // Type 0 is the plain layer every chip has (an unknown name reads as it): no rope would open.
         const std::int32_t type = Behavior::typeFromName(name);
@@ -72,14 +71,15 @@ void LockedRopeGameElement::loadParameters(const pugi::xml_node& node)
 {
     const std::string reference = getStringParameter(node, "RopeScene");
     mScene = reference.empty() ? nullptr : resolveSceneNode(reference, mSceneOwned);
-    if (!mScene)
-        VX::logMessage("WARNING: Can't load scene '%s' for LockedRopeGameElement", reference.c_str());
-    else
+    // A reference that finds nothing was named by resolveSceneNode.
+    if (!mScene && reference.empty())
+        ElementParameters::warn("RopeScene", "names no scene; nothing is shown");
+    else if (mScene)
     {
         const std::string marker = getStringParameter(node, "FinishAnim");
         mFinishMarker = zone_cells::markerHolder(mScene, mSceneOwned)->findMarker(marker);
         if (!mFinishMarker)
-            VX::logMessage("WARNING: Can't get marker '%s' in '%s'", marker.c_str(), reference.c_str());
+            ElementParameters::warn("FinishAnim", "= \"" + marker + "\" names no marker of \"" + reference + "\"");
     }
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
 

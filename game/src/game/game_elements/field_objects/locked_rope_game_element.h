@@ -6,9 +6,8 @@
 // cells take chips again. The progress is the share of locked chips freed; none locked is no goal.
 //
 // Level parameters: "RopeScene" (scene reference), "FinishAnim", zones "LockingCells" and
-// "ReservingCells", "LockingBehaviors": names split at ";", each after the first read from two
-// characters past the ";" (the level format writes "; "), blanks trimmed, reading ending at the
-// text's end.
+// "ReservingCells", "LockingBehaviors": names split at ";" (with or without a blank after it),
+// blanks trimmed, reading ending at the text's end.
 // Saves "mActive", "mTrigger", "lockedChipDef" (per locked chip its place and the locking layers it
 // still has); a loaded save finds the chips again by their cells. Reserved flags and layers are
 // the field's own save.

@@ -1,5 +1,7 @@
 #include "game/game_elements/field_objects/moving_chip_game_element.h"
 
+#include "game/game_elements/core/element_parameters.h"
+
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
@@ -66,6 +68,17 @@ void MovingChipGameElement::loadParameters(const pugi::xml_node& node)
             start->reserved = true;
     }
     mMoveSound = ElementSound("move_chip_sound");
+}
+
+void MovingChipGameElement::checkPlayable()
+{
+    const auto onRoad = [&](VX::Vector2<int> cell) {
+        return std::any_of(mRoadCells.begin() + 1, mRoadCells.end(), [&](const auto& road) { return road.cell == cell; });
+    };
+    if (mRoadCells.empty())
+        ElementParameters::refuse("roadZone", "holds no cell of the field: there is no chip to steer");
+    else if (std::none_of(mFinishCells.begin(), mFinishCells.end(), onRoad))
+        ElementParameters::refuse("finishZone", "holds no cell of the road past its start: the chip can never finish");
 }
 
 void MovingChipGameElement::activate()

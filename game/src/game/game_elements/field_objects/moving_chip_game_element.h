@@ -54,6 +54,8 @@ public:
     void drawBottomLayers() override;
     void drawMiddleLayers() override;
     float getProgress() override;
+    // No road, or no finish on it past the start.
+    void checkPlayable() override;
     std::string getTypeName() const override { return "MovingChipGameElement"; }
 
     void onChipsDestroyed(std::vector<Chip*>* chips);

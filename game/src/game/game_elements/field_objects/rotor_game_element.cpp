@@ -78,8 +78,8 @@ void RotorGameElement::loadParameters(const pugi::xml_node& node)
 {
     const std::string reference = getStringParameter(node, "Scene");
     mScene = reference.empty() ? nullptr : resolveSceneNode(reference, mSceneOwned);
-    if (!mScene)
-        VX::logMessage("WARNING: Can't load scene '%s' for RotorGameElement", reference.c_str());
+    if (reference.empty())
+        ElementParameters::warn("Scene", "names no scene; nothing is shown");
     AE::ISceneNode* holder = mScene ? zone_cells::markerHolder(mScene, mSceneOwned) : nullptr;
     if (holder && mSceneOwned)
         holder->stop(true); // nothing turns or bursts before play asks

@@ -96,6 +96,14 @@ void RowGameElement::loadParameters(const pugi::xml_node& node)
         mHitSound = ElementSound(hitSound, VX::kSoundGroupEffects, kTotemSoundPriority);
 }
 
+void RowGameElement::checkPlayable()
+{
+    if (mMaxHP <= 0)
+        ElementParameters::refuse("HP", "asks for no hit: the totem is down before the first move");
+    else if (!mCheckZone || mCheckZone->mZone.mCells.empty())
+        ElementParameters::refuse("Zone", "holds no cell of the field: the totem can never be hit");
+}
+
 void RowGameElement::activate()
 {
     mHP = mMaxHP;

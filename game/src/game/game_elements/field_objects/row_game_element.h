@@ -56,6 +56,8 @@ public:
     void drawMiddleLayers() override;
     void drawTopLayers() override;
     float getProgress() override;
+    // No hit asked, or no check cell to hit it from.
+    void checkPlayable() override;
     std::string getTypeName() const override { return "RowGameElement"; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;

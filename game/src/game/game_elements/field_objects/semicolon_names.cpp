@@ -12,7 +12,7 @@ std::string trimmed(const std::string& text)
 
 } // namespace
 
-std::vector<std::string> splitSemicolonNames(const std::string& text, std::size_t skip)
+std::vector<std::string> splitSemicolonNames(const std::string& text)
 {
     std::vector<std::string> names;
     for (std::size_t start = 0; start < text.size();)
@@ -23,7 +23,7 @@ std::vector<std::string> splitSemicolonNames(const std::string& text, std::size_
             names.push_back(std::move(name));
         if (end == std::string::npos)
             break;
-        start = end + skip;
+        start = end + 1;
     }
     return names;
 }

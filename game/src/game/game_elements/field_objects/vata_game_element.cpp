@@ -30,9 +30,7 @@ void VataGameElement::loadParameters(const pugi::xml_node& node)
     mSpeedCoef = ElementParameters::number(node, "speedCoef", ElementParameters::kFactor);
     const std::string scene = getStringParameter(node, "sceneName");
     mScene.reset(ElementParameters::scene("sceneName", scene));
-    const std::string name = getStringParameter(node, "nodeName");
-    if (mScene)
-        mNode = AE::findNode(mScene.get(), name.c_str());
+    mNode = ElementParameters::node("nodeName", mScene.get(), getStringParameter(node, "nodeName"));
     if (mNode)
         mStartPosition = mNode->getWorldPosition();
 }

@@ -35,6 +35,7 @@ public:
     void update(float dt) override;
     void drawBottomLayers() override;
     float getProgress() override { return 1.0f; }
+    bool holdsGoal() const override { return false; }
     std::string getTypeName() const override { return "VataGameElement"; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;

@@ -42,6 +42,7 @@ public:
     void drawMiddleLayers() override;
     void drawBottomLayers() override;
     std::string getTypeName() const override { return "ActionsCounterGameElement"; }
+    bool holdsGoal() const override { return false; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
 

@@ -1,11 +1,11 @@
 #include "game/game_elements/goals/addition_progressive_scene_game_element.h"
 
 #include "animationeditor/scene_node.h"
-#include "core/log_system.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -37,8 +37,8 @@ void AdditionProgressiveSceneGameElement::loadParameters(const pugi::xml_node& n
     const std::string reference = getStringParameter(node, "Scene");
     bool owned = false;
     AE::ISceneNode* scene = resolveSceneNode(reference, owned);
-    if (!scene)
-        VX::logMessage("WARNING: Can't load scene' %s' for AdditionProgressiveSceneGameElement", reference.c_str());
+    if (reference.empty())
+        ElementParameters::warn("Scene", "names no scene; nothing is shown");
     mProgressiveScene = std::make_unique<ProgressiveScene>();
     mProgressiveScene->setParametres(scene, getStringParameter(node, "ProgressMarker").c_str(), owned, 0, 0, 0.0f);
     mElementNames = splitNames(getStringParameter(node, "GameElementId"));

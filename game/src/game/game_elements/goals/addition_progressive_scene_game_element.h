@@ -30,6 +30,7 @@ public:
     void drawMiddleLayers() override;
     void drawBottomLayers() override;
     std::string getTypeName() const override { return "AdditionProgressiveSceneGameElement"; }
+    bool holdsGoal() const override { return false; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
 

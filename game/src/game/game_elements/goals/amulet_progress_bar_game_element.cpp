@@ -111,6 +111,12 @@ void AmuletProgressBarGameElement::update(float dt)
         mProgressBar->update(dt);
 }
 
+void AmuletProgressBarGameElement::checkPlayable()
+{
+    if (mProgressBar)
+        mProgressBar->checkPlayable();
+}
+
 float AmuletProgressBarGameElement::getProgress()
 {
     if (!mProgressBar || !mAmuletProgressScene)

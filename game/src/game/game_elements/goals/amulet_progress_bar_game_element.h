@@ -33,6 +33,8 @@ public:
     void deactivate() override;
     void update(float dt) override;
     float getProgress() override;
+    // The bar's goal: the amulet only shows it (and is missing without the mode's back scene).
+    void checkPlayable() override;
     void drawTopLayers() override;
     void drawBottomLayers() override;
     std::string getTypeName() const override { return "AmuletProgressBarGameElement"; }

@@ -1,7 +1,6 @@
 #include "game/game_elements/goals/change_zone_progressive_scene_game_element.h"
 
 #include "animationeditor/scene_node.h"
-#include "core/log_system.h"
 #include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/behavior.h"
@@ -33,8 +32,8 @@ void ChangeZoneProgressiveSceneGameElement::loadParameters(const pugi::xml_node&
     const std::string reference = getStringParameter(node, "ProgressScene");
     bool owned = false;
     AE::ISceneNode* scene = resolveSceneNode(reference, owned);
-    if (!scene)
-        VX::logMessage("WARNING: Can't load scene '%s' for ChangeZoneProgressiveSceneGameElement", reference.c_str());
+    if (reference.empty())
+        ElementParameters::warn("ProgressScene", "names no scene; nothing is shown");
     mProgressiveScene = std::make_unique<ProgressiveScene>();
     mProgressiveScene->setParametres(scene, getStringParameter(node, "ProgressMarker").c_str(), owned, 0, 0, 0.0f);
 

@@ -2,7 +2,6 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "core/log_system.h"
 #include "game/game_field/chip.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
 #include "game/game_elements/core/goal_scene.h"
@@ -37,11 +36,10 @@ void SceneProgressiveChipCounter::loadParameters(const pugi::xml_node& node)
     const std::string reference = getStringParameter(node, "ProgressiveScene");
     bool owned = false;
     AE::ISceneNode* scene = resolveSceneNode(reference, owned);
-    if (!scene)
-    {
-        VX::logMessage("ERROR:Can't load scene %s in SceneProgressiveChipCounter %s", reference.c_str(), name.c_str());
-    }
-    else
+    // A reference that finds nothing was named by resolveSceneNode.
+    if (!scene && reference.empty())
+        ElementParameters::warn("ProgressiveScene", "names no scene; nothing is shown");
+    else if (scene)
     {
         mProgressiveScene = std::make_unique<ProgressiveScene>();
         mProgressiveScene->setParametres(scene, getStringParameter(node, "ProgressiveSceneNodeMarker").c_str(), owned,

@@ -30,6 +30,7 @@ public:
 
     void update(float dt) override;
     std::string getTypeName() const override { return "ScriptRunnerGameElement"; }
+    bool holdsGoal() const override { return false; }
     void loadParameters(const pugi::xml_node& node) override;
 
     // The Lua text between the first and the last double quote and the number read from two

@@ -49,6 +49,7 @@ public:
     std::string getTypeName() const override { return "TimeCounterGameElement"; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
+    bool holdsGoal() const override { return false; }
 
     // The start scene again from its beginning, and the start phase with it (the game menu closed).
     void restartStartPhase();

@@ -21,6 +21,7 @@
 #include "game/game_modes/puzzle/puzzle_level_selection_menu.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
+#include "game/windows/message_wnd.h"
 #include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "sound_system/sound_manager.h"
@@ -130,6 +131,7 @@ void PuzzleGameModeState::unload()
     mExtension->unloadLevel();
     mExtension->unloadResources();
     mShade.reset();
+    mNotice.reset();
     delete mBackScene;
     mBackScene = nullptr;
     mExtension.reset();
@@ -163,8 +165,13 @@ void PuzzleGameModeState::update(float dt)
             mBackScene->update(dt);
         mLevelSelectionMenu->update(dt);
     } else if (getMode() == kLevel) {
-        if (mLevelStartPending.exchange(false, std::memory_order_acq_rel))
+        if (mLevelStartPending.exchange(false, std::memory_order_acq_rel)) {
+            if (mLevelRefused.load(std::memory_order_acquire)) {
+                refuseLoadedLevel();
+                return;
+            }
             startLoadedLevel();
+        }
         updateLevel(dt);
     }
     updateShade(dt);
@@ -205,8 +212,9 @@ void PuzzleGameModeState::rewindFailureScenes()
 void PuzzleGameModeState::loadLevelFile()
 {
     rewindFailureScenes();
-    // A level that cannot be read is the extension's to report; the mode still becomes the level.
-    mExtension->loadLevel(levelResourceName(mCurrentStage, mCurrentLevel));
+    // The field logged why a level is refused; the main thread takes the player back.
+    mLevelRefused.store(!mExtension->loadLevel(levelResourceName(mCurrentStage, mCurrentLevel)),
+                        std::memory_order_release);
     // Activation and everything after it are the main thread's: it starts the level when it sees
     // the flag.
     mLevelStartPending.store(true, std::memory_order_release);
@@ -222,6 +230,17 @@ void PuzzleGameModeState::startLoadedLevel()
     mExtension->mLevelFailed = false;
     mExtension->mLevelFailReason = 0;
     mFailedLevelTimer = 0.0f;
+}
+
+void PuzzleGameModeState::refuseLoadedLevel()
+{
+    mLevelSelectionMenu->setBackgroundScene(mBackScene);
+    mLevelSelectionMenu->show();
+    mMode.store(kMenu, std::memory_order_release);
+    mShade->startUncovering();
+    if (!mNotice)
+        mNotice = std::make_unique<MessageWnd>();
+    mNotice->show("level_refused");
 }
 
 void PuzzleGameModeState::startLevel(int stage, int level)

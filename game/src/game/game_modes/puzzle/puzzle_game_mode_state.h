@@ -6,7 +6,9 @@
 //
 // Modes: 0 the menu, 2 a level loading on a job thread, 1 the level. A level chosen in the menu
 // starts a covering run of the shade; when it has covered the screen the level loads on a job,
-// and the level starts under an uncovering run.
+// and the level starts under an uncovering run. A level the field refuses to load (broken, or won
+// before its first move) never starts: the menu comes back under the uncovering run with the
+// notice "level_refused", and nothing is recorded.
 //
 // A won level records its result 5 s into its end sequence, once per run: the level's statistics
 // and best result, the progression and the best-result file. A lost level shows the banner of its
@@ -28,6 +30,7 @@
 namespace AE {
 class ISceneNode;
 }
+class MessageWnd;
 
 class PuzzleGamefieldExtension;
 class PuzzleLevelSelectionMenu;
@@ -90,6 +93,8 @@ public:
     PuzzleLevelSelectionMenu* getMenu() const { return mLevelSelectionMenu.get(); }
     PuzzleGamefieldExtension* getExtension() const { return mExtension.get(); }
     ShadowEffect* getShade() const { return mShade.get(); }
+    // The notice of a refused level; null until one was refused.
+    MessageWnd* getNotice() const { return mNotice.get(); }
     AE::ISceneNode* getBackScene() const { return mBackScene; }
     // The shade is covering or uncovering the screen.
     bool isShadeRunning() const;
@@ -108,6 +113,8 @@ private:
     void updateShade(float dt);
     // The main thread's part of a level start, once the job has loaded it.
     void startLoadedLevel();
+    // Instead of the start when the job's load failed: back to the menu with the notice.
+    void refuseLoadedLevel();
     // Activation and the level's interface, hint flag and result flag (a start and a restart).
     void startLevel(int stage, int level);
     void updateLevel(float dt);
@@ -121,7 +128,9 @@ private:
     std::unique_ptr<PuzzleGamefieldExtension> mExtension;
     std::unique_ptr<PuzzleLevelSelectionMenu> mLevelSelectionMenu;
     std::unique_ptr<ShadowEffect> mShade;
+    std::unique_ptr<MessageWnd> mNotice;
     AE::ISceneNode* mBackScene = nullptr;
     std::atomic<int> mMode{kMenu};
     std::atomic<bool> mLevelStartPending{false};
+    std::atomic<bool> mLevelRefused{false}; // set by the job with mLevelStartPending
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The main menu's small modal notice: one localized text and a button that closes it. A caller
+// A small modal notice of the menus and modes: one localized text and a button that closes it. A caller
 // sets the text (showMessage), may store a continuation, shows the window and says whether
 // closing runs the continuation; the button's command "hideMessageWnd" hides the window and
 // runs it when asked to.

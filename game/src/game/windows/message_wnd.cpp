@@ -1,4 +1,4 @@
-#include "game/main_menu/message_wnd.h"
+#include "game/windows/message_wnd.h"
 
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/lex_binded_function_manager.h"
