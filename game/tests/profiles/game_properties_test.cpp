@@ -4,8 +4,10 @@
 #include "game/profiles_system/game_properties.h"
 
 #include "application/main_window.h"
+#include "game/game_modes/profile_info/relax_profile_info.h"
 #include "game/save_game/save_game_container.h"
 #include "core_capture.h"
+#include "support/damaged_save.h"
 #include "support/scoped_user_folder.h"
 
 #include <gtest/gtest.h>
@@ -567,6 +569,170 @@ TEST_F(Profiles, FilesThatHoldTheWrongTextAreDamagedNotDefaults)
         }
         std::filesystem::remove(mFolder.path(std::string(c.file) + ".damaged"));
     }
+}
+
+RelaxProfileInfo& relaxRecord(GameProperties& properties)
+{
+    return *static_cast<RelaxProfileInfo*>(properties.getStats().mData.mGameModesInfoManager.find("RelaxProfileInfo"));
+}
+
+// A player file that passes its byte sum with a member renamed, a number with a letter or two
+// bytes swapped (in the totals or in a mode's record) is told and kept byte for byte when it is
+// next written; the player keeps every member that reads whole, and nobody else loses anything.
+TEST_F(Profiles, APlayerFileDamagedPastItsSumIsToldKeptAndLosesOnlyThatMember)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    mProperties.getStats().mData.mTotalStats.mTotalPoints = (3457ull << 32) + 5;
+    mProperties.getStats().mData.mTotalStats.mTotalChips = 123;
+    mProperties.getSettings().mData.mMusicVolume = 0.25f;
+    relaxRecord(mProperties).mScoresCount = 77;
+    relaxRecord(mProperties).mLevel = 6;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    mProperties.addProfile(u"Bob", true);
+    mProperties.getStats().mData.mTotalStats.mTotalPoints = 9;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    const std::string list = mFolder.readBytes("profiles.dat");
+    const std::string bob = mFolder.readBytes("profile3.dat");
+    const std::string plain = plainText("profile2.dat");
+
+    struct Case {
+        const char* where;
+        game_test::TextChange rename, number, swap;
+    };
+    const std::vector<Case> cases = {
+        {"the totals", {"", "<mTotalPoints ", "<mTotalPoint "}, {"<mTotalPoints ", "v0=\"3457\"", "v0=\"3457x8\""},
+         {"<mTotalPoints ", "3457", ""}},
+        {"the relax mode's record", {"", "<mLevel ", "<mLevle "}, {"", "<mLevel v=\"6\"", "<mLevel v=\"6O\""},
+         {"", "<mLevel ", ""}},
+    };
+    for (const Case& c : cases) {
+        for (const game_test::SaveDamage& damage : game_test::damagesTheSumLetsThrough(plain, c.rename, c.number, c.swap)) {
+            SCOPED_TRACE(std::string(c.where) + ": " + damage.name);
+            std::filesystem::remove_all(mFolder.saveFolder());
+            std::filesystem::create_directories(mFolder.saveFolder());
+            mFolder.writeBytes("profiles.dat", list);
+            mFolder.writeBytes("profile3.dat", bob);
+            mFolder.writeBytes("profile2.dat", damage.bytes);
+            VX::test::ScopedLogCapture log;
+
+            GameProperties restarted;
+            testing::internal::CaptureStdout();
+            restarted.load(false);
+            restarted.load(true);
+            restarted.selectProfile(u"Ann");
+            testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(restarted.isProfileDataBroken()) << "the player is told";
+            EXPECT_TRUE(log.contains("profile2.dat is damaged or cannot be read", "ERROR:"));
+            EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalChips, 123u) << "what reads whole is kept";
+            EXPECT_EQ(restarted.getSettings().mData.mMusicVolume, 0.25f);
+            EXPECT_EQ(relaxRecord(restarted).mScoresCount, 77u);
+            if (c.rename.from != "<mLevel ") {
+                EXPECT_EQ(relaxRecord(restarted).mLevel, 6u);
+            }
+            ASSERT_EQ(restarted.saveAll(), 0);
+            EXPECT_EQ(mFolder.readBytes("profile2.dat.damaged"), damage.bytes) << "kept byte for byte";
+            EXPECT_EQ(mFolder.readBytes("profile3.dat"), bob);
+            EXPECT_EQ(mFolder.readBytes("profiles.dat"), list);
+
+            GameProperties again;
+            again.load(false);
+            again.selectProfile(u"Ann");
+            EXPECT_FALSE(again.isProfileDataBroken()) << "the file written anew reads whole";
+            EXPECT_EQ(again.getStats().mData.mTotalStats.mTotalChips, 123u);
+        }
+    }
+}
+
+// The list damaged past its byte sum the same three ways: told, its players back under the names
+// it still shows legibly (with their points), and kept byte for byte when the list is next written.
+TEST_F(Profiles, AListDamagedPastItsSumBringsItsPlayersBackByName)
+{
+    ASSERT_NO_FATAL_FAILURE(saveAnnAndBob(111, 222));
+    const std::string ann = mFolder.readBytes("profile2.dat");
+    const std::string bob = mFolder.readBytes("profile3.dat");
+    const std::string plain = plainText("profiles.dat");
+    const auto damages = game_test::damagesTheSumLetsThrough(
+        plain, {"", "<mGameProperties_mCurrentProfileId ", "<mGameProperties_mCurrentId "},
+        {"", "<mGameProperties_mCurrentProfileId v=\"3\"", "<mGameProperties_mCurrentProfileId v=\"3x\""},
+        {"", "mGameProperties_mLastCreatedProfileId", ""});
+    for (const game_test::SaveDamage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(mFolder.saveFolder());
+        std::filesystem::create_directories(mFolder.saveFolder());
+        mFolder.writeBytes("profile2.dat", ann);
+        mFolder.writeBytes("profile3.dat", bob);
+        mFolder.writeBytes("profiles.dat", damage.bytes);
+        VX::test::ScopedLogCapture log;
+
+        GameProperties restarted;
+        testing::internal::CaptureStdout();
+        restarted.load(false);
+        restarted.load(true);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(restarted.isProfileListBroken());
+        EXPECT_TRUE(log.contains("profiles.dat is damaged or cannot be read", "ERROR:"));
+        EXPECT_EQ(restarted.getPlayersBroughtBack(), 2) << "told";
+        std::vector<VX::WString> names;
+        for (const ProfileDesc& profile : restarted.getProfiles())
+            names.push_back(profile.mProfileName);
+        EXPECT_EQ(names, (std::vector<VX::WString>{u"Ann", u"Bob"}));
+        restarted.selectProfile(u"Ann");
+        EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalPoints, 111u);
+        ASSERT_EQ(restarted.saveAll(), 0);
+        EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged.handled"), damage.bytes) << "kept byte for byte";
+        EXPECT_EQ(mFolder.readBytes("profile3.dat"), bob);
+
+        GameProperties again;
+        again.load(false);
+        EXPECT_FALSE(again.isProfileListBroken());
+        EXPECT_EQ(again.getPlayersBroughtBack(), 0) << "brought back once";
+        EXPECT_EQ(again.getProfiles().size(), 2u);
+    }
+}
+
+// Players come back once: the damaged list is renamed as handled when the list with them is
+// written, and a player the damaged list shows removed (its file left by a kill) stays out.
+TEST_F(Profiles, PlayersComeBackOnceAndARemovedPlayerStaysOut)
+{
+    ASSERT_NO_FATAL_FAILURE(saveAnnAndBob(111, 222));
+    mProperties.addProfile(u"Cid", true);
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    const std::string cid = mFolder.readBytes("profile4.dat");
+    mProperties.removeProfile(u"Cid");
+    mFolder.writeBytes("profile4.dat", cid); // the removal was cut short by a kill
+    std::string plain = plainText("profiles.dat");
+    // Only the last byte of the text damaged: every player still reads whole.
+    std::string flipped = encodeSaveGameContainer(plain);
+    flipped.back() = static_cast<char>(flipped.back() ^ 0x01);
+    mFolder.writeBytes("profiles.dat.damaged", flipped);
+    mFolder.writeBytes("profiles.dat.damaged.handled", "handled in an earlier run");
+    std::filesystem::remove(mFolder.path("profiles.dat"));
+
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        GameProperties restarted;
+        testing::internal::CaptureStdout();
+        restarted.load(false);
+        restarted.load(true);
+        testing::internal::GetCapturedStdout();
+        std::vector<VX::WString> names;
+        for (const ProfileDesc& profile : restarted.getProfiles())
+            names.push_back(profile.mProfileName);
+        EXPECT_EQ(names, (std::vector<VX::WString>{u"Ann", u"Bob"})) << "Cid was removed";
+        EXPECT_EQ(restarted.getPlayersBroughtBack(), start == 0 ? 2 : 0);
+        if (start == 0) {
+            // A start that writes no list brings them back again at the next.
+            GameProperties unsaved;
+            unsaved.load(false);
+            EXPECT_EQ(unsaved.getPlayersBroughtBack(), 2);
+        }
+        ASSERT_EQ(restarted.saveAll(), 0);
+    }
+    EXPECT_EQ(mFolder.readBytes("profile4.dat"), cid) << "left as it was";
+    EXPECT_FALSE(mFolder.exists("profiles.dat.damaged"));
+    EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged.handled"), "handled in an earlier run");
+    EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged.handled-2"), flipped);
 }
 
 TEST_F(Profiles, AnEditedListCannotMakeIdsCollide)
