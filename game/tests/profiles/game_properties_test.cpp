@@ -297,12 +297,13 @@ TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
     struct Case {
         const char* name;
         std::string bytes;
+        std::uint64_t chips; // what is still legible of the file stays
     };
     std::string flipped = goodData;
     flipped[40] = static_cast<char>(flipped[40] ^ 0x20);
-    const std::vector<Case> damage = {{"truncated", goodData.substr(0, goodData.size() / 2)},
-                                      {"flipped", flipped},
-                                      {"too short", goodData.substr(0, 9)}};
+    const std::vector<Case> damage = {{"truncated", goodData.substr(0, goodData.size() / 2), 0},
+                                      {"flipped", flipped, 123},
+                                      {"too short", goodData.substr(0, 9), 0}};
     for (const Case& c : damage) {
         mFolder.writeBytes("profile2.dat", c.bytes);
         GameProperties restarted;
@@ -313,7 +314,7 @@ TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
         EXPECT_FALSE(restarted.isProfileListBroken()) << c.name;
         EXPECT_NE(printed.find("[SAVEGAME ERROR]"), std::string::npos) << c.name;
         EXPECT_EQ(restarted.getCurrentProfileName(), u"Ann") << "the list is kept: " << c.name;
-        EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalChips, 0u);
+        EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalChips, c.chips) << c.name;
         EXPECT_EQ(mFolder.readBytes("profile2.dat"), c.bytes) << "nothing is written by loading";
     }
 
@@ -324,13 +325,13 @@ TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
     restarted.load(false);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(restarted.isProfileListBroken());
-    EXPECT_EQ(restarted.getCurrentProfileName(), u"Player2") << "Ann is back under her number";
+    EXPECT_EQ(restarted.getCurrentProfileName(), u"Ann") << "back under the name the cut list still shows";
     EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalChips, 123u);
     EXPECT_EQ(mFolder.readBytes("profile2.dat"), goodData) << "the good profile file is untouched";
 }
 
 // After a damaged list, the players whose own files read cleanly come back into the list at the
-// next start (named by their ids, as their names were in the list alone), told once; a damaged
+// next start (under the names the damaged list still shows legibly, else their ids), told once; a damaged
 // player file and a player file beyond the ten the list holds stay as they are, and a file no list
 // names stays out unless a damaged list was kept (a removal a kill cut short must not come back).
 TEST_F(Profiles, ThePlayersOfADamagedListComeBackFromTheirOwnFiles)
@@ -418,9 +419,20 @@ TEST_F(Profiles, ThePlayersOfADamagedListComeBackFromTheirOwnFiles)
         EXPECT_FALSE(again.isProfileListBroken());
         EXPECT_EQ(again.getPlayersBroughtBack(), 0) << "nobody is left to bring back";
         EXPECT_EQ(again.getProfiles().size(), std::min<std::size_t>(c.back.size() + 1, 11));
-        again.selectProfile(u"Player2");
+        // Ann under the name a legible damaged list still shows, else under her number; Bob under
+        // his number, as the flipped byte is in his entry.
+        const bool legible = c.list == List::Flipped || c.list == List::KeptEarlier;
+        auto nameOf = [&](std::uint32_t id) {
+            for (const ProfileDesc& profile : again.getProfiles())
+                if (profile.mId == id)
+                    return profile.mProfileName;
+            return VX::WString();
+        };
+        EXPECT_EQ(nameOf(2), legible ? u"Ann" : u"Player2");
+        EXPECT_EQ(nameOf(3), u"Player3");
+        again.selectProfile(nameOf(2));
         EXPECT_EQ(again.getStats().mData.mTotalStats.mTotalPoints, 111u);
-        again.selectProfile(u"Player3");
+        again.selectProfile(nameOf(3));
         EXPECT_EQ(again.getStats().mData.mTotalStats.mTotalPoints, 222u);
         EXPECT_EQ(mFolder.readBytes("profile4.dat"), cid) << "a damaged player file stays as it was";
         if (c.copiesOfAnn > 0) {
@@ -428,13 +440,13 @@ TEST_F(Profiles, ThePlayersOfADamagedListComeBackFromTheirOwnFiles)
                 << "the player with no room stays as they were";
         }
         if (c.list == List::Flipped || c.list == List::KeptEarlier) {
-            EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged"), flippedList);
+            EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged.handled"), flippedList);
         }
         if (c.list == List::WrongText) {
-            EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged"), ann);
+            EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged.handled"), ann);
         }
         if (c.list == List::Folder) {
-            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path("profiles.dat.damaged/inside")));
+            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path("profiles.dat.damaged.handled/inside")));
         }
     }
 }
@@ -496,10 +508,12 @@ TEST_F(Profiles, AnUnusableFileIsKeptBesideAndNoPlayerLosesTheirPoints)
 
         EXPECT_EQ(mFolder.readBytes("profile2.dat"), ann);
         EXPECT_EQ(mFolder.readBytes("quest_progress2.dat"), "Ann's quest");
+        // A kept list is renamed as handled once its players are in the list written.
+        const std::string kept = std::string(c.file) + (list ? ".damaged.handled" : ".damaged");
         if (c.damage == Damage::Bytes)
-            EXPECT_EQ(mFolder.readBytes(std::string(c.file) + ".damaged"), original);
+            EXPECT_EQ(mFolder.readBytes(kept), original);
         else
-            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path(std::string(c.file) + ".damaged/inside")));
+            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path(kept + "/inside")));
         if (!list) {
             EXPECT_EQ(restarted.getProfiles().size(), 4u);
             restarted.selectProfile(u"Ann");
@@ -561,13 +575,14 @@ TEST_F(Profiles, FilesThatHoldTheWrongTextAreDamagedNotDefaults)
             EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalPoints, 0u) << "a new player, told so";
         }
         EXPECT_EQ(restarted.saveAll(), 0);
-        EXPECT_EQ(mFolder.readBytes(std::string(c.file) + ".damaged"), damaged);
+        const std::string kept = std::string(c.file) + (isList ? ".damaged.handled" : ".damaged");
+        EXPECT_EQ(mFolder.readBytes(kept), damaged);
         if (isList) {
             EXPECT_EQ(mFolder.readBytes("profile2.dat"), annBytes) << "the players' files stay";
         } else {
             EXPECT_EQ(restarted.getProfiles().size(), 3u) << "the list stays whole";
         }
-        std::filesystem::remove(mFolder.path(std::string(c.file) + ".damaged"));
+        std::filesystem::remove(mFolder.path(kept));
     }
 }
 
@@ -633,7 +648,7 @@ TEST_F(Profiles, APlayerFileDamagedPastItsSumIsToldKeptAndLosesOnlyThatMember)
             ASSERT_EQ(restarted.saveAll(), 0);
             EXPECT_EQ(mFolder.readBytes("profile2.dat.damaged"), damage.bytes) << "kept byte for byte";
             EXPECT_EQ(mFolder.readBytes("profile3.dat"), bob);
-            EXPECT_EQ(mFolder.readBytes("profiles.dat"), list);
+            EXPECT_EQ(restarted.getProfiles().size(), 3u) << "the first start's player, Ann and Bob";
 
             GameProperties again;
             again.load(false);

@@ -45,6 +45,26 @@ float parseFloat(const char* text)
     return static_cast<float>(value);
 }
 
+// Members that files written before they existed lack; a missing one is no damage and keeps the
+// value its record starts with (the default named beside each).
+constexpr const char* kAddedLater[] = {
+    "mFieldController",  // the field's combo and swaps under way: none
+    "mWait",             // a chip's wait before a fall: 0
+    "mStandingTime",     // a chip's time standing: 0
+    "mLandingCheckDone", // a chip's first landing check: not done
+    "mSecondCheck",      // a chip's second landing check: not done
+    "mReleasedBombs",    // bombs released: 0
+    "mBombMoves",        // the bombs' moves left: as the level places them
+    "mBombSeconds",      // the bombs' seconds left: as the level places them
+    "mSelectedColumn",   // a cross's selected column: none
+    "mSelectedRow",      // a cross's selected row: none
+    "mStruck",           // a cross struck: no
+    "mStrikeTime",       // a cross's strike time: 0
+    "mChipsDestroyed",   // a hit element's chips counted: none
+    "mChipCounterTrigger", // a rising flurn's count: from nothing
+    "mRegressTimer",     // a rising flurn's time to its next fall: 0
+};
+
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.
 constexpr std::int64_t kLowest32 = INT32_MIN;
 constexpr std::int64_t kHighest32 = UINT32_MAX;
@@ -233,7 +253,7 @@ void SaveGameInputSerializer::reportMissingNode(const char* name)
 
 void SaveGameInputSerializer::noteMissing(const char* name)
 {
-    for (const char* later : kMembersAddedLater)
+    for (const char* later : kAddedLater)
         if (std::strcmp(later, name) == 0)
             return;
     noteDamage(name, "is missing");
