@@ -619,7 +619,7 @@ TEST_F(Profiles, APlayerFileDamagedPastItsSumIsToldKeptAndLosesOnlyThatMember)
         {"the totals", {"", "<mTotalPoints ", "<mTotalPoint "}, {"<mTotalPoints ", "v0=\"3457\"", "v0=\"3457x8\""},
          {"<mTotalPoints ", "3457", ""}},
         {"the relax mode's record", {"", "<mLevel ", "<mLevle "}, {"", "<mLevel v=\"6\"", "<mLevel v=\"6O\""},
-         {"", "<mLevel ", ""}},
+         {"", "1.0", ""}},
     };
     for (const Case& c : cases) {
         for (const game_test::SaveDamage& damage : game_test::damagesTheSumLetsThrough(plain, c.rename, c.number, c.swap)) {
@@ -670,7 +670,7 @@ TEST_F(Profiles, AListDamagedPastItsSumBringsItsPlayersBackByName)
     const auto damages = game_test::damagesTheSumLetsThrough(
         plain, {"", "<mGameProperties_mCurrentProfileId ", "<mGameProperties_mCurrentId "},
         {"", "<mGameProperties_mCurrentProfileId v=\"3\"", "<mGameProperties_mCurrentProfileId v=\"3x\""},
-        {"", "mGameProperties_mLastCreatedProfileId", ""});
+        {"", "1.0", ""});
     for (const game_test::SaveDamage& damage : damages) {
         SCOPED_TRACE(damage.name);
         std::filesystem::remove_all(mFolder.saveFolder());
