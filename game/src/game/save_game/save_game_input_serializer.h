@@ -25,8 +25,9 @@
 //
 // Every member read is also checked against what the writer prints, and the first fault makes
 // the document damaged (isDamaged, damage() says what and where): a member or container entry
-// that is missing (except the members added later, kMembersAddedLater), a value attribute that
-// is missing or is not a number as the writer prints it (integers: an optional '-' and digits;
+// that is missing (except the members added later, listed once with their defaults in the
+// source), a value attribute that is missing or is not a number as the writer prints it
+// (integers: an optional '-' and digits;
 // floats: all of the text is the number; bools: "true", "false", "1" or "0"), or out of its
 // kind's range (32-bit kinds: -2^31..2^32-1, bytes 0..255, characters 0..65535, floats within
 // float's range), and a container whose "size" is not a count its element holds. The values are
@@ -56,12 +57,6 @@ inline constexpr int kSaveGameRead = 0;
 inline constexpr int kSaveGameRejected = 1;
 inline constexpr int kSaveGameAbsent = 2;
 inline constexpr int kSaveGameUnreadable = 3;
-
-// Members that files written before they existed lack; a missing one is no damage and keeps the
-// value its record starts with (the default named beside each).
-inline constexpr const char* kMembersAddedLater[] = {
-    "mFieldController", // the field's combo and swaps under way: none
-};
 
 class SaveGameInputSerializer final : public SaveGameSerializer
 {
