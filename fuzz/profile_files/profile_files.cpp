@@ -1,8 +1,10 @@
 // The player list and a player's file read from the save folder as the game starts: the input is
 // the list's text, a NUL, then a player file's text. Each goes into a container with a correct
 // checksum, so that mutations reach the checks of what each file must hold (its root, the players'
-// names and ids, the player's settings and statistics) and the players brought back after a
-// damaged list. The player's text is the file of a listed id (2) and of one no list names (5).
+// names and ids, every member of the player's settings and statistics) and the players brought back
+// after a damaged list. The player's text is the file of a listed id (2) and of one no list names
+// (5). For inputs of odd length the list's text is also a list kept aside in an earlier run whose
+// CRC fails, so the names brought back are read from what is legible of it.
 // Whatever the files hold, the game starts with at least one player, no id twice and no name that
 // is empty or holds a NUL, and loading writes nothing.
 #include "game/profiles_system/game_properties.h"
@@ -54,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view list = input.substr(0, split);
     const std::string_view player = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
     writeProfileFile(folder, "profiles.dat", list);
+    std::filesystem::remove(folder + "profiles.dat.damaged");
+    if (size % 2 == 1) {
+        std::string kept = encodeSaveGameContainer(list);
+        kept[kSaveGameHeaderSize - 1] = static_cast<char>(kept[kSaveGameHeaderSize - 1] ^ 0x01);
+        std::ofstream(folder + "profiles.dat.damaged", std::ios::binary | std::ios::trunc) << kept;
+    }
     writeProfileFile(folder, "profile2.dat", player);
     writeProfileFile(folder, "profile5.dat", player);
     std::vector<std::string> before = listSaveGameFolder();

@@ -1,7 +1,8 @@
 // Save files of arbitrary text. The input is the plain XML text: the target wraps it in a
 // container with a correct checksum itself, so that mutations reach the parser and the records
 // instead of dying at the checksum. The raw input also goes through the container check.
-// Every count read must stay bounded by the input.
+// Every count read must stay bounded by the input, and a fault found by the member checks is named.
+// The raw input also goes through the reading of what is legible in a damaged file.
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
 #include "game/profiles_system/game_properties.h"
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string text;
     decodeSaveGameContainer(input, text);
+    decodeDamagedSaveGameContainer(input, text);
 
     SaveGameInputSerializer in;
     if (in.loadFromBytes(encodeSaveGameContainer(input), "fuzz.dat") != 0)
@@ -102,6 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     in.loadVector("mTopsList", tops);
     if (profiles.size() > size || stats.mData.mAchievements.mAchievementList.size() > size ||
         stats.mData.mGameModesInfoManager.mGameModesProfileInfo.size() > size + 3)
+        std::abort();
+
+    // Entries that name themselves: only whole ones, never more than the element holds.
+    std::vector<Entry> whole;
+    in.loadWholeEntries("mEntries", whole);
+    if (whole.size() > record.mEntries.size() || in.isDamaged() != !in.damage().empty())
         std::abort();
 
     // The puzzle levels' best results, read onto two configured stages.

@@ -11,6 +11,9 @@ public:
     // Whether the coming start continues the saved game or begins anew (a mode whose saved game
     // is chosen later, as the quest's in its book, ignores it).
     virtual void setContinueSavedGame(bool on) = 0;
+    // False when the mode's best results are there but damaged or unreadable; the mode goes on
+    // with what is still legible, and the file is kept aside before its name is written.
+    virtual bool checkBestResults() { return true; }
 
 protected:
     ~StartableMode() = default;

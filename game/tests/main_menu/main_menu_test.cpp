@@ -21,6 +21,7 @@
 #include "ui/ui_widget.h"
 
 #include "menu_fixture.h"
+#include "support/damaged_save.h"
 
 #include <gtest/gtest.h>
 
@@ -483,6 +484,65 @@ TEST_F(MainMenuTest, ADamagedUnfinishedQuestLevelIsToldAndKeptBeforeTheQuestOpen
             EXPECT_TRUE(std::filesystem::is_fifo(mFolder.path(file + ".damaged")));
         } else {
             EXPECT_EQ(mFolder.readBytes(file + ".damaged"), c.bytes);
+        }
+        click(message, "message_ok");
+        EXPECT_EQ(requested(), "QuestGameMode");
+    }
+}
+
+// The quest's best results, damaged in any way (past their byte sum too), are told in their own
+// words before the quest opens; the file stays where it is, for the book reads what is legible of
+// it, until the next save of its name keeps it aside. A sound or missing file is not told.
+TEST_F(MainMenuTest, DamagedQuestBestResultsAreToldBeforeTheQuestOpens)
+{
+    const char* file = "quest_levels_stats.bin";
+    const std::string plain = "<root><questLevelsStatsSerializationWrapper><questLevelsStatsDef>"
+                              "<mLevelStatsDef size=\"1\"><mLevelStatsDef_0><mEpisodeId v=\"0\"/>"
+                              "<mQuestSceneId v=\"0\"/><mQuestLevelId v=\"0\"/><mBestPointsCount v=\"3457\"/>"
+                              "<mBestProfileName size=\"0\"/></mLevelStatsDef_0></mLevelStatsDef>"
+                              "</questLevelsStatsDef></questLevelsStatsSerializationWrapper></root>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool folder;
+        bool told;
+    };
+    std::vector<Case> cases = {{"no file", "", false, false},
+                               {"a sound file", encodeSaveGameContainer(plain), false, true},
+                               {"not a save", "not a save file", false, true},
+                               {"a folder in its place", "", true, true}};
+    cases[1].told = false;
+    for (const game_test::SaveDamage& damage :
+         game_test::damagesTheSumLetsThrough(plain, {"", "<mQuestLevelId ", "<mQuestLevel "},
+                                             {"", "v=\"3457\"", "v=\"3457x8\""}, {"", "3457", ""}))
+        cases.push_back({damage.name, damage.bytes, false, true});
+    openMenu();
+    click(mMenu->getMainMenuWidget(), "menu_play");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(mFolder.path(file));
+        if (!c.bytes.empty())
+            mFolder.writeBytes(file, c.bytes);
+        if (c.folder)
+            std::filesystem::create_directories(mFolder.path(std::string(file) + "/inside"));
+        testing::internal::CaptureStdout();
+        openMenu();
+        clickMode("button_campaign");
+        testing::internal::GetCapturedStdout();
+        if (!c.told) {
+            EXPECT_EQ(mMenu->getMessageWnd(), nullptr) << "nothing told, no window built";
+            EXPECT_EQ(requested(), "QuestGameMode");
+            continue;
+        }
+        ASSERT_NE(mMenu->getMessageWnd(), nullptr);
+        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
+        ASSERT_TRUE(shown(message));
+        auto* label = dynamic_cast<VX::UILabel*>(message->findChild("message"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getText(), VX::localizedText("quest_results_broken"));
+        EXPECT_EQ(requested(), "") << "the quest waits for the notice";
+        if (!c.folder) {
+            EXPECT_EQ(mFolder.readBytes(file), c.bytes) << "left where it is until its name is written";
         }
         click(message, "message_ok");
         EXPECT_EQ(requested(), "QuestGameMode");

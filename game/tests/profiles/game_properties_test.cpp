@@ -4,8 +4,10 @@
 #include "game/profiles_system/game_properties.h"
 
 #include "application/main_window.h"
+#include "game/game_modes/profile_info/relax_profile_info.h"
 #include "game/save_game/save_game_container.h"
 #include "core_capture.h"
+#include "support/damaged_save.h"
 #include "support/scoped_user_folder.h"
 
 #include <gtest/gtest.h>
@@ -295,12 +297,13 @@ TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
     struct Case {
         const char* name;
         std::string bytes;
+        std::uint64_t chips; // what is still legible of the file stays
     };
     std::string flipped = goodData;
     flipped[40] = static_cast<char>(flipped[40] ^ 0x20);
-    const std::vector<Case> damage = {{"truncated", goodData.substr(0, goodData.size() / 2)},
-                                      {"flipped", flipped},
-                                      {"too short", goodData.substr(0, 9)}};
+    const std::vector<Case> damage = {{"truncated", goodData.substr(0, goodData.size() / 2), 0},
+                                      {"flipped", flipped, 123},
+                                      {"too short", goodData.substr(0, 9), 0}};
     for (const Case& c : damage) {
         mFolder.writeBytes("profile2.dat", c.bytes);
         GameProperties restarted;
@@ -311,7 +314,7 @@ TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
         EXPECT_FALSE(restarted.isProfileListBroken()) << c.name;
         EXPECT_NE(printed.find("[SAVEGAME ERROR]"), std::string::npos) << c.name;
         EXPECT_EQ(restarted.getCurrentProfileName(), u"Ann") << "the list is kept: " << c.name;
-        EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalChips, 0u);
+        EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalChips, c.chips) << c.name;
         EXPECT_EQ(mFolder.readBytes("profile2.dat"), c.bytes) << "nothing is written by loading";
     }
 
@@ -322,13 +325,13 @@ TEST_F(Profiles, DamagedFilesAreRejectedAndTheGoodDataKept)
     restarted.load(false);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(restarted.isProfileListBroken());
-    EXPECT_EQ(restarted.getCurrentProfileName(), u"Player2") << "Ann is back under her number";
+    EXPECT_EQ(restarted.getCurrentProfileName(), u"Ann") << "back under the name the cut list still shows";
     EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalChips, 123u);
     EXPECT_EQ(mFolder.readBytes("profile2.dat"), goodData) << "the good profile file is untouched";
 }
 
 // After a damaged list, the players whose own files read cleanly come back into the list at the
-// next start (named by their ids, as their names were in the list alone), told once; a damaged
+// next start (under the names the damaged list still shows legibly, else their ids), told once; a damaged
 // player file and a player file beyond the ten the list holds stay as they are, and a file no list
 // names stays out unless a damaged list was kept (a removal a kill cut short must not come back).
 TEST_F(Profiles, ThePlayersOfADamagedListComeBackFromTheirOwnFiles)
@@ -416,9 +419,20 @@ TEST_F(Profiles, ThePlayersOfADamagedListComeBackFromTheirOwnFiles)
         EXPECT_FALSE(again.isProfileListBroken());
         EXPECT_EQ(again.getPlayersBroughtBack(), 0) << "nobody is left to bring back";
         EXPECT_EQ(again.getProfiles().size(), std::min<std::size_t>(c.back.size() + 1, 11));
-        again.selectProfile(u"Player2");
+        // Ann under the name a legible damaged list still shows, else under her number; Bob under
+        // his number, as the flipped byte is in his entry.
+        const bool legible = c.list == List::Flipped || c.list == List::KeptEarlier;
+        auto nameOf = [&](std::uint32_t id) {
+            for (const ProfileDesc& profile : again.getProfiles())
+                if (profile.mId == id)
+                    return profile.mProfileName;
+            return VX::WString();
+        };
+        EXPECT_EQ(nameOf(2), legible ? u"Ann" : u"Player2");
+        EXPECT_EQ(nameOf(3), u"Player3");
+        again.selectProfile(nameOf(2));
         EXPECT_EQ(again.getStats().mData.mTotalStats.mTotalPoints, 111u);
-        again.selectProfile(u"Player3");
+        again.selectProfile(nameOf(3));
         EXPECT_EQ(again.getStats().mData.mTotalStats.mTotalPoints, 222u);
         EXPECT_EQ(mFolder.readBytes("profile4.dat"), cid) << "a damaged player file stays as it was";
         if (c.copiesOfAnn > 0) {
@@ -426,13 +440,13 @@ TEST_F(Profiles, ThePlayersOfADamagedListComeBackFromTheirOwnFiles)
                 << "the player with no room stays as they were";
         }
         if (c.list == List::Flipped || c.list == List::KeptEarlier) {
-            EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged"), flippedList);
+            EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged.handled"), flippedList);
         }
         if (c.list == List::WrongText) {
-            EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged"), ann);
+            EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged.handled"), ann);
         }
         if (c.list == List::Folder) {
-            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path("profiles.dat.damaged/inside")));
+            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path("profiles.dat.damaged.handled/inside")));
         }
     }
 }
@@ -494,10 +508,12 @@ TEST_F(Profiles, AnUnusableFileIsKeptBesideAndNoPlayerLosesTheirPoints)
 
         EXPECT_EQ(mFolder.readBytes("profile2.dat"), ann);
         EXPECT_EQ(mFolder.readBytes("quest_progress2.dat"), "Ann's quest");
+        // A kept list is renamed as handled once its players are in the list written.
+        const std::string kept = std::string(c.file) + (list ? ".damaged.handled" : ".damaged");
         if (c.damage == Damage::Bytes)
-            EXPECT_EQ(mFolder.readBytes(std::string(c.file) + ".damaged"), original);
+            EXPECT_EQ(mFolder.readBytes(kept), original);
         else
-            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path(std::string(c.file) + ".damaged/inside")));
+            EXPECT_TRUE(std::filesystem::is_directory(mFolder.path(kept + "/inside")));
         if (!list) {
             EXPECT_EQ(restarted.getProfiles().size(), 4u);
             restarted.selectProfile(u"Ann");
@@ -559,14 +575,179 @@ TEST_F(Profiles, FilesThatHoldTheWrongTextAreDamagedNotDefaults)
             EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalPoints, 0u) << "a new player, told so";
         }
         EXPECT_EQ(restarted.saveAll(), 0);
-        EXPECT_EQ(mFolder.readBytes(std::string(c.file) + ".damaged"), damaged);
+        const std::string kept = std::string(c.file) + (isList ? ".damaged.handled" : ".damaged");
+        EXPECT_EQ(mFolder.readBytes(kept), damaged);
         if (isList) {
             EXPECT_EQ(mFolder.readBytes("profile2.dat"), annBytes) << "the players' files stay";
         } else {
             EXPECT_EQ(restarted.getProfiles().size(), 3u) << "the list stays whole";
         }
-        std::filesystem::remove(mFolder.path(std::string(c.file) + ".damaged"));
+        std::filesystem::remove(mFolder.path(kept));
     }
+}
+
+RelaxProfileInfo& relaxRecord(GameProperties& properties)
+{
+    return *static_cast<RelaxProfileInfo*>(properties.getStats().mData.mGameModesInfoManager.find("RelaxProfileInfo"));
+}
+
+// A player file that passes its byte sum with a member renamed, a number with a letter or two
+// bytes swapped (in the totals or in a mode's record) is told and kept byte for byte when it is
+// next written; the player keeps every member that reads whole, and nobody else loses anything.
+TEST_F(Profiles, APlayerFileDamagedPastItsSumIsToldKeptAndLosesOnlyThatMember)
+{
+    startUp();
+    mProperties.addProfile(u"Ann", true);
+    mProperties.getStats().mData.mTotalStats.mTotalPoints = (3457ull << 32) + 5;
+    mProperties.getStats().mData.mTotalStats.mTotalChips = 123;
+    mProperties.getSettings().mData.mMusicVolume = 0.25f;
+    relaxRecord(mProperties).mScoresCount = 77;
+    relaxRecord(mProperties).mLevel = 6;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    mProperties.addProfile(u"Bob", true);
+    mProperties.getStats().mData.mTotalStats.mTotalPoints = 9;
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    const std::string list = mFolder.readBytes("profiles.dat");
+    const std::string bob = mFolder.readBytes("profile3.dat");
+    const std::string plain = plainText("profile2.dat");
+
+    struct Case {
+        const char* where;
+        game_test::TextChange rename, number, swap;
+    };
+    const std::vector<Case> cases = {
+        {"the totals", {"", "<mTotalPoints ", "<mTotalPoint "}, {"<mTotalPoints ", "v0=\"3457\"", "v0=\"3457x8\""},
+         {"<mTotalPoints ", "3457", ""}},
+        {"the relax mode's record", {"", "<mLevel ", "<mLevle "}, {"", "<mLevel v=\"6\"", "<mLevel v=\"6O\""},
+         {"", "1.0", ""}},
+    };
+    for (const Case& c : cases) {
+        for (const game_test::SaveDamage& damage : game_test::damagesTheSumLetsThrough(plain, c.rename, c.number, c.swap)) {
+            SCOPED_TRACE(std::string(c.where) + ": " + damage.name);
+            std::filesystem::remove_all(mFolder.saveFolder());
+            std::filesystem::create_directories(mFolder.saveFolder());
+            mFolder.writeBytes("profiles.dat", list);
+            mFolder.writeBytes("profile3.dat", bob);
+            mFolder.writeBytes("profile2.dat", damage.bytes);
+            VX::test::ScopedLogCapture log;
+
+            GameProperties restarted;
+            testing::internal::CaptureStdout();
+            restarted.load(false);
+            restarted.load(true);
+            restarted.selectProfile(u"Ann");
+            testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(restarted.isProfileDataBroken()) << "the player is told";
+            EXPECT_TRUE(log.contains("profile2.dat is damaged or cannot be read", "ERROR:"));
+            EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalChips, 123u) << "what reads whole is kept";
+            EXPECT_EQ(restarted.getSettings().mData.mMusicVolume, 0.25f);
+            EXPECT_EQ(relaxRecord(restarted).mScoresCount, 77u);
+            if (c.rename.from != "<mLevel ") {
+                EXPECT_EQ(relaxRecord(restarted).mLevel, 6u);
+            }
+            ASSERT_EQ(restarted.saveAll(), 0);
+            EXPECT_EQ(mFolder.readBytes("profile2.dat.damaged"), damage.bytes) << "kept byte for byte";
+            EXPECT_EQ(mFolder.readBytes("profile3.dat"), bob);
+            EXPECT_EQ(restarted.getProfiles().size(), 3u) << "the first start's player, Ann and Bob";
+
+            GameProperties again;
+            again.load(false);
+            again.selectProfile(u"Ann");
+            EXPECT_FALSE(again.isProfileDataBroken()) << "the file written anew reads whole";
+            EXPECT_EQ(again.getStats().mData.mTotalStats.mTotalChips, 123u);
+        }
+    }
+}
+
+// The list damaged past its byte sum the same three ways: told, its players back under the names
+// it still shows legibly (with their points), and kept byte for byte when the list is next written.
+TEST_F(Profiles, AListDamagedPastItsSumBringsItsPlayersBackByName)
+{
+    ASSERT_NO_FATAL_FAILURE(saveAnnAndBob(111, 222));
+    const std::string ann = mFolder.readBytes("profile2.dat");
+    const std::string bob = mFolder.readBytes("profile3.dat");
+    const std::string plain = plainText("profiles.dat");
+    const auto damages = game_test::damagesTheSumLetsThrough(
+        plain, {"", "<mGameProperties_mCurrentProfileId ", "<mGameProperties_mCurrentId "},
+        {"", "<mGameProperties_mCurrentProfileId v=\"3\"", "<mGameProperties_mCurrentProfileId v=\"3x\""},
+        {"", "1.0", ""});
+    for (const game_test::SaveDamage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(mFolder.saveFolder());
+        std::filesystem::create_directories(mFolder.saveFolder());
+        mFolder.writeBytes("profile2.dat", ann);
+        mFolder.writeBytes("profile3.dat", bob);
+        mFolder.writeBytes("profiles.dat", damage.bytes);
+        VX::test::ScopedLogCapture log;
+
+        GameProperties restarted;
+        testing::internal::CaptureStdout();
+        restarted.load(false);
+        restarted.load(true);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(restarted.isProfileListBroken());
+        EXPECT_TRUE(log.contains("profiles.dat is damaged or cannot be read", "ERROR:"));
+        EXPECT_EQ(restarted.getPlayersBroughtBack(), 2) << "told";
+        std::vector<VX::WString> names;
+        for (const ProfileDesc& profile : restarted.getProfiles())
+            names.push_back(profile.mProfileName);
+        EXPECT_EQ(names, (std::vector<VX::WString>{u"Ann", u"Bob"}));
+        restarted.selectProfile(u"Ann");
+        EXPECT_EQ(restarted.getStats().mData.mTotalStats.mTotalPoints, 111u);
+        ASSERT_EQ(restarted.saveAll(), 0);
+        EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged.handled"), damage.bytes) << "kept byte for byte";
+        EXPECT_EQ(mFolder.readBytes("profile3.dat"), bob);
+
+        GameProperties again;
+        again.load(false);
+        EXPECT_FALSE(again.isProfileListBroken());
+        EXPECT_EQ(again.getPlayersBroughtBack(), 0) << "brought back once";
+        EXPECT_EQ(again.getProfiles().size(), 2u);
+    }
+}
+
+// Players come back once: the damaged list is renamed as handled when the list with them is
+// written, and a player the damaged list shows removed (its file left by a kill) stays out.
+TEST_F(Profiles, PlayersComeBackOnceAndARemovedPlayerStaysOut)
+{
+    ASSERT_NO_FATAL_FAILURE(saveAnnAndBob(111, 222));
+    mProperties.addProfile(u"Cid", true);
+    ASSERT_EQ(mProperties.saveAll(), 0);
+    const std::string cid = mFolder.readBytes("profile4.dat");
+    mProperties.removeProfile(u"Cid");
+    mFolder.writeBytes("profile4.dat", cid); // the removal was cut short by a kill
+    std::string plain = plainText("profiles.dat");
+    // Only the last byte of the text damaged: every player still reads whole.
+    std::string flipped = encodeSaveGameContainer(plain);
+    flipped.back() = static_cast<char>(flipped.back() ^ 0x01);
+    mFolder.writeBytes("profiles.dat.damaged", flipped);
+    mFolder.writeBytes("profiles.dat.damaged.handled", "handled in an earlier run");
+    std::filesystem::remove(mFolder.path("profiles.dat"));
+
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        GameProperties restarted;
+        testing::internal::CaptureStdout();
+        restarted.load(false);
+        restarted.load(true);
+        testing::internal::GetCapturedStdout();
+        std::vector<VX::WString> names;
+        for (const ProfileDesc& profile : restarted.getProfiles())
+            names.push_back(profile.mProfileName);
+        EXPECT_EQ(names, (std::vector<VX::WString>{u"Ann", u"Bob"})) << "Cid was removed";
+        EXPECT_EQ(restarted.getPlayersBroughtBack(), start == 0 ? 2 : 0);
+        if (start == 0) {
+            // A start that writes no list brings them back again at the next.
+            GameProperties unsaved;
+            unsaved.load(false);
+            EXPECT_EQ(unsaved.getPlayersBroughtBack(), 2);
+        }
+        ASSERT_EQ(restarted.saveAll(), 0);
+    }
+    EXPECT_EQ(mFolder.readBytes("profile4.dat"), cid) << "left as it was";
+    EXPECT_FALSE(mFolder.exists("profiles.dat.damaged"));
+    EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged.handled"), "handled in an earlier run");
+    EXPECT_EQ(mFolder.readBytes("profiles.dat.damaged.handled-2"), flipped);
 }
 
 TEST_F(Profiles, AnEditedListCannotMakeIdsCollide)

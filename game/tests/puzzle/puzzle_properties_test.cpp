@@ -9,6 +9,7 @@
 #include "game/save_game/save_game_container.h"
 
 #include "core_capture.h"
+#include "support/damaged_save.h"
 #include "support/game_data_root.h"
 #include "support/scoped_user_folder.h"
 
@@ -260,7 +261,7 @@ TEST_F(PuzzleProgression, AResultKeepsTheLastRunAndTheBestOfAllProfiles)
     EXPECT_TRUE(log.contains("ERROR: Can't get level 1 in episode 4 for setCurrentLevelStats")) << joined(log);
 }
 
-TEST_F(PuzzleProgression, BestResultsGoThroughTheirFileAndStopAtTheFirstStrangeEntry)
+TEST_F(PuzzleProgression, BestResultsGoThroughTheirFileAndEachLevelTakesItsOwnEntry)
 {
     mPuzzle.mStages[0].levels[0].stats.mBestPointsCount = 500;
     mPuzzle.mStages[0].levels[0].stats.mBestPlayerName = u"Ann";
@@ -291,17 +292,78 @@ TEST_F(PuzzleProgression, BestResultsGoThroughTheirFileAndStopAtTheFirstStrangeE
         EXPECT_FALSE(log.hasError()) << joined(log);
     }
 
-    // A stage with a level less than the file: the levels before the mismatch keep what they
-    // read, nothing after it is read.
+    // A stage with a level less than the file: that level's entry is ignored, and every level
+    // after it still takes its own.
     PuzzleProperties fewer;
     fewer.loadConfig("puzzle_config_xml");
     fewer.mStages[1].levels.pop_back();
     fewer.mStages[2].levels[7].stats.mBestPointsCount = 9;
-    VX::test::ScopedLogCapture log;
-    EXPECT_EQ(loadPuzzleLevelsStats(fewer), 0) << "the file itself was read";
+    {
+        VX::test::ScopedLogCapture log;
+        EXPECT_EQ(loadPuzzleLevelsStats(fewer), 0) << "the file itself was read";
+        EXPECT_FALSE(log.hasError()) << joined(log);
+    }
     EXPECT_EQ(fewer.mStages[0].levels[0].stats.mBestPointsCount, 500);
-    EXPECT_EQ(fewer.mStages[2].levels[7].stats.mBestPointsCount, 9);
-    EXPECT_TRUE(log.contains("ERROR: puzzle_levels_stats.bin: entry 15 is not stage 3 level 1")) << joined(log);
+    EXPECT_EQ(fewer.mStages[2].levels[7].stats.mBestPointsCount, 70);
+
+    // A stage with a level more than the file: the new level keeps its values, with a line.
+    PuzzleProperties more;
+    more.loadConfig("puzzle_config_xml");
+    more.mStages[0].levels.emplace_back();
+    more.mStages[0].levels.back().stats.mBestPointsCount = 5;
+    VX::test::ScopedLogCapture log;
+    EXPECT_EQ(loadPuzzleLevelsStats(more), 0);
+    EXPECT_EQ(more.mStages[0].levels.back().stats.mBestPointsCount, 5);
+    EXPECT_EQ(more.mStages[2].levels[7].stats.mBestPointsCount, 70);
+    EXPECT_TRUE(log.contains("ERROR: puzzle_levels_stats.bin holds no entry for 1 level(s)")) << joined(log);
+}
+
+// A best-results file damaged past its byte sum in one entry: told, kept byte for byte when the
+// file is next written, and every other level keeps its best result and player.
+TEST_F(PuzzleProgression, ADamagedBestResultEntryCostsOnlyItsOwnLevel)
+{
+    std::vector<LevelStats*> levels;
+    for (PuzzleProperties::Stage& stage : mPuzzle.mStages)
+        for (PuzzleProperties::Level& level : stage.levels)
+            levels.push_back(&level.stats);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        levels[i]->mBestPointsCount = 1000 + 7 * static_cast<std::int32_t>(i);
+        levels[i]->mBestPlayerName = VX::toWide("P" + std::to_string(i));
+    }
+    ASSERT_EQ(savePuzzleLevelsStats(mPuzzle), 0);
+    std::string plain;
+    ASSERT_EQ(decodeSaveGameContainer(mFolder.readBytes(kPuzzleLevelsStatsFile), plain), SaveGameContainerStatus::Ok);
+    const std::string entry = "<mLevelStatsDef_3>";
+    const auto damages = game_test::damagesTheSumLetsThrough(plain, {entry, "<mQuestLevelId ", "<mQuestLevel "},
+                                                             {entry, "<mBestPointsCount v=\"", "<mBestPointsCount v=\"x"},
+                                                             {entry, "1021", ""});
+    for (const game_test::SaveDamage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::remove_all(mFolder.path(std::string(kPuzzleLevelsStatsFile) + ".damaged"));
+        mFolder.writeBytes(kPuzzleLevelsStatsFile, damage.bytes);
+        PuzzleProperties read;
+        read.loadConfig("puzzle_config_xml");
+        VX::test::ScopedLogCapture log;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(loadPuzzleLevelsStats(read), 1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(log.contains("puzzle_levels_stats.bin is damaged or cannot be read", "ERROR:")) << joined(log);
+        std::size_t i = 0;
+        for (const PuzzleProperties::Stage& stage : read.mStages) {
+            for (const PuzzleProperties::Level& level : stage.levels) {
+                // The damaged entry's own level: left out, or read as it now stands.
+                if (i != 3) {
+                    EXPECT_EQ(level.stats.mBestPointsCount, 1000 + 7 * static_cast<std::int32_t>(i)) << i;
+                    EXPECT_EQ(level.stats.mBestPlayerName, VX::toWide("P" + std::to_string(i))) << i;
+                }
+                ++i;
+            }
+        }
+        EXPECT_EQ(mFolder.readBytes(kPuzzleLevelsStatsFile), damage.bytes) << "reading writes nothing";
+        ASSERT_EQ(savePuzzleLevelsStats(read), 0);
+        EXPECT_EQ(mFolder.readBytes(std::string(kPuzzleLevelsStatsFile) + ".damaged"), damage.bytes) << "kept byte for byte";
+        EXPECT_EQ(loadPuzzleLevelsStats(read), 0) << "the file written anew reads whole";
+    }
 }
 
 TEST_F(PuzzleProgression, AnUnreadableBestResultFileChangesNothing)

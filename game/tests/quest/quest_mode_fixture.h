@@ -69,8 +69,16 @@ protected:
         releaseDevice();
         ShippedGameTest::TearDown();
         FieldRandom::useFixedSeed(std::nullopt);
-        game_test::expectNoComplaints(mLog.lines());
+        // Lines about a file a test damaged on purpose are no complaint.
+        std::vector<std::string> lines = mLog.lines();
+        std::erase_if(lines, [&](const std::string& line) {
+            return !mPlantedFile.empty() && line.find(mPlantedFile) != std::string::npos;
+        });
+        game_test::expectNoComplaints(lines);
     }
+
+    // A save file the test damages on purpose; the lines naming it are expected.
+    std::string mPlantedFile;
 
     virtual void openDevice() {}
     virtual void releaseDevice() {}

@@ -200,23 +200,64 @@ TEST_F(SaveGameArchive, ContainerHeaderChecksumAndSubstitution)
     struct Case {
         std::string text;
         std::uint64_t sum;
+        std::uint32_t crc;
     };
-    // Bytes above 127 count negative; the sum wraps.
-    for (const Case& c : {Case{"", 0}, Case{"AB", 131}, Case{"\xC3", 0xFFFFFFFFFFFFFFC3ull}, Case{"A\xFF", 64}}) {
-        const std::string bytes = encodeSaveGameContainer(c.text);
-        ASSERT_EQ(bytes.size(), 16 + c.text.size());
-        EXPECT_EQ(bytes.substr(0, 8), std::string("\x3C\0\0\0\0\0\0\0", 8));
+    auto word = [](const std::string& bytes, std::size_t at) {
         std::uint64_t stored = 0;
         for (int i = 7; i >= 0; --i)
-            stored = stored << 8 | static_cast<std::uint8_t>(bytes[8 + i]);
-        EXPECT_EQ(stored, c.sum) << c.text;
+            stored = stored << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+        return stored;
+    };
+    // Bytes above 127 count negative; the sum wraps. The CRCs are the zlib polynomial's.
+    for (const Case& c : {Case{"", 0, 0}, Case{"AB", 131, 0x30694C07u}, Case{"\xC3", 0xFFFFFFFFFFFFFFC3ull, 0xD06F7C87u},
+                          Case{"A\xFF", 64, 0x85B98336u}}) {
+        const std::string bytes = encodeSaveGameContainer(c.text);
+        ASSERT_EQ(bytes.size(), 24 + c.text.size());
+        EXPECT_EQ(bytes.substr(0, 8), std::string("\x3D\0\0\0\0\0\0\0", 8)) << "version 61";
+        EXPECT_EQ(word(bytes, 8), c.sum) << c.text;
+        EXPECT_EQ(word(bytes, 16), c.crc) << c.text;
         for (std::size_t i = 0; i < c.text.size(); ++i)
-            EXPECT_EQ(static_cast<std::uint8_t>(bytes[16 + i]),
+            EXPECT_EQ(static_cast<std::uint8_t>(bytes[24 + i]),
                       static_cast<std::uint8_t>(kSaveGameKey - static_cast<std::uint8_t>(c.text[i])));
         std::string decoded;
         EXPECT_EQ(decodeSaveGameContainer(bytes, decoded), SaveGameContainerStatus::Ok);
         EXPECT_EQ(decoded, c.text);
+
+        // The version before the CRC: its 16-byte header still reads.
+        const std::string older = std::string("\x3C\0\0\0\0\0\0\0", 8) + bytes.substr(8, 8) + bytes.substr(24);
+        EXPECT_EQ(decodeSaveGameContainer(older, decoded), SaveGameContainerStatus::Ok) << c.text;
+        EXPECT_EQ(decoded, c.text);
     }
+}
+
+// Two bytes that trade places keep the byte sum; the CRC of the current version catches them.
+TEST_F(SaveGameArchive, TwoSwappedBytesPassTheSumButNotTheCrc)
+{
+    const std::string text = document(R"(<mTotalPoints v0="0" v1="3457"/>)");
+    const std::size_t at = text.find("3457");
+    std::string swapped = text;
+    std::swap(swapped[at], swapped[at + 1]);
+    ASSERT_EQ(saveGameChecksum(swapped), saveGameChecksum(text));
+    const std::string good = encodeSaveGameContainer(text);
+    std::string bytes = good;
+    std::swap(bytes[24 + at], bytes[24 + at + 1]);
+    std::string decoded;
+    EXPECT_EQ(decodeSaveGameContainer(good, decoded), SaveGameContainerStatus::Ok);
+    EXPECT_EQ(decodeSaveGameContainer(bytes, decoded), SaveGameContainerStatus::WrongChecksum);
+    EXPECT_TRUE(decoded.empty());
+
+    // A damaged file's body is still legible for what can be saved from it.
+    mFolder.writeBytes("swapped.dat", bytes);
+    SaveGameInputSerializer in;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(in.load("swapped.dat"), kSaveGameRejected);
+    EXPECT_EQ(in.loadLegible("swapped.dat"), kSaveGameRead);
+    testing::internal::GetCapturedStdout();
+    std::uint64_t points = 0;
+    EXPECT_EQ(in.loadInt64("mTotalPoints", points), 0);
+    EXPECT_EQ(points, 4357u);
+    EXPECT_EQ(mFolder.readBytes("swapped.dat"), bytes) << "reading what is legible moves nothing";
+    EXPECT_FALSE(in.isDamaged());
 }
 
 TEST_F(SaveGameArchive, RejectedAbsentAndUnreadableFilesAnswerTheirOwnResults)
@@ -224,8 +265,8 @@ TEST_F(SaveGameArchive, RejectedAbsentAndUnreadableFilesAnswerTheirOwnResults)
     const std::string good = encodeSaveGameContainer(document("<a v=\"1\"/>"));
     std::string changed = good;
     changed[20] = static_cast<char>(changed[20] + 1);
-    std::string version61 = good;
-    version61[0] = 61;
+    std::string newer = good;
+    newer[0] = 62;
     struct Case {
         const char* name;
         std::string bytes;
@@ -235,7 +276,7 @@ TEST_F(SaveGameArchive, RejectedAbsentAndUnreadableFilesAnswerTheirOwnResults)
     const std::vector<Case> cases = {
         {"changed", changed, 1, "[SAVEGAME ERROR] Wrong checksumm "},
         {"short", good.substr(0, 10), 1, "[SAVEGAME ERROR] Wrong file size "},
-        {"newer", version61, 1, "[SAVEGAME ERROR] Wrong file version "},
+        {"newer", newer, 1, "[SAVEGAME ERROR] Wrong file version "},
         {"broken_xml", encodeSaveGameContainer("<root><a></root>"), 1,
          "[SAVEGAME ERROR] Failed to parse xml data: Start-end tags mismatch \n"},
     };
@@ -455,6 +496,115 @@ TEST_F(SaveGameArchive, ReadsValueTextsAsTheWriterPrintsThem)
     VX::WString e = u"x";
     in.loadWString("e", e);
     EXPECT_EQ(e, u"");
+}
+
+// Every member of every kind goes through the checks: the first fault a text holds makes the
+// document damaged and is named with the member's place; the writer's own text holds none.
+TEST_F(SaveGameArchive, EveryMemberIsCheckedAndTheFirstFaultNamed)
+{
+    AllKinds sample = sampleRecord();
+    SaveGameOutputSerializer out;
+    const std::string written = writeRecord(out, sample).printText();
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string text = written;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    auto renamed = [&](const std::string& from, const std::string& to) {
+        std::string text = written;
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string damage; // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"as written", written, ""},
+        {"a member renamed", changed("<mOffset ", "<mOffs "), "record/mOffset is missing"},
+        {"a record renamed", renamed("mInner>", "mInnr>"), "record/mInner is missing"},
+        {"an entry renamed", renamed("mList_1>", "mList_7>"), "record/mList/mList_1 is missing"},
+        {"a map entry's key renamed", changed("<first v=\"zeta\"", "<frist v=\"zeta\""),
+         "record/mByName/mByName_1/first is missing"},
+        {"a wide character renamed", renamed("mTitle_1", "mTitle_9"), "record/mTitle/mTitle_1 is missing"},
+        {"a wide character less", changed("<mTitle_1 v=\"66\" />", ""), "record/mTitle is out of range"},
+        {"no value", changed("<mCount v=\"4000000000\"", "<mCount"), "record/mCount has no value"},
+        {"a word with a letter", changed("v1=\"2\"", "v1=\"2x8\""), "record/mPoints is not a number"},
+        {"a blank before a number", changed("v=\"-42\"", "v=\" -42\""), "record/mOffset is not a number"},
+        {"a plus sign", changed("v=\"200\"", "v=\"+200\""), "record/mByte is not a number"},
+        {"an empty number", changed("v=\"233\"", "v=\"\""), "record/mChar is not a number"},
+        {"a float with a tail", changed("v=\"0.123457\"", "v=\"0.12junk\""), "record/mScale is not a number"},
+        {"a colour channel not a number", changed("v3=\"0.501961\"", "v3=\"half\""), "record/mColor is not a number"},
+        {"a bool of another word", changed("<mFlag v=\"true\"", "<mFlag v=\"yes\""), "record/mFlag is not true or false"},
+        {"a byte above 255", changed("v=\"200\"", "v=\"300\""), "record/mByte is out of range"},
+        {"a character above 65535", changed("v=\"233\"", "v=\"65601\""), "record/mChar is out of range"},
+        {"an int beyond 32 bits", changed("v=\"-42\"", "v=\"-2147483649\""), "record/mOffset is out of range"},
+        {"an unsigned beyond 32 bits", changed("v=\"4000000000\"", "v=\"4294967296\""), "record/mCount is out of range"},
+        {"a float beyond float", changed("v=\"0.123457\"", "v=\"1e39\""), "record/mScale is out of range"},
+        {"more entries claimed than held", changed("<mIndices size=\"2\"", "<mIndices size=\"3\""),
+         "record/mIndices is out of range"},
+        {"a size not a number", changed("<mList size=\"2\"", "<mList size=\"two\""), "record/mList is not a number"},
+        {"a container without its size", changed("<mBits size=\"3\"", "<mBits"), "record/mBits has no value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveGameInputSerializer in;
+        ASSERT_EQ(loadText(in, c.text), 0);
+        AllKinds read;
+        testing::internal::CaptureStdout();
+        in.loadObject("record", read);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(in.isDamaged(), !c.damage.empty());
+        EXPECT_EQ(in.damage(), c.damage);
+    }
+
+    // A member added later that an older file lacks is no fault, and keeps its default.
+    SaveGameInputSerializer in;
+    ASSERT_EQ(loadText(in, document("<mOther v=\"1\"/>")), 0);
+    Inner controller{7};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(in.loadObject("mFieldController", controller), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(controller.mValue, 7);
+    EXPECT_FALSE(in.isDamaged()) << in.damage();
+    // A new load starts undamaged.
+    std::int32_t value = 0;
+    testing::internal::CaptureStdout();
+    in.loadInt("mMissing", value);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(in.isDamaged());
+    ASSERT_EQ(loadText(in, document("")), 0);
+    EXPECT_FALSE(in.isDamaged());
+}
+
+// One bad entry costs only itself: a list keeps its place with a fresh entry in its stead, a list
+// of entries that name themselves leaves it out; every entry after it reads as written.
+TEST_F(SaveGameArchive, ListsKeepEveryEntryThatReadsWhole)
+{
+    const std::string text = document(R"(<mList size="4"><mList_0><mValue v="1"/></mList_0>
+        <mList_1><mValue v="2x"/></mList_1><mList_2><mValu v="3"/></mList_2><mList_3><mValue v="4"/></mList_3></mList>
+        <mOwned size="3"><mOwned_0><mValue v="5"/></mOwned_0><mOwned_2><mValue v="x6"/></mOwned_2></mOwned>)");
+    SaveGameInputSerializer in;
+    ASSERT_EQ(loadText(in, text), 0);
+    std::vector<Inner> kept;
+    std::vector<Inner> whole;
+    std::vector<std::unique_ptr<Inner>> owned;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(in.loadVector("mList", kept), 0);
+    EXPECT_EQ(in.loadWholeEntries("mList", whole), 0);
+    EXPECT_EQ(in.loadVector("mOwned", owned), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(kept, (std::vector<Inner>{Inner{1}, Inner{0}, Inner{0}, Inner{4}}));
+    EXPECT_EQ(whole, (std::vector<Inner>{Inner{1}, Inner{4}}));
+    ASSERT_EQ(owned.size(), 3u);
+    EXPECT_EQ(owned[0]->mValue, 5);
+    EXPECT_EQ(owned[1]->mValue, 0) << "a null slot writes no entry: no fault";
+    EXPECT_EQ(owned[2]->mValue, 0);
+    EXPECT_EQ(in.damage(), "mList/mList_1/mValue is not a number");
+    EXPECT_EQ(in.damageCount(), 2u * 2u + 1u) << "each list's two bad entries, and the owned one";
 }
 
 TEST_F(SaveGameArchive, WideTextAndEmptyContainersAreWrittenAsSizedElements)

@@ -537,6 +537,16 @@ void MainMenu::campaignBtnPressed()
     if (!isIdleOn(kModesPage))
         return;
     StartableMode* quest = startableMode("QuestGameMode");
+    if (quest && !quest->checkBestResults()) {
+        showMessage("quest_results_broken", new VX::Function<MainMenu>(this, &MainMenu::checkQuestSaveAndStart));
+        return;
+    }
+    checkQuestSaveAndStart();
+}
+
+void MainMenu::checkQuestSaveAndStart()
+{
+    StartableMode* quest = startableMode("QuestGameMode");
     if (quest && !quest->checkSavedGame(0)) {
         showMessage("quest_save_broken", new VX::Function<MainMenu>(this, &MainMenu::startQuestMode));
         return;

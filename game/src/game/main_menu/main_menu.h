@@ -92,6 +92,8 @@ public:
     void cancelGameBtnPressed();
     void startRelaxMode();
     void startQuestMode();
+    // The quest's saved game checked (and told when damaged) before the quest starts.
+    void checkQuestSaveAndStart();
 
     int getPage() const { return mPage; }
     VX::UIWidget* getMainMenuWidget() const { return mMainMenuWidget; }

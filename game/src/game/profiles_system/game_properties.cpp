@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -22,12 +25,14 @@ bool isUnusable(int loadResult)
 }
 
 // The list's record. Loading fills the values it was given (the caller's own, so that a list found
-// damaged half way replaces nothing) and notes what a sound list must hold but this one lacks.
+// damaged half way replaces nothing) with the players whose entries read whole; an empty name, a
+// NUL in one or an id named twice is a fault of the list too, and that entry is left out.
 struct ProfileListRecord {
     std::vector<ProfileDesc>& profiles;
     std::uint32_t& currentId;
     std::uint32_t& nextId;
-    const char* missing = "lacks its list of players";
+    // Every entry and the next id read whole: the list then says which players were removed.
+    bool complete = false;
 
     int save(SaveGameOutputSerializer& archive)
     {
@@ -38,38 +43,38 @@ struct ProfileListRecord {
     }
     int load(SaveGameInputSerializer& archive)
     {
-        bool entriesWhole = true;
-        const int listed = archive.loadEntries(
-            "mGameProperties_mProfiles", SaveGameInputSerializer::kEntriesHeld,
-            [&](std::size_t size) { profiles.resize(size); },
-            [&](std::size_t i, const std::string& entry) {
-                const pugi::xml_node element = archive.findElement(entry.c_str());
-                entriesWhole = entriesWhole && element.child("mProfileName") && element.child("mId");
-                archive.loadObject(entry.c_str(), profiles[i]);
-            });
-        if (listed != 0)
-            return 1;
-        missing = "lacks a player's name or id";
-        if (!entriesWhole)
-            return 1;
-        missing = "holds an empty player's name or one with a NUL";
-        for (const ProfileDesc& profile : profiles)
-            if (profile.mProfileName.empty() || profile.mProfileName.find(u'\0') != VX::WString::npos)
-                return 1;
-        missing = "holds a player's id twice";
-        for (std::size_t i = 0; i < profiles.size(); ++i)
-            for (std::size_t j = i + 1; j < profiles.size(); ++j)
-                if (profiles[i].mId == profiles[j].mId)
-                    return 1;
-        missing = "lacks the current or the next player's id";
-        if (archive.loadUnsigned("mGameProperties_mCurrentProfileId", currentId) != 0 ||
-            archive.loadUnsigned("mGameProperties_mLastCreatedProfileId", nextId) != 0)
-            return 1;
-        missing = nullptr;
+        const std::size_t before = archive.damageCount();
+        archive.loadWholeEntries("mGameProperties_mProfiles", profiles);
+        std::set<std::uint32_t> ids;
+        std::erase_if(profiles, [&](const ProfileDesc& profile) {
+            if (profile.mProfileName.empty() || profile.mProfileName.find(u'\0') != VX::WString::npos) {
+                archive.noteDamage("mProfileName", "is empty or holds a NUL");
+                return true;
+            }
+            if (!ids.insert(profile.mId).second) {
+                archive.noteDamage("mId", "names a player twice");
+                return true;
+            }
+            return false;
+        });
+        archive.loadUnsigned("mGameProperties_mCurrentProfileId", currentId);
+        archive.loadUnsigned("mGameProperties_mLastCreatedProfileId", nextId);
+        complete = archive.damageCount() == before;
         return 0;
     }
-    const char* fault() const { return missing; }
 };
+
+// A list kept aside as damaged ("profiles.dat.damaged" or "-<n>") whose players have not yet
+// been taken back into a list that was written.
+bool isUnhandledKeptList(const std::string& name)
+{
+    const std::string kept = std::string(kProfileListFile) + ".damaged";
+    if (name.compare(0, kept.size(), kept) != 0)
+        return false;
+    const std::string_view rest = std::string_view(name).substr(kept.size());
+    return rest.empty() || (rest.size() > 1 && rest[0] == '-' &&
+                            rest.find_first_not_of("0123456789", 1) == std::string_view::npos);
+}
 
 } // namespace
 
@@ -167,14 +172,39 @@ int GameProperties::bringBackPlayers()
     // Only after a damaged list: a player file no list names is otherwise one whose removal a
     // kill cut short, and must not come back.
     const std::vector<std::string> names = listSaveGameFolder();
-    const bool listKept = mProfileListBroken || std::any_of(names.begin(), names.end(), [](const std::string& name) {
-        return name.rfind(std::string(kProfileListFile) + ".damaged", 0) == 0;
-    });
-    if (!listKept)
+    std::vector<std::string> damagedLists;
+    if (mProfileListBroken)
+        damagedLists.push_back(kProfileListFile);
+    std::copy_if(names.begin(), names.end(), std::back_inserter(damagedLists), isUnhandledKeptList);
+    if (damagedLists.empty())
         return 0;
+    // Once a list is written with these players, the damaged lists are not read again.
+    mDamagedListsPending = true;
+    const std::set<std::uint32_t> withFiles = idsWithFiles();
+    // What the damaged lists still show: the players' names, and the players a whole list no
+    // longer holds (removed, their files left by a kill; ids are never reused).
+    std::map<std::uint32_t, VX::WString> knownNames;
+    std::set<std::uint32_t> removed;
+    for (const std::string& file : damagedLists) {
+        std::vector<ProfileDesc> listed;
+        std::uint32_t currentId = 0;
+        std::uint32_t nextId = 0;
+        ProfileListRecord record{listed, currentId, nextId};
+        SaveGameInputSerializer archive;
+        if (archive.loadLegible(file) != kSaveGameRead)
+            continue;
+        archive.loadObject("profileListSerializer", record);
+        for (const ProfileDesc& profile : listed)
+            knownNames.emplace(profile.mId, profile.mProfileName);
+        for (const std::uint32_t id : withFiles) {
+            const bool listedThere = std::any_of(listed.begin(), listed.end(), [&](const ProfileDesc& p) { return p.mId == id; });
+            if (record.complete && id < nextId && !listedThere)
+                removed.insert(id);
+        }
+    }
     int broughtBack = 0;
-    for (const std::uint32_t id : idsWithFiles()) {
-        if (isInList(id) || mProfiles.size() >= kMostProfiles)
+    for (const std::uint32_t id : withFiles) {
+        if (isInList(id) || removed.count(id) != 0 || mProfiles.size() >= kMostProfiles)
             continue;
         const std::string file = profileDataFileName(id);
         if (std::find(names.begin(), names.end(), file) == names.end())
@@ -182,10 +212,12 @@ int GameProperties::bringBackPlayers()
         SaveGameInputSerializer archive;
         if (readProfileDataFile(archive, id) != kSaveGameRead)
             continue;
-        // The names were in the list only: the player's number names them until they are known.
-        VX::WString name = VX::toWide("Player" + std::to_string(id));
+        // The name the damaged list still shows; else the player's number names them.
+        const auto known = knownNames.find(id);
+        const VX::WString base = known != knownNames.end() ? known->second : VX::toWide("Player" + std::to_string(id));
+        VX::WString name = base;
         for (int more = 2; findProfile(name) != mProfiles.end(); ++more)
-            name = VX::toWide("Player" + std::to_string(id) + "-" + std::to_string(more));
+            name = base + VX::toWide("-" + std::to_string(more));
         ProfileDesc profile;
         profile.mProfileName = name;
         profile.mId = id;
@@ -200,6 +232,14 @@ int GameProperties::bringBackPlayers()
     return broughtBack;
 }
 
+void GameProperties::markDamagedListsHandled()
+{
+    for (const std::string& name : listSaveGameFolder())
+        if (isUnhandledKeptList(name))
+            markKeptFileHandled(name);
+    mDamagedListsPending = false;
+}
+
 int GameProperties::loadProfileList(bool reset)
 {
     if (reset) {
@@ -207,17 +247,13 @@ int GameProperties::loadProfileList(bool reset)
         mSettings.setDefaults();
         mStats.reset();
     }
-    SaveGameInputSerializer archive;
-    int result = archive.load(kProfileListFile, "profileListSerializer");
     std::vector<ProfileDesc> profiles;
     std::uint32_t currentId = 0;
     std::uint32_t nextId = 0;
-    if (result == kSaveGameRead) {
-        ProfileListRecord record{profiles, currentId, nextId};
-        archive.loadObject("profileListSerializer", record);
-        if (const char* fault = record.fault())
-            result = archive.rejectContent(fault);
-    }
+    ProfileListRecord record{profiles, currentId, nextId};
+    SaveGameInputSerializer archive;
+    const int result = archive.loadRecord(kProfileListFile, "profileListSerializer", record);
+    // A damaged list's players come back from their own files (bringBackPlayers).
     if (isUnusable(result))
         mProfileListBroken = true;
     if (result != kSaveGameRead)
@@ -250,15 +286,14 @@ int GameProperties::readProfileDataFile(SaveGameInputSerializer& archive, std::u
 int GameProperties::loadProfileData()
 {
     SaveGameInputSerializer archive;
-    const int result = readProfileDataFile(archive, mCurrentProfileId);
+    ProfileDataSerializer data(*this);
+    // A damaged file still gives the player what reads whole of it.
+    const int result = archive.loadRecord(profileDataFileName(mCurrentProfileId), "profileDataSerializer", data);
     if (isUnusable(result))
         mProfileDataBroken = true;
-    if (result != kSaveGameRead)
-        return 1;
-    ProfileDataSerializer data(*this);
-    archive.loadObject("profileDataSerializer", data);
-    requestFullscreen();
-    return 0;
+    if (result != kSaveGameAbsent)
+        requestFullscreen();
+    return result == kSaveGameRead ? 0 : 1;
 }
 
 int GameProperties::saveProfileList()
@@ -267,7 +302,10 @@ int GameProperties::saveProfileList()
     archive.appendRoot();
     ProfileListRecord list{mProfiles, mCurrentProfileId, mNextProfileId};
     archive.saveObject("profileListSerializer", list);
-    return archive.save(kProfileListFile);
+    const int result = archive.save(kProfileListFile);
+    if (result == 0 && mDamagedListsPending)
+        markDamagedListsHandled();
+    return result;
 }
 
 int GameProperties::saveProfileData()

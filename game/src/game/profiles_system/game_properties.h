@@ -50,15 +50,19 @@ public:
     // player), then the players brought back (bringBackPlayers), then the current profile's data;
     // with no readable list and nobody brought back, the profile "Player".
     void load(bool reset);
-    // After a damaged list (found now, or kept aside as "profiles.dat.damaged" in an earlier run),
-    // the players whose own files are still there and read cleanly join the list, named "Player"
-    // and their id (the names were kept in the list alone), up to kMostProfiles; the last one
-    // becomes current when the current id is not listed. A player file that is damaged, or for
-    // which there is no room, stays as it is. Nothing is written. Answers how many came back.
+    // After a damaged list (found now, or kept aside as "profiles.dat.damaged[-<n>]" in an earlier
+    // run and not yet handled), the players whose own files are still there and read cleanly join
+    // the list, under the name a damaged list still shows legibly for their id, else "Player" and
+    // their id, up to kMostProfiles; the last one becomes current when the current id is not
+    // listed. A player file that is damaged, for which there is no room, or whose player a damaged
+    // list read whole shows removed (an id below its next id that it does not hold), stays as it
+    // is. Nothing is written; the next list written renames each kept list "<name>.handled", so the
+    // players come back once. Answers how many came back.
     int bringBackPlayers();
     // 0 when "profiles.dat" was read, 1 otherwise.
     int loadProfileList(bool reset);
-    // 0 when the current profile's file was read, 1 otherwise (the settings and stats stay).
+    // 0 when the current profile's file was read whole, 1 otherwise: without a file the settings
+    // and stats stay; a damaged one (noted, isProfileDataBroken) gives what still reads whole.
     int loadProfileData();
     // 0 when the file is on disk, 1 when writing failed (the old file stays).
     int saveProfileList();
@@ -117,6 +121,8 @@ private:
     // never written over, before this run writes that name.
     // Ids that have any file of a profile in the per-user folder, listed or not.
     static std::set<std::uint32_t> idsWithFiles();
+    // Renames every kept damaged list "<name>.handled" (its players are in the list just written).
+    void markDamagedListsHandled();
     // The first profile of exactly that name, or the list's end.
     std::vector<ProfileDesc>::iterator findProfile(const VX::WString& name);
     void switchTo(std::uint32_t id);
@@ -131,4 +137,5 @@ private:
     bool mProfileDataBroken = false;
     bool mProfileListBroken = false;
     int mPlayersBroughtBack = 0;
+    bool mDamagedListsPending = false;
 };

@@ -1,5 +1,9 @@
 #include "game/save_game/save_game_container.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+
 namespace {
 
 void putWord(std::string& out, std::uint64_t value)
@@ -21,6 +25,26 @@ char substitute(char byte)
     return static_cast<char>(static_cast<std::uint8_t>(kSaveGameKey - static_cast<std::uint8_t>(byte)));
 }
 
+// The header's size for the file's version; 0 for a version this code does not read.
+std::size_t headerSizeOf(std::string_view bytes)
+{
+    const std::uint64_t version = getWord(bytes, 0);
+    if (version == static_cast<std::uint64_t>(kSaveGameVersion))
+        return kSaveGameHeaderSize;
+    if (version == static_cast<std::uint64_t>(kSaveGameVersionWithoutCrc))
+        return kSaveGameHeaderSizeWithoutCrc;
+    return 0;
+}
+
+std::string decodeBody(std::string_view body)
+{
+    std::string plain;
+    plain.reserve(body.size());
+    for (char c : body)
+        plain.push_back(substitute(c));
+    return plain;
+}
+
 } // namespace
 
 std::uint64_t saveGameChecksum(std::string_view text)
@@ -31,12 +55,25 @@ std::uint64_t saveGameChecksum(std::string_view text)
     return sum;
 }
 
+std::uint32_t saveGameCrc(std::string_view text)
+{
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    // zlib takes at most 4 GiB a call; save files stay far below that, but the type is narrower.
+    while (!text.empty()) {
+        const std::size_t chunk = std::min<std::size_t>(text.size(), 1u << 30);
+        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(chunk));
+        text.remove_prefix(chunk);
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
 std::string encodeSaveGameContainer(std::string_view text)
 {
     std::string out;
     out.reserve(kSaveGameHeaderSize + text.size());
     putWord(out, static_cast<std::uint64_t>(kSaveGameVersion));
     putWord(out, saveGameChecksum(text));
+    putWord(out, saveGameCrc(text));
     for (char c : text)
         out.push_back(substitute(c));
     return out;
@@ -45,16 +82,28 @@ std::string encodeSaveGameContainer(std::string_view text)
 SaveGameContainerStatus decodeSaveGameContainer(std::string_view bytes, std::string& text)
 {
     text.clear();
-    if (bytes.size() < kSaveGameHeaderSize)
+    if (bytes.size() < kSaveGameHeaderSizeWithoutCrc)
         return SaveGameContainerStatus::TooShort;
-    if (getWord(bytes, 0) != static_cast<std::uint64_t>(kSaveGameVersion))
+    const std::size_t header = headerSizeOf(bytes);
+    if (header == 0)
         return SaveGameContainerStatus::WrongVersion;
-    std::string plain;
-    plain.reserve(bytes.size() - kSaveGameHeaderSize);
-    for (char c : bytes.substr(kSaveGameHeaderSize))
-        plain.push_back(substitute(c));
+    if (bytes.size() < header)
+        return SaveGameContainerStatus::TooShort;
+    std::string plain = decodeBody(bytes.substr(header));
     if (saveGameChecksum(plain) != getWord(bytes, 8))
+        return SaveGameContainerStatus::WrongChecksum;
+    if (header == kSaveGameHeaderSize && saveGameCrc(plain) != getWord(bytes, 16))
         return SaveGameContainerStatus::WrongChecksum;
     text = std::move(plain);
     return SaveGameContainerStatus::Ok;
+}
+
+bool decodeDamagedSaveGameContainer(std::string_view bytes, std::string& text)
+{
+    text.clear();
+    const std::size_t header = bytes.size() < kSaveGameHeaderSizeWithoutCrc ? 0 : headerSizeOf(bytes);
+    if (header == 0 || bytes.size() < header)
+        return false;
+    text = decodeBody(bytes.substr(header));
+    return true;
 }

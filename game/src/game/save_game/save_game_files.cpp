@@ -191,6 +191,26 @@ bool keepSaveGameFileAside(const std::string& fileName)
     return false;
 }
 
+bool markKeptFileHandled(const std::string& keptName)
+{
+    std::string from;
+    if (!getSaveGamePath(keptName, from))
+        return false;
+    const std::string folder = folderOf(from);
+    struct stat info {};
+    // Only this copy of the game writes the folder (the instance lock): a free name stays free.
+    for (int number = 1; number < 1000; ++number) {
+        const std::string handled = keptName + ".handled" + (number == 1 ? std::string() : "-" + std::to_string(number));
+        if (::lstat((folder + handled).c_str(), &info) == 0)
+            continue;
+        if (errno != ENOENT || ::rename(from.c_str(), (folder + handled).c_str()) != 0)
+            break;
+        return true;
+    }
+    VX::logMessage("ERROR: Can't rename %s as handled (%s)", keptName.c_str(), std::strerror(errno));
+    return false;
+}
+
 std::vector<std::string> listSaveGameFolder()
 {
     std::vector<std::string> names;

@@ -44,6 +44,11 @@ FileReadStatus readWholeFile(const std::string& path, std::string& bytes, std::s
 // (moved, or no such file); false, with an "ERROR:" line, when the file could not be moved.
 bool keepSaveGameFileAside(const std::string& fileName);
 
+// Renames a kept file whose contents have been taken back "<keptName>.handled" (or
+// ".handled-2" and on), so that they are not taken back again. Never replaces a file; false (with
+// an "ERROR:" line) when not renamed.
+bool markKeptFileHandled(const std::string& keptName);
+
 // The save file a temporary file of writeFileAtomically stands for ("" when the name is not one).
 std::string savedNameOfTemporary(const std::string& name);
 

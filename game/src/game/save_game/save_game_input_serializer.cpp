@@ -6,10 +6,15 @@
 #include "game/save_game/unusable_save_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -40,22 +45,71 @@ float parseFloat(const char* text)
     return static_cast<float>(value);
 }
 
-std::uint32_t unsignedAttribute(pugi::xml_node element, const char* name)
+// Members that files written before they existed lack; a missing one is no damage and keeps the
+// value its record starts with (the default named beside each).
+constexpr const char* kAddedLater[] = {
+    "mFieldController",  // the field's combo and swaps under way: none
+    "mWait",             // a chip's wait before a fall: 0
+    "mStandingTime",     // a chip's time standing: 0
+    "mLandingCheckDone", // a chip's first landing check: not done
+    "mSecondCheck",      // a chip's second landing check: not done
+    "mReleasedBombs",    // bombs released: 0
+    "mBombMoves",        // the bombs' moves left: as the level places them
+    "mBombSeconds",      // the bombs' seconds left: as the level places them
+    "mSelectedColumn",   // a cross's selected column: none
+    "mSelectedRow",      // a cross's selected row: none
+    "mStruck",           // a cross struck: no
+    "mStrikeTime",       // a cross's strike time: 0
+    "mChipsDestroyed",   // a hit element's chips counted: none
+    "mChipCounterTrigger", // a rising flurn's count: from nothing
+    "mRegressTimer",     // a rising flurn's time to its next fall: 0
+};
+
+// The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.
+constexpr std::int64_t kLowest32 = INT32_MIN;
+constexpr std::int64_t kHighest32 = UINT32_MAX;
+
+// What a value's text is, judged as the writer prints that kind; nullptr when it is one.
+const char* integerFault(const char* text, std::int64_t low, std::int64_t high)
 {
-    const pugi::xml_attribute attribute = element.attribute(name);
-    return attribute ? parseUnsigned(attribute.value()) : 0;
+    const char* end = text + std::strlen(text);
+    std::int64_t value = 0;
+    const auto [next, error] = std::from_chars(text, end, value);
+    if (next == text || next != end)
+        return "is not a number";
+    if (error != std::errc() || value < low || value > high)
+        return "is out of range";
+    return nullptr;
 }
 
-std::int32_t intAttribute(pugi::xml_node element, const char* name)
+const char* floatFault(const char* text)
 {
-    const pugi::xml_attribute attribute = element.attribute(name);
-    return attribute ? parseInt(attribute.value()) : 0;
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    char* end = nullptr;
+    const double value = ::strtod_l(text, &end, cLocale);
+    // strtod skips leading blanks; the writer never prints them.
+    if (end == text || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0])))
+        return "is not a number";
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
+        return "is out of range";
+    return nullptr;
 }
 
-float floatAttribute(pugi::xml_node element, const char* name)
+const char* boolFault(const char* text)
 {
-    const pugi::xml_attribute attribute = element.attribute(name);
-    return attribute ? parseFloat(attribute.value()) : 0.0f;
+    for (const char* known : {"true", "false", "1", "0"})
+        if (std::strcmp(text, known) == 0)
+            return nullptr;
+    return "is not true or false";
+}
+
+// The members named from the document's root down, for the log ("a/b/member").
+std::string memberPath(pugi::xml_node node, const char* name)
+{
+    std::string path = name;
+    for (; node && node.parent() && node.parent().type() != pugi::node_document; node = node.parent())
+        path = std::string(node.name()) + "/" + path;
+    return path;
 }
 
 std::size_t childElementCount(pugi::xml_node element)
@@ -68,10 +122,17 @@ std::size_t childElementCount(pugi::xml_node element)
 
 } // namespace
 
-int SaveGameInputSerializer::load(const std::string& fileName, const char* topElement)
+void SaveGameInputSerializer::resetDocument()
 {
     mDocument.reset();
     mCurrentNode = pugi::xml_node();
+    mDamage.clear();
+    mDamageCount = 0;
+}
+
+int SaveGameInputSerializer::load(const std::string& fileName, const char* topElement)
+{
+    resetDocument();
     mFileName = fileName;
     mPath.clear();
     if (!getSaveGamePath(fileName, mPath)) {
@@ -125,10 +186,18 @@ int SaveGameInputSerializer::rejectContent(const char* what)
     return kSaveGameRejected;
 }
 
+int SaveGameInputSerializer::rejectIfDamaged()
+{
+    if (!isDamaged())
+        return kSaveGameRead;
+    // rejectContent empties the document, not the fault's text; a copy keeps it plain.
+    const std::string fault = mDamage;
+    return rejectContent(fault.c_str());
+}
+
 int SaveGameInputSerializer::loadFromBytes(std::string_view bytes, const std::string& path)
 {
-    mDocument.reset();
-    mCurrentNode = pugi::xml_node();
+    resetDocument();
     std::string text;
     switch (decodeSaveGameContainer(bytes, text)) {
     case SaveGameContainerStatus::TooShort:
@@ -154,6 +223,24 @@ int SaveGameInputSerializer::loadFromBytes(std::string_view bytes, const std::st
     return 0;
 }
 
+int SaveGameInputSerializer::loadLegible(const std::string& fileName)
+{
+    resetDocument();
+    mFileName = fileName;
+    mPath.clear();
+    std::string bytes;
+    std::string text;
+    if (!getSaveGamePath(fileName, mPath) || readWholeFile(mPath, bytes) != FileReadStatus::Read ||
+        !decodeDamagedSaveGameContainer(bytes, text))
+        return kSaveGameRejected;
+    // A parse that stops at a fault keeps what came before it.
+    mDocument.load_buffer(text.data(), text.size());
+    mCurrentNode = mDocument.child("root");
+    // Not the file's own path: nothing done with this document may note or move the file.
+    mPath.clear();
+    return mCurrentNode ? kSaveGameRead : kSaveGameRejected;
+}
+
 pugi::xml_node SaveGameInputSerializer::findElement(const char* name) const
 {
     return mCurrentNode.child(name);
@@ -164,10 +251,61 @@ void SaveGameInputSerializer::reportMissingNode(const char* name)
     printError("[SAVEGAME ERROR] Failed to open node %s \n", name);
 }
 
+void SaveGameInputSerializer::noteMissing(const char* name)
+{
+    for (const char* later : kAddedLater)
+        if (std::strcmp(later, name) == 0)
+            return;
+    noteDamage(name, "is missing");
+}
+
+void SaveGameInputSerializer::noteDamage(const char* name, const char* what)
+{
+    if (mDamageCount++ == 0)
+        mDamage = memberPath(mCurrentNode, name) + " " + what;
+}
+
+std::uint32_t SaveGameInputSerializer::unsignedValue(pugi::xml_node element, const char* attribute, std::int64_t low,
+                                                     std::int64_t high)
+{
+    const char* text = textValue(element, attribute);
+    if (const char* fault = text ? integerFault(text, low, high) : nullptr)
+        noteDamage(element.name(), fault);
+    return text ? parseUnsigned(text) : 0;
+}
+
+std::int32_t SaveGameInputSerializer::intValue(pugi::xml_node element, const char* attribute)
+{
+    const char* text = textValue(element, attribute);
+    if (const char* fault = text ? integerFault(text, kLowest32, kHighest32) : nullptr)
+        noteDamage(element.name(), fault);
+    return text ? parseInt(text) : 0;
+}
+
+float SaveGameInputSerializer::floatValue(pugi::xml_node element, const char* attribute)
+{
+    const char* text = textValue(element, attribute);
+    if (const char* fault = text ? floatFault(text) : nullptr)
+        noteDamage(element.name(), fault);
+    return text ? parseFloat(text) : 0.0f;
+}
+
+const char* SaveGameInputSerializer::textValue(pugi::xml_node element, const char* attribute)
+{
+    const pugi::xml_attribute found = element.attribute(attribute);
+    if (found)
+        return found.value();
+    noteDamage(element.name(), "has no value");
+    return nullptr;
+}
+
 std::size_t SaveGameInputSerializer::checkedSize(pugi::xml_node element, const char* name, std::size_t limit)
 {
-    const long size = std::strtol(element.attribute("size").value(), nullptr, 10);
+    const char* text = textValue(element, "size");
+    const long size = text ? std::strtol(text, nullptr, 10) : 0;
     const std::size_t bound = limit == kEntriesHeld ? childElementCount(element) : limit;
+    if (const char* fault = text ? integerFault(text, 0, static_cast<std::int64_t>(bound)) : nullptr)
+        noteDamage(name, fault);
     if (size >= 0 && static_cast<unsigned long>(size) <= bound)
         return static_cast<std::size_t>(size);
     VX::logMessage("ERROR: Save file element %s claims %ld entries; only %zu are read", name, size, bound);
@@ -181,6 +319,7 @@ int SaveGameInputSerializer::loadValue(const char* name, bool reportMissing, Rea
     if (!element) {
         if (reportMissing)
             reportMissingNode(name);
+        noteMissing(name);
         return 1;
     }
     read(element);
@@ -189,62 +328,71 @@ int SaveGameInputSerializer::loadValue(const char* name, bool reportMissing, Rea
 
 int SaveGameInputSerializer::loadString(const char* name, std::string& value)
 {
-    return loadValue(name, false, [&](pugi::xml_node e) { value = e.attribute("v").value(); });
+    return loadValue(name, false, [&](pugi::xml_node e) {
+        const char* text = textValue(e, "v");
+        value = text ? text : "";
+    });
 }
 
 int SaveGameInputSerializer::loadUnsigned(const char* name, std::uint32_t& value)
 {
-    return loadValue(name, true, [&](pugi::xml_node e) { value = unsignedAttribute(e, "v"); });
+    return loadValue(name, true, [&](pugi::xml_node e) { value = unsignedValue(e, "v", kLowest32, kHighest32); });
 }
 
 int SaveGameInputSerializer::loadInt(const char* name, std::int32_t& value)
 {
-    return loadValue(name, true, [&](pugi::xml_node e) { value = intAttribute(e, "v"); });
+    return loadValue(name, true, [&](pugi::xml_node e) { value = intValue(e, "v"); });
 }
 
 int SaveGameInputSerializer::loadByte(const char* name, std::uint8_t& value)
 {
     return loadValue(name, true,
-                     [&](pugi::xml_node e) { value = static_cast<std::uint8_t>(unsignedAttribute(e, "v")); });
+                     [&](pugi::xml_node e) { value = static_cast<std::uint8_t>(unsignedValue(e, "v", 0, UINT8_MAX)); });
 }
 
 int SaveGameInputSerializer::loadWChar(const char* name, char16_t& value)
 {
     return loadValue(name, true,
-                     [&](pugi::xml_node e) { value = static_cast<char16_t>(unsignedAttribute(e, "v")); });
+                     [&](pugi::xml_node e) { value = static_cast<char16_t>(unsignedValue(e, "v", 0, UINT16_MAX)); });
 }
 
 int SaveGameInputSerializer::loadBool(const char* name, bool& value)
 {
     return loadValue(name, true, [&](pugi::xml_node e) {
-        const char first = e.attribute("v").value()[0];
+        const char* text = textValue(e, "v");
+        if (const char* fault = text ? boolFault(text) : nullptr)
+            noteDamage(e.name(), fault);
+        const char first = text ? text[0] : '\0';
         value = first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
     });
 }
 
 int SaveGameInputSerializer::loadFloat(const char* name, float& value)
 {
-    return loadValue(name, true, [&](pugi::xml_node e) { value = floatAttribute(e, "v"); });
+    return loadValue(name, true, [&](pugi::xml_node e) { value = floatValue(e, "v"); });
 }
 
 int SaveGameInputSerializer::loadInt64(const char* name, std::uint64_t& value)
 {
     return loadValue(name, false, [&](pugi::xml_node e) {
-        value = static_cast<std::uint64_t>(unsignedAttribute(e, "v0")) << 32 | unsignedAttribute(e, "v1");
+        const std::uint64_t high = unsignedValue(e, "v0", 0, UINT32_MAX);
+        value = high << 32 | unsignedValue(e, "v1", 0, UINT32_MAX);
     });
 }
 
 int SaveGameInputSerializer::loadVector2(const char* name, VX::Vector2<float>& value)
 {
     return loadValue(name, false, [&](pugi::xml_node e) {
-        value = VX::Vector2<float>(floatAttribute(e, "v0"), floatAttribute(e, "v1"));
+        const float x = floatValue(e, "v0");
+        value = VX::Vector2<float>(x, floatValue(e, "v1"));
     });
 }
 
 int SaveGameInputSerializer::loadVector2Int(const char* name, VX::Vector2<int>& value)
 {
     return loadValue(name, false, [&](pugi::xml_node e) {
-        value = VX::Vector2<int>(intAttribute(e, "v0"), intAttribute(e, "v1"));
+        const int x = intValue(e, "v0");
+        value = VX::Vector2<int>(x, intValue(e, "v1"));
     });
 }
 
@@ -252,8 +400,11 @@ int SaveGameInputSerializer::loadColor(const char* /*name*/, VX::Color& value)
 {
     // The element name is fixed, whatever the member is called.
     return loadValue("mColor", false, [&](pugi::xml_node e) {
-        value = VX::Color(floatAttribute(e, "v0"), floatAttribute(e, "v1"), floatAttribute(e, "v2"),
-                          floatAttribute(e, "v3"));
+        constexpr const char* kChannels[] = {"v0", "v1", "v2", "v3"};
+        float channels[4] = {};
+        for (int i = 0; i < 4; ++i)
+            channels[i] = floatValue(e, kChannels[i]);
+        value = VX::Color(channels[0], channels[1], channels[2], channels[3]);
     });
 }
 

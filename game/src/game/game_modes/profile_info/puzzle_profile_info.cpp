@@ -59,7 +59,8 @@ void PuzzleProfileInfo::saveProgress(SaveGameOutputSerializer& archive)
 
 void PuzzleProfileInfo::loadProgress(SaveGameInputSerializer& archive)
 {
-    if (!mHolder)
+    // A record written while no puzzle state was there holds nothing: no fault, nothing to read.
+    if (!mHolder || !archive.findElement("mPropertiesDef"))
         return;
     archive.loadObject("mPropertiesDef", mPropertiesDef);
     std::vector<PuzzleStageDef> live;

@@ -98,7 +98,8 @@ void QuestProfileInfo::saveProgress(SaveGameOutputSerializer& archive)
 
 void QuestProfileInfo::loadProgress(SaveGameInputSerializer& archive)
 {
-    if (!mHolder)
+    // A record written while no quest state was there holds nothing: no fault, nothing to read.
+    if (!mHolder || !archive.findElement("mQuestPropertiesDef"))
         return;
     archive.loadObject("mQuestPropertiesDef", mQuestPropertiesDef);
     QuestPropertiesDef live;

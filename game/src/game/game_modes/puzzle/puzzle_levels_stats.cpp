@@ -4,6 +4,9 @@
 #include "game/game_modes/puzzle/puzzle_properties.h"
 #include "game/save_game/save_game_members.h"
 
+#include <map>
+#include <utility>
+
 namespace {
 
 constexpr const char* kWrapperNode = "puzzleLevelsStatsSerializationWrapper";
@@ -30,7 +33,8 @@ int PuzzleLevelsStatsDef::save(SaveGameOutputSerializer& archive)
 
 int PuzzleLevelsStatsDef::load(SaveGameInputSerializer& archive)
 {
-    return archive.loadVector("mLevelStatsDef", mLevelStatsDef);
+    // Each entry names its level, so a damaged one is left out without moving the others.
+    return archive.loadWholeEntries("mLevelStatsDef", mLevelStatsDef);
 }
 
 int PuzzleLevelsStatsSerializationWrapper::save(SaveGameOutputSerializer& archive)
@@ -55,19 +59,27 @@ int PuzzleLevelsStatsSerializationWrapper::load(SaveGameInputSerializer& archive
 {
     PuzzleLevelsStatsDef def;
     const int result = archive.loadObject("puzzleLevelsStatsDef", def);
-    std::size_t next = 0;
+    // By the level each entry names: a left-out entry costs only its own level.
+    std::map<std::pair<int, int>, const PuzzleLevelsStatsDef::LevelStatsDef*> byLevel;
+    for (const PuzzleLevelsStatsDef::LevelStatsDef& entry : def.mLevelStatsDef)
+        byLevel.emplace(std::pair(entry.mStageId, entry.mQuestLevelId), &entry);
+    int missing = 0;
     for (int s = 0; s < mProperties.getStageCount(); ++s) {
         auto& levels = mProperties.mStages[static_cast<std::size_t>(s)].levels;
-        for (int l = 0; l < static_cast<int>(levels.size()); ++l, ++next) {
-            const auto* entry = next < def.mLevelStatsDef.size() ? &def.mLevelStatsDef[next] : nullptr;
-            if (!entry || entry->mStageId != s || entry->mQuestLevelId != l) {
-                VX::logMessage("ERROR: %s: entry %u is not stage %d level %d; the rest is not read",
-                               kPuzzleLevelsStatsFile, static_cast<unsigned>(next), s + 1, l + 1);
-                return 1;
+        for (int l = 0; l < static_cast<int>(levels.size()); ++l) {
+            const auto found = byLevel.find(std::pair(s, l));
+            if (found == byLevel.end()) {
+                ++missing;
+                continue;
             }
-            levels[static_cast<std::size_t>(l)].stats.mBestPointsCount = entry->mBestPointsCount;
-            levels[static_cast<std::size_t>(l)].stats.mBestPlayerName = entry->mBestProfileName;
+            levels[static_cast<std::size_t>(l)].stats.mBestPointsCount = found->second->mBestPointsCount;
+            levels[static_cast<std::size_t>(l)].stats.mBestPlayerName = found->second->mBestProfileName;
         }
+    }
+    if (missing > 0) {
+        VX::logMessage("ERROR: %s holds no entry for %d level(s); they keep their best results", kPuzzleLevelsStatsFile,
+                       missing);
+        return 1;
     }
     return result;
 }
@@ -84,8 +96,6 @@ int savePuzzleLevelsStats(PuzzleProperties& properties)
 int loadPuzzleLevelsStats(PuzzleProperties& properties)
 {
     SaveGameInputSerializer archive;
-    if (archive.load(kPuzzleLevelsStatsFile, kWrapperNode) != 0)
-        return 1;
     PuzzleLevelsStatsSerializationWrapper wrapper(properties);
-    return archive.loadObject(kWrapperNode, wrapper);
+    return archive.loadRecord(kPuzzleLevelsStatsFile, kWrapperNode, wrapper) == kSaveGameRead ? 0 : 1;
 }

@@ -3,10 +3,10 @@
 // per-user folder, through the save archive): per level its stage and level index, the best
 // points and the name of the player who made them.
 //
-// Reading matches the file's entries in order against the configured stages and levels: at the
-// first entry that is missing or names another stage or level the matching stops with an "ERROR:"
-// line (levels matched before keep what they read); entries beyond the last level are ignored. A
-// file that cannot be read leaves the best values as they are.
+// Reading takes the entries that read whole and gives each to the stage and level it names; a
+// level without one keeps its best values (an "ERROR:" line counts them); entries of levels that
+// are not configured are ignored. A damaged file gives what is still legible of it and is kept
+// aside before the next save of its name (SaveGameInputSerializer::loadRecord).
 // Thread: main thread or the puzzle state's load and unload job; never both at once.
 #include "core/string_utils.h"
 
@@ -57,5 +57,5 @@ private:
 
 // 0 when the file is on disk (the old file stays when writing fails).
 int savePuzzleLevelsStats(PuzzleProperties& properties);
-// 0 when the file was read and its wrapper found.
+// 0 when the file was there and read whole; 1 when there is none or it is damaged.
 int loadPuzzleLevelsStats(PuzzleProperties& properties);

@@ -42,6 +42,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -96,7 +98,8 @@ class QuestLevelsStatsDef
 public:
     virtual ~QuestLevelsStatsDef() = default;
     virtual int save(SaveGameOutputSerializer& out) { return out.saveVector("mLevelStatsDef", mLevelStatsDef); }
-    virtual int load(SaveGameInputSerializer& in) { return in.loadVector("mLevelStatsDef", mLevelStatsDef); }
+    // Each entry names its level, so a damaged one is left out without moving the others.
+    virtual int load(SaveGameInputSerializer& in) { return in.loadWholeEntries("mLevelStatsDef", mLevelStatsDef); }
 
     std::vector<LevelStatsDef> mLevelStatsDef;
 };
@@ -1053,6 +1056,8 @@ int QuestGameModeState::loadProgress()
         return 1;
     ProgressRecord record(*this);
     archive.loadObject(kProgressNode, record);
+    // A level that does not read whole is kept aside before the next save takes its name.
+    archive.rejectIfDamaged();
     return 0;
 }
 
@@ -1115,32 +1120,45 @@ void QuestGameModeState::loadLevelsStats()
 {
     if (!mProperties)
         return;
-    SaveGameInputSerializer archive;
-    if (archive.load(kLevelsStatsFile, kStatsNode) != 0)
-        return;
     QuestLevelsStatsDef def;
     LevelsStatsWrapper wrapper(def);
-    archive.loadObject(kStatsNode, wrapper);
-    std::size_t next = 0;
+    SaveGameInputSerializer archive;
+    if (archive.loadRecord(kLevelsStatsFile, kStatsNode, wrapper) == kSaveGameAbsent)
+        return;
+    // By the level each entry names: a left-out entry costs only its own level.
+    std::map<std::tuple<int, int, int>, const LevelStatsDef*> byLevel;
+    for (const LevelStatsDef& entry : def.mLevelStatsDef)
+        byLevel.emplace(std::tuple(entry.mEpisodeId, entry.mQuestSceneId, entry.mQuestLevelId), &entry);
+    bool allFound = true;
     for (const auto& episode : mProperties->getEpisodes()) {
         int s = 0;
         for (const auto& scene : episode->mScenes) {
             int l = 0;
             for (const auto& level : scene->mLevels) {
-                const LevelStatsDef* entry = next < def.mLevelStatsDef.size() ? &def.mLevelStatsDef[next] : nullptr;
-                if (!entry || entry->mEpisodeId != episode->mIndex || entry->mQuestSceneId != s ||
-                    entry->mQuestLevelId != l) {
-                    VX::logMessage("[SAVEGAME SERIALIZATION] Error during loading Quest Levels Stats");
-                    return;
+                const auto found = byLevel.find(std::tuple(episode->mIndex, s, l++));
+                if (found == byLevel.end()) {
+                    allFound = false;
+                    continue;
                 }
-                level->mStats.mBestPointsCount = entry->mBestPointsCount;
-                level->mStats.mBestPlayerName = entry->mBestProfileName;
-                ++next;
-                ++l;
+                level->mStats.mBestPointsCount = found->second->mBestPointsCount;
+                level->mStats.mBestPlayerName = found->second->mBestProfileName;
             }
             ++s;
         }
     }
+    if (!allFound)
+        VX::logMessage("[SAVEGAME SERIALIZATION] Error during loading Quest Levels Stats");
+}
+
+bool QuestGameModeState::checkBestResults()
+{
+    QuestLevelsStatsDef def;
+    LevelsStatsWrapper wrapper(def);
+    SaveGameInputSerializer archive;
+    // A damaged file stays where it is: the book reads what is legible of it, and the next save
+    // keeps it aside before writing its name.
+    const int result = archive.loadRecord(kLevelsStatsFile, kStatsNode, wrapper);
+    return result == kSaveGameRead || result == kSaveGameAbsent;
 }
 
 // ---- the scripts' side ----

@@ -94,6 +94,7 @@ public:
     // The current profile's unfinished level, checked before the book opens: false when its file
     // is there but damaged or unreadable (it is kept aside then).
     bool checkSavedGame(int variant) override;
+    bool checkBestResults() override;
     // The book asks per level whether to continue.
     void setContinueSavedGame(bool) override {}
 

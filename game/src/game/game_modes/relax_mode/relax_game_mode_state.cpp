@@ -280,6 +280,8 @@ int RelaxGameModeState::loadProgress(bool checkOnly)
         if (!wonderTree)
             wonderTree = std::make_unique<WonderTree>();
         archive.loadObject(kTreeNode, *wonderTree);
+        // A tree that does not read whole is kept aside before the next save takes its name.
+        archive.rejectIfDamaged();
     }
     return 0;
 }

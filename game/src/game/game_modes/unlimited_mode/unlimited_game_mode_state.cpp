@@ -247,8 +247,12 @@ int UnlimitedGameModeState::loadProgress(bool readGame)
         savedGameReadable = false;
     if (result != 0)
         return result;
-    if (readGame && extension)
-        return archive.loadObject("data", *this);
+    if (readGame && extension) {
+        const int loaded = archive.loadObject("data", *this);
+        // A game that does not read whole is kept aside before the next save takes its name.
+        archive.rejectIfDamaged();
+        return loaded;
+    }
     return 0;
 }
 
