@@ -63,6 +63,26 @@ constexpr const char* kAddedLater[] = {
     "mChipsDestroyed",   // a hit element's chips counted: none
     "mChipCounterTrigger", // a rising flurn's count: from nothing
     "mRegressTimer",     // a rising flurn's time to its next fall: 0
+    "mChipPosition",     // a firefly's chip: none, it flies in to a chip once the field has appeared
+    "mMarkedCells",      // a cross's marked cells: none
+    "mShownCells",       // a cross's shown marks: none
+    "mPickTime",         // a picked chip's flight: arrived
+    "mPickFrom",         // a picked chip's flight start: the animation's own
+    "mCompleted",        // a channel end reached: open
+    "mHiddenObjects",    // the darkness's objects not found: known by the radius alone
+    "mClusterAlpha",     // a flurn bank tuft's alpha: shown as it lies
+    "mNextSteps",        // the falling blocks' next cycle: the current one
+    "mDeleting",         // falling rows being cleared: none
+    "mDeleteTimer",      // their clearing time: 0
+    "mRowsToDelete",     // rows to clear: none
+    "mBonusPending",     // a falling-blocks bonus pending: none
+    "mBonusTimer",       // its timer: 0
+    "mBonusDelay",       // its delay: 0
+    "mBonusCells",       // its cells: none
+    "mFlaskTime",        // the ball queue's flask: empty
+    // The pairs race: the level's start stands.
+    "mPairs", "mFirstGroup", "mFirstMatched", "mSecondGroup", "mSecondMatched", "mGauge", "mRiseTimer",
+    "mResetTimer", "mResetPending", "mKeepSecond", "mStarting", "mStartTimer",
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.
