@@ -134,6 +134,44 @@ TEST(KeyboardDevice, KeepsThePreviousTableAndNeverShowsMouseButtons)
     EXPECT_TRUE(k.wasKeyDown(0x41));
 }
 
+// The table is read once a frame; the event stream's presses keep a key that was let go by the read.
+TEST(KeyboardDevice, AKeyLetGoBeforeTheReadIsDownForOneFrame)
+{
+    struct Read {
+        bool down, pressed;
+        bool shown;  // the frame's table
+    };
+    const struct {
+        const char* what;
+        std::vector<Read> reads;
+    } cases[] = {
+        {"a tap between two reads", {{false, true, true}, {false, false, false}, {false, false, false}}},
+        {"a slow press still held", {{true, true, true}, {true, false, true}, {false, false, false}}},
+        {"let go and pressed again while held",
+         {{true, true, true}, {true, true, false}, {true, false, true}, {false, false, false}}},
+        {"a second tap right after the first",
+         {{false, true, true}, {false, true, false}, {false, false, true}, {false, false, false}}},
+    };
+    constexpr std::uint8_t kEscape = 0x1B;
+    for (const auto& c : cases) {
+        VX::KeyboardDevice k;
+        std::string frames;
+        for (const Read& r : c.reads) {
+            std::uint8_t table[256] = {};
+            table[kEscape] = r.down ? 0x80 : 0;
+            VX::TypedInput typed;
+            if (r.pressed)
+                typed.presses.push_back({kEscape, 0});
+            k.update(table, typed);
+            frames += k.isKeyDown(kEscape) ? 'd' : 'u';
+        }
+        std::string expected;
+        for (const Read& r : c.reads)
+            expected += r.shown ? 'd' : 'u';
+        EXPECT_EQ(frames, expected) << c.what;
+    }
+}
+
 TEST(KeyboardDevice, TypedTextLastsOneFrame)
 {
     VX::KeyboardDevice k;
