@@ -181,6 +181,7 @@ TEST_F(StatsWindowTest, TheRankBarRunsThroughEveryRankTheLevelPasses)
         {0, t1 + 5, 0, "at most 5 past the threshold: no rank-up"},
         {0, t1 + 200, 1, "past the threshold: rank 1 and a second segment"},
         {t1 - 100, t3 - t1 + 300, 3, "three ranks in one level"},
+        {t3 + 100, 500, 3, "the next level within the rank: no announcement"},
     };
     for (const auto& c : cases) {
         totals().mTotalPoints = c.oldTotal;
