@@ -262,6 +262,7 @@ bool BasicGameFieldExtension::loadLevel(const std::string& name)
     }
     mFieldAppearance = 0.0f;
     mLevelFailedTimer = 0.0f;
+    mLevelFailedTime = 0.0f;
     mShowLevelHint = true;
     mInterfaceHidden = false;
     return loaded;
@@ -307,6 +308,7 @@ void BasicGameFieldExtension::activate()
     mLevelFailed = false;
     mLevelFailReason = 0;
     mLevelFailedTimer = 0.0f;
+    mLevelFailedTime = 0.0f;
     stopLevelFailedAnims();
     mLevelStats = LevelStats();
     if (mGameField)
@@ -383,7 +385,8 @@ void BasicGameFieldExtension::update(float dt)
 
 void BasicGameFieldExtension::updateLevelStart()
 {
-    if (!mGameField || mGameField->mAppearancePhase != 3 || mLevelStartHandled ||
+    // As the board comes into view: its chips and light settle behind the hint, not before it.
+    if (!mGameField || mGameField->mAppearancePhase < 2 || mLevelStartHandled ||
         (mGameMenuWidget && mGameMenuWidget->mShown))
         return;
     // Without a hint window (no interface) there is nobody to close it: the level starts at once.
@@ -488,6 +491,13 @@ void BasicGameFieldExtension::updateLevelEnd(float dt)
 {
     if (!mLevelFailed)
         return;
+    mLevelFailedTime += dt;
+    if (mLevelFailedTime >= kFailureReasonTime && mLevelFailReason != 0) {
+        // Now the plain loss; the reason's banner goes back to its unseen start, since a stopped
+        // one would stay drawn over the new one.
+        rewindLevelFailedAnims();
+        mLevelFailReason = 0;
+    }
     mLevelFailedTimer += dt;
     if (mLevelFailedTimer < 0.1f)
         return;
@@ -520,6 +530,14 @@ void BasicGameFieldExtension::stopLevelFailedAnims()
     for (auto& scene : mLevelFailedAnim)
         if (scene)
             scene->stop(true);
+}
+
+void BasicGameFieldExtension::rewindLevelFailedAnims()
+{
+    stopLevelFailedAnims();
+    for (auto& scene : mLevelFailedAnim)
+        if (scene)
+            scene->setTime(0.0f, true);
 }
 
 bool BasicGameFieldExtension::tryLockField() { return mMutex.try_lock(); }
