@@ -211,9 +211,10 @@ TEST_F(StatsWindowTest, TheRankBarRunsThroughEveryRankTheLevelPasses)
         EXPECT_TRUE(badge->getSprite()->getSrcRect() == wanted->getSrcRect())
             << "the badge beside the text is its rank's: " << c.note;
         VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(wanted);
-        // A rank-up is announced over the bar; the title stays on the rank line alone.
+        // A rank-up is announced over the bar, and only a rank-up; the title stays on the rank line
+        // alone.
         EXPECT_EQ(text("/stats_wnd/rank_progress/new_rank_name"),
-                  c.rank > 0 ? VX::toNarrow(VX::localizedText("STATS_NEW_RANK")) : "")
+                  c.rank > RankSystem::getRankIndex(c.oldTotal) ? VX::toNarrow(VX::localizedText("STATS_NEW_RANK")) : "")
             << c.note;
         mWindow->hideForcibly();
     }

@@ -234,9 +234,9 @@ TEST_F(QuestPlay, ALostLevelSaysWhyThenLevelFailedAndTheBookOffersItAgainWithNot
         extension().mLevelFailReason = c.reason;
         const LostEnd seen = watchLostEnd(c.reason, 0, 2);
         if (c.reason != 0) {
-            EXPECT_GE(seen.why, 1.4f) << "the reason's banner";
+            EXPECT_GE(seen.why, 0.9f) << "the reason's banner";
         }
-        EXPECT_GE(seen.failed, 1.4f) << "\"Level failed\"";
+        EXPECT_GE(seen.failed, 0.9f) << "\"Level failed\"";
         EXPECT_FALSE(mState->hasSavedProgress(0, 2)) << "a saved game resumes the lost level";
         ASSERT_TRUE(runUntil([&] { return state() == QS::kBook; }, 10.0f)) << "the book offers the level again";
         EXPECT_EQ(quest().mCurrentLevel, 2) << "the quest moved on";

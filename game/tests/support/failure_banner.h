@@ -12,7 +12,7 @@ namespace game_test {
 inline bool failureBannerShows(const BasicGameFieldExtension& extension, int reason)
 {
     const AE::ISceneNode* scene = extension.mLevelFailedAnim[std::size_t(reason)].get();
-    if (!scene || scene->getChildren().empty())
+    if (!scene || !scene->isEnabled() || scene->getChildren().empty())
         return false;
     const AE::ISceneNode* banner = scene->getChildren().front();
     return banner->isEnabled() && banner->getColor().a() > 200;

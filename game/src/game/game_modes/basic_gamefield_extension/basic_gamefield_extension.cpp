@@ -309,7 +309,8 @@ void BasicGameFieldExtension::activate()
     mLevelFailReason = 0;
     mLevelFailedTimer = 0.0f;
     mLevelFailedTime = 0.0f;
-    stopLevelFailedAnims();
+    // Rewound, not only stopped: a banner stopped where the last loss left it stays drawn.
+    rewindLevelFailedAnims();
     mLevelStats = LevelStats();
     if (mGameField)
         mGameField->mFieldController->reset(true);
@@ -492,10 +493,16 @@ void BasicGameFieldExtension::updateLevelEnd(float dt)
     if (!mLevelFailed)
         return;
     mLevelFailedTime += dt;
-    if (mLevelFailedTime >= kFailureReasonTime && mLevelFailReason != 0) {
-        // Now the plain loss; the reason's banner goes back to its unseen start, since a stopped
-        // one would stay drawn over the new one.
-        rewindLevelFailedAnims();
+    if (mLevelFailedTime >= kFailureReasonTime) {
+        // Now the plain loss. The reasons' banners go, since a stopped one would stay drawn over
+        // it (some show in full from their first frame), and stay gone though a limit that is
+        // still out gives its reason again.
+        for (std::size_t i = 1; i < 3; ++i)
+            if (AE::ISceneNode* scene = mLevelFailedAnim[i].get(); scene && scene->isEnabled()) {
+                scene->stop(true);
+                scene->setTime(0.0f, true);
+                scene->setEnabled(false);
+            }
         mLevelFailReason = 0;
     }
     mLevelFailedTimer += dt;
@@ -504,6 +511,7 @@ void BasicGameFieldExtension::updateLevelEnd(float dt)
     const std::size_t reason = std::size_t(std::clamp(mLevelFailReason, 0, 2));
     if (AE::ISceneNode* scene = mLevelFailedAnim[reason].get(); scene && !sceneStillRuns(*scene))
     {
+        scene->setEnabled(true);
         scene->stop(true);
         scene->play(true);
     }
@@ -536,8 +544,10 @@ void BasicGameFieldExtension::rewindLevelFailedAnims()
 {
     stopLevelFailedAnims();
     for (auto& scene : mLevelFailedAnim)
-        if (scene)
+        if (scene) {
             scene->setTime(0.0f, true);
+            scene->setEnabled(true);
+        }
 }
 
 bool BasicGameFieldExtension::tryLockField() { return mMutex.try_lock(); }
