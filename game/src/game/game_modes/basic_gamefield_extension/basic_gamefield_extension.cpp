@@ -503,12 +503,12 @@ void BasicGameFieldExtension::updateLevelEnd(float dt)
                 scene->setTime(0.0f, true);
                 scene->setEnabled(false);
             }
-        mLevelFailReason = 0;
     }
     mLevelFailedTimer += dt;
     if (mLevelFailedTimer < 0.1f)
         return;
-    const std::size_t reason = std::size_t(std::clamp(mLevelFailReason, 0, 2));
+    const std::size_t reason =
+        mLevelFailedTime >= kFailureReasonTime ? 0 : std::size_t(std::clamp(mLevelFailReason, 0, 2));
     if (AE::ISceneNode* scene = mLevelFailedAnim[reason].get(); scene && !sceneStillRuns(*scene))
     {
         scene->setEnabled(true);
