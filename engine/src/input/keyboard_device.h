@@ -21,7 +21,9 @@ class KeyboardDevice : public KeyboardDeviceBase
 public:
     // Copies the current table to the previous one, reads the keyboard into the current one and
     // clears entries 1 to 3, so that mouse buttons never show up as keys; takes the characters
-    // typed and the keys pressed since the previous update.
+    // typed and the keys pressed since the previous update. A key pressed since then shows down
+    // in this frame's table even when it was let go before the read (a tap), and up in the next;
+    // one let go and pressed again while held shows up for this frame and down from the next.
     void update();
     // The same with a table and typed input already read (tests, or a caller that has the state).
     void update(const std::uint8_t table[256], TypedInput typed = {});
@@ -42,6 +44,8 @@ public:
 private:
     std::uint8_t mKeys[256] = {};
     std::uint8_t mPreviousKeys[256] = {};
+    // Keys let go and pressed again between two reads: down from the next frame.
+    bool mPending[256] = {};
     TypedInput mTyped;
 };
 

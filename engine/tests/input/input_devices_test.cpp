@@ -41,30 +41,34 @@ TEST(MouseDevice, HeldButtonIsPressedOnlyInItsFirstFrameAndKeepsThePressPosition
     EXPECT_EQ(m.getWheel(), 0) << "the wheel is this frame's movement";
 }
 
+// A button or key read once a frame, with the presses of the event stream since the last read,
+// and whether the frame shows it down.
+struct TapRead {
+    bool down, pressed;
+    bool shown;
+};
+struct TapCase {
+    const char* what;
+    std::vector<TapRead> reads;
+};
+const TapCase kTapCases[] = {
+    {"a tap between two reads", {{false, true, true}, {false, false, false}, {false, false, false}}},
+    {"a slow press still held", {{true, true, true}, {true, false, true}, {false, false, false}}},
+    {"let go and pressed again while held",
+     {{true, true, true}, {true, true, false}, {true, false, true}, {false, false, false}}},
+    {"a second tap right after the first",
+     {{false, true, true}, {false, true, false}, {false, false, true}, {false, false, false}}},
+};
+
 // The state is read once a frame; the event stream's presses keep a click that was over by the read.
 TEST(MouseDevice, APressLetGoBeforeTheReadIsDownForOneFrame)
 {
-    struct Read {
-        bool down, pressed;
-        bool left;  // the frame's value
-    };
-    const struct {
-        const char* what;
-        std::vector<Read> reads;
-    } cases[] = {
-        {"a tap between two reads", {{false, true, true}, {false, false, false}, {false, false, false}}},
-        {"a slow press still held", {{true, true, true}, {true, false, true}, {false, false, false}}},
-        {"let go and pressed again while held",
-         {{true, true, true}, {true, true, false}, {true, false, true}, {false, false, false}}},
-        {"a second tap right after the first",
-         {{false, true, true}, {false, true, false}, {false, false, true}, {false, false, false}}},
-    };
-    for (const auto& c : cases) {
+    for (const TapCase& c : kTapCases) {
         for (const bool right : {false, true}) {
             VX::MouseDevice m(nullptr);
             m.init();
             std::string frames;
-            for (const Read& r : c.reads) {
+            for (const TapRead& r : c.reads) {
                 VX::RawMouseState s = mouse(7, 8, !right && r.down, right && r.down);
                 (right ? s.rightPressed : s.leftPressed) = r.pressed;
                 m.update(s);
@@ -72,8 +76,8 @@ TEST(MouseDevice, APressLetGoBeforeTheReadIsDownForOneFrame)
                 EXPECT_EQ(right ? m.isLeftDown() : m.isRightDown(), false) << c.what;
             }
             std::string expected;
-            for (const Read& r : c.reads)
-                expected += r.left ? 'd' : 'u';
+            for (const TapRead& r : c.reads)
+                expected += r.shown ? 'd' : 'u';
             EXPECT_EQ(frames, expected) << c.what << (right ? ", right button" : ", left button");
         }
     }
@@ -132,6 +136,29 @@ TEST(KeyboardDevice, KeepsThePreviousTableAndNeverShowsMouseButtons)
     k.update(table);
     EXPECT_FALSE(k.isKeyDown(0x41));
     EXPECT_TRUE(k.wasKeyDown(0x41));
+}
+
+// The table is read once a frame; the event stream's presses keep a key that was let go by the read.
+TEST(KeyboardDevice, AKeyLetGoBeforeTheReadIsDownForOneFrame)
+{
+    constexpr std::uint8_t kEscape = 0x1B;
+    for (const TapCase& c : kTapCases) {
+        VX::KeyboardDevice k;
+        std::string frames;
+        for (const TapRead& r : c.reads) {
+            std::uint8_t table[256] = {};
+            table[kEscape] = r.down ? 0x80 : 0;
+            VX::TypedInput typed;
+            if (r.pressed)
+                typed.presses.push_back({kEscape, 0});
+            k.update(table, typed);
+            frames += k.isKeyDown(kEscape) ? 'd' : 'u';
+        }
+        std::string expected;
+        for (const TapRead& r : c.reads)
+            expected += r.shown ? 'd' : 'u';
+        EXPECT_EQ(frames, expected) << c.what;
+    }
 }
 
 TEST(KeyboardDevice, TypedTextLastsOneFrame)

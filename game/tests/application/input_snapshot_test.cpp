@@ -1,5 +1,7 @@
 #include "application/input_snapshot.h"
 
+#include "input/keyboard_device.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -45,6 +47,24 @@ TEST(InputSnapshotTest, KeysAreTheLowestDownPressedAndReleasedCodes)
         EXPECT_EQ(snapshot.keyReleased, c.released);
         EXPECT_EQ(snapshot.anyInput, c.any);
     }
+}
+
+// Escape pressed and let go between two frames: the frame sees it pressed, the next released.
+TEST(InputSnapshotTest, AKeyTappedBetweenTwoFramesIsPressedThenReleased)
+{
+    constexpr std::uint8_t kEscape = 0x1B;
+    VX::KeyboardDevice keyboard;
+    const Keys up{};
+    VX::TypedInput tap;
+    tap.presses.push_back({kEscape, 0});
+    InputSnapshot snapshot;
+    keyboard.update(up.data(), tap);
+    snapshot.readKeys(keyboard.getKeys(), keyboard.getPreviousKeys());
+    EXPECT_EQ(snapshot.keyPressed, kEscape);
+    keyboard.update(up.data());
+    snapshot.readKeys(keyboard.getKeys(), keyboard.getPreviousKeys());
+    EXPECT_EQ(snapshot.keyPressed, 0);
+    EXPECT_EQ(snapshot.keyReleased, kEscape);
 }
 
 } // namespace

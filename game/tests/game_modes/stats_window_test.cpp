@@ -181,6 +181,7 @@ TEST_F(StatsWindowTest, TheRankBarRunsThroughEveryRankTheLevelPasses)
         {0, t1 + 5, 0, "at most 5 past the threshold: no rank-up"},
         {0, t1 + 200, 1, "past the threshold: rank 1 and a second segment"},
         {t1 - 100, t3 - t1 + 300, 3, "three ranks in one level"},
+        {t3 + 100, 500, 3, "the next level within the rank: no announcement"},
     };
     for (const auto& c : cases) {
         totals().mTotalPoints = c.oldTotal;
@@ -210,9 +211,10 @@ TEST_F(StatsWindowTest, TheRankBarRunsThroughEveryRankTheLevelPasses)
         EXPECT_TRUE(badge->getSprite()->getSrcRect() == wanted->getSrcRect())
             << "the badge beside the text is its rank's: " << c.note;
         VX::SpriteManager<VX::Sprite>::getSingleton()->destroySprite(wanted);
-        // A rank-up is announced over the bar; the title stays on the rank line alone.
+        // A rank-up is announced over the bar, and only a rank-up; the title stays on the rank line
+        // alone.
         EXPECT_EQ(text("/stats_wnd/rank_progress/new_rank_name"),
-                  c.rank > 0 ? VX::toNarrow(VX::localizedText("STATS_NEW_RANK")) : "")
+                  c.rank > RankSystem::getRankIndex(c.oldTotal) ? VX::toNarrow(VX::localizedText("STATS_NEW_RANK")) : "")
             << c.note;
         mWindow->hideForcibly();
     }

@@ -32,6 +32,7 @@
 #include "render/render_data.h"
 #include "scene_pixels.h"
 #include "text/text_manager.h"
+#include "support/failure_banner.h"
 #include "support/fire_batch.h"
 #include "ui/ui_widget.h"
 
@@ -211,14 +212,7 @@ TEST_F(PuzzlePlay, ALostLevelShowsWhyAndThenLevelFailedBeforeTheStagePage)
     // As a move limit ends a level.
     extension().mLevelFailed = true;
     extension().mLevelFailReason = 1;
-    auto showing = [&](int reason) {
-        const AE::ISceneNode* scene = extension().mLevelFailedAnim[std::size_t(reason)].get();
-        if (!scene || scene->getChildren().empty())
-            return false;
-        // Drawn whenever it exists: what shows is its colour.
-        const AE::ISceneNode* banner = scene->getChildren().front();
-        return banner->isEnabled() && banner->getColor().a() > 200;
-    };
+    auto showing = [&](int reason) { return game_test::failureBannerShows(extension(), reason); };
     float why = 0.0f;
     float failed = 0.0f;
     for (int i = 0; i < 600 && !mState->isShadeRunning(); ++i) {

@@ -251,11 +251,19 @@ TEST_F(BookWindows, TheRightPageShowsTheLevelsPointsOnceItHasAny)
     EXPECT_FALSE(shows(points));
     EXPECT_FALSE(shows(caption));
 
-    level(0, 3).mStats.mPointsCount = 12345;
+    // The player's best, whatever the last game made.
+    level(0, 3).mStats.mBestPointsCount = 12345;
+    level(0, 3).mStats.mPointsCount = 999;
     mBook->updatePoints(0, 3);
     EXPECT_TRUE(shows(points));
     EXPECT_TRUE(shows(caption));
     EXPECT_EQ(static_cast<VX::UILabel*>(points)->getText(), VX::toWide("12,345")) << "the one number format";
+
+    // Another player's best is not this player's points.
+    level(0, 3).mStats.mBestPlayerName = u"Ann";
+    mBook->updatePoints(0, 3);
+    EXPECT_FALSE(shows(points));
+    EXPECT_FALSE(shows(caption));
 }
 
 TEST_F(BookWindows, ThePlayButtonSparklesWhileTheCursorIsOverItAndTheShadeIsIdle)
@@ -400,7 +408,7 @@ TEST_F(BookPixels, APageMidTurnCarriesTheOldRightPageOverTheNewOne)
 {
     load();
     level(0, 1).mEnabled = true;
-    level(0, 1).mStats.mPointsCount = 4321;
+    level(0, 1).mStats.mBestPointsCount = 4321;
     mBook->show();
     mOwner.shade.update(1.0f);
     // The UI manager brings the windows' widgets to their states over their first frames.

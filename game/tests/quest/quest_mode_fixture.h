@@ -27,6 +27,7 @@
 #include "game/game_modes/quest/quest_gamefield_extension.h"
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/profiles_system/game_properties.h"
+#include "support/failure_banner.h"
 #include "support/quiet_log.h"
 #include "support/scoped_user_folder.h"
 #include "support/shipped_game.h"
@@ -178,6 +179,36 @@ protected:
         }
         frame();
         ASSERT_EQ(state(), QuestGameModeState::kAction);
+    }
+    // The seconds the banners of a lost level's end showed: its reason's, then "Level failed".
+    struct LostEnd
+    {
+        float why = 0.0f;
+        float failed = 0.0f;
+    };
+    // Frames of the end of the lost level (episode, level) until the field part is left (at most
+    // 10 s). Never the won level's end, its result, nor two banners at once; a save taken at any
+    // moment keeps nothing that would resume the level.
+    LostEnd watchLostEnd(int reason, int episode, int level)
+    {
+        LostEnd seen;
+        const AE::ISceneNode* finish = extension().mFinishSequence.getScene();
+        EXPECT_NE(finish, nullptr);
+        for (int i = 0; i < 600 && state() == QuestGameModeState::kGamefield; ++i) {
+            frame();
+            const bool why = reason != 0 && game_test::failureBannerShows(extension(), reason);
+            const bool failed = game_test::failureBannerShows(extension(), 0);
+            seen.why += why ? kFrame : 0.0f;
+            seen.failed += failed ? kFrame : 0.0f;
+            EXPECT_FALSE(why && failed) << "one banner at a time";
+            EXPECT_FALSE(finish && finish->isPlaying()) << "the won level's end plays for a lost level";
+            EXPECT_FALSE(mState->isStatsShown()) << "a result for a lost level";
+            if (i % 60 == 30) {
+                mState->saveProgress();
+                EXPECT_FALSE(mState->hasSavedProgress(episode, level)) << "a lost level to continue, frame " << i;
+            }
+        }
+        return seen;
     }
     static InputSnapshot press(float x, float y)
     {

@@ -1,7 +1,8 @@
 // A scripted player through the first episode of the shipped quest, without a window: the new
 // quest's wait, movie and opening, the first three levels' fields and action parts (a click, the
 // item carried to its door with the timed trigger it switches on), the quest's last level's
-// scripted flight into its light, the level scripts' hooks at their moments, and the two files.
+// scripted flight into its light, the level scripts' hooks at their moments, the two files, and a
+// lost level's end.
 #include "quest_mode_fixture.h"
 
 #include "animationeditor/marker.h"
@@ -205,6 +206,48 @@ TEST_F(QuestPlay, AWonLevelsResultBestResultAndStarsTakeTheScoreWithTheMovesLeft
     EXPECT_EQ(record.mStarsCount, stars) << "the level file's targets against the final score";
     EXPECT_EQ(record.mBestStarsCount, stars);
     EXPECT_GT(stars, panel.starsReached(atTheGoal)) << "the moves left earn a star the goal alone did not";
+}
+
+// A lost level is lost, whatever ended it: its reason's banner, then "Level failed", never the won
+// level's end or result; nothing recorded, the quest not moved on, no saved game to resume it; the
+// book comes back at the level to play it again.
+TEST_F(QuestPlay, ALostLevelSaysWhyThenLevelFailedAndTheBookOffersItAgainWithNothingRecorded)
+{
+    const struct
+    {
+        const char* what;
+        int reason;
+    } cases[] = {{"out of moves", 1}, {"out of time", 2}, {"lost by an element", 0}};
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first)
+            mState->unload();
+        first = false;
+        ASSERT_NO_FATAL_FAILURE(enterAt(0, 2));
+        ASSERT_NO_FATAL_FAILURE(fieldRuns());
+        ASSERT_NO_FATAL_FAILURE(hintSwap());
+        run(2.0f);
+        ASSERT_EQ(mState->saveProgress(), 0);
+        const LevelStats before = quest().getLevel(0, 2)->mStats;
+        extension().mLevelFailed = true;
+        extension().mLevelFailReason = c.reason;
+        const LostEnd seen = watchLostEnd(c.reason, 0, 2);
+        if (c.reason != 0) {
+            EXPECT_GE(seen.why, 0.9f) << "the reason's banner";
+        }
+        EXPECT_GE(seen.failed, 0.9f) << "\"Level failed\"";
+        EXPECT_FALSE(mState->hasSavedProgress(0, 2)) << "a saved game resumes the lost level";
+        ASSERT_TRUE(runUntil([&] { return state() == QS::kBook; }, 10.0f)) << "the book offers the level again";
+        EXPECT_EQ(quest().mCurrentLevel, 2) << "the quest moved on";
+        EXPECT_FALSE(quest().getLevel(0, 2)->mCompleted);
+        EXPECT_FALSE(quest().getLevel(0, 3)->mEnabled) << "the next level opened";
+        const LevelStats& after = quest().getLevel(0, 2)->mStats;
+        EXPECT_EQ(after.mPointsCount, before.mPointsCount);
+        EXPECT_EQ(after.mStarsCount, before.mStarsCount);
+        EXPECT_EQ(after.mBestStarsCount, before.mBestStarsCount);
+        EXPECT_EQ(after.mBestPointsCount, before.mBestPointsCount);
+    }
 }
 
 TEST_F(QuestPlay, TheLastEpisodesLastLevelFliesIntoItsLightAndEndsTheQuestAtTheMainMenu)

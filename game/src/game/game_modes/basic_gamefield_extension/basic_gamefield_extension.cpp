@@ -262,6 +262,7 @@ bool BasicGameFieldExtension::loadLevel(const std::string& name)
     }
     mFieldAppearance = 0.0f;
     mLevelFailedTimer = 0.0f;
+    mLevelFailedTime = 0.0f;
     mShowLevelHint = true;
     mInterfaceHidden = false;
     return loaded;
@@ -307,7 +308,9 @@ void BasicGameFieldExtension::activate()
     mLevelFailed = false;
     mLevelFailReason = 0;
     mLevelFailedTimer = 0.0f;
-    stopLevelFailedAnims();
+    mLevelFailedTime = 0.0f;
+    // Rewound, not only stopped: a banner stopped where the last loss left it stays drawn.
+    rewindLevelFailedAnims();
     mLevelStats = LevelStats();
     if (mGameField)
         mGameField->mFieldController->reset(true);
@@ -488,12 +491,26 @@ void BasicGameFieldExtension::updateLevelEnd(float dt)
 {
     if (!mLevelFailed)
         return;
+    mLevelFailedTime += dt;
+    if (mLevelFailedTime >= kFailureReasonTime) {
+        // Now the plain loss. The reasons' banners go, since a stopped one would stay drawn over
+        // it (some show in full from their first frame), and stay gone though a limit that is
+        // still out gives its reason again.
+        for (std::size_t i = 1; i < 3; ++i)
+            if (AE::ISceneNode* scene = mLevelFailedAnim[i].get(); scene && scene->isEnabled()) {
+                scene->stop(true);
+                scene->setTime(0.0f, true);
+                scene->setEnabled(false);
+            }
+    }
     mLevelFailedTimer += dt;
     if (mLevelFailedTimer < 0.1f)
         return;
-    const std::size_t reason = std::size_t(std::clamp(mLevelFailReason, 0, 2));
+    const std::size_t reason =
+        mLevelFailedTime >= kFailureReasonTime ? 0 : std::size_t(std::clamp(mLevelFailReason, 0, 2));
     if (AE::ISceneNode* scene = mLevelFailedAnim[reason].get(); scene && !sceneStillRuns(*scene))
     {
+        scene->setEnabled(true);
         scene->stop(true);
         scene->play(true);
     }
@@ -520,6 +537,16 @@ void BasicGameFieldExtension::stopLevelFailedAnims()
     for (auto& scene : mLevelFailedAnim)
         if (scene)
             scene->stop(true);
+}
+
+void BasicGameFieldExtension::rewindLevelFailedAnims()
+{
+    stopLevelFailedAnims();
+    for (auto& scene : mLevelFailedAnim)
+        if (scene) {
+            scene->setTime(0.0f, true);
+            scene->setEnabled(true);
+        }
 }
 
 bool BasicGameFieldExtension::tryLockField() { return mMutex.try_lock(); }

@@ -76,8 +76,9 @@ public:
     virtual void reloadLevel();
     virtual void updateMode(float) {}
     virtual void update(float dt);
-    // Base: the failure scene of mLevelFailReason starts 0.1 s after the failure and again
-    // whenever it has ended.
+    // Base, the end of a lost level in every mode: the failure scene of mLevelFailReason starts
+    // 0.1 s after the failure and again whenever it has ended; a reason's banner (moves, time)
+    // gives way to "level_failed_xml" kFailureReasonTime after the failure.
     virtual void updateLevelEnd(float dt);
     virtual void renderUnderField() {}
     virtual void render();
@@ -115,6 +116,10 @@ public:
     // The starting hint time from "gamefield_extension_config_xml".
     void readConfig();
     void stopLevelFailedAnims();
+    // The failure scenes stopped at their start.
+    void rewindLevelFailedAnims();
+    // A player who saw only the reason did not take what followed as a loss.
+    static constexpr float kFailureReasonTime = 1.5f;
 
     // ---- the in-game interface ----
     void registerLuaFunctions();
@@ -236,6 +241,8 @@ public:
     std::unique_ptr<AE::ISceneNode> mContinueHintScene;
     std::unique_ptr<AE::ISceneNode> mLevelFailedAnim[3];
     float mLevelFailedTimer = 0.0f;
+    // Seconds since the level was lost.
+    float mLevelFailedTime = 0.0f;
     float mHintShowDelay = 20.0f;
     float mHintShowTime = 0.0f;
     // Set once a run when the hint caption has played (the application's flag).

@@ -245,6 +245,7 @@ void BasicGameFieldExtension::restartBtnPressed()
     mLevelFailed = false;
     stopLevelFailedAnims();
     mLevelFailedTimer = 0.0f;
+    mLevelFailedTime = 0.0f;
     if (mRestartCallback)
         mRestartCallback->call();
     // The relax mode's menu stays: its restart asks first.

@@ -222,6 +222,9 @@ void StatsWindow::show()
 
     const std::int32_t rank = currentRank();
     showRank(rank);
+    // The window is shown again for every level: the last rank-up's line must not stay on it.
+    if (mNewRankName)
+        mNewRankName->setWideText(VX::WString());
     mOldTotal = totals() ? totals()->mTotalPoints : 0;
     mNewTotal = mOldTotal + std::uint64_t(std::max(mResult.mPointsCount, 0));
     setBar(barFraction(mOldTotal, rank));

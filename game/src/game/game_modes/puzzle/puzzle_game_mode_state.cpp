@@ -35,9 +35,6 @@ constexpr const char* kConfig = "puzzle_config_xml";
 constexpr const char* kShadeConfig = "std_shade_config_xml";
 // A lost level returns to the menu after this long with the shade idle.
 constexpr float kFailedLevelReturn = 3.0f;
-// The banner of why a level was lost (moves, time) gives way to "level failed" after this long:
-// a player who saw only the reason did not take the stage page that followed as a loss.
-constexpr float kFailureReasonTime = 1.5f;
 
 PuzzleProfileInfo* currentProfileRecord()
 {
@@ -203,10 +200,7 @@ void PuzzleGameModeState::updateShade(float dt)
 
 void PuzzleGameModeState::rewindFailureScenes()
 {
-    mExtension->stopLevelFailedAnims();
-    for (auto& scene : mExtension->mLevelFailedAnim)
-        if (scene)
-            scene->setTime(0.0f, true);
+    mExtension->rewindLevelFailedAnims();
 }
 
 void PuzzleGameModeState::loadLevelFile()
@@ -274,12 +268,6 @@ void PuzzleGameModeState::updateLevel(float dt)
     }
     if (mExtension->mLevelFailed && !isShadeRunning()) {
         mFailedLevelTimer += dt;
-        if (mFailedLevelTimer >= kFailureReasonTime && mExtension->mLevelFailReason != 0) {
-            // The extension plays the banner of the reason it holds: now the plain loss. The reason's
-            // banner goes back to its unseen start; a stopped one would stay drawn over the new one.
-            rewindFailureScenes();
-            mExtension->mLevelFailReason = 0;
-        }
         if (mFailedLevelTimer >= kFailedLevelReturn) {
             mFailedLevelTimer = 0.0f;
             backToLevelSelectMenu();

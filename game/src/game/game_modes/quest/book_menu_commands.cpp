@@ -7,6 +7,7 @@
 #include "core/raise_error.h"
 #include "core/string_utils.h"
 #include "game/game_modes/quest/quest_properties.h"
+#include "game/profiles_system/game_properties.h"
 #include "render/fast_sprite.h"
 #include "render/sprite_manager.h"
 #include "sound_system/sound_manager.h"
@@ -247,13 +248,16 @@ void BookMenu::updatePoints(int chapter, int level)
     if (!mRightPage)
         return;
     const QuestLevel* entry = getEntry(chapter, level).level;
-    const bool scored = entry && entry->mStats.mPointsCount > 0;
+    // The player's own best, never the last game's points nor another player's best.
+    auto* profiles = GameProperties::getSingletonPtr();
+    const VX::WString player = profiles ? profiles->getCurrentProfileName() : VX::WString();
+    const bool scored = entry && entry->mStats.mBestPointsCount > 0 && entry->mStats.mBestPlayerName == player;
     VX::UIWidget* points = mRightPage->findChild("Points");
     setVisible(points, scored);
     setVisible(mRightPage->findChild("PointsText"), scored);
     // Digit groups, as the result window showed the same points.
     char digits[16];
     auto* label = dynamic_cast<VX::UILabel*>(points);
-    if (label && scored && VX::formatNumber(digits, entry->mStats.mPointsCount) > 0)
+    if (label && scored && VX::formatNumber(digits, entry->mStats.mBestPointsCount) > 0)
         label->setText(std::string(digits));
 }

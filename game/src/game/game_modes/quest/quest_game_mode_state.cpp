@@ -7,6 +7,8 @@
 #include "application/game_application.h"
 #include "application/game_state_manager.h"
 #include "application/shadow_effect.h"
+#include "core/file.h"
+#include "core/file_system.h"
 #include "core/function.h"
 #include "core/job.h"
 #include "core/job_manager.h"
@@ -16,6 +18,7 @@
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
 #include "game/game_elements/core/game_elements_manager.h"
+#include "game/game_field/field_numbers.h"
 #include "game/game_field/field_profile_link.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
@@ -43,7 +46,10 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <tuple>
+
+#include <pugixml.hpp>
 
 namespace {
 
@@ -115,6 +121,31 @@ public:
 private:
     QuestLevelsStatsDef& mDef;
 };
+
+// The stars `points` earn against the star targets of the level file `name`, as its scores panel
+// counts them; none without the file or its targets.
+int starsEarned(const std::string& name, std::int32_t points)
+{
+    auto* files = VX::FileSystem::getSingletonPtr();
+    std::unique_ptr<VX::File> file(files ? files->openFile("default", name) : nullptr);
+    if (!file || file->size() <= 0)
+        return 0;
+    std::string bytes(std::size_t(file->size()), '\0');
+    bytes.resize(std::size_t(std::max(VX::readFully(*file, bytes.data(), std::int32_t(bytes.size())), 0)));
+    pugi::xml_document document;
+    const pugi::xml_node targets = document.load_buffer(bytes.data(), bytes.size())
+                                       ? document.child("GameField").child("stars")
+                                       : pugi::xml_node();
+    if (!targets)
+        return 0;
+    int stars = 0;
+    for (const char* target : {"bronze", "silver", "gold"}) {
+        if (std::int64_t(points) < std::int64_t(std::uint32_t(FieldNumbers::parseInt(targets.attribute(target).as_string()))))
+            break;
+        ++stars;
+    }
+    return stars;
+}
 
 void fadeSounds(float target, float seconds)
 {
@@ -628,7 +659,8 @@ void QuestGameModeState::update(float dt)
             mFieldAppearance = mExtension->mGamefieldAlpha;
         mExtension->update(d);
         GameField* field = mExtension->mGameField;
-        if (field && field->isLevelCompleted() && mCompleteScriptPending) {
+        // A lost level is not completed: its scripts would move the quest on.
+        if (field && field->isLevelCompleted() && !mExtension->mLevelFailed && mCompleteScriptPending) {
             mCompleteScriptPending = false;
             if (GameLuaState* scripts = levelScripts())
                 scripts->callFunction(
@@ -636,6 +668,8 @@ void QuestGameModeState::update(float dt)
         }
         if (mExtension->isLevelFinishDelayPassed())
             onLevelFinished();
+        else if (mExtension->isLevelLostShown())
+            onLevelLost();
         mGamefieldMutex.unlock();
     } else if (state == kAction && mGamefieldLoaded && mGamefieldMutex.try_lock()) {
         mFieldAppearance = std::max(mFieldAppearance - d, 0.0f);
@@ -767,6 +801,15 @@ void QuestGameModeState::onLevelFinished()
     mExtension->showStatsWindow();
 }
 
+void QuestGameModeState::onLevelLost()
+{
+    if (mBackToBookRequest || isShadeRunning() || mExtension->getMenusAlpha() > 0.001f)
+        return;
+    // Nothing to continue: the book offers the level again from its start.
+    deleteLostLevelProgress();
+    leaveForBook();
+}
+
 void QuestGameModeState::setCurrentLevelStats(const LevelStats& stats)
 {
     QuestLevel* level = currentLevel();
@@ -830,6 +873,11 @@ void QuestGameModeState::completeLevel()
 void QuestGameModeState::backToBook()
 {
     saveProgress();
+    leaveForBook();
+}
+
+void QuestGameModeState::leaveForBook()
+{
     mBackToBookRequest = true;
     mCompleteScriptPending = true;
     runShade(true, kCentre, kCentre, 1.0f, 0.6f);
@@ -1040,6 +1088,11 @@ int QuestGameModeState::saveProgress()
     const int state = getQuestState();
     if (state != kGamefield && state != kAction)
         return 1;
+    if (state == kGamefield && mExtension && mExtension->mLevelFailed) {
+        // A lost level has nothing to go on with; its saved game would resume it as if unlost.
+        deleteLostLevelProgress();
+        return 1;
+    }
     SaveGameOutputSerializer archive;
     archive.appendRoot();
     ProgressRecord record(*this);
@@ -1075,6 +1128,13 @@ bool QuestGameModeState::checkSavedGame(int)
 void QuestGameModeState::deleteProgress()
 {
     removeSaveGameFile(progressFileName());
+}
+
+void QuestGameModeState::deleteLostLevelProgress()
+{
+    // Another level's saved game is the player's still.
+    if (hasSavedProgress(mCurrentEpisode, mCurrentLevel))
+        deleteProgress();
 }
 
 bool QuestGameModeState::hasSavedProgress(int episode, int level)
@@ -1130,6 +1190,8 @@ void QuestGameModeState::loadLevelsStats()
     for (const LevelStatsDef& entry : def.mLevelStatsDef)
         byLevel.emplace(std::tuple(entry.mEpisodeId, entry.mQuestSceneId, entry.mQuestLevelId), &entry);
     bool allFound = true;
+    auto* profiles = GameProperties::getSingletonPtr();
+    const VX::WString player = profiles ? profiles->getCurrentProfileName() : VX::WString();
     for (const auto& episode : mProperties->getEpisodes()) {
         int s = 0;
         for (const auto& scene : episode->mScenes) {
@@ -1140,8 +1202,15 @@ void QuestGameModeState::loadLevelsStats()
                     allFound = false;
                     continue;
                 }
-                level->mStats.mBestPointsCount = found->second->mBestPointsCount;
-                level->mStats.mBestPlayerName = found->second->mBestProfileName;
+                const LevelStatsDef* entry = found->second;
+                level->mStats.mBestPointsCount = entry->mBestPointsCount;
+                level->mStats.mBestPlayerName = entry->mBestProfileName;
+                // The file keeps the best points alone: the book's stars of the player's own best
+                // are what those points earn.
+                if (entry->mBestPointsCount > 0 && level->mCompleted && entry->mBestProfileName == player)
+                    level->mStats.mBestStarsCount =
+                        std::max(level->mStats.mBestStarsCount,
+                                 starsEarned(levelResourceName(episode->mIndex, level->mIndex), entry->mBestPointsCount));
             }
             ++s;
         }

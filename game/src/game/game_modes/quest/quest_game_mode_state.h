@@ -113,6 +113,8 @@ public:
     // 0 when the saved game of the current level was read and is in force, else 1.
     int loadProgress();
     void deleteProgress();
+    // The saved game of the level being played, when the file holds that one.
+    void deleteLostLevelProgress();
     bool hasSavedProgress(int episode, int level) override;
     void saveLevelsStats();
     void loadLevelsStats();
@@ -182,6 +184,11 @@ private:
     void startLevel(bool reveal);
     void startField();
     void onLevelFinished();
+    // A lost level's banners have been shown: back to the book at that level, nothing recorded.
+    void onLevelLost();
+    // The shade covers and the book opens when it has (the game menu's "BACK_TO_BOOK" without the
+    // save).
+    void leaveForBook();
     void enterActionState();
     void finishLevel();
     void completeLevel();

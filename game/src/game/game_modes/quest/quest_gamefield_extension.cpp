@@ -71,7 +71,24 @@ void QuestGamefieldExtension::updateLevelEnd(float dt)
         mFinishSequence.update(dt);
         return;
     }
-    // Won or lost alike: the result is taken and the sounds fade as the sequence starts.
+    if (mLevelFailed) {
+        // No finish scene and no result: a loss shown as a win let players walk through the quest.
+        if (!mFinishLevelAnimationStarted) {
+            mFinishLevelAnimationStarted = true;
+            mAfterFinishLevelTime = 0.0f;
+            GameApplication::setMusicVolume(0.0f, kSoundFade);
+            GameApplication::setAmbientVolume(0.0f, kSoundFade);
+        }
+        mAfterFinishLevelTime += dt;
+        if (!mLevelFinishProcessed && mAfterFinishLevelTime > kHideInterfaceAfter) {
+            hideInterface();
+            mLevelFinishProcessed = true;
+        }
+        mFinishSequence.update(dt);
+        BasicGameFieldExtension::updateLevelEnd(dt);
+        return;
+    }
+    // The result is taken and the sounds fade as the sequence starts.
     if (mFinishSequence.advance(*this, dt, kHideInterfaceAfter, mLevelFinishProcessed, mFinishLevelAnimationStarted,
                                 mAfterFinishLevelTime)) {
         if (const GameElementsManager* elements = levelElements(mGameField))

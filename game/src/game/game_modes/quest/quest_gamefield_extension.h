@@ -1,9 +1,11 @@
 #pragma once
-// The quest mode's game-field extension: when a level's goal is reached (won or lost alike) it
-// plays "level_finished_scene_xml", fades the music and ambience out over 0.4 s and takes the
-// level's result; 3 s later it hides the interface, and once the finish delay (5 s unless a level
-// script set another) has passed the quest mode takes over (isLevelFinishDelayPassed). The finish
-// flags and time go into the saved game, so a restored level goes on where it was.
+// The quest mode's game-field extension: when a level is won it plays "level_finished_scene_xml",
+// fades the music and ambience out over 0.4 s and takes the level's result; 3 s later it hides the
+// interface, and once the finish delay (5 s unless a level script set another) has passed the
+// quest mode takes over (isLevelFinishDelayPassed). A lost level plays the failure banners of
+// every mode instead (the reason's, then "level_failed_xml"), takes no result, fades the sounds
+// and hides the interface alike, and is over kLostLevelEnd after the loss (isLevelLostShown). The
+// finish flags and time go into the saved game, so a restored level goes on where it was.
 //
 // It also keeps the quest level being played (its hint shows once per profile) and the background
 // nodes the scripts hide while the field shows.
@@ -20,6 +22,8 @@ class QuestGamefieldExtension : public BasicGameFieldExtension
 public:
     static constexpr float kDefaultFinishDelay = 5.0f;
     static constexpr float kHideInterfaceAfter = 3.0f;
+    // As the puzzle: the reason's banner, then "level_failed_xml" for as long again.
+    static constexpr float kLostLevelEnd = 3.0f;
 
     QuestGamefieldExtension() = default;
     ~QuestGamefieldExtension() override;
@@ -42,7 +46,10 @@ public:
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
 
-    bool isLevelFinishDelayPassed() const { return mLevelFinishDelay < mAfterFinishLevelTime; }
+    // A won level's result is due.
+    bool isLevelFinishDelayPassed() const { return !mLevelFailed && mLevelFinishDelay < mAfterFinishLevelTime; }
+    // A lost level's banners have been shown.
+    bool isLevelLostShown() const { return mLevelFailed && mLevelFailedTime >= kLostLevelEnd; }
 
     // The scripts' background nodes (gScenes concealable nodes): shown only while the field is away.
     void addConcealableNode(AE::ISceneNode* node);
