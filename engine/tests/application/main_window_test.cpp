@@ -424,9 +424,10 @@ TEST_F(MainWindowTest, KeyPressesReachTheKeyboardOnceWithTheirCharacters)
     for (const VX::KeyPress& p : keyboard.getKeyPresses())
         presses.emplace_back(p.key, p.typedAt);
     EXPECT_EQ(presses, expected) << "each press, with where the characters typed after it begin";
-    EXPECT_FALSE(keyboard.isKeyDown(VX::VK_BACK)) << "never down in the table";
+    EXPECT_TRUE(keyboard.isKeyDown(VX::VK_BACK)) << "a tap shows down for the frame it came in";
     keyboard.update();
     EXPECT_TRUE(keyboard.getKeyPresses().empty()) << "a frame's presses are handed over once";
+    EXPECT_FALSE(keyboard.isKeyDown(VX::VK_BACK)) << "and up in the next";
 }
 
 } // namespace

@@ -499,7 +499,8 @@ TEST_F(PuzzleDevice, TheStagePageAndALostLevelAsAPlayerSeesThem)
     ASSERT_NO_FATAL_FAILURE(play(0, 4));
     extension().mLevelFailed = true;
     extension().mLevelFailReason = 1;
-    for (int i = 0; i < 600 && extension().mLevelFailReason != 0; ++i)
+    // Until the reason's banner gives way to the plain loss.
+    for (int i = 0; i < 600 && extension().mLevelFailedTime < BasicGameFieldExtension::kFailureReasonTime; ++i)
         frame();
     run(0.8f);
     ASSERT_EQ(mState->getMode(), PuzzleGameModeState::kLevel);
