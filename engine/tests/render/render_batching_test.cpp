@@ -88,6 +88,7 @@ TEST_F(Batching, AnAlphaScopeFadesWhatIsDrawnAndTheListSeesItWhereItLands)
             std::vector<std::unique_ptr<AlphaScale>> scopes;
             for (float factor : c.factors) scopes.push_back(std::make_unique<AlphaScale>(factor));
             env.render->drawRenderData(&two);
+            while (!scopes.empty()) scopes.pop_back(); // innermost first, as scopes end
         }
         EXPECT_EQ(AlphaScale::current(), 1.0f);
         if (c.alpha == 0) {
