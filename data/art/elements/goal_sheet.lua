@@ -5,7 +5,7 @@
 --          comet ribbon 416..512 x 96..128 (a soft horizontal streak the ribbons are textured with),
 --          bottle mark 416..512 x 128..224 (laid over a chip of the bottle behaviour)
 --   row 2 (y 256..352): flurn 0..96 (a tile the rising flurn's layer is stretched from), six fish
---          96..480 x 256..320 (the chip queue's icons of chip colours 1 to 6)
+--          96..480 x 256..320 (icons of chip colours 1 to 6)
 width = 512
 height = 512
 

@@ -2,7 +2,8 @@
 -- Row 0: the six plain chips of colour groups 1 to 6, one recipe with six parameter sets (each
 -- colour its own silhouette, so the field reads without colour too). Row 1: the bonus marks that
 -- lie over a chip (bomb ring, cross, star burst) and the burning mark. Row 2: the plain chips'
--- light layer, the bomb blast's ring and the field frame's bar. Row 3: the selection frame and the
+-- light layer, the bomb blast's ring, the field frame's bar and the plain chips at 36 units (the
+-- chip queue's icons). Row 3: the selection frame and the
 -- banner of the no-moves notice.
 width = 576
 height = 384
@@ -25,28 +26,28 @@ local function polygon(cx, cy, radius, corners, rotation, inner)
 	return points
 end
 
--- One plain chip: its silhouette filled from a light upper-left facet to a dark rim, the rim
--- itself, an inner outline and a gleam.
-local function chip(slot, p)
-	local cx, cy = slot * 96 + 48, 48
+-- One plain chip centred on (cx, cy), `k` times the field's size: its silhouette filled from a
+-- light upper-left facet to a dark rim, the rim itself, an inner outline and a gleam.
+local function chip(cx, cy, k, p)
 	local r, g, b = p.color[1], p.color[2], p.color[3]
-	local fill = { radial = { cx - 14, cy - 18, 4, cx, cy, 46 },
+	local fill = { radial = { cx - 14 * k, cy - 18 * k, 4 * k, cx, cy, 46 * k },
 	               stops = { { 0, lighter(r, 110), lighter(g, 110), lighter(b, 110), 255 },
 	                         { 0.55, r, g, b, 255 },
 	                         { 1, r * 0.5, g * 0.5, b * 0.5, 255 } } }
 	local rim = { r * 0.35, g * 0.35, b * 0.35, 255 }
 	local function outline(scale, paint)
-		local s = { fill = paint.fill, stroke = paint.stroke, lineWidth = paint.lineWidth }
+		scale = scale * k
+		local s = { fill = paint.fill, stroke = paint.stroke, lineWidth = paint.lineWidth and paint.lineWidth * k }
 		if p.shape == "round" then
-			s.kind = "circle"; s.center = { cx, cy + paint.dy }; s.radius = 38 * scale
+			s.kind = "circle"; s.center = { cx, cy + paint.dy * k }; s.radius = 38 * scale
 		elseif p.shape == "hexagon" then
-			s.kind = "hexagon"; s.center = { cx, cy + paint.dy }; s.radius = 41 * scale
+			s.kind = "hexagon"; s.center = { cx, cy + paint.dy * k }; s.radius = 41 * scale
 		elseif p.shape == "square" then
-			s.kind = "rect"; s.x = cx - 35 * scale; s.y = cy - 35 * scale + paint.dy
+			s.kind = "rect"; s.x = cx - 35 * scale; s.y = cy - 35 * scale + paint.dy * k
 			s.w = 70 * scale; s.h = 70 * scale; s.radius = 10 * scale
 		else
 			s.kind = "polygon"
-			s.points = polygon(cx, cy + paint.dy + (p.shape == "triangle" and 6 or 0),
+			s.points = polygon(cx, cy + (paint.dy + (p.shape == "triangle" and 6 or 0)) * k,
 			                   p.size * scale, p.corners, p.rotation, p.inner and p.inner * scale)
 		end
 		add(s)
@@ -54,7 +55,7 @@ local function chip(slot, p)
 	outline(1.0, { fill = { 0, 0, 0, 80 }, dy = 4 })
 	outline(1.0, { fill = fill, stroke = rim, lineWidth = 3, dy = 0 })
 	outline(0.68, { stroke = { 255, 255, 255, 70 }, lineWidth = 2, dy = 0 })
-	add { kind = "circle", center = { cx - 13, cy - 15 }, radius = 7, fill = { 255, 255, 255, 150 } }
+	add { kind = "circle", center = { cx - 13 * k, cy - 15 * k }, radius = 7 * k, fill = { 255, 255, 255, 150 } }
 end
 
 local plain = {
@@ -65,7 +66,10 @@ local plain = {
 	{ color = { 240, 140, 40 }, shape = "square" },                                      -- 5 orange square
 	{ color = { 150, 78, 206 }, shape = "star", size = 44, corners = 5, rotation = -90, inner = 22 }, -- 6 purple star
 }
-for i, p in ipairs(plain) do chip(i - 1, p) end
+for i, p in ipairs(plain) do chip((i - 1) * 96 + 48, 48, 1, p) end
+-- The same six at 36 units (a chip queue's icons), in the free right half of row 2: slots of 48 at
+-- x 288..576, y 192..240.
+for i, p in ipairs(plain) do chip(288 + (i - 1) * 48 + 24, 216, 0.4, p) end
 
 local gold = { 242, 193, 78, 255 }
 local dark = { 40, 24, 8, 200 }

@@ -18,6 +18,7 @@ filelist = {
 	{ name = "flurn_counter_xml", filename = "/elements/field_objects/flurn_counter.xml" },
 	-- Closing window: its scene and the frost that freezes a chip.
 	{ name = "closing_window_xml", filename = "/elements/field_objects/closing_window.xml" },
+	{ name = "window_counter_xml", filename = "/elements/field_objects/window_counter.xml" },
 	{ name = "chip_freeze_fx", filename = "/elements/field_objects/chip_freeze.xml" },
 
 	-- The puzzle's levels 3_7 (the amulet) and 3_8 (the flurn bank and the closing window) and their hints.

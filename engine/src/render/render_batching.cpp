@@ -3,14 +3,48 @@
 #include <cstring>
 
 #include "core/log_system.h"
+#include "render/drawn_quads.h"
 #include "render/render_system_dx8.h"
 #include "render/texture.h"
 
 namespace VX {
 
+namespace {
+
+// The data with every vertex alpha times `scale`: one scratch copy that borrows the textures
+// (handed back empty before the next use, so that nothing releases them).
+RenderData& scaledCopy(const RenderData& data, float scale)
+{
+    static RenderData scratch;
+    scratch.mTextures = data.mTextures;
+    scratch.mPrimitiveKind = data.mPrimitiveKind;
+    scratch.mBlendMode = data.mBlendMode;
+    scratch.mAddressMode = data.mAddressMode;
+    if (!scratch.mVertexArray) scratch.mVertexArray = std::make_unique<VertexArray>();
+    *scratch.mVertexArray = *data.mVertexArray;
+    const uint32_t stride = getVertexStride();
+    const uint32_t alpha = getVertexAttributeOffset(VF_DIFFUSE) + 3;
+    std::vector<uint8_t>& bytes = scratch.mVertexArray->bytes;
+    for (size_t at = alpha; stride != 0 && at < bytes.size(); at += stride)
+        bytes[at] = uint8_t(float(bytes[at]) * scale + 0.5f);
+    return scratch;
+}
+
+} // namespace
+
 void RenderSystemDX8::drawRenderData(const RenderData* data)
 {
     if (!data) return;
+    if (const float scale = AlphaScale::current(); scale < 1.0f) {
+        if (scale <= 0.0f || !data->mVertexArray) return;
+        RenderData& scaled = scaledCopy(*data, scale);
+        {
+            const AlphaScale whole{AlphaScale::Whole{}};
+            drawRenderData(&scaled);
+        }
+        scaled.mTextures.clear();
+        return;
+    }
     if (mDrawingKey) {
         appendDrawingKey(*data);
         return;
@@ -31,6 +65,10 @@ void RenderSystemDX8::drawRenderData(const RenderData* data)
     bool visible = false;
     for (uint32_t i = 0; i < count && !visible; ++i) visible = bytes[size_t(i) * stride + alpha] > 0;
     if (!visible) return;
+    // A draw that writes no colour (a stencil mask) leaves nothing to see, and one clipped by a
+    // mask does not show where its quad lies.
+    if ((mColorWriteMask[0] || mColorWriteMask[1] || mColorWriteMask[2]) && !mState->stencilOn)
+        DrawnQuads::seen(*data);
 
     // Whole quads (or lines) only: a partial one would shift every later quad off the index pattern.
     const uint32_t unit = data->mPrimitiveKind == RenderData::Quads ? 4 : 2;

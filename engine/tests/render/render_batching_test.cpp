@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "render/drawn_quads.h"
 #include "render_fixture.h"
 
 using namespace VX;
@@ -67,6 +69,49 @@ TEST_F(Batching, JoinOrFlushTable)
                 << c.what;
     }
     EXPECT_EQ(env.render->mDrawCalls, 9u);
+}
+
+// A fading scope scales the alpha of everything drawn under it (scopes multiply, none is left after
+// them, the caller's data is not touched), and the list of drawn quads sees each quad still
+// visible where it lands, with its alpha.
+TEST_F(Batching, AnAlphaScopeFadesWhatIsDrawnAndTheListSeesItWhereItLands)
+{
+    RenderData two = test::makeQuads(2, 0xC8FFFFFF, texA); // alpha 200
+    struct Case {
+        std::vector<float> factors;
+        int alpha; // seen on both quads; 0: none seen
+    };
+    for (const Case& c : {Case{{}, 200}, Case{{0.5f}, 100}, Case{{0.5f, 0.5f}, 50}, Case{{0.5f, 0.0f}, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.factors.size() << " scopes, alpha " << c.alpha);
+        DrawnQuads seen;
+        {
+            std::vector<std::unique_ptr<AlphaScale>> scopes;
+            for (float factor : c.factors) scopes.push_back(std::make_unique<AlphaScale>(factor));
+            env.render->drawRenderData(&two);
+            while (!scopes.empty()) scopes.pop_back(); // innermost first, as scopes end
+        }
+        EXPECT_EQ(AlphaScale::current(), 1.0f);
+        if (c.alpha == 0) {
+            EXPECT_TRUE(seen.quads().empty());
+            continue;
+        }
+        ASSERT_EQ(seen.quads().size(), 2u);
+        const DrawnQuad& second = seen.quads()[1];
+        EXPECT_EQ(second.left, 4.0f);
+        EXPECT_EQ(second.top, 0.0f);
+        EXPECT_EQ(second.right, 8.0f);
+        EXPECT_EQ(second.bottom, 4.0f);
+        for (const DrawnQuad& quad : seen.quads()) EXPECT_NEAR(quad.alpha * 255.0f, float(c.alpha), 0.6f);
+    }
+    const auto* vertices = reinterpret_cast<const test::EngineVertex*>(two.mVertexArray->bytes.data());
+    EXPECT_EQ(vertices[0].color, 0xC8FFFFFFu) << "the caller's vertices keep their alpha";
+    DrawnQuads outside;
+    {
+        DrawnQuads inner;
+        env.render->drawRenderData(&two);
+        EXPECT_EQ(inner.quads().size(), 2u);
+    }
+    EXPECT_TRUE(outside.quads().empty()) << "the innermost list alone sees what is drawn";
 }
 
 TEST_F(Batching, FourThousandVerticesFitOneBatchAndMoreFlushFirst)

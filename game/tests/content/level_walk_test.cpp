@@ -3,15 +3,11 @@
 // without an "ERROR" or "WARNING" line, every chip it names is a prototype the chip table defines,
 // and together they use every element kind the factory can build.
 #include "game_elements/goal_level_support.h"
+#include "reachable_levels.h"
 
 #include "core/file.h"
 #include "core/lua_script.h"
 #include "game/game_elements/core/game_element_factory.h"
-#include "game/game_modes/puzzle/puzzle_game_mode_state.h"
-#include "game/game_modes/puzzle/puzzle_properties.h"
-#include "game/game_modes/quest/quest_game_mode_state.h"
-#include "game/game_modes/quest/quest_properties.h"
-#include "game/game_modes/unlimited_mode/unlimited_game_mode_state.h"
 
 #include <algorithm>
 #include <set>
@@ -20,38 +16,9 @@
 
 namespace {
 
+using game_test::Reachable;
+using game_test::reachableLevels;
 using game_test::resourceText;
-
-struct Reachable
-{
-    std::string level;
-    std::string back; // the scene its mode shows behind it
-};
-
-std::vector<Reachable> reachableLevels()
-{
-    std::vector<Reachable> levels;
-    QuestProperties quest;
-    quest.loadConfig("quest_config_xml");
-    for (const auto& episode : quest.getEpisodes()) {
-        pugi::xml_document document;
-        const std::string text = resourceText("quest_episode_" + std::to_string(episode->mIndex + 1) + "_xml");
-        document.load_string(text.c_str());
-        const std::string back = document.child("Scene").attribute("file").value();
-        for (int level = 0; quest.getLevel(episode->mIndex, level); ++level)
-            levels.push_back({QuestGameModeState::levelResourceName(episode->mIndex, level), back});
-    }
-    PuzzleProperties puzzle;
-    puzzle.loadConfig("puzzle_config_xml");
-    for (int stage = 0; stage < puzzle.getStageCount(); ++stage)
-        for (std::size_t level = 0; level < puzzle.mStages[std::size_t(stage)].levels.size(); ++level)
-            levels.push_back({PuzzleGameModeState::levelResourceName(stage, int(level)),
-                              puzzle.mStages[std::size_t(stage)].backScene});
-    for (const auto& variant : UnlimitedGameModeState::kVariants)
-        levels.push_back({variant.level, variant.background});
-    levels.push_back({"relax_level_xml", "back_5_xml"});
-    return levels;
-}
 
 // The prototypes chip_prototypes.lua defines, each with its colour variants ("Simple", whose
 // innermost behaviour has MultipleColors 6, gives Simple_1 to Simple_6; one without colours gives

@@ -11,6 +11,7 @@
 #include "animationeditor/scene_node.h"
 #include "support/button_plates.h"
 #include "core/file_system.h"
+#include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 #include "support/shipped_game.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -168,6 +169,13 @@ protected:
         }
         return boxes;
     }
+    // The scores panel where the puzzle mode draws it: its scene moved and scaled.
+    static Box inPuzzle(Box box)
+    {
+        constexpr float x = PuzzleGamefieldExtension::kScoresPanelX, y = PuzzleGamefieldExtension::kScoresPanelY;
+        constexpr float k = PuzzleGamefieldExtension::kScoresPanelScale;
+        return {box.scene + " (puzzle)", x + k * box.left, y + k * box.top, x + k * box.right, y + k * box.bottom};
+    }
     // Where the in-game interface's button `table` stands.
     Box buttonOf(const char* table)
     {
@@ -225,12 +233,7 @@ std::set<std::string> expectApartOnTheScreen(const std::vector<std::vector<Box>>
 // Goal displays of single levels that still overlap a neighbour or leave the margin: their levels
 // put them where the Help button or another panel stands. A display that comes clear fails the
 // walk: take it off the list then.
-const std::set<std::string> kLayoutStillOpen = {
-    "level_3_4.xml flurn_bank_xml",       // over the Help and Menu buttons
-    "level_3_4.xml flurn_counter_xml",    // over the Help button
-    "level_3_8.xml flurn_bank_xml",       // over the scores panel where this walk puts it
-    "level_3_8.xml flurn_counter_xml",    // over the scores panel where this walk puts it
-};
+const std::set<std::string> kLayoutStillOpen = {};
 
 TEST_F(PanelLayout, PanelsShownTogetherKeepAGapAndStayOnTheScreen)
 {
@@ -273,11 +276,15 @@ TEST_F(PanelLayout, EveryLevelsGoalDisplaysStandClearOfTheIndicatorThePanelsAndE
             back = "quest_back_" + std::to_string(episode) + "_xml";
         std::vector<Box> boxes = goalDisplaysOf(entry.path(), back);
         displays += boxes.size();
+        // The puzzle draws its scores panel in a place of its own.
+        std::vector<Box> beside = fixed;
+        if (entry.path().parent_path().filename() == "puzzle")
+            beside[1] = inPuzzle(beside[1]);
         // The episode's item slot (the key) stands in the same column through all its levels.
         if (std::unique_ptr<AE::ISceneNode> scene(back.empty() ? nullptr : AE::loadScene(back.c_str()));
             scene && AE::findNode(scene.get(), "item_panel"))
             boxes.push_back(plateOf(scene.get(), entry.path().filename().string() + " item_panel", "item_panel"));
-        boxes.insert(boxes.end(), fixed.begin(), fixed.end());
+        boxes.insert(boxes.end(), beside.begin(), beside.end());
         levels.push_back(std::move(boxes));
     }
     EXPECT_GT(levels.size(), 80u) << "the quest's, the puzzle's and the endless modes' levels";

@@ -20,6 +20,7 @@
 namespace {
 
 using fieldtest::FieldTest;
+using fieldtest::levelXml;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -247,6 +248,46 @@ TEST_F(GamefieldExtensionTest, ThePanelCountsAtFullSpeedThenSlowsOverTheLastFift
     char digits[16];
     VX::formatNumber(digits, 1000);
     EXPECT_EQ(utf8(p.mScoresText->getText()), digits);
+}
+
+// Whatever the level before scored and lit, the next load starts the panel from 0 with no star
+// lit: a level that fails to load, a good one without star targets, one with them.
+TEST_F(GamefieldExtensionTest, EveryLevelLoadStartsThePanelFromNothing)
+{
+    const std::vector<std::string> rows = {"152311", "341462", "453535", "232624", "216146", "516331"};
+    const std::string stars = R"(<stars bronze="1000" silver="2000" gold="4000"/>)";
+    struct Case
+    {
+        const char* what;
+        std::string level; // empty: a name that names no file
+    };
+    for (const Case& c : {Case{"a level that fails to load", ""}, Case{"a level without stars", levelXml(rows)},
+                          Case{"a level with stars", levelXml(rows, {}, {"Simple_1", "Simple_2", "Simple_3"}, stars)}})
+    {
+        SCOPED_TRACE(c.what);
+        field = nullptr;
+        makeField();
+        ASSERT_TRUE(loadLevel(levelXml(rows, {}, {"Simple_1", "Simple_2", "Simple_3"}, stars)));
+        ASSERT_NO_FATAL_FAILURE(appear());
+        field->mGamePoints = 12000;
+        extension->countScoresFast();
+        for (int frame = 0; frame < 1200 && panel().mDisplayedScore != 12000.0f; ++frame)
+            panel().update(kFrame);
+        ASSERT_EQ(panel().mDisplayedScore, 12000.0f);
+        ASSERT_EQ(panel().mStarsTargetScoresReached, (std::array<bool, 3>{true, true, true}));
+
+        if (c.level.empty())
+            EXPECT_FALSE(extension->loadLevel("no_such_level_xml"));
+        else
+            EXPECT_TRUE(loadLevel(c.level));
+        frame_(kFrame);
+        EXPECT_EQ(panel().mDisplayedScore, 0.0f) << "no count down from the last level's points";
+        EXPECT_EQ(utf8(panel().mScoresText->getText()), "0");
+        EXPECT_EQ(panel().mStarsTargetScoresReached, (std::array<bool, 3>{false, false, false}));
+        for (int star = 1; star <= 3; ++star)
+            EXPECT_NE(panel().getStarNode(star)->findMarker("activate")->getState(), AE::Marker::kPlaying)
+                << "star " << star << " still lit";
+    }
 }
 
 TEST_F(GamefieldExtensionTest, ThePanelShowsAndHidesOnce)

@@ -139,6 +139,30 @@ protected:
         return VX::test::colourAt(px, int(mSceneWidth), x, y);
     }
 
+    // The level at (episode, level) in play, its displays faded in; the picture matches
+    // "quest_level_<name>_start".
+    void startMatches(int episode, int level, const std::string& name)
+    {
+        ASSERT_NO_FATAL_FAILURE(enterAt(episode, level));
+        ASSERT_NO_FATAL_FAILURE(fieldRuns());
+        ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3 && extension().mGamefieldAlpha >= 1.0f; }, 10.0f));
+        play(1.5f);
+        const std::vector<std::uint32_t> px = picture();
+        EXPECT_TRUE(VX::test::matchesReference("quest_level_" + name + "_start", px, mSceneWidth, mSceneHeight, 8));
+    }
+    // The goal reached as the field reaches it (its elements switched off, the field finished);
+    // at the end banner, the caption risen and the field wiped out, the picture matches
+    // "quest_level_<name>_end".
+    void endBannerMatches(const std::string& name)
+    {
+        levelElements(&field())->setActive(false);
+        field().mFinished = true;
+        play(2.5f);
+        ASSERT_TRUE(extension().isLevelGoalReached());
+        const std::vector<std::uint32_t> px = picture();
+        EXPECT_TRUE(VX::test::matchesReference("quest_level_" + name + "_end", px, mSceneWidth, mSceneHeight, 8));
+    }
+
     GamePostProcessingRenderer* mPost = nullptr;
     bool mCaptionShown = false;
     std::uint32_t mSceneWidth = 0;
@@ -501,5 +525,39 @@ INSTANTIATE_TEST_SUITE_P(LaterEpisodes, QuestEpisodePixels,
                              return "episode_" + std::to_string(info.param.episode + 1) + "_level_" +
                                     std::to_string(info.param.level + 1);
                          });
+
+// Levels whose displays crowd the column left of the field, at their start and at their end
+// banner, where nothing of the level is left but the field's frame fading with the interface.
+struct LevelShot
+{
+    int episode, level;
+    const char* name;
+};
+
+class QuestLevelShots : public QuestPixels, public testing::WithParamInterface<LevelShot>
+{
+};
+
+TEST_P(QuestLevelShots, AtItsStartAndItsEndBanner)
+{
+    ASSERT_NO_FATAL_FAILURE(startMatches(GetParam().episode, GetParam().level, GetParam().name));
+    ASSERT_NO_FATAL_FAILURE(endBannerMatches(GetParam().name));
+}
+
+// The bottles (2-3), the amulet's queue (3-3), the window and the tufts (3-4).
+INSTANTIATE_TEST_SUITE_P(CrowdedColumn, QuestLevelShots,
+                         testing::Values(LevelShot{1, 2, "2_3"}, LevelShot{2, 2, "3_3"}, LevelShot{2, 3, "3_4"}),
+                         [](const testing::TestParamInfo<LevelShot>& info) { return std::string(info.param.name); });
+
+// The fish level's pair line stands on the background; the scene after the level shows none of it.
+TEST_F(QuestPixels, TheSceneAfterTheFishLevelShowsNothingOfIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startMatches(1, 6, "2_7"));
+    ASSERT_NO_FATAL_FAILURE(endBannerMatches("2_7"));
+    ASSERT_NO_FATAL_FAILURE(continueFromStats());
+    play(2.5f);
+    const std::vector<std::uint32_t> px = picture();
+    EXPECT_TRUE(VX::test::matchesReference("quest_level_2_7_scene_after", px, mSceneWidth, mSceneHeight, 8));
+}
 
 } // namespace

@@ -125,6 +125,7 @@ void GameField::activateLoadedLevel()
     mLastFieldClickTime = 0.0f;
     mGameFieldRenderer->mFadeValue = 0.0f;
     mGameFieldRenderer->mFadeTarget = 0.0f;
+    mGameFieldRenderer->mLevelFading = false;
 }
 
 void GameField::relinkChipsAfterLoad()
@@ -149,6 +150,7 @@ void GameField::relinkChipsAfterLoad()
     mLastFieldClickTime = 0.0f;
     mGameFieldRenderer->mFadeValue = 0.0f;
     mGameFieldRenderer->mFadeTarget = 0.0f;
+    mGameFieldRenderer->mLevelFading = false;
     if (ChipAppearence* appearance = mChipAppearenceManager->chosen())
         appearance->update(0.0f);
 }

@@ -4,6 +4,8 @@
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/game_field.h"
+#include "game/game_field/render/game_field_renderer.h"
+#include "render/drawn_quads.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -80,6 +82,14 @@ void GameElementsManager::setActive(bool active)
 
 void GameElementsManager::update(float dt)
 {
+    // Once the level's end has faded out nothing of it shows any more: its displays on the
+    // background go too (the background lives on into what follows the level), and no element
+    // runs to show them again.
+    if (levelEndFade() <= 0.0f)
+    {
+        restoreBackDisplays();
+        return;
+    }
     // By index: a trigger's handler may register a new trigger.
     const auto& triggers = mTriggerManager->triggers();
     for (std::size_t i = 0; i < triggers.size(); ++i) {
@@ -88,6 +98,12 @@ void GameElementsManager::update(float dt)
     }
     for (std::size_t i = 0; i < mElements.size(); ++i)
         mElements[i]->update(dt);
+}
+
+float GameElementsManager::levelEndFade() const
+{
+    const GameField* field = mOwner ? mOwner->mGameField : nullptr;
+    return field && field->mGameFieldRenderer ? field->mGameFieldRenderer->levelEndFade() : 1.0f;
 }
 
 float GameElementsManager::getProgress() const
@@ -133,6 +149,14 @@ void GameElementsManager::keepBackDisplay(AE::ISceneNode* node)
     mBackDisplays.emplace_back(node, std::make_unique<ScenenodeSaveData>(node));
 }
 
+std::vector<AE::ISceneNode*> GameElementsManager::backDisplays() const
+{
+    std::vector<AE::ISceneNode*> nodes;
+    for (const auto& [node, state] : mBackDisplays)
+        nodes.push_back(node);
+    return nodes;
+}
+
 void GameElementsManager::restoreBackDisplays()
 {
     for (const auto& [node, state] : mBackDisplays)
@@ -175,18 +199,21 @@ int GameElementsManager::load(SaveGameInputSerializer& in)
 
 void GameElementsManager::drawBottomLayers()
 {
+    const VX::AlphaScale fading(levelEndFade());
     for (const auto& element : mElements)
         element->drawBottomLayers();
 }
 
 void GameElementsManager::drawMiddleLayers()
 {
+    const VX::AlphaScale fading(levelEndFade());
     for (const auto& element : mElements)
         element->drawMiddleLayers();
 }
 
 void GameElementsManager::drawTopLayers()
 {
+    const VX::AlphaScale fading(levelEndFade());
     for (const auto& element : mElements)
         element->drawTopLayers();
 }

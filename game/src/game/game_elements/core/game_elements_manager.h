@@ -52,12 +52,14 @@ public:
     void setActive(bool active) override;
     bool refusesLevel() const override { return mRefusesLevel; }
     bool isActive() const override { return mActivated; }
-    // The active triggers hand on their chips, then every element is updated, active or not.
+    // The active triggers hand on their chips, then every element is updated, active or not; once
+    // the level's end has faded out (levelEndFade at 0), only the back displays are put back.
     void update(float dt) override;
     // The mean of the elements' progress, each taken as at most 1, while activated; 0 while not,
     // and for a level without elements (so that it cannot end by itself).
     float getProgress() const override;
-    // Every element's pass, in list order.
+    // Every element's pass, in list order. Whatever an element draws fades with the field at the
+    // level's end (levelEndFade), whether or not it fades anything itself.
     void drawBottomLayers() override;
     void drawMiddleLayers() override;
     void drawTopLayers() override;
@@ -81,6 +83,10 @@ public:
     // display ends with its level, where the background lives on into the next. The mode calls it
     // while the background still exists and nothing else changes it (its own thread and locks).
     void restoreBackDisplays();
+    // The kept background nodes, in the order they were kept.
+    std::vector<AE::ISceneNode*> backDisplays() const;
+    // The field's end fade (1 while the level plays, and without a field).
+    float levelEndFade() const;
     // Takes ownership; appended after the level's elements.
     void addElement(IGameElement* element);
 

@@ -129,6 +129,13 @@ void GameFieldRenderer::setupFade()
     mFieldRadius = std::hypot(corner.x - mFieldCentre.x, corner.y - mFieldCentre.y);
     mFadeValue = 1.0f;
     mFadeTarget = 1.0f;
+    mLevelFading = false;
+}
+
+void GameFieldRenderer::fadeOutLevel()
+{
+    mFadeTarget = 0.0f;
+    mLevelFading = true;
 }
 
 float GameFieldRenderer::fadeFactor(const VX::Vector2<float>& point) const

@@ -74,6 +74,11 @@ public:
     void setupFade();
     // 1 where the field shows, 0 where the wipe still hides it.
     float fadeFactor(const VX::Vector2<float>& point) const;
+    // The level's end, won or lost: the field wipes out, and everything the level's elements draw
+    // fades with it (levelEndFade) until a level starts again.
+    void fadeOutLevel();
+    // 1 while the level plays; from its end on, the fade as it runs out (0 once it has).
+    float levelEndFade() const { return mLevelFading ? mFadeValue : 1.0f; }
 
     // Texts age, the fade moves toward its target, fire particles and lights advance.
     void update(float dt);
@@ -96,6 +101,7 @@ public:
     float mFadeValue = 1.0f;
     float mFadeTarget = 1.0f;
     float mFadeTime = 2.0f;
+    bool mLevelFading = false;
     float mWipeSoftness = 0.2f;
     float mFieldRadius = 1.0f;
     std::unique_ptr<AE::ISceneNode> mFieldScene;

@@ -251,6 +251,9 @@ bool BasicGameFieldExtension::loadLevel(const std::string& name)
     mTargetSpeed = mCurrentSpeed = 1.0f;
     // A level without a hint scene must not show the previous level's.
     mHintSceneName.clear();
+    // The last level's points never show in the next, whether it sets star targets or loads at all.
+    if (mScoresPanel)
+        mScoresPanel->restartCount();
     const bool loaded = mGameField->loadLevel(name);
     mCanHideGamefield = false;
     if (mHintWindow)
@@ -515,7 +518,7 @@ void BasicGameFieldExtension::updateLevelEnd(float dt)
         scene->play(true);
     }
     if (mGameField)
-        mGameField->mGameFieldRenderer->mFadeTarget = 0.0f;
+        mGameField->mGameFieldRenderer->fadeOutLevel();
     mLevelFailedTimer = 0.0f;
 }
 

@@ -102,7 +102,6 @@ void GamefieldScoresPanel::setStarsTargetScores(std::uint32_t bronze, std::uint3
 {
     rewind(topMarker("show"));
     mShown = false;
-    rewind(mProgressMarker);
     mStarsTargetScores = {bronze, silver, gold};
 
     float barWidth = 200.0f;
@@ -114,16 +113,13 @@ void GamefieldScoresPanel::setStarsTargetScores(std::uint32_t bronze, std::uint3
         AE::ISceneNode* star = mStarNodes[i];
         if (!star)
             continue;
-        AE::Marker* activate = star->findMarker("activate");
-        if (!activate)
+        if (!star->findMarker("activate"))
             VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", "activate", star->getName().c_str());
-        rewind(activate);
         if (gold != 0)
         {
             const VX::Vector2<float> origin = mStarsSceneNodesInitialPositions[i];
             star->setPosition({origin.x + float(mStarsTargetScores[i]) / float(gold) * barWidth, origin.y});
         }
-        mStarsTargetScoresReached[i] = false;
     }
     if (mGoldText)
     {
@@ -134,6 +130,18 @@ void GamefieldScoresPanel::setStarsTargetScores(std::uint32_t bronze, std::uint3
     if (mPanelScene)
         if (AE::ISceneNode* window = mPanelScene->findByPath("/root_group/window"))
             mPosition = window->getPosition();
+    restartCount();
+}
+
+void GamefieldScoresPanel::restartCount()
+{
+    rewind(mProgressMarker);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        if (mStarNodes[i])
+            rewind(mStarNodes[i]->findMarker("activate"));
+        mStarsTargetScoresReached[i] = false;
+    }
     mDisplayedScore = 0.0f;
     mCountSpeed = 200.0f;
     mCountDistance = 50.0f;

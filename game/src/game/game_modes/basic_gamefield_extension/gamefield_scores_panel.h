@@ -39,6 +39,8 @@ public:
 
     // Rewinds the panel and places the stars for a new level's targets.
     void setStarsTargetScores(std::uint32_t bronze, std::uint32_t silver, std::uint32_t gold);
+    // The shown score back at 0, no star lit, the bar empty; the targets stay.
+    void restartCount();
     void update(float dt);
     void show();
     void hide();

@@ -44,7 +44,7 @@ bool LevelFinishSequence::advance(BasicGameFieldExtension& owner, float dt, floa
             mScene->play(true);
         }
         if (owner.mGameField)
-            owner.mGameField->mGameFieldRenderer->mFadeTarget = 0.0f;
+            owner.mGameField->mGameFieldRenderer->fadeOutLevel();
         time = 0.0f;
         started = true;
     }

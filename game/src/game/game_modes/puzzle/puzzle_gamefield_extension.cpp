@@ -15,11 +15,6 @@
 namespace {
 
 constexpr float kMusicFadeSeconds = 1.0f;
-// Lower left between the field, the combo indicator's bar and the menu and hint buttons: the
-// panel is drawn smaller so that it fits there.
-constexpr float kPanelX = -21.0f;
-constexpr float kPanelY = 600.0f;
-constexpr float kPanelScale = 0.8f;
 // A puzzle level starts with some fire in the combo indicator, short of its first stage.
 constexpr float kStartingFire = 0.3f;
 
@@ -54,9 +49,9 @@ void PuzzleGamefieldExtension::activate()
     if (mScoresPanel) {
         mScoresPanel->setStarsVisible(true);
         if (AE::ISceneNode* scene = mScoresPanel->getScene()) {
-            scene->setPosition(VX::Vector2<float>(kPanelX, kPanelY));
-            scene->setScaleX(kPanelScale);
-            scene->setScaleY(kPanelScale);
+            scene->setPosition(VX::Vector2<float>(kScoresPanelX, kScoresPanelY));
+            scene->setScaleX(kScoresPanelScale);
+            scene->setScaleY(kScoresPanelScale);
         }
     }
     if (ComboSystem* combo = mGameField && mGameField->mFieldController ? mGameField->mFieldController->mComboSystem.get() : nullptr) {

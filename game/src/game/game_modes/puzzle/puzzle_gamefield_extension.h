@@ -13,6 +13,11 @@ class PuzzleGamefieldExtension : public BasicGameFieldExtension
 {
 public:
     static constexpr float kLevelEndDelay = 4.0f;
+    // The scores panel's place in this mode, lower left between the field, the combo indicator's
+    // bar and the buttons: its scene moved by this offset and drawn at this scale to fit there.
+    static constexpr float kScoresPanelX = -21.0f;
+    static constexpr float kScoresPanelY = 600.0f;
+    static constexpr float kScoresPanelScale = 0.8f;
 
     PuzzleGamefieldExtension() = default;
     ~PuzzleGamefieldExtension() override;

@@ -88,7 +88,7 @@ void UnlimitedGamefieldExtension::updateLevelEnd(float dt)
         }
         if (!levelEndStarted) {
             if (mGameField)
-                mGameField->mGameFieldRenderer->mFadeTarget = 0.0f;
+                mGameField->mGameFieldRenderer->fadeOutLevel();
             levelEndTime = 0.0f;
             levelEndStarted = true;
             const GameElementsManager* elements = levelElements(mGameField);
