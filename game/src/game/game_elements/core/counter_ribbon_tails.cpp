@@ -7,6 +7,7 @@
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
 #include "render/animation.h"
+#include "render/drawn_quads.h"
 #include "render/ribbon_strip.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
@@ -167,8 +168,18 @@ float CounterRibbonTails::update(float dt)
     return mCurrentValue;
 }
 
+bool CounterRibbonTails::running() const
+{
+    if (mLastLaunched < 0)
+        return false;
+    if (mLastLaunched < static_cast<int>(mLaunched.size()) - 1)
+        return true;
+    return std::any_of(mLaunched.begin(), mLaunched.end(), [](const Comet* comet) { return comet->active; });
+}
+
 void CounterRibbonTails::draw()
 {
+    const VX::AlphaScale whole(VX::AlphaScale::Whole{});
     for (Comet* comet : mLaunched)
     {
         if (!comet->active)

@@ -83,11 +83,15 @@ void GameElementsManager::setActive(bool active)
 void GameElementsManager::update(float dt)
 {
     // Once the level's end has faded out nothing of it shows any more: its displays on the
-    // background go too (the background lives on into what follows the level), and no element
-    // runs to show them again.
+    // background go too (the background lives on into what follows the level), and only an
+    // element still showing the end (comets bringing points) runs on, never one that would show
+    // them again.
     if (levelEndFade() <= 0.0f)
     {
         restoreBackDisplays();
+        for (const auto& element : mElements)
+            if (element->endShowRunning())
+                element->update(dt);
         return;
     }
     // By index: a trigger's handler may register a new trigger.

@@ -121,6 +121,8 @@ void ActionsCounterGameElement::onChipsDestroyed(std::vector<Chip*>*)
         --mActionsCount;
 }
 
+bool ActionsCounterGameElement::endShowRunning() const { return mFinishing || (mTails && mTails->running()); }
+
 void ActionsCounterGameElement::update(float dt)
 {
     if (!owner || !mProgressiveScene)

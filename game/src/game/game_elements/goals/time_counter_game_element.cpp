@@ -209,6 +209,8 @@ void TimeCounterGameElement::updateStartPhase(float dt)
     mStarting = false;
 }
 
+bool TimeCounterGameElement::endShowRunning() const { return mFinishing || (mTails && mTails->running()); }
+
 void TimeCounterGameElement::update(float dt)
 {
     if (!owner || !mProgressiveScene)
