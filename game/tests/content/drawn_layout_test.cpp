@@ -8,9 +8,6 @@
 #include "reachable_levels.h"
 
 #include "animationeditor/scene_drawing.h"
-#include "game/game_elements/core/counter_ribbon_tails.h"
-#include "game/game_elements/goals/actions_counter_game_element.h"
-#include "game/game_elements/goals/time_counter_game_element.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
@@ -196,30 +193,11 @@ protected:
     std::vector<std::string> leftAtTheEnd()
     {
         std::vector<std::string> left;
-        Quads drawn = quadsOf([this] {
+        const Quads drawn = quadsOf([this] {
             elements()->drawBottomLayers();
             elements()->drawMiddleLayers();
             elements()->drawTopLayers();
         });
-        // The limits' comets fly over the end into the scores panel, which stays: they may show.
-        const Quads comets = quadsOf([this] {
-            for (const auto& element : elements()->elements()) {
-                CounterRibbonTails* tails = nullptr;
-                if (auto* moves = dynamic_cast<ActionsCounterGameElement*>(element.get()))
-                    tails = moves->comets();
-                else if (auto* time = dynamic_cast<TimeCounterGameElement*>(element.get()))
-                    tails = time->comets();
-                if (tails)
-                    tails->draw();
-            }
-        });
-        for (const VX::DrawnQuad& comet : comets) {
-            const auto same = std::find_if(drawn.begin(), drawn.end(), [&](const VX::DrawnQuad& quad) {
-                return sameQuads({quad}, {comet});
-            });
-            if (same != drawn.end())
-                drawn.erase(same);
-        }
         if (!drawn.empty())
             left.push_back(std::to_string(drawn.size()) + " quads of its elements, the first at " + where(drawn.front()) +
                            " with alpha " + std::to_string(drawn.front().alpha));

@@ -7,7 +7,6 @@
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
 #include "render/animation.h"
-#include "render/drawn_quads.h"
 #include "render/ribbon_strip.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
@@ -179,7 +178,6 @@ bool CounterRibbonTails::running() const
 
 void CounterRibbonTails::draw()
 {
-    const VX::AlphaScale whole(VX::AlphaScale::Whole{});
     for (Comet* comet : mLaunched)
     {
         if (!comet->active)

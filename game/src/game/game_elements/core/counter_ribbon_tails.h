@@ -53,7 +53,6 @@ public:
     void launch(float start, float end, int count, float duration, float pointsPerUnit);
     // The value counted so far (start plus one step per comet gone); 0 before the first launch.
     float update(float dt);
-    // Drawn over the level's end fade: the comets fly to the scores panel, which stays.
     void draw();
     // Comets still to leave or still in flight.
     bool running() const;
