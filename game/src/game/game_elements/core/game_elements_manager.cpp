@@ -68,14 +68,6 @@ void GameElementsManager::setActive(bool active)
 
 void GameElementsManager::update(float dt)
 {
-    // Once the level's end has faded out nothing of it shows any more: its displays on the
-    // background go too (the background lives on into what follows the level), and no element
-    // runs to show them again.
-    if (levelEndFade() <= 0.0f)
-    {
-        restoreBackDisplays();
-        return;
-    }
     // By index: a trigger's handler may register a new trigger.
     const auto& triggers = mTriggerManager->triggers();
     for (std::size_t i = 0; i < triggers.size(); ++i) {
@@ -84,6 +76,12 @@ void GameElementsManager::update(float dt)
     }
     for (std::size_t i = 0; i < mElements.size(); ++i)
         mElements[i]->update(dt);
+    // Once the level's end has faded out its displays on the background (which lives on into
+    // what follows the level) stand as the level found them. The elements still run, since the
+    // end goes on (the moves left turn into points), so they are put back after every update.
+    if (levelEndFade() <= 0.0f)
+        for (const auto& [node, state] : mBackDisplays)
+            state->restore(node);
 }
 
 float GameElementsManager::levelEndFade() const

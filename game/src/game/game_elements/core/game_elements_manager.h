@@ -50,7 +50,7 @@ public:
     void setActive(bool active) override;
     bool isActive() const override { return mActivated; }
     // The active triggers hand on their chips, then every element is updated, active or not; once
-    // the level's end has faded out (levelEndFade at 0), only the back displays are put back.
+    // the level's end has faded out (levelEndFade at 0), the back displays are put back after it.
     void update(float dt) override;
     // The mean of the elements' progress, each taken as at most 1, while activated; 0 while not,
     // and for a level without elements (so that it cannot end by itself).
