@@ -23,7 +23,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -225,15 +224,6 @@ protected:
     }
 };
 
-// Art of the level whose layout is still to be mended elsewhere, by its level and part: a listed
-// one that comes clear fails, so that the list only shrinks.
-const std::set<std::string> kStillOpen = {
-    "level_puzzle_4_4_xml RowGameElement \"totem\"",          // the totem stands on the frame's left side
-    "unlimited_svetlyak_xml UnlimitedFireArray \"fireflies\"", // they fly off the screen and over the frame
-    "unlimited_queue_xml UnlimitedZumaQueue \"queue\"",       // its chips run in over the frame's left side
-    "unlimited_lines_xml UnlimitedTetris \"lines\"",          // its next piece stands on the scores panel
-};
-
 // Every quad of a level's part is either the field's own (its centre right of the frame's left
 // edge: cells, banners, creatures over and around the field), which keeps off the buttons and the
 // scores panel, or beside the field, which also keeps off the combo indicator, the frame, the
@@ -279,7 +269,6 @@ TEST_F(DrawnLayout, EveryLevelStartsClearOfTheInterfaceAndLeavesNothingAtItsEndB
 {
     const std::vector<game_test::Reachable> levels = game_test::reachableLevels();
     ASSERT_GE(levels.size(), 30u + 48u + 5u) << "three quest episodes, six puzzle stages, the endless levels";
-    std::set<std::string> stillOpen;
     for (const game_test::Reachable& level : levels)
     {
         SCOPED_TRACE(level.level);
@@ -290,15 +279,7 @@ TEST_F(DrawnLayout, EveryLevelStartsClearOfTheInterfaceAndLeavesNothingAtItsEndB
             std::any_of(parts.begin(), parts.end(), [](const Part& part) { return !part.quads.empty(); });
         EXPECT_TRUE(drawsAny || elements()->elements().empty()) << "the level's elements draw something";
         const VX::DrawnQuad fieldEdge = bounds(interface.back().quads); // the frame's outer edge
-        std::vector<std::string> faults;
-        for (const std::string& fault : layoutFaults(parts, interface, fieldEdge))
-        {
-            const std::string part = level.level + " " + fault.substr(0, fault.find(" ("));
-            if (kStillOpen.count(part))
-                stillOpen.insert(part);
-            else
-                faults.push_back(fault);
-        }
+        const std::vector<std::string> faults = layoutFaults(parts, interface, fieldEdge);
         std::string first;
         for (std::size_t i = 0; i < faults.size() && i < 6; ++i)
             first += "\n  " + faults[i];
@@ -311,8 +292,6 @@ TEST_F(DrawnLayout, EveryLevelStartsClearOfTheInterfaceAndLeavesNothingAtItsEndB
         for (const std::string& left : leftAtTheEnd())
             ADD_FAILURE() << "at the end banner: " << left;
     }
-    for (const std::string& open : kStillOpen)
-        EXPECT_TRUE(stillOpen.count(open)) << open << " stands clear now: take it off the open list";
 }
 
 } // namespace

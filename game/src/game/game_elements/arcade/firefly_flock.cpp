@@ -88,7 +88,11 @@ void FireflyFlock::build(int count, const std::string& sceneName, int maxHits, i
             if (!fire->mScene)
                 VX::logMessage("WARNING: Can't load fire scene %s in %s", sceneName.c_str(), mTypeName.c_str());
             else
+            {
+                // A firefly not yet in play waits at the start point, not at its scene's origin on screen.
+                fire->mScene->setPosition(start);
                 fire->mScene->play(true);
+            }
         }
         mFireOnChipList.push_back(std::move(fire));
     }

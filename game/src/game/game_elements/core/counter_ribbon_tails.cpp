@@ -167,15 +167,6 @@ float CounterRibbonTails::update(float dt)
     return mCurrentValue;
 }
 
-bool CounterRibbonTails::running() const
-{
-    if (mLastLaunched < 0)
-        return false;
-    if (mLastLaunched < static_cast<int>(mLaunched.size()) - 1)
-        return true;
-    return std::any_of(mLaunched.begin(), mLaunched.end(), [](const Comet* comet) { return comet->active; });
-}
-
 void CounterRibbonTails::draw()
 {
     for (Comet* comet : mLaunched)

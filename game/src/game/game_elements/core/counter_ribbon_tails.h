@@ -54,8 +54,6 @@ public:
     // The value counted so far (start plus one step per comet gone); 0 before the first launch.
     float update(float dt);
     void draw();
-    // Comets still to leave or still in flight.
-    bool running() const;
 
     const std::vector<Comet*>& launched() const { return mLaunched; }
     float interval() const { return mInterval; }

@@ -51,9 +51,6 @@ public:
     virtual void drawMiddleLayers() {}
     // Every frame of play, active or not, so that a switched-off element can finish its animations.
     virtual void update(float) {}
-    // Still showing the level's end (comets bringing points): updated on after the field has faded
-    // out, when the others no longer are.
-    virtual bool endShowRunning() const { return false; }
     // Called after mActive has been set (cleared).
     virtual void activate() {}
     virtual void deactivate() {}

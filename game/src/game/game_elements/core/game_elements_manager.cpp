@@ -2,7 +2,6 @@
 
 #include "core/log_system.h"
 #include "game/game_elements/core/element_host.h"
-#include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "render/drawn_quads.h"
@@ -28,10 +27,6 @@ GameElementsManager::~GameElementsManager()
 void GameElementsManager::createElements(const pugi::xml_node& node, std::span<const GameElementType> types)
 {
     clear();
-    const GameField* field = mOwner ? mOwner->mGameField : nullptr;
-    const auto levelScope = [&](const std::string& type) {
-        return ElementParameters::Scope(field ? field->levelName : std::string(), type, 0, 0);
-    };
     for (pugi::xml_node block : node.children("GameElement")) {
         const std::string type = block.attribute("type").value();
         IGameElement* element = nullptr;
@@ -42,26 +37,17 @@ void GameElementsManager::createElements(const pugi::xml_node& node, std::span<c
             }
         }
         if (!element) {
-            const ElementParameters::Scope scope = levelScope(type.empty() ? "(no type)" : type);
-            ElementParameters::refuse("", "is no game element type");
-            mRefusesLevel = true;
+            VX::logMessage("ERROR: Bad game element type specified - %s", type.c_str());
             continue;
         }
-        // A refused element never joins the level: it would play with parameters it cannot work with,
-        // and the level without it is not the one its author wrote.
+        // A refused element never joins the level: it would play with parameters it cannot work with.
         if (!element->initFromXml(block))
         {
             delete element;
-            mRefusesLevel = true;
             continue;
         }
         mElements.emplace_back(element);
     }
-    if (mRefusesLevel)
-        return;
-    // Only once all are built: a kind's goal may depend on the others (an endless game's end).
-    for (const auto& element : mElements)
-        mRefusesLevel = !element->answersPlayable() || mRefusesLevel;
 }
 
 void GameElementsManager::setActive(bool active)
@@ -82,18 +68,6 @@ void GameElementsManager::setActive(bool active)
 
 void GameElementsManager::update(float dt)
 {
-    // Once the level's end has faded out nothing of it shows any more: its displays on the
-    // background go too (the background lives on into what follows the level), and only an
-    // element still showing the end (comets bringing points) runs on, never one that would show
-    // them again.
-    if (levelEndFade() <= 0.0f)
-    {
-        restoreBackDisplays();
-        for (const auto& element : mElements)
-            if (element->endShowRunning())
-                element->update(dt);
-        return;
-    }
     // By index: a trigger's handler may register a new trigger.
     const auto& triggers = mTriggerManager->triggers();
     for (std::size_t i = 0; i < triggers.size(); ++i) {
@@ -102,6 +76,12 @@ void GameElementsManager::update(float dt)
     }
     for (std::size_t i = 0; i < mElements.size(); ++i)
         mElements[i]->update(dt);
+    // Once the level's end has faded out its displays on the background (which lives on into
+    // what follows the level) stand as the level found them. The elements still run, since the
+    // end goes on (the moves left turn into points), so they are put back after every update.
+    if (levelEndFade() <= 0.0f)
+        for (const auto& [node, state] : mBackDisplays)
+            state->restore(node);
 }
 
 float GameElementsManager::levelEndFade() const
@@ -140,7 +120,6 @@ void GameElementsManager::clear()
     for (auto& element : mElements)
         element.reset();
     mElements.clear();
-    mRefusesLevel = false;
     mTriggerManager->clear();
     mBackDisplays.clear();
 }

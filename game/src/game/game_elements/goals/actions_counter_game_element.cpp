@@ -121,8 +121,6 @@ void ActionsCounterGameElement::onChipsDestroyed(std::vector<Chip*>*)
         --mActionsCount;
 }
 
-bool ActionsCounterGameElement::endShowRunning() const { return mFinishing || (mTails && mTails->running()); }
-
 void ActionsCounterGameElement::update(float dt)
 {
     if (!owner || !mProgressiveScene)

@@ -57,7 +57,6 @@ public:
     AE::ISceneNode* scene() const { return mScene.get(); }
     CounterRibbonTails* comets() const { return mTails.get(); }
     bool converting() const { return mConverting; }
-    bool endShowRunning() const override;
 
 private:
     void onChipsDestroyed(std::vector<Chip*>* chips);

@@ -209,8 +209,6 @@ void TimeCounterGameElement::updateStartPhase(float dt)
     mStarting = false;
 }
 
-bool TimeCounterGameElement::endShowRunning() const { return mFinishing || (mTails && mTails->running()); }
-
 void TimeCounterGameElement::update(float dt)
 {
     if (!owner || !mProgressiveScene)

@@ -72,7 +72,6 @@ public:
     CounterRibbonTails* comets() const { return mTails.get(); }
     bool starting() const { return mStarting; }
     bool converting() const { return mConverting; }
-    bool endShowRunning() const override;
 
 private:
     void onChipsDestroyed(std::vector<Chip*>* chips);
