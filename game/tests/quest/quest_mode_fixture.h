@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quest_test {
 
@@ -69,7 +70,7 @@ protected:
         releaseDevice();
         ShippedGameTest::TearDown();
         FieldRandom::useFixedSeed(std::nullopt);
-        game_test::expectNoComplaints(mLog.lines());
+        game_test::expectNoComplaints(mLog.lines(), mExpectedLines);
     }
 
     virtual void openDevice() {}
@@ -261,6 +262,7 @@ protected:
     };
 
     VX::test::ScopedLogCapture mLog;
+    std::vector<std::string> mExpectedLines; // a line holding one is the test's own to check
     game_test::ScopedUserFolder mFolder;
     WindowlessHost mWindowless;
     std::unique_ptr<GameProperties> mProperties;
