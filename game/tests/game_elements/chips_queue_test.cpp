@@ -200,26 +200,4 @@ TEST_F(ChipQueue, TheColourTableAndABlockWithoutSegments)
     acceptLog();
 }
 
-// A target past the field's cells: the queue keeps one chip per cell, the rest of the level plays,
-// and the level is told once.
-TEST_F(ChipQueue, AQueueHoldsAtMostOneChipPerCellWithOneWarning)
-{
-    start("level_goal_queue_xml", false);
-    const std::size_t cells = static_cast<std::size_t>(field->workingGrid()->mGridWidth * field->workingGrid()->mGridHeight);
-    ChipsQueueProgress* huge = buildElement<ChipsQueueProgress>(
-        "ChipsQueueProgress", R"(<Parameter name="ProgressiveScene"><Value v="chips_queue_xml"/></Parameter>)"
-                              R"(<Parameter name="configName"><Value v="chips_queue_config_xml"/></Parameter>)"
-                              R"(<Parameter name="ChipTypes"><Segments><Segment targetCount="100000">)"
-                              R"(<Type name="Plain_1"/><Type name="Plain_2"/></Segment></Segments></Parameter>)");
-    EXPECT_EQ(huge->mChipsQueue.size(), cells);
-    EXPECT_EQ(huge->mStartQueueSize, static_cast<std::int32_t>(cells));
-    int warnings = 0;
-    for (const std::string& line : log.lines())
-        warnings += line.rfind("WARNING", 0) == 0 &&
-                    line.find("ChipsQueueProgress \"ChipTypes\" asks for more chips than the field holds: at most " +
-                              std::to_string(cells) + " wait in the queue") != std::string::npos;
-    EXPECT_EQ(warnings, 1) << "said once";
-    acceptLog();
-}
-
 } // namespace

@@ -3,7 +3,6 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
 #include "game/game_elements/core/element_config.h"
-#include "game/game_elements/core/field_bound.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_field/chip.h"
 #include "game/game_elements/core/chip_counter_trigger.h"
@@ -169,11 +168,9 @@ void ChipsQueueProgress::buildQueue()
     if (!mChipCounterTrigger || !mSceneNode)
         return;
     mChipsQueue.clear();
-    // One chip per cell at most: each carries its own animation, and a target of thousands would
-    // build a queue no player rolls through.
     for (const auto& segment : mChipCounterTrigger->mSegments)
         for (const BehaviorId& kind : segment.kinds)
-            for (int i = 0; i < segment.targetCount && mQueueBound.admits(*this, mChipsQueue.size()); ++i)
+            for (int i = 0; i < segment.targetCount; ++i)
             {
                 ChipInQueue chip;
                 chip.mGroup = kind.colour;

@@ -1,7 +1,6 @@
 #pragma once
 // A goal shown as a queue of chips waiting on a bar ("ChipsQueueProgress"): the queue holds, for
-// every counter segment, as many chips of each listed kind as the segment's target, and at most one
-// chip per cell of the field (more: one WARNING on "ChipTypes", FieldBound). The first
+// every counter segment, as many chips of each listed kind as the segment's target. The first
 // unlocked chip is the current one: a chip of its colour destroyed in the zone sends three comets
 // to the bar; when all three have arrived the queue rolls one place left, the chip leaving slot 0
 // is locked, and 0.6 s later the first unlocked chip becomes current. Progress is the share of
@@ -20,7 +19,6 @@
 // parameters, the chip sprites and the roll effect; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
-#include "game/game_elements/core/field_bound.h"
 #include "game/game_elements/core/game_element.h"
 
 #include <array>
@@ -105,7 +103,6 @@ public:
     std::int32_t mDrawableElementsCount = 17;
     std::vector<ChipInQueue> mChipsQueue;
     bool mQueueMove = false;
-    FieldBound mQueueBound{"ChipTypes", "asks for more chips than the field holds", "wait in the queue"};
     std::int32_t mStartQueueSize = 0;
     ChipInQueue* mCurrentChip = nullptr;
     std::vector<std::pair<int, std::string>> mChipNodes;
