@@ -12,10 +12,11 @@
 // --resource: FILE is the media's resource NAME for every level (a kind's own file a level names,
 // such as a parking lot or a water path's targets).
 //
-// --play N: after the check, plays each level headless N times (field seeds 1..N), swapping the pair
-// the field's hint finds and letting each move settle, until the level is won or lost or
-// kMaxPlayMoves moves are made, and prints "<level>: seed S: won|lost|undecided, M moves" and then
-// "<level>: won W of N" (an author's check that the level can be won by play).
+// --play N: after the check, plays each level headless N times (field seeds 1..N) with the level
+// tests' plain player (its aimed swap where a kind asks for one, else the field's hint; four seconds
+// after each move), until the level is won or lost, kMaxPlayMoves moves are made or the board holds
+// no move, and prints "<level>: seed S: won|lost|undecided, M moves" and then "<level>: won W of N"
+// (an author's check that the level can be won by play).
 //
 // Exit 0 when no level logged an ERROR (with --strict: nor a WARNING), 1 otherwise (a level refused
 // at load always logs its ERROR), 2 on bad arguments, 77 when the media holds no content.
@@ -46,6 +47,8 @@
 #include "render/texture_manager.h"
 #include "text/text_manager.h"
 
+#include "game_elements/plain_player.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -71,9 +74,8 @@ constexpr float kCheckFrame = 1.0f / 30.0f;
 constexpr int kCheckFrames = 60;
 constexpr int kMaxStartFrames = 600;
 constexpr int kMaxPlayMoves = 150;
-constexpr int kMoveFrames = 150;  // at most, for a swap, its chain reactions and the refill
-constexpr int kMinMoveFrames = 20; // the swap itself
-constexpr int kSettledFrames = 8;  // without a chip moving after it: the board is ready again
+constexpr float kPlayFrame = 1.0f / 60.0f;
+constexpr float kSettleSeconds = 4.0f; // after a move: every chain reaction has settled
 
 struct LevelFatal
 {
@@ -248,32 +250,33 @@ PlayResult playLevel(const Level& level, std::uint32_t seed)
                 mode.activate();
                 GameField& field = *mode.mGameField;
                 const GameElementsManager* elements = levelElements(&field);
+                // Frames as the level tests play them.
                 const auto step = [&] {
-                    mode.mGamefieldAlpha = std::min(1.0f, mode.mGamefieldAlpha + 2.0f * kCheckFrame);
-                    mode.update(kCheckFrame);
-                    tasks.update(kCheckFrame);
+                    mode.mGamefieldAlpha = std::min(1.0f, mode.mGamefieldAlpha + 2.0f * kPlayFrame);
+                    mode.update(kPlayFrame);
+                    tasks.update(kPlayFrame);
                     if (back)
-                        back->update(kCheckFrame);
+                        back->update(kPlayFrame);
+                };
+                const auto run = [&](float seconds) {
+                    for (int i = 0; i < static_cast<int>(seconds / kPlayFrame + 0.5f); ++i)
+                        step();
                 };
                 for (int i = 0; i < kMaxStartFrames && elements && !elements->isActive(); ++i)
                     step();
+                run(kSettleSeconds); // filled from above and settled
+                // As the modes judge it: the field ends the level (and switches its elements off on
+                // that frame); won and lost in one frame is lost.
                 const auto decided = [&] {
                     if (mode.mLevelFailed)
                         result.outcome = Outcome::Lost;
-                    else if (elements && elements->isActive() && elements->getProgress() > 0.999f)
+                    else if (field.isLevelCompleted())
                         result.outcome = Outcome::Won;
                     return result.outcome != Outcome::Undecided;
                 };
-                while (!decided() && result.moves < kMaxPlayMoves)
-                {
-                    result.moves += field.mFieldController->swapHintedPair() ? 1 : 0;
-                    int settled = 0;
-                    for (int i = 0; i < kMoveFrames && settled < kSettledFrames && !decided(); ++i)
-                    {
-                        step();
-                        settled = field.mIsChipsMoving || i < kMinMoveFrames ? 0 : settled + 1;
-                    }
-                }
+                while (elements && !decided() && result.moves < kMaxPlayMoves &&
+                       field_object_test::plainMove(field, *elements, run, kSettleSeconds))
+                    ++result.moves;
             }
         }
         catch (const LevelFatal& fatal)

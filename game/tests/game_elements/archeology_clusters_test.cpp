@@ -172,11 +172,11 @@ TEST_F(ArcheologyClusters, ABackSceneClusterSetIsTheModesAndAMissingOneStillCoun
     EXPECT_FLOAT_EQ(panel->getMaxCurrentTime(), 0.0f) << "the mode updates its own scene";
 
     SpecClusterArcheologyGameElement* blind = dig({{7, 7}, {8, 7}}, "", "missing_xml");
-    EXPECT_TRUE(log.contains("Can't load scene 'missing_xml' for SpecClusterArcheologyGameElement", "WARNING:"));
+    EXPECT_TRUE(log.contains("SpecClusterArcheologyGameElement \"missing_xml\" names no scene", "WARNING:"));
     switchOn(*blind);
     destroy({&chip(7, 8, 1)});
     EXPECT_FLOAT_EQ(blind->getProgress(), 0.5f);
-    EXPECT_TRUE(log.contains("Can't find node!"));
+    EXPECT_TRUE(log.contains("\"ClustersNode\" has no node for the cluster at", "WARNING:"));
     EXPECT_FLOAT_EQ(dig({}, "")->getProgress(), 1.0f) << "no cells, no goal";
 }
 

@@ -150,7 +150,7 @@ TEST_F(BottleCounter, AnUnknownBehaviourSeedsNothingAndNoTargetIsNoProgress)
     const std::size_t limiters = field->chipManager()->mLimiters.size();
     BehaviorCounter* unknown = buildElement<BehaviorCounter>(
         "BehaviorCounter", R"(<Parameter name="behaviorName"><Value v="Cristal"/></Parameter>)");
-    EXPECT_TRUE(log.contains("BehaviorCounter block: no chip prototypes of the behaviour 'Cristal'", "ERROR:"));
+    EXPECT_TRUE(log.contains("BehaviorCounter \"behaviorName\" = \"Cristal\" has no chip prototypes", "WARNING:"));
     EXPECT_EQ(field->chipManager()->mLimiters.size(), limiters);
     EXPECT_EQ(bottles(*field->workingGrid()).size(), 1u);
     unknown->mCount = 4;

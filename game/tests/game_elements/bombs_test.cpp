@@ -285,7 +285,7 @@ TEST_F(Bombs, ABonusMarkReleasesItsCellAndNoCellsOrAnUnknownBehaviourIsNoGoal)
     elements().clear();
     ASSERT_NO_FATAL_FAILURE(play(std::vector<std::string>(9, "?????????")));
     BombGameElement* unknown = bombs(1, true, 3.0f, 1, {{1, 1}}, "Bombe");
-    EXPECT_TRUE(log.contains("ERROR: BombGameElement block: 'Bombe' is not a chip behaviour"));
+    EXPECT_TRUE(log.contains("BombGameElement \"behaviorName\" = \"Bombe\" is not a chip behaviour", "WARNING:"));
     unknown->update(0.0f);
     EXPECT_TRUE(unknown->mBombs.empty()) << "plain chips are no bombs";
     EXPECT_EQ(chipAt(4, 1)->mPrototypeName.rfind("Simple_", 0), 0u);
@@ -297,7 +297,7 @@ TEST_F(Bombs, NoPlainChipAtFourOneLeavesTheFirstBombToTheLimiter)
 {
     chip(4, 1, 3, {"Cristal"});
     BombGameElement* element = bombs(1, true, 3.0f, 1);
-    EXPECT_TRUE(log.contains("WARNING: BombGameElement block: no plain chip at (4, 1)"));
+    EXPECT_TRUE(log.contains("BombGameElement \"behaviorName\" finds no plain chip at (4, 1)", "WARNING:"));
     element->update(0.0f);
     EXPECT_TRUE(element->mBombs.empty());
     EXPECT_EQ(field->chipManager()->mLimiters.back().count, 0u);

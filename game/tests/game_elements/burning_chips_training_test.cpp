@@ -394,7 +394,7 @@ TEST_F(BurningChipsTraining, ASwapZoneShortOfTwoCellsSkipsItsStep)
 TEST_F(BurningChipsTraining, WithoutItsHintSceneTheStepsRunAndTheMissingSceneIsLogged)
 {
     BurningChipsTrainingGameElement* tutorial = make(1, kFirst, kSecond, "no_such_scene_xml");
-    EXPECT_TRUE(log.contains("Hint dialog scene 'no_such_scene_xml' not loaded", "WARNING"));
+    EXPECT_TRUE(log.contains("\"no_such_scene_xml\" names no scene", "WARNING"));
     EXPECT_EQ(tutorial->mHintScene, nullptr);
     switchOn(*tutorial);
     destroyOn(kFirst[0]);

@@ -191,7 +191,7 @@ TEST_F(ChipFire, WithoutAChipTheFireWarnsAndWaits)
     VX::test::ScopedLogCapture log;
     ChipFireGameElement* element = fire(1);
     EXPECT_EQ(element->mChip, nullptr);
-    EXPECT_TRUE(log.contains("ChipFireGameElement block can't find random chip", "WARNING:"));
+    EXPECT_TRUE(log.contains("\"FireSceneFile\" finds no chip on the field to sit on", "WARNING:"));
 }
 
 TEST_F(ChipFire, AfterALoadBothFiresStillHearTheirChips)

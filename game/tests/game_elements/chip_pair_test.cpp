@@ -293,8 +293,7 @@ TEST_F(ChipPair, AMissingSceneOrIconIsReportedAndALineWithoutStepsIsDone)
     Line* lost = buildElement<Line>("ChipPairProgressGameElement",
                                     R"(<Parameter name="ProgressScene"><Value v="@back/nowhere"/></Parameter>)"
                                     R"(<Parameter name="ChipIconLeft"><Value v="/icon_left"/></Parameter>)");
-    EXPECT_TRUE(log.contains("Can't load progressive scene '@back/nowhere' in ChipPairProgressGameElement", "WARNING:"));
-    EXPECT_TRUE(log.contains("Can't find node '/icon_left' in '@back/nowhere' for ChipPairProgressGameElement", "WARNING:"));
+    EXPECT_TRUE(log.contains("ChipPairProgressGameElement \"@back/nowhere\" names no scene", "WARNING:"));
     EXPECT_EQ(lost->getProgress(), 1.0f) << "no steps: nothing to do, no division";
     lost->update(kFrame);
     EXPECT_EQ(lost->mChipState, (std::array<std::int32_t, 2>{Line::Gone, Line::Gone})) << "no colours for a finished line";
@@ -308,7 +307,8 @@ TEST_F(ChipPair, AMissingSceneOrIconIsReportedAndALineWithoutStepsIsDone)
                                          R"(<Parameter name="StepOffsY"><Value v="5"/></Parameter>)"
                                          R"(<Parameter name="ChipIconLeft"><Value v="/icon_left"/></Parameter>)"
                                          R"(<Parameter name="ChipIconRight"><Value v="/icon_right"/></Parameter>)");
-    EXPECT_TRUE(log.contains("Can't find marker '' in node 'icon_left'", "ERROR:"));
+    EXPECT_EQ(noMarkers->mAppearMarkers[0], nullptr) << "no marker named: none, and nothing to tell";
+    EXPECT_FALSE(log.contains("names no marker"));
     EXPECT_EQ(noMarkers->mFinalPos, 10u) << "the vertical offset when there is no horizontal one";
     noMarkers->advanceLine();
     EXPECT_EQ(noMarkers->mPosition, 5u);

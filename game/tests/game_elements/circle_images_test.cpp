@@ -128,7 +128,7 @@ TEST_F(CircleImagesTest, WithoutThreeRowsOfFourTheElementIsOff)
         VX::test::ScopedLogCapture log;
         CircleImages* images = make(sceneName);
         EXPECT_FALSE(images->mUsable);
-        EXPECT_TRUE(log.contains("CircleImages block: the scene lacks the rows", "WARNING:"));
+        EXPECT_TRUE(log.contains("CircleImages \"scene\" lacks the rows", "WARNING:"));
         EXPECT_FLOAT_EQ(images->getProgress(), 1.0f);
         moveAt({4, 4}, 2);
         EXPECT_EQ(images->mLines[0].frame, 0);

@@ -109,7 +109,7 @@ TEST_F(CirclePuzzle, TheCircleFileBuildsItsCirclesAndRefusesWhatCannotTurn)
     EXPECT_EQ(puzzle->mCirclesList[1]->mNode->getName(), "c3");
     ASSERT_NE(puzzle->mCirclesList[1]->mCorrectMarker, nullptr);
     EXPECT_EQ(puzzle->mCirclesList[1]->mCorrectMarker, puzzle->mScene->findMarker("correct2"));
-    EXPECT_TRUE(log.contains("circle 'c2' has maxFrames 0", "WARNING:"));
+    EXPECT_TRUE(log.contains("\"configName\" lists the circle \"c2\" with maxFrames 0", "WARNING:"));
     EXPECT_NE(puzzle->mCirclesList[1]->mCurrentFrame, 3);
     EXPECT_FLOAT_EQ(puzzle->mCirclesList[0]->mNode->getAnimation().mTime,
                     20.0f * puzzle->mCirclesList[0]->mNode->getAnimation().mFrameTime) << "the first frame shows step 2";

@@ -129,13 +129,14 @@ TEST_F(DestroyableZones, TheFinishPlaysWhenTheLastZoneFallsAndAgainOnLaterBatche
     EXPECT_FALSE(playing(element->mScene, "done"));
     destroyAgain(2, 1);
     EXPECT_TRUE(playing(element->mScene, "done")) << "asked again, not rewound";
-    EXPECT_FALSE(log.contains("Can't find marker", "ERROR"));
+    EXPECT_FALSE(log.contains("names no marker"));
 
+    // Told as the level loads, where the line names it; the zone's fall then plays nothing.
     DestroyableZone* missing = build<DestroyableZone>(
         "DestroyableZone", zone({{6, 0}}) + parameter("sceneName", "finish_xml") + parameter("finishMarkerName", "gone"));
+    EXPECT_TRUE(log.contains("DestroyableZone \"finishMarkerName\" = \"gone\" names no marker of the node 'finish'", "WARNING:"));
     switchOn(*missing);
     destroy({&chip(6, 1, 1)});
-    EXPECT_TRUE(log.contains("Can't find marker 'gone' in node 'finish'", "ERROR:"));
 }
 
 TEST_F(DestroyableZones, NoZoneCellsIsNoGoalAndABackSceneNodeIsBorrowed)

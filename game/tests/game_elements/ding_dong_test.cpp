@@ -213,8 +213,8 @@ TEST_F(DingDong, ALineWithoutASceneStillCountsAndSteps)
 {
     VX::test::ScopedLogCapture log;
     DingDongGameElement* element = bells({"", 1, 1, 0, 2, 2}, {"", 1, 0, 1, 3, 0});
-    EXPECT_TRUE(log.contains("Can't load scene", "WARNING"));
-    EXPECT_TRUE(log.contains("RightStepsGroupsCount 0 is below 1", "WARNING"));
+    EXPECT_TRUE(log.contains("LineScene\" names no scene", "WARNING"));
+    EXPECT_TRUE(log.contains("\"RightStepsGroupsCount\" = 0 is below 1", "WARNING"));
     EXPECT_FLOAT_EQ(element->getProgress(), 0.0f) << "not done before a step";
     EXPECT_EQ(element->mDing->mEndPosition, 3);
     destroyAt(column(2));

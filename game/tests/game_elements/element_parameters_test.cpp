@@ -7,6 +7,7 @@
 #include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/game_elements_manager.h"
 
+#include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
 
 #include "core_capture.h"
@@ -152,7 +153,7 @@ TEST(ElementParameters, SharedRangesBoundAlikeKeysAlikeWhateverKindReadsThem)
     EXPECT_EQ(log.lines(), expected);
 }
 
-TEST(ElementParameters, AnUnknownSceneOrBehaviourIsSaidOnceAndTheElementGoesOnWithout)
+TEST(ElementParameters, AnUnknownSceneMarkerOrBehaviourIsSaidOnceAndTheElementGoesOnWithout)
 {
     fieldtest::FieldData data;
     data.add("known_xml", "<Scene><Object type=\"Node\" name=\"root\"><Parameters X=\"0\" Y=\"0\" Z=\"0\" angle=\"0\" "
@@ -175,11 +176,18 @@ TEST(ElementParameters, AnUnknownSceneOrBehaviourIsSaidOnceAndTheElementGoesOnWi
     bool owned = false;
     EXPECT_EQ(element.resolveSceneNode("unknown_xml", owned), nullptr);
     EXPECT_EQ(element.resolveSceneNode("@back/node", owned), nullptr) << "no back scene: the mode shows none";
+    // A marker: found, none asked for (no node, no name), or missing from its node.
+    known->addMarker(new AE::Marker("appear"));
+    EXPECT_NE(ElementParameters::marker("appearAnim", known.get(), "appear"), nullptr);
+    EXPECT_EQ(ElementParameters::marker("appearAnim", nullptr, "appear"), nullptr);
+    EXPECT_EQ(ElementParameters::marker("appearAnim", known.get(), ""), nullptr);
+    EXPECT_EQ(ElementParameters::marker("appearAnim", known.get(), "apear"), nullptr);
     const std::vector<std::string> expected = {
         "WARNING: level_d_xml: Kind \"sceneName\" = \"unknown_xml\" names no scene; nothing is shown",
         "WARNING: level_d_xml: Kind \"blockName\" = \"unknown_xml\" names no scene; nothing is shown",
         "WARNING: level_d_xml: Kind \"behaviorName\" = \"Botle\" is not a chip behaviour; the plain behaviour is used",
         "WARNING: level_d_xml: Kind \"unknown_xml\" names no scene; nothing is shown",
+        "WARNING: level_d_xml: Kind \"appearAnim\" = \"apear\" names no marker of the node 'default'; it does not play",
     };
     EXPECT_EQ(log.lines(), expected);
 }

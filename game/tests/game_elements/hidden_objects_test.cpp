@@ -157,7 +157,7 @@ TEST_F(HiddenObjects, EmptyZonesAreNoGoalAndAMissingSceneLeavesTheCellsWorking)
 
     HiddenObjectGameElement* blind = build<HiddenObjectGameElement>(
         "HiddenObject", zone("ObjectZone", {{6, 0}, {7, 0}}) + parameter("ObjectSceneFile", "missing_xml"));
-    EXPECT_TRUE(log.contains("Can't load scene file missing_xml for HiddenObjectGameElement block", "WARNING:"));
+    EXPECT_TRUE(log.contains("HiddenObject \"ObjectSceneFile\" = \"missing_xml\" names no scene", "WARNING:"));
     switchOn(*blind);
     blind->update(0.1f);
     blind->drawBottomLayers();

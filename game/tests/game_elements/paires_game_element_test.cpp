@@ -202,7 +202,7 @@ TEST_F(MemoryPairs, APictureWithoutItsMarkIsLeftOut)
                                "<element node=\"c3\" mininode=\"m3\"/></PuzzleElements>");
     PairesGameElement* pairs = build<PairesGameElement>("PairesGameElement", block(3));
     ASSERT_EQ(pairs->mPieces.size(), 2u);
-    EXPECT_TRUE(log.contains("no node 'c2' or ''", "WARNING:"));
+    EXPECT_TRUE(log.contains("\"configName\" lists the nodes \"c2\" and \"\"", "WARNING:"));
     std::set<int> columns{cellOf(*pairs, 0).x, cellOf(*pairs, 1).x};
     EXPECT_EQ(columns, (std::set<int>{0, 2}));
 }

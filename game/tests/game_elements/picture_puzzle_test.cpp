@@ -329,7 +329,7 @@ TEST_F(PicturePuzzle, MissingFilesAndNodesLeaveAPuzzleThatHoldsNothingBack)
                                 "<element node=\"p2\"/></PuzzleElements>");
     PuzzleGameElement* skipping = build<PuzzleGameElement>("PuzzleGameElement", block(3));
     EXPECT_EQ(skipping->mPieces.size(), 2u);
-    EXPECT_TRUE(log.contains("no node 'nowhere'", "WARNING:"));
+    EXPECT_TRUE(log.contains("\"configName\" lists the node \"nowhere\", which the puzzle scene lacks", "WARNING:"));
 
     PuzzleGameElement* unread = build<PuzzleGameElement>(
         "PuzzleGameElement", parameter("puzzleScene", "test_puzzle_xml") + parameter("configName", "no_such_xml"));

@@ -155,10 +155,10 @@ TEST_F(PutChip, AnEntryThatCannotPutAChipSaysSoAndHoldsTheLevel)
         const char* logged;
     };
     const Case cases[] = {
-        {"column before the first", "Amulet_1", 0, 4, "outside the field"},
-        {"row below the last", "Amulet_1", 5, 10, "outside the field"},
-        {"the row above the field", "Amulet_1", 5, 0, "outside the field"},
-        {"an unknown prototype", "Nothing_1", 5, 4, "unknown prototype"},
+        {"column before the first", "Amulet_1", 0, 4, "\"PutChipPosx\" and \"PutChipPosy\" lie outside the field"},
+        {"row below the last", "Amulet_1", 5, 10, "\"PutChipPosx\" and \"PutChipPosy\" lie outside the field"},
+        {"the row above the field", "Amulet_1", 5, 0, "\"PutChipPosx\" and \"PutChipPosy\" lie outside the field"},
+        {"an unknown prototype", "Nothing_1", 5, 4, "\"PutChip\" = \"Nothing_1\" is no chip prototype"},
     };
     for (const Case& c : cases)
     {

@@ -231,6 +231,37 @@ TEST_F(Fireflies, MovesRunningOutTurnCaughtFirefliesIntoMovesOnePerThirdOfASecon
     EXPECT_EQ(fires->mMaxFireChipsOnGamefield, 2);
 }
 
+// A long game catches more fireflies than the field has cells: the lantern keeps one light per
+// cell, the level is told once, and every catch still buys its move.
+TEST_F(Fireflies, TheLanternHoldsOneLightPerCellAndEveryCatchStillBuysAMove)
+{
+    VX::test::ScopedLogCapture said;
+    UnlimitedFireArray* fires = make(block(3), 1);
+    // Eighty caught before (their lights waiting), ten more now.
+    for (int i = 0; i < 80; ++i)
+        fires->mFlyingLights.push_back(std::make_unique<UnlimitedFireArray::FlyingLight>());
+    fires->mDeletedChipsCount = 80;
+    const int catches = 90;
+    for (int i = 0; i < 10; ++i)
+        destroy({active(*fires)[0]->mChip});
+    ASSERT_EQ(fires->mDeletedChipsCount, catches);
+    EXPECT_EQ(fires->mFlyingLights.size(), 81u) << "the 9 x 9 field's cells";
+    int warnings = 0;
+    for (const std::string& line : said.lines())
+        warnings += line.rfind("WARNING", 0) == 0 &&
+                    line.find("UnlimitedFireArray \"maxHits\" catches more fireflies than the field has cells: at most 81 "
+                              "lights wait in the lantern") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "said once";
+
+    counter->mActionsCount = 0;
+    fires->update(0.0f);
+    for (int i = 0; i < 60 * 30 && fires->mFliesConverting; ++i)
+        fires->update(1.0f / 60.0f);
+    EXPECT_FALSE(fires->mFliesConverting);
+    EXPECT_EQ(counter->mActionsCount, catches) << "the catches without a light bought theirs too";
+    EXPECT_TRUE(fires->mFlyingLights.empty());
+}
+
 TEST_F(Fireflies, MovesRunningOutWithNothingCaughtEndTheGameWithTheNoMovesScene)
 {
     UnlimitedFireArray* fires = make(block(3), 1);

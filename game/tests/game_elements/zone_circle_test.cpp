@@ -146,7 +146,7 @@ TEST_F(TurningPicture, TheStartIsNeverRightUnlessThereIsNoOtherStep)
     ZoneCircleGameElement* one = make(1, 0);
     EXPECT_FLOAT_EQ(one->getProgress(), 1.0f);
     ZoneCircleGameElement* none = make(0, 2);
-    EXPECT_TRUE(log.contains("maxFrames 0 is below 1", "WARNING:"));
+    EXPECT_TRUE(log.contains("\"maxFrames\" = 0 is below 1", "WARNING:"));
     none->rotate(true);
     none->rotate(false);
     EXPECT_FLOAT_EQ(none->getProgress(), 1.0f);

@@ -66,12 +66,7 @@ protected:
         ShippedGameTest::TearDown();
         // The content names every node and text the menu looks for; a line a test expects (and
         // checks itself) is no complaint.
-        std::vector<std::string> lines = mLog.lines();
-        std::erase_if(lines, [&](const std::string& line) {
-            return std::any_of(mExpectedLines.begin(), mExpectedLines.end(),
-                               [&](const std::string& text) { return line.find(text) != std::string::npos; });
-        });
-        game_test::expectNoComplaints(lines);
+        game_test::expectNoComplaints(mLog.lines(), mExpectedLines);
     }
 
     virtual void beforeLoad() {}

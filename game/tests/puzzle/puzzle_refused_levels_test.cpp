@@ -3,28 +3,28 @@
 // goes back to its menu with the notice, recording nothing.
 #include "puzzle_fixture.h"
 
-#include "core/file.h"
 #include "core/job_manager.h"
 #include "core/file_system.h"
-#include "core/local_file.h"
 #include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/puzzle/puzzle_game_mode_state.h"
 #include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
 #include "game/windows/message_wnd.h"
+#include "support/broken_levels.h"
 #include "support/shipped_media.h"
 
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
+using game_test::BrokenLevelReader;
+using game_test::expectedLine;
+const std::string& kBroken = game_test::kBrokenLevels;
+
 constexpr float kFrame = 1.0f / 60.0f;
-const std::string kBroken = VX_SOURCE_DIR "/tools/level_check/broken/";
 
 // One per way a level cannot be played: nothing to reach, or no way to reach it.
 const char* const kRefusedLevels[] = {
@@ -34,37 +34,6 @@ const char* const kRefusedLevels[] = {
     "pick_no_zone.xml",       "small_hidden_no_cells.xml", "road_empty.xml",
     "road_no_finish.xml",     "flurn_bank_no_tufts.xml", "endless_fireflies_no_move_limit.xml",
     "unknown_type.xml",
-};
-
-// The line the broken level says it makes (its "level_check:" comment).
-std::string expectedLine(const std::string& file)
-{
-    std::ifstream in(kBroken + file);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string marker = "<!-- level_check: ";
-    const std::size_t start = bytes.find(marker);
-    if (start == std::string::npos)
-        return {};
-    const std::size_t from = start + marker.size();
-    return bytes.substr(from, bytes.find(" -->", from) - from);
-}
-
-// The broken level as the first puzzle level, as the mode asks for it.
-class BrokenLevelReader : public VX::FileReader
-{
-public:
-    VX::File* open(const std::string& path) override
-    {
-        if (path != kPath)
-            return nullptr;
-        auto* file = new VX::LocalFile;
-        if (file->open(mFile))
-            return file;
-        delete file;
-        return nullptr;
-    }
-    static constexpr const char* kPath = "/@broken_level";
-    std::string mFile;
 };
 
 class RefusedLevels : public puzzle_test::PuzzleState

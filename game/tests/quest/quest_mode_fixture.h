@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quest_test {
 
@@ -75,7 +76,7 @@ protected:
         std::erase_if(lines, [&](const std::string& line) {
             return !mPlantedFile.empty() && line.find(mPlantedFile) != std::string::npos;
         });
-        game_test::expectNoComplaints(lines);
+        game_test::expectNoComplaints(lines, mExpectedLines);
     }
 
     // A save file the test damages on purpose; the lines naming it are expected.
@@ -300,6 +301,7 @@ protected:
     };
 
     VX::test::ScopedLogCapture mLog;
+    std::vector<std::string> mExpectedLines; // a line holding one is the test's own to check
     game_test::ScopedUserFolder mFolder;
     WindowlessHost mWindowless;
     std::unique_ptr<GameProperties> mProperties;

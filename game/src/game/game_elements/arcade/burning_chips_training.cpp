@@ -1,4 +1,5 @@
 #include "game/game_elements/arcade/burning_chips_training.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/marker.h"
@@ -39,8 +40,7 @@ bool readSwap(const pugi::xml_node& node, const char* name, BurningChipsTraining
     zone.loadFromXml(IGameElement::findZone(node, name));
     if (zone.mCells.size() < 2)
     {
-        VX::logMessage("WARNING: Zone '%s' of BurningChipsTrainingGameElement has %zu cells, a swap needs two: the step is skipped",
-                       name, zone.mCells.size());
+        ElementParameters::warn(name, "has " + std::to_string(zone.mCells.size()) + " cells, a swap needs two; the step is skipped");
         return false;
     }
     swap = {zone.mCells[0], zone.mCells[1]};
@@ -68,8 +68,11 @@ void BurningChipsTrainingGameElement::loadParameters(const pugi::xml_node& node)
     const std::string reference = getStringParameter(node, "HintDialogScene");
     mHintScene = resolveSceneNode(reference, mOwnsHintScene);
     mBonusType = ElementParameters::count(node, "Bonus type", -1, -1, ElementParameters::kMaxTally);
-    if (!mHintScene)
-        VX::logMessage("WARNING: Hint dialog scene '%s' not loaded for BurningChipsTrainingGameElement", reference.c_str());
+    if (reference.empty()) // a name that finds nothing was told by resolveSceneNode
+        ElementParameters::warn("HintDialogScene", "names no scene; no hint is shown");
+    if (mHintScene)
+        for (const char* name : {"ShowTrainingHint1", "ShowTrainingHint2", "ShowTrainingHint3", "HideAll"})
+            ElementParameters::marker("HintDialogScene", markerHolder(mHintScene, name), name);
     mDestroyingChipsInspector =
         goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     if (mBonusType == kFireLaunchBonus)
@@ -184,10 +187,8 @@ void BurningChipsTrainingGameElement::finishMarker(const char* name) const
     if (!mHintScene)
         return;
     AE::ISceneNode* holder = markerHolder(mHintScene, name);
-    if (AE::Marker* marker = holder->findMarker(name))
+    if (AE::Marker* marker = holder->findMarker(name)) // a missing one was told at load
         marker->finish();
-    else
-        VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", name, holder->getName().c_str());
 }
 
 void BurningChipsTrainingGameElement::showFirstSwap()

@@ -3,14 +3,12 @@
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
+#include "game/game_elements/core/field_bound.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/tails/sin_wave_ribbon.h"
-
-#include <algorithm>
-#include <string>
 
 namespace {
 
@@ -64,13 +62,6 @@ Chip* ChipAttackerGameElement::pickTarget() const
             return cell->chip;
     }
     return nullptr;
-}
-
-std::size_t ChipAttackerGameElement::maxFlights() const
-{
-    const GameField* field = owner ? owner->mGameField : nullptr;
-    const GameFieldProperties* grid = field ? field->workingGrid() : nullptr;
-    return grid ? static_cast<std::size_t>(std::max(grid->mGridWidth * grid->mGridHeight, 1)) : 1;
 }
 
 void ChipAttackerGameElement::launch(Chip& chip)
@@ -129,17 +120,8 @@ void ChipAttackerGameElement::update(float dt)
     mNextLaunchDelay = randomFloat(mLaunchDelayMin, mLaunchDelayMax);
     mLaunchTimer = 0.0f;
     // One flight per cell at most: launching faster than the ribbons land would grow without end.
-    if (mAttackFlights.size() >= maxFlights())
-    {
-        if (!mFlightsCapped)
-        {
-            const ElementParameters::Scope scope = parameterScope();
-            ElementParameters::warn("LaunchDelayMin", "launches faster than the ribbons land: at most " +
-                                                          std::to_string(maxFlights()) + " fly at once");
-        }
-        mFlightsCapped = true;
+    if (!mFlightBound.admits(*this, mAttackFlights.size()))
         return;
-    }
     if (Chip* target = pickTarget())
         launch(*target);
 }

@@ -15,6 +15,7 @@
 // Ownership: owns its ribbons, flights, hooks and ribbon parameters.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
+#include "game/game_elements/core/field_bound.h"
 #include "game/game_elements/core/game_element.h"
 
 #include <functional>
@@ -53,8 +54,6 @@ public:
     void launch(Chip& chip);
     // A chip drawn at random, or null.
     Chip* pickTarget() const;
-    // The flights under way at most: one per cell of the working grid.
-    std::size_t maxFlights() const;
 
     std::vector<std::unique_ptr<SinWaveRibbon>> mTails;
     std::vector<bool> mTailInUse;
@@ -64,7 +63,7 @@ public:
     float mLaunchTimer = 0.0f;
     float mNextLaunchDelay = 0.0f;
     bool mRunning = false;
-    bool mFlightsCapped = false; // the WARNING was logged
+    FieldBound mFlightBound{"LaunchDelayMin", "launches faster than the ribbons land", "fly at once"};
     Hook mLaunchHook;
     Hook mArrivalHook;
     std::unique_ptr<SinWaveRibbonParametres> mTailParametres;

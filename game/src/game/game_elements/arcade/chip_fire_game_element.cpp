@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "game/game_elements/arcade/field_cells.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -62,15 +63,11 @@ void ChipFireGameElement::loadFire(const pugi::xml_node& node)
     mTail.reset(static_cast<SinWaveRibbon*>(mTailParametres->createTail()));
     const std::string sceneName = getStringParameter(node, "FireSceneFile");
     if (sceneName.empty())
-        VX::logMessage("WARNING: Can't load firescene for %s %s", className(), name.c_str());
+        ElementParameters::warn("FireSceneFile", "names no scene; the fire is not shown");
     else
-    {
-        mFireScene.reset(AE::loadScene(sceneName.c_str()));
-        if (!mFireScene)
-            VX::logMessage("WARNING: Can't load fire scene %s in %s %s", sceneName.c_str(), className(), name.c_str());
-        else
-            mFireScene->play(true);
-    }
+        mFireScene.reset(ElementParameters::scene("FireSceneFile", sceneName));
+    if (mFireScene)
+        mFireScene->play(true);
 }
 
 void ChipFireGameElement::loadParameters(const pugi::xml_node& node)
@@ -143,7 +140,8 @@ Chip* ChipFireGameElement::pickChip() const
         if (const Cell* cell = grid->getCell(column, row); cell && cell->chip)
             return cell->chip;
     }
-    VX::logMessage("WARNING: %s %s can't find random chip", className(), name.c_str());
+    const ElementParameters::Scope scope = parameterScope();
+    ElementParameters::warn("FireSceneFile", "finds no chip on the field to sit on");
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "game/game_elements/arcade/puzzle_kit.h"
 #include "game/game_elements/core/element_names.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -80,8 +81,7 @@ void CircleImages::loadParameters(const pugi::xml_node& node)
     if (!mUsable)
     {
         // The shuffle and the goal need three rows of four: without them nothing turns.
-        VX::logMessage("WARNING: CircleImages %s: the scene lacks the rows top, mid and bot of four images; the element is off",
-                       name.c_str());
+        ElementParameters::warn("scene", "lacks the rows top, mid and bot of four images; the element is off");
         return;
     }
     for (std::size_t r = 0; r < mSlotRows.size(); ++r)

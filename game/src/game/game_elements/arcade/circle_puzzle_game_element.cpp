@@ -105,8 +105,8 @@ void CirclePuzzleGameElement::loadConfig(const std::string& name)
         circle->mMaxFrame = ElementParameters::attribute(entry, "maxFrames");
         if (circle->mMaxFrame < 1)
         {
-            VX::logMessage("WARNING: CirclePuzzle: circle '%s' has maxFrames %i; it is left out",
-                           entry.attribute("scene").as_string(), circle->mMaxFrame);
+            ElementParameters::warn("configName", std::string("lists the circle \"") + entry.attribute("scene").as_string() +
+                                                      "\" with maxFrames " + std::to_string(circle->mMaxFrame) + "; it is left out");
             continue;
         }
         if (circle->mCurrentFrame == -1)

@@ -6,6 +6,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "game/game_elements/core/element_config.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -57,6 +58,7 @@ void ColorPuzzleGameElement::loadParameters(const pugi::xml_node& node)
             read.group = zone.attribute("group").as_int();
             read.cgroup = zone.attribute("cgroup").as_int();
             read.node = AE::findNode(mScene.get(), zone.attribute("node").as_string());
+            ElementParameters::marker("configName", read.node, "inclusion_effect");
             mZones.push_back(read);
         }
     }
@@ -132,8 +134,6 @@ void ColorPuzzleGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
             effect->play(true);
             effect->stop(false);
         }
-        else if (zone.node)
-            VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", "inclusion_effect", zone.node->getName().c_str());
     }
 }
 

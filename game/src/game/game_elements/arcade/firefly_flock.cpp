@@ -6,6 +6,7 @@
 #include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_field/cell.h"
@@ -74,25 +75,23 @@ GameField* FireflyFlock::field() const { return mOwner ? mOwner->mGameField : nu
 
 void FireflyFlock::build(int count, const std::string& sceneName, int maxHits, int maxSteps, VX::Vector2<float> start)
 {
+    // Checked once: every firefly loads its own copy of the one scene.
+    const bool shown = !sceneName.empty() && ElementParameters::knownScene("FireSceneFile", sceneName);
+    if (sceneName.empty())
+        ElementParameters::warn("FireSceneFile", "names no scene; the fireflies are not shown");
     for (int i = 0; i < count; ++i)
     {
         auto fire = std::make_unique<FireOnChip>();
         fire->mHits = fire->mMaxHits = maxHits;
         fire->mSteps = fire->mMaxSteps = maxSteps;
         fire->mPosition = start;
-        if (sceneName.empty())
-            VX::logMessage("WARNING: Can't load firescene for %s", mTypeName.c_str());
-        else
-        {
+        if (shown)
             fire->mScene.reset(AE::loadScene(sceneName.c_str()));
-            if (!fire->mScene)
-                VX::logMessage("WARNING: Can't load fire scene %s in %s", sceneName.c_str(), mTypeName.c_str());
-            else
-            {
-                // A firefly not yet in play waits at the start point, not at its scene's origin on screen.
-                fire->mScene->setPosition(start);
-                fire->mScene->play(true);
-            }
+        if (fire->mScene)
+        {
+            // A firefly not yet in play waits at the start point, not at its scene's origin on screen.
+            fire->mScene->setPosition(start);
+            fire->mScene->play(true);
         }
         mFireOnChipList.push_back(std::move(fire));
     }

@@ -59,9 +59,10 @@ void FireflyRow::activate()
 {
     // The fireflies hold chips: without a move limit nothing ends a level they make unplayable.
     if (!mLimitChecked && manager && !manager->find<ActionsCounterGameElement>())
-        VX::logMessage("WARNING: %s: %s has no move limit (ActionsCounterGameElement): the level can never be lost",
-                       owner && owner->mGameField ? owner->mGameField->levelName.c_str() : "(level)",
-                       mTypeName.c_str());
+    {
+        const ElementParameters::Scope scope = parameterScope();
+        ElementParameters::warn("arraySize", "fireflies hold chips and the level has no move limit (ActionsCounterGameElement): it can never be lost");
+    }
     mLimitChecked = true;
     goal_trigger::switchOn(mChipDestroyingInspectingTrigger);
     auto& fires = mFlock.mFireOnChipList;

@@ -5,6 +5,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "core/random.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -63,8 +64,8 @@ void PairesGameElement::readPicture(const puzzle::PictureEntry& entry, const pug
     // find no place left and show half of itself.
     if (!picture->node || !picture->mininode)
     {
-        VX::logMessage("WARNING: PairesGameElement: no node '%s' or '%s' in the scene; the picture is left out",
-                       entry.node.c_str(), entry.mininode.c_str());
+        ElementParameters::warn("configName", "lists the nodes \"" + entry.node + "\" and \"" + entry.mininode +
+                                                  "\", which the scene lacks; the picture is left out");
         return;
     }
     closeNode(picture->node);

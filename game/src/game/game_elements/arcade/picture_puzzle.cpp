@@ -7,6 +7,7 @@
 #include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_names.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -70,14 +71,12 @@ void PuzzleGameElement::readPiece(const puzzle::PictureEntry& entry, const pugi:
     auto piece = std::make_unique<PuzzlePiece>();
     if (!piece->node.bind(mPuzzleScene.get(), entry.node))
     {
-        VX::logMessage("WARNING: %s: no node '%s' in the puzzle scene; the piece is left out", getTypeName().c_str(),
-                       entry.node.c_str());
+        ElementParameters::warn("configName", "lists the node \"" + entry.node + "\", which the puzzle scene lacks; the piece is left out");
         return;
     }
     // The selected and placed frames are shown by the node's first child.
     if (piece->node.node->getChildren().empty())
-        VX::logMessage("WARNING: %s: node '%s' has no child to show its selection", getTypeName().c_str(),
-                       entry.node.c_str());
+        ElementParameters::warn("configName", "lists the node \"" + entry.node + "\", which has no child to show its selection");
     if (mByGroup)
         piece->group = entry.group;
     else

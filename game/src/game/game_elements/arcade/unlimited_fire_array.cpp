@@ -4,7 +4,6 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_achievement.h"
 #include "game/game_elements/arcade/field_cells.h"
@@ -178,12 +177,16 @@ void UnlimitedFireArray::onChipsDestroyed(std::vector<Chip*>* chips)
         ++mDeletedChipsCount;
         FieldProfileLink::addAchievementProgress(kAchievement, 1);
 
-        auto light = std::make_unique<FlyingLight>();
-        light->mScene.reset(AE::loadScene("particle_from_light_xml"));
-        if (VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr())
-            light->mEffect = particles->createFX("the_appearance_of_progress_fx", false);
-        mFlyingLights.push_back(std::move(light));
-        VX::logMessage("SVETLYAKOV NABRANO: %i", mDeletedChipsCount);
+        // Each light holds a scene and an effect until the moves run out: a long game would pile
+        // them up without end.
+        if (mLightBound.admits(*this, mFlyingLights.size()))
+        {
+            auto light = std::make_unique<FlyingLight>();
+            light->mScene.reset(AE::loadScene("particle_from_light_xml"));
+            if (VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr())
+                light->mEffect = particles->createFX("the_appearance_of_progress_fx", false);
+            mFlyingLights.push_back(std::move(light));
+        }
 
         fire->mActive = false;
         fire->mPosition = mStartPosition;

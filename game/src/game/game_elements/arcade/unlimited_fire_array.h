@@ -6,7 +6,9 @@
 // over the end of the game from the level's move limit: when the moves run out, the caught
 // fireflies fly one by one from the lantern to the move counter and buy a move each (one per
 // 0.3 s, input locked meanwhile) and the cap drops by one (not below 2); with none caught the game
-// ends with "no_more_moves_xml". It never reports progress, so only that end ends the game.
+// ends with "no_more_moves_xml". It never reports progress, so only that end ends the game. The
+// lantern shows at most one light per cell of the field (FieldBound, one WARNING on "maxHits"); the
+// catches past that still buy their moves, unseen.
 //
 // Level parameters: "maxHits", "FireSceneFile", "maxChips" (fireflies on the field; maxChips + 1
 // records are made), "maxSteps", "startX"/"startY" (where fireflies come from and caught ones are
@@ -23,6 +25,7 @@
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/arcade/firefly_flock.h"
 #include "game/game_elements/core/element_sound.h"
+#include "game/game_elements/core/field_bound.h"
 #include "game/game_elements/core/game_element.h"
 
 #include <memory>
@@ -114,6 +117,7 @@ public:
     bool mFliesConverting = false;
     float mConvertTimer = 0.0f;
     std::vector<std::unique_ptr<FlyingLight>> mFlyingLights;
+    FieldBound mLightBound{"maxHits", "catches more fireflies than the field has cells", "lights wait in the lantern"};
 
 private:
     void findActionsCounter();

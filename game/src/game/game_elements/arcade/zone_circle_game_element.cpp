@@ -47,7 +47,7 @@ void ZoneCircleGameElement::loadParameters(const pugi::xml_node& node)
     if (mMaxFrame < 1)
     {
         // No full turn to step through: the picture stays at its right step.
-        VX::logMessage("WARNING: ZoneCircleGameElement: maxFrames %i is below 1; the picture does not turn", mMaxFrame);
+        ElementParameters::warn("maxFrames", "= " + std::to_string(mMaxFrame) + " is below 1; the picture does not turn");
         mMaxFrame = 0;
         mCurrentFrame = mCorrectFrame;
     }

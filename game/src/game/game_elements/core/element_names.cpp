@@ -36,6 +36,16 @@ AE::ISceneNode* node(const char* key, AE::ISceneNode* scene, const std::string& 
     return found;
 }
 
+AE::Marker* marker(const char* key, const AE::ISceneNode* holder, const std::string& name)
+{
+    if (!holder || name.empty())
+        return nullptr;
+    AE::Marker* found = holder->findMarker(name);
+    if (!found)
+        warn(key, "= \"" + name + "\" names no marker of the node '" + holder->getName() + "'; it does not play");
+    return found;
+}
+
 bool knownTexture(const char* key, const std::string& name)
 {
     VX::FileSystem* files = VX::FileSystem::getSingletonPtr();

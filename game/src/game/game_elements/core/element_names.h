@@ -9,6 +9,7 @@
 
 namespace AE {
 class ISceneNode;
+class Marker;
 }
 
 namespace ElementParameters {
@@ -21,6 +22,10 @@ bool knownScene(const char* key, const std::string& name);
 // The node at `path` below `scene` (AE::findNode); null when the path is empty, silently, or finds
 // nothing below a scene, with a WARNING.
 AE::ISceneNode* node(const char* key, AE::ISceneNode* scene, const std::string& path);
+
+// The marker `name` of `holder`; null when the holder is null or the name empty, silently, or when
+// the holder has no such marker, with a WARNING naming the marker and the node.
+AE::Marker* marker(const char* key, const AE::ISceneNode* holder, const std::string& name);
 
 // True when the media lists the texture `name`; false for an empty name (silently) or an unknown
 // one (a WARNING), and without a file system (tests: nothing is logged then).

@@ -114,15 +114,15 @@ public:
     static int saveCells(SaveGameOutputSerializer& out, const char* name, const std::vector<VX::Vector2<int>>& cells);
     static int loadCells(SaveGameInputSerializer& in, const char* name, std::vector<VX::Vector2<int>>& cells);
 
+    // The scope naming the level, this element's type text and the field: its lines while playing
+    // (a WARNING when play asks for more than the field holds, FieldBound) name them as its
+    // loading did.
+    ElementParameters::Scope parameterScope() const;
+
     ElementHost* owner;
     GameElementsManager* manager;
     bool mActive = false;
     std::string name;
-
-protected:
-    // The scope naming the level, this element's type text and the field: its lines while playing
-    // (a WARNING when play asks for more than the field holds) name them as its loading did.
-    ElementParameters::Scope parameterScope() const;
 
 private:
     std::string mTypeText; // the block's "type", as the level wrote it

@@ -67,8 +67,8 @@ void SpecClusterArcheologyGameElement::loadParameters(const pugi::xml_node& node
     mInitialClusterCount = static_cast<unsigned>(mClustersZone.mCells.size());
     const std::string clusters = getStringParameter(node, "ClustersNode");
     mScene = resolveSceneNode(clusters, mOwnScene);
-    if (!mScene)
-        VX::logMessage("WARNING: Can't load scene '%s' for SpecClusterArcheologyGameElement", clusters.c_str());
+    if (clusters.empty())
+        ElementParameters::warn("ClustersNode", "names no scene; the clusters are not shown");
     mBehaviorType = ElementParameters::behaviour("Behavior", getStringParameter(node, "Behavior"));
     mHideDuration = ElementParameters::number(node, "HideClusterDuration", ElementParameters::kSeconds);
 }
@@ -112,11 +112,12 @@ void SpecClusterArcheologyGameElement::uncover(const VX::Vector2<int>& cell)
     if (!holds(mClustersZone.mCells, cell))
         return;
     mClustersZone.removeCell(cell);
-    VX::logMessage("REM Cluster %i %i", cell.x, cell.y);
     AE::ISceneNode* node = clusterNode(cell);
     if (!node)
     {
-        VX::logMessage("Can't find node!");
+        const ElementParameters::Scope scope = parameterScope();
+        ElementParameters::warn("ClustersNode", "has no node for the cluster at (" + std::to_string(cell.x) + ", " +
+                                                    std::to_string(cell.y) + "); it is uncovered unseen");
         return;
     }
     mHidingClusters.push_back({node, 0.0f});

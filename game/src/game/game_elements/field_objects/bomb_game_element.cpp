@@ -81,8 +81,7 @@ void BombGameElement::loadParameters(const pugi::xml_node& node)
     // Type 0 is the plain layer every chip carries: every chip would be taken for a bomb.
     if (mBehaviorType == 0)
     {
-        VX::logMessage("ERROR: BombGameElement %s: '%s' is not a chip behaviour, the bombs are off", name.c_str(),
-                       mBehaviorName.c_str());
+        ElementParameters::warn("behaviorName", "= \"" + mBehaviorName + "\" is not a chip behaviour; the bombs are off");
         mZone.mCells.clear();
         return;
     }
@@ -135,7 +134,8 @@ void BombGameElement::placeFirstBomb(GameFieldProperties& cells)
     if (!chip || chip->mBehaviors.getCount() != 1 || chip->mBehaviors.at(0)->mTypeId != 0 || !chips ||
         !chips->findPrototype(prototypeName))
     {
-        VX::logMessage("WARNING: BombGameElement %s: no plain chip at (4, 1) for the first bomb", name.c_str());
+        const ElementParameters::Scope scope = parameterScope();
+        ElementParameters::warn("behaviorName", "finds no plain chip at (4, 1) for the first bomb; it comes with the new chips");
         return;
     }
     chip->mBehaviors.removeFirstPlainBehavior();

@@ -1,4 +1,5 @@
 #include "game/game_elements/field_objects/clearing_page_game_element.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_drawing.h"
@@ -58,9 +59,12 @@ ClearingPageGameElement::~ClearingPageGameElement() { goal_trigger::release(mana
 void ClearingPageGameElement::loadParameters(const pugi::xml_node& node)
 {
     const std::string file = getStringParameter(node, "PageSceneFile");
-    mPageScene.reset(file.empty() ? nullptr : AE::loadScene(file.c_str()));
+    mPageScene.reset(ElementParameters::scene("PageSceneFile", file));
     if (!mPageScene)
-        VX::logMessage("WARNING: Can't load page scene '%s' for ClearingPageGameElement", file.c_str());
+    {
+        if (file.empty())
+            ElementParameters::warn("PageSceneFile", "names no scene; no page is shown");
+    }
     else
     {
         const std::string clear = getStringParameter(node, "ClearPageNode");
@@ -68,9 +72,9 @@ void ClearingPageGameElement::loadParameters(const pugi::xml_node& node)
         mClearPageNode = mPageScene->findByPath(clear.c_str());
         mDirtyPageNode = mPageScene->findByPath(dirty.c_str());
         if (!mClearPageNode)
-            VX::logMessage("WARNING: Can't find clear page node '%s'", clear.c_str());
+            ElementParameters::warn("ClearPageNode", "= \"" + clear + "\" names no node of the page scene; it is not shown");
         if (!mDirtyPageNode)
-            VX::logMessage("WARNING: Can't find dirty page node '%s'", dirty.c_str());
+            ElementParameters::warn("DirtyPageNode", "= \"" + dirty + "\" names no node of the page scene; it is not shown");
     }
     const std::string small = getStringParameter(node, "SmallCLearPageNode");
     if (owner && owner->mBackScene)
@@ -78,7 +82,7 @@ void ClearingPageGameElement::loadParameters(const pugi::xml_node& node)
     if (!mSmallPageNode && mPageScene)
         mSmallPageNode = mPageScene->findByPath(small.c_str());
     if (!mSmallPageNode)
-        VX::logMessage("WARNING: Can't find small clear page node '%s'", small.c_str());
+        ElementParameters::warn("SmallCLearPageNode", "= \"" + small + "\" names no node of the back or page scene; it is not shown");
 
     mSmallClusterSize = {ElementParameters::number(node, "SmallPageClusterSizeX", ElementParameters::kDistance),
                          ElementParameters::number(node, "SmallPageClusterSizeY", ElementParameters::kDistance)};

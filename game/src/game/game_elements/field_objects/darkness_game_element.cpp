@@ -5,6 +5,7 @@
 #include "core/log_system.h"
 #include "game/game_elements/arcade/marker_holder.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -83,10 +84,11 @@ void DarknessGameElement::loadParameters(const pugi::xml_node& node)
         // The back scene may be missing; an empty name is an object with nothing to show.
         if (!anim.empty())
         {
+            const std::string key = numbered("HiddenObject%iAppearAnim", i);
             if (AE::ISceneNode* holder = markerHolder(back, anim.c_str()))
-                object.appear = holder->getMarker(anim);
+                object.appear = ElementParameters::marker(key.c_str(), holder, anim);
             else
-                VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", anim.c_str(), "");
+                ElementParameters::warn(key.c_str(), "= \"" + anim + "\" names no marker of the back scene; it does not play");
         }
         mHiddenObjects.push_back(object);
         if (AE::ISceneNode* holder = progressMarkers())

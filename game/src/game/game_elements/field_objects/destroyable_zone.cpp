@@ -1,4 +1,5 @@
 #include "game/game_elements/field_objects/destroyable_zone.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/marker.h"
@@ -41,6 +42,8 @@ void DestroyableZone::loadParameters(const pugi::xml_node& node)
     const std::string scene = getStringParameter(node, "sceneName");
     if (!scene.empty())
         mScene = resolveSceneNode(scene, mOwnScene);
+    if (mScene) // checked here, where the line can name the level and the key
+        ElementParameters::marker("finishMarkerName", zone_cells::markerHolder(mScene, mOwnScene), mFinishMarkerName);
 }
 
 void DestroyableZone::activate()
@@ -89,12 +92,8 @@ void DestroyableZone::onChipsDestroyed(std::vector<Chip*>* chips)
         return;
     AE::ISceneNode* holder = zone_cells::markerHolder(mScene, mOwnScene);
     AE::Marker* marker = holder->findMarker(mFinishMarkerName);
-    if (!marker)
-    {
-        VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", mFinishMarkerName.c_str(),
-                       holder->getName().c_str());
+    if (!marker) // told at load
         return;
-    }
     if (marker->getState() != AE::Marker::kPlaying)
         marker->play(false);
 }

@@ -4,6 +4,7 @@
 #include "animationeditor/scene_node.h"
 #include "core/log_system.h"
 #include "core/random.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
@@ -22,16 +23,6 @@ namespace {
 
 // Steps, offsets and the start are cells: a line walks at most a few fields.
 constexpr int kMaxDingDongSteps = 64;
-
-AE::Marker* markerOf(AE::ISceneNode* holder, const std::string& name, const std::string& sceneName)
-{
-    if (!holder)
-        return nullptr;
-    AE::Marker* marker = holder->findMarker(name);
-    if (!marker)
-        VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", name.c_str(), sceneName.c_str());
-    return marker;
-}
 
 void restart(AE::Marker* marker)
 {
@@ -54,8 +45,8 @@ void DingDongGameElement::Line::loadParameters(const pugi::xml_node& node, const
     const auto key = [&](const char* stem) { return prefix + stem; };
     const std::string sceneName = getStringParameter(node, key("LineScene").c_str());
     mScene = sceneName.empty() ? nullptr : mOwner->resolveSceneNode(sceneName, mSceneOwned);
-    if (!mScene)
-        VX::logMessage("WARNING: Can't load scene '%s' for DingDongGameElement::Line", sceneName.c_str());
+    if (sceneName.empty()) // a name that loads nothing was told by resolveSceneNode
+        ElementParameters::warn(key("LineScene").c_str(), "names no scene; the line shows nothing");
     AE::ISceneNode* holder = mScene ? zone_cells::markerHolder(mScene, mSceneOwned) : nullptr;
     if (holder && mSceneOwned)
         holder->stop(true); // no part lights and nothing moves before play asks
@@ -70,18 +61,20 @@ void DingDongGameElement::Line::loadParameters(const pugi::xml_node& node, const
     mEndPosition = static_cast<int>(mPosition) + mStepsCount * (mStepOffsetX != 0 ? mStepOffsetX : mStepOffsetY);
     mStepMarkers.assign(static_cast<std::size_t>(mStepsCount), nullptr);
     for (int i = 1; i <= mStepsCount; ++i)
-        mStepMarkers[static_cast<std::size_t>(i - 1)] = markerOf(holder, "moving_step_" + std::to_string(i), sceneName);
+        mStepMarkers[static_cast<std::size_t>(i - 1)] =
+            ElementParameters::marker(key("LineScene").c_str(), holder, "moving_step_" + std::to_string(i));
     for (int j = 0; j < kParts; ++j)
-        mPartMarkers[static_cast<std::size_t>(j)] = markerOf(holder, "part_" + std::to_string(kParts - j), sceneName);
-    mDisappearanceMarker = markerOf(holder, "disappearance", sceneName);
+        mPartMarkers[static_cast<std::size_t>(j)] =
+            ElementParameters::marker(key("LineScene").c_str(), holder, "part_" + std::to_string(kParts - j));
+    mDisappearanceMarker = ElementParameters::marker(key("LineScene").c_str(), holder, "disappearance");
 
     mTrigger = goal_trigger::watchDestroyedChips(mOwner->manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
 
     mStepsGroupsCount = ElementParameters::count(node, key("StepsGroupsCount").c_str(), 0, 0, kMaxDingDongSteps);
     if (mStepsGroupsCount < 1)
     {
-        VX::logMessage("WARNING: DingDongGameElement '%s': %sStepsGroupsCount %d is below 1; one group is used",
-                       mOwner->name.c_str(), prefix.c_str(), mStepsGroupsCount);
+        ElementParameters::warn(key("StepsGroupsCount").c_str(),
+                                "= " + std::to_string(mStepsGroupsCount) + " is below 1; one group is used");
         mStepsGroupsCount = 1;
     }
     mCurrentStepGroup = static_cast<std::uint32_t>(VX::rand15() % mStepsGroupsCount);

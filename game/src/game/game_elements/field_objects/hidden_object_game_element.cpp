@@ -1,4 +1,5 @@
 #include "game/game_elements/field_objects/hidden_object_game_element.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/scene_drawing.h"
@@ -36,13 +37,9 @@ void HiddenObjectGameElement::loadParameters(const pugi::xml_node& node)
 {
     const std::string file = getStringParameter(node, "ObjectSceneFile");
     if (file.empty())
-        VX::logMessage("WARNING: Can't load scene for HiddenObjectGameElement %s", name.c_str());
+        ElementParameters::warn("ObjectSceneFile", "names no scene; the object is not shown");
     else
-    {
-        mObjectScene.reset(AE::loadScene(file.c_str()));
-        if (!mObjectScene)
-            VX::logMessage("WARNING: Can't load scene file %s for HiddenObjectGameElement %s", file.c_str(), name.c_str());
-    }
+        mObjectScene.reset(ElementParameters::scene("ObjectSceneFile", file));
     if (mObjectScene)
     {
         mObjectPosition = ElementParameters::point(node, "ObjectScenePosx", "ObjectScenePosy");

@@ -49,7 +49,7 @@ VX::Vector2<int> chipCell(const Chip& chip)
     return {static_cast<int>(chip.mPosition.x), static_cast<int>(chip.mPosition.y)};
 }
 
-// Plays (restart) the marker of a step scene; a missing one is logged.
+// Plays (restart) the marker of a step scene; a missing one was told at load.
 void playMarker(AE::ISceneNode* scene, const char* name)
 {
     AE::ISceneNode* holder = zone_cells::markerHolder(scene, true);
@@ -57,8 +57,6 @@ void playMarker(AE::ISceneNode* scene, const char* name)
         return;
     if (AE::Marker* marker = holder->findMarker(name))
         marker->play(true);
-    else
-        VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", name, holder->getName().c_str());
 }
 
 bool contains(const std::vector<VX::Vector2<int>>& cells, VX::Vector2<int> cell)
@@ -100,11 +98,8 @@ void PathGameElement::TargetZone::refreshScenesAfterLoad()
         const bool open = isOpen({step.column, step.row});
         const char* name = open ? "disappearance" : "appearance";
         AE::Marker* marker = holder->findMarker(name);
-        if (!marker)
-        {
-            VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", name, holder->getName().c_str());
+        if (!marker) // told at load
             continue;
-        }
         if (open)
             marker->finish();
         else
@@ -184,6 +179,11 @@ void PathGameElement::loadConfig(const std::string& name)
                 return;
             }
             made.scene.reset(AE::loadScene(kStepScene));
+            // Every step's scene is the same one: its markers are checked with the first.
+            if (mTargetsList.empty() && target.mSteps.empty())
+                if (AE::ISceneNode* holder = zone_cells::markerHolder(made.scene.get(), true))
+                    for (const char* name : {"appearance", "disappearance"})
+                        ElementParameters::marker("configName", holder, name);
             target.mSteps.push_back(std::move(made));
         });
         const pugi::xml_node color = entry.child("color");

@@ -69,8 +69,10 @@ void PutChipGameElement::loadParameters(const pugi::xml_node& node)
     mCanPut = cell && mCell.y >= 1 && known;
     if (!mCanPut)
     {
-        VX::logMessage("WARNING: PutChipGameElement '%s' puts no chip: %s", name.c_str(),
-                       !known ? "unknown prototype in PutChip" : "PutChipPosx/PutChipPosy outside the field");
+        if (!known)
+            ElementParameters::warn("PutChip", "= \"" + mPrototype + "\" is no chip prototype; no chip is put");
+        else
+            ElementParameters::warn("PutChipPosx", "and \"PutChipPosy\" lie outside the field; no chip is put");
         return;
     }
     // The cell is emptied here, in the level grid, instead of by a task queued from this thread:

@@ -11,6 +11,7 @@
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -23,16 +24,6 @@ namespace {
 
 constexpr int kQuarterTurn = 90;
 constexpr int kRotorChipColours = 8;
-
-AE::Marker* markerOf(AE::ISceneNode* node, const std::string& name)
-{
-    if (!node)
-        return nullptr;
-    AE::Marker* marker = node->findMarker(name);
-    if (!marker)
-        VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", name.c_str(), node->getName().c_str());
-    return marker;
-}
 
 } // namespace
 
@@ -111,10 +102,10 @@ void RotorGameElement::loadParameters(const pugi::xml_node& node)
         cluster.mProgress = std::make_unique<ProgressiveScene>();
         if (AE::ISceneNode* display = cluster.node ? cluster.node->findByPath("/empty/progress") : nullptr)
             cluster.mProgress->setParametres(display, "progress", false, 0, 0, 0.0f);
-        cluster.destroyMarker = markerOf(cluster.node, "destroy");
+        cluster.destroyMarker = ElementParameters::marker("Scene", cluster.node, "destroy");
         for (int slot = 0; slot < 4; ++slot)
             cluster.appearMarkers[static_cast<std::size_t>(slot)] =
-                markerOf(holder, "item" + i + "_appear_from_slot_" + std::to_string(slot));
+                ElementParameters::marker("Scene", holder, "item" + i + "_appear_from_slot_" + std::to_string(slot));
     }
 
     // The wheel's cells become holes that take no chips.

@@ -67,14 +67,14 @@ void SmallHiddenObjectGameElement::init(const TriggerZone& zone, const std::stri
     };
     if (!mFoundScene)
     {
-        VX::logMessage("WARNING: Can't load scene for small hiding object!");
+        ElementParameters::warn("SpriteFile", "cannot be shown: the game's scene \"found_small_hidden_object_anim_xml\" does not load");
         giveBack();
         return;
     }
     auto* object = dynamic_cast<AE::SpriteSceneNode*>(AE::findNode(mFoundScene.get(), "object"));
     if (!object)
     {
-        VX::logMessage("WARNING: Can't find node 'object' in scene for small hiding object");
+        ElementParameters::warn("SpriteFile", "cannot be shown: the game's scene \"found_small_hidden_object_anim_xml\" has no node 'object'");
         giveBack();
         return;
     }

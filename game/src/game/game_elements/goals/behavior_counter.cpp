@@ -69,14 +69,12 @@ void BehaviorCounter::loadParameters(const pugi::xml_node& node)
     // Seeding makes a behaviour of the type: without its prototypes there is none to make.
     if (!chips || mBehaviorType == 0 || !chips->findPrototype(prototypeName(mBehaviorName, 1)))
     {
-        VX::logMessage("ERROR: BehaviorCounter %s: no chip prototypes of the behaviour '%s'", name.c_str(),
-                       mBehaviorName.c_str());
+        ElementParameters::warn("behaviorName", "= \"" + mBehaviorName + "\" has no chip prototypes; no chip of it is made");
         return;
     }
     makeBehaviorChipsAvailable();
     if (field->levelGrid() && !seedBehaviorChip(*field->levelGrid()))
-        VX::logMessage("WARNING: BehaviorCounter %s: no plain chip on the field to turn into %s", name.c_str(),
-                       mBehaviorName.c_str());
+        ElementParameters::warn("behaviorName", "= \"" + mBehaviorName + "\" finds no plain chip on the field to turn into one");
 }
 
 void BehaviorCounter::makeBehaviorChipsAvailable()

@@ -1,4 +1,5 @@
 #include "game/game_elements/goals/chip_pair_progress_game_element.h"
+#include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 
 #include "animationeditor/marker.h"
@@ -46,15 +47,6 @@ void stopMarkers(AE::ISceneNode* icon)
         icon->stopMarkers(false, false);
 }
 
-// The marker of the node, or null with the engine's error line.
-AE::Marker* markerOf(const AE::ISceneNode* node, const std::string& name)
-{
-    AE::Marker* marker = node->findMarker(name);
-    if (!marker)
-        VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", name.c_str(), node->getName().c_str());
-    return marker;
-}
-
 } // namespace
 
 ChipPairProgressGameElement::ChipPairProgressGameElement(GameElementsManager* manager, ElementHost* owner)
@@ -79,8 +71,8 @@ void ChipPairProgressGameElement::loadParameters(const pugi::xml_node& node)
     bool owned = false;
     mSceneNode = resolveSceneNode(reference, owned);
     mOwnScene = mSceneNode && owned;
-    if (!mSceneNode)
-        VX::logMessage("WARNING: Can't load progressive scene '%s' in ChipPairProgressGameElement", reference.c_str());
+    if (reference.empty()) // a name that finds nothing was told by resolveSceneNode
+        ElementParameters::warn("ProgressScene", "names no scene; nothing is shown");
 
     // Columns or rows of a field, walked forward only: a negative offset never reaches the end.
     constexpr int kMaxPairSteps = 64;
@@ -100,19 +92,22 @@ void ChipPairProgressGameElement::loadParameters(const pugi::xml_node& node)
         mChipState[side] = Gone;
         if (!icon)
         {
-            VX::logMessage("WARNING: Can't find node '%s' in '%s' for ChipPairProgressGameElement", path.c_str(),
-                           reference.c_str());
+            if (mSceneNode)
+                ElementParameters::warn(("ChipIcon" + suffix).c_str(),
+                                        "= \"" + path + "\" names no node of \"" + reference + "\"; the side shows nothing");
             continue;
         }
-        mAppearMarkers[side] = markerOf(icon, getStringParameter(node, ("ChipAppearAnim" + suffix).c_str()));
-        mDisappearMarkers[side] = markerOf(icon, getStringParameter(node, ("ChipDisappearAnim" + suffix).c_str()));
-        mFlashingMarkers[side] = markerOf(icon, getStringParameter(node, ("ChipFlashingAnim" + suffix).c_str()));
-        mStopFlashingMarkers[side] =
-            markerOf(icon, getStringParameter(node, ("ChipStopFlashingAnim" + suffix).c_str()));
+        const auto marker = [&](const std::string& key) {
+            return ElementParameters::marker(key.c_str(), icon, getStringParameter(node, key.c_str()));
+        };
+        mAppearMarkers[side] = marker("ChipAppearAnim" + suffix);
+        mDisappearMarkers[side] = marker("ChipDisappearAnim" + suffix);
+        mFlashingMarkers[side] = marker("ChipFlashingAnim" + suffix);
+        mStopFlashingMarkers[side] = marker("ChipStopFlashingAnim" + suffix);
     }
     if (mSceneNode)
         for (int side = 0; side < 2; ++side)
-            mSplashMarkers[side] = markerOf(mSceneNode, kSplashMarkers[side]);
+            mSplashMarkers[side] = ElementParameters::marker("ProgressScene", mSceneNode, kSplashMarkers[side]);
 
     mTrigger = goal_trigger::watchDestroyedChips(manager, [this](std::vector<Chip*>* chips) { onChipsDestroyed(chips); });
     mPlayerActionsCount.mLastSeen = playerMoveCount(owner);

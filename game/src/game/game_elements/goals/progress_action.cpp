@@ -4,13 +4,12 @@
 #include "game/game_elements/core/element_parameters.h"
 
 
-bool parseProgressAction(const std::string& text, const std::string& elementName, ProgressActionText& out)
+bool parseProgressAction(const std::string& text, const std::string& key, ProgressActionText& out)
 {
     const std::size_t comma = text.find(',');
     // Two characters after the comma is at most the text's end, never past it.
     if (comma == std::string::npos || comma + 1 >= text.size()) {
-        VX::logMessage("WARNING: Progress action \"%s\" of %s has no threshold; skipped", text.c_str(),
-                       elementName.c_str());
+        ElementParameters::warn(key.c_str(), "= \"" + text + "\" has no threshold; it is skipped");
         return false;
     }
     const std::string head = text.substr(0, comma);

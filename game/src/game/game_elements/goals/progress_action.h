@@ -11,6 +11,6 @@ struct ProgressActionText {
     float threshold = 0.0f;
 };
 
-// False, after a warning naming the element, for a text without a comma or with nothing after
-// it: there is no threshold to read.
-bool parseProgressAction(const std::string& text, const std::string& elementName, ProgressActionText& out);
+// False, after a warning naming the level parameter `key` (ElementParameters::warn), for a text
+// without a comma or with nothing after it: there is no threshold to read.
+bool parseProgressAction(const std::string& text, const std::string& key, ProgressActionText& out);

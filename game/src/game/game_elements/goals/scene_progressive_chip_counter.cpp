@@ -98,7 +98,7 @@ void SceneProgressiveChipCounter::readProgressActions(const pugi::xml_node& node
         if (text.empty())
             return;
         ProgressActionText parsed;
-        if (!parseProgressAction(text, name, parsed))
+        if (!parseProgressAction(text, key, parsed))
             continue;
         AE::ISceneNode* target = nullptr;
         if (const auto back = parsed.path.find("@back"); back != std::string::npos)

@@ -100,7 +100,7 @@ void GameFieldRenderer::loadFireParticles()
     pugi::xml_document document;
     if (bytes.empty() || !document.load_buffer(bytes.data(), bytes.size()))
     {
-        VX::logMessage("Can't open file %s", name);
+        VX::logMessage("ERROR: Can't open file %s; the field burns without its fire particles", name);
         return;
     }
     VX::ParticleSystem* particles = VX::ParticleSystem::getSingletonPtr();

@@ -30,6 +30,7 @@
 #include "game/game_modes/quest/quest_action.h"
 #include "game/game_modes/quest/quest_book.h"
 #include "game/game_modes/quest/quest_gamefield_extension.h"
+#include "game/windows/message_wnd.h"
 #include "game/windows/options_window.h"
 #include "platform/keyboard_table.h"
 #include "game/profiles_system/game_properties.h"
@@ -362,6 +363,7 @@ void QuestGameModeState::unload()
         mBackScene.reset();
         mBackSceneInitialState.reset();
     }
+    mNotice.reset();
     mExtension.reset();
     getMutex().unlock();
     setReady(false);
@@ -459,13 +461,15 @@ void QuestGameModeState::loadLevelAsync(int mode)
         std::lock_guard<std::mutex> lock(mGamefieldMutex);
         restoreLevelDisplays();
         prepareLevel(mode > 0);
-        mExtension->loadLevel(levelResourceName(mCurrentEpisode, mCurrentLevel));
+        // The field logged why a level is refused; the main thread takes the player back.
+        mLevelRefused.store(!mExtension->loadLevel(levelResourceName(mCurrentEpisode, mCurrentLevel)),
+                            std::memory_order_release);
         // The restart command and the game menu's other button are the mode's for every level.
         mExtension->mRestartCallback.reset(
             new VX::Function<QuestGameModeState>(this, &QuestGameModeState::restartLevel));
         mExtension->setOtherButton("BACK_TO_BOOK",
                                    new VX::Function<QuestGameModeState>(this, &QuestGameModeState::backToBook));
-        if (mode == 2) {
+        if (mode == 2 && !mLevelRefused.load(std::memory_order_acquire)) {
             setQuestState(kMovie);
         } else {
             // The level starts on the main thread: starting touches the interface and the scripts.
@@ -585,6 +589,16 @@ void QuestGameModeState::startLevel(bool reveal)
     setQuestState(kGamefield);
 }
 
+void QuestGameModeState::refuseLoadedLevel()
+{
+    // Not backToBook: that saves the level's progress, and a refused level has none.
+    mBackToBookRequest = true;
+    runShade(true, kCentre, kCentre, 1.0f, 0.6f);
+    if (!mNotice)
+        mNotice = std::make_unique<MessageWnd>();
+    mNotice->show("level_refused");
+}
+
 void QuestGameModeState::startField()
 {
     if (!mExtension->mResourcesLoaded)
@@ -626,7 +640,10 @@ void QuestGameModeState::update(float dt)
     }
     if (mLevelStartPending.load(std::memory_order_acquire) && mGamefieldMutex.try_lock()) {
         mLevelStartPending.store(false, std::memory_order_release);
-        startLevel(mRevealOnStart);
+        if (mLevelRefused.load(std::memory_order_acquire))
+            refuseLoadedLevel();
+        else
+            startLevel(mRevealOnStart);
         mGamefieldMutex.unlock();
     }
     float menus = 0.0f;

@@ -20,6 +20,9 @@
 // Without a book (its configuration missing) the mode plays the current level at once, and going
 // back to the book returns to the main menu.
 //
+// A level the field refuses to load (it cannot be played) never starts: the player goes back to
+// the book with the notice "level_refused", and nothing is saved or recorded for it.
+//
 // Threads: load and unload on the state-switch job under the state's mutex; the book's resources,
 // the level loads and the next-level step on jobs of their own, each holding the lock of what it
 // builds (book, field, background) for its whole run; update and render only try those locks and
@@ -43,6 +46,7 @@ class ISceneNode;
 }
 class QuestAction;
 class QuestBook;
+class MessageWnd;
 class QuestGamefieldExtension;
 class ScenenodeSaveData;
 class ShadowEffect;
@@ -154,6 +158,8 @@ public:
     // A loaded level waits for the main thread's next update to start.
     bool isLevelStartPending() const { return mLevelStartPending.load(std::memory_order_acquire); }
     float getGamefieldAppearDelay() const { return mGamefieldAppearDelay; }
+    // The notice of a refused level; null until one was refused.
+    MessageWnd* getNotice() const { return mNotice.get(); }
 
     std::atomic<int> mCurrentEpisode{0};
     std::atomic<int> mCurrentLevel{0};
@@ -182,6 +188,8 @@ private:
     void restoreLevelDisplays();
     void loadBackScene();
     void startLevel(bool reveal);
+    // Back to the book with the notice, instead of starting the refused level.
+    void refuseLoadedLevel();
     void startField();
     void onLevelFinished();
     // A lost level's banners have been shown: back to the book at that level, nothing recorded.
@@ -237,6 +245,8 @@ private:
     float mFieldAppearance = 0.0f;
     bool mCampaignCompleted = false;
     std::atomic<bool> mLevelStartPending{false};
+    std::atomic<bool> mLevelRefused{false}; // set by the level job with mLevelStartPending
+    std::unique_ptr<MessageWnd> mNotice;
     // The book's resources are loaded; the main thread shows it.
     std::atomic<bool> mBookShowPending{false};
     // A level job is queued or running.
