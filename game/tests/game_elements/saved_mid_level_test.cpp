@@ -2,8 +2,9 @@
 // at a few moments (mid-flight after a swap, during the delayed releases, settled) the whole field is
 // saved as the mode saves it, with the back scene as the quest keeps it, and loaded into the level
 // started again. The loaded game must equal the one that went on unsaved: every element's progress
-// and saved members, the chips, the cells, the points and the moves, and it must go on the same way
-// over the same moves to the same outcome. Each factory row is played on a level of ours and on the
+// and saved members, the chips, the cells, the points and the moves; the cells no click takes must
+// lock and free in the same frames for the rest of the move, and it must go on the same way over
+// the same moves to the same outcome. Each factory row is played on a level of ours and on the
 // first shipped level that places it. Two moments fall just after a move's first chips were
 // destroyed, while the comets and waves they set off are in flight.
 #include "field_object_levels.h"
@@ -770,8 +771,32 @@ protected:
     std::uint32_t mFrameOfStep = 0;
     void seedEachFrame()
     {
-        beforeEachFrame = [this] { FieldRandom::useFixedSeed(100000u * (mStep + 1) + mFrameOfStep++); };
+        beforeEachFrame = [this] {
+            FieldRandom::useFixedSeed(100000u * (mStep + 1) + mFrameOfStep++);
+            if (mLockTrace)
+                mLockTrace->push_back(lockedCells());
+        };
     }
+    // The cells no click takes now: a lock that lifts a frame early or late lets a swap through
+    // in one game that the other refuses.
+    std::string lockedCells() const
+    {
+        std::string locked;
+        for (int x = 0; x < field->gridWidth; ++x)
+            for (int y = 1; y <= field->gridHeight; ++y)
+                if (const Cell* cell = field->getCell(x, y); cell && (!cell->mClickable || cell->mLocked))
+                    locked += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return locked;
+    }
+    static std::string firstLockDifference(const std::vector<std::string>& kept, const std::vector<std::string>& loaded)
+    {
+        for (std::size_t frame = 0; frame < kept.size() && frame < loaded.size(); ++frame)
+            if (kept[frame] != loaded[frame])
+                return "locked cells " + std::to_string(frame) + " frames after the save:" + kept[frame] +
+                       "\nbecame:" + loaded[frame] + "\n";
+        return kept.size() == loaded.size() ? std::string() : "the rest of the move ran another number of frames\n";
+    }
+    std::vector<std::string>* mLockTrace = nullptr; // or null: no trace taken
 
     // Adds to `differing` what differs between the loaded games and the unsaved one, each with
     // when, and to `reached` what each kind showed at the moments it was saved.
@@ -790,6 +815,7 @@ protected:
             std::uint32_t frameOfStep = 0;
             float at = 0.0f; // seconds into the move
             std::vector<SavedMidSnapshot> shown; // at the save, then after each move
+            std::vector<std::string> locks;      // each frame of the rest of the move
         };
         std::vector<std::optional<Moment>> moments(kMoves);
         ASSERT_NO_FATAL_FAILURE(loadBack(level));
@@ -813,7 +839,9 @@ protected:
                     reach.changed = reach.changed || shot.members[k] != started.members[k] || shot.drawn[k] != started.drawn[k];
                 }
             }
+            mLockTrace = moments[i] ? &moments[i]->locks : nullptr;
             ASSERT_NO_FATAL_FAILURE(restOf(i));
+            mLockTrace = nullptr;
             for (std::size_t from = 0; from <= i; ++from)
                 if (moments[from])
                     moments[from]->shown.push_back(snapshot(moments[from]->moves));
@@ -840,9 +868,14 @@ protected:
                     if (moments[i])
                         saveAsTheMode();
                 }
+                std::vector<std::string> locks;
+                mLockTrace = i == from ? &locks : nullptr;
                 ASSERT_NO_FATAL_FAILURE(restOf(i));
+                mLockTrace = nullptr;
                 found = differences(moment.shown[1 + i - from], snapshot(loadedMoves),
                                     i == from ? Agreement::Progress : Agreement::Outcome);
+                if (i == from)
+                    found += firstLockDifference(moment.locks, locks);
                 when = "at the end of move " + std::to_string(i + 1);
             }
             if (!found.empty())
