@@ -8,6 +8,7 @@
 // first shipped level that places it. Two moments fall just after a move's first chips were
 // destroyed, while the comets and waves they set off are in flight.
 #include "field_object_levels.h"
+#include "puzzle_steps.h"
 
 #include "core/file_system.h"
 #include "core/random.h"
@@ -371,13 +372,6 @@ const std::map<std::string, SavedMidShare> kSavedMidShare = {
      }},
 };
 
-// Puzzle kinds the plain player's six moves change but never bring part of the way to the goal,
-// with why; each is still saved after changes of its own.
-const std::map<std::string, std::string> kSavedMidNotMidway = {
-    {"PairesGameElement", "its moves open and close cards but match no pair"},
-    {"PuzzleGameElement", "its moves select and swap pieces but bring none home"},
-};
-
 // The progress of kinds that save what is in flight as arrived, with what is in flight counted:
 // the unsaved game reaches it as the flight lands.
 using SavedMidCarriedProgress = float (*)(IGameElement&);
@@ -496,7 +490,8 @@ constexpr float kSavedMidMove = 4.0f;
 // What another cascade may change of an element's progress.
 constexpr float kSavedMidCascade = 0.15f;
 
-class SavedMidLevel : public field_object_test::FieldObjectLevel, public testing::WithParamInterface<std::string>
+class SavedMidLevel : public puzzle_test::PuzzleMoves<field_object_test::FieldObjectLevel>,
+                      public testing::WithParamInterface<std::string>
 {
 protected:
     void TearDown() override
@@ -673,11 +668,24 @@ protected:
         const std::set<const Chip*> before = liveChips();
         if (mode->mLevelFailed || field->isLevelCompleted())
             run(until);
-        else
+        else if (!scriptedMove(until)) {
             ASSERT_NO_FATAL_FAILURE(plainMove(until));
+        }
         mMomentAt[index] = until;
         if (moment == kSavedMidFirstBlow)
             mMomentAt[index] = until + runToFirstBlow(before);
+    }
+    // The memory pairs and the cell puzzle take the player who knows their pictures: the plain
+    // player's moves open and select at random and bring no pair or piece home within the script.
+    bool scriptedMove(float settle)
+    {
+        for (const auto& element : elements()->elements()) {
+            if (element->getTypeName() == "PairesGameElement")
+                return puzzle_test::step(*this, static_cast<PairesGameElement&>(*element), settle);
+            if (element->getTypeName() == "PuzzleGameElement")
+                return puzzle_test::step(*this, static_cast<PuzzleGameElement&>(*element), settle);
+        }
+        return false;
     }
     std::set<const Chip*> liveChips() const
     {
@@ -935,11 +943,7 @@ TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
         if (!kSavedMidShare.count(kind))
             continue;
         EXPECT_TRUE(reach.changed) << kind << " was never saved after a change of its own";
-        const auto notMidway = kSavedMidNotMidway.find(kind);
-        if (notMidway == kSavedMidNotMidway.end())
-            EXPECT_TRUE(reach.midway) << kind << " was never saved with its goal part reached";
-        else
-            EXPECT_FALSE(reach.midway) << kind << " is saved midway now: take it off kSavedMidNotMidway";
+        EXPECT_TRUE(reach.midway) << kind << " was never saved with its goal part reached";
     }
 }
 
