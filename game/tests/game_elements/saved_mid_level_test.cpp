@@ -372,6 +372,40 @@ const std::map<std::string, SavedMidShare> kSavedMidShare = {
      }},
 };
 
+// Factory rows the script never saves both part way and after a change of its own, with why:
+// what the player did with them is compared, but a loss could go unseen. Each comes off the list
+// once a level of ours or a scripted move reaches it.
+constexpr const char* kSavedMidUntouched = "the script's moves never change what it saves";
+constexpr const char* kSavedMidAtAnEnd = "its progress stays at 0 or 1 at every moment saved";
+const std::map<std::string, std::string> kSavedMidNotReached = {
+    {"Chip freezer", kSavedMidUntouched},
+    {"Fire on Chip Countdown", kSavedMidAtAnEnd},
+    {"Put Chip Counter", kSavedMidAtAnEnd},
+    {"ActionsCounterGameElement", kSavedMidAtAnEnd},
+    {"AdditionProgressiveSceneGameElement", kSavedMidAtAnEnd},
+    {"BoltGameElement", kSavedMidUntouched},
+    {"BurningChipsTrainingGameElement", kSavedMidAtAnEnd},
+    {"CarsGameElement", kSavedMidAtAnEnd},
+    {"CellReserver", kSavedMidUntouched},
+    {"ChipDestroyerGameElement", kSavedMidUntouched},
+    {"CirclePuzzle", kSavedMidAtAnEnd},
+    {"CrossGameElement", kSavedMidAtAnEnd},
+    {"DingDongGameElement", kSavedMidAtAnEnd},
+    {"GamefieldFiller", kSavedMidAtAnEnd},
+    {"Laser", kSavedMidUntouched},
+    {"MovingChipGameElement", kSavedMidUntouched},
+    {"PathGameElement", kSavedMidAtAnEnd},
+    {"PathTwoGameElement", kSavedMidAtAnEnd},
+    {"ScriptRunnerGameElement", kSavedMidUntouched},
+    {"SpiderGameElement", kSavedMidAtAnEnd},
+    {"TimeCounterGameElement", kSavedMidAtAnEnd},
+    {"UnlimitedFireArray", kSavedMidAtAnEnd},
+    {"UnlimitedTetris", kSavedMidAtAnEnd},
+    {"UnlimitedTetrisTwo", kSavedMidAtAnEnd},
+    {"UnlimitedZumaQueue", kSavedMidAtAnEnd},
+    {"VataGameElement", kSavedMidAtAnEnd},
+};
+
 // The progress of kinds that save what is in flight as arrived, with what is in flight counted:
 // the unsaved game reaches it as the flight lands.
 using SavedMidCarriedProgress = float (*)(IGameElement&);
@@ -418,6 +452,7 @@ struct SavedMidReach
 struct SavedMidSnapshot
 {
     std::vector<std::string> types;
+    std::vector<std::string> rows; // the factory row each was made by, as the level names it
     std::vector<float> progress;
     std::vector<std::string> members;
     std::vector<std::string> drawn; // kSavedMidDrawn's, empty for the other kinds
@@ -554,6 +589,7 @@ protected:
         SavedMidSnapshot shot;
         for (const auto& element : elements()->elements()) {
             shot.types.push_back(element->getTypeName());
+            shot.rows.push_back(element->typeText());
             const auto carried = kSavedMidCarriedProgress.find(shot.types.back());
             shot.progress.push_back(carried == kSavedMidCarriedProgress.end() ? element->getProgress() : carried->second(*element));
             SaveGameOutputSerializer out;
@@ -842,7 +878,9 @@ protected:
                 moment.shown.push_back(snapshot(moment.moves));
                 const SavedMidSnapshot& shot = moment.shown.back();
                 for (std::size_t k = 0; k < shot.types.size() && shot.types == started.types; ++k) {
-                    SavedMidReach& reach = reached[shot.types[k]];
+                    if (shot.rows[k].empty())
+                        continue; // the test's own held goal
+                    SavedMidReach& reach = reached[shot.rows[k]];
                     reach.midway = reach.midway || (shot.standing[k] > 1e-4f && shot.standing[k] < 1.0f - 1e-4f);
                     reach.changed = reach.changed || shot.members[k] != started.members[k] || shot.drawn[k] != started.drawn[k];
                 }
@@ -906,28 +944,33 @@ std::vector<std::string> savedMidLevelGroups()
     return {"ours_1", "ours_2", "ours_3", "quest", "puzzle_1_3", "puzzle_4", "puzzle_5_6", "unlimited"};
 }
 
-TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
+std::vector<std::string> savedMidLevelsOf(const std::string& group, const std::vector<std::string>& shipped)
 {
-    const std::string group = GetParam();
     std::vector<std::string> levels;
     if (group.rfind("ours_", 0) == 0) {
         const int part = group.back() - '1';
         const std::size_t count = std::size(kSavedMidOurLevels);
         for (std::size_t i = count * std::size_t(part) / 3; i < count * std::size_t(part + 1) / 3; ++i)
             levels.push_back(kSavedMidOurLevels[i].level);
-    } else {
-        for (const std::string& level : shippedLevels()) {
-            int stage = 0, number = 0;
-            const bool puzzle = std::sscanf(level.c_str(), "level_puzzle_%d_%d_xml", &stage, &number) == 2;
-            const bool wanted = group == "quest"        ? level.rfind("level_quest_", 0) == 0
-                                : group == "unlimited"  ? level.rfind("unlimited_", 0) == 0
-                                : group == "puzzle_1_3" ? puzzle && stage <= 3
-                                : group == "puzzle_4"   ? puzzle && stage == 4
-                                                        : puzzle && stage >= 5;
-            if (wanted)
-                levels.push_back(level);
-        }
+        return levels;
     }
+    for (const std::string& level : shipped) {
+        int stage = 0, number = 0;
+        const bool puzzle = std::sscanf(level.c_str(), "level_puzzle_%d_%d_xml", &stage, &number) == 2;
+        const bool wanted = group == "quest"        ? level.rfind("level_quest_", 0) == 0
+                            : group == "unlimited"  ? level.rfind("unlimited_", 0) == 0
+                            : group == "puzzle_1_3" ? puzzle && stage <= 3
+                            : group == "puzzle_4"   ? puzzle && stage == 4
+                                                    : puzzle && stage >= 5;
+        if (wanted)
+            levels.push_back(level);
+    }
+    return levels;
+}
+
+TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
+{
+    const std::vector<std::string> levels = savedMidLevelsOf(GetParam(), shippedLevels());
     ASSERT_FALSE(levels.empty());
     std::map<std::string, SavedMidReach> reached;
     for (const std::string& level : levels) {
@@ -937,13 +980,29 @@ TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
             for (const std::string& what : differing)
                 ADD_FAILURE() << level << ", " << what;
     }
-    // A puzzle kind its levels never saved midway, or never after a change of its own, was not
-    // tried: its arrangement could be lost unseen.
-    for (const auto& [kind, reach] : reached) {
-        if (!kSavedMidShare.count(kind))
+}
+
+// Every factory row is saved, on some level of the property test, part way to its goal and after
+// a change of its own, or is listed: a row never tried so could lose what the player did with it
+// unseen.
+TEST_F(SavedMidLevel, EveryFactoryRowIsSavedPartWayAndAfterAChangeOfItsOwn)
+{
+    std::map<std::string, SavedMidReach> reached;
+    const std::vector<std::string> shipped = shippedLevels();
+    for (const std::string& group : savedMidLevelGroups())
+        for (const std::string& level : savedMidLevelsOf(group, shipped)) {
+            std::vector<std::string> differing; // the property test's own to report
+            ASSERT_NO_FATAL_FAILURE(playSavedAndUnsaved(level, differing, reached));
+        }
+    for (const GameElementType& row : gameElementTypes()) {
+        const SavedMidReach reach = reached.count(row.type) ? reached.at(row.type) : SavedMidReach{};
+        if (kSavedMidNotReached.count(row.type)) {
+            EXPECT_FALSE(reach.changed && reach.midway)
+                << row.type << " is saved part way and after a change of its own now: take it off kSavedMidNotReached";
             continue;
-        EXPECT_TRUE(reach.changed) << kind << " was never saved after a change of its own";
-        EXPECT_TRUE(reach.midway) << kind << " was never saved with its goal part reached";
+        }
+        EXPECT_TRUE(reach.changed) << row.type << " was never saved after a change of its own";
+        EXPECT_TRUE(reach.midway) << row.type << " was never saved with its goal part reached";
     }
 }
 

@@ -114,6 +114,10 @@ public:
     static int saveCells(SaveGameOutputSerializer& out, const char* name, const std::vector<VX::Vector2<int>>& cells);
     static int loadCells(SaveGameInputSerializer& in, const char* name, std::vector<VX::Vector2<int>>& cells);
 
+    // The block's "type" as the level wrote it: the factory row that made the element (empty for
+    // one made in code).
+    const std::string& typeText() const { return mTypeText; }
+
     ElementHost* owner;
     GameElementsManager* manager;
     bool mActive = false;
