@@ -30,6 +30,7 @@
 #include "game/game_elements/field_objects/rotor_game_element.h"
 #include "game/game_elements/field_objects/row_game_element.h"
 #include "game/game_elements/field_objects/vata_game_element.h"
+#include "game/game_elements/goals/rising_flurn_game_element.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"
 #include "game/game_field/game_field_properties.h"
@@ -149,7 +150,7 @@ const SavedMidRestart kRestartsOnLoad[] = {
 const std::map<std::string, std::string> kLostOnLoad = {};
 
 // What an element draws from that its saved members do not show, by type name: the light and the
-// chips its comets carry to it, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a
+// chips its comets carry to it, how high the rising layer is shown, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a
 // hidden object has appeared, the countdown fire's badge, steps and timer bar. A save that loses it shows here just after the load.
 std::string savedMidNumber(const char* name, double value)
 {
@@ -284,6 +285,11 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
      [](IGameElement& element) {
          auto& totem = static_cast<RowGameElement&>(element);
          return savedMidNumber("hits", totem.mHP - (totem.mWaveFlying && totem.mHitPending ? 1 : 0));
+     }},
+    {"RisingFlurnGameElement",
+     [](IGameElement& element) {
+         const ProgressiveScene* shown = static_cast<RisingFlurnGameElement&>(element).mProgressiveScene.get();
+         return savedMidNumber("shown", shown ? shown->mValue : -1.0f);
      }},
     {"PathGameElement",
      [](IGameElement& element) { return savedMidNumber("water", static_cast<PathGameElement&>(element).mTime); }},
