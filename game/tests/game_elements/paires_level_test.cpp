@@ -3,42 +3,12 @@
 // reference image.
 #include "game/game_elements/arcade/paires_game_element.h"
 
-#include "puzzle_level_support.h"
+#include "puzzle_steps.h"
 
 namespace {
 
-using puzzle_test::PlannedSwap;
-
-template <class Fixture> bool choosePicture(Fixture& test, PairesGameElement& pairs, int index)
-{
-    const std::vector<VX::Vector2<int>> cells = pairs.mPieces[index]->zone.mCells;
-    return test.moveWhere([&](const PlannedSwap& swap) { return Fixture::inCells(swap, cells); });
-}
-
-// One step toward the goal: with nothing open, a picture with an unfound twin is opened; with one
-// open, its twin, or it is closed again; else any move. False when the board offers no move at all.
-template <class Fixture> bool step(Fixture& test, PairesGameElement& pairs)
-{
-    const int count = static_cast<int>(pairs.mPieces.size());
-    const int first = pairs.mFirstSelected;
-    for (int i = 0; i < count; ++i)
-    {
-        const auto& picture = *pairs.mPieces[i];
-        if (picture.matched || i == first)
-            continue;
-        const bool twinOfFirst = first >= 0 && picture.group == pairs.mPieces[first]->group;
-        bool hasTwin = false;
-        for (int k = 0; k < count; ++k)
-            hasTwin = hasTwin || (k != i && !pairs.mPieces[k]->matched && pairs.mPieces[k]->group == picture.group);
-        if ((first < 0 ? hasTwin : twinOfFirst) && choosePicture(test, pairs, i))
-            return true;
-    }
-    // The open picture's twin cannot be reached now: close it again; else any move changes the
-    // board.
-    if (first >= 0 && choosePicture(test, pairs, first))
-        return true;
-    return test.moveWhere([](const PlannedSwap&) { return true; }, true);
-}
+using puzzle_test::choosePicture;
+using puzzle_test::step;
 
 class PairsLevel : public puzzle_test::PuzzleLevel
 {

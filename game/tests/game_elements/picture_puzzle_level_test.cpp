@@ -3,46 +3,11 @@
 // reference image.
 #include "game/game_elements/arcade/picture_puzzle.h"
 
-#include "aimed_actions.h"
-#include "puzzle_level_support.h"
+#include "puzzle_steps.h"
 
 namespace {
 
-using field_object_test::standingOnHomeOf;
-using puzzle_test::PlannedSwap;
-
-// Selects the piece by a move whose chip lands in its cells (by colour for the group puzzle).
-template <class Fixture> bool selectPiece(Fixture& test, PuzzleGameElement& puzzle, int index)
-{
-    const auto& piece = *puzzle.mPieces[index];
-    if (puzzle.getTypeName() == "PuzzleTwoGameElement")
-        return test.moveWhere([&](const PlannedSwap& swap) { return swap.group == piece.group; });
-    const std::vector<VX::Vector2<int>> cells = piece.zone.mCells;
-    return test.moveWhere([&](const PlannedSwap& swap) { return Fixture::inCells(swap, cells); });
-}
-
-// One step toward the picture: with nothing selected, a piece off home is selected; with one
-// selected, the piece on its home (else any other that can be reached) swaps with it, or it is let
-// go; else any move. False when the board offers no move at all.
-template <class Fixture> bool step(Fixture& test, PuzzleGameElement& puzzle)
-{
-    const int count = static_cast<int>(puzzle.mPieces.size());
-    const int first = puzzle.mFirstSelected;
-    if (first >= 0)
-    {
-        const int home = standingOnHomeOf(puzzle, first);
-        if (home >= 0 && home != first && selectPiece(test, puzzle, home))
-            return true;
-    }
-    for (int i = 0; i < count; ++i)
-        if (!puzzle.mPieces[i]->node.atHome() && i != first && selectPiece(test, puzzle, i))
-            return true;
-    if (first >= 0 && selectPiece(test, puzzle, first))
-        return true;
-    // No colour or cell wanted is on offer: any move changes the board (over a piece home, the cell
-    // puzzle's move selects nothing).
-    return test.moveWhere([](const PlannedSwap&) { return true; }, true);
-}
+using puzzle_test::step;
 
 class PicturePuzzleLevel : public puzzle_test::PuzzleLevel
 {

@@ -2,11 +2,13 @@
 // at a few moments (mid-flight after a swap, during the delayed releases, settled) the whole field is
 // saved as the mode saves it, with the back scene as the quest keeps it, and loaded into the level
 // started again. The loaded game must equal the one that went on unsaved: every element's progress
-// and saved members, the chips, the cells, the points and the moves, and it must go on the same way
-// over the same moves to the same outcome. Each factory row is played on a level of ours and on the
+// and saved members, the chips, the cells, the points and the moves; the cells no click takes must
+// lock and free in the same frames for the rest of the move, and it must go on the same way over
+// the same moves to the same outcome. Each factory row is played on a level of ours and on the
 // first shipped level that places it. Two moments fall just after a move's first chips were
 // destroyed, while the comets and waves they set off are in flight.
 #include "field_object_levels.h"
+#include "puzzle_steps.h"
 
 #include "core/file_system.h"
 #include "core/random.h"
@@ -28,6 +30,7 @@
 #include "game/game_elements/field_objects/rotor_game_element.h"
 #include "game/game_elements/field_objects/row_game_element.h"
 #include "game/game_elements/field_objects/vata_game_element.h"
+#include "game/game_elements/goals/rising_flurn_game_element.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"
 #include "game/game_field/game_field_properties.h"
@@ -147,7 +150,7 @@ const SavedMidRestart kRestartsOnLoad[] = {
 const std::map<std::string, std::string> kLostOnLoad = {};
 
 // What an element draws from that its saved members do not show, by type name: the light and the
-// chips its comets carry to it, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a
+// chips its comets carry to it, how high the rising layer is shown, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a
 // hidden object has appeared, the countdown fire's badge, steps and timer bar. A save that loses it shows here just after the load.
 std::string savedMidNumber(const char* name, double value)
 {
@@ -283,6 +286,11 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
          auto& totem = static_cast<RowGameElement&>(element);
          return savedMidNumber("hits", totem.mHP - (totem.mWaveFlying && totem.mHitPending ? 1 : 0));
      }},
+    {"RisingFlurnGameElement",
+     [](IGameElement& element) {
+         const ProgressiveScene* shown = static_cast<RisingFlurnGameElement&>(element).mProgressiveScene.get();
+         return savedMidNumber("shown", shown ? shown->mValue : -1.0f);
+     }},
     {"PathGameElement",
      [](IGameElement& element) { return savedMidNumber("water", static_cast<PathGameElement&>(element).mTime); }},
     {"CarsGameElement",
@@ -370,11 +378,38 @@ const std::map<std::string, SavedMidShare> kSavedMidShare = {
      }},
 };
 
-// Puzzle kinds the plain player's six moves change but never bring part of the way to the goal,
-// with why; each is still saved after changes of its own.
-const std::map<std::string, std::string> kSavedMidNotMidway = {
-    {"PairesGameElement", "its moves open and close cards but match no pair"},
-    {"PuzzleGameElement", "its moves select and swap pieces but bring none home"},
+// Factory rows the script never saves both part way and after a change of its own, with why:
+// what the player did with them is compared, but a loss could go unseen. Each comes off the list
+// once a level of ours or a scripted move reaches it.
+constexpr const char* kSavedMidUntouched = "the script's moves never change what it saves";
+constexpr const char* kSavedMidAtAnEnd = "its progress stays at 0 or 1 at every moment saved";
+const std::map<std::string, std::string> kSavedMidNotReached = {
+    {"Chip freezer", kSavedMidUntouched},
+    {"Fire on Chip Countdown", kSavedMidAtAnEnd},
+    {"Put Chip Counter", kSavedMidAtAnEnd},
+    {"ActionsCounterGameElement", kSavedMidAtAnEnd},
+    {"AdditionProgressiveSceneGameElement", kSavedMidAtAnEnd},
+    {"BoltGameElement", kSavedMidUntouched},
+    {"BurningChipsTrainingGameElement", kSavedMidAtAnEnd},
+    {"CarsGameElement", kSavedMidAtAnEnd},
+    {"CellReserver", kSavedMidUntouched},
+    {"ChipDestroyerGameElement", kSavedMidUntouched},
+    {"CirclePuzzle", kSavedMidAtAnEnd},
+    {"CrossGameElement", kSavedMidAtAnEnd},
+    {"DingDongGameElement", kSavedMidAtAnEnd},
+    {"GamefieldFiller", kSavedMidAtAnEnd},
+    {"Laser", kSavedMidUntouched},
+    {"MovingChipGameElement", kSavedMidUntouched},
+    {"PathGameElement", kSavedMidAtAnEnd},
+    {"PathTwoGameElement", kSavedMidAtAnEnd},
+    {"ScriptRunnerGameElement", kSavedMidUntouched},
+    {"SpiderGameElement", kSavedMidAtAnEnd},
+    {"TimeCounterGameElement", kSavedMidAtAnEnd},
+    {"UnlimitedFireArray", kSavedMidAtAnEnd},
+    {"UnlimitedTetris", kSavedMidAtAnEnd},
+    {"UnlimitedTetrisTwo", kSavedMidAtAnEnd},
+    {"UnlimitedZumaQueue", kSavedMidAtAnEnd},
+    {"VataGameElement", kSavedMidAtAnEnd},
 };
 
 // The progress of kinds that save what is in flight as arrived, with what is in flight counted:
@@ -423,6 +458,7 @@ struct SavedMidReach
 struct SavedMidSnapshot
 {
     std::vector<std::string> types;
+    std::vector<std::string> rows; // the factory row each was made by, as the level names it
     std::vector<float> progress;
     std::vector<std::string> members;
     std::vector<std::string> drawn; // kSavedMidDrawn's, empty for the other kinds
@@ -495,7 +531,8 @@ constexpr float kSavedMidMove = 4.0f;
 // What another cascade may change of an element's progress.
 constexpr float kSavedMidCascade = 0.15f;
 
-class SavedMidLevel : public field_object_test::FieldObjectLevel, public testing::WithParamInterface<std::string>
+class SavedMidLevel : public puzzle_test::PuzzleMoves<field_object_test::FieldObjectLevel>,
+                      public testing::WithParamInterface<std::string>
 {
 protected:
     void TearDown() override
@@ -558,6 +595,7 @@ protected:
         SavedMidSnapshot shot;
         for (const auto& element : elements()->elements()) {
             shot.types.push_back(element->getTypeName());
+            shot.rows.push_back(element->typeText());
             const auto carried = kSavedMidCarriedProgress.find(shot.types.back());
             shot.progress.push_back(carried == kSavedMidCarriedProgress.end() ? element->getProgress() : carried->second(*element));
             SaveGameOutputSerializer out;
@@ -672,11 +710,24 @@ protected:
         const std::set<const Chip*> before = liveChips();
         if (mode->mLevelFailed || field->isLevelCompleted())
             run(until);
-        else
+        else if (!scriptedMove(until)) {
             ASSERT_NO_FATAL_FAILURE(plainMove(until));
+        }
         mMomentAt[index] = until;
         if (moment == kSavedMidFirstBlow)
             mMomentAt[index] = until + runToFirstBlow(before);
+    }
+    // The memory pairs and the cell puzzle take the player who knows their pictures: the plain
+    // player's moves open and select at random and bring no pair or piece home within the script.
+    bool scriptedMove(float settle)
+    {
+        for (const auto& element : elements()->elements()) {
+            if (element->getTypeName() == "PairesGameElement")
+                return puzzle_test::step(*this, static_cast<PairesGameElement&>(*element), settle);
+            if (element->getTypeName() == "PuzzleGameElement")
+                return puzzle_test::step(*this, static_cast<PuzzleGameElement&>(*element), settle);
+        }
+        return false;
     }
     std::set<const Chip*> liveChips() const
     {
@@ -770,8 +821,32 @@ protected:
     std::uint32_t mFrameOfStep = 0;
     void seedEachFrame()
     {
-        beforeEachFrame = [this] { FieldRandom::useFixedSeed(100000u * (mStep + 1) + mFrameOfStep++); };
+        beforeEachFrame = [this] {
+            FieldRandom::useFixedSeed(100000u * (mStep + 1) + mFrameOfStep++);
+            if (mLockTrace)
+                mLockTrace->push_back(lockedCells());
+        };
     }
+    // The cells no click takes now: a lock that lifts a frame early or late lets a swap through
+    // in one game that the other refuses.
+    std::string lockedCells() const
+    {
+        std::string locked;
+        for (int x = 0; x < field->gridWidth; ++x)
+            for (int y = 1; y <= field->gridHeight; ++y)
+                if (const Cell* cell = field->getCell(x, y); cell && (!cell->mClickable || cell->mLocked))
+                    locked += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return locked;
+    }
+    static std::string firstLockDifference(const std::vector<std::string>& kept, const std::vector<std::string>& loaded)
+    {
+        for (std::size_t frame = 0; frame < kept.size() && frame < loaded.size(); ++frame)
+            if (kept[frame] != loaded[frame])
+                return "locked cells " + std::to_string(frame) + " frames after the save:" + kept[frame] +
+                       "\nbecame:" + loaded[frame] + "\n";
+        return kept.size() == loaded.size() ? std::string() : "the rest of the move ran another number of frames\n";
+    }
+    std::vector<std::string>* mLockTrace = nullptr; // or null: no trace taken
 
     // Adds to `differing` what differs between the loaded games and the unsaved one, each with
     // when, and to `reached` what each kind showed at the moments it was saved.
@@ -790,6 +865,7 @@ protected:
             std::uint32_t frameOfStep = 0;
             float at = 0.0f; // seconds into the move
             std::vector<SavedMidSnapshot> shown; // at the save, then after each move
+            std::vector<std::string> locks;      // each frame of the rest of the move
         };
         std::vector<std::optional<Moment>> moments(kMoves);
         ASSERT_NO_FATAL_FAILURE(loadBack(level));
@@ -808,12 +884,16 @@ protected:
                 moment.shown.push_back(snapshot(moment.moves));
                 const SavedMidSnapshot& shot = moment.shown.back();
                 for (std::size_t k = 0; k < shot.types.size() && shot.types == started.types; ++k) {
-                    SavedMidReach& reach = reached[shot.types[k]];
+                    if (shot.rows[k].empty())
+                        continue; // the test's own held goal
+                    SavedMidReach& reach = reached[shot.rows[k]];
                     reach.midway = reach.midway || (shot.standing[k] > 1e-4f && shot.standing[k] < 1.0f - 1e-4f);
                     reach.changed = reach.changed || shot.members[k] != started.members[k] || shot.drawn[k] != started.drawn[k];
                 }
             }
+            mLockTrace = moments[i] ? &moments[i]->locks : nullptr;
             ASSERT_NO_FATAL_FAILURE(restOf(i));
+            mLockTrace = nullptr;
             for (std::size_t from = 0; from <= i; ++from)
                 if (moments[from])
                     moments[from]->shown.push_back(snapshot(moments[from]->moves));
@@ -840,9 +920,14 @@ protected:
                     if (moments[i])
                         saveAsTheMode();
                 }
+                std::vector<std::string> locks;
+                mLockTrace = i == from ? &locks : nullptr;
                 ASSERT_NO_FATAL_FAILURE(restOf(i));
+                mLockTrace = nullptr;
                 found = differences(moment.shown[1 + i - from], snapshot(loadedMoves),
                                     i == from ? Agreement::Progress : Agreement::Outcome);
+                if (i == from)
+                    found += firstLockDifference(moment.locks, locks);
                 when = "at the end of move " + std::to_string(i + 1);
             }
             if (!found.empty())
@@ -865,28 +950,33 @@ std::vector<std::string> savedMidLevelGroups()
     return {"ours_1", "ours_2", "ours_3", "quest", "puzzle_1_3", "puzzle_4", "puzzle_5_6", "unlimited"};
 }
 
-TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
+std::vector<std::string> savedMidLevelsOf(const std::string& group, const std::vector<std::string>& shipped)
 {
-    const std::string group = GetParam();
     std::vector<std::string> levels;
     if (group.rfind("ours_", 0) == 0) {
         const int part = group.back() - '1';
         const std::size_t count = std::size(kSavedMidOurLevels);
         for (std::size_t i = count * std::size_t(part) / 3; i < count * std::size_t(part + 1) / 3; ++i)
             levels.push_back(kSavedMidOurLevels[i].level);
-    } else {
-        for (const std::string& level : shippedLevels()) {
-            int stage = 0, number = 0;
-            const bool puzzle = std::sscanf(level.c_str(), "level_puzzle_%d_%d_xml", &stage, &number) == 2;
-            const bool wanted = group == "quest"        ? level.rfind("level_quest_", 0) == 0
-                                : group == "unlimited"  ? level.rfind("unlimited_", 0) == 0
-                                : group == "puzzle_1_3" ? puzzle && stage <= 3
-                                : group == "puzzle_4"   ? puzzle && stage == 4
-                                                        : puzzle && stage >= 5;
-            if (wanted)
-                levels.push_back(level);
-        }
+        return levels;
     }
+    for (const std::string& level : shipped) {
+        int stage = 0, number = 0;
+        const bool puzzle = std::sscanf(level.c_str(), "level_puzzle_%d_%d_xml", &stage, &number) == 2;
+        const bool wanted = group == "quest"        ? level.rfind("level_quest_", 0) == 0
+                            : group == "unlimited"  ? level.rfind("unlimited_", 0) == 0
+                            : group == "puzzle_1_3" ? puzzle && stage <= 3
+                            : group == "puzzle_4"   ? puzzle && stage == 4
+                                                    : puzzle && stage >= 5;
+        if (wanted)
+            levels.push_back(level);
+    }
+    return levels;
+}
+
+TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
+{
+    const std::vector<std::string> levels = savedMidLevelsOf(GetParam(), shippedLevels());
     ASSERT_FALSE(levels.empty());
     std::map<std::string, SavedMidReach> reached;
     for (const std::string& level : levels) {
@@ -896,17 +986,29 @@ TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
             for (const std::string& what : differing)
                 ADD_FAILURE() << level << ", " << what;
     }
-    // A puzzle kind its levels never saved midway, or never after a change of its own, was not
-    // tried: its arrangement could be lost unseen.
-    for (const auto& [kind, reach] : reached) {
-        if (!kSavedMidShare.count(kind))
+}
+
+// Every factory row is saved, on some level of the property test, part way to its goal and after
+// a change of its own, or is listed: a row never tried so could lose what the player did with it
+// unseen.
+TEST_F(SavedMidLevel, EveryFactoryRowIsSavedPartWayAndAfterAChangeOfItsOwn)
+{
+    std::map<std::string, SavedMidReach> reached;
+    const std::vector<std::string> shipped = shippedLevels();
+    for (const std::string& group : savedMidLevelGroups())
+        for (const std::string& level : savedMidLevelsOf(group, shipped)) {
+            std::vector<std::string> differing; // the property test's own to report
+            ASSERT_NO_FATAL_FAILURE(playSavedAndUnsaved(level, differing, reached));
+        }
+    for (const GameElementType& row : gameElementTypes()) {
+        const SavedMidReach reach = reached.count(row.type) ? reached.at(row.type) : SavedMidReach{};
+        if (kSavedMidNotReached.count(row.type)) {
+            EXPECT_FALSE(reach.changed && reach.midway)
+                << row.type << " is saved part way and after a change of its own now: take it off kSavedMidNotReached";
             continue;
-        EXPECT_TRUE(reach.changed) << kind << " was never saved after a change of its own";
-        const auto notMidway = kSavedMidNotMidway.find(kind);
-        if (notMidway == kSavedMidNotMidway.end())
-            EXPECT_TRUE(reach.midway) << kind << " was never saved with its goal part reached";
-        else
-            EXPECT_FALSE(reach.midway) << kind << " is saved midway now: take it off kSavedMidNotMidway";
+        }
+        EXPECT_TRUE(reach.changed) << row.type << " was never saved after a change of its own";
+        EXPECT_TRUE(reach.midway) << row.type << " was never saved with its goal part reached";
     }
 }
 

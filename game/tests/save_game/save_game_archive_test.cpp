@@ -20,9 +20,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -154,45 +156,63 @@ TEST_F(SaveGameArchive, WritesTheGoldenTextAndContainer)
     EXPECT_EQ(out.printText(), readFile(kGoldenDir + "all_kinds.xml"));
 
     ASSERT_EQ(out.save("all_kinds.dat"), 0);
+    // A new format is written as the golden file by the same switch as the reference pictures.
+    if (const char* write = std::getenv("VX_WRITE_REFERENCES"); write && *write == '1') {
+        std::ofstream(kGoldenDir + "all_kinds.dat", std::ios::binary) << mFolder.readBytes("all_kinds.dat");
+        std::ofstream(kGoldenDir + "all_kinds.xml", std::ios::binary) << out.printText();
+    }
     EXPECT_EQ(mFolder.readBytes("all_kinds.dat"), readFile(kGoldenDir + "all_kinds.dat"));
     EXPECT_EQ(mFolder.files(), std::vector<std::string>{"all_kinds.dat"}) << "no temporary file stays behind";
 }
 
+// The writer's file, and one of an earlier writer that kept six digits of a float: the float and
+// a colour channel come back exactly from the one, rounded from the other.
 TEST_F(SaveGameArchive, GoldenFileReadsBackEveryMember)
 {
-    mFolder.writeBytes("all_kinds.dat", readFile(kGoldenDir + "all_kinds.dat"));
-    SaveGameInputSerializer in;
-    ASSERT_EQ(in.load("all_kinds.dat"), 0);
-    AllKinds r;
-    ASSERT_EQ(in.loadObject("record", r), 0);
+    const struct {
+        const char* file;
+        float scale;
+        std::uint8_t green;
+    } kFiles[] = {
+        {"all_kinds.dat", 0.123456789f, 3},
+        {"all_kinds_six_digits.dat", 0.123457f, 2},
+    };
+    for (const auto& golden : kFiles) {
+        SCOPED_TRACE(golden.file);
+        mFolder.writeBytes("all_kinds.dat", readFile(kGoldenDir + golden.file));
+        SaveGameInputSerializer in;
+        ASSERT_EQ(in.load("all_kinds.dat"), 0);
+        AllKinds r;
+        ASSERT_EQ(in.loadObject("record", r), 0);
 
-    const AllKinds expected = sampleRecord();
-    EXPECT_EQ(r.mName, expected.mName);
-    EXPECT_EQ(r.mCount, expected.mCount);
-    EXPECT_EQ(r.mOffset, expected.mOffset);
-    EXPECT_EQ(r.mByte, expected.mByte);
-    EXPECT_EQ(r.mChar, expected.mChar);
-    EXPECT_EQ(r.mFlag, expected.mFlag);
-    EXPECT_FLOAT_EQ(r.mScale, 0.123457f) << "six significant digits survive";
-    EXPECT_EQ(r.mPoints, expected.mPoints);
-    EXPECT_EQ(r.mPosition, expected.mPosition);
-    EXPECT_EQ(r.mCell, expected.mCell);
-    EXPECT_EQ(r.mTint, VX::Color::fromBytes(255, 2, 0, 128)) << "a channel of 3 reads back as 2";
-    EXPECT_EQ(r.mTitle, expected.mTitle);
-    EXPECT_FALSE(r.mBits[0]);
-    EXPECT_TRUE(r.mBits[1]);
-    EXPECT_EQ(r.mIndices, expected.mIndices);
-    EXPECT_EQ(r.mTypes[0], 27);
-    EXPECT_EQ(r.mTypes[1], -1);
-    EXPECT_EQ(r.mInner, expected.mInner);
-    EXPECT_EQ(r.mList, expected.mList);
-    ASSERT_EQ(r.mOwned.size(), 2u);
-    EXPECT_EQ(r.mOwned[0]->mValue, 3);
-    ASSERT_NE(r.mOwned[1], nullptr) << "a null slot is filled with a new record";
-    EXPECT_EQ(r.mOwned[1]->mValue, 0);
-    ASSERT_EQ(r.mByName.size(), 2u);
-    EXPECT_EQ(r.mByName["alpha"]->mValue, 1);
-    EXPECT_EQ(r.mByName["zeta"]->mValue, 26);
+        const AllKinds expected = sampleRecord();
+        EXPECT_EQ(r.mName, expected.mName);
+        EXPECT_EQ(r.mCount, expected.mCount);
+        EXPECT_EQ(r.mOffset, expected.mOffset);
+        EXPECT_EQ(r.mByte, expected.mByte);
+        EXPECT_EQ(r.mChar, expected.mChar);
+        EXPECT_EQ(r.mFlag, expected.mFlag);
+        EXPECT_EQ(r.mScale, golden.scale);
+        EXPECT_EQ(r.mPoints, expected.mPoints);
+        EXPECT_EQ(r.mPosition, expected.mPosition);
+        EXPECT_EQ(r.mCell, expected.mCell);
+        EXPECT_EQ(r.mTint, VX::Color::fromBytes(255, golden.green, 0, 128));
+        EXPECT_EQ(r.mTitle, expected.mTitle);
+        EXPECT_FALSE(r.mBits[0]);
+        EXPECT_TRUE(r.mBits[1]);
+        EXPECT_EQ(r.mIndices, expected.mIndices);
+        EXPECT_EQ(r.mTypes[0], 27);
+        EXPECT_EQ(r.mTypes[1], -1);
+        EXPECT_EQ(r.mInner, expected.mInner);
+        EXPECT_EQ(r.mList, expected.mList);
+        ASSERT_EQ(r.mOwned.size(), 2u);
+        EXPECT_EQ(r.mOwned[0]->mValue, 3);
+        ASSERT_NE(r.mOwned[1], nullptr) << "a null slot is filled with a new record";
+        EXPECT_EQ(r.mOwned[1]->mValue, 0);
+        ASSERT_EQ(r.mByName.size(), 2u);
+        EXPECT_EQ(r.mByName["alpha"]->mValue, 1);
+        EXPECT_EQ(r.mByName["zeta"]->mValue, 26);
+    }
 }
 
 TEST_F(SaveGameArchive, ContainerHeaderChecksumAndSubstitution)
@@ -451,6 +471,31 @@ TEST_F(SaveGameArchive, EmptyTextIsAnEmptyDocument)
     EXPECT_EQ(in.loadObject("record", inner), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[SAVEGAME ERROR] Failed to open node record \n");
     EXPECT_EQ(inner.mValue, 5);
+}
+
+// A float written and read back is the same float, however many digits it needs: an easing
+// display or a timer loaded a step off crosses its thresholds a frame away from the unsaved game.
+TEST_F(SaveGameArchive, EveryFloatReadsBackAsTheFloatWritten)
+{
+    const float kFloats[] = {0.581008554f, 1.0f / 3.0f, 0.600000024f, -2.25f, 1e-7f, 1e-40f, 16777215.0f,
+                             3.4028235e38f, -0.0f, 0.0f};
+    SaveGameOutputSerializer out;
+    out.appendRoot();
+    for (std::size_t i = 0; i < std::size(kFloats); ++i) {
+        out.saveFloat(("f" + std::to_string(i)).c_str(), kFloats[i]);
+        out.saveVector2(("p" + std::to_string(i)).c_str(), {kFloats[i], -kFloats[i]});
+    }
+    SaveGameInputSerializer in;
+    ASSERT_EQ(loadText(in, out.printText()), 0);
+    for (std::size_t i = 0; i < std::size(kFloats); ++i) {
+        float f = 7.0f;
+        VX::Vector2<float> p{7.0f, 7.0f};
+        in.loadFloat(("f" + std::to_string(i)).c_str(), f);
+        in.loadVector2(("p" + std::to_string(i)).c_str(), p);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(f), std::bit_cast<std::uint32_t>(kFloats[i])) << kFloats[i];
+        EXPECT_EQ(p.x, kFloats[i]);
+        EXPECT_EQ(p.y, -kFloats[i]);
+    }
 }
 
 // Texts as a file may hold them, and the value each kind makes of them.

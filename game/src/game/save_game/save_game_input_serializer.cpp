@@ -35,14 +35,13 @@ std::int32_t parseInt(const char* text)
     return static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
 }
 
-// strtod in the C locale whatever the process locale is, narrowed to float.
+// strtof in the C locale whatever the process locale is (out of range: infinity).
 float parseFloat(const char* text)
 {
     static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
-    const double value = ::strtod_l(text, nullptr, cLocale);
-    if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
-        return value > 0 ? HUGE_VALF : -HUGE_VALF;
-    return static_cast<float>(value);
+    // Read as a float at once: through a double, a value written in its fewest digits may round
+    // twice and come back a step off.
+    return ::strtof_l(text, nullptr, cLocale);
 }
 
 // Members that files written before they existed lack; a missing one is no damage and keeps the

@@ -13,11 +13,13 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
 };
 
-// "%g": six significant digits, printed as the C locale prints them.
-std::string formatG(double value)
+// The fewest digits ("%g" style, C locale) that read back as the same float: a value cut to six
+// digits comes back a little off, and an easing display or a timer loaded from it crosses its
+// thresholds a frame away from the game that was never saved.
+std::string formatG(float value)
 {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general);
     return std::string(buffer, result.ptr);
 }
 
@@ -67,7 +69,7 @@ void SaveGameOutputSerializer::setIntAttribute(pugi::xml_node element, const cha
 
 void SaveGameOutputSerializer::setFloatAttribute(pugi::xml_node element, const char* attribute, float value)
 {
-    element.append_attribute(attribute).set_value(formatG(static_cast<double>(value)).c_str());
+    element.append_attribute(attribute).set_value(formatG(value).c_str());
 }
 
 int SaveGameOutputSerializer::saveString(const char* name, const std::string& value)

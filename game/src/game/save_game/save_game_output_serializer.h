@@ -2,8 +2,8 @@
 // The writing archive. Every save operation appends one element named by the member (or, for a
 // colour, always "mColor") to the current node and returns 0; values are attributes:
 //   "v": texts as they are, "%u" unsigned, "%d" int and bytes (0..255) and characters (0..65535),
-//        "true"/"false", "%g" floats;
-//   "v0"/"v1": 64-bit values (high and low word, "%u"), float pairs ("%g"), int pairs ("%d");
+//        "true"/"false", "%g" floats in the fewest digits that read back as the same float;
+//   "v0"/"v1": 64-bit values (high and low word, "%u"), float pairs (as floats), int pairs ("%d");
 //   "v0".."v3": colour channels as byte / 255 ("%g");
 //   "size": wide texts, arrays, vectors and maps, with one child entry per item named by
 //           entryName (a null pointer slot counts in "size" but writes no child).

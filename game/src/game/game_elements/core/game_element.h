@@ -118,6 +118,9 @@ public:
     // (a WARNING when play asks for more than the field holds, FieldBound) name them as its
     // loading did.
     ElementParameters::Scope parameterScope() const;
+    // The block's "type" as the level wrote it: the factory row that made the element (empty for
+    // one made in code).
+    const std::string& typeText() const { return mTypeText; }
 
     ElementHost* owner;
     GameElementsManager* manager;

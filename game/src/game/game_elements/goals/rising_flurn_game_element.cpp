@@ -61,7 +61,10 @@ int RisingFlurnGameElement::save(SaveGameOutputSerializer& out)
     IGameElement::save(out);
     if (mChipCounterTrigger)
         out.saveObject("mChipCounterTrigger", *mChipCounterTrigger);
-    return out.saveFloat("mRegressTimer", mRegressTimer);
+    out.saveFloat("mRegressTimer", mRegressTimer);
+    // The layer's display eases to the count: a load that started it again showed the water rise
+    // and sink back.
+    return mProgressiveScene ? out.saveObject("mProgressiveScene", *mProgressiveScene) : 0;
 }
 
 int RisingFlurnGameElement::load(SaveGameInputSerializer& in)
@@ -73,6 +76,9 @@ int RisingFlurnGameElement::load(SaveGameInputSerializer& in)
     in.loadFloat("mRegressTimer", mRegressTimer);
     if (!std::isfinite(mRegressTimer) || mRegressTimer < 0.0f)
         mRegressTimer = 0.0f;
+    // A save without the display shows the loaded count at once.
+    if (mProgressiveScene && loadProgressiveScene(in, "mProgressiveScene", mProgressiveScene) != 0)
+        mProgressiveScene->mValue = mProgressiveScene->mTargetValue = getProgress();
     return result;
 }
 

@@ -10,8 +10,9 @@
 // "ActiveArea" (missing or empty: the whole field), "ChipTypes" holding "Segments",
 // "OnDestroyAnimationName", "OnCompleteAnimationName". An owned scene is placed relative to the
 // top-left corner of the field's first row.
-// Saves "mActive", then "mChipCounterTrigger" (the counts, and so the layer) and "mRegressTimer";
-// a save without them starts counts, layer and timer again from the level file.
+// Saves "mActive", then "mChipCounterTrigger" (the counts, and so the layer), "mRegressTimer" and
+// "mProgressiveScene" (the display easing to the count); a save without the first two starts
+// counts, layer and timer again from the level file, one without the display shows the count.
 // Ownership and the trigger's part as for every chip counting goal (chip_counting_element.h).
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/core/chip_counting_element.h"
