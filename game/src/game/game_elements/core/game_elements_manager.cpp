@@ -2,6 +2,7 @@
 
 #include "core/log_system.h"
 #include "game/game_elements/core/element_host.h"
+#include "game/game_elements/core/element_parameters.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "render/drawn_quads.h"
@@ -27,6 +28,10 @@ GameElementsManager::~GameElementsManager()
 void GameElementsManager::createElements(const pugi::xml_node& node, std::span<const GameElementType> types)
 {
     clear();
+    const GameField* field = mOwner ? mOwner->mGameField : nullptr;
+    const auto levelScope = [&](const std::string& type) {
+        return ElementParameters::Scope(field ? field->levelName : std::string(), type, 0, 0);
+    };
     for (pugi::xml_node block : node.children("GameElement")) {
         const std::string type = block.attribute("type").value();
         IGameElement* element = nullptr;
@@ -37,17 +42,26 @@ void GameElementsManager::createElements(const pugi::xml_node& node, std::span<c
             }
         }
         if (!element) {
-            VX::logMessage("ERROR: Bad game element type specified - %s", type.c_str());
+            const ElementParameters::Scope scope = levelScope(type.empty() ? "(no type)" : type);
+            ElementParameters::refuse("", "is no game element type");
+            mRefusesLevel = true;
             continue;
         }
-        // A refused element never joins the level: it would play with parameters it cannot work with.
+        // A refused element never joins the level: it would play with parameters it cannot work with,
+        // and the level without it is not the one its author wrote.
         if (!element->initFromXml(block))
         {
             delete element;
+            mRefusesLevel = true;
             continue;
         }
         mElements.emplace_back(element);
     }
+    if (mRefusesLevel)
+        return;
+    // Only once all are built: a kind's goal may depend on the others (an endless game's end).
+    for (const auto& element : mElements)
+        mRefusesLevel = !element->answersPlayable() || mRefusesLevel;
 }
 
 void GameElementsManager::setActive(bool active)
@@ -120,6 +134,7 @@ void GameElementsManager::clear()
     for (auto& element : mElements)
         element.reset();
     mElements.clear();
+    mRefusesLevel = false;
     mTriggerManager->clear();
     mBackDisplays.clear();
 }

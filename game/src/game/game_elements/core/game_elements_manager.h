@@ -41,13 +41,16 @@ public:
 
     // Clears, then builds one element per child "GameElement" in document order: the class of its
     // "type" in `types`, named and given its parameters before it joins the list. An unknown type,
-    // or one without a class yet, is logged ("ERROR: Bad game element type specified - <type>")
-    // and skipped; so is an element whose parameters refused it (ElementParameters::refuse).
+    // or one without a class yet, is logged (one ERROR naming level and type) and skipped; so is an
+    // element whose parameters refused it (ElementParameters::refuse). Then every element that holds
+    // a goal is asked whether the level can be played for it (IGameElement::checkPlayable). Any of
+    // these refuses the level: refusesLevel() then answers true.
     void createElements(const pugi::xml_node& node, std::span<const GameElementType> types);
     // The same over the factory's table.
     void createElements(const pugi::xml_node& node) override { createElements(node, gameElementTypes()); }
     // When the flag changes: every element whose mActive differs gets it, then activate/deactivate.
     void setActive(bool active) override;
+    bool refusesLevel() const override { return mRefusesLevel; }
     bool isActive() const override { return mActivated; }
     // The active triggers hand on their chips, then every element is updated, active or not; once
     // the level's end has faded out (levelEndFade at 0), the back displays are put back after it.
@@ -110,6 +113,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<IGameElement>> mElements;
+    bool mRefusesLevel = false;
     std::unique_ptr<TriggerManager> mTriggerManager;
     std::vector<std::pair<AE::ISceneNode*, std::unique_ptr<ScenenodeSaveData>>> mBackDisplays;
 };
