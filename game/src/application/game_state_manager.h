@@ -22,13 +22,13 @@
 // returned, so a state is never unloaded and loaded by two jobs at once.
 // Errors: an unknown state name is ignored; a missing shade configuration or loading scene
 // leaves that part undrawn.
-#include "application/input_snapshot.h"
 #include "application/loading_scene.h"
 #include "application/post_processing/frame_source.h"
-#include "application/shadow_effect.h"
 #include "game/services/task_manager.h"
 #include "core/mutex.h"
 #include "core/singleton.h"
+#include "game/states/input_snapshot.h"
+#include "game/states/shadow_effect.h"
 
 #include <atomic>
 #include <map>

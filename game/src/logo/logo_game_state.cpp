@@ -1,7 +1,6 @@
 #include "logo/logo_game_state.h"
 
 #include "application/game_state_manager.h"
-#include "application/virtual_screen.h"
 #include "core/config_manager.h"
 #include "core/engine_allocators.h"
 #include "core/file.h"
@@ -9,6 +8,7 @@
 #include "core/log_system.h"
 #include "core/raise_error.h"
 #include "core/string_utils.h"
+#include "game/states/virtual_screen.h"
 #include "input/input_manager.h"
 #include "platform/keyboard_table.h"
 #include "render/png_image.h"

@@ -1,6 +1,6 @@
 #include "application/post_processing/game_post_processing_renderer.h"
 
-#include "application/virtual_screen.h"
+#include "game/states/virtual_screen.h"
 #include "platform/device/device.h"
 #include "render/render_system.h"
 #include "render/render_target.h"

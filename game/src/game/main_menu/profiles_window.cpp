@@ -1,10 +1,10 @@
 #include "game/main_menu/profiles_window.h"
 
-#include "application/game_state.h"
 #include "application/game_state_manager.h"
 #include "application/main_window.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/main_menu/main_menu.h"
+#include "game/states/game_state.h"
 #include "game/windows/named_commands.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/profiles_system/profile_names.h"

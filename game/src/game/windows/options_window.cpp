@@ -2,7 +2,6 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "application/game_state.h"
 #include "application/game_state_manager.h"
 #include "application/main_window.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
@@ -10,6 +9,7 @@
 #include "core/lex_binder.h"
 #include "core/log_system.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/states/game_state.h"
 #include "game/window_scene.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_check_box.h"

@@ -3,10 +3,10 @@
 #include "game/game_modes/quest/book_menu.h"
 
 #include "application/game_state_manager.h"
-#include "application/shadow_effect.h"
 #include "core/raise_error.h"
 #include "core/string_utils.h"
 #include "game/game_modes/quest/quest_properties.h"
+#include "game/states/shadow_effect.h"
 #include "render/fast_sprite.h"
 #include "render/sprite_manager.h"
 #include "sound_system/sound_manager.h"

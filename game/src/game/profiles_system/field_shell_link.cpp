@@ -1,4 +1,4 @@
-#include "application/field_shell_link.h"
+#include "game/profiles_system/field_shell_link.h"
 
 #include "application/game_state_manager.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
