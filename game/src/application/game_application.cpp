@@ -284,14 +284,3 @@ float GameApplication::getAmbientVolume() const
     return mAmbient.volume;
 }
 
-void GameApplication::setMusicVolume(float target, float seconds)
-{
-    if (auto* app = get())
-        app->fade(&GameApplication::mMusic, target, seconds);
-}
-
-void GameApplication::setAmbientVolume(float target, float seconds)
-{
-    if (auto* app = get())
-        app->fade(&GameApplication::mAmbient, target, seconds);
-}

@@ -13,16 +13,6 @@ VX::RenderTarget* acquireHalfScreenTarget(bool depth, std::int32_t format)
         static_cast<std::uint32_t>(screen.x) / 2, static_cast<std::uint32_t>(screen.y) / 2, depth, format);
 }
 
-void drawTargetFullScreen(VX::RenderTarget* target)
-{
-    VX::Sprite* sprite = target->mSprite;
-    sprite->setScaleXY(1.0f, 1.0f);
-    sprite->setPositionXY(0.0f, 0.0f);
-    sprite->setSize(virtualScreenSize());
-    sprite->updateVertices();
-    sprite->draw();
-}
-
 void drawUnblended(const std::function<void()>& draw)
 {
     auto* render = VX::RenderSystem::getSingleton();

@@ -4,8 +4,6 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "application/game_application.h"
-#include "application/game_state_manager.h"
 #include "core/function.h"
 #include "core/job.h"
 #include "core/job_manager.h"
@@ -27,6 +25,8 @@
 #include "game/game_modes/quest/quest_gamefield_extension.h"
 #include "game/profile_info/game_modes_profile_info_manager.h"
 #include "game/states/shadow_effect.h"
+#include "game/states/state_host.h"
+#include "game/states/volume_fades.h"
 #include "game/windows/options_window.h"
 #include "platform/keyboard_table.h"
 #include "game/profiles_system/game_properties.h"
@@ -115,8 +115,8 @@ private:
 
 void fadeSounds(float target, float seconds)
 {
-    GameApplication::setMusicVolume(target, seconds);
-    GameApplication::setAmbientVolume(target, seconds);
+    VolumeFades::setMusicVolume(target, seconds);
+    VolumeFades::setAmbientVolume(target, seconds);
 }
 
 } // namespace
@@ -295,7 +295,7 @@ void QuestGameModeState::load()
         loadGamefieldResources();
         mWaitMovieTime = kWaitMovieSeconds;
         setQuestState(kWaitMovie);
-        if (auto* states = GameStateManager::getSingletonPtr())
+        if (auto* states = StateHost::getSingletonPtr())
             states->stopMainTheme();
     } else {
         loadGamefieldResources();
@@ -374,7 +374,7 @@ void QuestGameModeState::loadGamefieldResources()
     if (state != kMovie)
         setQuestState(kLoading);
     VX::VTimer timer;
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     mExtension->loadResources(states ? states->getTaskManager() : nullptr);
     VX::logMessage("@@@ Gamefield load resouces %f", timer.getElapsedSeconds());
     mAction->mMenuButton = mExtension->mMenuButtonWidget;
@@ -456,7 +456,7 @@ void QuestGameModeState::prepareLevel(bool resetBackScene)
     }
     mExtension->clearConcealableNodes();
     mGamefieldAppearDelay = 0.1f;
-    GameApplication::setAmbientVolume(1.0f, 1.0f);
+    VolumeFades::setAmbientVolume(1.0f, 1.0f);
     mLevelMusicPlaying = true;
     if (mExtension->mScoresPanel)
         if (AE::ISceneNode* panel = mExtension->mScoresPanel->getScene())
@@ -562,8 +562,8 @@ void QuestGameModeState::startField()
     QuestLevel* level = currentLevel();
     mExtension->mShowLevelHint = !(level && level->mHintShown);
     mExtension->mCurrentQuestLevel = level;
-    GameApplication::setMusicVolume(mLevelMusicPlaying ? 1.0f : 0.0f, 0.0f);
-    GameApplication::setAmbientVolume(mLevelMusicPlaying ? 0.0f : 1.0f, 0.0f);
+    VolumeFades::setMusicVolume(mLevelMusicPlaying ? 1.0f : 0.0f, 0.0f);
+    VolumeFades::setAmbientVolume(mLevelMusicPlaying ? 0.0f : 1.0f, 0.0f);
     mExtension->playGameplayMusic();
 }
 
@@ -676,7 +676,7 @@ void QuestGameModeState::handleRequests()
         if (mBook) {
             setQuestState(kLoading);
             runJob(&QuestGameModeState::openBook);
-        } else if (auto* states = GameStateManager::getSingletonPtr()) {
+        } else if (auto* states = StateHost::getSingletonPtr()) {
             states->setState("MainMenu");
         }
     } else if (mLevelFinishRequest && !mVideoRequest) {
@@ -691,7 +691,7 @@ void QuestGameModeState::handleRequests()
                 // The book comes out of a clear shade, not out of the black of the run just begun.
                 if (mShade && mShade->getSprite())
                     mShade->createSprite();
-            } else if (auto* states = GameStateManager::getSingletonPtr()) {
+            } else if (auto* states = StateHost::getSingletonPtr()) {
                 states->setState("MainMenu");
             }
         } else if (mCampaignCompleted) {
@@ -714,8 +714,8 @@ void QuestGameModeState::handleRequests()
         mVideoRequest = false;
         mVideoPlaying = true;
         playMovie(mVideoName);
-        GameApplication::setMusicVolume(1.0f, 0.0f);
-        GameApplication::setAmbientVolume(1.0f, 0.0f);
+        VolumeFades::setMusicVolume(1.0f, 0.0f);
+        VolumeFades::setAmbientVolume(1.0f, 0.0f);
         finishLevel();
     } else if (mVideoPlaying && !isMoviePlaying()) {
         runShade(false, kCentre, kCentre, 1.0f, 0.6f);
@@ -790,7 +790,7 @@ void QuestGameModeState::enterActionState()
     setQuestState(kAction);
     if (mBackScene)
         mBackSceneStateOnActionStateStart = std::make_unique<ScenenodeSaveData>(mBackScene.get());
-    GameApplication::setAmbientVolume(1.0f, 1.0f);
+    VolumeFades::setAmbientVolume(1.0f, 1.0f);
     mAction->start(mCurrentEpisode, mCurrentLevel);
 }
 
@@ -835,7 +835,7 @@ void QuestGameModeState::backToBook()
         sounds->stopMusic();
     if (mExtension->mStatsWindow)
         mExtension->mStatsWindow->hideForcibly();
-    GameApplication::setMusicVolume(0.0f, 1.0f);
+    VolumeFades::setMusicVolume(0.0f, 1.0f);
 }
 
 void QuestGameModeState::campaignCompleted()
@@ -844,7 +844,7 @@ void QuestGameModeState::campaignCompleted()
     if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
         if (Achievement* record = achievements->get(GameAchievements::kCampaignComplete))
             record->addProgress(1);
-    if (auto* states = GameStateManager::getSingletonPtr())
+    if (auto* states = StateHost::getSingletonPtr())
         states->setState("MainMenu");
 }
 
@@ -854,7 +854,7 @@ void QuestGameModeState::restartLevel()
     if (state != kGamefield && state != kAction)
         return;
     setQuestState(kGamefield);
-    GameApplication::setMusicVolume(0.0f, 1.0f);
+    VolumeFades::setMusicVolume(0.0f, 1.0f);
     restoreLevelDisplays();
     loadBackScene();
     mExtension->loadLevel(levelResourceName(mCurrentEpisode, mCurrentLevel));
@@ -881,8 +881,8 @@ void QuestGameModeState::startEpisodeMovie()
         return;
     runLevelJob(2);
     playMovie(episode->mMovie);
-    GameApplication::setMusicVolume(1.0f, 0.0f);
-    GameApplication::setAmbientVolume(1.0f, 0.0f);
+    VolumeFades::setMusicVolume(1.0f, 0.0f);
+    VolumeFades::setAmbientVolume(1.0f, 0.0f);
     episode->mMoviePlayed = true;
 }
 
@@ -1204,8 +1204,8 @@ void QuestGameModeState::setLevelMusicPlaying(bool playing)
 {
     const GameField* field = mExtension ? mExtension->mGameField : nullptr;
     if (field && field->mAppearancePhase == 3) {
-        GameApplication::setAmbientVolume(playing ? 0.0f : 1.0f, 16.0f);
-        GameApplication::setMusicVolume(playing ? 1.0f : 0.0f, 16.0f);
+        VolumeFades::setAmbientVolume(playing ? 0.0f : 1.0f, 16.0f);
+        VolumeFades::setMusicVolume(playing ? 1.0f : 0.0f, 16.0f);
     }
     mLevelMusicPlaying = playing;
 }
