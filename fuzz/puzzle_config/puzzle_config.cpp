@@ -3,8 +3,8 @@
 // broken list leaves no stages; nothing may index outside the stages or their eight levels.
 #include "../data_support/fuzz_data_environment.h"
 
-#include "game/game_modes/profile_info/puzzle_profile_info.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
+#include "game/profile_info/puzzle_profile_info.h"
 
 #include <vector>
 

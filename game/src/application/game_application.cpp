@@ -2,7 +2,6 @@
 
 #include "animationeditor/scene_format.h"
 #include "animationeditor/sprite_xml_cache.h"
-#include "application/game_state.h"
 #include "application/game_state_manager.h"
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
@@ -15,6 +14,7 @@
 #include "game/achievements/popup_achievements.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_files.h"
+#include "game/states/game_state.h"
 #include "input/input_manager.h"
 #include "particles/particle_system.h"
 #include "platform/message_box.h"
@@ -284,14 +284,3 @@ float GameApplication::getAmbientVolume() const
     return mAmbient.volume;
 }
 
-void GameApplication::setMusicVolume(float target, float seconds)
-{
-    if (auto* app = get())
-        app->fade(&GameApplication::mMusic, target, seconds);
-}
-
-void GameApplication::setAmbientVolume(float target, float seconds)
-{
-    if (auto* app = get())
-        app->fade(&GameApplication::mAmbient, target, seconds);
-}

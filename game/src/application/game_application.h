@@ -13,6 +13,7 @@
 #include "application/application.h"
 #include "core/mutex.h"
 #include "core/notification.h"
+#include "game/states/volume_fades.h"
 
 class GameStateManager;
 
@@ -20,7 +21,8 @@ namespace VX {
 class Sprite;
 }
 
-class GameApplication : public VX::Application, public VX::NotificationListenerInterface
+// It is the states' volume fades (setMusicVolume, setAmbientVolume).
+class GameApplication : public VX::Application, public VX::NotificationListenerInterface, public VolumeFades
 {
 public:
     // Frames longer than this advance the game by this much only.
@@ -57,21 +59,16 @@ public:
 
     // The one game application, or null (no application, or another kind).
     static GameApplication* get();
-    // Fade the music or ambient factor to `target` over `seconds`; below one float epsilon the
-    // factor jumps there at once and the volumes are applied in the same call. Nothing without
-    // an application.
-    static void setMusicVolume(float target, float seconds);
-    static void setAmbientVolume(float target, float seconds);
     // Advances both fades by the frame time and hands factor x profile volume to the sound
     // manager: music, ambient (with the sound volume), then sounds.
-    void updateVolumes();
+    void updateVolumes() override;
     // Opens a running game mode's in-game menu; nothing for the logo, the main menu or a state
     // that is loading.
     void pauseRunningMode();
 
     float getMusicVolume() const;
     // Where the music fade is heading.
-    float getMusicTarget() const;
+    float getMusicTarget() const override;
     float getAmbientVolume() const;
     GameStateManager* getStateManager() const { return mStateManager; }
 
@@ -85,6 +82,8 @@ private:
         void advance(float dt);
     };
     void fade(Fade GameApplication::*which, float target, float seconds);
+    void fadeMusic(float target, float seconds) override { fade(&GameApplication::mMusic, target, seconds); }
+    void fadeAmbient(float target, float seconds) override { fade(&GameApplication::mAmbient, target, seconds); }
     // Under the fade lock.
     void applyVolumes();
     static float frameTime();

@@ -22,13 +22,14 @@
 // returned, so a state is never unloaded and loaded by two jobs at once.
 // Errors: an unknown state name is ignored; a missing shade configuration or loading scene
 // leaves that part undrawn.
-#include "application/input_snapshot.h"
 #include "application/loading_scene.h"
 #include "application/post_processing/frame_source.h"
-#include "application/shadow_effect.h"
-#include "game/services/task_manager.h"
 #include "core/mutex.h"
 #include "core/singleton.h"
+#include "game/services/task_manager.h"
+#include "game/states/input_snapshot.h"
+#include "game/states/shadow_effect.h"
+#include "game/states/state_host.h"
 
 #include <atomic>
 #include <map>
@@ -44,19 +45,13 @@ class RenderTarget;
 class Sprite;
 }
 
-// While it lives it is the post-processing's frame source.
-class GameStateManager : public VX::Singleton<GameStateManager>, public FrameSource
+// While it lives it is the post-processing's frame source and the states' host (its phases are
+// the host's).
+class GameStateManager : public VX::Singleton<GameStateManager>, public StateHost, public FrameSource
 {
 public:
-    enum Phase
-    {
-        kRunning = 0,
-        kRevealingLoading = 1,
-        kWaiting = 2,
-        kCoveringLoading = 3,
-        kRevealingState = 4,
-        kFadingOut = 6,
-    };
+    using VX::Singleton<GameStateManager>::getSingleton;
+    using VX::Singleton<GameStateManager>::getSingletonPtr;
 
     // Builds the task queue, the loading scene, the shade, the "setState" command and the six
     // states, and requests the logo state.
@@ -69,7 +64,7 @@ public:
     // Requests a switch to the state registered under the name; unknown names are ignored. A
     // second request before the switch starts replaces the first; the current state's own name
     // reloads it.
-    void setState(std::string name);
+    void setState(std::string name) override;
     // Takes ownership and answers true, unless the state's name is taken: the caller keeps it.
     bool registerState(IGameState* state);
     void update(float dt);
@@ -84,27 +79,27 @@ public:
 
     // The main-menu theme: music and ambient fade out for a second, then the loop starts and
     // they fade back in. Twice is once; stopping without a start does nothing.
-    void playMainTheme();
-    void stopMainTheme();
+    void playMainTheme() override;
+    void stopMainTheme() override;
 
     // Targets no longer needed (owned from here); destroyed after this frame's drawing. Any
     // thread may queue (a state's unload runs on the switch job); the release runs on the main
     // thread, and a target queued during a release waits for the next one.
-    void queueRenderTargetRelease(VX::RenderTarget* target);
+    void queueRenderTargetRelease(VX::RenderTarget* target) override;
     void releaseRenderTargets();
 
-    IGameState* getCurrentState() const { return mCurrent; }
+    IGameState* getCurrentState() const override { return mCurrent; }
     IGameState* getRequestedState() const { return mRequested; }
     IGameState* getState(const std::string& name) const;
     // The table of modes the menu starts by name, filled at construction; null for another name.
-    StartableMode* getMode(const std::string& name) const;
-    TaskManager* getTaskManager() const { return mTasks.get(); }
+    StartableMode* getMode(const std::string& name) const override;
+    TaskManager* getTaskManager() const override { return mTasks.get(); }
     ShadowEffect* getShade() const { return mShade.get(); }
-    int getPhase() const { return mPhase; }
-    bool isSwitching() const { return mSwitching; }
+    int getPhase() const override { return mPhase; }
+    bool isSwitching() const override { return mSwitching; }
     bool hasShadedTransitions() const { return mShadedTransitions; }
-    void setShadedTransitions(bool on) { mShadedTransitions = on; }
-    const InputSnapshot& getInputSnapshot() const { return mInput; }
+    void setShadedTransitions(bool on) override { mShadedTransitions = on; }
+    const InputSnapshot& getInputSnapshot() const override { return mInput; }
     bool isThemeRequested() const;
     bool isThemePlaying() const;
 

@@ -1,7 +1,5 @@
 #include "logo/logo_game_state.h"
 
-#include "application/game_state_manager.h"
-#include "application/virtual_screen.h"
 #include "core/config_manager.h"
 #include "core/engine_allocators.h"
 #include "core/file.h"
@@ -9,6 +7,8 @@
 #include "core/log_system.h"
 #include "core/raise_error.h"
 #include "core/string_utils.h"
+#include "game/states/state_host.h"
+#include "game/states/virtual_screen.h"
 #include "input/input_manager.h"
 #include "platform/keyboard_table.h"
 #include "render/png_image.h"
@@ -193,7 +193,7 @@ void LogoGameState::skipLogo()
 
 void LogoGameState::finish()
 {
-    auto* states = GameStateManager::getSingleton();
+    auto* states = StateHost::getSingleton();
     states->setState("MainMenu");
     states->setShadedTransitions(true);
 }

@@ -12,7 +12,7 @@
 // Errors: a missing logo.xml is logged and the state moves on at once; an image that is not a PNG
 // shows black for its duration; a missing image, an unparsable list or no scratch memory are fatal.
 // Threads: load runs on the switch job; update and render do nothing until it has finished.
-#include "application/game_state.h"
+#include "game/states/game_state.h"
 
 #include <atomic>
 #include <string>

@@ -3,10 +3,10 @@
 // stripes blurred and the window sharp on top (compared with a reference image). The window's
 // final picture, scaled or letterboxed from the virtual screen, is blurred edge to edge whatever
 // the window's size.
-#include "application/game_state.h"
 #include "application/game_state_manager.h"
 #include "application/post_processing/game_post_processing_renderer.h"
 #include "application/post_processing/widget_blur_post_process_renderer.h"
+#include "game/states/game_state.h"
 #include "game/windows/message_wnd.h"
 
 #include "core/config_manager.h"

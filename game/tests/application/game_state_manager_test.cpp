@@ -1,10 +1,10 @@
 #include "application/game_state_manager.h"
 
-#include "application/game_state.h"
 #include "core/job_manager.h"
 #include "core_capture.h"
 #include "core/lex_binded_function_manager.h"
 #include "game/game_modes/stand_in_mode_state.h"
+#include "game/states/game_state.h"
 #include "render/render_target.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"

@@ -5,7 +5,6 @@
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "application/input_snapshot.h"
 #include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/game_field_properties.h"
@@ -13,6 +12,7 @@
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "game/states/input_snapshot.h"
 #include "text/text_manager.h"
 
 #include <cmath>

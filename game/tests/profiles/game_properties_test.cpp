@@ -4,7 +4,7 @@
 #include "game/profiles_system/game_properties.h"
 
 #include "application/main_window.h"
-#include "game/game_modes/profile_info/relax_profile_info.h"
+#include "game/profile_info/relax_profile_info.h"
 #include "game/save_game/save_game_container.h"
 #include "core_capture.h"
 #include "support/damaged_save.h"

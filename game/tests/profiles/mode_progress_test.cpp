@@ -1,9 +1,9 @@
 // Each profile's mode progress: the records' place in the profile file, and how they meet the
 // modes' live progress (stand-in mode states here; the modes' own tests cover the real ones).
-#include "game/game_modes/profile_info/game_modes_profile_info_manager.h"
-#include "game/game_modes/profile_info/puzzle_profile_info.h"
-#include "game/game_modes/profile_info/quest_profile_info.h"
-#include "game/game_modes/profile_info/relax_profile_info.h"
+#include "game/profile_info/game_modes_profile_info_manager.h"
+#include "game/profile_info/puzzle_profile_info.h"
+#include "game/profile_info/quest_profile_info.h"
+#include "game/profile_info/relax_profile_info.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"

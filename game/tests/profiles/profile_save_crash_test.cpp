@@ -2,7 +2,7 @@
 // in the middle of a write: afterwards every file still loads, each holding one complete save (old
 // or new), never a mix and never damaged, and no save the child finished is lost.
 #include "game/game_elements/core/level_stats.h"
-#include "game/game_modes/profile_info/relax_profile_info.h"
+#include "game/profile_info/relax_profile_info.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_files.h"

@@ -2,10 +2,10 @@
 // a profile, the achievements, the puzzle's best results) against a file the game wrote: players'
 // files keep reading back as they did, and the same values are written again byte for byte.
 #include "game/achievements/achievements.h"
-#include "game/game_modes/profile_info/game_modes_profile_info_manager.h"
-#include "game/game_modes/profile_info/puzzle_profile_info.h"
-#include "game/game_modes/profile_info/quest_profile_info.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
+#include "game/profile_info/game_modes_profile_info_manager.h"
+#include "game/profile_info/puzzle_profile_info.h"
+#include "game/profile_info/quest_profile_info.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 

@@ -2,9 +2,9 @@
 // the eighth level, the last stage's achievement), the profile's copy, and the best-result file.
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
-#include "game/game_modes/profile_info/puzzle_profile_info.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
+#include "game/profile_info/puzzle_profile_info.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_container.h"
 

@@ -7,10 +7,10 @@
 
 #include "../../../engine/tests/support/fatal_reports.h"
 #include "../support/mesh_stage.h"
-#include "application/shadow_effect.h"
 #include "core/lex_binder.h"
 #include "game/game_modes/quest/animated_page_mesh.h"
 #include "game/game_modes/quest/quest_properties.h"
+#include "game/states/shadow_effect.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 // The quest book's tests' own quest and quest mode: three chapters of 5, 3 and 2 levels, and an
 // owner that writes down the levels the book starts and answers with the test's saved game.
-#include "application/shadow_effect.h"
 #include "game/game_modes/quest/book_menu.h"
+#include "game/states/shadow_effect.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "application/post_processing/blur_post_processing.h"
 
 #include "application/post_processing/game_post_processing_renderer.h"
-#include "application/virtual_screen.h"
+#include "game/states/virtual_screen.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/sprite.h"

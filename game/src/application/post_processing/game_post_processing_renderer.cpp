@@ -1,6 +1,6 @@
 #include "application/post_processing/game_post_processing_renderer.h"
 
-#include "application/virtual_screen.h"
+#include "game/states/virtual_screen.h"
 #include "platform/device/device.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
@@ -11,16 +11,6 @@ VX::RenderTarget* acquireHalfScreenTarget(bool depth, std::int32_t format)
     const VX::Vector2<float> screen = virtualScreenSize();
     return VX::RenderSystem::getSingleton()->acquireRenderTarget(
         static_cast<std::uint32_t>(screen.x) / 2, static_cast<std::uint32_t>(screen.y) / 2, depth, format);
-}
-
-void drawTargetFullScreen(VX::RenderTarget* target)
-{
-    VX::Sprite* sprite = target->mSprite;
-    sprite->setScaleXY(1.0f, 1.0f);
-    sprite->setPositionXY(0.0f, 0.0f);
-    sprite->setSize(virtualScreenSize());
-    sprite->updateVertices();
-    sprite->draw();
 }
 
 void drawUnblended(const std::function<void()>& draw)

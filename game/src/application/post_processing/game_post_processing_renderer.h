@@ -8,6 +8,8 @@
 // Thread: main thread.
 #include "application/post_processing/blur_post_processing.h"
 #include "core/singleton.h"
+#include "game/states/screen_effects.h"
+#include "game/states/virtual_screen.h"
 #include "render/shader_program.h"
 
 #include <cstdint>
@@ -17,9 +19,13 @@ namespace VX {
 class RenderTarget;
 }
 
-class GamePostProcessingRenderer : public VX::Singleton<GamePostProcessingRenderer>
+// While it lives it is the states' screen effects.
+class GamePostProcessingRenderer : public VX::Singleton<GamePostProcessingRenderer>, public ScreenEffects
 {
 public:
+    using VX::Singleton<GamePostProcessingRenderer>::getSingleton;
+    using VX::Singleton<GamePostProcessingRenderer>::getSingletonPtr;
+
     static constexpr int kGrayscaleRegister0 = 0;
     static constexpr int kGrayscaleRegister1 = 1;
 
@@ -32,10 +38,10 @@ public:
     // `target` is null or no target is free, else 0. `screenCovered`: the caller draws the blurred
     // picture over the whole main target with drawBlurred before drawing anything else there, so
     // the frame's clear of the main target is left out when the picture will be opaque.
-    int beginBlur(VX::RenderTarget* target, float strength, bool screenCovered = false);
+    int beginBlur(VX::RenderTarget* target, float strength, bool screenCovered = false) override;
     // Back to the main target; blurs the scene target into `target` and frees the scene target.
     // `backdrop`: the blur under a window, which may take the shorter way (BlurPostProcessing).
-    void endBlur(VX::RenderTarget* target, bool backdrop = false);
+    void endBlur(VX::RenderTarget* target, bool backdrop = false) override;
     // Draws the blurred `target` over the whole virtual screen: unblended when the blur filled it
     // opaque (a target with alpha then draws as fast as one without), else as any target.
     void drawBlurred(VX::RenderTarget* target);
@@ -47,10 +53,10 @@ public:
     void drawKeptBackdrop(VX::RenderTarget* target);
     // Makes the grayscale program current with its two constants; the caller draws, then resets
     // the shader program itself.
-    void beginGrayscale(float value0, float value1);
+    void beginGrayscale(float value0, float value1) override;
 
     BlurPostProcessing& getBlur() { return mBlur; }
-    bool isGrayscaleReady() const { return mGrayscale.mReady; }
+    bool isGrayscaleReady() const override { return mGrayscale.mReady; }
 
 private:
     // Unblended, coarsely filtered when the shorter way made it.
@@ -68,8 +74,6 @@ private:
 // A free target of half the virtual screen, or null. `format`: a texture format code (0 takes the
 // back buffer's).
 VX::RenderTarget* acquireHalfScreenTarget(bool depth, std::int32_t format = 0);
-// Draws a target's sprite over the whole virtual screen.
-void drawTargetFullScreen(VX::RenderTarget* target);
 // The same without blending or alpha test, flushed and counted as an unblended draw; both states
 // come back as they were. For a target whose alpha is one everywhere: the same pixels, cheaper.
 void drawTargetUnblended(VX::RenderTarget* target);

@@ -1,11 +1,11 @@
 #include "application/post_processing/widget_blur_post_process_renderer.h"
 
-#include "application/field_shell_link.h"
 #include "application/post_processing/frame_source.h"
 #include "application/post_processing/game_post_processing_renderer.h"
-#include "application/virtual_screen.h"
 #include "core/function.h"
 #include "game/achievements/popup_achievements.h"
+#include "game/profiles_system/field_shell_link.h"
+#include "game/states/virtual_screen.h"
 #include "render/render_system.h"
 #include "render/render_target.h"
 #include "render/texture.h"

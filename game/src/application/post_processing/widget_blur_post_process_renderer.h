@@ -22,6 +22,7 @@
 // goes when the UI manager reports the removal).
 // Thread: main thread.
 #include "core/singleton.h"
+#include "game/states/window_blur.h"
 #include "ui/ui_manager.h"
 
 #include <memory>
@@ -33,9 +34,15 @@ class RenderTarget;
 class UIWidget;
 }
 
-class WidgetBlurPostProcessRenderer : public VX::UIEventListenerInterface, public VX::Singleton<WidgetBlurPostProcessRenderer>
+// While it lives it is the states' window blur.
+class WidgetBlurPostProcessRenderer : public VX::UIEventListenerInterface,
+                                      public VX::Singleton<WidgetBlurPostProcessRenderer>,
+                                      public WindowBlur
 {
 public:
+    using VX::Singleton<WidgetBlurPostProcessRenderer>::getSingleton;
+    using VX::Singleton<WidgetBlurPostProcessRenderer>::getSingletonPtr;
+
     static constexpr float kStrengthPerSecond = 5.0f;
 
     struct Entry
@@ -50,10 +57,10 @@ public:
     ~WidgetBlurPostProcessRenderer() override;
 
     // Watches the window; one already watched moves to the end.
-    void pushWidget(VX::UIWidget* widget);
+    void pushWidget(VX::UIWidget* widget) override;
     // Takes `callback` (owned) for every stack entry of the window; deleted at once when the
     // window has none.
-    void addWidgetListener(VX::UIWidget* widget, VX::IFunction* callback, bool after);
+    void addWidgetListener(VX::UIWidget* widget, VX::IFunction* callback, bool after) override;
 
     void onWidgetShown(VX::UIWidget* widget) override;
     void onWidgetRemoved(VX::UIWidget* widget) override;
@@ -64,7 +71,7 @@ public:
     void renderScene();
     void raiseDeviceReset() { mDeviceReset = true; }
 
-    float getStrength() const { return mStrength; }
+    float getStrength() const override { return mStrength; }
     bool isSupported() const { return mSupported; }
     // Whether the backdrop is blurred the long way (the four passes) at every strength; the
     // yardstick the shorter way is measured against. Off by default.

@@ -1,8 +1,8 @@
 #include "game/achievements/game_achievements.h"
 
-#include "application/field_shell_link.h"
 #include "game/achievements/achievements.h"
-#include "game/game_modes/profile_info/puzzle_profile_info.h"
+#include "game/profile_info/puzzle_profile_info.h"
+#include "game/profiles_system/field_shell_link.h"
 #include "game/profiles_system/profile_stats.h"
 
 const char* const GameAchievements::kNames[kCount] = {

@@ -1,6 +1,6 @@
 #include "game/game_modes/stand_in_mode_state.h"
 
-#include "application/game_state_manager.h"
+#include "game/states/state_host.h"
 
 void StandInModeState::load()
 {
@@ -23,6 +23,6 @@ void StandInModeState::update(float)
     if (!isAvailable())
         return;
     // Asked once: the request stands until the switch starts.
-    if (auto* states = GameStateManager::getSingletonPtr(); states && states->getPhase() == GameStateManager::kRunning)
+    if (auto* states = StateHost::getSingletonPtr(); states && states->getPhase() == StateHost::kRunning)
         states->setState("MainMenu");
 }

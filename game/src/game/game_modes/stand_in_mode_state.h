@@ -3,7 +3,7 @@
 // to the main menu. It is registered under the mode's own name, so the menu's buttons, the
 // "setState" command and the application's pause on deactivation already find it.
 // Threads: as every state (load and unload on the switch job).
-#include "application/game_state.h"
+#include "game/states/game_state.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "game/main_menu/achiev_rating_stats_wnd.h"
 
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
 #include "game/main_menu/achievements_wnd.h"
 #include "game/main_menu/main_menu.h"
+#include "game/states/window_blur.h"
 #include "game/windows/named_commands.h"
 #include "game/main_menu/ratings_wnd.h"
 #include "game/main_menu/stats_wnd.h"
@@ -60,7 +60,7 @@ AchievRatingStatsWnd::AchievRatingStatsWnd(MainMenu* owner) : mOwner(owner)
     mRatings = std::make_unique<RatingsWnd>(mWindow->findChild("RatingsWnd"));
     mStats = std::make_unique<StatsWnd>(mWindow->findChild("StatsWnd"));
 
-    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+    if (auto* blur = WindowBlur::getSingletonPtr())
         blur->pushWidget(mWindow);
     mWindow->hideForcibly();
 }

@@ -1,15 +1,16 @@
 #include "game/main_menu/main_menu.h"
 
-#include "application/game_application.h"
-#include "application/game_state_manager.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
+#include "application/application.h"
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
 #include "core/log_system.h"
 #include "core/rect.h"
+#include "game/states/startable_mode.h"
+#include "game/states/state_host.h"
+#include "game/states/volume_fades.h"
+#include "game/states/window_blur.h"
 #include "render/texture_manager.h"
-#include "application/startable_mode.h"
 #include "game/main_menu/achiev_rating_stats_wnd.h"
 #include "game/main_menu/achievements_wnd.h"
 #include "game/windows/message_wnd.h"
@@ -77,7 +78,7 @@ constexpr Variant kVariants[] = {
 
 StartableMode* startableMode(const char* name)
 {
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     return states ? states->getMode(name) : nullptr;
 }
 
@@ -88,13 +89,13 @@ VX::UIWidget* loadWindow(const char* script, const char* table)
 
 void watchForBlur(VX::UIWidget* widget)
 {
-    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+    if (auto* blur = WindowBlur::getSingletonPtr())
         blur->pushWidget(widget);
 }
 
 void setState(const char* name)
 {
-    GameStateManager::getSingleton()->setState(name);
+    StateHost::getSingleton()->setState(name);
 }
 
 ProfileStats::Data* profileData()
@@ -198,9 +199,9 @@ void MainMenu::load()
 
     onActivate();
     // Full levels at once: a theme start in onActivate may have begun a fade to silence.
-    GameApplication::setMusicVolume(1.0f, 0.0f);
-    GameApplication::setAmbientVolume(1.0f, 0.0f);
-    if (auto* application = GameApplication::get())
+    VolumeFades::setMusicVolume(1.0f, 0.0f);
+    VolumeFades::setAmbientVolume(1.0f, 0.0f);
+    if (auto* application = VolumeFades::get())
         application->updateVolumes();
     getMutex().unlock();
     setReady(true);
@@ -226,7 +227,7 @@ void MainMenu::onActivate()
     }
     mScene.activate();
     updateGameModeButtons();
-    GameStateManager::getSingleton()->playMainTheme();
+    StateHost::getSingleton()->playMainTheme();
 
     // On the load's thread: the message window's textures reach the device at the frame's end,
     // before the menu is drawn.
@@ -425,7 +426,7 @@ std::u16string MainMenu::getPlayerName() const
 
 bool MainMenu::isIdle()
 {
-    return GameStateManager::getSingleton()->getPhase() == GameStateManager::kRunning;
+    return StateHost::getSingleton()->getPhase() == StateHost::kRunning;
 }
 
 void MainMenu::updateGameModeButtons()

@@ -22,9 +22,9 @@
 // the message window.
 // Threads: load and unload on the switch job (under the state's mutex); the commands, update and
 // render on the main thread, doing nothing while the state is loading.
-#include "application/game_state.h"
 #include "core/vector2.h"
 #include "game/main_menu/scene/main_menu_scene.h"
+#include "game/states/game_state.h"
 
 #include <memory>
 #include <string>

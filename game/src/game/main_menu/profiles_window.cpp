@@ -1,10 +1,10 @@
 #include "game/main_menu/profiles_window.h"
 
-#include "application/game_state.h"
-#include "application/game_state_manager.h"
 #include "application/main_window.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/main_menu/main_menu.h"
+#include "game/states/game_state.h"
+#include "game/states/state_host.h"
+#include "game/states/window_blur.h"
 #include "game/windows/named_commands.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/profiles_system/profile_names.h"
@@ -96,7 +96,7 @@ ProfilesWindow::ProfilesWindow(MainMenu* owner) : mOwner(owner)
     }
     for (VX::UIWidget* widget : {mWindow, mNameEditor, mConflictNotice, mLastProfileNotice, mDeletionQuestion,
                                  mNoMoreNotice, mEmptyNameNotice, mFirstNameEditor}) {
-        if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+        if (auto* blur = WindowBlur::getSingletonPtr())
             blur->pushWidget(widget);
         widget->hideForcibly();
     }
@@ -171,7 +171,7 @@ void ProfilesWindow::saveAll()
         properties->saveProfileList();
         properties->saveProfileData();
     }
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     if (states && states->getCurrentState())
         states->getCurrentState()->onApplicationQuit();
 }

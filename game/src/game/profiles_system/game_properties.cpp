@@ -1,9 +1,9 @@
 #include "game/profiles_system/game_properties.h"
 
-#include "application/field_shell_link.h"
 #include "application/main_window.h"
 #include "core/log_system.h"
 #include "core/string_utils.h"
+#include "game/profiles_system/field_shell_link.h"
 #include "game/save_game/save_game_files.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"

@@ -6,7 +6,7 @@
 // modes into the totals.
 // Thread: main thread.
 #include "game/achievements/achievements.h"
-#include "game/game_modes/profile_info/game_modes_profile_info_manager.h"
+#include "game/profile_info/game_modes_profile_info_manager.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "game/windows/message_wnd.h"
 
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
+#include "game/states/window_blur.h"
 #include "ui/ui_label.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
@@ -18,7 +18,7 @@ MessageWnd::MessageWnd()
     auto* commands = VX::LexBindedFunctionManager::getSingleton();
     commands->addBinder(kCommand, new VX::LexBinder<MessageWnd>(this, &MessageWnd::hideMessageWnd));
     mWidget = VX::UIManager::getSingleton()->loadUI("message_wnd_ui", "MessageWnd", nullptr, "default");
-    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+    if (auto* blur = WindowBlur::getSingletonPtr())
         blur->pushWidget(mWidget);
     // The button holds its own copy; the name is free for the next window that needs it.
     commands->removeBinder(kCommand, this);

@@ -2,14 +2,14 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "application/game_state.h"
-#include "application/game_state_manager.h"
 #include "application/main_window.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
 #include "core/log_system.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/states/game_state.h"
+#include "game/states/state_host.h"
+#include "game/states/window_blur.h"
 #include "game/window_scene.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_check_box.h"
@@ -88,7 +88,7 @@ OptionsWindow::OptionsWindow()
     mFullscreenBox = findBox(mWindow, "full_screen_checkbox");
     mCursorBox = findBox(mWindow, "custom_cursor_checkbox");
 
-    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+    if (auto* blur = WindowBlur::getSingletonPtr())
         blur->pushWidget(mWindow);
 
     mSoundsBarHeld = false;
@@ -194,7 +194,7 @@ void OptionsWindow::btnOkPressed()
         properties->saveProfileList();
         properties->saveProfileData();
     }
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     if (states && states->getCurrentState())
         states->getCurrentState()->onApplicationQuit();
     if (AE::ISceneNode* scene = getScene())

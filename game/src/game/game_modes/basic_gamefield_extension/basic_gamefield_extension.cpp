@@ -6,9 +6,6 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/scene_node_animation.h"
 #include "animationeditor/sprite_xml_cache.h"
-#include "application/game_application.h"
-#include "application/game_state_manager.h"
-#include "application/input_snapshot.h"
 #include "core/function.h"
 #include "core/log_system.h"
 #include "core/raise_error.h"
@@ -23,6 +20,10 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
+#include "game/states/input_snapshot.h"
+#include "game/states/state_host.h"
+#include "game/states/volume_fades.h"
+#include "game/states/window_blur.h"
 #include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -35,7 +36,6 @@
 #include "sound_system/sound_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +116,7 @@ void BasicGameFieldExtension::releaseTarget(VX::RenderTarget*& target, bool& rea
 {
     if (!target)
         return;
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     if (!ready)
         delete target;
     else if (states) // unloading may run on a job thread: the state manager frees it after its frame
@@ -175,7 +175,7 @@ void BasicGameFieldExtension::loadResources(TaskManager* tasks)
         VX::logMessage("@@@ mOptionsWnd %f", timer.getElapsedSeconds());
         timer.reset();
         mGameMenuWidget = loadManualWidget(*ui, "game_menu_ui", "GameMenu");
-        if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+        if (auto* blur = WindowBlur::getSingletonPtr())
             blur->pushWidget(mGameMenuWidget);
         VX::logMessage("@@@ mGameMenuWidget %f", timer.getElapsedSeconds());
     }
@@ -317,7 +317,7 @@ void BasicGameFieldExtension::activate()
     mLevelStats = LevelStats();
     if (mGameField)
         mGameField->mFieldController->reset(true);
-    GameApplication::setAmbientVolume(1.0f, 1.0f);
+    VolumeFades::setAmbientVolume(1.0f, 1.0f);
     mHintShowTime = 0.0f;
     VX::logMessage("BasicGameFieldExtension::activate() END %f", timer.getElapsedSeconds());
 }
@@ -361,15 +361,15 @@ void BasicGameFieldExtension::update(float dt)
         mContinueHintScene->update(t);
     }
     // A click while the field is hidden brings it back.
-    const auto* states = GameStateManager::getSingletonPtr();
+    const auto* states = StateHost::getSingletonPtr();
     if (mCurrentSpeed > 0.0f && mCanHideGamefield && mGamefieldHidden && mGamefieldAlpha < 0.05f && !mInterfaceHidden &&
         states && states->getInputSnapshot().leftPressed)
     {
         mGamefieldHidden = false;
         if (mRestoreMusic)
         {
-            GameApplication::setMusicVolume(1.0f, 1.0f);
-            GameApplication::setAmbientVolume(0.0f, 1.0f);
+            VolumeFades::setMusicVolume(1.0f, 1.0f);
+            VolumeFades::setAmbientVolume(0.0f, 1.0f);
         }
         showInterface();
     }

@@ -2,14 +2,9 @@
 // field to look at the background.
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 
-#include "application/game_application.h"
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
-#include "application/post_processing/game_post_processing_renderer.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
-#include "application/virtual_screen.h"
-#include "application/game_state_manager.h"
 #include "core/log_system.h"
 #include "core/random.h"
 #include "core/function.h"
@@ -22,6 +17,11 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
+#include "game/states/screen_effects.h"
+#include "game/states/state_host.h"
+#include "game/states/virtual_screen.h"
+#include "game/states/volume_fades.h"
+#include "game/states/window_blur.h"
 #include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "render/render_system.h"
@@ -261,7 +261,7 @@ void BasicGameFieldExtension::optionsBtnPressed()
 
 void BasicGameFieldExtension::mainMenuBtnPressed()
 {
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     if (states && states->isSwitching())
         return;
     beforeLeaveLevel();
@@ -272,7 +272,7 @@ void BasicGameFieldExtension::mainMenuBtnPressed()
         hideWidget(mOptionsWnd->getWidget());
     hideWidget(mGameMenuWidget);
     hideStats(mStatsWindow.get());
-    GameApplication::setMusicVolume(0.0f, 1.0f);
+    VolumeFades::setMusicVolume(0.0f, 1.0f);
     if (states)
         states->setState("MainMenu");
 }
@@ -291,10 +291,10 @@ void BasicGameFieldExtension::btnPreviewPressed()
     if (mGamefieldAlpha < 0.95f || !mCanHideGamefield || isLevelGoalReached())
         return;
     mGamefieldHidden = true;
-    const GameApplication* application = GameApplication::get();
+    const VolumeFades* application = VolumeFades::get();
     mRestoreMusic = application && application->getMusicTarget() > 0.6f;
-    GameApplication::setMusicVolume(0.0f, 1.0f);
-    GameApplication::setAmbientVolume(1.0f, 1.0f);
+    VolumeFades::setMusicVolume(0.0f, 1.0f);
+    VolumeFades::setAmbientVolume(1.0f, 1.0f);
     hideWidget(mHintButtonWidget);
     hideWidget(mMenuButtonWidget);
     if (mScoresPanel)
@@ -370,7 +370,7 @@ void BasicGameFieldExtension::renderGrayscaleField()
     if (!mBackScene)
         return;
     auto* render = VX::RenderSystem::getSingletonPtr();
-    auto* post = GamePostProcessingRenderer::getSingletonPtr();
+    auto* post = ScreenEffects::getSingletonPtr();
     const float grey = 1.0f - mFieldAppearance * 0.6f;
     if (mFieldAppearance <= 0.0f)
     {
@@ -382,7 +382,7 @@ void BasicGameFieldExtension::renderGrayscaleField()
     {
         // The cached picture is refreshed while the field settles, unless a window's blur would
         // end up in it.
-        const auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr();
+        const auto* blur = WindowBlur::getSingletonPtr();
         if (mFieldShownTime < 0.1f && (!blur || blur->getStrength() < kNoBlur))
             renderBlurredField();
         if (post)
@@ -440,7 +440,7 @@ void BasicGameFieldExtension::redrawAfterDeviceReset()
 void BasicGameFieldExtension::renderBlurredField()
 {
     auto* render = VX::RenderSystem::getSingletonPtr();
-    auto* post = GamePostProcessingRenderer::getSingletonPtr();
+    auto* post = ScreenEffects::getSingletonPtr();
     if (!mBackScene || !render || !post || !mBlurTarget)
         return;
     if (!mBlurTargetReady)

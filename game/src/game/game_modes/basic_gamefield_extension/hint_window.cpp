@@ -4,7 +4,6 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
 #include "core/string_utils.h"
@@ -12,6 +11,7 @@
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/states/window_blur.h"
 #include "game/window_scene.h"
 #include "text/text_manager.h"
 #include "ui/ui_manager.h"
@@ -79,7 +79,7 @@ HintWindow::HintWindow(BasicGameFieldExtension* owner) : mOwner(owner)
     commands->addBinder(kCommands[3], new VX::LexBinder<HintWindow>(this, &HintWindow::closeSmallHelpWndBtnPressed));
 
     auto* ui = VX::UIManager::getSingleton();
-    auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr();
+    auto* blur = WindowBlur::getSingletonPtr();
     mMainWindow = ui->loadUI("hint_window_ui", "HintWindow", nullptr, "default");
     if (mMainWindow) {
         mMainWindow->hideForcibly();

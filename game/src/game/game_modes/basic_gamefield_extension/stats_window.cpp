@@ -5,7 +5,6 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
@@ -16,6 +15,7 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/rank_system/rank_system.h"
+#include "game/states/window_blur.h"
 #include "game/window_scene.h"
 #include "sound_system/sound_manager.h"
 #include "text/text_manager.h"
@@ -114,7 +114,7 @@ void StatsWindow::load(const std::string& script, const std::string& table)
         return;
     }
     mWidget->hideForcibly();
-    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+    if (auto* blur = WindowBlur::getSingletonPtr())
         blur->pushWidget(mWidget);
 
     mScene = getWidgetScene(mWidget);
@@ -204,7 +204,7 @@ void StatsWindow::show()
 
     // The panel stays sharp over the blurred level while its stars leave it. The menu button blurs
     // with the level: drawn sharp it looked usable beside a window that takes every click.
-    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr(); blur && mStars[0] && mScoresPanel)
+    if (auto* blur = WindowBlur::getSingletonPtr(); blur && mStars[0] && mScoresPanel)
         blur->addWidgetListener(mWidget, new VX::Function<StatsWindow>(this, &StatsWindow::drawScoresPanel), true);
 
     mStep = kStarsFlying;

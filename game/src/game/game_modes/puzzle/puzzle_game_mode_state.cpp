@@ -3,9 +3,6 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "application/game_application.h"
-#include "application/game_state_manager.h"
-#include "application/shadow_effect.h"
 #include "core/function.h"
 #include "core/job.h"
 #include "core/job_manager.h"
@@ -16,11 +13,14 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
-#include "game/game_modes/profile_info/game_modes_profile_info_manager.h"
 #include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 #include "game/game_modes/puzzle/puzzle_level_selection_menu.h"
 #include "game/game_modes/puzzle/puzzle_levels_stats.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
+#include "game/profile_info/game_modes_profile_info_manager.h"
+#include "game/states/shadow_effect.h"
+#include "game/states/state_host.h"
+#include "game/states/volume_fades.h"
 #include "game/windows/message_wnd.h"
 #include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
@@ -77,7 +77,7 @@ void PuzzleGameModeState::load()
     getMutex().lock();
     mExtension = std::make_unique<PuzzleGamefieldExtension>();
     mLevelSelectionMenu = std::make_unique<PuzzleLevelSelectionMenu>(*this);
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     mExtension->loadResources(states ? states->getTaskManager() : nullptr);
     // The game menu's restart and its own button are the mode's: the base's reload would keep the
     // run's result flags and the level's start.

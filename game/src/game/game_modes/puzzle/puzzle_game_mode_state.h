@@ -18,9 +18,9 @@
 // Threads: load and unload on the state-switch job under the state's mutex; the level file on a
 // job of its own while the main thread updates and draws mode 2; everything else on the main
 // thread.
-#include "application/game_state.h"
 #include "game/game_elements/core/level_stats.h"
-#include "game/game_modes/profile_info/puzzle_profile_info.h"
+#include "game/profile_info/puzzle_profile_info.h"
+#include "game/states/game_state.h"
 
 #include <atomic>
 #include <memory>

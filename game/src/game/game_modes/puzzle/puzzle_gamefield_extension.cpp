@@ -1,7 +1,6 @@
 #include "game/game_modes/puzzle/puzzle_gamefield_extension.h"
 
 #include "animationeditor/scene_node.h"
-#include "application/game_application.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/goals/level_limits.h"
@@ -9,6 +8,7 @@
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/states/volume_fades.h"
 #include "game/windows/options_window.h"
 #include "ui/ui_widget.h"
 
@@ -64,7 +64,7 @@ void PuzzleGamefieldExtension::activate()
         }
     }
     playGameplayMusic();
-    GameApplication::setMusicVolume(1.0f, kMusicFadeSeconds);
+    VolumeFades::setMusicVolume(1.0f, kMusicFadeSeconds);
 }
 
 void PuzzleGamefieldExtension::updateMode(float dt)
@@ -78,7 +78,7 @@ void PuzzleGamefieldExtension::updateLevelEnd(float dt)
         // The music fades and the level's elements stop as the sequence starts.
         if (mFinishSequence.advance(*this, dt, mLevelEndDelay, mLevelEndInterfaceHidden, mLevelEndStarted,
                                     mLevelEndTime)) {
-            GameApplication::setMusicVolume(0.0f, kMusicFadeSeconds);
+            VolumeFades::setMusicVolume(0.0f, kMusicFadeSeconds);
             if (GameElementsManager* elements = levelElements(mGameField))
                 elements->setActive(false);
         }

@@ -3,14 +3,14 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "application/game_application.h"
-#include "application/game_state_manager.h"
-#include "application/virtual_screen.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
 #include "core/log_system.h"
 #include "game/game_modes/puzzle/puzzle_game_mode_state.h"
 #include "game/game_modes/puzzle/puzzle_properties.h"
+#include "game/states/state_host.h"
+#include "game/states/virtual_screen.h"
+#include "game/states/volume_fades.h"
 #include "game/window_scene.h"
 #include "sound_system/sound_manager.h"
 #include "ui/ui_manager.h"
@@ -174,8 +174,8 @@ void PuzzleLevelSelectionMenu::hideWindows()
 void PuzzleLevelSelectionMenu::show()
 {
     showWindows();
-    GameApplication::setMusicVolume(1.0f, kMusicFadeSeconds);
-    if (auto* states = GameStateManager::getSingletonPtr())
+    VolumeFades::setMusicVolume(1.0f, kMusicFadeSeconds);
+    if (auto* states = StateHost::getSingletonPtr())
         states->playMainTheme();
     refresh();
 }
@@ -199,7 +199,7 @@ void PuzzleLevelSelectionMenu::render()
 void PuzzleLevelSelectionMenu::btnPlayLevelPressed(int levelNumber)
 {
     mOwner.mCurrentLevel = levelNumber - 1;
-    if (auto* states = GameStateManager::getSingletonPtr())
+    if (auto* states = StateHost::getSingletonPtr())
         states->stopMainTheme();
     // A second choice while the shade closes only changes the level that will load.
     if (mOwner.isShadeRunning())
@@ -236,8 +236,8 @@ void PuzzleLevelSelectionMenu::btnNextStagePresed()
 
 void PuzzleLevelSelectionMenu::btnExitPresed()
 {
-    auto* states = GameStateManager::getSingletonPtr();
-    if (states && states->getPhase() == GameStateManager::kRunning)
+    auto* states = StateHost::getSingletonPtr();
+    if (states && states->getPhase() == StateHost::kRunning)
         states->setState("MainMenu");
 }
 

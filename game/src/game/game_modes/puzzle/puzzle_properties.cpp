@@ -5,7 +5,7 @@
 #include "core/log_system.h"
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
-#include "game/game_modes/profile_info/puzzle_profile_info.h"
+#include "game/profile_info/puzzle_profile_info.h"
 #include "game/profiles_system/game_properties.h"
 
 #include <pugixml.hpp>

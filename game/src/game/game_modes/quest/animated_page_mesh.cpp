@@ -1,9 +1,9 @@
 #include "game/game_modes/quest/animated_page_mesh.h"
 
-#include "application/game_state_manager.h"
 #include "core/function.h"
 #include "core/raise_error.h"
 #include "core/vertex_format.h"
+#include "game/states/state_host.h"
 #include "game/windows/quad_grid.h"
 #include "platform/device/device.h"
 #include "render/render_data.h"
@@ -71,7 +71,7 @@ void AnimatedPageMesh::release()
         if (!*target)
             continue;
         // Targets belong to the render thread's frame: the state manager frees them after it.
-        if (auto* states = GameStateManager::getSingletonPtr()) {
+        if (auto* states = StateHost::getSingletonPtr()) {
             states->queueRenderTargetRelease(*target);
         } else {
             if (auto* textures = VX::TextureManager::getSingletonPtr(); textures && (*target)->mTexture)

@@ -3,9 +3,6 @@
 #include "animationeditor/movie_camera.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "application/game_state_manager.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
-#include "application/shadow_effect.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
 #include "core/log_system.h"
@@ -13,6 +10,9 @@
 #include "core/xml_data_reader.h"
 #include "game/game_modes/quest/animated_page_mesh.h"
 #include "game/game_modes/quest/quest_properties.h"
+#include "game/states/shadow_effect.h"
+#include "game/states/state_host.h"
+#include "game/states/window_blur.h"
 #include "game/windows/named_commands.h"
 #include "input/input_manager.h"
 #include "input/mouse_device.h"
@@ -288,7 +288,7 @@ void BookMenu::show()
     }
     mShown = true;
     // Registered here rather than while loading: the blur renderer is the main thread's.
-    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr(); blur && mConfirmWindow)
+    if (auto* blur = WindowBlur::getSingletonPtr(); blur && mConfirmWindow)
         blur->pushWidget(mConfirmWindow);
     mSelectedChapter = mQuestProperties.mCurrentEpisode;
     mSelectedLevel = mQuestProperties.mCurrentLevel;
@@ -298,7 +298,7 @@ void BookMenu::show()
             widget->showForcibly();
     refreshPages();
     markCurrentLevel();
-    if (auto* states = GameStateManager::getSingletonPtr())
+    if (auto* states = StateHost::getSingletonPtr())
         states->playMainTheme();
     update(0.01f);
 }

@@ -2,12 +2,12 @@
 // show the quest's progress in the selected chapter.
 #include "game/game_modes/quest/book_menu.h"
 
-#include "application/game_state_manager.h"
-#include "application/shadow_effect.h"
 #include "core/raise_error.h"
 #include "core/string_utils.h"
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/states/shadow_effect.h"
+#include "game/states/state_host.h"
 #include "render/fast_sprite.h"
 #include "render/sprite_manager.h"
 #include "sound_system/sound_manager.h"
@@ -153,7 +153,7 @@ void BookMenu::cancelGameBtnPressed()
 
 void BookMenu::bookOpenMainMenu()
 {
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     if (states && !states->isSwitching())
         states->setState("MainMenu");
 }
@@ -167,7 +167,7 @@ void BookMenu::startPlay()
         mShade->startCovering();
     }
     mPlayRequested = true;
-    if (auto* states = GameStateManager::getSingletonPtr())
+    if (auto* states = StateHost::getSingletonPtr())
         states->stopMainTheme();
 }
 

@@ -4,9 +4,9 @@
 
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_node.h"
-#include "application/shadow_effect.h"
 #include "core/function.h"
 #include "game/game_modes/quest/animated_page_mesh.h"
+#include "game/states/shadow_effect.h"
 #include "particles/particle_fx.h"
 #include "render/render_system.h"
 #include "render/sprite.h"

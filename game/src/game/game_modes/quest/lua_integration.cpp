@@ -2,7 +2,6 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "application/game_state_manager.h"
 #include "game/services/task.h"
 #include "game/services/task_manager.h"
 #include "core/log_system.h"
@@ -11,6 +10,7 @@
 #include "game/game_modes/quest/quest_script_host.h"
 #include "game/game_modes/quest/quest_trigger.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/states/state_host.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -37,7 +37,7 @@ QuestElementScripts gElementScripts;
 
 void addTask(Task* task)
 {
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     TaskManager* tasks = states ? states->getTaskManager() : nullptr;
     if (tasks)
         tasks->addTask(task);

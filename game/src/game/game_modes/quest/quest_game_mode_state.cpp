@@ -4,9 +4,6 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "application/game_application.h"
-#include "application/game_state_manager.h"
-#include "application/shadow_effect.h"
 #include "core/file.h"
 #include "core/file_system.h"
 #include "core/function.h"
@@ -24,13 +21,16 @@
 #include "game/game_field/scenes/scenenode_save_data.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
-#include "game/game_modes/profile_info/game_modes_profile_info_manager.h"
 #include "game/game_modes/quest/lua_integration.h"
 #include "game/game_modes/quest/game_lua_state.h"
 #include "game/game_modes/quest/quest_action.h"
 #include "game/game_modes/quest/quest_book.h"
 #include "game/game_modes/quest/quest_gamefield_extension.h"
 #include "game/windows/message_wnd.h"
+#include "game/profile_info/game_modes_profile_info_manager.h"
+#include "game/states/shadow_effect.h"
+#include "game/states/state_host.h"
+#include "game/states/volume_fades.h"
 #include "game/windows/options_window.h"
 #include "platform/keyboard_table.h"
 #include "game/profiles_system/game_properties.h"
@@ -150,8 +150,8 @@ int starsEarned(const std::string& name, std::int32_t points)
 
 void fadeSounds(float target, float seconds)
 {
-    GameApplication::setMusicVolume(target, seconds);
-    GameApplication::setAmbientVolume(target, seconds);
+    VolumeFades::setMusicVolume(target, seconds);
+    VolumeFades::setAmbientVolume(target, seconds);
 }
 
 } // namespace
@@ -330,7 +330,7 @@ void QuestGameModeState::load()
         loadGamefieldResources();
         mWaitMovieTime = kWaitMovieSeconds;
         setQuestState(kWaitMovie);
-        if (auto* states = GameStateManager::getSingletonPtr())
+        if (auto* states = StateHost::getSingletonPtr())
             states->stopMainTheme();
     } else {
         loadGamefieldResources();
@@ -410,7 +410,7 @@ void QuestGameModeState::loadGamefieldResources()
     if (state != kMovie)
         setQuestState(kLoading);
     VX::VTimer timer;
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     mExtension->loadResources(states ? states->getTaskManager() : nullptr);
     VX::logMessage("@@@ Gamefield load resouces %f", timer.getElapsedSeconds());
     mAction->mMenuButton = mExtension->mMenuButtonWidget;
@@ -494,7 +494,7 @@ void QuestGameModeState::prepareLevel(bool resetBackScene)
     }
     mExtension->clearConcealableNodes();
     mGamefieldAppearDelay = 0.1f;
-    GameApplication::setAmbientVolume(1.0f, 1.0f);
+    VolumeFades::setAmbientVolume(1.0f, 1.0f);
     mLevelMusicPlaying = true;
     if (mExtension->mScoresPanel)
         if (AE::ISceneNode* panel = mExtension->mScoresPanel->getScene())
@@ -610,8 +610,8 @@ void QuestGameModeState::startField()
     QuestLevel* level = currentLevel();
     mExtension->mShowLevelHint = !(level && level->mHintShown);
     mExtension->mCurrentQuestLevel = level;
-    GameApplication::setMusicVolume(mLevelMusicPlaying ? 1.0f : 0.0f, 0.0f);
-    GameApplication::setAmbientVolume(mLevelMusicPlaying ? 0.0f : 1.0f, 0.0f);
+    VolumeFades::setMusicVolume(mLevelMusicPlaying ? 1.0f : 0.0f, 0.0f);
+    VolumeFades::setAmbientVolume(mLevelMusicPlaying ? 0.0f : 1.0f, 0.0f);
     mExtension->playGameplayMusic();
 }
 
@@ -730,7 +730,7 @@ void QuestGameModeState::handleRequests()
         if (mBook) {
             setQuestState(kLoading);
             runJob(&QuestGameModeState::openBook);
-        } else if (auto* states = GameStateManager::getSingletonPtr()) {
+        } else if (auto* states = StateHost::getSingletonPtr()) {
             states->setState("MainMenu");
         }
     } else if (mLevelFinishRequest && !mVideoRequest) {
@@ -745,7 +745,7 @@ void QuestGameModeState::handleRequests()
                 // The book comes out of a clear shade, not out of the black of the run just begun.
                 if (mShade && mShade->getSprite())
                     mShade->createSprite();
-            } else if (auto* states = GameStateManager::getSingletonPtr()) {
+            } else if (auto* states = StateHost::getSingletonPtr()) {
                 states->setState("MainMenu");
             }
         } else if (mCampaignCompleted) {
@@ -768,8 +768,8 @@ void QuestGameModeState::handleRequests()
         mVideoRequest = false;
         mVideoPlaying = true;
         playMovie(mVideoName);
-        GameApplication::setMusicVolume(1.0f, 0.0f);
-        GameApplication::setAmbientVolume(1.0f, 0.0f);
+        VolumeFades::setMusicVolume(1.0f, 0.0f);
+        VolumeFades::setAmbientVolume(1.0f, 0.0f);
         finishLevel();
     } else if (mVideoPlaying && !isMoviePlaying()) {
         runShade(false, kCentre, kCentre, 1.0f, 0.6f);
@@ -853,7 +853,7 @@ void QuestGameModeState::enterActionState()
     setQuestState(kAction);
     if (mBackScene)
         mBackSceneStateOnActionStateStart = std::make_unique<ScenenodeSaveData>(mBackScene.get());
-    GameApplication::setAmbientVolume(1.0f, 1.0f);
+    VolumeFades::setAmbientVolume(1.0f, 1.0f);
     mAction->start(mCurrentEpisode, mCurrentLevel);
 }
 
@@ -903,7 +903,7 @@ void QuestGameModeState::leaveForBook()
         sounds->stopMusic();
     if (mExtension->mStatsWindow)
         mExtension->mStatsWindow->hideForcibly();
-    GameApplication::setMusicVolume(0.0f, 1.0f);
+    VolumeFades::setMusicVolume(0.0f, 1.0f);
 }
 
 void QuestGameModeState::campaignCompleted()
@@ -912,7 +912,7 @@ void QuestGameModeState::campaignCompleted()
     if (GameAchievements* achievements = GameAchievements::getSingletonPtr())
         if (Achievement* record = achievements->get(GameAchievements::kCampaignComplete))
             record->addProgress(1);
-    if (auto* states = GameStateManager::getSingletonPtr())
+    if (auto* states = StateHost::getSingletonPtr())
         states->setState("MainMenu");
 }
 
@@ -922,7 +922,7 @@ void QuestGameModeState::restartLevel()
     if (state != kGamefield && state != kAction)
         return;
     setQuestState(kGamefield);
-    GameApplication::setMusicVolume(0.0f, 1.0f);
+    VolumeFades::setMusicVolume(0.0f, 1.0f);
     restoreLevelDisplays();
     loadBackScene();
     mExtension->loadLevel(levelResourceName(mCurrentEpisode, mCurrentLevel));
@@ -949,8 +949,8 @@ void QuestGameModeState::startEpisodeMovie()
         return;
     runLevelJob(2);
     playMovie(episode->mMovie);
-    GameApplication::setMusicVolume(1.0f, 0.0f);
-    GameApplication::setAmbientVolume(1.0f, 0.0f);
+    VolumeFades::setMusicVolume(1.0f, 0.0f);
+    VolumeFades::setAmbientVolume(1.0f, 0.0f);
     episode->mMoviePlayed = true;
 }
 
@@ -1308,8 +1308,8 @@ void QuestGameModeState::setLevelMusicPlaying(bool playing)
 {
     const GameField* field = mExtension ? mExtension->mGameField : nullptr;
     if (field && field->mAppearancePhase == 3) {
-        GameApplication::setAmbientVolume(playing ? 0.0f : 1.0f, 16.0f);
-        GameApplication::setMusicVolume(playing ? 1.0f : 0.0f, 16.0f);
+        VolumeFades::setAmbientVolume(playing ? 0.0f : 1.0f, 16.0f);
+        VolumeFades::setMusicVolume(playing ? 1.0f : 0.0f, 16.0f);
     }
     mLevelMusicPlaying = playing;
 }

@@ -28,13 +28,13 @@
 // builds (book, field, background) for its whole run; update and render only try those locks and
 // skip that part of the frame while a job holds it. A loaded level starts (activation, its start
 // hook) and a loaded book opens in the main thread's next update. Everything else on the main thread.
-#include "application/game_state.h"
-#include "application/startable_mode.h"
 #include "game/game_elements/core/level_stats.h"
 #include "game/game_modes/quest/book_menu.h"
-#include "game/game_modes/profile_info/quest_profile_info.h"
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/game_modes/quest/quest_script_host.h"
+#include "game/profile_info/quest_profile_info.h"
+#include "game/states/game_state.h"
+#include "game/states/startable_mode.h"
 
 #include <atomic>
 #include <memory>

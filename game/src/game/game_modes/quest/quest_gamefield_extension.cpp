@@ -1,7 +1,6 @@
 #include "game/game_modes/quest/quest_gamefield_extension.h"
 
 #include "animationeditor/scene_node.h"
-#include "application/game_application.h"
 #include "core/log_system.h"
 #include "core/vtimer.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -12,6 +11,7 @@
 #include "game/game_modes/quest/quest_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "game/states/volume_fades.h"
 
 #include <algorithm>
 
@@ -76,8 +76,8 @@ void QuestGamefieldExtension::updateLevelEnd(float dt)
         if (!mFinishLevelAnimationStarted) {
             mFinishLevelAnimationStarted = true;
             mAfterFinishLevelTime = 0.0f;
-            GameApplication::setMusicVolume(0.0f, kSoundFade);
-            GameApplication::setAmbientVolume(0.0f, kSoundFade);
+            VolumeFades::setMusicVolume(0.0f, kSoundFade);
+            VolumeFades::setAmbientVolume(0.0f, kSoundFade);
         }
         mAfterFinishLevelTime += dt;
         if (!mLevelFinishProcessed && mAfterFinishLevelTime > kHideInterfaceAfter) {
@@ -93,8 +93,8 @@ void QuestGamefieldExtension::updateLevelEnd(float dt)
                                 mAfterFinishLevelTime)) {
         if (const GameElementsManager* elements = levelElements(mGameField))
             mLevelStats = levelStats(*elements);
-        GameApplication::setMusicVolume(0.0f, kSoundFade);
-        GameApplication::setAmbientVolume(0.0f, kSoundFade);
+        VolumeFades::setMusicVolume(0.0f, kSoundFade);
+        VolumeFades::setAmbientVolume(0.0f, kSoundFade);
     }
 }
 

@@ -5,9 +5,6 @@
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "application/game_application.h"
-#include "application/game_state_manager.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "core/function.h"
 #include "core/lex_binded_function_manager.h"
 #include "core/lex_binder.h"
@@ -32,6 +29,9 @@
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "game/save_game/unusable_save_files.h"
+#include "game/states/state_host.h"
+#include "game/states/volume_fades.h"
+#include "game/states/window_blur.h"
 #include "game/windows/double_sided_mesh.h"
 #include "render/sprite.h"
 #include "sound_system/sound_desc.h"
@@ -61,7 +61,7 @@ std::string progressFileName()
 
 void applyVolumes()
 {
-    if (GameApplication* app = GameApplication::get())
+    if (VolumeFades* app = VolumeFades::get())
         app->updateVolumes();
 }
 
@@ -98,7 +98,7 @@ void RelaxGameModeState::load()
     extension->mBackScene = backScene.get();
     extension->findNonFreezeNodes();
 
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     extension->loadResources(states ? states->getTaskManager() : nullptr);
     if (!extension->loadLevel(kLevel))
         VX::logMessage("ERROR: relax mode: the level %s cannot be played", kLevel);
@@ -159,7 +159,7 @@ void RelaxGameModeState::load()
     if (auto* ui = VX::UIManager::getSingletonPtr()) {
         restartQuestion = ui->loadUI("yes_no_question_window_ui", "YesNoQuestionWindow", nullptr, "default");
         restartQuestion->hideForcibly();
-        if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+        if (auto* blur = WindowBlur::getSingletonPtr())
             blur->pushWidget(restartQuestion);
     }
     // The window's button keeps its own copy of the command.
@@ -331,8 +331,8 @@ void RelaxGameModeState::update(float dt)
         restartQuestion->update(dt);
     if (!musicStarted) {
         musicStarted = true;
-        GameApplication::setMusicVolume(1.0f, 1.0f);
-        GameApplication::setAmbientVolume(0.0f, 0.0f);
+        VolumeFades::setMusicVolume(1.0f, 1.0f);
+        VolumeFades::setAmbientVolume(0.0f, 0.0f);
         applyVolumes();
         extension->playGameplayMusic();
     }

@@ -10,10 +10,10 @@
 // Threads: load and unload on the state-switch job under the state mutex; everything else on the
 // main thread. captureRelaxProgress may come from the profile saving on any thread and reads the
 // state only when its mutex is free and it is ready.
-#include "application/startable_mode.h"
-#include "application/game_state.h"
-#include "game/game_modes/profile_info/relax_profile_info.h"
 #include "game/game_modes/relax_mode/relax_level_progress.h"
+#include "game/profile_info/relax_profile_info.h"
+#include "game/states/game_state.h"
+#include "game/states/startable_mode.h"
 
 #include <cstdint>
 #include <memory>

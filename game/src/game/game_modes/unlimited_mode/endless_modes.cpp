@@ -1,7 +1,7 @@
 #include "game/game_modes/unlimited_mode/endless_modes.h"
 
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/states/window_blur.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_widget.h"
 
@@ -17,7 +17,7 @@ void loadEndlessGameMenu(BasicGameFieldExtension& extension)
     VX::UIWidget* menu = ui->loadUI("unlimited_game_menu_ui", "UnlimitedGameMenu", nullptr, "default");
     menu->mManualRendering = true;
     menu->hideForcibly();
-    if (auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr())
+    if (auto* blur = WindowBlur::getSingletonPtr())
         blur->pushWidget(menu);
     extension.mGameMenuWidget = menu;
     extension.unregisterLuaFunctions();

@@ -3,8 +3,6 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "application/game_application.h"
-#include "application/game_state_manager.h"
 #include "core/function.h"
 #include "core/log_system.h"
 #include "core/string_utils.h"
@@ -17,6 +15,8 @@
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/unlimited_mode/endless_modes.h"
 #include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
+#include "game/states/state_host.h"
+#include "game/states/volume_fades.h"
 #include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -68,8 +68,8 @@ std::string UnlimitedGameModeState::progressFileName() const
 
 void UnlimitedGameModeState::silenceAmbient()
 {
-    GameApplication::setAmbientVolume(0.0f, 0.0f);
-    if (GameApplication* app = GameApplication::get())
+    VolumeFades::setAmbientVolume(0.0f, 0.0f);
+    if (VolumeFades* app = VolumeFades::get())
         app->updateVolumes();
 }
 
@@ -85,7 +85,7 @@ void UnlimitedGameModeState::load()
     silenceAmbient();
     extension->mBackScene = background.get();
     extension->findNonFreezeNodes();
-    auto* states = GameStateManager::getSingletonPtr();
+    auto* states = StateHost::getSingletonPtr();
     extension->loadResources(states ? states->getTaskManager() : nullptr);
     // Installed once here: a restart runs through this callback, so it must not replace itself.
     // It resets the variant (elements, music, statistics), not only the field.
@@ -167,7 +167,7 @@ void UnlimitedGameModeState::update(float dt)
     extension->updateFieldAppearance(dt);
     if (!musicStarted) {
         musicStarted = true;
-        GameApplication::setMusicVolume(1.0f, 1.0f);
+        VolumeFades::setMusicVolume(1.0f, 1.0f);
         silenceAmbient();
         extension->playGameplayMusic();
     }
@@ -216,7 +216,7 @@ void UnlimitedGameModeState::pauseOnDeactivate()
 
 void UnlimitedGameModeState::goToMainMenu()
 {
-    if (auto* states = GameStateManager::getSingletonPtr())
+    if (auto* states = StateHost::getSingletonPtr())
         states->setState("MainMenu");
 }
 

@@ -6,9 +6,9 @@
 //
 // Ownership: owns the background scene and the extension. Threads: load and unload on the
 // state-switch job under the state mutex; the rest on the main thread.
-#include "application/startable_mode.h"
-#include "application/game_state.h"
 #include "game/profiles_system/profile_stats.h"
+#include "game/states/game_state.h"
+#include "game/states/startable_mode.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,6 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "application/game_application.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/goals/level_limits.h"
 #include "game/game_field/game_field.h"
@@ -11,6 +10,7 @@
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/unlimited_mode/endless_modes.h"
+#include "game/states/volume_fades.h"
 #include "game/windows/options_window.h"
 #include "game/profiles_system/game_properties.h"
 #include "game/top_system/top_system.h"
@@ -108,8 +108,8 @@ void UnlimitedGamefieldExtension::updateLevelEnd(float dt)
             }
             if (mStatsWindow)
                 mStatsWindow->setLevelStats(mLevelStats, std::int32_t(std::uint32_t(best.mPoints)), best.mProfileName);
-            GameApplication::setMusicVolume(0.0f, 0.4f);
-            GameApplication::setAmbientVolume(0.0f, 0.4f);
+            VolumeFades::setMusicVolume(0.0f, 0.4f);
+            VolumeFades::setAmbientVolume(0.0f, 0.4f);
             if (tops)
                 tops->addResult(std::size_t(topTableIndex),
                                 TopInfo(currentProfileName(), std::uint64_t(std::int64_t(mLevelStats.mPointsCount))));

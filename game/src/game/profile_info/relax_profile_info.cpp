@@ -1,4 +1,4 @@
-#include "game/game_modes/profile_info/relax_profile_info.h"
+#include "game/profile_info/relax_profile_info.h"
 
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A game state: the logo, the main menu or a game mode. The GameStateManager owns the states,
+// A game state: the logo, the main menu or a game mode. The state manager owns the states,
 // runs one at a time and switches between them on a job thread.
 //
 // load and unload run on the switch job's thread. By convention load takes the state's mutex,

@@ -1,11 +1,11 @@
-#include "application/field_shell_link.h"
+#include "game/profiles_system/field_shell_link.h"
 
-#include "application/game_state_manager.h"
-#include "application/post_processing/widget_blur_post_process_renderer.h"
 #include "game/achievements/achievement.h"
 #include "game/achievements/game_achievements.h"
 #include "game/game_field/field_shell.h"
 #include "game/profiles_system/game_properties.h"
+#include "game/states/state_host.h"
+#include "game/states/window_blur.h"
 
 #include <cstring>
 
@@ -136,13 +136,13 @@ public:
 
     bool screenBlurred() const override
     {
-        const auto* blur = WidgetBlurPostProcessRenderer::getSingletonPtr();
+        const auto* blur = WindowBlur::getSingletonPtr();
         return blur && blur->getStrength() >= 1.1920929e-7f;
     }
 
     bool queueRenderTargetRelease(VX::RenderTarget* target) override
     {
-        GameStateManager* states = GameStateManager::getSingletonPtr();
+        StateHost* states = StateHost::getSingletonPtr();
         if (!states)
             return false;
         states->queueRenderTargetRelease(target);

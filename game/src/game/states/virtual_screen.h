@@ -1,7 +1,12 @@
 #pragma once
-// The virtual screen every game layout is made for (the current platform's resolution).
+// The virtual screen every game layout is made for (the current platform's resolution), and
+// drawing a target over all of it.
 #include "core/vector2.h"
 #include "render/render_system_dx8.h"
+
+namespace VX {
+class RenderTarget;
+}
 
 inline VX::Vector2<float> virtualScreenSize()
 {
@@ -10,3 +15,6 @@ inline VX::Vector2<float> virtualScreenSize()
     VX::RenderSystemDX8::getVirtualSize(width, height);
     return {static_cast<float>(width), static_cast<float>(height)};
 }
+
+// Draws a target's sprite over the whole virtual screen.
+void drawTargetFullScreen(VX::RenderTarget* target);

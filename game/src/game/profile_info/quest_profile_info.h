@@ -10,7 +10,7 @@
 // (an episode count that differs takes nothing more; the copy ends at the first scene or level
 // list of another length).
 // Thread: main thread.
-#include "game/game_modes/profile_info/game_mode_profile_info_interface.h"
+#include "game/profile_info/game_mode_profile_info_interface.h"
 
 #include <cstdint>
 #include <vector>

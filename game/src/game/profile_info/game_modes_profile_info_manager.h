@@ -7,7 +7,7 @@
 // pointers to them). A file without the element leaves the records as they are.
 // Owned by the profile's ProfileStats; the same records serve every profile that becomes current.
 // Thread: main thread.
-#include "game/game_modes/profile_info/game_mode_profile_info_interface.h"
+#include "game/profile_info/game_mode_profile_info_interface.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "application/game_state.h"
+#include "game/states/game_state.h"
 
 bool IGameState::isAvailable()
 {

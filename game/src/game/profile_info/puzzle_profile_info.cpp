@@ -1,4 +1,4 @@
-#include "game/game_modes/profile_info/puzzle_profile_info.h"
+#include "game/profile_info/puzzle_profile_info.h"
 
 #include "game/save_game/save_game_members.h"
 

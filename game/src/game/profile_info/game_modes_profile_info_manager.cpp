@@ -1,8 +1,8 @@
-#include "game/game_modes/profile_info/game_modes_profile_info_manager.h"
+#include "game/profile_info/game_modes_profile_info_manager.h"
 
-#include "game/game_modes/profile_info/puzzle_profile_info.h"
-#include "game/game_modes/profile_info/quest_profile_info.h"
-#include "game/game_modes/profile_info/relax_profile_info.h"
+#include "game/profile_info/puzzle_profile_info.h"
+#include "game/profile_info/quest_profile_info.h"
+#include "game/profile_info/relax_profile_info.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 

@@ -1,9 +1,9 @@
-#include "application/shadow_effect.h"
+#include "game/states/shadow_effect.h"
 
-#include "application/virtual_screen.h"
 #include "core/color.h"
 #include "core/log_system.h"
 #include "core/xml_data_reader.h"
+#include "game/states/virtual_screen.h"
 #include "render/sprite.h"
 #include "render/sprite_manager.h"
 

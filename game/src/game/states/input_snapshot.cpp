@@ -1,4 +1,4 @@
-#include "application/input_snapshot.h"
+#include "game/states/input_snapshot.h"
 
 #include "input/keyboard_device.h"
 #include "input/mouse_device.h"

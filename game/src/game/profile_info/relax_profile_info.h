@@ -7,7 +7,7 @@
 // Thread: main thread.
 #include "game/game_field/chip_def.h"
 #include "game/game_field/controller_save_data.h"
-#include "game/game_modes/profile_info/game_mode_profile_info_interface.h"
+#include "game/profile_info/game_mode_profile_info_interface.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "application/shadow_effect.h"
+#include "game/states/shadow_effect.h"
 
 #include "core/color.h"
 #include "core_capture.h"

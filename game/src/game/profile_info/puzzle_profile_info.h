@@ -8,7 +8,7 @@
 // stages and levels are copied into those the live list also has.
 // Thread: main thread.
 #include "game/game_elements/core/level_stats.h"
-#include "game/game_modes/profile_info/game_mode_profile_info_interface.h"
+#include "game/profile_info/game_mode_profile_info_interface.h"
 
 #include <cstdint>
 #include <vector>
