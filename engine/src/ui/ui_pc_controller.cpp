@@ -47,8 +47,9 @@ void UIPCController::step(const Frame& frame)
     const std::uint32_t message = buildMessage(frame);
     mTyped = frame.typed;
     const std::uint32_t pressed = (message & 0xFFFF) == kKeyDown ? message >> 16 : 0;
-    const bool pressAmongEvents = std::any_of(frame.presses.begin(), frame.presses.end(),
-                                              [pressed](const KeyPress& p) { return p.key == pressed; });
+    const bool pressAmongEvents =
+        std::any_of(frame.presses.begin(), frame.presses.end(), [pressed](const KeyPress& p) { return p.key == pressed; }) ||
+        std::find(mLastPresses.begin(), mLastPresses.end(), int(pressed)) != mLastPresses.end();
     std::int32_t result = 0;
     if (!pressed || !pressAmongEvents) {
         deliverPress(message, 0, mTyped.size());
@@ -60,6 +61,9 @@ void UIPCController::step(const Frame& frame)
         result |= mDeliveryResult;
     }
     mDeliveryResult = result;
+    mLastPresses.clear();
+    for (const KeyPress& press : frame.presses)
+        mLastPresses.push_back(press.key);
 }
 
 void UIPCController::deliverPress(std::uint32_t message, std::size_t from, std::size_t to)

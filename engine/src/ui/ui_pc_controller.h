@@ -97,6 +97,9 @@ private:
     std::size_t mTypedNext = 0;
     std::size_t mTypedEnd = 0;
     std::uint32_t mTypedKey = 0;
+    // The keys the last frame's events pressed: the keyboard shows a key let go and pressed again
+    // while held down a frame late, and that press was delivered with its events already.
+    std::vector<int> mLastPresses;
 };
 
 } // namespace VX

@@ -261,6 +261,37 @@ TEST_F(UITextEditTest, KeysPressedBetweenTwoFramesEditOnceInTheirOrder)
     EXPECT_EQ(text(*edit), u"") << "a press the table alone shows";
 }
 
+// A key let go and pressed again while the table held it shows down a frame late; its press came
+// with the events already, so it edits once, not again when the table shows it.
+TEST_F(UITextEditTest, APressTheTableShowsAFrameLateEditsOnce)
+{
+    UITextEdit* edit = loadEdit("maxLength = 12,");
+    ASSERT_NE(edit, nullptr);
+    const struct
+    {
+        std::initializer_list<int> down;
+        const char16_t* typed;
+        std::vector<KeyPress> presses;
+        const char16_t* text;
+    } frames[] = {
+        {{}, u"ab", {{'A', 0}, {'B', 1}}, u"ab"},
+        {{VK_BACK}, u"", {{VK_BACK, 0}}, u"a"},                // pressed and held
+        {{}, u"c", {{VK_BACK, 0}, {'C', 0}}, u"c"},            // let go and pressed again, then typed
+        {{VK_BACK}, u"", {}, u"c"},                            // the table shows that press now
+    };
+    std::initializer_list<int> wasDown = {};
+    for (const auto& f : frames) {
+        Keys keys(f.down, wasDown);
+        UIPCController::Frame frame = keys.frame();
+        frame.typed = f.typed;
+        frame.presses = f.presses;
+        controller().step(frame);
+        edit->update(0.02f);
+        EXPECT_EQ(text(*edit), f.text) << "after typing " << VX::toNarrow(f.typed);
+        wasDown = f.down;
+    }
+}
+
 TEST_F(UITextEditTest, APressOnTheEditCapturesItSoKeysKeepComing)
 {
     UITextEdit* edit = loadEdit("maxLength = 4,");
