@@ -106,10 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         stats.mData.mGameModesInfoManager.mGameModesProfileInfo.size() > size + 3)
         std::abort();
 
-    // Entries that name themselves: only whole ones, never more than the element holds.
-    std::vector<Entry> whole;
+    // Entries that name themselves: only whole ones, never more than the same element holds.
+    std::vector<Entry> every, whole;
+    in.loadVector("mEntries", every);
     in.loadWholeEntries("mEntries", whole);
-    if (whole.size() > record.mEntries.size() || in.isDamaged() != !in.damage().empty())
+    if (whole.size() > every.size() || in.isDamaged() != !in.damage().empty())
         std::abort();
 
     // The puzzle levels' best results, read onto two configured stages.
