@@ -46,6 +46,33 @@ protected:
         controller().step(up.frame());
     }
     static std::u16string text(UITextEdit& edit) { return edit.getText(); }
+
+    // One frame as the platform gives it: the keys down in the table, what was typed, the presses
+    // among the events, and the edit's text expected after it.
+    struct KeyFrame
+    {
+        std::initializer_list<int> down;
+        const char16_t* typed;
+        std::vector<KeyPress> presses;
+        const char16_t* text;
+    };
+    // Steps through `frames` (an array, which keeps each frame's key list alive), each with the
+    // previous frame's keys as the table's last ones.
+    template <std::size_t N>
+    void playKeyFrames(UITextEdit& edit, const KeyFrame (&frames)[N])
+    {
+        std::initializer_list<int> wasDown = {};
+        for (const KeyFrame& f : frames) {
+            Keys keys(f.down, wasDown);
+            UIPCController::Frame frame = keys.frame();
+            frame.typed = f.typed;
+            frame.presses = f.presses;
+            controller().step(frame);
+            edit.update(0.02f);
+            EXPECT_EQ(text(edit), f.text) << "after typing " << VX::toNarrow(f.typed);
+            wasDown = f.down;
+        }
+    }
 };
 
 TEST_F(UITextEditTest, TypingDeletingAndEnterFromKeyFrames)
@@ -225,13 +252,7 @@ TEST_F(UITextEditTest, KeysPressedBetweenTwoFramesEditOnceInTheirOrder)
 {
     UITextEdit* edit = loadEdit("maxLength = 12,");
     ASSERT_NE(edit, nullptr);
-    const struct
-    {
-        std::initializer_list<int> down;
-        const char16_t* typed;
-        std::vector<KeyPress> presses;
-        const char16_t* text;
-    } frames[] = {
+    const KeyFrame frames[] = {
         {{}, u"Nod", {{'N', 0}, {'O', 1}, {'D', 2}}, u"Nod"},  // all let go before the frame
         {{}, u"", {{VK_BACK, 0}}, u"No"},                      // Backspace pressed and let go
         {{}, u"", {}, u"No"},                                  // and not again in the next frame
@@ -239,17 +260,7 @@ TEST_F(UITextEditTest, KeysPressedBetweenTwoFramesEditOnceInTheirOrder)
         {{}, u"e", {{'E', 0}, {VK_BACK, 1}}, u"N"},            // typed, then taken back
         {{'T'}, u"t", {{VK_BACK, 0}, {'T', 0}}, u"t"},         // taken back, then typed
     };
-    std::initializer_list<int> wasDown = {};
-    for (const auto& f : frames) {
-        Keys keys(f.down, wasDown);
-        UIPCController::Frame frame = keys.frame();
-        frame.typed = f.typed;
-        frame.presses = f.presses;
-        controller().step(frame);
-        edit->update(0.02f);
-        EXPECT_EQ(text(*edit), f.text) << "after typing " << VX::toNarrow(f.typed);
-        wasDown = f.down;
-    }
+    playKeyFrames(*edit, frames);
     // Held over the next frames, Backspace deletes no more.
     for (int i = 0; i < 3; ++i) {
         controller().step(Keys({VK_BACK}, {VK_BACK}).frame());
@@ -267,29 +278,13 @@ TEST_F(UITextEditTest, APressTheTableShowsAFrameLateEditsOnce)
 {
     UITextEdit* edit = loadEdit("maxLength = 12,");
     ASSERT_NE(edit, nullptr);
-    const struct
-    {
-        std::initializer_list<int> down;
-        const char16_t* typed;
-        std::vector<KeyPress> presses;
-        const char16_t* text;
-    } frames[] = {
+    const KeyFrame frames[] = {
         {{}, u"ab", {{'A', 0}, {'B', 1}}, u"ab"},
         {{VK_BACK}, u"", {{VK_BACK, 0}}, u"a"},                // pressed and held
         {{}, u"c", {{VK_BACK, 0}, {'C', 0}}, u"c"},            // let go and pressed again, then typed
         {{VK_BACK}, u"", {}, u"c"},                            // the table shows that press now
     };
-    std::initializer_list<int> wasDown = {};
-    for (const auto& f : frames) {
-        Keys keys(f.down, wasDown);
-        UIPCController::Frame frame = keys.frame();
-        frame.typed = f.typed;
-        frame.presses = f.presses;
-        controller().step(frame);
-        edit->update(0.02f);
-        EXPECT_EQ(text(*edit), f.text) << "after typing " << VX::toNarrow(f.typed);
-        wasDown = f.down;
-    }
+    playKeyFrames(*edit, frames);
 }
 
 TEST_F(UITextEditTest, APressOnTheEditCapturesItSoKeysKeepComing)
