@@ -14,20 +14,33 @@
 #include "core/random.h"
 #include "animationeditor/sprite_scene_node.h"
 #include "game/game_elements/arcade/chip_fire_game_element.h"
+#include "game/game_elements/arcade/burning_chips_training.h"
 #include "game/game_elements/arcade/circle_images.h"
+#include "game/game_elements/arcade/circle_puzzle_game_element.h"
 #include "game/game_elements/arcade/color_puzzle_game_element.h"
 #include "game/game_elements/arcade/paires_game_element.h"
 #include "game/game_elements/arcade/picture_puzzle.h"
 #include "game/game_elements/arcade/rotation_game_element.h"
+#include "game/game_elements/arcade/unlimited_fire_array.h"
+#include "game/game_elements/arcade/unlimited_tetris.h"
+#include "game/game_elements/arcade/unlimited_tetris_two.h"
+#include "game/game_elements/arcade/unlimited_zuma_queue.h"
 #include "game/game_elements/arcade/zone_circle_game_element.h"
 #include "game/game_elements/core/game_element_factory.h"
 #include "game/game_elements/core/scene_progress_with_ribbons.h"
+#include "game/game_elements/field_objects/bolt_game_element.h"
 #include "game/game_elements/field_objects/boss_crystal_game_element.h"
 #include "game/game_elements/field_objects/cars_game_element.h"
+#include "game/game_elements/field_objects/cross_game_element.h"
 #include "game/game_elements/field_objects/darkness_game_element.h"
+#include "game/game_elements/field_objects/moving_chip_game_element.h"
+#include "game/game_elements/field_objects/ding_dong_game_element.h"
 #include "game/game_elements/field_objects/hidden_object_game_element.h"
 #include "game/game_elements/field_objects/path_game_element.h"
+#include "game/game_elements/field_objects/path_two_game_element.h"
+#include "game/game_elements/field_objects/put_chip_counter.h"
 #include "game/game_elements/field_objects/rotor_game_element.h"
+#include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_elements/field_objects/row_game_element.h"
 #include "game/game_elements/field_objects/vata_game_element.h"
 #include "game/game_elements/goals/rising_flurn_game_element.h"
@@ -312,6 +325,12 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
          return savedMidNumber("badge", countdown.mCountsLeft) + savedMidNumber("steps", countdown.mStartSteps) +
                 savedMidNumber("timer", countdown.mTimeLeft);
      }},
+    {"MovingChipGameElement",
+     [](IGameElement& element) {
+         auto& moving = static_cast<MovingChipGameElement&>(element);
+         return savedMidCells({moving.mChipCell}) + savedMidNumber("x", moving.mScenePosition.x) +
+                savedMidNumber("y", moving.mScenePosition.y);
+     }},
     {"HiddenObjectGameElement",
      [](IGameElement& element) {
          auto& hidden = static_cast<HiddenObjectGameElement&>(element);
@@ -365,6 +384,125 @@ const std::map<std::string, SavedMidShare> kSavedMidShare = {
          const int off = std::abs(turning.mCurrentFrame - turning.mCorrectFrame) % turning.mMaxFrame;
          return 1.0f - float(std::min(off, turning.mMaxFrame - off)) / float(turning.mMaxFrame);
      }},
+    {"CirclePuzzle",
+     [](IGameElement& element) {
+         const auto& circles = static_cast<CirclePuzzleGameElement&>(element).mCirclesList;
+         return savedMidShareOf(std::size_t(std::count_if(circles.begin(), circles.end(), [](const auto& circle) {
+                                    return circle->mCurrentFrame == circle->mCorrectFrame;
+                                })),
+                                circles.size());
+     }},
+    {"CrossGameElement",
+     [](IGameElement& element) {
+         const auto& cross = static_cast<CrossGameElement&>(element);
+         return savedMidShareOf(std::size_t(std::count_if(cross.mGoalCells.begin(), cross.mGoalCells.end(), [&](const auto& cell) {
+                                    return std::find(cross.mMarkedCells.begin(), cross.mMarkedCells.end(), cell) != cross.mMarkedCells.end();
+                                })),
+                                cross.mGoalCells.size());
+     }},
+    {"PathGameElement",
+     [](IGameElement& element) {
+         std::size_t open = 0, all = 0;
+         for (const PathGameElement::TargetZone& target : static_cast<PathGameElement&>(element).mTargetsList) {
+             all += target.mSteps.size();
+             open += target.mCompleted ? target.mSteps.size() : std::min(target.mHitCells.size(), target.mSteps.size());
+         }
+         return savedMidShareOf(open, all);
+     }},
+    {"PathTwoGameElement",
+     [](IGameElement& element) {
+         // How far each path's front has come from its start toward its end, in steps.
+         const auto& paths = static_cast<PathTwoGameElement&>(element).mPathList;
+         if (paths.empty())
+             return 1.0f;
+         const auto steps = [](VX::Vector2<int> a, VX::Vector2<int> b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); };
+         float sum = 0.0f;
+         for (const PathTwoGameElement::Path& path : paths) {
+             float best = 0.0f;
+             for (const VX::Vector2<int>& front : path.mLastCells)
+                 if (const int done = steps(path.mBegin, front); done > 0)
+                     best = std::max(best, float(done) / float(done + steps(front, path.mEnd)));
+             sum += path.mCompleted ? 1.0f : best;
+         }
+         return sum / float(paths.size());
+     }},
+    {"DingDongGameElement",
+     [](IGameElement& element) {
+         // Each line's steps taken and the lit parts of the step under way.
+         const auto& dingDong = static_cast<DingDongGameElement&>(element);
+         float sum = 0.0f;
+         for (const DingDongGameElement::Line* line : {dingDong.mDing.get(), dingDong.mDong.get()}) {
+             if (!line || line->done() || line->mStepsCount < 1) {
+                 sum += 1.0f;
+                 continue;
+             }
+             const auto lit = std::count(line->mFilledClusters.begin(), line->mFilledClusters.end(), true);
+             sum += std::min(1.0f, (float(line->mCurrentStep) + float(lit) / float(DingDongGameElement::kParts)) /
+                                       float(line->mStepsCount));
+         }
+         return sum / 2.0f;
+     }},
+    {"SpiderGameElement",
+     [](IGameElement& element) {
+         // The highest living spider's climb from the row it appears on to the top row.
+         constexpr float kFrom = SpiderGameElement::kSpawnRow + 0.5f, kTo = 1.5f;
+         float climbed = 0.0f;
+         for (const SpiderGameElement::Spider& spider : static_cast<SpiderGameElement&>(element).mSpiders)
+             if (!spider.dead)
+                 climbed = std::max(climbed, std::clamp((kFrom - spider.y) / (kFrom - kTo), 0.0f, 1.0f));
+         return climbed;
+     }},
+    {"BurningChipsTrainingGameElement",
+     [](IGameElement& element) {
+         using Training = BurningChipsTrainingGameElement;
+         switch (static_cast<Training&>(element).mStage) {
+         case Training::kFirstSwap: return 0.0f;
+         case Training::kSecondSwap: return 0.5f;
+         case Training::kFireLaunch: return 0.75f;
+         default: return 1.0f;
+         }
+     }},
+    {"MovingChipGameElement",
+     [](IGameElement& element) {
+         // How far along its road the chip stands.
+         const auto& moving = static_cast<MovingChipGameElement&>(element);
+         for (std::size_t i = 0; i < moving.mRoadCells.size(); ++i)
+             if (moving.mRoadCells[i].cell == moving.mChipCell)
+                 return moving.mRoadCells.size() < 2 ? 1.0f : float(i) / float(moving.mRoadCells.size() - 1);
+         return 0.0f;
+     }},
+    {"PutChipCounter",
+     [](IGameElement& element) {
+         // The count, then the chip it puts.
+         const auto& queue = static_cast<PutChipCounter&>(element);
+         const float current = queue.getCurrent() ? queue.getCurrent()->getProgress() : 0.0f;
+         return queue.getEntries().empty() ? 1.0f : (float(queue.getCurrentIndex()) + current) / float(queue.getEntries().size());
+     }},
+    // The endless games report no progress: their gauges show how far each has come.
+    {"UnlimitedTetris",
+     [](IGameElement& element) {
+         const auto& gauge = static_cast<UnlimitedTetris&>(element).mGauge;
+         return gauge ? gauge->mValue : 0.0f;
+     }},
+    {"UnlimitedTetrisTwo",
+     [](IGameElement& element) {
+         const auto& gauge = static_cast<UnlimitedTetrisTwo&>(element).mGlassGauge;
+         return gauge ? gauge->mValue : 0.0f;
+     }},
+    {"UnlimitedZumaQueue",
+     [](IGameElement& element) {
+         const auto& queue = static_cast<UnlimitedZumaQueue&>(element);
+         return queue.mTimerMax > 0.0f ? std::clamp(queue.mFlaskTime / queue.mTimerMax, 0.0f, 1.0f) : 0.0f;
+     }},
+    {"UnlimitedFireArray",
+     [](IGameElement& element) {
+         // The firefly nearest to being caught.
+         float caught = 0.0f;
+         for (const auto& fire : static_cast<UnlimitedFireArray&>(element).mFlock.mFireOnChipList)
+             if (fire->mActive && fire->mMaxHits > 0)
+                 caught = std::max(caught, 1.0f - float(fire->mHits) / float(fire->mMaxHits));
+         return caught;
+     }},
     {"RotationGameElement",
      [](IGameElement& element) {
          std::size_t right = 0, all = 0;
@@ -378,38 +516,24 @@ const std::map<std::string, SavedMidShare> kSavedMidShare = {
      }},
 };
 
+// Kinds whose goal is a count run down to nothing: what is left of it. Such a kind stands part
+// way while some but not all of what it started the level with is left.
+using SavedMidLeft = double (*)(IGameElement&);
+const std::map<std::string, SavedMidLeft> kSavedMidLeft = {
+    {"ChipFireCountDownGameElement",
+     [](IGameElement& element) { return double(static_cast<ChipFireCountDownGameElement&>(element).mStartSteps); }},
+};
+
 // Factory rows the script never saves both part way and after a change of its own, with why:
-// what the player did with them is compared, but a loss could go unseen. Each comes off the list
-// once a level of ours or a scripted move reaches it.
-constexpr const char* kSavedMidUntouched = "the script's moves never change what it saves";
-constexpr const char* kSavedMidAtAnEnd = "its progress stays at 0 or 1 at every moment saved";
+// nothing of theirs that a save keeps changes in play here. Each comes off the list once a level of
+// ours or a scripted move reaches it.
 const std::map<std::string, std::string> kSavedMidNotReached = {
-    {"Chip freezer", kSavedMidUntouched},
-    {"Fire on Chip Countdown", kSavedMidAtAnEnd},
-    {"Put Chip Counter", kSavedMidAtAnEnd},
-    {"ActionsCounterGameElement", kSavedMidAtAnEnd},
-    {"AdditionProgressiveSceneGameElement", kSavedMidAtAnEnd},
-    {"BoltGameElement", kSavedMidUntouched},
-    {"BurningChipsTrainingGameElement", kSavedMidAtAnEnd},
-    {"CarsGameElement", kSavedMidAtAnEnd},
-    {"CellReserver", kSavedMidUntouched},
-    {"ChipDestroyerGameElement", kSavedMidUntouched},
-    {"CirclePuzzle", kSavedMidAtAnEnd},
-    {"CrossGameElement", kSavedMidAtAnEnd},
-    {"DingDongGameElement", kSavedMidAtAnEnd},
-    {"GamefieldFiller", kSavedMidAtAnEnd},
-    {"Laser", kSavedMidUntouched},
-    {"MovingChipGameElement", kSavedMidUntouched},
-    {"PathGameElement", kSavedMidAtAnEnd},
-    {"PathTwoGameElement", kSavedMidAtAnEnd},
-    {"ScriptRunnerGameElement", kSavedMidUntouched},
-    {"SpiderGameElement", kSavedMidAtAnEnd},
-    {"TimeCounterGameElement", kSavedMidAtAnEnd},
-    {"UnlimitedFireArray", kSavedMidAtAnEnd},
-    {"UnlimitedTetris", kSavedMidAtAnEnd},
-    {"UnlimitedTetrisTwo", kSavedMidAtAnEnd},
-    {"UnlimitedZumaQueue", kSavedMidAtAnEnd},
-    {"VataGameElement", kSavedMidAtAnEnd},
+    {"Chip freezer", "its ribbons only animate, and a load drops them with the other effects"},
+    {"Laser", "its beam is found from the chips every frame, and no move of the script shifts its prism"},
+    {"CellReserver", "its cells stay closed from the level's load on"},
+    {"ChipDestroyerGameElement", "the chips it takes are the field's, and a load drops its effects"},
+    {"ScriptRunnerGameElement", "its actions run on the quest's script host, which the test has not"},
+    {"UnlimitedTetrisTwo", "its glass fills with cleared rows, and the script's six moves clear none"},
 };
 
 // The progress of kinds that save what is in flight as arrived, with what is in flight counted:
@@ -463,6 +587,9 @@ struct SavedMidSnapshot
     std::vector<std::string> members;
     std::vector<std::string> drawn; // kSavedMidDrawn's, empty for the other kinds
     std::vector<float> standing;    // kSavedMidShare's, the progress for the other kinds
+    std::vector<double> left;       // kSavedMidLeft's, 0 for the other kinds
+    std::vector<bool> ownGoal;      // whether it holds a goal of its own
+    std::vector<bool> inPlay;       // active
     std::string chips;
     std::string cells;
     std::string combo; // the combo's progress and the fire, the comets' load counted in
@@ -606,6 +733,10 @@ protected:
             shot.drawn.push_back(drawn == kSavedMidDrawn.end() ? std::string() : drawn->second(*element));
             const auto share = kSavedMidShare.find(shot.types.back());
             shot.standing.push_back(share == kSavedMidShare.end() ? shot.progress.back() : share->second(*element));
+            const auto left = kSavedMidLeft.find(shot.types.back());
+            shot.left.push_back(left == kSavedMidLeft.end() ? 0.0 : left->second(*element));
+            shot.ownGoal.push_back(element->holdsGoal());
+            shot.inPlay.push_back(element->mActive);
         }
         {
             // As a set: the pool hands out its chips in another order after a load.
@@ -719,13 +850,26 @@ protected:
     }
     // The memory pairs and the cell puzzle take the player who knows their pictures: the plain
     // player's moves open and select at random and bring no pair or piece home within the script.
+    // The bolts take a player who aims at their heads where a line reaches one: the plain
+    // player's lines hardly ever take a chip off a head.
     bool scriptedMove(float settle)
     {
         for (const auto& element : elements()->elements()) {
-            if (element->getTypeName() == "PairesGameElement")
+            const std::string type = element->getTypeName();
+            if (type == "PairesGameElement")
                 return puzzle_test::step(*this, static_cast<PairesGameElement&>(*element), settle);
-            if (element->getTypeName() == "PuzzleGameElement")
+            if (type == "PuzzleGameElement")
                 return puzzle_test::step(*this, static_cast<PuzzleGameElement&>(*element), settle);
+            if (type == "BoltGameElement" && element->getProgress() < 1.0f) {
+                const auto& heads = static_cast<BoltGameElement&>(*element).mZonesList;
+                const auto onHead = [&](const field_object_test::Cell2& cell) {
+                    return std::any_of(heads.begin(), heads.end(), [&](const ZoneCell& head) { return head.mCell == cell; });
+                };
+                if (!field_object_test::AimedSwap(*field)(field_object_test::linesHolding(onHead)))
+                    return false;
+                run(settle);
+                return true;
+            }
         }
         return false;
     }
@@ -887,8 +1031,9 @@ protected:
                     if (shot.rows[k].empty())
                         continue; // the test's own held goal
                     SavedMidReach& reach = reached[shot.rows[k]];
-                    reach.midway = reach.midway || (shot.standing[k] > 1e-4f && shot.standing[k] < 1.0f - 1e-4f);
-                    reach.changed = reach.changed || shot.members[k] != started.members[k] || shot.drawn[k] != started.drawn[k];
+                    const bool changed = shot.members[k] != started.members[k] || shot.drawn[k] != started.drawn[k];
+                    reach.midway = reach.midway || partWay(started, shot, k, changed);
+                    reach.changed = reach.changed || changed;
                 }
             }
             mLockTrace = moments[i] ? &moments[i]->locks : nullptr;
@@ -933,6 +1078,18 @@ protected:
             if (!found.empty())
                 differing.push_back(when + ", saved " + at + ":\n" + found);
         }
+    }
+    // Element `k` of `shot` stands part way to its goal: its progress (or share, or what is left of
+    // its count) strictly between its start and its end. A kind without a goal of its own stands
+    // part way when it is saved in play with a state of its own that changed: a limit that counted
+    // some moves, a reserver holding a cell, a filler that filled.
+    static bool partWay(const SavedMidSnapshot& started, const SavedMidSnapshot& shot, std::size_t k, bool changed)
+    {
+        if (!shot.ownGoal[k])
+            return shot.inPlay[k] && changed;
+        if (kSavedMidLeft.count(shot.types[k]))
+            return shot.left[k] > 0.0 && shot.left[k] < started.left[k];
+        return shot.standing[k] > 1e-4f && shot.standing[k] < 1.0f - 1e-4f;
     }
     // A listed row excuses what its levels show.
     static bool excused(const std::string& level)
