@@ -33,6 +33,7 @@
 #include "game/game_elements/field_objects/cars_game_element.h"
 #include "game/game_elements/field_objects/cross_game_element.h"
 #include "game/game_elements/field_objects/darkness_game_element.h"
+#include "game/game_elements/field_objects/gamefield_filler.h"
 #include "game/game_elements/field_objects/moving_chip_game_element.h"
 #include "game/game_elements/field_objects/ding_dong_game_element.h"
 #include "game/game_elements/field_objects/hidden_object_game_element.h"
@@ -43,7 +44,10 @@
 #include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_elements/field_objects/row_game_element.h"
 #include "game/game_elements/field_objects/vata_game_element.h"
+#include "game/game_elements/goals/actions_counter_game_element.h"
+#include "game/game_elements/goals/addition_progressive_scene_game_element.h"
 #include "game/game_elements/goals/rising_flurn_game_element.h"
+#include "game/game_elements/goals/time_counter_game_element.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"
 #include "game/game_field/game_field_properties.h"
@@ -330,6 +334,24 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
          auto& moving = static_cast<MovingChipGameElement&>(element);
          return savedMidCells({moving.mChipCell}) + savedMidNumber("x", moving.mScenePosition.x) +
                 savedMidNumber("y", moving.mScenePosition.y);
+     }},
+    // The kinds without a goal: the moves and the time a limit shows, the cover's blocks taken down,
+    // the display of the others' progress.
+    {"ActionsCounterGameElement",
+     [](IGameElement& element) { return savedMidNumber("moves", static_cast<ActionsCounterGameElement&>(element).mActionsCount); }},
+    {"TimeCounterGameElement",
+     [](IGameElement& element) { return savedMidNumber("time", static_cast<TimeCounterGameElement&>(element).mTime); }},
+    {"GamefieldFiller",
+     [](IGameElement& element) {
+         std::string text;
+         for (const SceneZoneCell& block : static_cast<GamefieldFiller&>(element).mBlocksList)
+             text += block.mDestroy ? "down\n" : "up\n";
+         return text;
+     }},
+    {"AdditionProgressiveSceneGameElement",
+     [](IGameElement& element) {
+         const ProgressiveScene* shown = static_cast<AdditionProgressiveSceneGameElement&>(element).mProgressiveScene.get();
+         return savedMidNumber("shown", shown ? shown->mTargetValue : -1.0f);
      }},
     {"HiddenObjectGameElement",
      [](IGameElement& element) {
@@ -938,6 +960,11 @@ protected:
             if (what.empty() && agreement == Agreement::Everything)
                 if (const std::string drawn = firstSavedDifference(kept.drawn[i], loaded.drawn[i]); !drawn.empty())
                     what = "draws from " + drawn;
+            // A kind's share of its own and what is left of its count are the player's arrangement too.
+            if (what.empty() && agreement == Agreement::Everything &&
+                (std::fabs(kept.standing[i] - loaded.standing[i]) > 1e-3f || kept.left[i] != loaded.left[i]))
+                what = "stands " + std::to_string(kept.standing[i]) + " (" + std::to_string(kept.left[i]) + " left), became " +
+                       std::to_string(loaded.standing[i]) + " (" + std::to_string(loaded.left[i]) + " left)";
             if (!what.empty())
                 found += kept.types[i] + ": " + what + "\n";
         }

@@ -73,7 +73,10 @@ int UnlimitedTetris::save(SaveGameOutputSerializer& out)
 {
     TetrisLines::save(out);
     const FieldShell* shell = getFieldShell();
-    return out.saveInt("linesCount", static_cast<std::int32_t>(shell ? shell->achievementCounter(kAchievement) : 0));
+    out.saveInt("linesCount", static_cast<std::int32_t>(shell ? shell->achievementCounter(kAchievement) : 0));
+    // The candle eases to the highest line: a load that started it again showed it burn down and
+    // grow back.
+    return mGauge ? out.saveObject("mGauge", *mGauge) : 0;
 }
 
 int UnlimitedTetris::load(SaveGameInputSerializer& in)
@@ -84,5 +87,8 @@ int UnlimitedTetris::load(SaveGameInputSerializer& in)
     if (result == 0)
         if (FieldShell* shell = getFieldShell())
             shell->setAchievementCounter(kAchievement, static_cast<std::uint32_t>(counter));
+    // A save without the candle shows it at the loaded lines' height at once.
+    if (mGauge && loadProgressiveScene(in, "mGauge", mGauge) != 0)
+        mGauge->mValue = mGauge->mTargetValue = 1.0f - static_cast<float>(mTopRow) / 10.0f;
     return result;
 }

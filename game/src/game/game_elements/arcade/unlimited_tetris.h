@@ -5,7 +5,8 @@
 // AC_LINE_COMPLETE per cleared line. The game ends when a line reaches the row above the field.
 // Its level gives no "hitsCount": the progress stays 0, so only the failure ends the game.
 // Saves the lines' members (tetris_lines.h), then "linesCount" (the profile's AC_LINE_COMPLETE
-// counter).
+// counter) and "mGauge" (the candle easing to the highest line); a save without the candle shows
+// it at the loaded lines' height.
 // Ownership: also owns the candle and its gauge.
 // Thread: as TetrisLines.
 #include "game/game_elements/arcade/tetris_lines.h"
