@@ -5,6 +5,7 @@
 #include "game/game_elements/arcade/tetris_game_element.h"
 #include "game/game_elements/arcade/unlimited_tetris.h"
 #include "game/game_field/game_field.h"
+#include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/profiles_system/game_properties.h"
 #include "render/animation.h"
@@ -14,7 +15,10 @@
 
 #include "element_harness.h"
 
+#include <pugixml.hpp>
+
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -333,6 +337,39 @@ TEST_F(TetrisLinesTest, TheUnlimitedLinesAreSavedMidGameAndTheLoadIsNoMove)
     // The line that was dying when the game was saved goes a second later.
     lines->update(1.0f);
     EXPECT_EQ(dead(*lines), (std::vector<bool>{false, false, false}));
+}
+
+// The candle eases to the highest line: a load shows it as the save left it, part way up; a save
+// from before it was kept shows it at the loaded lines' height at once.
+TEST_F(TetrisLinesTest, TheUnlimitedCandleComesBackAsItWasShown)
+{
+    data.add("tetris_config_xml", R"(<root><stage actions="3" minlength="2" maxlength="5"/></root>)");
+    UnlimitedTetris* lines = unlimited();
+    lines->update(0.0f);
+    destroyAt(8, 1, 6);
+    destroyAt(7, 1, 6);
+    lines->update(1.0f);
+    ASSERT_NE(lines->mGauge, nullptr);
+    const float height = 1.0f - static_cast<float>(lines->mTopRow) / 10.0f;
+    ASSERT_GT(height, 0.0f) << "a line stands on the field";
+    lines->mGauge->mValue = height / 2.0f;
+    const std::string saved = saveElements();
+    const auto rebuild = [&] {
+        elements().addElement(new element_test::HeldGoal());
+        lines = build<UnlimitedTetris>("UnlimitedTetris", "");
+    };
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, rebuild));
+    EXPECT_FLOAT_EQ(lines->mGauge->mValue, height / 2.0f);
+
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(saved.c_str()));
+    const pugi::xpath_node_set candles = document.select_nodes("//mGauge");
+    ASSERT_EQ(candles.size(), 1u);
+    candles.first().parent().remove_child(candles.first().node());
+    std::ostringstream older;
+    document.save(older, "", pugi::format_raw | pugi::format_no_declaration);
+    ASSERT_NO_FATAL_FAILURE(reloadElements(older.str(), rebuild));
+    EXPECT_FLOAT_EQ(lines->mGauge->mValue, height);
 }
 
 TEST_F(TetrisLinesTest, TheOrdinaryTwinStillHearsItsChipsAfterALoad)

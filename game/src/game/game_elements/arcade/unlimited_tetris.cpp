@@ -87,8 +87,15 @@ int UnlimitedTetris::load(SaveGameInputSerializer& in)
     if (result == 0)
         if (FieldShell* shell = getFieldShell())
             shell->setAchievementCounter(kAchievement, static_cast<std::uint32_t>(counter));
-    // A save without the candle shows it at the loaded lines' height at once.
+    // A save without the candle shows it at the loaded lines' height at once (the top row is only
+    // found again by the next update).
     if (mGauge && loadProgressiveScene(in, "mGauge", mGauge) != 0)
-        mGauge->mValue = mGauge->mTargetValue = 1.0f - static_cast<float>(mTopRow) / 10.0f;
+    {
+        int top = mTopRow;
+        for (const auto& line : lines)
+            if (!line->mCellsList.empty())
+                top = std::min(top, line->mCellsList.front().y);
+        mGauge->mValue = mGauge->mTargetValue = 1.0f - static_cast<float>(top) / 10.0f;
+    }
     return result;
 }
