@@ -44,6 +44,17 @@ protected:
         switchOn(*element);
         return element;
     }
+    // The endless lines of a three-move stage after two moves: lines stand on the field.
+    UnlimitedTetris* unlimitedWithLines()
+    {
+        data.add("tetris_config_xml", R"(<root><stage actions="3" minlength="2" maxlength="5"/></root>)");
+        UnlimitedTetris* lines = unlimited();
+        lines->update(0.0f);
+        destroyAt(8, 1, 6);
+        destroyAt(7, 1, 6);
+        lines->update(1.0f);
+        return lines;
+    }
     TetrisGameElement* ordinary(const std::string& config, int hits = 4)
     {
         data.add("test_stages_xml", config);
@@ -289,12 +300,7 @@ TEST_F(TetrisLinesTest, ALineInTheRowAboveTheFieldFailsTheLevelOnceAndProgressIs
 
 TEST_F(TetrisLinesTest, TheUnlimitedLinesAreSavedMidGameAndTheLoadIsNoMove)
 {
-    data.add("tetris_config_xml", R"(<root><stage actions="3" minlength="2" maxlength="5"/></root>)");
-    UnlimitedTetris* lines = unlimited();
-    lines->update(0.0f);
-    destroyAt(8, 1, 6);
-    destroyAt(7, 1, 6);
-    lines->update(1.0f);
+    UnlimitedTetris* lines = unlimitedWithLines();
     TetrisLines::ZoneLine& hit = *lines->lines.back();
     hit.mDead = true;
     lines->mCurrentHitsCount = 2;
@@ -343,12 +349,7 @@ TEST_F(TetrisLinesTest, TheUnlimitedLinesAreSavedMidGameAndTheLoadIsNoMove)
 // from before it was kept shows it at the loaded lines' height at once.
 TEST_F(TetrisLinesTest, TheUnlimitedCandleComesBackAsItWasShown)
 {
-    data.add("tetris_config_xml", R"(<root><stage actions="3" minlength="2" maxlength="5"/></root>)");
-    UnlimitedTetris* lines = unlimited();
-    lines->update(0.0f);
-    destroyAt(8, 1, 6);
-    destroyAt(7, 1, 6);
-    lines->update(1.0f);
+    UnlimitedTetris* lines = unlimitedWithLines();
     ASSERT_NE(lines->mGauge, nullptr);
     const float height = 1.0f - static_cast<float>(lines->mTopRow) / 10.0f;
     ASSERT_GT(height, 0.0f) << "a line stands on the field";
