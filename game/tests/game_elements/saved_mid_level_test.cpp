@@ -13,8 +13,8 @@
 #include "core/file_system.h"
 #include "core/random.h"
 #include "animationeditor/sprite_scene_node.h"
-#include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/burning_chips_training.h"
+#include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/circle_images.h"
 #include "game/game_elements/arcade/circle_puzzle_game_element.h"
 #include "game/game_elements/arcade/color_puzzle_game_element.h"
@@ -33,16 +33,16 @@
 #include "game/game_elements/field_objects/cars_game_element.h"
 #include "game/game_elements/field_objects/cross_game_element.h"
 #include "game/game_elements/field_objects/darkness_game_element.h"
-#include "game/game_elements/field_objects/gamefield_filler.h"
-#include "game/game_elements/field_objects/moving_chip_game_element.h"
 #include "game/game_elements/field_objects/ding_dong_game_element.h"
+#include "game/game_elements/field_objects/gamefield_filler.h"
 #include "game/game_elements/field_objects/hidden_object_game_element.h"
+#include "game/game_elements/field_objects/moving_chip_game_element.h"
 #include "game/game_elements/field_objects/path_game_element.h"
 #include "game/game_elements/field_objects/path_two_game_element.h"
 #include "game/game_elements/field_objects/put_chip_counter.h"
 #include "game/game_elements/field_objects/rotor_game_element.h"
-#include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_elements/field_objects/row_game_element.h"
+#include "game/game_elements/field_objects/spider_game_element.h"
 #include "game/game_elements/field_objects/vata_game_element.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/addition_progressive_scene_game_element.h"
@@ -51,8 +51,8 @@
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"
 #include "game/game_field/game_field_properties.h"
-#include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/render/game_field_renderer.h"
+#include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
 #include "support/mode_back_scene.h"
 
@@ -1109,7 +1109,7 @@ protected:
     // Element `k` of `shot` stands part way to its goal: its progress (or share, or what is left of
     // its count) strictly between its start and its end. A kind without a goal of its own stands
     // part way when it is saved in play with a state of its own that changed: a limit that counted
-    // some moves, a reserver holding a cell, a filler that filled.
+    // some of its moves, a cover with some blocks taken down, a cloud blown aside.
     static bool partWay(const SavedMidSnapshot& started, const SavedMidSnapshot& shot, std::size_t k, bool changed)
     {
         if (!shot.ownGoal[k])
