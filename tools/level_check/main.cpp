@@ -13,10 +13,16 @@
 // such as a parking lot or a water path's targets).
 //
 // --play N: after the check, plays each level headless N times (field seeds 1..N) with the level
-// tests' plain player (its aimed swap where a kind asks for one, else the field's hint; four seconds
-// after each move), until the level is won or lost, kMaxPlayMoves moves are made or the board holds
-// no move, and prints "<level>: seed S: won|lost|undecided, M moves" and then "<level>: won W of N"
-// (an author's check that the level can be won by play).
+// tests' plain player (a kind's scripted step or aimed swap where it asks for one, else the field's
+// hint; four seconds after each move), until the level is won or lost, kMaxPlayMoves moves are made
+// or the board holds no move, and prints "<level>: seed S: won|lost|undecided, M moves" and then
+// "<level>: won W of N" (an author's check that the level can be won by play: W at least 1).
+// The player is one reaching the level: a shipped puzzle level (a file standing where the media has
+// it, or its resource) is played with the bonus chips the tutorials before it taught.
+// A level of the endless modes (relax, unlimited) has no win: a game of it ends only when it is
+// lost. It prints "<level>: seed S: endless, lost|not lost after M moves, T s" and then "<level>:
+// endless, no win in its mode: won W, lost L of N, longest game M moves"; the author's check is
+// that it is never won and plays on past its first move.
 //
 // Exit 0 when no level logged an ERROR (with --strict: nor a WARNING), 1 otherwise (a level refused
 // at load always logs its ERROR), 2 on bad arguments, 77 when the media holds no content.
