@@ -5,6 +5,7 @@
 // type name, shared by the kinds' level tests and the plain player of the shipped levels.
 #include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_elements/arcade/circle_images.h"
+#include "game/game_elements/arcade/color_puzzle_game_element.h"
 #include "game/game_elements/arcade/firefly_puzzle.h"
 #include "game/game_elements/arcade/picture_puzzle.h"
 #include "game/game_elements/arcade/puzzle_chip_paires.h"
@@ -508,6 +509,34 @@ inline int hitsTheTotem(const RowGameElement& totem, const Swap& swap)
     return 0;
 }
 
+// A cell of a flag not yet in its colour that a line of that colour takes: its chip is of the
+// colour, or one of that colour stands beside it to be swapped in (the chip of the move lands on
+// such a cell, and its flag takes the colour only when that cell lies inside it).
+inline bool flagWantsChip(const GameField& field, const ColorPuzzleGameElement& zones, const Cell2& cell)
+{
+    for (const auto& zone : zones.mZones)
+    {
+        if (zone.group == 0 || zone.group == zone.cgroup || !zone.rect.containsIntPoint(cell.x, cell.y))
+            continue;
+        if (ofColour(field, cell, zone.cgroup))
+            return true;
+        for (const Cell2 next : {Cell2{cell.x - 1, cell.y}, Cell2{cell.x + 1, cell.y}, Cell2{cell.x, cell.y - 1}, Cell2{cell.x, cell.y + 1}})
+            if (ofColour(field, next, zone.cgroup))
+                return true;
+    }
+    return false;
+}
+
+// A chip matched there would turn a flag already in its colour to another.
+inline bool spoilsAFlag(const GameField& field, const ColorPuzzleGameElement& zones, const Cell2& cell)
+{
+    for (const auto& zone : zones.mZones)
+        if (zone.group != 0 && zone.group == zone.cgroup && zone.rect.containsIntPoint(cell.x, cell.y) &&
+            !ofColour(field, cell, zone.cgroup))
+            return true;
+    return false;
+}
+
 // A zone cell still standing.
 inline bool standingZone(const std::vector<ZoneCell>& zones, const Cell2& cell)
 {
@@ -830,6 +859,18 @@ inline std::map<std::string, AimedAction> kindActions()
                  return score;
              };
          })},
+        // A flag off its colour given it, else a match that turns no flag from its colour.
+        {"ColorPuzzleGameElement",
+         {whileBelow(1.0f,
+                     [](GameField& field, IGameElement& element, const Cell2& c) {
+                         return flagWantsChip(field, static_cast<ColorPuzzleGameElement&>(element), c);
+                     }),
+          {},
+          [](GameField& field, IGameElement& element) -> Wanted {
+              return [&field, &element](const Cell2& c) {
+                  return !spoilsAFlag(field, static_cast<ColorPuzzleGameElement&>(element), c);
+              };
+          }}},
         // Blocks made over the lowest holes, else a match below the top rows, which makes none.
         {"TetrisTwoGameElement",
          {[](GameField&, IGameElement& element) -> Wanted {

@@ -255,7 +255,6 @@ inline const std::map<std::string, PuzzleStep>& puzzleSteps()
         {"ZoneCircleGameElement", of(static_cast<ZoneCircleGameElement*>(nullptr))},
         {"RotationGameElement", of(static_cast<RotationGameElement*>(nullptr))},
         {"CirclePuzzle", of(static_cast<CirclePuzzleGameElement*>(nullptr))},
-        {"ColorPuzzleGameElement", of(static_cast<ColorPuzzleGameElement*>(nullptr))},
     };
     return table;
 }
