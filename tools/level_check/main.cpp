@@ -13,10 +13,16 @@
 // such as a parking lot or a water path's targets).
 //
 // --play N: after the check, plays each level headless N times (field seeds 1..N) with the level
-// tests' plain player (its aimed swap where a kind asks for one, else the field's hint; four seconds
-// after each move), until the level is won or lost, kMaxPlayMoves moves are made or the board holds
-// no move, and prints "<level>: seed S: won|lost|undecided, M moves" and then "<level>: won W of N"
-// (an author's check that the level can be won by play).
+// tests' plain player (a kind's scripted step or aimed swap where it asks for one, else the field's
+// hint; four seconds after each move), until the level is won or lost, kMaxPlayMoves moves are made
+// or the board holds no move, and prints "<level>: seed S: won|lost|undecided, M moves" and then
+// "<level>: won W of N" (an author's check that the level can be won by play: W at least 1).
+// The player is one reaching the level: a shipped puzzle level (a file standing where the media has
+// it, or its resource) is played with the bonus chips the tutorials before it taught.
+// A level of the endless modes (relax, unlimited) has no win: a game of it ends only when it is
+// lost. It prints "<level>: seed S: endless, lost|not lost after M moves, T s" and then "<level>:
+// endless, no win in its mode: won W, lost L of N, longest game M moves"; the author's check is
+// that it is never won and plays on past its first move.
 //
 // Exit 0 when no level logged an ERROR (with --strict: nor a WARNING), 1 otherwise (a level refused
 // at load always logs its ERROR), 2 on bad arguments, 77 when the media holds no content.
@@ -39,15 +45,20 @@
 #include "core/raise_error.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_field/field_random.h"
+#include "game/game_field/field_shell.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/game_modes/basic_gamefield_extension/basic_gamefield_extension.h"
+#include "game/game_modes/relax_mode/relax_game_mode_state.h"
+#include "game/game_modes/unlimited_mode/unlimited_game_mode_state.h"
 #include "game/services/task_manager.h"
 #include "render/sprite_manager.h"
 #include "render/texture_manager.h"
 #include "text/text_manager.h"
 
 #include "game_elements/plain_player.h"
+#include "game_elements/shipped_level_names.h"
+#include "game_elements/test_profile.h"
 
 #include <pugixml.hpp>
 
@@ -170,7 +181,39 @@ struct Level
     std::string resource;  // the name the game loads
     std::string bytes;     // of a level file; empty for a resource of the media
     std::string backScene; // the mode's scene behind it; empty for none
+    std::string mediaName; // the media's name of the level; empty for a level of one's own
 };
+
+// The media's name of the level: the resource it is named by, or the name of a shipped level whose
+// media file the level file stands for (its path ends in that file's path); empty for a level of
+// one's own.
+std::string mediaNameOf(const Level& level, VX::FileSystem& files)
+{
+    if (level.bytes.empty())
+        return level.resource;
+    std::vector<std::string> names = goal_test::goalLevelNames();
+    names.push_back(RelaxGameModeState::kLevel);
+    for (const auto& variant : UnlimitedGameModeState::kVariants)
+        names.push_back(variant.level);
+    const std::string file = fs::weakly_canonical(level.name).generic_string();
+    for (const std::string& name : names)
+    {
+        const std::string path = files.getFilePath("default", name);
+        if (!path.empty() && file.size() > path.size() && file.compare(file.size() - path.size(), path.size(), path) == 0)
+            return name;
+    }
+    return {};
+}
+
+// A level of the endless modes (relax and unlimited): its mode has no win, a game of it ends only
+// when it is lost.
+bool endless(const Level& level)
+{
+    if (level.mediaName == RelaxGameModeState::kLevel)
+        return true;
+    return std::any_of(std::begin(UnlimitedGameModeState::kVariants), std::end(UnlimitedGameModeState::kVariants),
+                       [&](const auto& variant) { return level.mediaName == variant.level; });
+}
 
 // Loads, switches on and plays the level; the lines it logged, a fatal error as one more ERROR.
 std::vector<std::string> checkLevel(const Level& level, LevelLog& log)
@@ -229,6 +272,7 @@ struct PlayResult
 {
     Outcome outcome = Outcome::Undecided;
     int moves = 0;
+    float seconds = 0.0f; // played, from the first frame of the fade-in
 };
 
 // One game of the level on field seed `seed`, played by the hint until it ends or the moves run out.
@@ -252,6 +296,7 @@ PlayResult playLevel(const Level& level, std::uint32_t seed)
                 const GameElementsManager* elements = levelElements(&field);
                 // Frames as the level tests play them.
                 const auto step = [&] {
+                    result.seconds += kPlayFrame;
                     mode.mGamefieldAlpha = std::min(1.0f, mode.mGamefieldAlpha + 2.0f * kPlayFrame);
                     mode.update(kPlayFrame);
                     tasks.update(kPlayFrame);
@@ -398,25 +443,31 @@ int main(int argc, char** argv)
             found.push_back(path);
         else
         {
-            levels.push_back({argument, argument, {}, back});
+            levels.push_back({argument, argument, {}, back, argument});
             continue;
         }
         for (const fs::path& file : found)
         {
-            Level level{file.string(), file.string(), {}, back};
+            Level level{file.string(), file.string(), {}, back, {}};
             if (!readWhole(file, level.bytes))
             {
                 std::printf("%s: ERROR: cannot read the file\n", level.name.c_str());
                 return 1;
             }
             files.mapFile("default", level.resource, levelFiles->add(file.string()));
+            level.mediaName = mediaNameOf(level, files);
             levels.push_back(std::move(level));
         }
     }
 
+    // The player as far on as each level: the bonus chips the tutorials before it taught.
+    element_test::TestProfile profile;
+    setFieldShell(&profile);
     bool failed = false;
     for (const Level& level : levels)
     {
+        const int bonusLevel = goal_test::bonusLevelOnReaching(level.mediaName, media);
+        profile.mBonusLevel = bonusLevel;
         const std::vector<std::string> lines = checkLevel(level, *log);
         for (const std::string& line : lines)
             std::printf("%s: %s\n", level.name.c_str(), line.c_str());
@@ -439,17 +490,33 @@ int main(int argc, char** argv)
         else if (std::any_of(lines.begin(), lines.end(),
                              [&](const std::string& line) { return strict || line.rfind("ERROR", 0) == 0; }))
             failed = true;
-        int won = 0;
+        const bool noWin = endless(level);
+        int won = 0, lost = 0, longest = 0;
         for (int seed = 1; seed <= plays; ++seed)
         {
+            profile.mBonusLevel = bonusLevel; // as on reaching it, whatever its own tutorial taught
             const PlayResult result = playLevel(level, static_cast<std::uint32_t>(seed));
             log->take(); // the check above printed what the level logs
-            static const char* const kOutcomes[] = {"won", "lost", "undecided"};
-            std::printf("%s: seed %d: %s, %d moves\n", level.name.c_str(), seed,
-                        kOutcomes[static_cast<int>(result.outcome)], result.moves);
+            if (noWin)
+            {
+                static const char* const kEnds[] = {"won", "lost", "not lost"};
+                std::printf("%s: seed %d: endless, %s after %d moves, %.0f s\n", level.name.c_str(), seed,
+                            kEnds[static_cast<int>(result.outcome)], result.moves, static_cast<double>(result.seconds));
+            }
+            else
+            {
+                static const char* const kOutcomes[] = {"won", "lost", "undecided"};
+                std::printf("%s: seed %d: %s, %d moves\n", level.name.c_str(), seed,
+                            kOutcomes[static_cast<int>(result.outcome)], result.moves);
+            }
             won += result.outcome == Outcome::Won ? 1 : 0;
+            lost += result.outcome == Outcome::Lost ? 1 : 0;
+            longest = std::max(longest, result.moves);
         }
-        if (plays > 0)
+        if (plays > 0 && noWin)
+            std::printf("%s: endless, no win in its mode: won %d, lost %d of %d, longest game %d moves\n",
+                        level.name.c_str(), won, lost, plays, longest);
+        else if (plays > 0)
             std::printf("%s: won %d of %d\n", level.name.c_str(), won, plays);
         std::fflush(stdout);
     }

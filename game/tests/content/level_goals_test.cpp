@@ -58,8 +58,9 @@ float limitShare(const Played& played)
     return share;
 }
 
-// The puzzles of stage 2, whose goals the plain player leaves aside until their aimed actions are
-// in aimed_actions.h: it plays their levels for the chip counter and the limits.
+// The puzzles of stage 2, whose goals the rule below does not judge yet: the plain player plays
+// them (puzzle_steps.h, aimed_actions.h), and their levels are tuned for the chip counter and the
+// limits as it plays them.
 const std::set<std::string> kNoPlainAction = {
     "ZoneCircleGameElement", "PuzzleGameElement", "RotationGameElement", "BoltGameElement",
     "PairesGameElement",     "CirclePuzzle",      "DestroyableZone",     "DestroyableZoneTwo",

@@ -18,10 +18,13 @@
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/field_objects/boss2_game_element.h"
 #include "game/game_elements/field_objects/archeology_clusters.h"
+#include "game/game_elements/field_objects/bolt_game_element.h"
 #include "game/game_elements/field_objects/boss_crystal_game_element.h"
 #include "game/game_elements/field_objects/clearing_page_game_element.h"
 #include "game/game_elements/field_objects/cross_game_element.h"
 #include "game/game_elements/field_objects/darkness_game_element.h"
+#include "game/game_elements/field_objects/destroyable_zone.h"
+#include "game/game_elements/field_objects/destroyable_zone_two.h"
 #include "game/game_elements/field_objects/ding_dong_game_element.h"
 #include "game/game_elements/field_objects/flurn_bank_game_element.h"
 #include "game/game_elements/field_objects/hidden_object_game_element.h"
@@ -331,34 +334,6 @@ inline std::vector<int> darkFish(const ChipPairProgressGameElement& pair)
     return dark;
 }
 
-// A cell of a flag not yet in its colour that a line of that colour takes: its chip is of the
-// colour, or one of that colour stands beside it to be swapped in (the chip of the move lands on
-// such a cell, and its flag takes the colour only when that cell lies inside it).
-inline bool flagWantsChip(const GameField& field, const ColorPuzzleGameElement& zones, const Cell2& cell)
-{
-    for (const auto& zone : zones.mZones)
-    {
-        if (zone.group == 0 || zone.group == zone.cgroup || !zone.rect.containsIntPoint(cell.x, cell.y))
-            continue;
-        if (ofColour(field, cell, zone.cgroup))
-            return true;
-        for (const Cell2 next : {Cell2{cell.x - 1, cell.y}, Cell2{cell.x + 1, cell.y}, Cell2{cell.x, cell.y - 1}, Cell2{cell.x, cell.y + 1}})
-            if (ofColour(field, next, zone.cgroup))
-                return true;
-    }
-    return false;
-}
-
-// A chip matched there would turn a flag already in its colour to another.
-inline bool spoilsAFlag(const GameField& field, const ColorPuzzleGameElement& zones, const Cell2& cell)
-{
-    for (const auto& zone : zones.mZones)
-        if (zone.group != 0 && zone.group == zone.cgroup && zone.rect.containsIntPoint(cell.x, cell.y) &&
-            !ofColour(field, cell, zone.cgroup))
-            return true;
-    return false;
-}
-
 // The row a block made from a chip of the column comes to rest in: on the column's stack, else
 // the bottom row.
 inline int landingRow(const FallingBlocks& blocks, int column)
@@ -534,6 +509,47 @@ inline int hitsTheTotem(const RowGameElement& totem, const Swap& swap)
     return 0;
 }
 
+// A cell of a flag not yet in its colour that a line of that colour takes: its chip is of the
+// colour, or one of that colour stands beside it to be swapped in (the chip of the move lands on
+// such a cell, and its flag takes the colour only when that cell lies inside it).
+inline bool flagWantsChip(const GameField& field, const ColorPuzzleGameElement& zones, const Cell2& cell)
+{
+    for (const auto& zone : zones.mZones)
+    {
+        if (zone.group == 0 || zone.group == zone.cgroup || !zone.rect.containsIntPoint(cell.x, cell.y))
+            continue;
+        if (ofColour(field, cell, zone.cgroup))
+            return true;
+        for (const Cell2 next : {Cell2{cell.x - 1, cell.y}, Cell2{cell.x + 1, cell.y}, Cell2{cell.x, cell.y - 1}, Cell2{cell.x, cell.y + 1}})
+            if (ofColour(field, next, zone.cgroup))
+                return true;
+    }
+    return false;
+}
+
+// A chip matched there would turn a flag already in its colour to another.
+inline bool spoilsAFlag(const GameField& field, const ColorPuzzleGameElement& zones, const Cell2& cell)
+{
+    for (const auto& zone : zones.mZones)
+        if (zone.group != 0 && zone.group == zone.cgroup && zone.rect.containsIntPoint(cell.x, cell.y) &&
+            !ofColour(field, cell, zone.cgroup))
+            return true;
+    return false;
+}
+
+// A zone cell still standing.
+inline bool standingZone(const std::vector<ZoneCell>& zones, const Cell2& cell)
+{
+    return std::any_of(zones.begin(), zones.end(), [&](const ZoneCell& zone) { return !zone.mDestroy && zone.mCell == cell; });
+}
+
+// Beside a block still closed: a match there opens it.
+inline bool besideABlock(const DestroyableZoneTwo& blocks, const Cell2& cell)
+{
+    return std::any_of(blocks.mZonesList.begin(), blocks.mZonesList.end(),
+                       [&](const SceneZoneCell& block) { return !block.mDestroy && beside(block.mCell, cell); });
+}
+
 // What a player aims at in the level now, given the field and the element: nothing (empty) once
 // the kind wants nothing more of the player.
 using Aim = std::function<Wanted(GameField&, IGameElement&)>;
@@ -572,8 +588,8 @@ struct AimedAction
     SwapAim swapAim;
 };
 
-// The kinds that ask for their own action; the others are served by the hint's move.
-inline const std::map<std::string, AimedAction>& aimedActions()
+// The table of aimedActions(), built once.
+inline std::map<std::string, AimedAction> kindActions()
 {
     // An aim that holds while the element's progress is below `until`.
     const auto whileBelow = [](float until, auto wanted) -> Aim {
@@ -588,7 +604,7 @@ inline const std::map<std::string, AimedAction>& aimedActions()
         const Chip* fire = static_cast<ChipFireGameElement&>(element).mChip;
         return fire && at && at->chip == fire;
     };
-    static const std::map<std::string, AimedAction> table = {
+    std::map<std::string, AimedAction> kinds = {
         {"MovingChipGameElement",
          {whileBelow(1.0f,
                      [](GameField& field, IGameElement& element, const Cell2& c) {
@@ -709,6 +725,28 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                      [](GameField&, IGameElement& element, const Cell2& c) {
                          return turnsTheRotor(static_cast<RotorGameElement&>(element), c);
                      })}},
+        // Matches on the bolt's head drive it on.
+        {"BoltGameElement", {whileBelow(1.0f,
+                                        [](GameField&, IGameElement& element, const Cell2& c) {
+                                            const auto& bolt = static_cast<BoltGameElement&>(element);
+                                            return !bolt.mZonesList.empty() && bolt.mZonesList[0].mCell == c;
+                                        }),
+                             {}}},
+        // A zone cell in a line, else a line near one that stirs its chips.
+        {"DestroyableZone", {whileBelow(1.0f,
+                                        [](GameField&, IGameElement& element, const Cell2& c) {
+                                            return standingZone(static_cast<DestroyableZone&>(element).mZonesList, c);
+                                        }),
+                             {},
+                             whileBelow(1.0f, [](GameField&, IGameElement& element, const Cell2& c) {
+                                 const auto& zones = static_cast<DestroyableZone&>(element).mZonesList;
+                                 return around([&](const Cell2& at) { return standingZone(zones, at); })(c);
+                             })}},
+        {"DestroyableZoneTwo", {whileBelow(1.0f,
+                                           [](GameField&, IGameElement& element, const Cell2& c) {
+                                               return besideABlock(static_cast<DestroyableZoneTwo&>(element), c);
+                                           }),
+                                {}}},
         // Blue chips light the dark.
         {"DarknessGameElement", {whileBelow(1.0f, [](GameField& field, IGameElement&, const Cell2& c) { return ofColour(field, c, 5); }),
                                  {}}},
@@ -878,6 +916,16 @@ inline const std::map<std::string, AimedAction>& aimedActions()
                      }}
              .withTheMovesChip()},
     };
+    // The endless variants are played as their goal kinds: they only never end in a win.
+    kinds.emplace("UnlimitedTetris", kinds.at("TetrisGameElement"));
+    kinds.emplace("UnlimitedTetrisTwo", kinds.at("TetrisTwoGameElement"));
+    return kinds;
+}
+
+// The kinds that ask for their own action; the others are served by the hint's move.
+inline const std::map<std::string, AimedAction>& aimedActions()
+{
+    static const std::map<std::string, AimedAction> table = kindActions();
     return table;
 }
 

@@ -15,6 +15,7 @@
 
 #include "clickable_cells.h"
 #include "element_harness.h"
+#include "test_profile.h"
 
 #include <set>
 #include <utility>
@@ -24,33 +25,7 @@ namespace {
 using element_test::HeldGoal;
 using element_test::Cells;
 using element_test::everyCell;
-
-// The profile the field asks: only the bonus level and the fire rush matter here.
-class TestProfile final : public FieldShell
-{
-public:
-    std::int32_t bonusLevel() const override { return mBonusLevel; }
-    bool fireRushAvailable() const override { return mFire; }
-    void setBonusLevel(std::int32_t level) override { mBonusLevel = level; }
-    void setFireRushAvailable(bool available) override { mFire = available; }
-    void countDestroyedBonus() override {}
-    void countDestroyedChip() override {}
-    void chipGathered() override {}
-    void addAchievementProgress(const char*, std::uint32_t) override {}
-    std::uint32_t achievementCounter(const char*) const override { return 0; }
-    void setAchievementCounter(const char*, std::uint32_t) override {}
-    void resetLevelCounters() override {}
-    void countComboChip() override {}
-    void fireHelperSummoned() override {}
-    void levelWonWithoutFireHelper() override {}
-    void resetComboChips() override {}
-    void rushModeStarted() override {}
-    bool screenBlurred() const override { return false; }
-    bool queueRenderTargetRelease(VX::RenderTarget*) override { return false; }
-
-    std::int32_t mBonusLevel = 0;
-    bool mFire = false;
-};
+using element_test::TestProfile;
 
 std::string frames()
 {

@@ -6,6 +6,7 @@
 #include "game/game_elements/goals/actions_counter_game_element.h"
 
 #include "puzzle_level_support.h"
+#include "puzzle_steps.h"
 
 namespace {
 
@@ -19,34 +20,7 @@ protected:
         start("level_puzzle_circle_xml");
         return element<CirclePuzzleGameElement>("CirclePuzzle");
     }
-    // Steps each circle still needs.
-    static std::vector<int> needed(const CirclePuzzleGameElement& puzzle)
-    {
-        std::vector<int> result;
-        for (const auto& circle : puzzle.mCirclesList)
-            result.push_back((circle->mCorrectFrame - circle->mCurrentFrame + circle->mMaxFrame) % circle->mMaxFrame);
-        return result;
-    }
-    // A move whose lines are all of colours whose circles need a step or of colours no circle has,
-    // one that turns a circle first; else any move.
-    bool step(const CirclePuzzleGameElement& puzzle)
-    {
-        const std::vector<int> wants = needed(puzzle);
-        const auto need = [&](int group) {
-            for (std::size_t i = 0; i < wants.size(); ++i)
-                if (puzzle.mCirclesList[i]->mGroup == group)
-                    return wants[i] > 0 ? 1 : -1;
-            return 0;
-        };
-        const auto harmless = [&](const PlannedSwap& swap) {
-            return need(swap.group) >= 0 && (swap.lines == 1 || (need(swap.otherGroup) >= 0 && swap.otherGroup != swap.group));
-        };
-        if (moveWhere([&](const PlannedSwap& swap) { return harmless(swap) && need(swap.group) > 0; }))
-            return true;
-        if (moveWhere(harmless, true))
-            return true;
-        return moveWhere([](const PlannedSwap&) { return true; }, true);
-    }
+    bool step(CirclePuzzleGameElement& puzzle) { return puzzle_test::step(*this, puzzle); }
     // A report of the destroyed chips of a move, as the trigger hands it on.
     void report(CirclePuzzleGameElement& puzzle, std::vector<Chip*> chips)
     {

@@ -6,6 +6,7 @@
 
 #include "animationeditor/scene_node.h"
 #include "puzzle_level_support.h"
+#include "puzzle_steps.h"
 
 #include <cmath>
 
@@ -15,31 +16,7 @@ using puzzle_test::PlannedSwap;
 
 constexpr const char* kLevel = "level_arcade_colour_zones_xml";
 
-bool inZone(const PlannedSwap& swap, const ColorPuzzleGameElement::Zone& zone)
-{
-    return zone.rect.containsIntPoint(swap.cell.x, swap.cell.y);
-}
-
-// True when the swap takes no flag off its right colour.
-bool harmless(const PlannedSwap& swap, const ColorPuzzleGameElement& zones)
-{
-    for (const auto& zone : zones.mZones)
-        if (zone.group != 0 && zone.group == zone.cgroup && inZone(swap, zone) && swap.group != zone.cgroup)
-            return false;
-    return true;
-}
-
-// One move toward the picture: a flag off its colour is given it; else a move that spoils no right
-// flag; else any move (the board offers nothing better).
-template <class Fixture> bool colourNext(Fixture& test, ColorPuzzleGameElement& zones)
-{
-    for (const auto& zone : zones.mZones)
-        if (zone.group != zone.cgroup &&
-            test.moveWhere([&](const PlannedSwap& s) { return inZone(s, zone) && s.group == zone.cgroup; }))
-            return true;
-    return test.moveWhere([&](const PlannedSwap& s) { return harmless(s, zones); }, true) ||
-           test.moveWhere([](const PlannedSwap&) { return true; }, true);
-}
+using puzzle_test::inZone;
 
 int rightFlags(const ColorPuzzleGameElement& zones)
 {
@@ -72,7 +49,7 @@ TEST_F(ColourZonesLevel, EveryFlagColouredWinsTheLevelAlsoAcrossASave)
     // Two flags right, then a save: the loaded level shows the flags as the player coloured them and
     // still hears the moves.
     for (int i = 0; i < 20 && rightFlags(*puzzle) < 2; ++i)
-        ASSERT_TRUE(colourNext(*this, *puzzle)) << "no move on the board";
+        ASSERT_TRUE(puzzle_test::step(*this, *puzzle)) << "no move on the board";
     const int right = rightFlags(*puzzle);
     ASSERT_GE(right, 2);
     puzzle = playing<ColorPuzzleGameElement>(kLevel, "ColorPuzzleGameElement", true);
@@ -81,7 +58,7 @@ TEST_F(ColourZonesLevel, EveryFlagColouredWinsTheLevelAlsoAcrossASave)
 
     int moves = 0;
     for (; moves < 50 && puzzle->getProgress() < 1.0f && !mode->mLevelFailed; ++moves)
-        ASSERT_TRUE(colourNext(*this, *puzzle)) << "no move on the board";
+        ASSERT_TRUE(puzzle_test::step(*this, *puzzle)) << "no move on the board";
     EXPECT_FLOAT_EQ(puzzle->getProgress(), 1.0f) << "after " << moves << " moves";
     for (const auto& zone : puzzle->mZones)
         EXPECT_EQ(shownFrame(zone), ColorPuzzleGameElement::frameOfGroup(zone.cgroup)) << zone.node->getName();
@@ -123,7 +100,7 @@ TEST_F(ColourZonesPixels, ThePictureWithTwoFlagsColoured)
     auto* puzzle = element<ColorPuzzleGameElement>("ColorPuzzleGameElement");
     ASSERT_NE(puzzle, nullptr);
     for (int i = 0; i < 20 && rightFlags(*puzzle) < 2; ++i)
-        ASSERT_TRUE(colourNext(*this, *puzzle));
+        ASSERT_TRUE(puzzle_test::step(*this, *puzzle));
     ASSERT_EQ(rightFlags(*puzzle), 2);
     run(0.5f);
     EXPECT_TRUE(VX::test::matchesReference("colour_zones", drawnQuarter([&] {

@@ -318,7 +318,7 @@ TEST_F(ElementsManager, ASaveRestoresTheFlagsOfTheSameLevelsElementsWithoutActiv
     ASSERT_EQ(manager.elements().size(), 4u);
     EXPECT_TRUE(element(2)->mActive);
     EXPECT_FALSE(element(3)->mActive);
-    EXPECT_TRUE(log.contains("The save holds 3 game elements, the level 4", "ERROR:"));
+    EXPECT_TRUE(log.contains("\"mGameElements\" the save holds 3 game elements, the level 4", "ERROR:"));
 
     build(R"(<GameElements><GameElement type="Journal" name="a"/></GameElements>)");
     EXPECT_EQ(loadText(text, manager), 0);

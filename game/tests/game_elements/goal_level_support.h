@@ -30,6 +30,7 @@
 #include "scene_pixels.h"
 #include "support/shipped_media.h"
 #include "held_goal.h"
+#include "shipped_level_names.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
@@ -48,39 +49,10 @@ namespace goal_test {
 inline const std::string& kMedia = game_test::kShippedMedia;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The shipped levels with a goal: the quest's three episodes and the puzzle's six stages.
-inline std::vector<std::string> goalLevelNames()
-{
-    std::vector<std::string> names;
-    for (int episode = 1; episode <= 3; ++episode)
-        for (int level = 1; level <= 10; ++level)
-            names.push_back("level_quest_" + std::to_string(episode) + "_" + std::to_string(level) + "_xml");
-    for (int stage = 1; stage <= 6; ++stage)
-        for (int level = 1; level <= 8; ++level)
-            names.push_back("level_puzzle_" + std::to_string(stage) + "_" + std::to_string(level) + "_xml");
-    return names;
-}
-
-// The bonus chips a player makes on reaching the level: the highest "Bonus type" a tutorial of the
-// puzzle levels before it gave (the profile keeps it); none in the quest, which teaches none.
+// The bonus chips on reaching the level (shipped_level_names.h), every earlier level read.
 inline int bonusLevelOnReaching(const std::string& level)
 {
-    int stage = 0, number = 0;
-    if (std::sscanf(level.c_str(), "level_puzzle_%d_%d_xml", &stage, &number) != 2)
-        return 0;
-    int bonus = 0;
-    for (int s = 1; s <= stage; ++s)
-        for (int n = 1; n <= 8 && (s < stage || n < number); ++n)
-        {
-            const std::string earlier = "level_puzzle_" + std::to_string(s) + "_" + std::to_string(n) + "_xml";
-            const std::string path = VX::FileSystem::getSingleton()->getFilePath("default", earlier);
-            pugi::xml_document document;
-            EXPECT_TRUE(!path.empty() && document.load_file((kMedia + path.substr(1)).c_str())) << earlier;
-            for (const pugi::xpath_node& type : document.select_nodes(
-                     "//GameElement[@type='BurningChipsTrainingGameElement']/Parameter[@name='Bonus type']/Value"))
-                bonus = std::max(bonus, type.node().attribute("v").as_int());
-        }
-    return bonus;
+    return bonusLevelOnReaching(level, kMedia, [](const std::string& earlier) { ADD_FAILURE() << earlier << " does not read"; });
 }
 
 class GoalLevel : public game_test::ShippedMediaTest

@@ -12,8 +12,10 @@ class HeldGoal : public IGameElement
 public:
     HeldGoal() : IGameElement(nullptr, nullptr) {}
     float getProgress() override { return progress; }
+    bool goalArriving() const override { return arriving; }
     std::string getTypeName() const override { return "HeldGoal"; }
     float progress = 0.0f;
+    bool arriving = false;
 };
 
 } // namespace goal_test

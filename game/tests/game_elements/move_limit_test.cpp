@@ -90,6 +90,23 @@ TEST_F(MoveLimit, TheFailureWaitsHalfASecondAndNeverComesOnceTheGoalIsReached)
     goal->progress = 1.0f;
     run(2.0f);
     EXPECT_FALSE(mode->mLevelFailed) << "the level was won before the failure came";
+
+    // A goal the last move met, still arriving, holds the failure: won when it arrives, lost half a
+    // second after it arrived short of the goal.
+    for (const bool won : {true, false})
+    {
+        start("level_goal_moves_xml");
+        moves()->mActionsCount = 0;
+        goal->arriving = true;
+        run(2.0f);
+        EXPECT_FALSE(mode->mLevelFailed) << "the failure waits while the goal arrives";
+        goal->arriving = false;
+        goal->progress = won ? 1.0f : 0.0f;
+        run(0.4f);
+        EXPECT_FALSE(mode->mLevelFailed) << "half a second after the arrival at the earliest";
+        run(0.2f);
+        EXPECT_EQ(mode->mLevelFailed, !won);
+    }
 }
 
 // Winning with m moves left: after 2 s, truncate((1 - target) / 0.05) comets in single precision

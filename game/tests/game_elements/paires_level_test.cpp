@@ -3,6 +3,7 @@
 // reference image.
 #include "game/game_elements/arcade/paires_game_element.h"
 
+#include "puzzle_level_support.h"
 #include "puzzle_steps.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include "game/game_field/swap_field_controller.h"
 
 #include "aimed_actions.h"
+#include "field_moves.h"
+#include "puzzle_steps.h"
 
 #include <cstdint>
 #include <functional>
@@ -151,8 +153,9 @@ private:
     GameField& mField;
 };
 
-// The plain player's move: what every kind of the level with its own action sets up, then a swap
-// aimed at the first of them that wants a cell some line reaches; the hint's move when none does,
+// The plain player's move: the step of the first kind that plays by scripted steps and still wants
+// one; else what every kind of the level with its own action sets up, then a swap aimed at the
+// first of them that wants a cell some line reaches; the hint's move when none does,
 // or when the aimed pair holds a cell no click takes (under the fog, a spider or the moving chip).
 // `run` plays the level on for the seconds it is given, `settle` of them after the swap. False
 // when no swap was made because the board holds no move.
@@ -160,6 +163,20 @@ inline bool plainMove(GameField& field, const GameElementsManager& elements, con
                       float settle = 4.0f)
 {
     const std::uint32_t before = field.mFieldController->mMoveCounter;
+    // A kind that plays by scripted steps (puzzle_steps.h) makes the move itself while its goal
+    // is open.
+    puzzle_test::FieldMoves moves(field, {});
+    bool stepped = false;
+    for (const auto& element : elements.elements())
+    {
+        const auto found = puzzle_test::puzzleSteps().find(element->getTypeName());
+        if (found != puzzle_test::puzzleSteps().end() && element->getProgress() < 1.0f && found->second(moves, *element))
+        {
+            run(settle);
+            stepped = true;
+            break;
+        }
+    }
     // What each aim wants: a rating of whole swaps, or the cells of the move's chip
     // (AimedAction::byTheMovesChip).
     struct Try
@@ -171,7 +188,7 @@ inline bool plainMove(GameField& field, const GameElementsManager& elements, con
     for (const auto& element : elements.elements())
     {
         const auto found = aimedActions().find(element->getTypeName());
-        if (found == aimedActions().end())
+        if (stepped || found == aimedActions().end())
             continue;
         if (found->second.prepare)
             found->second.prepare(field, *element);

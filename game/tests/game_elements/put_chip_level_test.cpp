@@ -1,7 +1,7 @@
 // The put-chip level of ours played headless: the amulet's cell is emptied while the level loads
 // (no task is queued from the loading thread) and stays free while the counter runs; aimed moves
 // fill the counter; a match set up under the amulet lets it down onto the floor, which takes it in
-// the pick row, and the light flies to the panel before the level is won. A save with the amulet on the field is loaded
+// the pick row, and the light flies to the panel before the level is won (also by the last move). A save with the amulet on the field is loaded
 // without a second one, and a level whose moves run out is lost.
 #include "game/game_elements/field_objects/put_chip_counter.h"
 #include "game/game_elements/field_objects/put_chip_game_element.h"
@@ -54,32 +54,40 @@ TEST_F(PutChipLevel, TheAmuletIsPutCollectedAndFliesToThePanel)
     EXPECT_EQ(field->getCell(4, 8)->chip, nullptr) << "emptied while the level loaded";
     EXPECT_TRUE(field->getCell(4, 8)->reserved);
     EXPECT_EQ(tasks.getCount(), 0u) << "nothing queued from the loading thread";
-    ASSERT_NO_FATAL_FAILURE(start("level_put_chip_xml"));
-    goal->progress = 1.0f;
-    EXPECT_EQ(field->getCell(4, 8)->chip, nullptr) << "kept free while the counter runs";
-    EXPECT_TRUE(amulets().empty());
+    // The collecting move made with moves to spare, and as the last move: the move limit's failure
+    // waits for the amulet's flight, which wins the level.
+    for (const bool lastMove : {false, true})
+    {
+        SCOPED_TRACE(lastMove ? "the last move" : "moves to spare");
+        ASSERT_NO_FATAL_FAILURE(start("level_put_chip_xml"));
+        goal->progress = 1.0f;
+        EXPECT_EQ(field->getCell(4, 8)->chip, nullptr) << "kept free while the counter runs";
+        EXPECT_TRUE(amulets().empty());
 
-    ASSERT_NO_FATAL_FAILURE(playUntil([&] { return queue()->getCurrentIndex() == 1; }));
-    ASSERT_EQ(queue()->getCurrentIndex(), 1);
-    run(0.5f);
-    ASSERT_EQ(amulets().size(), 1u);
-    EXPECT_TRUE(putChip()->mChipPut);
-    EXPECT_FALSE(field->isLevelCompleted());
+        ASSERT_NO_FATAL_FAILURE(playUntil([&] { return queue()->getCurrentIndex() == 1; }));
+        ASSERT_EQ(queue()->getCurrentIndex(), 1);
+        run(0.5f);
+        ASSERT_EQ(amulets().size(), 1u);
+        EXPECT_TRUE(putChip()->mChipPut);
+        EXPECT_FALSE(field->isLevelCompleted());
 
-    // The bottom row as a player would line it up: a swap of (5, 8) and (5, 9) makes a line of three
-    // under the amulet.
-    const int colour = field->getCell(4, 9)->chip->mGroup;
-    field->getCell(3, 9)->chip->mGroup = colour;
-    field->getCell(5, 8)->chip->mGroup = colour;
-    ASSERT_NO_FATAL_FAILURE(playUntil([&] { return putChip()->mCollected; }, 3));
-    ASSERT_TRUE(putChip()->mCollected);
-    const AE::ISceneNode* light = backScene->findByPath("/amulet_flight");
-    ASSERT_NE(light, nullptr);
-    run(3.0f);
-    EXPECT_NEAR(light->getPosition().x, 200.0f, 0.5f);
-    EXPECT_NEAR(light->getPosition().y, 520.0f, 0.5f);
-    EXPECT_TRUE(field->isLevelCompleted());
-    EXPECT_FALSE(mode->mLevelFailed);
+        // The bottom row as a player would line it up: a swap of (5, 8) and (5, 9) makes a line of
+        // three under the amulet.
+        const int colour = field->getCell(4, 9)->chip->mGroup;
+        field->getCell(3, 9)->chip->mGroup = colour;
+        field->getCell(5, 8)->chip->mGroup = colour;
+        if (lastMove)
+            element<ActionsCounterGameElement>("ActionsCounterGameElement")->mActionsCount = 1;
+        ASSERT_NO_FATAL_FAILURE(playUntil([&] { return putChip()->mCollected; }, 3));
+        ASSERT_TRUE(putChip()->mCollected);
+        const AE::ISceneNode* light = backScene->findByPath("/amulet_flight");
+        ASSERT_NE(light, nullptr);
+        run(3.0f);
+        EXPECT_NEAR(light->getPosition().x, 200.0f, 0.5f);
+        EXPECT_NEAR(light->getPosition().y, 520.0f, 0.5f);
+        EXPECT_TRUE(field->isLevelCompleted());
+        EXPECT_FALSE(mode->mLevelFailed);
+    }
 }
 
 TEST_F(PutChipLevel, ASaveWithTheAmuletOnTheFieldKeepsIt)

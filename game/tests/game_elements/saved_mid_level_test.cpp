@@ -8,6 +8,7 @@
 // first shipped level that places it. Two moments fall just after a move's first chips were
 // destroyed, while the comets and waves they set off are in flight.
 #include "field_object_levels.h"
+#include "puzzle_level_support.h"
 #include "puzzle_steps.h"
 
 #include "core/file_system.h"
@@ -164,7 +165,10 @@ const SavedMidRestart kRestartsOnLoad[] = {
 // Factory rows whose kinds still lose what the player did when a level is saved in the middle, with
 // what is lost. A level that places one may differ after a load; each must still differ on a level
 // that places it, or it comes off this list.
-const std::map<std::string, std::string> kLostOnLoad = {};
+const std::map<std::string, std::string> kLostOnLoad = {
+    {"ZoneCircleGameElement", "a picture saved after a step back stands where its backward turn ran out to, below the "
+                              "timeline's start; the load puts it at its step's time"},
+};
 
 // What an element draws from that its saved members do not show, by type name: the light and the
 // chips its comets carry to it, how high the rising layer is shown, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a

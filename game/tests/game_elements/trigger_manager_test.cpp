@@ -110,10 +110,10 @@ TEST(TriggerRouting, ChipsOutsideTheGridAreReportedAndFiledNowhere)
     grid.triggers.addTrigger(trigger);
     auto outside = chipAt(4, 0);
     grid.triggers.chipDestroyed(outside.get());
-    EXPECT_TRUE(grid.log.contains("Very bad chip chipDestroyed. 4.500000 0.500000", "WARNING:"));
+    EXPECT_TRUE(grid.log.contains("a chip destroyed at (4.500000 0.500000) is off the field", "WARNING:"));
     auto below = chipAt(0, 5, 1, {0, 0});
     grid.triggers.chipMoved(below.get());
-    EXPECT_TRUE(grid.log.contains("Very bad chip. 0.500000 5.500000 20", "WARNING:"));
+    EXPECT_TRUE(grid.log.contains("a chip moved to (0.500000 5.500000) is off the field", "WARNING:"));
     EXPECT_TRUE(trigger->mDestroyedChips.empty());
     EXPECT_TRUE(trigger->mLeftChips.empty());
 
@@ -133,8 +133,8 @@ TEST(TriggerGrid, TriggersAreFiledOncePerZoneEntryAndRegisteredOnce)
     grid.triggers.addTrigger(trigger);
     EXPECT_EQ(grid.triggers.triggers().size(), 1u);
     EXPECT_EQ(grid.triggers.clusterAt(1, 1)->size(), 2u); // a cell listed twice files it twice
-    EXPECT_TRUE(grid.log.contains("Bad cell coords (3 0) in trigger (7) zone specified!", "WARNING:"));
-    EXPECT_TRUE(grid.log.contains("Bad cell coords (0 4) in trigger (7) zone specified!", "WARNING:"));
+    EXPECT_TRUE(grid.log.contains("trigger 7 \"zone\" cell (3 0) is off the field; left out", "WARNING:"));
+    EXPECT_TRUE(grid.log.contains("trigger 7 \"zone\" cell (0 4) is off the field; left out", "WARNING:"));
 
     // The chip is still listed once for the trigger.
     auto chip = chipAt(1, 1);
@@ -168,11 +168,11 @@ TEST(TriggerGrid, RemovingTriggersAndCellsKeepsTheClustersInStep)
     grid.triggers.addToCluster(2, 2, moving);
     grid.triggers.addToCluster(2, 2, moving);
     EXPECT_EQ(grid.triggers.clusterAt(2, 2)->size(), 1u);
-    EXPECT_TRUE(grid.log.contains("Can't push trigger 3 in triggermanager cluster at 2 2, because already added"));
+    EXPECT_TRUE(grid.log.contains("trigger 3 \"zone\" is already in the cell (2 2)"));
     grid.triggers.addToCluster(5, 0, moving);
-    EXPECT_TRUE(grid.log.contains("Bad triggermanager cluster coords specified 5 0, field size 3 3", "WARNING:"));
+    EXPECT_TRUE(grid.log.contains("trigger 0 \"zone\" cell (5 0) is off the field of 3 x 3", "WARNING:"));
     grid.triggers.removeFromCluster(0, 0, moving);
-    EXPECT_TRUE(grid.log.contains("Can't find trigger 3 in triggermanager cluster at 0 0", "WARNING:"));
+    EXPECT_TRUE(grid.log.contains("trigger 3 \"zone\" is missing from the cell (0 0) it leaves", "WARNING:"));
     grid.triggers.removeFromCluster(2, 2, moving);
 
     grid.triggers.removeTrigger(moving);

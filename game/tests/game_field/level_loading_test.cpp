@@ -160,7 +160,7 @@ TEST_F(LevelLoadingTest, ChipsOutsideTheFieldAreNeverPlacedAndSaidOnce)
     run(3.0f);
     EXPECT_EQ(field->mAppearancePhase, 3);
     EXPECT_EQ(field->mGamePoints, 0u) << "nothing was destroyed before a move";
-    EXPECT_FALSE(log.contains("Very bad chip"));
+    EXPECT_FALSE(log.contains(") is off the field"));
 }
 
 TEST_F(LevelLoadingTest, FixedChipsAreMadeBeforeRandomOnes)

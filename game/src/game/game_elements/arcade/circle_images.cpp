@@ -4,7 +4,6 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/sprite_scene_node.h"
-#include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/arcade/puzzle_kit.h"
 #include "game/game_elements/core/element_names.h"
@@ -103,8 +102,6 @@ void CircleImages::offerImages(Slot& slot, const std::vector<std::unique_ptr<Ima
 void CircleImages::shuffle()
 {
     mDisableImageID = VX::rand15() % 4;
-    VX::logMessage("mDisableImageID = %i", mDisableImageID);
-    VX::logMessage("mCompletableImageID = %i", mCompletableImageID);
     for (std::size_t i = 0; i < mSlotRows.size(); ++i)
         for (std::size_t j = 0; j < mSlotRows[i].size(); ++j)
         {
@@ -128,7 +125,6 @@ void CircleImages::shuffle()
         for (int candidate = 0; id < 0; ++candidate)
             if (std::find(mPositionIds.begin(), mPositionIds.end(), candidate) == mPositionIds.end())
                 id = candidate;
-        VX::logMessage("LEVEL1 POSID = %i", id);
         mPositionIds.push_back(id);
         std::vector<Slot>& slots = mSlotRows[i];
         show(slots[id], slots[mCompletableImageID].image);
@@ -185,9 +181,9 @@ bool CircleImages::loadDeal(SaveGameInputSerializer& in)
     for (const auto& slots : mSlotRows)
         slotCount += slots.size();
     std::vector<int> shown, positions, frames;
-    if (!mUsable || !puzzle::loadInts(in, "mSlotImages", slotCount, shown) ||
-        !puzzle::loadInts(in, "mPositionIds", mSlotRows.size(), positions) ||
-        !puzzle::loadInts(in, "mLineFrames", kRows, frames))
+    if (!mUsable || !puzzle::loadInts(*this, in, "mSlotImages", slotCount, shown) ||
+        !puzzle::loadInts(*this, in, "mPositionIds", mSlotRows.size(), positions) ||
+        !puzzle::loadInts(*this, in, "mLineFrames", kRows, frames))
         return false;
     std::int32_t completable = mCompletableImageID;
     in.loadInt("mCompletableImageID", completable);
@@ -246,7 +242,6 @@ void CircleImages::turnLines(const Chip& chip)
         const int to = line.frame * mFrameStep;
         if (line.frame >= mFramesPerTurn)
             line.frame = 0;
-        VX::logMessage("LINE %i, FRAME %i\n", i, line.frame);
         if (line.node)
         {
             line.node->setTime(static_cast<float>(from) * line.node->getAnimation().mFrameTime, true);

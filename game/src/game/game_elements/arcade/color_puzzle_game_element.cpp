@@ -93,7 +93,7 @@ int ColorPuzzleGameElement::load(SaveGameInputSerializer& in)
 {
     const int result = IGameElement::load(in);
     std::vector<int> groups;
-    if (puzzle::loadInts(in, "mZoneGroups", mZones.size(), groups))
+    if (puzzle::loadInts(*this, in, "mZoneGroups", mZones.size(), groups))
         for (std::size_t i = 0; i < mZones.size(); ++i)
             // A zone of group 0 never takes a colour, and no chip has a negative group.
             if (mZones[i].group != 0 && groups[i] >= 0)

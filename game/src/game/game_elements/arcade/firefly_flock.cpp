@@ -3,7 +3,6 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_names.h"
@@ -141,7 +140,10 @@ bool FireflyFlock::placeOnRandomChip(FireOnChip& fire)
     if (!found)
     {
         if (!mNoChipLogged)
-            VX::logMessage("WARNING: %s can't find random chip", mTypeName.c_str());
+        {
+            const ElementParameters::Scope scope(f ? f->levelName : std::string(), mTypeName, 0, 0);
+            ElementParameters::warn("maxChips", "finds no free chip for a firefly; it waits for one");
+        }
         mNoChipLogged = true;
         return false;
     }

@@ -3,7 +3,6 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
@@ -131,7 +130,7 @@ bool PairesGameElement::loadTable(SaveGameInputSerializer& in)
 {
     const std::size_t count = mPieces.size();
     std::vector<int> places, matched;
-    if (!puzzle::loadInts(in, "mPlaces", count, places) || !puzzle::loadInts(in, "mMatched", count, matched))
+    if (!puzzle::loadInts(*this, in, "mPlaces", count, places) || !puzzle::loadInts(*this, in, "mMatched", count, matched))
         return false;
     if (!puzzle::onePerPlace(places, mSlots.size()))
         return false;
@@ -207,14 +206,12 @@ void PairesGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
             index = static_cast<int>(i);
     if (index < 0)
         return;
-    VX::logMessage("CHIP DESTROYED IN CELL %i", index);
     const PairesPicture& picture = *mPieces[index];
 
     if (mFirstSelected == -1)
     {
         open(picture, mOpenFrame);
         mFirstSelected = index;
-        VX::logMessage("mFirstSelected = %i", mFirstSelected);
         mImageOpenSound.play();
         return;
     }
@@ -225,13 +222,11 @@ void PairesGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
     {
         mFirstSelected = -1;
         open(picture, 0);
-        VX::logMessage("mFirstSelected = %i", mFirstSelected);
         mImageOpenSound.play();
         return;
     }
     mSecondSelected = index;
     open(picture, mOpenFrame);
-    VX::logMessage("mSecondSelected = %i", mSecondSelected);
     if (picture.group == mPieces[mFirstSelected]->group)
     {
         matchPair();

@@ -4,7 +4,6 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
-#include "core/log_system.h"
 #include "core/random.h"
 #include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
@@ -191,8 +190,8 @@ bool PuzzleGameElement::loadArrangement(SaveGameInputSerializer& in)
 {
     const std::size_t count = mPieces.size();
     std::vector<int> places, leftPlaces, placed;
-    if (!puzzle::loadInts(in, "mPlaces", count, places) || !puzzle::loadInts(in, "mLeftPlaces", count, leftPlaces) ||
-        !puzzle::loadInts(in, "mPlaced", count, placed))
+    if (!puzzle::loadInts(*this, in, "mPlaces", count, places) || !puzzle::loadInts(*this, in, "mLeftPlaces", count, leftPlaces) ||
+        !puzzle::loadInts(*this, in, "mPlaced", count, placed))
         return false;
     if (!puzzle::onePerPlace(places, mSlots.size()) || !puzzle::placesOrNone(leftPlaces, mSlots.size()))
         return false;
@@ -250,7 +249,6 @@ void PuzzleGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
     const int index = findPiece(*chip);
     if (index < 0)
         return;
-    VX::logMessage("CHIP DESTROYED IN CELL %i", index);
     select(index);
 }
 
@@ -262,7 +260,6 @@ void PuzzleGameElement::select(int index)
         puzzle::setFirstChildFrame(piece.node.node, mSelectedFrame);
         puzzle::setFirstChildFrame(piece.mininode.node, mSelectedFrame);
         mFirstSelected = index;
-        VX::logMessage("mFirstSelected = %i", mFirstSelected);
         return;
     }
     if (mSecondSelected != -1)
@@ -272,16 +269,12 @@ void PuzzleGameElement::select(int index)
         mFirstSelected = -1;
         puzzle::setFirstChildFrame(piece.node.node, 0);
         puzzle::setFirstChildFrame(piece.mininode.node, 0);
-        VX::logMessage("mFirstSelected = %i", mFirstSelected);
         return;
     }
     mSecondSelected = index;
-    VX::logMessage("mSecondSelected = %i", mSecondSelected);
     swapPieces(piece, *mPieces[mFirstSelected]);
     mFirstSelected = -1;
     mSecondSelected = -1;
-    VX::logMessage("mFirstSelected = %i", mFirstSelected);
-    VX::logMessage("mSecondSelected = %i", mSecondSelected);
 }
 
 void PuzzleGameElement::swapPieces(PuzzlePiece& a, PuzzlePiece& b)

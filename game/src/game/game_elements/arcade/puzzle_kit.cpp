@@ -2,7 +2,6 @@
 
 #include "animationeditor/marker.h"
 #include "animationeditor/scene_node.h"
-#include "core/log_system.h"
 #include "game/game_elements/core/element_config.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
@@ -182,7 +181,8 @@ int saveInts(SaveGameOutputSerializer& out, const char* name, const std::vector<
     });
 }
 
-bool loadInts(SaveGameInputSerializer& in, const char* name, std::size_t count, std::vector<int>& values)
+bool loadInts(const IGameElement& element, SaveGameInputSerializer& in, const char* name, std::size_t count,
+              std::vector<int>& values)
 {
     bool fits = false;
     std::vector<int> read;
@@ -191,8 +191,11 @@ bool loadInts(SaveGameInputSerializer& in, const char* name, std::size_t count, 
         [&](std::size_t size) {
             fits = size == count;
             if (!fits)
-                VX::logMessage("ERROR: %s holds %zu entries where the level has %zu; the level's own stand", name, size,
-                               count);
+            {
+                const ElementParameters::Scope scope = element.parameterScope();
+                ElementParameters::warn(name, "in the save holds " + std::to_string(size) + " entries where the level has " +
+                                                  std::to_string(count) + "; the level's own stand");
+            }
         },
         [&](std::size_t, const std::string& entry) {
             std::int32_t value = 0;

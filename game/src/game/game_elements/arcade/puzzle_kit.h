@@ -28,6 +28,7 @@ class Animation;
 }
 class Chip;
 class ElementHost;
+class IGameElement;
 class SaveGameInputSerializer;
 class SaveGameOutputSerializer;
 
@@ -111,7 +112,9 @@ public:
 // A list of ints saved as one container. Read back only when the save holds exactly `count`
 // entries: a list of another length belongs to another layout and is not applied (logged).
 int saveInts(SaveGameOutputSerializer& out, const char* name, const std::vector<int>& values);
-bool loadInts(SaveGameInputSerializer& in, const char* name, std::size_t count, std::vector<int>& values);
+// `element` names the level and itself in the line.
+bool loadInts(const IGameElement& element, SaveGameInputSerializer& in, const char* name, std::size_t count,
+              std::vector<int>& values);
 // Seconds into a slide per piece (-1 at rest); the entries the save lacks stay -1.
 int saveSlideTimes(SaveGameOutputSerializer& out, const std::vector<float>& times);
 std::vector<float> loadSlideTimes(SaveGameInputSerializer& in, std::size_t count);

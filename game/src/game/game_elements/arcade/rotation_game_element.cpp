@@ -138,7 +138,7 @@ int RotationGameElement::load(SaveGameInputSerializer& in)
     const int result = IGameElement::load(in);
     const std::size_t count = mPoints.size();
     std::vector<int> itemAt, leftPlaces;
-    if (!puzzle::loadInts(in, "mItemAt", count, itemAt) || !puzzle::loadInts(in, "mLeftPlaces", count, leftPlaces))
+    if (!puzzle::loadInts(*this, in, "mItemAt", count, itemAt) || !puzzle::loadInts(*this, in, "mLeftPlaces", count, leftPlaces))
         return result;
     // Every item stands on one place: anything else is not an arrangement of these places.
     if (!puzzle::onePerPlace(itemAt, mItems.size()) || !puzzle::placesOrNone(leftPlaces, count))

@@ -63,6 +63,9 @@ public:
     virtual void restoreAfterLoad() {}
     // 1.0 for an element without a goal, so that it never holds a level back.
     virtual float getProgress() { return 1.0f; }
+    // True while a goal this element met on the board still arrives (a collected chip on its way):
+    // the move limit waits for it before it fails the level, so that a last move that wins is won.
+    virtual bool goalArriving() const { return false; }
     virtual int getStars() { return 3; }
     // Every concrete class answers its class name; queries by type compare it.
     virtual std::string getTypeName() const { return "none"; }

@@ -180,9 +180,13 @@ int GameElementsManager::load(SaveGameInputSerializer& in)
         "mGameElements", kMaxSaveGamePointerSlots,
         [&](std::size_t size) {
             if (size != mElements.size())
-                VX::logMessage("ERROR: The save holds %zu game elements, the level %zu; only the first %zu are "
-                               "restored",
-                               size, mElements.size(), std::min(size, mElements.size()));
+            {
+                const GameField* field = mOwner ? mOwner->mGameField : nullptr;
+                VX::logMessage("ERROR: %s: GameElements \"mGameElements\" the save holds %zu game elements, the level "
+                               "%zu; only the first %zu are restored",
+                               field && !field->levelName.empty() ? field->levelName.c_str() : "(level)", size,
+                               mElements.size(), std::min(size, mElements.size()));
+            }
         },
         [&](std::size_t i, const std::string& entry) {
             if (i < mElements.size() && mElements[i])

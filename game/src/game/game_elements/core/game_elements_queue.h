@@ -28,6 +28,7 @@ public:
     void restoreAfterLoad() override;
     void resume() override;
     float getProgress() override;
+    bool goalArriving() const override { return mCurrent && mCurrent->goalArriving(); }
     std::string getTypeName() const override { return "GameElementsQueue"; }
     // Every child takes the block's "name" and reads the same block; the first child becomes current.
     void loadParameters(const pugi::xml_node& node) override;

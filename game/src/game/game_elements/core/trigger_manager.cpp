@@ -6,6 +6,7 @@
 #include "game/game_field/game_field.h"
 
 #include <algorithm>
+#include <string>
 
 using FieldNumbers::cellOf;
 
@@ -23,6 +24,14 @@ bool holds(const std::vector<GameTrigger*>& cluster, const GameTrigger* trigger)
 }
 
 } // namespace
+
+// One WARNING in the level lines' format: the level, the trigger (its id; 0 for a cell or chip
+// alone) and what went wrong.
+void TriggerManager::warn(int trigger, const std::string& what) const
+{
+    VX::logMessage("WARNING: %s: trigger %i \"zone\" %s", mField && !mField->levelName.empty() ? mField->levelName.c_str() : "(level)",
+                   trigger, what.c_str());
+}
 
 TriggerManager::~TriggerManager()
 {
@@ -62,8 +71,8 @@ std::vector<GameTrigger*>* TriggerManager::clusterOrWarn(int x, int y)
 {
     auto* cluster = findCluster(x, y);
     if (!cluster)
-        VX::logMessage("WARNING: Bad triggermanager cluster coords specified %i %i, field size %i %i", x, y, mWidth,
-                       mHeight);
+        warn(0, "cell (" + std::to_string(x) + " " + std::to_string(y) + ") is off the field of " + std::to_string(mWidth) +
+                    " x " + std::to_string(mHeight));
     return cluster;
 }
 
@@ -83,8 +92,7 @@ void TriggerManager::addTrigger(GameTrigger* trigger)
         if (auto* cluster = findCluster(cell.x, cell.y))
             cluster->push_back(trigger);
         else
-            VX::logMessage("WARNING: Bad cell coords (%i %i) in trigger (%i) zone specified!", cell.x, cell.y,
-                           trigger->mId);
+            warn(trigger->mId, "cell (" + std::to_string(cell.x) + " " + std::to_string(cell.y) + ") is off the field; left out");
     }
 }
 
@@ -103,19 +111,19 @@ void TriggerManager::removeTrigger(GameTrigger* trigger)
         owned = std::move(*found);
         mTriggers.erase(found);
     } else {
-        VX::logMessage("WARNING: Can't erase trigger from triggers list");
+        warn(trigger->mId, "was never registered; removed all the same");
     }
     for (const VX::Vector2<int>& cell : trigger->mZone.mCells) {
         auto* cluster = findCluster(cell.x, cell.y);
         if (!cluster) {
-            VX::logMessage("WARNING: Bad cell coords in trigger zone specified! Removing trigger");
+            warn(trigger->mId, "cell (" + std::to_string(cell.x) + " " + std::to_string(cell.y) + ") is off the field while it is removed");
             continue;
         }
         const auto entry = std::find(cluster->begin(), cluster->end(), trigger);
         if (entry != cluster->end())
             cluster->erase(entry);
         else
-            VX::logMessage("WARNING: Can't erase trigger from triggers list in cluster");
+            warn(trigger->mId, "is missing from the cell (" + std::to_string(cell.x) + " " + std::to_string(cell.y) + ") it is removed from");
     }
     // A trigger that was never registered belongs to the caller, who asked for it to go.
     if (!owned)
@@ -143,7 +151,8 @@ void TriggerManager::chipDestroyed(Chip* chip)
 {
     auto* cluster = findCluster(cellOf(chip->mPosition.x), cellOf(chip->mPosition.y));
     if (!cluster) {
-        VX::logMessage("WARNING: Very bad chip chipDestroyed. %f %f", chip->mPosition.x, chip->mPosition.y);
+        warn(0, "a chip destroyed at (" + std::to_string(chip->mPosition.x) + " " + std::to_string(chip->mPosition.y) +
+                    ") is off the field");
         return;
     }
     for (GameTrigger* trigger : *cluster) {
@@ -156,8 +165,8 @@ void TriggerManager::chipMoved(Chip* chip)
 {
     auto* cluster = findCluster(cellOf(chip->mPosition.x), cellOf(chip->mPosition.y));
     if (!cluster) {
-        VX::logMessage("WARNING: Very bad chip. %f %f %i", chip->mPosition.x, chip->mPosition.y,
-                       int(mClusters.size()));
+        warn(0, "a chip moved to (" + std::to_string(chip->mPosition.x) + " " + std::to_string(chip->mPosition.y) +
+                    ") is off the field");
         return;
     }
     for (GameTrigger* trigger : *cluster)
@@ -177,8 +186,7 @@ void TriggerManager::addToCluster(int x, int y, GameTrigger* trigger)
     if (!cluster)
         return;
     if (holds(*cluster, trigger)) {
-        VX::logMessage("WARNING: Can't push trigger %i in triggermanager cluster at %i %i, because already added",
-                       trigger->mId, x, y);
+        warn(trigger->mId, "is already in the cell (" + std::to_string(x) + " " + std::to_string(y) + ")");
         return;
     }
     cluster->push_back(trigger);
@@ -191,7 +199,7 @@ void TriggerManager::removeFromCluster(int x, int y, GameTrigger* trigger)
         return;
     const auto entry = std::find(cluster->begin(), cluster->end(), trigger);
     if (entry == cluster->end()) {
-        VX::logMessage("WARNING: Can't find trigger %i in triggermanager cluster at %i %i", trigger->mId, x, y);
+        warn(trigger->mId, "is missing from the cell (" + std::to_string(x) + " " + std::to_string(y) + ") it leaves");
         return;
     }
     cluster->erase(entry);

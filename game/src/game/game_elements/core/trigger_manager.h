@@ -10,6 +10,7 @@
 #include "game/game_elements/core/game_trigger.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Chip;
@@ -56,6 +57,7 @@ public:
     const std::vector<GameTrigger*>* clusterAt(int x, int y) const;
 
 private:
+    void warn(int trigger, const std::string& what) const;
     std::vector<GameTrigger*>* findCluster(int x, int y);
     // As findCluster, with the warning of the cluster operations outside the grid.
     std::vector<GameTrigger*>* clusterOrWarn(int x, int y);

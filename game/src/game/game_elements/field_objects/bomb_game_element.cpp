@@ -5,7 +5,6 @@
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
-#include "core/log_system.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
@@ -277,7 +276,6 @@ void BombGameElement::scanForBombs()
 
 void BombGameElement::createBomb(Chip* chip)
 {
-    VX::logMessage("Bomb creating on %s prototype", chip->mPrototypeName.c_str());
     Bomb bomb;
     bomb.chip = chip;
     bomb.generation = chip->mGeneration;

@@ -1,7 +1,6 @@
 #include "game/game_elements/field_objects/fog_layers.h"
 
 #include "core/color.h"
-#include "core/log_system.h"
 #include "core/raise_error.h"
 #include "core/random.h"
 #include "core/vertex_format.h"
@@ -82,7 +81,6 @@ void FogLayers::buildWithTextureSize(const GameFieldProperties& grid, VX::Vector
 void FogLayers::makeLayer(int i, const GameFieldProperties& grid, VX::Vector2<float> textureSize, bool useManager)
 {
     const std::string texture = textureName();
-    VX::logMessage("Creating fog mesh from texture:%s", texture.c_str());
     if (i == 0)
         mLayerSpeeds[0] = mSpeed0;
     else if (i == 1)

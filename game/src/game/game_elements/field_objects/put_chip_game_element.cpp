@@ -173,6 +173,8 @@ float PutChipGameElement::getProgress()
     return mChipPut && mCollected && mPickAnimation->isFinished() ? 1.0f : 0.0f;
 }
 
+bool PutChipGameElement::goalArriving() const { return mChipPut && mCollected && !mPickAnimation->isFinished(); }
+
 int PutChipGameElement::save(SaveGameOutputSerializer& out)
 {
     IGameElement::save(out);

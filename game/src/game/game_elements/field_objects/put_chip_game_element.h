@@ -45,6 +45,8 @@ public:
     void update(float dt) override;
     // 1.0 once the chip was collected and its flight has ended.
     float getProgress() override;
+    // The collected chip's flight to the back scene, which its progress waits for.
+    bool goalArriving() const override;
     std::string getTypeName() const override { return "PutChipGameElement"; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;

@@ -16,6 +16,7 @@
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -121,6 +122,14 @@ void ActionsCounterGameElement::onChipsDestroyed(std::vector<Chip*>*)
         --mActionsCount;
 }
 
+bool ActionsCounterGameElement::aGoalArrives() const
+{
+    if (!manager)
+        return false;
+    const auto& elements = manager->elements();
+    return std::any_of(elements.begin(), elements.end(), [](const auto& element) { return element->goalArriving(); });
+}
+
 void ActionsCounterGameElement::update(float dt)
 {
     if (!owner || !mProgressiveScene)
@@ -156,8 +165,10 @@ void ActionsCounterGameElement::update(float dt)
 
     if (mFailing)
     {
-        // The timer is not reset: a bar still full fails again at once.
-        mFailTimer += dt;
+        // The timer is not reset: a bar still full fails again at once. It waits while a goal the
+        // last move met still arrives: that move won the level.
+        if (!aGoalArrives())
+            mFailTimer += dt;
         if (mFailTimer >= kFailDelay)
         {
             if (!owner->isLevelGoalReached())

@@ -2,8 +2,9 @@
 // The move limit of a level ("ActionsCounterGameElement"). Every player swap that destroys chips,
 // with all the chain reactions it causes, costs one move; a bar of step dots, the number left and
 // a warning show what remains. When the moves run out the level fails half a second after the bar
-// has filled; when the level is won, the moves left fly as comets to the scores panel and become
-// points (2500 for a full bar of 20 moves). Its progress stays 1: it never holds a level back.
+// has filled and no goal the last move met still arrives (IGameElement::goalArriving), unless the
+// goal is reached by then; when the level is won, the moves left fly as comets to the scores panel
+// and become points (2500 for a full bar of 20 moves). Its progress stays 1: it never holds a level back.
 // Switched off by another element while the level's elements stay on (a tutorial holding the
 // level), it keeps its moves and counts none until it is switched on again.
 //
@@ -59,6 +60,9 @@ public:
     bool converting() const { return mConverting; }
 
 private:
+    // Some element's goal met on the board still arrives (IGameElement::goalArriving).
+    bool aGoalArrives() const;
+
     void onChipsDestroyed(std::vector<Chip*>* chips);
     void colorStepDots();
 

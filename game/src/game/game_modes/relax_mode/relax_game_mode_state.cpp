@@ -43,7 +43,6 @@
 
 namespace {
 
-constexpr const char* kLevel = "relax_level_xml";
 constexpr const char* kRestartCommand = "restartRelax";
 constexpr const char* kTreeNode = "mWonderTree";
 

@@ -37,6 +37,9 @@ inline constexpr const char* kRelaxProgressFile = "relax_progress%u.dat";
 class RelaxGameModeState : public IGameState, public RelaxProgressHolder, public StartableMode
 {
 public:
+    // The one level the mode plays (a media resource name).
+    static constexpr const char* kLevel = "relax_level_xml";
+
     RelaxGameModeState();
     ~RelaxGameModeState() override;
 
