@@ -49,11 +49,20 @@ local function chapterTab(i)
 			idle(id, { target = face, property = "color", value = { 255, 255, 255, 255 }, duration = 0.15 }),
 			{ id = "onSelect", propertyChanges = {
 				{ target = face, property = "color", value = { 255, 236, 200, 255 }, duration = 0.15 } } },
-			{ id = "onDisable", propertyChanges = {
-				{ target = face, property = "color", value = { 120, 110, 110, 255 }, duration = 0.15 } } },
+			-- A chapter still closed: its tab dimmed, seen again whenever the book shows.
+			ui.dimmed(id, { 120, 110, 110, 255 }, 0.15),
 		},
 		events = { { element = id, slot = "clicked", command = "bookSelectChapter:" .. i } },
 	}
+end
+
+-- A disabled button passes nothing on: the closed level's state fades its picture in too.
+local function closedLevel(id)
+	local state = ui.dimmed(id, { 110, 120, 126, 255 }, 0.15)
+	local changes = state.propertyChanges
+	changes[#changes + 1] = { target = "s_level11_book_psd", property = "transparency", value = 1, duration = 0.2 }
+	changes[#changes + 1] = { target = "s_level11_book_psd", property = "color", value = { 90, 96, 100, 255 }, duration = 0.15 }
+	return state
 end
 
 local function levelButton(b)
@@ -76,10 +85,8 @@ local function levelButton(b)
 				{ target = id .. "_face", property = "color", value = { 255, 244, 214, 255 }, duration = 0.1 } } },
 			{ id = "onPress", propertyChanges = {
 				{ target = id .. "_face", property = "color", value = { 200, 214, 220, 255 }, duration = 0.05 } } },
-			-- A level still closed: its button greyed.
-			{ id = "onDisable", propertyChanges = {
-				{ target = id .. "_face", property = "color", value = { 110, 120, 126, 255 }, duration = 0.15 },
-				{ target = "s_level11_book_psd", property = "color", value = { 90, 96, 100, 255 }, duration = 0.15 } } },
+			-- A level still closed: its button greyed, its picture with it.
+			closedLevel(id),
 		},
 		events = { { element = id, slot = "clicked", command = "bookSelectLevel:" .. b } },
 	}

@@ -1,11 +1,14 @@
 // The pairs race on its level of ours, played headless with scripted moves: a player who pairs
 // each move with the one before wins (also across a save, after which the moves still count), one
-// who waits sees the gauge warn and fill and loses; puzzle level 5_7, which brings the race in, is
-// won for real by a player who aims at pairs of the colours its chip goal counts; and the race
+// who waits sees the gauge warn and fill and loses; the quest's level 2-6, which brings the race
+// in, is won for real by a player who aims at pairs of the colours its chip goal counts, its panel
+// counting the pairs made of those asked; and the race
 // drawn off screen with its first slot filled.
 #include "game/game_elements/arcade/puzzle_chip_paires.h"
 
 #include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
+#include "core/string_utils.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
@@ -131,9 +134,15 @@ TEST_F(PairsRaceLevel, QuestLevelTwoSixIsWonByPairingItsColours)
         EXPECT_EQ(mode->mHintSceneName, "level_hint_pairs_race_xml");
         auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
         ASSERT_NE(chips, nullptr);
+        // The panel counts the pairs made of the five asked.
+        const auto* count = dynamic_cast<const AE::TextSceneNode*>(AE::findNode(pairs->mScene, "count"));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(VX::toNarrow(count->getText()), "0/5");
         int moves = 0;
-        for (; moves < 30 && !field->isLevelCompleted() && !mode->mLevelFailed; ++moves)
+        for (; moves < 30 && !field->isLevelCompleted() && !mode->mLevelFailed; ++moves) {
             ASSERT_TRUE(pairNext(*this, *pairs)) << "no move on the board";
+            EXPECT_EQ(VX::toNarrow(count->getText()), std::to_string(std::min(pairs->mPairs, 5)) + "/5");
+        }
         run(8.0f); // the moves left fly into points
         EXPECT_TRUE(field->isLevelCompleted()) << moves << " moves, pairs " << pairs->mPairs << ", chips "
                                                << chips->getProgress();

@@ -36,6 +36,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,6 +191,38 @@ TEST_F(BookWindows, TabsAndLevelButtonsShowTheProgressOfTheSelectedChapter)
               mBook->getEntry(1, 0).levelImage);
     EXPECT_TRUE(shows(levelButton(0)->findChild("s_akt_uroven_book_psd")));
     EXPECT_FALSE(shows(levelButton(1)->findChild("s_akt_uroven_book_psd")));
+}
+
+// The book hides while a level plays and shows again after it: a closed chapter's tab and a closed
+// level's button come back dimmed with their parts, as the first time, not left faded out.
+TEST_F(BookWindows, ClosedTabsAndLevelsAreSeenAgainWhenTheBookComesBackFromALevel)
+{
+    load();
+    mQuest->getEpisodes()[1]->mEnabled = true;
+    level(0, 1).mEnabled = true;
+    mBook->show();
+    mBook->hide();
+    mBook->show();
+    for (int i = 0; i < 20; ++i)
+        mBook->mBookWidget->update(kFrame);
+    VX::UIWidget* root = mBook->mBookWidget;
+    struct Case
+    {
+        VX::UIWidget* widget;
+        std::vector<std::string> parts;
+        bool open;
+    };
+    for (const Case& c : {Case{find(root, "btnChapter1"), {"btnChapter1_face"}, true},
+                          Case{find(root, "btnChapter2"), {"btnChapter2_face"}, false},
+                          Case{levelButton(1), {"btnLevel1_face", "s_level11_book_psd"}, true},
+                          Case{levelButton(3), {"btnLevel3_face", "s_level11_book_psd"}, false}}) {
+        ASSERT_NE(c.widget, nullptr);
+        SCOPED_TRACE(c.widget->getName());
+        EXPECT_EQ(c.widget->mEnabled, c.open);
+        EXPECT_GT(c.widget->mTransparency, 0.99f);
+        for (const std::string& part : c.parts)
+            EXPECT_GT(c.widget->findChild(part)->mTransparency, 0.99f) << part;
+    }
 }
 
 TEST_F(BookWindows, TheSelectedLevelsNotesLieOnThePages)

@@ -58,6 +58,18 @@ TEST_F(QuestEpisodeContent, PlayingTheFirstEpisodeUnlocksRelaxThenThePuzzles)
     }
 }
 
+// A level's start hint opens as the level's board comes into view: the player does not wait on a
+// board that only settles its light.
+TEST_F(QuestEpisodeContent, ALevelsStartHintOpensAsItsBoardFirstShows)
+{
+    ASSERT_NO_FATAL_FAILURE(enterAt(0, 2, true));
+    ASSERT_TRUE(runUntil([&] { return extension().mGamefieldAlpha >= 0.999f; }, 10.0f)) << "the board shows";
+    run(0.1f);
+    const HintWindow* hint = extension().mHintWindow.get();
+    ASSERT_TRUE(hint && hint->getSmallWindow());
+    EXPECT_TRUE(hint->getSmallWindow()->mShown) << "the board waits for its hint";
+}
+
 // A level's start hint opens the first time the level starts only: not when it is played again
 // (its restart, a tenth start) nor in the player's next game.
 TEST_F(QuestEpisodeContent, ALevelsStartHintOpensAtItsFirstStartOnly)

@@ -18,6 +18,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_modes/basic_gamefield_extension/gamefield_scores_panel.h"
+#include "game/game_modes/basic_gamefield_extension/hint_window.h"
 #include "game/game_modes/basic_gamefield_extension/stats_window.h"
 #include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
 #include "game/windows/message_wnd.h"
@@ -191,6 +192,16 @@ TEST_F(UnlimitedMode, TheGameMenuStopsTheGameRestartsItAndLeavesItSaved)
     mUnlimited->setVariant(1);
     enter("UnlimitedGameMode");
     ASSERT_TRUE(runUntil([&] { return field().mAppearancePhase == 3; }));
+    // The first game's hint shows over the board; the player starts the game from it.
+    VX::UIWidget* hint = extension().mHintWindow->getSmallWindow();
+    ASSERT_TRUE(hint->mShown);
+    click(hint, "start");
+    // Without the interface's loop the window fades out as it animates it.
+    for (int i = 0; i < 100 && hint->mShown; ++i) {
+        hint->update(0.05f);
+        frames(1);
+    }
+    ASSERT_LT(extension().getMenusAlpha(), 0.001f);
     VX::UIWidget* menu = extension().mGameMenuWidget;
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getName(), "UnlimitedGameMenu");

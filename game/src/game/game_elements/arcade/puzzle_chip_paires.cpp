@@ -6,6 +6,7 @@
 #include "animationeditor/scene_drawing.h"
 #include "animationeditor/scene_loader.h"
 #include "animationeditor/scene_node.h"
+#include "animationeditor/text_scene_node.h"
 #include "core/log_system.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/field_visibility.h"
@@ -213,6 +214,15 @@ void PuzzleChipPaires::refreshSlots()
             showTree(shown, true);
         slot->setFrame(0);
     }
+    showPairs();
+}
+
+void PuzzleChipPaires::showPairs()
+{
+    // The pairs made of those asked, as the other goals count theirs; none asked shows nothing.
+    if (auto* count = dynamic_cast<AE::TextSceneNode*>(mScene ? AE::findNode(mScene, "count") : nullptr))
+        count->setText(mTarget > 0 ? std::to_string(std::min(mPairs, mTarget)) + "/" + std::to_string(mTarget)
+                                   : std::string());
 }
 
 void PuzzleChipPaires::resetSlots(bool keepSecond)
@@ -252,6 +262,7 @@ void PuzzleChipPaires::onChipsDestroyed(std::vector<Chip*>*)
         if (mSecondGroup == mFirstGroup)
         {
             ++mPairs;
+            showPairs();
             mFirstMatched = mSecondMatched = true;
             mKeepSecond = false;
             mRightPairSound.play();

@@ -11,7 +11,8 @@
 //
 // Level parameters: "timeDelay", "progressInc", "progressDec", "sceneName" (the gauge's scene with
 // its marker "progress" and the slot nodes, each holding "icon_group_<n>" per group and a last child
-// that always shows, and the marker "appear"), "target" (0 or less: no goal, progress 1.0; the gauge
+// that always shows, and the marker "appear"; a text "count", when there is one, shows the pairs
+// made of those asked), "target" (0 or less: no goal, progress 1.0; the gauge
 // still runs). Scenes "tetris_warning_xml" and "start_level_xml".
 // Saves "mActive", then the race: "mPairs", "mFirstGroup", "mFirstMatched", "mSecondGroup",
 // "mSecondMatched", "mGauge", "mRiseTimer", "mResetPending", "mKeepSecond", "mResetTimer",
@@ -53,7 +54,10 @@ public:
     std::string getTypeName() const override { return "PuzzleChipPaires"; }
 
     void onChipsDestroyed(std::vector<Chip*>* chips);
+    // The slots' icons, then the count.
     void refreshSlots();
+    // The scene's "count": the pairs made of those asked ("n/target").
+    void showPairs();
     void resetSlots(bool keepSecond);
 
     GameTrigger* mTrigger = nullptr;

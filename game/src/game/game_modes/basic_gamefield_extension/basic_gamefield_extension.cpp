@@ -389,7 +389,8 @@ void BasicGameFieldExtension::update(float dt)
 
 void BasicGameFieldExtension::updateLevelStart()
 {
-    if (!mGameField || mGameField->mAppearancePhase != 3 || mLevelStartHandled ||
+    // As the board comes into view: its chips and light settle behind the hint, not before it.
+    if (!mGameField || mGameField->mAppearancePhase < 2 || mLevelStartHandled ||
         (mGameMenuWidget && mGameMenuWidget->mShown))
         return;
     // Without a hint window (no interface) there is nobody to close it: the level starts at once.

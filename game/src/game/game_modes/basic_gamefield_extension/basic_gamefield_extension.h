@@ -104,7 +104,7 @@ public:
     // Needs the resources (field and panel) loaded: a save is restored onto a loaded level.
     virtual int load(SaveGameInputSerializer& in);
 
-    // Once per level, when the field has appeared: the level's hint or the caption.
+    // Once per level, as the field's board has come into view: the level's hint or the caption.
     void updateLevelStart();
     // Hides the mode's hint caption when it shows (a swap started), unless 3.75 s of it ran.
     void hideHint() override;
