@@ -165,10 +165,7 @@ const SavedMidRestart kRestartsOnLoad[] = {
 // Factory rows whose kinds still lose what the player did when a level is saved in the middle, with
 // what is lost. A level that places one may differ after a load; each must still differ on a level
 // that places it, or it comes off this list.
-const std::map<std::string, std::string> kLostOnLoad = {
-    {"ZoneCircleGameElement", "a picture saved after a step back stands where its backward turn ran out to, below the "
-                              "timeline's start; the load puts it at its step's time"},
-};
+const std::map<std::string, std::string> kLostOnLoad = {};
 
 // What an element draws from that its saved members do not show, by type name: the light and the
 // chips its comets carry to it, how high the rising layer is shown, the hit a totem's wave carries, the water's scroll, where the cars and the cloud stand, how far a
@@ -269,9 +266,13 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
      [](IGameElement& element) {
          auto& turning = static_cast<ZoneCircleGameElement&>(element);
          std::string text = savedMidNumber("step", turning.mCurrentFrame) + savedMidNumber("shown", turning.mCorrectShown);
+         // The two images turn; a further child (the right step's glow) is judged by the colour it
+         // draws in: a glow played out stands at its last frame, as clear as at its first.
          if (turning.mNode)
-             for (const AE::ISceneNode* image : turning.mNode->getChildren())
-                 text += savedMidNode(image);
+             for (std::size_t i = 0; i < turning.mNode->getChildren().size(); ++i) {
+                 const AE::ISceneNode* child = turning.mNode->getChildren()[i];
+                 text += i < 2 ? savedMidNode(child) : savedMidNumber("colour", child->getColor().argb);
+             }
          return text + savedMidNumber("fade", turning.mFade.factor);
      }},
     {"RotationGameElement",

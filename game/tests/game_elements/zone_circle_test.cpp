@@ -74,7 +74,7 @@ TEST_F(TurningPicture, EachTurnStepsAndPlaysItsRangeWrappingAtBothEnds)
     const Case cases[] = {
         {1, true, 2, 10, 20},
         {3, true, 0, 30, 40}, // a full turn comes round to step 0
-        {4, true, 0, 40, 40}, // from the step backward turns reach
+        {4, true, 0, 0, 0}, // from the step backward turns reach: nothing to play
         {2, false, 1, 10, 20},
         {1, false, 4, 0, 10}, // step 0 reached backward stands as step 4
         {0, false, 4, 0, 0},  // nothing to play
@@ -89,6 +89,13 @@ TEST_F(TurningPicture, EachTurnStepsAndPlaysItsRangeWrappingAtBothEnds)
         EXPECT_EQ(turning->mCurrentFrame, c.to);
         for (AE::ISceneNode* image : {turning->mNode->getChildren()[0], turning->mNode->getChildren()[1]})
         {
+            // Nothing to play stands still where it was: it never runs on past the timeline's ends.
+            if (c.lower == c.upper)
+            {
+                EXPECT_FALSE(image->isPlaying());
+                EXPECT_FLOAT_EQ(image->getAnimation().mTime, float(c.from * 10) * image->getAnimation().mFrameTime);
+                continue;
+            }
             EXPECT_TRUE(image->isPlaying());
             EXPECT_EQ(image->getRangeLower(), c.lower);
             EXPECT_EQ(image->getRangeUpper(), c.upper);

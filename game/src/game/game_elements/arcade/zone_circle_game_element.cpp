@@ -157,7 +157,10 @@ void ZoneCircleGameElement::rotate(bool forward)
         if (AE::ISceneNode* turning = image(i))
         {
             turning->setTime(static_cast<float>(from) * turning->getAnimation().mFrameTime, true);
-            turning->playRange(from, to, !forward, true);
+            // A turn that goes nowhere plays nothing: an empty range would play the whole timeline,
+            // backward past its start without end.
+            if (from != to)
+                turning->playRange(from, to, !forward, true);
         }
     mRotateSound.play();
 }
