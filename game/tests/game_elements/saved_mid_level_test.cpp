@@ -848,26 +848,37 @@ protected:
     }
     std::vector<std::string>* mLockTrace = nullptr; // or null: no trace taken
 
+    // The unsaved game, saved at each moment as the mode would (a level that has ended is not
+    // saved as one in progress): the saves, and what it shows at each moment and at the end of
+    // each move from then on.
+    static constexpr std::size_t kMoves = std::size(kSavedMidMoments);
+    struct Moment
+    {
+        Saved saved;
+        std::uint32_t moves = 0;      // the field's count at the save
+        std::uint32_t frameOfStep = 0;
+        float at = 0.0f; // seconds into the move
+        std::vector<SavedMidSnapshot> shown; // at the save, then after each move
+        std::vector<std::string> locks;      // each frame of the rest of the move
+    };
+    using Moments = std::vector<std::optional<Moment>>;
+
     // Adds to `differing` what differs between the loaded games and the unsaved one, each with
     // when, and to `reached` what each kind showed at the moments it was saved.
     void playSavedAndUnsaved(const std::string& level, std::vector<std::string>& differing,
                              std::map<std::string, SavedMidReach>& reached)
     {
         SCOPED_TRACE(level);
-        constexpr std::size_t kMoves = std::size(kSavedMidMoments);
-        // The unsaved game, saved at each moment as the mode would (a level that has ended is not
-        // saved as one in progress): the saves, and what it shows at each moment and at the end of
-        // each move from then on.
-        struct Moment
-        {
-            Saved saved;
-            std::uint32_t moves = 0;      // the field's count at the save
-            std::uint32_t frameOfStep = 0;
-            float at = 0.0f; // seconds into the move
-            std::vector<SavedMidSnapshot> shown; // at the save, then after each move
-            std::vector<std::string> locks;      // each frame of the rest of the move
-        };
-        std::vector<std::optional<Moment>> moments(kMoves);
+        Moments moments;
+        ASSERT_NO_FATAL_FAILURE(playUnsaved(level, moments, reached));
+        ASSERT_NO_FATAL_FAILURE(loadEachSave(level, moments, differing));
+    }
+
+    // The unsaved game played over the script, saved at each moment: adds to `reached` what each
+    // kind showed then. What the reach needs; the loads are playSavedAndUnsaved's.
+    void playUnsaved(const std::string& level, Moments& moments, std::map<std::string, SavedMidReach>& reached)
+    {
+        moments.assign(kMoves, std::nullopt);
         ASSERT_NO_FATAL_FAILURE(loadBack(level));
         FieldRandom::useFixedSeed(20261216u);
         ASSERT_NO_FATAL_FAILURE(start(level));
@@ -898,7 +909,12 @@ protected:
                 if (moments[from])
                     moments[from]->shown.push_back(snapshot(moments[from]->moves));
         }
-        // Each save loaded and played on over the same script.
+    }
+
+    // Each save loaded and played on over the same script: adds to `differing` what differs from
+    // the unsaved game.
+    void loadEachSave(const std::string& level, const Moments& moments, std::vector<std::string>& differing)
+    {
         for (std::size_t from = 0; from < kMoves; ++from) {
             if (!moments[from])
                 continue;
@@ -990,15 +1006,16 @@ TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
 
 // Every factory row is saved, on some level of the property test, part way to its goal and after
 // a change of its own, or is listed: a row never tried so could lose what the player did with it
-// unseen.
+// unseen. The reach is the unsaved game's; whether the saves load back is the property test's.
 TEST_F(SavedMidLevel, EveryFactoryRowIsSavedPartWayAndAfterAChangeOfItsOwn)
 {
     std::map<std::string, SavedMidReach> reached;
     const std::vector<std::string> shipped = shippedLevels();
     for (const std::string& group : savedMidLevelGroups())
         for (const std::string& level : savedMidLevelsOf(group, shipped)) {
-            std::vector<std::string> differing; // the property test's own to report
-            ASSERT_NO_FATAL_FAILURE(playSavedAndUnsaved(level, differing, reached));
+            SCOPED_TRACE(level);
+            Moments moments;
+            ASSERT_NO_FATAL_FAILURE(playUnsaved(level, moments, reached));
         }
     for (const GameElementType& row : gameElementTypes()) {
         const SavedMidReach reach = reached.count(row.type) ? reached.at(row.type) : SavedMidReach{};
