@@ -38,6 +38,7 @@
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
 #include "support/mode_back_scene.h"
+#include "test_sanitizer.h"
 
 #include <algorithm>
 #include <array>
@@ -530,6 +531,14 @@ const float kSavedMidMoments[] = {1.2f, kSavedMidFirstBlow, 2.5f, kSavedMidFirst
 constexpr float kSavedMidMove = 4.0f;
 // What another cascade may change of an element's progress.
 constexpr float kSavedMidCascade = 0.15f;
+// The moves each loaded save plays on to. The sanitizer build plays on to the end of the move it
+// was saved in: it looks for faults in the load and the play right after it, which the later moves
+// reach no differently from the unsaved game; the verdict on the level's outcome is the plain build's.
+#ifdef VX_TEST_ASAN
+constexpr std::size_t kSavedMidMovesAfterLoad = 1;
+#else
+constexpr std::size_t kSavedMidMovesAfterLoad = std::size(kSavedMidMoments);
+#endif
 
 class SavedMidLevel : public puzzle_test::PuzzleMoves<field_object_test::FieldObjectLevel>,
                       public testing::WithParamInterface<std::string>
@@ -930,7 +939,7 @@ protected:
             const std::uint32_t loadedMoves = field->mFieldController->mMoveCounter;
             std::string found = differences(moment.shown[0], snapshot(loadedMoves), Agreement::Everything);
             std::string when = "just loaded";
-            for (std::size_t i = from; i < kMoves && found.empty(); ++i) {
+            for (std::size_t i = from; i < std::min(kMoves, from + kSavedMidMovesAfterLoad) && found.empty(); ++i) {
                 if (i > from) {
                     ASSERT_NO_FATAL_FAILURE(swapOf(i));
                     if (moments[i])
