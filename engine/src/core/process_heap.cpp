@@ -7,7 +7,8 @@ namespace VX {
 bool keepLargeBlocksMapped()
 {
     // Setting the limit at all turns the allocator's own raising of it off.
-    return ::mallopt(M_MMAP_THRESHOLD, int(kLargeBlock)) == 1;
+    const bool mapped = ::mallopt(M_MMAP_THRESHOLD, int(kLargeBlock)) == 1;
+    return ::mallopt(M_TRIM_THRESHOLD, int(kKeptHeapTop)) == 1 && mapped;
 }
 
 bool giveFreeHeapBack()

@@ -10,8 +10,14 @@
 namespace VX {
 
 inline constexpr std::size_t kLargeBlock = 128 * 1024;
+// Free space at the heap's top up to this size stays with the process. At the allocator's own
+// 128 KB the drawing's blocks, freed and taken again every frame, shrank and grew the heap's top
+// several times a frame, each shrink stopping every thread of the process to flush its address
+// translations and each growth faulting the pages in anew. giveFreeHeapBack still returns it.
+inline constexpr std::size_t kKeptHeapTop = 16u << 20;
 
-// Fixes the limit at kLargeBlock; false when the C library refused.
+// Fixes the limit at kLargeBlock and the kept top at kKeptHeapTop; false when the C library
+// refused either.
 bool keepLargeBlocksMapped();
 
 // Gives the whole free pages inside the heap's free space back to the system (the allocator only

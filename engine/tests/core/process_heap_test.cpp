@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,36 @@ TEST(ProcessHeapDeathTest, LargeBlocksStayMappedAfterALargerOneWasFreed)
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(checkLargeBlocksInFreshProcess(), testing::ExitedWithCode(0), "");
+}
+
+// 4 MB of small blocks at the heap's top, freed as a frame's drawing frees them: the top stays
+// where it was (no shrink that stops every thread, no faults to take the pages again), until the
+// free space is given back. Exits 0 when it did.
+[[noreturn]] void checkHeapTopKeptInFreshProcess()
+{
+    bool kept = VX::keepLargeBlocksMapped();
+    constexpr std::size_t kBlock = 16 * 1024, kCount = 256;
+    static void* blocks[kCount];
+    for (void*& block : blocks) {
+        block = std::malloc(kBlock);
+        std::memset(block, 1, kBlock);
+    }
+    const char* top = static_cast<const char*>(::sbrk(0));
+    for (std::size_t i = kCount; i-- > 0;)
+        std::free(blocks[i]);
+    kept = kept && static_cast<const char*>(::sbrk(0)) == top;
+    VX::giveFreeHeapBack();
+    kept = kept && static_cast<const char*>(::sbrk(0)) <= top - (kCount - 1) * kBlock;
+    std::exit(kept ? 0 : 1);
+}
+
+TEST(ProcessHeapDeathTest, TheHeapsTopStaysThroughAFramesFreesUntilGivenBack)
+{
+#ifdef VX_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer has an allocator of its own";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(checkHeapTopKeptInFreshProcess(), testing::ExitedWithCode(0), "");
 }
 
 // Resident anonymous memory of this process in kB, from /proc/self/status.
