@@ -43,6 +43,17 @@ protected:
         IGameState* state = mStates->getRequestedState();
         return state && mStates->getPhase() != GameStateManager::kRunning ? state->getName() : "";
     }
+    // The quest's start waits behind the message window, which shows the notice under `key`.
+    void expectTheQuestWaitsForItsNotice(const char* key)
+    {
+        ASSERT_NE(mMenu->getMessageWnd(), nullptr);
+        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
+        ASSERT_TRUE(shown(message));
+        auto* label = dynamic_cast<VX::UILabel*>(message->findChild("message"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getText(), VX::localizedText(key));
+        EXPECT_EQ(requested(), "") << "the quest waits for the notice";
+    }
     VX::UIWidget* tilePart(const std::string& tile, const std::string& part) const
     {
         return mMenu->getGameModesWidget()->findChild(tile)->findChild(part);
@@ -470,13 +481,7 @@ TEST_F(MainMenuTest, ADamagedUnfinishedQuestLevelIsToldAndKeptBeforeTheQuestOpen
             EXPECT_FALSE(mFolder.exists(file + ".damaged"));
             continue;
         }
-        ASSERT_NE(mMenu->getMessageWnd(), nullptr);
-        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
-        ASSERT_TRUE(shown(message));
-        auto* label = dynamic_cast<VX::UILabel*>(message->findChild("message"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getText(), VX::localizedText("quest_save_broken"));
-        EXPECT_EQ(requested(), "") << "the quest waits for the notice";
+        ASSERT_NO_FATAL_FAILURE(expectTheQuestWaitsForItsNotice("quest_save_broken"));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(mFolder.path(file))));
         if (c.plant == Plant::Folder) {
             EXPECT_TRUE(std::filesystem::is_directory(mFolder.path(file + ".damaged/inside")));
@@ -485,7 +490,7 @@ TEST_F(MainMenuTest, ADamagedUnfinishedQuestLevelIsToldAndKeptBeforeTheQuestOpen
         } else {
             EXPECT_EQ(mFolder.readBytes(file + ".damaged"), c.bytes);
         }
-        click(message, "message_ok");
+        click(mMenu->getMessageWnd()->getWidget(), "message_ok");
         EXPECT_EQ(requested(), "QuestGameMode");
     }
 }
@@ -534,17 +539,11 @@ TEST_F(MainMenuTest, DamagedQuestBestResultsAreToldBeforeTheQuestOpens)
             EXPECT_EQ(requested(), "QuestGameMode");
             continue;
         }
-        ASSERT_NE(mMenu->getMessageWnd(), nullptr);
-        VX::UIWidget* message = mMenu->getMessageWnd()->getWidget();
-        ASSERT_TRUE(shown(message));
-        auto* label = dynamic_cast<VX::UILabel*>(message->findChild("message"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getText(), VX::localizedText("quest_results_broken"));
-        EXPECT_EQ(requested(), "") << "the quest waits for the notice";
+        ASSERT_NO_FATAL_FAILURE(expectTheQuestWaitsForItsNotice("quest_results_broken"));
         if (!c.folder) {
             EXPECT_EQ(mFolder.readBytes(file), c.bytes) << "left where it is until its name is written";
         }
-        click(message, "message_ok");
+        click(mMenu->getMessageWnd()->getWidget(), "message_ok");
         EXPECT_EQ(requested(), "QuestGameMode");
     }
 }

@@ -333,10 +333,7 @@ TEST_F(PuzzleProgression, ADamagedBestResultEntryCostsOnlyItsOwnLevel)
     ASSERT_EQ(savePuzzleLevelsStats(mPuzzle), 0);
     std::string plain;
     ASSERT_EQ(decodeSaveGameContainer(mFolder.readBytes(kPuzzleLevelsStatsFile), plain), SaveGameContainerStatus::Ok);
-    const std::string entry = "<mLevelStatsDef_3>";
-    const auto damages = game_test::damagesTheSumLetsThrough(plain, {entry, "<mQuestLevelId ", "<mQuestLevel "},
-                                                             {entry, "<mBestPointsCount v=\"", "<mBestPointsCount v=\"x"},
-                                                             {entry, "1021", ""});
+    const auto damages = game_test::levelStatsEntryDamages(plain);
     for (const game_test::SaveDamage& damage : damages) {
         SCOPED_TRACE(damage.name);
         std::filesystem::remove_all(mFolder.path(std::string(kPuzzleLevelsStatsFile) + ".damaged"));

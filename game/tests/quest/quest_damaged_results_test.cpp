@@ -43,10 +43,7 @@ TEST_F(QuestDamagedResults, ADamagedEntryCostsOnlyItsOwnLevelAndTheFileIsToldAnd
     ASSERT_EQ(decodeSaveGameContainer(mFolder.readBytes(QS::kLevelsStatsFile), plain), SaveGameContainerStatus::Ok);
 
     // Entry 3 of the list, each time.
-    const std::string entry = "<mLevelStatsDef_3>";
-    const auto damages = game_test::damagesTheSumLetsThrough(plain, {entry, "<mQuestLevelId ", "<mQuestLevel "},
-                                                             {entry, "<mBestPointsCount v=\"", "<mBestPointsCount v=\"x"},
-                                                             {entry, "1021", ""});
+    const auto damages = game_test::levelStatsEntryDamages(plain);
     for (const game_test::SaveDamage& damage : damages) {
         SCOPED_TRACE(damage.name);
         std::filesystem::remove_all(mFolder.path(std::string(QS::kLevelsStatsFile) + ".damaged"));

@@ -55,4 +55,12 @@ inline std::vector<SaveDamage> damagesTheSumLetsThrough(const std::string& plain
             {"two bytes swapped", swapped}};
 }
 
+// A best-results file's fourth level entry damaged the three ways (its stored best is 1021).
+inline std::vector<SaveDamage> levelStatsEntryDamages(const std::string& plain)
+{
+    const std::string entry = "<mLevelStatsDef_3>";
+    return damagesTheSumLetsThrough(plain, {entry, "<mQuestLevelId ", "<mQuestLevel "},
+                                    {entry, "<mBestPointsCount v=\"", "<mBestPointsCount v=\"x"}, {entry, "1021", ""});
+}
+
 } // namespace game_test

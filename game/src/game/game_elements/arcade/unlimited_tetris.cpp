@@ -21,6 +21,9 @@ namespace {
 
 constexpr const char* kAchievement = "AC_LINE_COMPLETE";
 
+// How far the candle stands: the higher the highest line of the ten rows, the higher it is.
+float candleHeight(int topRow) { return 1.0f - static_cast<float>(topRow) / 10.0f; }
+
 } // namespace
 
 UnlimitedTetris::UnlimitedTetris(GameElementsManager* manager, ElementHost* owner) : TetrisLines(manager, owner, true)
@@ -47,7 +50,7 @@ void UnlimitedTetris::loadParameters(const pugi::xml_node& node)
 void UnlimitedTetris::update(float dt)
 {
     TetrisLines::update(dt);
-    mGauge->mTargetValue = 1.0f - static_cast<float>(mTopRow) / 10.0f;
+    mGauge->mTargetValue = candleHeight(mTopRow);
     mGauge->update(dt);
     if (mCandle)
     {
@@ -95,7 +98,7 @@ int UnlimitedTetris::load(SaveGameInputSerializer& in)
         for (const auto& line : lines)
             if (!line->mCellsList.empty())
                 top = std::min(top, line->mCellsList.front().y);
-        mGauge->mValue = mGauge->mTargetValue = 1.0f - static_cast<float>(top) / 10.0f;
+        mGauge->mValue = mGauge->mTargetValue = candleHeight(top);
     }
     return result;
 }
