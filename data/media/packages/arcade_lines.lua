@@ -23,6 +23,7 @@ filelist = {
 	{ name = "tetris_warning_1_xml", filename = "/arcade/tetris_warning_1.xml" },
 	{ name = "delete_an_entire_row_fx", filename = "/arcade/delete_row.xml" },
 	{ name = "level_arcade_blocks_xml", filename = "/arcade/level_arcade_blocks.xml" },
+	{ name = "level_arcade_endless_blocks_xml", filename = "/arcade/level_arcade_endless_blocks.xml" },
 	-- The unlimited falling blocks' glass.
 	{ name = "stakan_xml", filename = "/arcade/stakan.xml" },
 }

@@ -48,6 +48,7 @@ filelist = {
 	{ name = "level_bombs_xml", filename = "/elements/field_objects_two/level_bombs.xml" },
 	{ name = "level_ropes_xml", filename = "/elements/field_objects_two/level_ropes.xml" },
 	{ name = "level_reservers_xml", filename = "/elements/field_objects_two/level_reservers.xml" },
+	{ name = "level_destroyers_lasers_xml", filename = "/elements/field_objects_two/level_destroyers_lasers.xml" },
 	{ name = "level_crosses_xml", filename = "/elements/field_objects_two/level_crosses.xml" },
 	{ name = "level_totems_xml", filename = "/elements/field_objects_two/level_totems.xml" },
 	{ name = "level_hit_elements_xml", filename = "/elements/field_objects_two/level_hit_elements.xml" },

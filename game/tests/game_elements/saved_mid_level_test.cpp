@@ -10,8 +10,10 @@
 #include "field_object_levels.h"
 #include "puzzle_level_support.h"
 #include "puzzle_steps.h"
+#include "quest/fake_quest.h"
 
 #include "core/file_system.h"
+#include "core/object_factory.h"
 #include "core/random.h"
 #include "animationeditor/sprite_scene_node.h"
 #include "game/game_elements/arcade/burning_chips_training.h"
@@ -32,6 +34,8 @@
 #include "game/game_elements/field_objects/bolt_game_element.h"
 #include "game/game_elements/field_objects/boss_crystal_game_element.h"
 #include "game/game_elements/field_objects/cars_game_element.h"
+#include "game/game_elements/field_objects/chip_destroyer_game_element.h"
+#include "game/game_elements/field_objects/color_laser_game_element.h"
 #include "game/game_elements/field_objects/cross_game_element.h"
 #include "game/game_elements/field_objects/darkness_game_element.h"
 #include "game/game_elements/field_objects/ding_dong_game_element.h"
@@ -55,6 +59,9 @@
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
+#include "game/game_modes/quest/game_lua_state.h"
+#include "game/game_modes/quest/lua_integration.h"
+#include "particles/particle_system.h"
 #include "support/mode_back_scene.h"
 #include "test_sanitizer.h"
 
@@ -81,6 +88,7 @@ struct SavedMidOurLevel
 {
     const char* level;
     const char* back; // or null
+    bool effects = false; // played with a particle system, as the game has: a kind there keeps its effects
 };
 const SavedMidOurLevel kSavedMidOurLevels[] = {
     {"level_goal_chips_xml", nullptr},
@@ -139,6 +147,8 @@ const SavedMidOurLevel kSavedMidOurLevels[] = {
     {"level_boss_xml", nullptr},
     {"level_puzzle_picture_colours_xml", nullptr},
     {"level_arcade_circle_images_xml", nullptr},
+    {"level_arcade_endless_blocks_xml", nullptr},
+    {"level_destroyers_lasers_xml", nullptr, true},
 };
 
 // Saved members that legitimately start again on a load, by their element's type name, with why.
@@ -334,6 +344,11 @@ const std::map<std::string, SavedMidDrawn> kSavedMidDrawn = {
          auto& countdown = static_cast<ChipFireCountDownGameElement&>(element);
          return savedMidNumber("badge", countdown.mCountsLeft) + savedMidNumber("steps", countdown.mStartSteps) +
                 savedMidNumber("timer", countdown.mTimeLeft);
+     }},
+    {"ColorLaser",
+     [](IGameElement& element) {
+         const auto [first, last] = static_cast<ColorLaserGameElement&>(element).beamColumns();
+         return savedMidNumber("beamFrom", first) + savedMidNumber("beamTo", last);
      }},
     {"MovingChipGameElement",
      [](IGameElement& element) {
@@ -552,16 +567,11 @@ const std::map<std::string, SavedMidLeft> kSavedMidLeft = {
      [](IGameElement& element) { return double(static_cast<ChipFireCountDownGameElement&>(element).mStartSteps); }},
 };
 
-// Factory rows the script never saves both part way and after a change of its own, with why:
-// nothing of theirs that a save keeps changes in play here. Each comes off the list once a level of
-// ours or a scripted move reaches it.
+// Factory rows with no progress and no state of their own that play changes, with why: no level
+// can save them part way. One comes off the list once the script reaches it.
 const std::map<std::string, std::string> kSavedMidNotReached = {
-    {"Chip freezer", "its ribbons only animate, and a load drops them with the other effects"},
-    {"Laser", "its beam is found from the chips every frame, and no move of the script shifts its prism"},
-    {"CellReserver", "its cells stay closed from the level's load on"},
-    {"ChipDestroyerGameElement", "the chips it takes are the field's, and a load drops its effects"},
-    {"ScriptRunnerGameElement", "its actions run on the quest's script host, which the test has not"},
-    {"UnlimitedTetrisTwo", "its glass fills with cleared rows, and the script's six moves clear none"},
+    {"CellReserver", "nothing of its own changes: its cells are closed from the level's load on, in the field's save, and its "
+                     "plates stand still and fade with the field"},
 };
 
 // The progress of kinds that save what is in flight as arrived, with what is in flight counted:
@@ -698,11 +708,23 @@ class SavedMidLevel : public puzzle_test::PuzzleMoves<field_object_test::FieldOb
                       public testing::WithParamInterface<std::string>
 {
 protected:
+    // The level's scripts run on the quest's Lua state, on the back scene of the game played.
+    SavedMidLevel()
+    {
+        mQuest.scripts = &mScripts;
+        LuaIntegration::setHost(&mQuest);
+    }
+    ~SavedMidLevel() override { LuaIntegration::setHost(nullptr); }
     void TearDown() override
     {
-        mode.reset();
+        mode.reset(); // the elements hand their effects back first
+        mParticles.reset();
         field_object_test::FieldObjectLevel::TearDown();
     }
+    VX::ObjectFactory mFactory;
+    std::unique_ptr<VX::ParticleSystem> mParticles;
+    GameLuaState mScripts;
+    quest_test::FakeQuest mQuest;
 
     static pugi::xml_document levelFile(const std::string& level)
     {
@@ -740,16 +762,22 @@ protected:
     // The level's back scene: the mode's for a shipped level, the one it needs for ours.
     void loadBack(const std::string& level)
     {
-        mode.reset(); // before its background goes
+        mode.reset(); // before its background and its effects go
         backScene.reset();
+        mParticles.reset();
+        mQuest.scene = nullptr;
         for (const SavedMidOurLevel& ours : kSavedMidOurLevels)
             if (level == ours.level) {
+                if (ours.effects)
+                    mParticles = std::make_unique<VX::ParticleSystem>();
                 if (ours.back) {
                     ASSERT_NO_FATAL_FAILURE(useBackScene(ours.back));
                 }
+                mQuest.scene = backScene.get();
                 return;
             }
         ASSERT_TRUE(game_test::loadModeBackScene(level, backScene)) << level;
+        mQuest.scene = backScene.get();
     }
 
     // `movesBefore`: the field's move count at the save.
@@ -887,7 +915,7 @@ protected:
     // The memory pairs and the cell puzzle take the player who knows their pictures: the plain
     // player's moves open and select at random and bring no pair or piece home within the script.
     // The bolts take a player who aims at their heads where a line reaches one: the plain
-    // player's lines hardly ever take a chip off a head.
+    // player's lines hardly ever take a chip off a head, nor bring a destroyer's marked chip down to it.
     bool scriptedMove(float settle)
     {
         for (const auto& element : elements()->elements()) {
@@ -896,6 +924,32 @@ protected:
                 return puzzle_test::step(*this, static_cast<PairesGameElement&>(*element), settle);
             if (type == "PuzzleGameElement")
                 return puzzle_test::step(*this, static_cast<PuzzleGameElement&>(*element), settle);
+            // The destroyer's marked chips are brought down toward its zone: lines under one lower
+            // it, a swap down moves it.
+            if (type == "ChipDestroyerGameElement") {
+                const auto& destroyer = static_cast<ChipDestroyerGameElement&>(*element);
+                std::vector<field_object_test::Cell2> marked;
+                for (int x = 0; x < field->gridWidth; ++x)
+                    for (int y = 1; y <= field->gridHeight; ++y)
+                        if (const Cell* cell = field->getCell(x, y); cell && cell->chip &&
+                                                                      chipMatchesBehaviorIds(destroyer.mBehaviorIds, cell->chip))
+                            marked.push_back({x, y});
+                const auto lowers = [&](const field_object_test::Swap& swap) {
+                    int rating = 0;
+                    for (const field_object_test::Cell2& chip : marked) {
+                        rating += int(std::count_if(swap.lines.begin(), swap.lines.end(), [&](const field_object_test::Cell2& at) {
+                            return at.x == chip.x && at.y > chip.y;
+                        }));
+                        if (swap.first == chip && swap.second.y > chip.y)
+                            rating += 2;
+                    }
+                    return rating;
+                };
+                if (field_object_test::AimedSwap(*field)(lowers)) {
+                    run(settle);
+                    return true;
+                }
+            }
             if (type == "BoltGameElement" && element->getProgress() < 1.0f) {
                 const auto& heads = static_cast<BoltGameElement&>(*element).mZonesList;
                 const auto onHead = [&](const field_object_test::Cell2& cell) {

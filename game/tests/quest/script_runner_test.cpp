@@ -8,6 +8,9 @@
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_modes/quest/game_lua_state.h"
 #include "game/game_modes/quest/lua_integration.h"
+#include "game/save_game/save_game_container.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 
 #include "fake_quest.h"
 
@@ -18,6 +21,7 @@ extern "C" {
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -157,6 +161,41 @@ TEST_F(ScriptRunner, NothingRunsWithoutTheWatchedElementOrTheQuestsScripts)
     mManager.update(0.1f);
     EXPECT_TRUE(log.contains("[*** LUA ERROR***]: Failed to compile script"));
     EXPECT_TRUE(runner().mActions.empty());
+}
+
+// A continued level runs none of the actions that ran before it was saved, and the others as their
+// thresholds are reached; a save from before the list was kept runs them all again.
+TEST_F(ScriptRunner, ALoadedLevelRunsOnlyTheActionsThatHadNotRun)
+{
+    const std::string actions = action(1, R"("ran = (ran or '') .. 'a'",0.5)") + action(2, R"("ran = (ran or '') .. 'b'",0)") +
+                                action(3, R"("ran = (ran or '') .. 'c'",1)");
+    build(actions);
+    goal().progress = 0.6f;
+    mManager.update(0.1f);
+    ASSERT_EQ(ran(), "ab");
+    SaveGameOutputSerializer out;
+    out.appendRoot();
+    out.saveObject("runner", runner());
+    const std::string saved = out.printText();
+
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older save" : "save");
+        mLua.runScript("ran = nil");
+        mManager.clear();
+        build(actions);
+        std::string text = saved;
+        if (older)
+            text.erase(text.find("<mActionsRun"), text.find("</mActionsRun>") + std::strlen("</mActionsRun>") - text.find("<mActionsRun"));
+        SaveGameInputSerializer in;
+        ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(text), "level.dat"), 0);
+        in.loadObject("runner", runner());
+        goal().progress = 0.6f;
+        mManager.update(0.1f);
+        EXPECT_EQ(ran(), older ? "ab" : "");
+        goal().progress = 1.0f;
+        mManager.update(0.1f);
+        EXPECT_EQ(ran(), older ? "abc" : "c");
+    }
 }
 
 TEST(ScriptRunnerAction, TheTextLiesBetweenTheOuterQuotesAndTheThresholdTwoPastTheLast)

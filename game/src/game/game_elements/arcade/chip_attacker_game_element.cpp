@@ -5,10 +5,17 @@
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_bound.h"
 #include "game/game_elements/core/goal_scene.h"
+#include "game/game_elements/core/played_effect.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/tails/sin_wave_ribbon.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -66,10 +73,15 @@ Chip* ChipAttackerGameElement::pickTarget() const
 
 void ChipAttackerGameElement::launch(Chip& chip)
 {
+    mLaunchHook(flyTo(goal_scene::chipScreenPosition(owner, chip), &chip));
+}
+
+ChipAttackerGameElement::AttackFlight& ChipAttackerGameElement::flyTo(VX::Vector2<float> target, Chip* chip)
+{
     auto flight = std::make_unique<AttackFlight>();
     flight->mStart = mSourcePosition;
-    flight->mTarget = goal_scene::chipScreenPosition(owner, chip);
-    flight->mChip = &chip;
+    flight->mTarget = target;
+    flight->mChip = chip;
     flight->mElement = this;
     std::size_t free = 0;
     while (free < mTails.size() && mTailInUse[free])
@@ -82,8 +94,8 @@ void ChipAttackerGameElement::launch(Chip& chip)
     mTailInUse[free] = true;
     flight->mTail = mTails[free].get();
     flight->mTail->start(flight->mStart, flight->mTarget);
-    mLaunchHook(*flight);
     mAttackFlights.push_back(std::move(flight));
+    return *mAttackFlights.back();
 }
 
 void ChipAttackerGameElement::release(const SinWaveRibbon* tail)
@@ -99,6 +111,7 @@ void ChipAttackerGameElement::update(float dt)
     {
         AttackFlight& flight = **it;
         flight.mTail->update(dt);
+        flight.mAge += dt;
         if (flight.mTail->isArrived() && !flight.mArrived)
         {
             mArrivalHook(flight);
@@ -130,4 +143,46 @@ void ChipAttackerGameElement::drawBottomLayers()
 {
     for (const auto& flight : mAttackFlights)
         flight->mTail->draw();
+}
+
+int ChipAttackerGameElement::save(SaveGameOutputSerializer& out)
+{
+    IGameElement::save(out);
+    out.saveFloat("mLaunchTimer", mLaunchTimer);
+    out.saveFloat("mNextLaunchDelay", mNextLaunchDelay);
+    return out.saveEntries("mFlights", mAttackFlights.size(), [&](std::size_t i, const std::string& entry) {
+        PlayedEffect flying{mAttackFlights[i]->mTarget, mAttackFlights[i]->mAge};
+        out.saveObject(entry.c_str(), flying);
+    });
+}
+
+// An older save has none of these: the first ribbon flies at once and none flies on, as before.
+int ChipAttackerGameElement::load(SaveGameInputSerializer& in)
+{
+    const int result = IGameElement::load(in);
+    float timer = 0.0f, delay = 0.0f;
+    if (in.loadFloat("mLaunchTimer", timer) == 0 && in.loadFloat("mNextLaunchDelay", delay) == 0 && std::isfinite(timer) &&
+        std::isfinite(delay))
+    {
+        // Within the level's delays: a delay past them would hold the ribbons back for good.
+        mLaunchTimer = std::max(timer, 0.0f);
+        mNextLaunchDelay = std::clamp(delay, 0.0f, std::max(mLaunchDelayMin, mLaunchDelayMax));
+    }
+    std::vector<PlayedEffect> flying;
+    in.loadWholeEntries("mFlights", flying);
+    if (!mRunning)
+        return result; // no ribbon to fly with
+    for (const PlayedEffect& saved : flying)
+    {
+        const int frames = saved.frames();
+        if (frames < 0 || !mFlightBound.admits(*this, mAttackFlights.size()))
+            continue;
+        AttackFlight& flight = flyTo(saved.at, nullptr);
+        for (int frame = 0; frame < frames && !flight.mTail->isFinished(); ++frame)
+            flight.mTail->update(PlayedEffect::kFrame);
+        flight.mAge = static_cast<float>(frames) * PlayedEffect::kFrame;
+        // Its arrival was seen before the save.
+        flight.mArrived = flight.mTail->isArrived();
+    }
+    return result;
 }

@@ -11,7 +11,9 @@
 // (where every ribbon starts), the ribbon's "Ribbon..." keys (SinWaveRibbonParametres). A target is
 // drawn up to 20 times (row first, then column); without one nothing flies that time. At most one
 // flight per cell of the field is under way: a launch past that is skipped, with one WARNING.
-// Saves "mActive" only.
+// Saves "mActive", then "mLaunchTimer" and "mNextLaunchDelay", so a continued level sends its next
+// ribbon when it would have, and "mFlights" (each flight's target and how long it has flown), which a
+// load flies on from there.
 // Ownership: owns its ribbons, flights, hooks and ribbon parameters.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
@@ -35,8 +37,9 @@ public:
         VX::Vector2<float> mTarget;
         SinWaveRibbon* mTail = nullptr;
         ChipAttackerGameElement* mElement = nullptr;
-        Chip* mChip = nullptr;
+        Chip* mChip = nullptr; // null for a flight a load flies on
         bool mArrived = false;
+        float mAge = 0.0f; // seconds flown
     };
     using Hook = std::function<void(AttackFlight&)>;
 
@@ -49,8 +52,10 @@ public:
     float getProgress() override { return 1.0f; }
     bool holdsGoal() const override { return false; }
     std::string getTypeName() const override { return "ChipAttackerGameElement"; }
+    int save(SaveGameOutputSerializer& out) override;
+    int load(SaveGameInputSerializer& in) override;
 
-    // A flight to the chip's centre on the first free ribbon (a new one when none is free).
+    // A flight to the chip's centre.
     void launch(Chip& chip);
     // A chip drawn at random, or null.
     Chip* pickTarget() const;
@@ -70,5 +75,7 @@ public:
     VX::Vector2<float> mSourcePosition;
 
 private:
+    // A flight from the source to `target` on the first free ribbon (a new one when none is free).
+    AttackFlight& flyTo(VX::Vector2<float> target, Chip* chip);
     void release(const SinWaveRibbon* tail);
 };

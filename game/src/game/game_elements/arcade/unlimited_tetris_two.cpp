@@ -99,7 +99,10 @@ int UnlimitedTetrisTwo::save(SaveGameOutputSerializer& out)
     const FieldShell* shell = getFieldShell();
     out.saveInt("achievCount", static_cast<std::int32_t>(shell ? shell->achievementCounter(kAchievement) : 0));
     savePending(out);
-    return out.saveInt("mNextSteps", mNextSteps);
+    out.saveInt("mNextSteps", mNextSteps);
+    // The glass eases to the cleared rows' share: a load that started it again showed it empty and
+    // filling back.
+    return mGlassGauge ? out.saveObject("mGlassGauge", *mGlassGauge) : 0;
 }
 
 int UnlimitedTetrisTwo::load(SaveGameInputSerializer& in)
@@ -119,5 +122,9 @@ int UnlimitedTetrisTwo::load(SaveGameInputSerializer& in)
     in.loadInt("mNextSteps", mNextSteps);
     // Cleared rows shorten the cycle to 5 at the least; a level may start below that.
     mNextSteps = std::max(mNextSteps, std::max(std::min(levelSteps, kFewestSteps), 1));
+    // A save without the glass shows it at the loaded rows' share at once.
+    if (mGlassGauge && loadProgressiveScene(in, "mGlassGauge", mGlassGauge) != 0)
+        mGlassGauge->mValue = mGlassGauge->mTargetValue =
+            mLinesForHelp == 0 ? 0.0f : static_cast<float>(mCurrentLinesCount) / static_cast<float>(mLinesForHelp);
     return result;
 }

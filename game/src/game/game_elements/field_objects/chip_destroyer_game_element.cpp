@@ -5,6 +5,7 @@
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/played_effect.h"
 #include "game/game_elements/field_objects/semicolon_names.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/cell.h"
@@ -15,6 +16,9 @@
 #include "game/save_game/save_game_output_serializer.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
+
+#include <string>
+
 
 ChipDestroyerGameElement::ChipDestroyerGameElement(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
@@ -101,6 +105,7 @@ void ChipDestroyerGameElement::onChipsEntered(std::vector<Chip*>* chips)
                              cells->mCellHeight * (chip->mPosition.y - 0.5f) + static_cast<float>(cells->mGridOffsetY)};
         effect->restart();
         mActiveEffects.push_back(effect);
+        mEffectAges.push_back(0.0f);
     }
 }
 
@@ -112,10 +117,12 @@ void ChipDestroyerGameElement::update(float dt)
         VX::ParticleFX* effect = mActiveEffects[i];
         fadeEffect(effect, visibility);
         effect->update(dt);
+        mEffectAges[i] += dt;
         if (effect->isDead())
         {
             mIdleEffects.push_back(effect);
             mActiveEffects.erase(mActiveEffects.begin() + static_cast<std::ptrdiff_t>(i));
+            mEffectAges.erase(mEffectAges.begin() + static_cast<std::ptrdiff_t>(i));
         }
         else
             ++i;
@@ -130,16 +137,41 @@ void ChipDestroyerGameElement::drawBottomLayers()
 
 int ChipDestroyerGameElement::save(SaveGameOutputSerializer& out)
 {
-    const int result = IGameElement::save(out);
+    IGameElement::save(out);
     if (mTrigger)
-        return out.saveObject("mTrigger", *mTrigger);
-    return result;
+        out.saveObject("mTrigger", *mTrigger);
+    return out.saveEntries("mEffects", mActiveEffects.size(), [&](std::size_t i, const std::string& entry) {
+        PlayedEffect playing{mActiveEffects[i]->mPosition, mEffectAges[i]};
+        out.saveObject(entry.c_str(), playing);
+    });
 }
 
 int ChipDestroyerGameElement::load(SaveGameInputSerializer& in)
 {
-    const int result = IGameElement::load(in);
+    int result = IGameElement::load(in);
     if (mTrigger)
-        return in.loadObject("mTrigger", *mTrigger);
+        result = in.loadObject("mTrigger", *mTrigger);
+    // An older save has no effects: none plays on, as before.
+    std::vector<PlayedEffect> playing;
+    in.loadWholeEntries("mEffects", playing);
+    for (const PlayedEffect& saved : playing)
+    {
+        const int frames = saved.frames();
+        if (mIdleEffects.empty() || frames < 0)
+            continue;
+        VX::ParticleFX* effect = mIdleEffects.front();
+        mIdleEffects.erase(mIdleEffects.begin());
+        effect->mPosition = saved.at;
+        effect->restart();
+        for (int frame = 0; frame < frames && !effect->isDead(); ++frame)
+            effect->update(PlayedEffect::kFrame);
+        if (effect->isDead())
+        {
+            mIdleEffects.push_back(effect);
+            continue;
+        }
+        mActiveEffects.push_back(effect);
+        mEffectAges.push_back(static_cast<float>(frames) * PlayedEffect::kFrame);
+    }
     return result;
 }

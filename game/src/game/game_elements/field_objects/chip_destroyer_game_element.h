@@ -9,7 +9,8 @@
 // Level parameters: zone "zone"; "behaviors": behaviour ids ("<name>_<colour group>") split at ";",
 // blanks trimmed, empty ones skipped
 // (none at all: the id of type 0 and colour 0, which no chip of the field has); "effectsFilename".
-// Saves "mActive", "mTrigger".
+// Saves "mActive", "mTrigger", then "mEffects" (where each effect under way plays and how long it
+// has played): a continued level plays them on from there.
 // Ownership: owns its effects (handed back to the particle system) and one user of its sound; the
 // trigger belongs to the trigger manager (handed back when the element goes).
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -48,6 +49,7 @@ public:
     GameTrigger* mTrigger = nullptr;
     std::vector<BehaviorId> mBehaviorIds;
     std::vector<VX::ParticleFX*> mActiveEffects;
+    std::vector<float> mEffectAges; // seconds each of mActiveEffects has played
     std::vector<VX::ParticleFX*> mIdleEffects;
     ElementSound mSound;
 
