@@ -57,9 +57,6 @@ bool within(const VX::DrawnQuad& q, const VX::DrawnQuad& area, float slack = 1.0
            q.bottom <= area.bottom + slack;
 }
 
-// Art of a cell may spill a few units past it (a crack, a glow's edge).
-constexpr float kCellSpill = 6.0f;
-
 std::string where(const VX::DrawnQuad& q)
 {
     return "(" + std::to_string(int(q.left)) + ", " + std::to_string(int(q.top)) + ")-(" + std::to_string(int(q.right)) +
