@@ -4,6 +4,7 @@
 #include "game_elements/goal_level_support.h"
 
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
+#include "support/kept_textures.h"
 #include "support/mode_back_scene.h"
 #include "test_sanitizer.h"
 
@@ -23,7 +24,18 @@ std::vector<std::string> shippedLevels()
     return names;
 }
 
-using ShippedLevelStarts = goal_test::GoalLevel;
+class ShippedLevelStarts : public goal_test::GoalLevel
+{
+protected:
+    void TearDown() override
+    {
+        mode.reset();
+        kept.release();
+        goal_test::GoalLevel::TearDown();
+    }
+
+    game_test::KeptTextures kept;
+};
 
 // The sanitizer build starts every level on one board, for faults in the loading and settling code;
 // the boards of the other seeds are the plain build's.
@@ -43,6 +55,7 @@ TEST_F(ShippedLevelStarts, NoBoardScoresBeforeTheFirstMove)
             EXPECT_TRUE(game_test::loadModeBackScene(level, backScene));
             start(level);
             ASSERT_FALSE(HasFatalFailure());
+            kept.keep();
             EXPECT_EQ(field->mGamePoints, 0u);
             EXPECT_EQ(std::accumulate(std::begin(field->mDestroyedChips), std::end(field->mDestroyedChips), 0u), 0u)
                 << "chips destroyed";

@@ -8,6 +8,7 @@
 #include "core/file.h"
 #include "core/lua_script.h"
 #include "game/game_elements/core/game_element_factory.h"
+#include "support/kept_textures.h"
 
 #include <algorithm>
 #include <set>
@@ -58,6 +59,15 @@ const std::set<std::string> kWaitingForALevel = {
 
 class LevelWalk : public goal_test::GoalLevel
 {
+protected:
+    void TearDown() override
+    {
+        mode.reset();
+        kept.release();
+        goal_test::GoalLevel::TearDown();
+    }
+
+    game_test::KeptTextures kept;
 };
 
 TEST_F(LevelWalk, EveryReachableLevelLoadsQuietlyWithKnownChipsAndTogetherTheyUseEveryKind)
@@ -84,6 +94,7 @@ TEST_F(LevelWalk, EveryReachableLevelLoadsQuietlyWithKnownChipsAndTogetherTheyUs
         const std::size_t before = log.lines().size();
         ASSERT_NO_FATAL_FAILURE(useBackScene(reachable.back.c_str()));
         ASSERT_NO_FATAL_FAILURE(start(reachable.level, true, 1.0f));
+        kept.keep();
         const std::vector<std::string> lines = log.lines();
         for (std::size_t i = before; i < lines.size(); ++i) {
             EXPECT_NE(lines[i].rfind("ERROR", 0), 0u) << lines[i];
