@@ -152,6 +152,11 @@ std::set<int> countedColours(const std::string& level)
 
 TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 {
+#ifdef VX_TEST_ASAN
+    // What the displays show is read from the levels, the same in every build; the plain player
+    // starts every goal level with its chip counter under the sanitizers.
+    GTEST_SKIP() << "the sanitizer build starts these levels in the plain player's tests";
+#endif
     for (const std::string& level : goal_test::goalLevelNames()) {
         SCOPED_TRACE(level);
         const std::set<int> counted = countedColours(level);

@@ -15,9 +15,15 @@
 
 namespace {
 
+// The sanitizer build starts here only the levels the plain player does not play: it starts each
+// goal level on its board and settles it before the first move, through the same code.
 std::vector<std::string> shippedLevels()
 {
+#ifdef VX_TEST_ASAN
+    std::vector<std::string> names;
+#else
     std::vector<std::string> names = goal_test::goalLevelNames();
+#endif
     names.push_back("relax_level_xml");
     for (const char* variant : {"svetlyak", "queue", "lines", "timer"})
         names.push_back(std::string("unlimited_") + variant + "_xml");
@@ -37,7 +43,7 @@ protected:
     game_test::KeptTextures kept;
 };
 
-// The sanitizer build starts every level on one board, for faults in the loading and settling code;
+// The sanitizer build starts its levels on one board, for faults in the loading and settling code;
 // the boards of the other seeds are the plain build's.
 #ifdef VX_TEST_ASAN
 constexpr std::uint32_t kStartSeeds[] = {3u};
