@@ -30,18 +30,7 @@ std::vector<std::string> shippedLevels()
     return names;
 }
 
-class ShippedLevelStarts : public goal_test::GoalLevel
-{
-protected:
-    void TearDown() override
-    {
-        mode.reset();
-        kept.release();
-        goal_test::GoalLevel::TearDown();
-    }
-
-    game_test::KeptTextures kept;
-};
+using ShippedLevelStarts = game_test::LevelAfterLevel;
 
 // The sanitizer build starts its levels on one board, for faults in the loading and settling code;
 // the boards of the other seeds are the plain build's.

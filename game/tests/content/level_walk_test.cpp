@@ -57,18 +57,7 @@ std::set<std::string> chipPrototypes()
 const std::set<std::string> kWaitingForALevel = {
 };
 
-class LevelWalk : public goal_test::GoalLevel
-{
-protected:
-    void TearDown() override
-    {
-        mode.reset();
-        kept.release();
-        goal_test::GoalLevel::TearDown();
-    }
-
-    game_test::KeptTextures kept;
-};
+using LevelWalk = game_test::LevelAfterLevel;
 
 TEST_F(LevelWalk, EveryReachableLevelLoadsQuietlyWithKnownChipsAndTogetherTheyUseEveryKind)
 {

@@ -3,7 +3,8 @@
 // each level's end releases its images and the next start decodes most of them again, which is
 // most of a headless start's time. keep() holds every texture the manager stores now (once each);
 // release() gives them back and must run while the manager still stands (in TearDown, before the
-// base fixture's).
+// base fixture's). LevelAfterLevel is the headless fixture of such tests.
+#include "game_elements/goal_level_support.h"
 #include "render/texture_manager.h"
 
 #include <set>
@@ -38,6 +39,19 @@ public:
 private:
     std::set<std::pair<std::string, std::string>> mNames;
     std::vector<std::pair<VX::TextureManager*, VX::Texture*>> mKept;
+};
+
+class LevelAfterLevel : public goal_test::GoalLevel
+{
+protected:
+    void TearDown() override
+    {
+        mode.reset();
+        kept.release();
+        goal_test::GoalLevel::TearDown();
+    }
+
+    KeptTextures kept;
 };
 
 } // namespace game_test
