@@ -17,6 +17,7 @@
 #include "game/game_modes/unlimited_mode/unlimited_gamefield_extension.h"
 #include "render/drawn_quads.h"
 #include "support/button_plates.h"
+#include "support/kept_textures.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
@@ -57,9 +58,6 @@ bool within(const VX::DrawnQuad& q, const VX::DrawnQuad& area, float slack = 1.0
            q.bottom <= area.bottom + slack;
 }
 
-// Art of a cell may spill a few units past it (a crack, a glow's edge).
-constexpr float kCellSpill = 6.0f;
-
 std::string where(const VX::DrawnQuad& q)
 {
     return "(" + std::to_string(int(q.left)) + ", " + std::to_string(int(q.top)) + ")-(" + std::to_string(int(q.right)) +
@@ -91,6 +89,14 @@ bool sameQuads(const Quads& a, const Quads& b)
 class DrawnLayout : public goal_test::GoalPixels
 {
 protected:
+    void TearDown() override
+    {
+        mode.reset();
+        backScene.reset();
+        kept.release();
+        goal_test::GoalPixels::TearDown();
+    }
+
     // The level in its own mode's extension: its field in view, the interface shown, its elements
     // playing for a second and a half.
     void startInMode(const game_test::Reachable& level)
@@ -114,6 +120,7 @@ protected:
         ASSERT_TRUE(elements() && elements()->mActivated) << "the level's elements switch on";
         mode->showInterface();
         run(1.5f);
+        kept.keep();
     }
     static std::unique_ptr<BasicGameFieldExtension> makeExtension(const std::string& level)
     {
@@ -207,6 +214,7 @@ protected:
     }
 
     std::vector<std::pair<AE::ISceneNode*, Quads>> found;
+    game_test::KeptTextures kept;
     // Reached: the goal won (the field's own completion step) for a mode that wins, lost for the
     // endless ones. False for the relax garden, which never ends.
     bool endLevel(const std::string& level)

@@ -12,6 +12,7 @@
 #include "game/game_elements/goals/time_counter_game_element.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/profiles_system/game_properties.h"
+#include "support/kept_textures.h"
 #include "support/mode_back_scene.h"
 #include "test_sanitizer.h"
 
@@ -73,6 +74,7 @@ protected:
     {
         mode.reset();
         mProfile.reset();
+        kept.release();
         field_object_test::FieldObjectLevel::TearDown();
     }
 
@@ -101,6 +103,7 @@ protected:
         start(level);
         if (HasFatalFailure())
             return result;
+        kept.keep();
         const auto* moves = elements()->find<ActionsCounterGameElement>();
         const auto* timer = elements()->find<TimeCounterGameElement>();
         result.moveLimit = moves ? moves->mActionsCount : 0;
@@ -125,6 +128,7 @@ protected:
     }
 
     std::unique_ptr<GameProperties> mProfile;
+    game_test::KeptTextures kept;
 };
 
 pugi::xml_document levelFile(const std::string& level)
@@ -148,6 +152,11 @@ std::set<int> countedColours(const std::string& level)
 
 TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
 {
+#ifdef VX_TEST_ASAN
+    // What the displays show is read from the levels, the same in every build; the plain player
+    // starts every goal level with its chip counter under the sanitizers.
+    GTEST_SKIP() << "the sanitizer build starts these levels in the plain player's tests";
+#endif
     for (const std::string& level : goal_test::goalLevelNames()) {
         SCOPED_TRACE(level);
         const std::set<int> counted = countedColours(level);
@@ -156,6 +165,7 @@ TEST_F(ShippedGoalLevels, EveryGoalShowsTheColoursItCounts)
         EXPECT_TRUE(game_test::loadModeBackScene(level, backScene));
         start(level, true, 0.5f);
         ASSERT_FALSE(HasFatalFailure());
+        kept.keep();
         auto* chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
         ASSERT_TRUE(chips && chips->mProgressiveScene && chips->mProgressiveScene->getScene());
         AE::ISceneNode* counter = chips->mProgressiveScene->getScene();

@@ -4,6 +4,7 @@
 #include "game_elements/goal_level_support.h"
 
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
+#include "support/kept_textures.h"
 #include "support/mode_back_scene.h"
 #include "test_sanitizer.h"
 
@@ -14,18 +15,24 @@
 
 namespace {
 
+// The sanitizer build starts here only the levels the plain player does not play: it starts each
+// goal level on its board and settles it before the first move, through the same code.
 std::vector<std::string> shippedLevels()
 {
+#ifdef VX_TEST_ASAN
+    std::vector<std::string> names;
+#else
     std::vector<std::string> names = goal_test::goalLevelNames();
+#endif
     names.push_back("relax_level_xml");
     for (const char* variant : {"svetlyak", "queue", "lines", "timer"})
         names.push_back(std::string("unlimited_") + variant + "_xml");
     return names;
 }
 
-using ShippedLevelStarts = goal_test::GoalLevel;
+using ShippedLevelStarts = game_test::LevelAfterLevel;
 
-// The sanitizer build starts every level on one board, for faults in the loading and settling code;
+// The sanitizer build starts its levels on one board, for faults in the loading and settling code;
 // the boards of the other seeds are the plain build's.
 #ifdef VX_TEST_ASAN
 constexpr std::uint32_t kStartSeeds[] = {3u};
@@ -43,6 +50,7 @@ TEST_F(ShippedLevelStarts, NoBoardScoresBeforeTheFirstMove)
             EXPECT_TRUE(game_test::loadModeBackScene(level, backScene));
             start(level);
             ASSERT_FALSE(HasFatalFailure());
+            kept.keep();
             EXPECT_EQ(field->mGamePoints, 0u);
             EXPECT_EQ(std::accumulate(std::begin(field->mDestroyedChips), std::end(field->mDestroyedChips), 0u), 0u)
                 << "chips destroyed";

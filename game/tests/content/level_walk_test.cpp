@@ -8,6 +8,7 @@
 #include "core/file.h"
 #include "core/lua_script.h"
 #include "game/game_elements/core/game_element_factory.h"
+#include "support/kept_textures.h"
 
 #include <algorithm>
 #include <set>
@@ -56,9 +57,7 @@ std::set<std::string> chipPrototypes()
 const std::set<std::string> kWaitingForALevel = {
 };
 
-class LevelWalk : public goal_test::GoalLevel
-{
-};
+using LevelWalk = game_test::LevelAfterLevel;
 
 TEST_F(LevelWalk, EveryReachableLevelLoadsQuietlyWithKnownChipsAndTogetherTheyUseEveryKind)
 {
@@ -84,6 +83,7 @@ TEST_F(LevelWalk, EveryReachableLevelLoadsQuietlyWithKnownChipsAndTogetherTheyUs
         const std::size_t before = log.lines().size();
         ASSERT_NO_FATAL_FAILURE(useBackScene(reachable.back.c_str()));
         ASSERT_NO_FATAL_FAILURE(start(reachable.level, true, 1.0f));
+        kept.keep();
         const std::vector<std::string> lines = log.lines();
         for (std::size_t i = before; i < lines.size(); ++i) {
             EXPECT_NE(lines[i].rfind("ERROR", 0), 0u) << lines[i];
