@@ -60,6 +60,34 @@ inline bool readArgbPng(const std::string& path, std::vector<uint32_t>& argb, ui
     return true;
 }
 
+// Every channel of every pixel of `argb` within `tolerance` of `expected` (the same size, `w` wide);
+// on a difference the drawn image is written to `out`.
+inline ::testing::AssertionResult matchesImage(const std::string& name, const std::vector<uint32_t>& argb,
+                                               const std::vector<uint32_t>& expected, uint32_t w, int tolerance,
+                                               const std::string& out)
+{
+    if (argb.size() != expected.size() || w == 0)
+        return ::testing::AssertionFailure() << name << ": " << argb.size() << " pixels drawn, " << expected.size()
+                                             << " expected";
+    const uint32_t h = uint32_t(argb.size() / w);
+    size_t bad = 0, firstBad = 0;
+    for (size_t i = 0; i < argb.size(); ++i)
+        for (int s = 0; s < 32; s += 8) {
+            const int a = int((argb[i] >> s) & 0xFF), b = int((expected[i] >> s) & 0xFF);
+            if (std::abs(a - b) > tolerance) {
+                if (!bad) firstBad = i;
+                ++bad;
+                break;
+            }
+        }
+    if (!bad) return ::testing::AssertionSuccess();
+    writeArgbPng(out, argb, w, h);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%zu pixels differ; first at (%zu, %zu): 0x%08X, reference 0x%08X", bad,
+                  firstBad % w, firstBad / w, argb[firstBad], expected[firstBad]);
+    return ::testing::AssertionFailure() << name << ": " << buf << " (drawn image: " << out << ")";
+}
+
 // Every channel of every pixel within `tolerance`.
 inline ::testing::AssertionResult matchesReference(const std::string& name, const std::vector<uint32_t>& argb,
                                                    uint32_t w, uint32_t h, int tolerance = 2)
@@ -79,22 +107,7 @@ inline ::testing::AssertionResult matchesReference(const std::string& name, cons
     }
     if (ew != w || eh != h)
         return ::testing::AssertionFailure() << name << ": size " << w << "x" << h << ", reference " << ew << "x" << eh;
-    size_t bad = 0, firstBad = 0;
-    for (size_t i = 0; i < argb.size(); ++i)
-        for (int s = 0; s < 32; s += 8) {
-            const int a = int((argb[i] >> s) & 0xFF), b = int((expected[i] >> s) & 0xFF);
-            if (std::abs(a - b) > tolerance) {
-                if (!bad) firstBad = i;
-                ++bad;
-                break;
-            }
-        }
-    if (!bad) return ::testing::AssertionSuccess();
-    writeArgbPng(out, argb, w, h);
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%zu pixels differ; first at (%zu, %zu): 0x%08X, reference 0x%08X", bad,
-                  firstBad % w, firstBad / w, argb[firstBad], expected[firstBad]);
-    return ::testing::AssertionFailure() << name << ": " << buf << " (drawn image: " << out << ")";
+    return matchesImage(name, argb, expected, w, tolerance, out);
 }
 
 } // namespace VX::test

@@ -192,20 +192,10 @@ protected:
         run(settle);
     }
 
-    std::optional<std::int32_t> mOldSceneFormat; // set while the test holds the game's scene format
-    VX::EngineAllocators mAllocators;
-    TaskManager tasks;
-    std::unique_ptr<AE::ISceneNode> backScene;
-    std::unique_ptr<BasicGameFieldExtension> mode;
-    GameField* field = nullptr;
-    HeldGoal* goal = nullptr;
-    std::function<void()> beforeEachFrame; // or empty
-};
-
-class GoalPixels : public GoalLevel
-{
-protected:
-    void SetUp() override
+    // The game application over an off-screen GL window (1280 x 960) in place of the headless
+    // managers: a pixel test's SetUp, instead of GoalLevel's. closeGame() puts the data root and the
+    // scene format back.
+    void openGame()
     {
         if (!game_test::shippedMediaBuilt())
             GTEST_FAIL() << "no content in " << kMedia << " (build the content target)";
@@ -223,10 +213,9 @@ protected:
         FieldRandom::useFixedSeed(20261214u);
         VX::seedRand15(7);
     }
-    void TearDown() override
+    // After the level's mode and back scene are gone.
+    void closeGame()
     {
-        mode.reset();
-        backScene.reset();
         // The application's sound manager refuses effect sounds past its playing limit when a
         // cascade breaks many chips at once; that is its matter, not the level's.
         if (mDrawLog)
@@ -237,11 +226,12 @@ protected:
         if (mWindow)
         {
             SDL_DestroyWindow(mWindow);
+            mWindow = nullptr;
             gDataRoot = mOldRoot;
             AE::sceneFormatVersion = *mOldSceneFormat;
+            mOldSceneFormat.reset();
         }
     }
-
     // One frame of `draw` read back from the scene, a quarter the size (320 x 240). The first frame
     // uploads what the draw uses.
     template <class Draw> std::vector<std::uint32_t> drawnQuarter(Draw&& draw)
@@ -273,6 +263,26 @@ protected:
     SDL_Window* mWindow = nullptr;
     std::unique_ptr<test::TestGame> mGame;
     std::optional<VX::test::ScopedLogCapture> mDrawLog;
+    std::optional<std::int32_t> mOldSceneFormat; // set while the test holds the game's scene format
+    VX::EngineAllocators mAllocators;
+    TaskManager tasks;
+    std::unique_ptr<AE::ISceneNode> backScene;
+    std::unique_ptr<BasicGameFieldExtension> mode;
+    GameField* field = nullptr;
+    HeldGoal* goal = nullptr;
+    std::function<void()> beforeEachFrame; // or empty
+};
+
+class GoalPixels : public GoalLevel
+{
+protected:
+    void SetUp() override { openGame(); }
+    void TearDown() override
+    {
+        mode.reset();
+        backScene.reset();
+        closeGame();
+    }
 };
 
 } // namespace goal_test

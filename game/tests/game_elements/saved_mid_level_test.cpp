@@ -56,6 +56,8 @@
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"
 #include "game/game_field/game_field_properties.h"
+#include "game/game_field/render/field_light.h"
+#include "game/game_field/render/field_light_list.h"
 #include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/game_field/scenes/scenenode_save_data.h"
@@ -78,6 +80,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -695,6 +698,8 @@ const float kSavedMidMoments[] = {1.2f, kSavedMidFirstBlow, 2.5f, kSavedMidFirst
 constexpr float kSavedMidMove = 4.0f;
 // What another cascade may change of an element's progress.
 constexpr float kSavedMidCascade = 0.15f;
+// How far a channel of the drawn field may stray between the loaded game and the unsaved one.
+constexpr int kSavedMidDrawnTolerance = 3;
 // The moves each loaded save plays on to. The sanitizer build plays on to the end of the move it
 // was saved in: it looks for faults in the load and the play right after it, which the later moves
 // reach no differently from the unsaved game; the verdict on the level's outcome is the plain build's.
@@ -1086,6 +1091,31 @@ protected:
         return kept.size() == loaded.size() ? std::string() : "the rest of the move ran another number of frames\n";
     }
     std::vector<std::string>* mLockTrace = nullptr; // or null: no trace taken
+    // Set by a fixture with a window: the field is drawn a frame after a save, in the loaded game
+    // and in the unsaved one, and compared. Only the saves at which a row of the group first stood
+    // part way or changed are drawn and loaded: each row is drawn at one of each.
+    bool mDrawsTheField = false;
+    // The drawn run compares the field at the end of the saved move only: the later moves are the
+    // plain run's.
+    std::size_t movesAfterLoad() const { return mDrawsTheField ? 1 : kSavedMidMovesAfterLoad; }
+    FieldFlashingLight& lightBand() const
+    {
+        for (FieldLight* light : field->mGameFieldRenderer->getLightList()->getLights())
+            if (auto* band = dynamic_cast<FieldFlashingLight*>(light))
+                return *band;
+        throw std::logic_error("the field has no light band");
+    }
+    // The field's passes as the mode draws them, one frame on: the frame the loaded game first
+    // shows. The rest of the move runs a frame longer in both games.
+    std::vector<std::uint32_t> drawnAfterAFrame()
+    {
+        frame();
+        return drawnQuarter([&] {
+            field->draw();
+            field->drawMiddle();
+            field->drawTop();
+        });
+    }
 
     // The unsaved game, saved at each moment as the mode would (a level that has ended is not
     // saved as one in progress): the saves, and what it shows at each moment and at the end of
@@ -1099,6 +1129,9 @@ protected:
         float at = 0.0f; // seconds into the move
         std::vector<SavedMidSnapshot> shown; // at the save, then after each move
         std::vector<std::string> locks;      // each frame of the rest of the move
+        std::vector<std::uint32_t> drawn;    // the field a frame after the save, when drawn
+        bool reachesFirst = false;           // a row stands part way or changed here first in the run
+        float bandTimer = 0.0f;              // the field's light band's clock at the save
     };
     using Moments = std::vector<std::optional<Moment>>;
 
@@ -1132,6 +1165,8 @@ protected:
                 moment.frameOfStep = mFrameOfStep;
                 moment.at = mMomentAt[i];
                 moment.shown.push_back(snapshot(moment.moves));
+                moment.bandTimer = lightBand().mTimer;
+                const std::map<std::string, SavedMidReach> reachedBefore = reached;
                 const SavedMidSnapshot& shot = moment.shown.back();
                 for (std::size_t k = 0; k < shot.types.size() && shot.types == started.types; ++k) {
                     if (shot.rows[k].empty())
@@ -1141,13 +1176,25 @@ protected:
                     reach.midway = reach.midway || partWay(started, shot, k, changed);
                     reach.changed = reach.changed || changed;
                 }
+                moment.reachesFirst = !std::equal(reached.begin(), reached.end(), reachedBefore.begin(), reachedBefore.end(),
+                                                  [](const auto& a, const auto& b) {
+                                                      return a.first == b.first && a.second.midway == b.second.midway &&
+                                                             a.second.changed == b.second.changed;
+                                                  });
             }
+            if (mDrawsTheField && moments[i] && moments[i]->reachesFirst)
+                moments[i]->drawn = drawnAfterAFrame();
             mLockTrace = moments[i] ? &moments[i]->locks : nullptr;
             ASSERT_NO_FATAL_FAILURE(restOf(i));
             mLockTrace = nullptr;
             for (std::size_t from = 0; from <= i; ++from)
                 if (moments[from])
                     moments[from]->shown.push_back(snapshot(moments[from]->moves));
+            // No later save of the drawn run is drawn once every row of the level has been reached.
+            if (mDrawsTheField && std::all_of(started.rows.begin(), started.rows.end(), [&](const std::string& row) {
+                    return row.empty() || (reached.count(row) && reached.at(row).midway && reached.at(row).changed);
+                }))
+                break;
         }
     }
 
@@ -1156,7 +1203,8 @@ protected:
     void loadEachSave(const std::string& level, const Moments& moments, std::vector<std::string>& differing)
     {
         for (std::size_t from = 0; from < kMoves; ++from) {
-            if (!moments[from])
+            // The drawn run loads only the saves at which a row first reached a state of its own.
+            if (!moments[from] || (mDrawsTheField && moments[from]->drawn.empty()))
                 continue;
             const Moment& moment = *moments[from];
             const std::string at = std::to_string(moment.at) + " s into move " + std::to_string(from + 1);
@@ -1169,8 +1217,21 @@ protected:
             mMomentAt[from] = moment.at;
             const std::uint32_t loadedMoves = field->mFieldController->mMoveCounter;
             std::string found = differences(moment.shown[0], snapshot(loadedMoves), Agreement::Everything);
+            if (mDrawsTheField) {
+                // The band of light that sweeps the board every few seconds keeps time from the
+                // field's making and holds nothing of the player's: the loaded game's field is new.
+                lightBand().mTimer = moment.bandTimer;
+                const std::string out = std::string(VX_BINARY_DIR) + "/test-output/saved_mid_" + level + "_" + std::to_string(from + 1);
+                const testing::AssertionResult same = VX::test::matchesImage(
+                    "saved_mid_" + level, drawnAfterAFrame(), moment.drawn, 320, kSavedMidDrawnTolerance, out + ".png");
+                if (!same) {
+                    // Beside it, the unsaved game's.
+                    VX::test::writeArgbPng(out + "_unsaved.png", moment.drawn, 320, 240);
+                    found += std::string("drawn: ") + same.message() + "\n";
+                }
+            }
             std::string when = "just loaded";
-            for (std::size_t i = from; i < std::min(kMoves, from + kSavedMidMovesAfterLoad) && found.empty(); ++i) {
+            for (std::size_t i = from; i < std::min(kMoves, from + movesAfterLoad()) && found.empty(); ++i) {
                 if (i > from) {
                     ASSERT_NO_FATAL_FAILURE(swapOf(i));
                     if (moments[i])
@@ -1202,6 +1263,9 @@ protected:
             return shot.left[k] > 0.0 && shot.left[k] < started.left[k];
         return shot.standing[k] > 1e-4f && shot.standing[k] < 1.0f - 1e-4f;
     }
+    // Each level of the group saved and loaded: a failure for each difference a listed row does
+    // not excuse.
+    void playEachLevelOf(const std::string& group);
     // A listed row excuses what its levels show.
     static bool excused(const std::string& level)
     {
@@ -1242,9 +1306,9 @@ std::vector<std::string> savedMidLevelsOf(const std::string& group, const std::v
     return levels;
 }
 
-TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
+void SavedMidLevel::playEachLevelOf(const std::string& group)
 {
-    const std::vector<std::string> levels = savedMidLevelsOf(GetParam(), shippedLevels());
+    const std::vector<std::string> levels = savedMidLevelsOf(group, shippedLevels());
     ASSERT_FALSE(levels.empty());
     std::map<std::string, SavedMidReach> reached;
     for (const std::string& level : levels) {
@@ -1254,6 +1318,11 @@ TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
             for (const std::string& what : differing)
                 ADD_FAILURE() << level << ", " << what;
     }
+}
+
+TEST_P(SavedMidLevel, LoadsIntoTheLevelStartedAgainAsItWasAndPlaysOnTheSame)
+{
+    playEachLevelOf(GetParam());
 }
 
 // Every factory row is saved, on some level of the property test, part way to its goal and after
@@ -1282,6 +1351,34 @@ TEST_F(SavedMidLevel, EveryFactoryRowIsSavedPartWayAndAfterAChangeOfItsOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SavedMidLevel, testing::ValuesIn(savedMidLevelGroups()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The property test played in the game application over an off-screen window: what the player
+// sees of each loaded game in its first frame is what the unsaved game shows a frame after the save.
+// Disabled while loaded games still draw otherwise than their twins: a chip fire drawn at the
+// screen's corner, lights on chips, flames and water at another phase.
+class SavedMidLevelDrawn : public SavedMidLevel
+{
+protected:
+    void SetUp() override
+    {
+        openGame();
+        mDrawsTheField = true;
+    }
+    void TearDown() override
+    {
+        mode.reset();
+        backScene.reset();
+        closeGame();
+    }
+};
+
+TEST_P(SavedMidLevelDrawn, DISABLED_LoadsIntoAFieldDrawnAsTheUnsavedOne)
+{
+    playEachLevelOf(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SavedMidLevelDrawn, testing::ValuesIn(savedMidLevelGroups()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // A level saved 0.4 s into a cascade and loaded: once the field has appeared no cell is left open
