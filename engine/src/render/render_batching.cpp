@@ -77,10 +77,25 @@ void RenderSystemDX8::drawRenderData(const RenderData* data)
         logMessage("WARNING: render data of %u vertices is not made of whole %s; the rest is not drawn", count,
                    unit == 4 ? "quads" : "lines");
     // Data larger than the vertex buffer goes in several batches of whole primitives.
-    for (uint32_t first = 0; first < usable; first += kMaxBatchVertices) {
-        const uint32_t n = usable - first < kMaxBatchVertices ? usable - first : kMaxBatchVertices;
-        addVertices(*data, bytes + size_t(first) * stride, n);
+    const auto add = [&](uint32_t from, uint32_t to) {
+        for (uint32_t first = from; first < to; first += kMaxBatchVertices)
+            addVertices(*data, bytes + size_t(first) * stride, to - first < kMaxBatchVertices ? to - first : kMaxBatchVertices);
+    };
+    if (unit != 4 || !clearVerticesDrawNothing()) {
+        add(0, usable);
+        return;
     }
+    // Quads whose corners are all clear (the darkness inside its lit circle, a fog's faded edge)
+    // would still be shaded pixel by pixel on a software rasteriser for nothing: they are left out,
+    // the rest keep their order.
+    uint32_t from = 0;
+    for (uint32_t quad = 0; quad < usable; quad += 4) {
+        const uint8_t* corner = bytes + size_t(quad) * stride + alpha;
+        if ((corner[0] | corner[stride] | corner[2 * stride] | corner[3 * stride]) != 0) continue;
+        add(from, quad);
+        from = quad + 4;
+    }
+    add(from, usable);
 }
 
 void RenderSystemDX8::appendDrawingKey(const RenderData& data)
@@ -212,6 +227,32 @@ bool RenderSystemDX8::blendsToSource() const
         return false;
     return blend == 1 && test == 1 && source == Blend::SrcAlpha && dest == Blend::InvSrcAlpha &&
            (func == Cmp::GreaterEqual || func == Cmp::Always);
+}
+
+bool RenderSystemDX8::clearVerticesDrawNothing() const
+{
+    // The fixed stage's alpha is the diffuse alpha times (or just) something: a diffuse alpha of 0
+    // gives 0, which the alpha test rejects before any blend, stencil or depth write.
+    using namespace gfx;
+    if (mShaderProgramSet) return false;
+    Device* d = getDevice();
+    uint32_t test = 0, func = 0, ref = 0, op = 0, arg1 = 0, arg2 = 0;
+    if (!d || failed(d->getRenderState(RenderState::AlphaTestEnable, &test)) ||
+        failed(d->getRenderState(RenderState::AlphaFunc, &func)) ||
+        failed(d->getRenderState(RenderState::AlphaRef, &ref)) ||
+        failed(d->getTextureStageState(0, StageState::AlphaOp, &op)) ||
+        failed(d->getTextureStageState(0, StageState::AlphaArg1, &arg1)) ||
+        failed(d->getTextureStageState(0, StageState::AlphaArg2, &arg2)))
+        return false;
+    ref &= 0xFF;
+    const bool rejectsZero = test == 1 && ((func == Cmp::GreaterEqual && ref >= 1) || func == Cmp::Greater ||
+                                           func == Cmp::Never || (func == Cmp::NotEqual && ref == 0) ||
+                                           (func == Cmp::Equal && ref != 0));
+    const bool modulates = op == TexOp::Modulate || op == TexOp::Modulate2x || op == TexOp::Modulate4x;
+    const bool fromDiffuse = (modulates && (arg1 == TexArg::Diffuse || arg2 == TexArg::Diffuse)) ||
+                             (op == TexOp::SelectArg1 && arg1 == TexArg::Diffuse) ||
+                             (op == TexOp::SelectArg2 && arg2 == TexArg::Diffuse);
+    return rejectsZero && fromDiffuse;
 }
 
 void RenderSystemDX8::setBlendMode(int32_t mode)

@@ -188,6 +188,9 @@ public:
 protected:
     // The device blends the plain alpha way with an alpha test any full alpha passes.
     bool blendsToSource() const;
+    // The fixed stage takes its alpha from the diffuse colour and the alpha test rejects 0: a quad
+    // whose four corners have alpha 0 leaves no pixel, stencil or depth behind.
+    bool clearVerticesDrawNothing() const;
 
     // True when a blit of the scene at this size and offset is an exact copy onto the whole window.
     bool sceneBlitIsCopy(const Vector2<float>& size, const Vector2<float>& offset) const;

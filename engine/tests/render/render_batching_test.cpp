@@ -247,4 +247,60 @@ TEST_F(Batching, BlendAndAddressModesMapToTheDevice)
     }
 }
 
+// Quads whose four corners are clear leave nothing behind while the fixed stage takes its alpha from
+// the diffuse colour and the alpha test rejects 0: they are left out of the batch, the rest keep
+// their order. A state under which a clear corner can still show keeps every quad.
+TEST_F(Batching, QuadsWithEveryCornerClearAreLeftOutWhileTheAlphaTestRejectsThem)
+{
+    // Quads 1 and 3 are clear; quad 2 has one visible corner.
+    RenderData data = test::makeQuads(5, 0xFFFFFFFF, texA);
+    auto* v = reinterpret_cast<test::EngineVertex*>(data.mVertexArray->bytes.data());
+    for (int k = 4; k < 16; ++k)
+        v[k].color = 0x00FFFFFF;
+    v[2 * 4 + 2].color = 0x01FFFFFF;
+    for (int k = 12; k < 16; ++k)
+        v[k].color = 0x00FFFFFF;
+
+    struct Case {
+        const char* what;
+        gfx::RenderState state;
+        uint32_t value;
+        bool textureStage; // value for stage 0's AlphaOp instead of a render state
+        uint32_t kept;     // quads drawn
+    } cases[] = {
+        {"the default state", gfx::RenderState::AlphaTestEnable, 1, false, 3},
+        {"no alpha test", gfx::RenderState::AlphaTestEnable, 0, false, 5},
+        {"a test that passes 0", gfx::RenderState::AlphaFunc, gfx::Cmp::Always, false, 5},
+        {"alpha from the texture alone", {}, gfx::TexOp::SelectArg1, true, 5},
+    };
+    for (const Case& c : cases) {
+        gfx::Device* d = env.render->getDevice();
+        uint32_t before = 0;
+        if (c.textureStage) {
+            d->getTextureStageState(0, gfx::StageState::AlphaOp, &before);
+            d->setTextureStageState(0, gfx::StageState::AlphaOp, c.value);
+        } else {
+            d->getRenderState(c.state, &before);
+            d->setRenderState(c.state, c.value);
+        }
+        const size_t drawsBefore = device()->draws().size();
+        env.render->drawRenderData(&data);
+        env.render->flush();
+        if (c.textureStage)
+            d->setTextureStageState(0, gfx::StageState::AlphaOp, before);
+        else
+            d->setRenderState(c.state, before);
+        ASSERT_EQ(device()->draws().size(), drawsBefore + 1) << "one draw, " << c.what;
+        const auto& drawn = device()->draws().back();
+        EXPECT_EQ(drawn.bytes.size(), c.kept * 4 * sizeof(test::EngineVertex)) << c.what;
+        if (c.kept != 3 || drawn.bytes.size() != 3 * 4 * sizeof(test::EngineVertex))
+            continue;
+        const auto* out = reinterpret_cast<const test::EngineVertex*>(drawn.bytes.data());
+        EXPECT_EQ(out[0].x, v[0].x) << c.what;
+        EXPECT_EQ(out[4].x, v[8].x) << "the partly clear quad stays, " << c.what;
+        EXPECT_EQ(out[4 + 2].color, 0x01FFFFFFu) << c.what;
+        EXPECT_EQ(out[8].x, v[16].x) << c.what;
+    }
+}
+
 } // namespace
