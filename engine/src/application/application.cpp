@@ -76,16 +76,16 @@ void Application::LayerHost::storeVirtualMouse(std::int32_t x, std::int32_t y)
         mouse->setVirtualPosition(x, y);
 }
 
-Application::Application(bool soundAfterWindow) : mSoundAfterWindow(soundAfterWindow)
+Application::Application(bool windowFirst) : mWindowFirst(windowFirst)
 {
     installCrashHandler();
     mWindowInfo = new WindowInfo();
     // Sound and the movie decoder read the activity from their own threads for as long as the
     // application exists.
     setApplicationHost(&mLayerHost);
-    startEngine();
-    TextManager::getSingleton()->loadLocalization();
-    mConfig->mVertexFormat = kEngineVertexFormat;
+    startForWindow();
+    if (!windowFirst)
+        startAfterWindow();
 }
 
 Application::~Application()
@@ -95,7 +95,7 @@ Application::~Application()
     releaseObject(mWindowInfo);
 }
 
-void Application::startEngine()
+void Application::startForWindow()
 {
     // Before the job and rasteriser threads start, and before the first level's images.
     keepLargeBlocksMapped();
@@ -111,10 +111,7 @@ void Application::startEngine()
     mAllocators->init();
     logMessage("Init LexBindedFunctionManager...");
     mCommands = new LexBindedFunctionManager();
-    logMessage("Init JobManager...");
-    mJobs = new JobManager();
-    logMessage("Init TimerManager...");
-    mTimers = new TimerManager();
+    // The archive's table only: the configuration (the window's size) is read through it.
     logMessage("Init FileSystem...");
     mFileSystem = new FileSystem();
     logMessage("Init TextManager...");
@@ -123,10 +120,22 @@ void Application::startEngine()
     mConfig = new ConfigManager();
     mConfig->mVertexFormat = kEngineVertexFormat;
     mConfig->load();
+}
+
+void Application::startAfterWindow()
+{
+    if (mEngineStarted)
+        return;
+    mEngineStarted = true;
+    logMessage("Init JobManager...");
+    mJobs = new JobManager();
+    // Pins this thread to one processor: after the window, whose libraries start with all of them.
+    logMessage("Init TimerManager...");
+    mTimers = new TimerManager();
     logMessage("Init RenderSystem...");
     mRender = new RenderSystem(this);
     logMessage("Init SoundManager...");
-    mSound = new SoundManager(!mSoundAfterWindow);
+    mSound = new SoundManager(!mWindowFirst);
     mResourceGroups = new ResourceGroupManager();
     logMessage("Init ParticleSystem...");
     mParticles = new ParticleSystem();
@@ -148,8 +157,10 @@ void Application::startEngine()
     mVideoPlayer = new VideoPlayer();
     mXmlCache = new XmlCachedFilesManager();
     mFileSystem->loadFileLocations();
+    TextManager::getSingleton()->loadLocalization();
     mRunning = true;
     onActivate();
+    onEngineStarted();
 }
 
 void Application::setVertexFormat(std::uint32_t word)
@@ -185,6 +196,7 @@ void Application::getWindowConfig(IntPair& renderSize, std::int32_t& fitType, fl
 
 void Application::createDevice()
 {
+    startAfterWindow();
     mRender->init();
     // The device's first frame keeps the window's start colour, before the shader below costs
     // the GL compiler's time and before the game loads anything.

@@ -1,9 +1,9 @@
 #pragma once
 // The engine's application: its constructor installs the crash handler and starts the engine
-// (every manager in a fixed order), it owns the main window's record, creates the render and input
-// devices once the window exists, runs the frame tick that the message loop calls, follows the
-// window's activity, and tears the engine down in a fixed order. The game derives from it and
-// fills the virtual operations.
+// (every manager in a fixed order; at the program's start, in two steps around the window), it
+// owns the main window's record, creates the render and input devices once the window exists, runs
+// the frame tick that the message loop calls, follows the window's activity, and tears the engine
+// down in a fixed order. The game derives from it and fills the virtual operations.
 //
 // Leaving: every way out (closing the window, the quit request, the "shutdown" command) passes
 // through quitApplication, which runs the game's onApplicationQuit exactly once before the
@@ -51,10 +51,11 @@ class XmlCachedFilesManager;
 class Application : public WindowHost, public RenderHost
 {
 public:
-    // `soundAfterWindow`: the sound device opens at the end of createDevice, once the window shows
-    // its colour, instead of with the engine (the program's start; harnesses without a window
-    // keep the device from the start).
-    explicit Application(bool soundAfterWindow = false);
+    // `windowFirst` (the program's start): only what the window needs starts here (the log, the
+    // archive's table, the configuration); startAfterWindow starts the rest once the window shows
+    // its colour, and the sound device opens at the end of createDevice. Otherwise (harnesses
+    // without a window) the whole engine starts here, the sound device with it.
+    explicit Application(bool windowFirst = false);
     ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -73,6 +74,11 @@ public:
     virtual void onApplicationQuit() {}
     // The wanted display mode goes into the current profile; the base keeps nothing.
     void storeFullscreenSetting(bool) override {}
+
+    // The rest of the engine: jobs, the frame clock, every manager, the file locations, the texts;
+    // then onEngineStarted. Once only; createDevice calls it if nobody has.
+    void startAfterWindow();
+    bool engineStarted() const { return mEngineStarted; }
 
     // After the window exists: the render device and its first frame (a plain one of startColour),
     // the distortion shader, the input devices.
@@ -122,7 +128,9 @@ public:
     LexBindedFunctionManager* getCommandRegistry() const { return mCommands; }
 
 protected:
-    void startEngine();
+    void startForWindow();
+    // The game's part of the engine's start, once the texts are read (main thread).
+    virtual void onEngineStarted() {}
     // A movie is playing: it replaces the game's update and drawing.
     bool moviePlays() const;
     // Sets the configuration's vertex-format word. A loading font built before is built again at
@@ -153,7 +161,8 @@ protected:
     ParticleSystem* mParticles = nullptr;
     LexBindedFunctionManager* mCommands = nullptr;
     SoundManager* mSound = nullptr;
-    bool mSoundAfterWindow = false;
+    bool mWindowFirst = false;
+    bool mEngineStarted = false;
     XmlCachedFilesManager* mXmlCache = nullptr;
     Font* mLoadingFont = nullptr;
     // The performance counter at the last event the loop took (0: none yet; the start counts).

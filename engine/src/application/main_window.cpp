@@ -61,6 +61,20 @@ bool MainWindow::createMainWindow()
     return true;
 }
 
+bool MainWindow::applyWantedMode()
+{
+    if (mAppliedWindowed != gFullscreen)
+        return false;
+    resetWindow(true, true);
+    mAppliedWindowed = !gFullscreen;
+    return true;
+}
+
+void MainWindow::showTitle()
+{
+    mWindow->setTitle(mHost.getTitle());
+}
+
 WindowGeometry MainWindow::computeWindowSize()
 {
     WindowGeometryInput in;
@@ -296,10 +310,7 @@ int MainWindow::runMessageLoop()
             mHost.setRunning(false);
             return 0;
         }
-        if (mAppliedWindowed == gFullscreen) {
-            resetWindow(true, true);
-            mAppliedWindowed = !mAppliedWindowed;
-        }
+        applyWantedMode();
         if (mSingleInstance && mSingleInstance->pollWakeRequest())
             bringForward();
 

@@ -37,6 +37,11 @@ public:
 
     // Runs until the application asks to quit or the window is closed; returns 0.
     int runMessageLoop();
+    // Applies the wanted mode (gFullscreen) if the window is not in it yet; true when it changed.
+    // The device follows only while the application runs.
+    bool applyWantedMode();
+    // The host's title on the caption: a window made before the texts were read has none.
+    void showTitle();
 
     // Applies the wanted mode; with `resetDevice` the render device follows (only while running);
     // with `centre` the window is centred, else it keeps its top-left corner.

@@ -27,6 +27,8 @@ public:
     // (0xAARRGGBB, alpha ignored) from the moment it shows until a frame is drawn; false on failure.
     virtual bool create(const std::string& title, IntPair position, IntPair size, std::uint32_t colour) = 0;
     virtual bool exists() const = 0;
+    // The caption; a window made before the texts are read gets its title here.
+    virtual void setTitle(const std::string& title) = 0;
 
     virtual void setWindowed(IntPair position, IntPair size) = 0;
     virtual void setFullscreen(IntPair size) = 0;

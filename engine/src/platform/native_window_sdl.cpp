@@ -73,6 +73,12 @@ public:
 
     bool exists() const override { return mWindow != nullptr; }
 
+    void setTitle(const std::string& title) override
+    {
+        if (mWindow)
+            SDL_SetWindowTitle(mWindow, title.c_str());
+    }
+
     void setWindowed(IntPair position, IntPair size) override
     {
         if (!mWindow)

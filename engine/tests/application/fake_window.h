@@ -4,6 +4,7 @@
 
 #include "thread_mask.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,14 +26,20 @@ struct FakeWindow : VX::NativeWindow
     // The processors the creating thread could run on while it created the window.
     cpu_set_t maskAtCreate{};
     std::uint32_t colourAtCreate = 0;
+    std::string title;
+    // Called as the window is made, before it shows: what the program has started by then.
+    std::function<void()> onCreate;
     int windowedCalls = 0, fullscreenCalls = 0, minimizeCalls = 0, restoreCalls = 0, raiseCalls = 0;
 
     VX::IntPair desktopSize() override { return desktop; }
     VX::WorkArea workArea() override { return work; }
     void frameAndCaption(std::int32_t& f, std::int32_t& c) override { f = frame; c = caption; }
-    bool create(const std::string&, VX::IntPair p, VX::IntPair s, std::uint32_t colour) override
+    bool create(const std::string& t, VX::IntPair p, VX::IntPair s, std::uint32_t colour) override
     {
+        if (onCreate)
+            onCreate();
         created = true;
+        title = t;
         colourAtCreate = colour;
         maskAtCreate = VX::test::threadMask();
         pos = p;
@@ -40,6 +47,7 @@ struct FakeWindow : VX::NativeWindow
         return true;
     }
     bool exists() const override { return created; }
+    void setTitle(const std::string& t) override { title = t; }
     void setWindowed(VX::IntPair p, VX::IntPair s) override
     {
         ++windowedCalls;

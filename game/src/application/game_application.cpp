@@ -49,13 +49,20 @@ ProfileVolumes profileVolumes()
 
 } // namespace
 
-GameApplication::GameApplication(bool soundAfterWindow) : VX::Application(soundAfterWindow)
+GameApplication::GameApplication(bool windowFirst) : VX::Application(windowFirst)
 {
     VX::logMessage("Application started");
-    setTitle(VX::toNarrow(VX::TextManager::getSingleton()->getText("GAME_TITLE")));
     setVertexFormat(VX::kGameVertexFormat);
     // Every scene and sprite node of the game is of the later format; nothing has loaded yet.
     AE::sceneFormatVersion = 1;
+    // The base's constructor started the whole engine before this class was there to hear it.
+    if (engineStarted())
+        onEngineStarted();
+}
+
+void GameApplication::onEngineStarted()
+{
+    setTitle(VX::toNarrow(VX::TextManager::getSingleton()->getText("GAME_TITLE")));
 }
 
 GameApplication::~GameApplication() = default;

@@ -36,8 +36,8 @@ public:
     // start covers the screen with it until the logo, and the logo fades in from it and out to it.
     static constexpr std::uint32_t kStartColour = 0xFF0E3B43u;
 
-    // `soundAfterWindow`: see VX::Application.
-    explicit GameApplication(bool soundAfterWindow = false);
+    // `windowFirst`: see VX::Application.
+    explicit GameApplication(bool windowFirst = false);
     ~GameApplication() override;
 
     // The window shows the game's colour from its first appearance.
@@ -71,6 +71,10 @@ public:
     float getMusicTarget() const override;
     float getAmbientVolume() const;
     GameStateManager* getStateManager() const { return mStateManager; }
+
+protected:
+    // The window's title, from the texts.
+    void onEngineStarted() override;
 
 private:
     struct Fade

@@ -2,6 +2,7 @@
 // window, the message loop, and the shut-down in reverse.
 #include "application/game_application.h"
 #include "application/main_window.h"
+#include "application/program_start.h"
 #include "core/data_root.h"
 #include "core/memory_manager.h"
 #include "core/user_data_folder.h"
@@ -59,25 +60,15 @@ int main()
     // Every data file is found below the executable's own folder.
     gDataRoot = VX::computeDataRoot();
 
-    // The window shows its colour first; the profiles (and the full-screen choice in them) and the
-    // sound device come after it.
+    // Only what the window needs starts here; the rest, the sound device and the profiles (with
+    // the full-screen choice in them) come once it shows its colour.
     auto* app = new GameApplication(true);
     gApplication = app;
-    app->setRunning(false);
 
     auto window = std::make_unique<VX::MainWindow>(*app, VX::createSdlWindow());
     window->setSingleInstance(&instance);
     int result = 0;
-    if (window->createMainWindow()) {
-        app->createDevice();
-        (new GameProperties())->load(false);
-        if (gFullscreen) {
-            window->resetWindow(false, true);
-            app->resetDevice();
-        }
-        app->create();
-        app->setRunning(true);
-
+    if (VX::startProgram(*app, *window, [] { (new GameProperties())->load(false); })) {
         if (!RankSystem::getSingletonPtr())
             new RankSystem();
         if (!TopSystem::getSingletonPtr())
