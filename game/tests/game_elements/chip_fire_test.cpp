@@ -194,6 +194,28 @@ TEST_F(ChipFire, WithoutAChipTheFireWarnsAndWaits)
     EXPECT_TRUE(log.contains("\"FireSceneFile\" finds no chip on the field to sit on", "WARNING:"));
 }
 
+// A level continued from a save draws its fire before the fire's first update (the field appears
+// first, and a fire not yet switched on is drawn without updates): it stands on its chip, not at
+// the screen's corner.
+TEST_F(ChipFire, ALoadedFireIsDrawnOnItsChipBeforeItsFirstUpdate)
+{
+    ChipFireGameElement* before = fire(2);
+    ASSERT_NE(before->mChip, nullptr);
+    const VX::Vector2<float> chip = before->mChip->mPosition;
+    const std::string saved = saveElements();
+    ChipFireGameElement* loaded = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+        goal = new element_test::HeldGoal();
+        elements().addElement(goal);
+        loaded = build<ChipFireGameElement>("Fire on Chip", parameter("FireSceneFile", "fire_xml") +
+                                                                parameter("TargetCatches", "2") + ribbonSprite());
+    }));
+    ASSERT_NE(loaded->mFireScene, nullptr);
+    ASSERT_NE(loaded->mChip, nullptr);
+    EXPECT_EQ(loaded->mChip->mPosition, chip);
+    EXPECT_EQ(loaded->mFireScene->getPosition(), loaded->chipPoint(*loaded->mChip));
+}
+
 TEST_F(ChipFire, AfterALoadBothFiresStillHearTheirChips)
 {
     fire(2);

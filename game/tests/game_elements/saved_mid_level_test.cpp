@@ -1355,8 +1355,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedMidLevel, testing::ValuesIn(savedMidLevelG
 
 // The property test played in the game application over an off-screen window: what the player
 // sees of each loaded game in its first frame is what the unsaved game shows a frame after the save.
-// Disabled while loaded games still draw otherwise than their twins: a chip fire drawn at the
-// screen's corner, lights on chips, flames and water at another phase.
+// Disabled while loaded games still draw otherwise than their twins: lights on chips, flames,
+// gauges and water at another phase.
 class SavedMidLevelDrawn : public SavedMidLevel
 {
 protected:

@@ -108,6 +108,10 @@ int ChipFireGameElement::load(SaveGameInputSerializer& in)
     mChip = chipAtSavedPosition(owner, position);
     if (mChip && mTail)
         mTail->start(chipPoint(*mChip), chipPoint(*mChip));
+    // Drawn on its chip from the first frame: an element not yet active is drawn but not updated,
+    // and its scene would stand at the screen's corner.
+    if (mChip && mFireScene)
+        mFireScene->setPosition(chipPoint(*mChip));
     return result;
 }
 
