@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "render/drawn_quads.h"
@@ -300,6 +301,60 @@ TEST_F(Batching, QuadsWithEveryCornerClearAreLeftOutWhileTheAlphaTestRejectsThem
         EXPECT_EQ(out[4].x, v[8].x) << "the partly clear quad stays, " << c.what;
         EXPECT_EQ(out[4 + 2].color, 0x01FFFFFFu) << c.what;
         EXPECT_EQ(out[8].x, v[16].x) << c.what;
+    }
+}
+
+TEST_F(Batching, DrawsOneRectangleOnlyForASingleAxisAlignedQuadAndDrawsNothing)
+{
+    const auto one = [](uint32_t color = 0xFFFFFFFF) { return test::makeQuads(1, color); };
+    struct Case {
+        const char* what;
+        std::function<void()> drawing;
+        bool rectangle;
+    } cases[] = {
+        {"one quad", [&] { RenderData d = one(); env.render->drawRenderData(&d); }, true},
+        {"one faint quad", [&] { RenderData d = one(0x01FFFFFF); env.render->drawRenderData(&d); }, true},
+        {"nothing", [] {}, false},
+        {"two quads in one data", [&] { RenderData d = test::makeQuads(2); env.render->drawRenderData(&d); }, false},
+        {"two data of a quad each",
+         [&] {
+             RenderData a = one(), b = one();
+             env.render->drawRenderData(&a);
+             env.render->drawRenderData(&b);
+         },
+         false},
+        {"a clear corner",
+         [&] {
+             RenderData d = one();
+             reinterpret_cast<test::EngineVertex*>(d.mVertexArray->bytes.data())[2].color = 0x00FFFFFF;
+             env.render->drawRenderData(&d);
+         },
+         false},
+        {"a turned quad",
+         [&] {
+             RenderData d = one();
+             reinterpret_cast<test::EngineVertex*>(d.mVertexArray->bytes.data())[0].x = 1;
+             env.render->drawRenderData(&d);
+         },
+         false},
+        {"lines",
+         [&] {
+             RenderData d = one();
+             d.mPrimitiveKind = RenderData::Lines;
+             env.render->drawRenderData(&d);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        ClipRect rect{-1, -1, -1, -1};
+        EXPECT_EQ(env.render->drawsOneRectangle(c.drawing, rect), c.rectangle) << c.what;
+        env.render->flush();
+        EXPECT_TRUE(draws().empty()) << "nothing drawn, " << c.what;
+        if (!c.rectangle) continue;
+        EXPECT_EQ(rect.left, 0.0f) << c.what;
+        EXPECT_EQ(rect.top, 0.0f) << c.what;
+        EXPECT_EQ(rect.right, 4.0f) << c.what;
+        EXPECT_EQ(rect.bottom, 4.0f) << c.what;
     }
 }
 
