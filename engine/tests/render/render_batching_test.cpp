@@ -306,44 +306,26 @@ TEST_F(Batching, QuadsWithEveryCornerClearAreLeftOutWhileTheAlphaTestRejectsThem
 
 TEST_F(Batching, DrawsOneRectangleOnlyForASingleAxisAlignedQuadAndDrawsNothing)
 {
-    const auto one = [](uint32_t color = 0xFFFFFFFF) { return test::makeQuads(1, color); };
+    // One quad of four units, changed before it is drawn.
+    const auto drawOne = [&](const std::function<void(RenderData&, test::EngineVertex*)>& change) {
+        RenderData d = test::makeQuads(1);
+        change(d, reinterpret_cast<test::EngineVertex*>(d.mVertexArray->bytes.data()));
+        env.render->drawRenderData(&d);
+    };
     struct Case {
         const char* what;
         std::function<void()> drawing;
         bool rectangle;
     } cases[] = {
-        {"one quad", [&] { RenderData d = one(); env.render->drawRenderData(&d); }, true},
-        {"one faint quad", [&] { RenderData d = one(0x01FFFFFF); env.render->drawRenderData(&d); }, true},
+        {"one quad", [&] { drawOne([](RenderData&, test::EngineVertex*) {}); }, true},
+        {"one faint quad", [&] { drawOne([](RenderData&, test::EngineVertex* v) { v[1].color = 0x01FFFFFF; }); }, true},
         {"nothing", [] {}, false},
         {"two quads in one data", [&] { RenderData d = test::makeQuads(2); env.render->drawRenderData(&d); }, false},
-        {"two data of a quad each",
-         [&] {
-             RenderData a = one(), b = one();
-             env.render->drawRenderData(&a);
-             env.render->drawRenderData(&b);
-         },
+        {"two data of a quad each", [&] { drawOne([&](RenderData& d, test::EngineVertex*) { env.render->drawRenderData(&d); }); },
          false},
-        {"a clear corner",
-         [&] {
-             RenderData d = one();
-             reinterpret_cast<test::EngineVertex*>(d.mVertexArray->bytes.data())[2].color = 0x00FFFFFF;
-             env.render->drawRenderData(&d);
-         },
-         false},
-        {"a turned quad",
-         [&] {
-             RenderData d = one();
-             reinterpret_cast<test::EngineVertex*>(d.mVertexArray->bytes.data())[0].x = 1;
-             env.render->drawRenderData(&d);
-         },
-         false},
-        {"lines",
-         [&] {
-             RenderData d = one();
-             d.mPrimitiveKind = RenderData::Lines;
-             env.render->drawRenderData(&d);
-         },
-         false},
+        {"a clear corner", [&] { drawOne([](RenderData&, test::EngineVertex* v) { v[2].color = 0x00FFFFFF; }); }, false},
+        {"a turned quad", [&] { drawOne([](RenderData&, test::EngineVertex* v) { v[0].x = 1; }); }, false},
+        {"lines", [&] { drawOne([](RenderData& d, test::EngineVertex*) { d.mPrimitiveKind = RenderData::Lines; }); }, false},
     };
     for (const Case& c : cases) {
         ClipRect rect{-1, -1, -1, -1};
