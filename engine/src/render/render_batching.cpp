@@ -45,6 +45,14 @@ void RenderSystemDX8::drawRenderData(const RenderData* data)
         scaled.mTextures.clear();
         return;
     }
+    if (mHeldShape) {
+        holdShape(*data);
+        return;
+    }
+    if (mRectClipOn && !mRectClipMasked) {
+        if (drawClipped(*data)) return;
+        maskRectClip();
+    }
     if (mDrawingKey) {
         appendDrawingKey(*data);
         return;
@@ -96,6 +104,82 @@ void RenderSystemDX8::drawRenderData(const RenderData* data)
         from = quad + 4;
     }
     add(from, usable);
+}
+
+bool RenderSystemDX8::drawsOneRectangle(const std::function<void()>& drawing, ClipRect& rect)
+{
+    HeldShape shape;
+    HeldShape* outer = mHeldShape;
+    mHeldShape = &shape;
+    drawing();
+    mHeldShape = outer;
+    if (shape.quads != 1 || !shape.rectangle) return false;
+    rect = shape.rect;
+    return true;
+}
+
+void RenderSystemDX8::holdShape(const RenderData& data)
+{
+    HeldShape& shape = *mHeldShape;
+    const uint32_t count = data.mVertexArray ? data.mVertexArray->count : 0;
+    if (count == 0) return;
+    const uint32_t stride = getVertexStride();
+    bool ready = data.mPrimitiveKind == RenderData::Quads && count == 4 && stride != 0 &&
+                 data.mVertexArray->bytes.size() >= size_t(count) * stride;
+    for (const Texture* t : data.mTextures) ready = ready && (!t || t->isReady());
+    // Anything else (lines, a partial quad, a texture still loading) is no single rectangle.
+    shape.quads += ready ? 1 : 2;
+    if (shape.quads != 1) return;
+    const uint8_t* bytes = data.mVertexArray->bytes.data();
+    const uint32_t alpha = getVertexAttributeOffset(VF_DIFFUSE) + 3;
+    bool opaqueCorners = true;
+    for (uint32_t k = 0; k < 4; ++k) opaqueCorners = opaqueCorners && bytes[size_t(k) * stride + alpha] > 0;
+    shape.rectangle = opaqueCorners && quadRectangle(bytes, shape.rect);
+}
+
+bool RenderSystemDX8::drawClipped(const RenderData& data)
+{
+    if (!data.mVertexArray || data.mVertexArray->count == 0) return true;
+    if (data.mPrimitiveKind != RenderData::Quads) return false;
+    const uint32_t stride = getVertexStride();
+    const uint32_t count = data.mVertexArray->count - data.mVertexArray->count % 4;
+    const uint8_t* bytes = data.mVertexArray->bytes.data();
+    if (stride == 0 || data.mVertexArray->bytes.size() < size_t(count) * stride) return false;
+    // One scratch copy that borrows the textures, as for the alpha scale.
+    static RenderData cut;
+    if (!cut.mVertexArray) cut.mVertexArray = std::make_unique<VertexArray>();
+    std::vector<uint8_t>& out = cut.mVertexArray->bytes;
+    out.resize(size_t(count) * stride);
+    uint32_t kept = 0;
+    for (uint32_t q = 0; q < count; q += 4) {
+        const uint8_t* quad = bytes + size_t(q) * stride;
+        uint8_t* to = out.data() + size_t(kept) * stride;
+        switch (clipQuad(quad, mRectClip, to)) {
+        case QuadClip::Inside:
+            std::memcpy(to, quad, size_t(stride) * 4);
+            kept += 4;
+            break;
+        case QuadClip::Cut:
+            kept += 4;
+            break;
+        case QuadClip::Outside:
+            break;
+        case QuadClip::Uncut:
+            return false;
+        }
+    }
+    if (kept == 0) return true;
+    cut.mVertexArray->count = kept;
+    out.resize(size_t(kept) * stride);
+    cut.mTextures = data.mTextures;
+    cut.mPrimitiveKind = data.mPrimitiveKind;
+    cut.mBlendMode = data.mBlendMode;
+    cut.mAddressMode = data.mAddressMode;
+    mRectClipOn = false;
+    drawRenderData(&cut);
+    mRectClipOn = true;
+    cut.mTextures.clear();
+    return true;
 }
 
 void RenderSystemDX8::appendDrawingKey(const RenderData& data)

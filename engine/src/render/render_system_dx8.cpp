@@ -1,11 +1,13 @@
 #include "render/render_system_dx8.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/config_manager.h"
 #include "core/log_system.h"
 #include "core/raise_error.h"
 #include "core/timer_manager.h"
+#include "render/drawn_quads.h"
 #include "render/matrix4.h"
 #include "render/render_host.h"
 #include "render/render_system.h"
@@ -366,6 +368,57 @@ void RenderSystemDX8::clearStencil()
     // Without a flush: geometry still in the batch is drawn after the clear.
     if (mState->onMainTarget) bindSceneStencil();
     getDevice()->clear(gfx::ClearFlag::Stencil, 0, 1.0f, 0);
+}
+
+void RenderSystemDX8::beginRectClip(const ClipRect& rect)
+{
+    mRectClip = rect;
+    mRectClipOn = true;
+    mRectClipMasked = false;
+}
+
+void RenderSystemDX8::endRectClip()
+{
+    mRectClipOn = false;
+    if (!mRectClipMasked) return;
+    mRectClipMasked = false;
+    disableStencil();
+}
+
+void RenderSystemDX8::maskRectClip()
+{
+    mRectClipMasked = true;
+    if (!getDevice()) return;  // init found no display mode
+    // What was cut so far stays; the stencil takes over from here.
+    flush();
+    clearStencil();
+    beginStencilWrite();
+    RenderData quad;
+    quad.allocateVertices(4);
+    const uint32_t stride = getVertexStride();
+    const uint32_t position = getVertexAttributeOffset(VF_POSITION);
+    const uint32_t diffuse = getVertexAttributeOffset(VF_DIFFUSE);
+    const float xs[4] = {mRectClip.left, mRectClip.right, mRectClip.right, mRectClip.left};
+    const float ys[4] = {mRectClip.top, mRectClip.top, mRectClip.bottom, mRectClip.bottom};
+    const uint32_t white = 0xFFFFFFFFu;
+    for (uint32_t k = 0; k < 4; ++k) {
+        uint8_t* v = quad.mVertexArray->bytes.data() + size_t(k) * stride;
+        std::memcpy(v + position, &xs[k], sizeof(float));
+        std::memcpy(v + position + 4, &ys[k], sizeof(float));
+        std::memcpy(v + diffuse, &white, sizeof white);
+    }
+    const bool masked = mRectClipOn;
+    mRectClipOn = false;
+    {
+        const AlphaScale whole{AlphaScale::Whole{}};
+        drawRenderData(&quad);
+    }
+    mRectClipOn = masked;
+    flush();
+    disableStencil();
+    const bool* previous = mPreviousColorWriteMask;
+    setColorWriteMask(previous[0], previous[1], previous[2], previous[3]);
+    beginStencilTest();
 }
 
 void RenderSystemDX8::bindSceneStencil()

@@ -1,11 +1,13 @@
 #pragma once
 // The device part of the render system: device creation, the frame start, batching and draw
 // state, view and projection, stencil and colour masks, render targets and shaders.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/device/device.h"
+#include "render/quad_clip.h"
 #include "render/render_system_base.h"
 
 namespace VX {
@@ -109,6 +111,20 @@ public:
     void disableStencil();
     void clearStencil();
     void setColorWriteMask(bool red, bool green, bool blue, bool alpha);
+
+    // ---- Drawing limited to a rectangle of the virtual screen (main thread, inside a frame)
+    // Between these, what is drawn shows only inside `rect`, with the pixels a stencil mask of the
+    // rectangle would leave, but without the mask's cost: quads are cut on the CPU (quad_clip.h).
+    // From the first draw that cannot be cut so, the rest goes through such a mask instead. No
+    // nesting, and no other stencil work in between.
+    void beginRectClip(const ClipRect& rect);
+    void endRectClip();
+    // The drawing since beginRectClip had to fall back on the stencil mask.
+    bool rectClipMasked() const { return mRectClipMasked; }
+    // Runs `drawing` without drawing anything; true, with the rectangle, when all it hands over is
+    // one quad with ready textures, an axis-aligned rectangle no corner of which is clear. A mask
+    // drawn so covers that rectangle wherever its texture is not clear.
+    bool drawsOneRectangle(const std::function<void()>& drawing, ClipRect& rect);
 
     // ---- Render targets
     int createRenderTarget(RenderTarget* target, int32_t format, uint32_t width, uint32_t height, bool depth);
@@ -214,6 +230,21 @@ protected:
     void releaseBuffers();
     void setDefaultStates();
     void addVertices(const RenderData& data, const uint8_t* bytes, uint32_t count);
+    // The data cut to the clip rectangle and drawn; false (nothing drawn) when it cannot be cut.
+    bool drawClipped(const RenderData& data);
+    // Writes the clip rectangle into the stencil and tests against it from now on.
+    void maskRectClip();
+    bool mRectClipOn = false;
+    // While drawsOneRectangle runs: the quads handed over, and the first one's shape.
+    struct HeldShape {
+        uint32_t quads = 0;
+        bool rectangle = false;
+        ClipRect rect{};
+    };
+    HeldShape* mHeldShape = nullptr;
+    void holdShape(const RenderData& data);
+    bool mRectClipMasked = false;
+    ClipRect mRectClip{};
     void appendDrawingKey(const RenderData& data);
     std::vector<uint8_t>* mDrawingKey = nullptr;
     bool* mDrawingKeyStable = nullptr;

@@ -172,7 +172,7 @@ bool RenderSystemDX8::canUsePicture() const
 {
     const bool colorMask = mColorWriteMask[0] && mColorWriteMask[1] && mColorWriteMask[2] && mColorWriteMask[3];
     return mFrameShortcuts && isTargetClear() && !mShaderProgramSet && !mState->stencilOn && colorMask &&
-           !mDrawingKey;
+           !mDrawingKey && !mRectClipOn;
 }
 
 bool RenderSystemDX8::canLayPicture() const
@@ -185,7 +185,7 @@ bool RenderSystemDX8::canLayPicture() const
     getVirtualSize(vw, vh);
     uint32_t width = 0, height = 0;
     return mFrameShortcuts && mFrameOpen && mState->onMainTarget && !mShaderProgramSet && !mState->stencilOn &&
-           colorMask && !mDrawingKey && plainView && getTargetSize(width, height) && int64_t(width) == vw &&
+           colorMask && !mDrawingKey && !mRectClipOn && plainView && getTargetSize(width, height) && int64_t(width) == vw &&
            int64_t(height) == vh;
 }
 

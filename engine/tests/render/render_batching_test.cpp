@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "render/drawn_quads.h"
@@ -300,6 +301,42 @@ TEST_F(Batching, QuadsWithEveryCornerClearAreLeftOutWhileTheAlphaTestRejectsThem
         EXPECT_EQ(out[4].x, v[8].x) << "the partly clear quad stays, " << c.what;
         EXPECT_EQ(out[4 + 2].color, 0x01FFFFFFu) << c.what;
         EXPECT_EQ(out[8].x, v[16].x) << c.what;
+    }
+}
+
+TEST_F(Batching, DrawsOneRectangleOnlyForASingleAxisAlignedQuadAndDrawsNothing)
+{
+    // One quad of four units, changed before it is drawn.
+    const auto drawOne = [&](const std::function<void(RenderData&, test::EngineVertex*)>& change) {
+        RenderData d = test::makeQuads(1);
+        change(d, reinterpret_cast<test::EngineVertex*>(d.mVertexArray->bytes.data()));
+        env.render->drawRenderData(&d);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> drawing;
+        bool rectangle;
+    } cases[] = {
+        {"one quad", [&] { drawOne([](RenderData&, test::EngineVertex*) {}); }, true},
+        {"one faint quad", [&] { drawOne([](RenderData&, test::EngineVertex* v) { v[1].color = 0x01FFFFFF; }); }, true},
+        {"nothing", [] {}, false},
+        {"two quads in one data", [&] { RenderData d = test::makeQuads(2); env.render->drawRenderData(&d); }, false},
+        {"two data of a quad each", [&] { drawOne([&](RenderData& d, test::EngineVertex*) { env.render->drawRenderData(&d); }); },
+         false},
+        {"a clear corner", [&] { drawOne([](RenderData&, test::EngineVertex* v) { v[2].color = 0x00FFFFFF; }); }, false},
+        {"a turned quad", [&] { drawOne([](RenderData&, test::EngineVertex* v) { v[0].x = 1; }); }, false},
+        {"lines", [&] { drawOne([](RenderData& d, test::EngineVertex*) { d.mPrimitiveKind = RenderData::Lines; }); }, false},
+    };
+    for (const Case& c : cases) {
+        ClipRect rect{-1, -1, -1, -1};
+        EXPECT_EQ(env.render->drawsOneRectangle(c.drawing, rect), c.rectangle) << c.what;
+        env.render->flush();
+        EXPECT_TRUE(draws().empty()) << "nothing drawn, " << c.what;
+        if (!c.rectangle) continue;
+        EXPECT_EQ(rect.left, 0.0f) << c.what;
+        EXPECT_EQ(rect.top, 0.0f) << c.what;
+        EXPECT_EQ(rect.right, 4.0f) << c.what;
+        EXPECT_EQ(rect.bottom, 4.0f) << c.what;
     }
 }
 

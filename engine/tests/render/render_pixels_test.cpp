@@ -143,6 +143,72 @@ TEST_F(Pixels, StencilMaskAndColourWriteMask)
     env->render->renderFrame();
 }
 
+TEST_F(Pixels, RectClipDrawsWhatAStencilMaskOfTheRectangleDraws)
+{
+    std::vector<uint32_t> texels(16);
+    for (uint32_t i = 0; i < 16; ++i) texels[i] = 0xFF000000u | (i * 15) << 16 | (240 - i * 15) << 8 | (i % 3) * 100;
+    Texture* t = texture(4, 4, texels);
+    const ClipRect rect{20.3f, 6.5f, 100.6f, 25.25f};
+    // Stretched and filtered, with edges off the pixel grid: over each edge, wholly in and out.
+    std::vector<RenderData> quads;
+    quads.push_back(quad(10.2f, 2.7f, 40.9f, 20.1f, 0xFFFFFFFF, t));
+    quads.push_back(quad(90.4f, 10.1f, 120.8f, 30.6f, 0xC0FF8040, t, 0.8f, 0.6f));
+    quads.push_back(quad(50.0f, 0.0f, 70.0f, 32.0f, 0xFFFFFFFF, t));
+    quads.push_back(quad(60.0f, 10.0f, 80.0f, 20.0f, 0x80FFFFFF, t));
+    quads.push_back(quad(0.0f, 0.0f, 12.0f, 32.0f, 0xFFFFFFFF, t));
+    RenderData turned = quad(0, 0, 0, 0, 0xFFFFFFFF, t);
+    auto* tv = reinterpret_cast<test::EngineVertex*>(turned.mVertexArray->bytes.data());
+    const float corners[4][2] = {{96, 2}, {110, 16}, {96, 30}, {82, 16}};
+    for (int k = 0; k < 4; ++k) tv[k].x = corners[k][0], tv[k].y = corners[k][1];
+
+    const auto throughStencil = [&](bool withTurned) {
+        env->render->beginFrame();
+        env->render->clearStencil();
+        env->render->beginStencilWrite();
+        RenderData mask = quad(rect.left, rect.top, rect.right, rect.bottom, 0xFFFFFFFF, nullptr);
+        env->render->drawRenderData(&mask);
+        env->render->flush();
+        env->render->disableStencil();
+        const bool* previous = env->render->mPreviousColorWriteMask;
+        env->render->setColorWriteMask(previous[0], previous[1], previous[2], previous[3]);
+        env->render->beginStencilTest();
+        for (const RenderData& q : quads) env->render->drawRenderData(&q);
+        if (withTurned) env->render->drawRenderData(&turned);
+        env->render->flush();
+        env->render->disableStencil();
+        const auto px = test::readScene(*env->render);
+        env->render->renderFrame();
+        return px;
+    };
+    const auto clipped = [&](bool withTurned, bool& masked) {
+        env->render->beginFrame();
+        env->render->beginRectClip(rect);
+        for (const RenderData& q : quads) env->render->drawRenderData(&q);
+        if (withTurned) env->render->drawRenderData(&turned);
+        masked = env->render->rectClipMasked();
+        env->render->endRectClip();
+        env->render->flush();
+        const auto px = test::readScene(*env->render);
+        env->render->renderFrame();
+        return px;
+    };
+    for (const bool withTurned : {false, true}) {
+        const auto expected = throughStencil(withTurned);
+        bool masked = !withTurned;
+        const auto actual = clipped(withTurned, masked);
+        // Only a quad that cannot be cut (the turned one) costs the mask.
+        EXPECT_EQ(masked, withTurned);
+        int lit = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                lit += expected[y * kW + x] != 0xFF000000u;
+                expectNear(actual[y * kW + x], expected[y * kW + x], withTurned ? "with a turned quad" : "cut");
+                if (::testing::Test::HasFailure()) return;
+            }
+        EXPECT_GT(lit, 800);
+    }
+}
+
 TEST_F(Pixels, AssembledShadersDrawLikeTheFixedPath)
 {
     std::vector<uint32_t> texels(16);

@@ -1,8 +1,10 @@
 // The rising lines in a test level of ours on the shipped content: played with the hint's swaps
 // (lines laid where the move will break chips, so that it hits them) to its goal and to its failure,
-// saved and loaded mid-level; and drawn off screen against the reference image of a line being
-// cleared.
+// saved and loaded mid-level; drawn off screen against the reference image of a line being
+// cleared, and with a line sliding in from under the field.
 #include "game/game_elements/arcade/tetris_game_element.h"
+#include "render/drawn_quads.h"
+#include "render/render_system.h"
 
 #include "arcade_level_support.h"
 
@@ -115,6 +117,42 @@ TEST_F(LinesPixels, ALineBeingCleared)
     ASSERT_TRUE(lines->mClearing);
     run(0.3f);
     EXPECT_TRUE(VX::test::matchesReference("arcade_line_cleared", drawnQuarter([&] { drawElements(); }), 320, 240, 3));
+}
+
+// The field's nine by nine cells on the virtual screen, outside which no plate shows.
+TEST_F(LinesPixels, ALineSlidingInFromBelowShowsOnlyInsideTheField)
+{
+    constexpr float kLeft = 430, kTop = 75, kRight = 1240, kBottom = 885;
+    ASSERT_NO_FATAL_FAILURE(start(kLines));
+    auto* lines = element<TetrisGameElement>("TetrisGameElement");
+    ASSERT_NE(lines, nullptr);
+    ASSERT_NO_FATAL_FAILURE(move());
+    ASSERT_FALSE(lines->lines.empty());
+    // Partly under the lower edge, wherever in the plate its point lies.
+    lines->lines.back()->mPosition.y = kBottom - 20.0f;
+    VX::RenderSystem& render = *mGame->getRenderSystem();
+    // A first frame loads the mask's and plates' textures.
+    VX::test::drawFrame(render, [&] { lines->drawMiddleLayers(); });
+    render.beginFrame();
+    std::vector<VX::DrawnQuad> quads;
+    {
+        VX::DrawnQuads seen;
+        lines->drawMiddleLayers();
+        quads = seen.quads();
+    }
+    render.flush();
+    render.renderFrame();
+    ASSERT_FALSE(quads.empty());
+    bool cutAtTheEdge = false;
+    for (const VX::DrawnQuad& q : quads)
+    {
+        EXPECT_GE(q.left, kLeft);
+        EXPECT_LE(q.right, kRight);
+        EXPECT_GE(q.top, kTop);
+        EXPECT_LE(q.bottom, kBottom);
+        cutAtTheEdge = cutAtTheEdge || (q.bottom == kBottom && q.top < kBottom);
+    }
+    EXPECT_TRUE(cutAtTheEdge) << "the sliding line shows down to the field's edge";
 }
 
 } // namespace

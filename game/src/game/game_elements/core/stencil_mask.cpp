@@ -7,6 +7,15 @@
 
 void drawThroughMask(AE::ISceneNode* mask, const std::function<void()>& body)
 {
+    // The stencil clear alone moves the whole scene into its texture and back.
+    VX::RenderSystem* render = VX::RenderSystem::getSingletonPtr();
+    VX::ClipRect rect{};
+    if (render && mask && render->drawsOneRectangle([mask] { AE::drawScene(mask); }, rect)) {
+        render->beginRectClip(rect);
+        body();
+        render->endRectClip();
+        return;
+    }
     drawThroughMask(
         [mask] {
             if (mask)

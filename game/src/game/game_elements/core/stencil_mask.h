@@ -16,6 +16,9 @@ namespace VX {
 class FastSprite;
 }
 
+// A scene mask is taken for its shape: where its quads lie, not what their texels hold, so its
+// texture must be opaque over what it draws (a white quad, say). A mask that is one axis-aligned
+// rectangle then costs no stencil: the body's quads are cut to it instead, to the same pixels.
 void drawThroughMask(AE::ISceneNode* mask, const std::function<void()>& body);
 // The same with a mask that `mask` draws (quads over chosen cells, say); a mask that draws
 // nothing hides the whole body.
