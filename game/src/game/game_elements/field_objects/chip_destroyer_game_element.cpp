@@ -19,7 +19,6 @@
 
 #include <string>
 
-
 ChipDestroyerGameElement::ChipDestroyerGameElement(GameElementsManager* manager, ElementHost* owner)
     : IGameElement(manager, owner)
 {
