@@ -8,7 +8,9 @@
 //
 // Prints one line per level as it ends, then the table slowest first (by the 95th percentile):
 // mean and 95th-percentile frame time, the slowest frame, the process's processor time over the
-// played seconds (every thread's) and per frame, and the load average as the level ended.
+// played seconds (every thread's) and per frame, the frames a second over all the played frames
+// and over its slowest second (60 frames in a row: one second of play), and the load average as
+// the level ended. In a window (no --offscreen) the frames are presented as the game's are.
 //
 //   levels_bench [--offscreen] [--seconds S] [--only TEXT]...
 // --only keeps the levels whose name contains TEXT ("quest 2_", "puzzle 2_8", "unlimited").
@@ -49,6 +51,7 @@ struct Result
     std::string name;
     double mean = 0.0, p95 = 0.0, slowest = 0.0; // ms
     double process = 0.0;                        // s over the played frames
+    double fps = 0.0, slowestSecondFps = 0.0;
     int frames = 0;
     double load = 0.0;
 };
@@ -104,6 +107,18 @@ Result play(bench_play::Screens& screens, GameField& field, int frames)
     for (double t : times)
         sum += t;
     result.mean = sum / double(times.size());
+    result.fps = 1000.0 * double(times.size()) / sum;
+    // Every second of play (60 frames in a row, from each frame on); a shorter play is one.
+    const std::size_t second = std::min<std::size_t>(60, times.size());
+    double inSecond = 0.0, slowestSecond = 0.0;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        inSecond += times[i];
+        if (i >= second)
+            inSecond -= times[i - second];
+        if (i + 1 >= second)
+            slowestSecond = std::max(slowestSecond, inSecond);
+    }
+    result.slowestSecondFps = 1000.0 * double(second) / slowestSecond;
     std::sort(times.begin(), times.end());
     result.p95 = times[std::min(times.size() - 1, std::size_t(double(times.size()) * 0.95))];
     result.slowest = times.back();
@@ -113,15 +128,15 @@ Result play(bench_play::Screens& screens, GameField& field, int frames)
 
 void printRow(const Result& r)
 {
-    std::printf("%-32s %8.2f %8.2f %8.2f %9.2f %9.2f %6.2f\n", r.name.c_str(), r.mean, r.p95, r.slowest, r.process,
-                r.process * 1000.0 / double(r.frames), r.load);
+    std::printf("%-32s %8.2f %8.2f %8.2f %9.2f %9.2f %6.1f %6.1f %6.2f\n", r.name.c_str(), r.mean, r.p95, r.slowest,
+                r.process, r.process * 1000.0 / double(r.frames), r.fps, r.slowestSecondFps, r.load);
     std::fflush(stdout);
 }
 
 void printHeader()
 {
-    std::printf("%-32s %8s %8s %8s %9s %9s %6s\n", "level", "mean ms", "p95 ms", "max ms", "cpu s", "cpu ms/fr",
-                "load");
+    std::printf("%-32s %8s %8s %8s %9s %9s %6s %6s %6s\n", "level", "mean ms", "p95 ms", "max ms", "cpu s",
+                "cpu ms/fr", "fps", "min/s", "load");
 }
 
 } // namespace

@@ -40,6 +40,8 @@ bool MainWindow::createMainWindow()
     mHost.getWindowConfig(render, fitType, minimalAspect);
     info.width = render.x;
     info.height = render.y;
+    // The colour shows before the screen facts below start the video system.
+    mWindow->showStandIn(mHost.getTitle(), render, mHost.startColour());
 
     // SDL sizes windows by their client area, so the outer size is the render size.
     const IntPair screen = mWindow->desktopSize();

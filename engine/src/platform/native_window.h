@@ -23,8 +23,13 @@ public:
     // the window exists or when the window manager does not say.
     virtual void frameAndCaption(std::int32_t& frame, std::int32_t& caption) = 0;
 
+    // Shows `colour` (0xAARRGGBB, alpha ignored) at once where a window of the client size `size`
+    // will open, before the screen facts and the window itself cost the video system's and the GL
+    // driver's start; create() takes its place. Nothing where the platform has no such window.
+    virtual void showStandIn(const std::string& title, IntPair size, std::uint32_t colour) = 0;
     // Creates and shows the window at (x, y) with the client size (w, h), filled with `colour`
     // (0xAARRGGBB, alpha ignored) from the moment it shows until a frame is drawn; false on failure.
+    // A stand-in goes once the window shows, or when creation fails.
     virtual bool create(const std::string& title, IntPair position, IntPair size, std::uint32_t colour) = 0;
     virtual bool exists() const = 0;
     // The caption; a window made before the texts are read gets its title here.

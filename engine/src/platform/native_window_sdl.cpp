@@ -2,13 +2,14 @@
 #include "platform/sdl_window_handle.h"
 
 #include "platform/device/device.h"
+#include "platform/stand_in_window.h"
+#include "platform/x11_colour.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <X11/Xlib.h>
 
-#include <bit>
 
 namespace VX {
 
@@ -53,21 +54,33 @@ public:
         }
     }
 
+    void showStandIn(const std::string& title, IntPair size, std::uint32_t colour) override
+    {
+        if (!mWindow && !mStandIn && videoRunsOnX11())
+            mStandIn = std::make_unique<StandInWindow>(title, size, colour);
+    }
+
     bool create(const std::string& title, IntPair position, IntPair size, std::uint32_t colour) override
     {
-        if (!video())
+        if (!video()) {
+            mStandIn.reset();
             return false;
+        }
         // The render device draws into this window: its context attributes come first.
         gfx::prepareWindowAttributes();
         // Not resizable: the window has no sizing border and no maximise box. Hidden until it has
         // its colour, so that it never shows what lay beneath it.
         mWindow = SDL_CreateWindow(title.c_str(), position.x, position.y, size.x, size.y,
                                    gfx::windowFlags() | SDL_WINDOW_HIDDEN);
-        if (!mWindow)
+        if (!mWindow) {
+            mStandIn.reset();
             return false;
+        }
         SDL_SetWindowMinimumSize(mWindow, kMinimumWindowSize.x, kMinimumWindowSize.y);
         setBackground(colour);
+        // On X11 this returns once the window is mapped: the stand-in goes without a gap.
         SDL_ShowWindow(mWindow);
+        mStandIn.reset();
         return true;
     }
 
@@ -204,40 +217,10 @@ private:
             return;
         Display* display = wm.info.x11.display;
         XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display, wm.info.x11.window, &attributes) || !attributes.visual)
-            return;
-        const Visual& visual = *attributes.visual;
         unsigned long pixel = 0;
-        if (visual.c_class == TrueColor || visual.c_class == DirectColor) {
-            // The pixel is the channels at their masks. A GL window's visual may be DirectColor,
-            // whose colour map SDL fills with the identity ramp and leaves no cell to allocate.
-            pixel = channelBits(visual.red_mask, (argb >> 16) & 0xFFu) |
-                    channelBits(visual.green_mask, (argb >> 8) & 0xFFu) | channelBits(visual.blue_mask, argb & 0xFFu);
-            // A 32-bit visual keeps alpha in the bits no colour uses: opaque, or a compositor
-            // shows the desktop through the window.
-            if (attributes.depth == 32)
-                pixel |= 0xFFFFFFFFul & ~(visual.red_mask | visual.green_mask | visual.blue_mask);
-        } else {
-            XColor colour{};
-            colour.red = static_cast<unsigned short>(((argb >> 16) & 0xFFu) * 257u);
-            colour.green = static_cast<unsigned short>(((argb >> 8) & 0xFFu) * 257u);
-            colour.blue = static_cast<unsigned short>((argb & 0xFFu) * 257u);
-            colour.flags = DoRed | DoGreen | DoBlue;
-            if (!XAllocColor(display, attributes.colormap, &colour))
-                return;
-            pixel = colour.pixel;
-        }
-        XSetWindowBackground(display, wm.info.x11.window, pixel);
-    }
-
-    // An 8-bit channel value scaled to a visual's channel mask and placed under it.
-    static unsigned long channelBits(unsigned long mask, std::uint32_t value)
-    {
-        if (mask == 0)
-            return 0;
-        const int shift = std::countr_zero(mask);
-        const unsigned long top = mask >> shift;
-        return ((value * top + 127u) / 255u) << shift & mask;
+        if (XGetWindowAttributes(display, wm.info.x11.window, &attributes) &&
+            x11BackgroundPixel(display, attributes, argb, pixel))
+            XSetWindowBackground(display, wm.info.x11.window, pixel);
     }
 
     int displayIndex()
@@ -247,6 +230,7 @@ private:
     }
 
     SDL_Window* mWindow = nullptr;
+    std::unique_ptr<StandInWindow> mStandIn;
     bool mVideoUp = false;
     bool mVideoFailed = false;
 };

@@ -31,7 +31,25 @@ struct FakeWindow : VX::NativeWindow
     std::function<void()> onCreate;
     int windowedCalls = 0, fullscreenCalls = 0, minimizeCalls = 0, restoreCalls = 0, raiseCalls = 0;
 
-    VX::IntPair desktopSize() override { return desktop; }
+    // The stand-in's colour and size, and how many times the screen had been asked about and
+    // whether the window existed as it showed; -1: never shown.
+    std::uint32_t standInColour = 0;
+    VX::IntPair standInSize;
+    int desktopCalls = 0, desktopCallsAtStandIn = -1;
+    bool createdAtStandIn = false;
+
+    VX::IntPair desktopSize() override
+    {
+        ++desktopCalls;
+        return desktop;
+    }
+    void showStandIn(const std::string&, VX::IntPair s, std::uint32_t colour) override
+    {
+        standInColour = colour;
+        standInSize = s;
+        desktopCallsAtStandIn = desktopCalls;
+        createdAtStandIn = created;
+    }
     VX::WorkArea workArea() override { return work; }
     void frameAndCaption(std::int32_t& f, std::int32_t& c) override { f = frame; c = caption; }
     bool create(const std::string& t, VX::IntPair p, VX::IntPair s, std::uint32_t colour) override

@@ -112,6 +112,16 @@ TEST_F(ProgramStart, TheWindowShowsItsColourBeforeTheFilesTextsSoundAndSettings)
 {
     ASSERT_TRUE(start(false));
     EXPECT_EQ(mFake->colourAtCreate, 0xFF0E3B43u);
+    // Before even the screen is asked about (that starts the video system), the colour stands
+    // where the window opens, at its size.
+    VX::IntPair render;
+    std::int32_t fitType = 0;
+    float minimalAspect = 0.0f;
+    mApp->getWindowConfig(render, fitType, minimalAspect);
+    EXPECT_EQ(mFake->standInColour, 0xFF0E3B43u);
+    EXPECT_EQ(mFake->standInSize, render);
+    EXPECT_EQ(mFake->desktopCallsAtStandIn, 0) << "the stand-in showed after the video system started, or never";
+    EXPECT_FALSE(mFake->createdAtStandIn);
     EXPECT_FALSE(mAtWindow.fileLocations) << "the file locations were read before the window showed";
     EXPECT_FALSE(mAtWindow.texts) << "the texts were read before the window showed";
     EXPECT_FALSE(mAtWindow.soundDevice) << "the sound device opened before the window showed";
