@@ -44,13 +44,9 @@ if(VX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "VX_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
 endif()
 if(VX_SANITIZE)
-  # With VX_FUZZ the same libraries serve the sanitizer tests and the fuzz targets: the coverage
-  # hooks cost the tests little, and the libraries are built once.
-  set(vx_sanitizers address,undefined)
-  if(VX_FUZZ)
-    string(APPEND vx_sanitizers ",fuzzer-no-link")
-  endif()
-  add_compile_options(-fsanitize=${vx_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # With VX_FUZZ the same libraries serve the sanitizer tests and the fuzz targets, so they are
+  # built once; the coverage hooks go only to what the fuzz targets link (vx_fuzz_coverage()).
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   # The sanitizer tests run several times faster at -O1 than at -O0, and their reports keep
   # every frame.
@@ -58,7 +54,7 @@ if(VX_SANITIZE)
     add_compile_options(-O1 -fno-optimize-sibling-calls)
   endif()
 elseif(VX_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(VX_TSAN)
@@ -141,9 +137,9 @@ endif()
   set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes} ${choice})
 endfunction()
 
-# The layers a target reaches through its links (itself included): engine layers as their folder
-# names, game layers (tarnhex_game_layer) as their target names.
-function(vx_reached_layers out)
+# vx_linked_targets(<out var> <targets...>): the targets, and every target they reach through
+# their links.
+function(vx_linked_targets out)
   set(seen)
   set(todo ${ARGN})
   while(todo)
@@ -162,6 +158,13 @@ function(vx_reached_layers out)
       list(APPEND todo ${links})
     endif()
   endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The layers a target reaches through its links (itself included): engine layers as their folder
+# names, game layers (tarnhex_game_layer) as their target names.
+function(vx_reached_layers out)
+  vx_linked_targets(seen ${ARGN})
   set(dirs)
   get_property(game_layers GLOBAL PROPERTY VX_GAME_LAYERS)
   foreach(t ${seen})
@@ -423,6 +426,26 @@ function(vx_unity_batches)
     # Batches plus the files compiled alone.
     math(EXPR units "${units} + ${count} - ${grouped}")
     set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP VX_UNITS ${units})
+  endforeach()
+endfunction()
+
+# vx_fuzz_coverage(): with VX_FUZZ, after every target exists, compiles the fuzz targets and every
+# library they link with libFuzzer's coverage hooks, and nothing else: the tests and tools gain
+# nothing from them, and they made each of their objects two fifths larger and up to an eighth
+# dearer to compile. A precompiled header is built with its target's options, so the sets stay
+# consistent.
+function(vx_fuzz_coverage)
+  if(NOT VX_FUZZ)
+    return()
+  endif()
+  get_property(fuzzers GLOBAL PROPERTY VX_FUZZ_TARGETS)
+  vx_linked_targets(reached ${fuzzers})
+  foreach(t ${reached})
+    get_target_property(type ${t} TYPE)
+    get_target_property(imported ${t} IMPORTED)
+    if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" AND NOT imported)
+      target_compile_options(${t} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
   endforeach()
 endfunction()
 
