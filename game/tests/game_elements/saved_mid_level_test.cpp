@@ -1367,7 +1367,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedMidLevel, testing::ValuesIn(savedMidLevelG
 // The property test played in the game application over an off-screen window: what the player
 // sees of each loaded game in its first frame is what the unsaved game shows a frame after the save.
 // Disabled while loaded games still draw otherwise than their twins: lights on chips, flames,
-// gauges and water at another phase.
+// rings and water at another phase, and the goal bars' fills a fraction of a pixel apart.
 class SavedMidLevelDrawn : public SavedMidLevel
 {
 protected:
