@@ -14,6 +14,7 @@
 #include "element_harness.h"
 
 #include <algorithm>
+#include <regex>
 
 namespace {
 
@@ -78,6 +79,16 @@ protected:
         for (int x = first; x <= last; ++x)
             cells.emplace_back(x, y);
         return cells;
+    }
+    // The columns the scale marks for the waiting row, as cells of that row.
+    static Cells scaleMarks(const FallingBlocks& game)
+    {
+        Cells marks;
+        AE::ISceneNode* quad = AE::findNode(game.mScaleGauge->getScene(), "s_whiteQuad");
+        for (int x = 0; quad && x < 9; ++x)
+            if (AE::findNode(quad, ("el" + std::to_string(x + 1)).c_str())->isEnabled())
+                marks.emplace_back(x, 10);
+        return marks;
     }
     static Cells cellsOf(const Block& block)
     {
@@ -221,15 +232,8 @@ TEST_F(FallingBlocksTest, AFullRowClearsASecondLaterForItsPointsAndTheRowsAboveS
 TEST_F(FallingBlocksTest, TheStackRisesAfterStepsPlusOneSwapsShowsTheNextRowAndFailsAtTheTop)
 {
     TetrisTwoGameElement* game = ordinary(parameter("stepsForCreate", "2"));
-    AE::ISceneNode* quad = AE::findNode(game->mScaleGauge->getScene(), "s_whiteQuad");
-    ASSERT_NE(quad, nullptr);
-    const auto shown = [&] {
-        Cells marks;
-        for (int x = 0; x < 9; ++x)
-            if (AE::findNode(quad, ("el" + std::to_string(x + 1)).c_str())->isEnabled())
-                marks.emplace_back(x, 10);
-        return marks;
-    };
+    ASSERT_NE(AE::findNode(game->mScaleGauge->getScene(), "s_whiteQuad"), nullptr);
+    const auto shown = [&] { return scaleMarks(*game); };
     Cells waiting = cellsOf(*game->mBlocksList[0]);
     std::sort(waiting.begin(), waiting.end(), [](auto a, auto b) { return a.x < b.x; });
     EXPECT_EQ(shown(), waiting) << "the scale shows the waiting row";
@@ -418,6 +422,55 @@ TEST_F(FallingBlocksTest, TheUnlimitedGameIsSavedWithItsFallsInProgressAndTheAch
     swapDestroying(plain({{1, 1}}));
     settle(*game, 0.2f);
     EXPECT_EQ(game->mStepsForCreating, 7) << "a load resets the next cycle to the level's value";
+}
+
+// A load shows the scale as it stood, in both games: the marks of the waiting row the save holds
+// (not the row the level's making drew) and the gauge part way to the steps' share. An older save,
+// without the gauge, shows it at the share at once.
+TEST_F(FallingBlocksTest, ALoadShowsTheScaleWithTheWaitingRowAndTheGaugeAsTheyStood)
+{
+    const struct
+    {
+        bool unlimitedGame;
+        bool older;
+        float shownValue;
+    } kCases[] = {{false, false, 0.1f}, {false, true, 0.5f}, {true, false, 0.1f}, {true, true, 0.5f}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.unlimitedGame ? "unlimited" : "ordinary") + (c.older ? ", older save" : ""));
+        const std::string steps = parameter("stepsForCreate", "4");
+        const auto make = [&]() -> FallingBlocks* {
+            elements().addElement(new element_test::HeldGoal());
+            if (c.unlimitedGame)
+                return build<UnlimitedTetrisTwo>("UnlimitedTetrisTwo", steps);
+            return build<TetrisTwoGameElement>("TetrisTwoGameElement", steps);
+        };
+        elements().clear();
+        VX::seedRand15(11);
+        FallingBlocks* game = make();
+        switchOn(*game);
+        ASSERT_EQ(game->mBlocksList.size(), 1u);
+        Block& waiting = *game->mBlocksList[0];
+        ASSERT_NE(cellsOf(waiting), row(2, 8, 10)) << "the level's making must draw another row than the saved one";
+        waiting.mCellsList.clear();
+        for (const auto& cell : row(2, 8, 10))
+            waiting.mCellsList.push_back({cell});
+        game->showNextRow(waiting);
+        game->mCurrentSteps = 2;
+        game->update(0.5f); // the gauge eases from 0 toward a half at 0.2 a second
+        ASSERT_NEAR(game->mScaleGauge->mValue, 0.1f, 1e-4f);
+
+        std::string saved = saveElements();
+        if (c.older) {
+            const std::string newer = saved;
+            saved = std::regex_replace(saved, std::regex("<mScaleGauge[\\s\\S]*?</mScaleGauge>|<mScaleGauge[^>]*/>"), "");
+            ASSERT_NE(saved, newer);
+        }
+        VX::seedRand15(11);
+        ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { game = make(); }));
+        EXPECT_EQ(scaleMarks(*game), row(2, 8, 10));
+        EXPECT_NEAR(game->mScaleGauge->mValue, c.shownValue, 1e-4f);
+        EXPECT_NEAR(game->mScaleGauge->mTargetValue, 0.5f, 1e-4f);
+    }
 }
 
 } // namespace

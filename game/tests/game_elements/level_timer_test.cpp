@@ -18,6 +18,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -260,31 +261,40 @@ TEST_F(LevelTimer, SwitchedOffDuringPlayItGivesNoTimeAwayAndRunsOutAfterwards)
 }
 
 // A save keeps the time left at the save, and the loaded timer goes on from exactly that, its bar
-// and text showing it at once; a save from before the time was kept starts the timer full.
+// standing as it stood (here still easing down to the time shown) and its text showing the time
+// at once; a save from before the time and the bar were kept starts the timer full.
 TEST_F(LevelTimer, ASaveKeepsTheTimeLeftAndAnOlderSaveStartsTheTimerFull)
 {
     start("level_goal_timer_xml");
     showTime(42.0f);
     run(0.5f); // counting down again
     const float left = timer()->mTime;
+    const float shown = timer()->progress()->mValue;
     ASSERT_LT(left, 42.0f);
     ASSERT_GT(left, 41.0f);
+    ASSERT_GT(shown, left / 120.0f + 0.1f) << "the bar has not caught up with the clock yet";
     SaveGameOutputSerializer out;
     out.appendRoot();
     out.saveObject("elements", *elements());
     const std::string saved = out.printText();
     std::string older = saved;
-    for (const char* member : {"mTime", "mTimeSpent"}) {
-        const std::size_t at = older.find(std::string("<") + member + " ");
+    for (const char* member : {"mTime", "mTimeSpent", "mProgressiveScene"}) {
+        const std::string open = std::string("<") + member;
+        std::size_t at = older.find(open + " ");
+        if (at == std::string::npos)
+            at = older.find(open + ">");
         ASSERT_NE(at, std::string::npos) << member;
-        older.erase(at, older.find('>', at) + 1 - at);
+        const std::size_t close = older.find("</" + std::string(member) + ">", at);
+        const std::size_t end = close != std::string::npos ? close + std::strlen(member) + 3 : older.find('>', at) + 1;
+        older.erase(at, end - at);
     }
 
     const struct
     {
         const std::string* save;
         float time;
-    } kLoads[] = {{&saved, left}, {&older, 120.0f}};
+        float bar;
+    } kLoads[] = {{&saved, left, shown}, {&older, 120.0f, 1.0f}};
     for (const auto& load : kLoads) {
         start("level_goal_timer_xml", false);
         SaveGameInputSerializer in;
@@ -292,7 +302,7 @@ TEST_F(LevelTimer, ASaveKeepsTheTimeLeftAndAnOlderSaveStartsTheTimerFull)
         ASSERT_EQ(in.loadObject("elements", *elements()), 0);
         EXPECT_TRUE(timer()->mActive);
         EXPECT_NEAR(timer()->mTime, load.time, 1e-3f);
-        EXPECT_NEAR(timer()->progress()->mValue, load.time / 120.0f, 1e-4f) << "the bar shows it at once";
+        EXPECT_NEAR(timer()->progress()->mValue, load.bar, 1e-4f) << "the bar stands as it stood";
         EXPECT_FALSE(timer()->starting());
     }
 }

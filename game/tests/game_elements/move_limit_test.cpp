@@ -2,6 +2,7 @@
 // out, the moves left turned into points when the level is won, the dots and a save mid-level.
 #include "game/game_elements/goals/actions_counter_game_element.h"
 #include "game/game_elements/goals/level_limits.h"
+#include "game/game_elements/goals/time_counter_game_element.h"
 
 #include "animationeditor/scene_node.h"
 #include "animationeditor/text_scene_node.h"
@@ -203,6 +204,46 @@ TEST_F(MoveLimit, ASaveMidLevelRestoresTheMovesLeftAndKeepsCounting)
     EXPECT_TRUE(limit->mChipDestroyTrigger->mActive);
     move();
     EXPECT_EQ(limit->mActionsCount, 3) << "the first swap after the load is counted";
+}
+
+// A loaded level's limit bars stand where they stood: a frame after the load each shows what the
+// game that was never saved shows a frame after the save, not a bar easing there from the level's
+// start. Saved ten seconds after a move, when the move's bar has long settled and the clock's has
+// run well down from the level's start.
+TEST_F(MoveLimit, ALoadedLevelShowsItsLimitBarsWhereTheyStood)
+{
+    const struct
+    {
+        const char* level;
+        const char* type;
+        ProgressiveScene* (*bar)(IGameElement&);
+    } kBars[] = {
+        {"level_goal_moves_xml", "ActionsCounterGameElement",
+         [](IGameElement& e) { return static_cast<ActionsCounterGameElement&>(e).progress(); }},
+        {"level_goal_timer_xml", "TimeCounterGameElement",
+         [](IGameElement& e) { return static_cast<TimeCounterGameElement&>(e).progress(); }},
+    };
+    for (const auto& row : kBars)
+    {
+        SCOPED_TRACE(row.level);
+        start(row.level);
+        move(10.0f);
+        SaveGameOutputSerializer out;
+        out.appendRoot();
+        out.saveObject("elements", *elements());
+        const std::string saved = out.printText();
+        frame();
+        const float stood = row.bar(*element<IGameElement>(row.type))->mValue;
+        ASSERT_GT(stood, 0.0f);
+        ASSERT_LT(stood, 1.0f);
+
+        start(row.level);
+        SaveGameInputSerializer in;
+        ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(saved), "goal.dat"), 0);
+        ASSERT_EQ(in.loadObject("elements", *elements()), 0);
+        frame();
+        EXPECT_NEAR(row.bar(*element<IGameElement>(row.type))->mValue, stood, 1e-4f);
+    }
 }
 
 } // namespace

@@ -1093,11 +1093,11 @@ protected:
     std::vector<std::string>* mLockTrace = nullptr; // or null: no trace taken
     // Set by a fixture with a window: the field is drawn a frame after a save, in the loaded game
     // and in the unsaved one, and compared. Only the saves at which a row of the group first stood
-    // part way or changed are drawn and loaded: each row is drawn at one of each.
+    // part way after a change of its own are drawn and loaded: each row is drawn at one save.
     bool mDrawsTheField = false;
-    // The drawn run compares the field at the end of the saved move only: the later moves are the
-    // plain run's.
-    std::size_t movesAfterLoad() const { return mDrawsTheField ? 1 : kSavedMidMovesAfterLoad; }
+    // The drawn run compares the field just loaded only: how the loaded game plays on is the plain
+    // run's, over the same saves.
+    std::size_t movesAfterLoad() const { return mDrawsTheField ? 0 : kSavedMidMovesAfterLoad; }
     FieldFlashingLight& lightBand() const
     {
         for (FieldLight* light : field->mGameFieldRenderer->getLightList()->getLights())
@@ -1106,15 +1106,25 @@ protected:
         throw std::logic_error("the field has no light band");
     }
     // The field's passes as the mode draws them, one frame on: the frame the loaded game first
-    // shows. The rest of the move runs a frame longer in both games.
+    // shows. The rest of the move runs a frame longer in both games. What is in flight from chips
+    // already destroyed is left out of the drawing in both games: the load drops it, and it holds
+    // nothing of the player's. The points flying up are in the score already; the bursts where
+    // the chips stood play over cells the save holds as they are.
     std::vector<std::uint32_t> drawnAfterAFrame()
     {
         frame();
-        return drawnQuarter([&] {
+        std::vector<GameFieldRenderer::ScoreText> points;
+        std::vector<GameField::FieldEffect> bursts;
+        points.swap(field->mGameFieldRenderer->mScoreTexts);
+        bursts.swap(field->mFieldEffects);
+        std::vector<std::uint32_t> drawn = drawnQuarter([&] {
             field->draw();
             field->drawMiddle();
             field->drawTop();
         });
+        points.swap(field->mGameFieldRenderer->mScoreTexts);
+        bursts.swap(field->mFieldEffects);
+        return drawn;
     }
 
     // The unsaved game, saved at each moment as the mode would (a level that has ended is not
@@ -1130,7 +1140,7 @@ protected:
         std::vector<SavedMidSnapshot> shown; // at the save, then after each move
         std::vector<std::string> locks;      // each frame of the rest of the move
         std::vector<std::uint32_t> drawn;    // the field a frame after the save, when drawn
-        bool reachesFirst = false;           // a row stands part way or changed here first in the run
+        bool reachesFirst = false;           // a row stands part way after a change here first in the run
         float bandTimer = 0.0f;              // the field's light band's clock at the save
     };
     using Moments = std::vector<std::optional<Moment>>;
@@ -1176,25 +1186,26 @@ protected:
                     reach.midway = reach.midway || partWay(started, shot, k, changed);
                     reach.changed = reach.changed || changed;
                 }
-                moment.reachesFirst = !std::equal(reached.begin(), reached.end(), reachedBefore.begin(), reachedBefore.end(),
-                                                  [](const auto& a, const auto& b) {
-                                                      return a.first == b.first && a.second.midway == b.second.midway &&
-                                                             a.second.changed == b.second.changed;
-                                                  });
+                const auto whole = [](const SavedMidReach& reach) { return reach.midway && reach.changed; };
+                moment.reachesFirst = std::any_of(reached.begin(), reached.end(), [&](const auto& row) {
+                    const auto before = reachedBefore.find(row.first);
+                    return whole(row.second) && (before == reachedBefore.end() || !whole(before->second));
+                });
             }
             if (mDrawsTheField && moments[i] && moments[i]->reachesFirst)
                 moments[i]->drawn = drawnAfterAFrame();
+            // The drawn run plays no further once every row of the level has been reached: it loads
+            // its saves without playing on.
+            if (mDrawsTheField && std::all_of(started.rows.begin(), started.rows.end(), [&](const std::string& row) {
+                    return row.empty() || (reached.count(row) && reached.at(row).midway && reached.at(row).changed);
+                }))
+                break;
             mLockTrace = moments[i] ? &moments[i]->locks : nullptr;
             ASSERT_NO_FATAL_FAILURE(restOf(i));
             mLockTrace = nullptr;
             for (std::size_t from = 0; from <= i; ++from)
                 if (moments[from])
                     moments[from]->shown.push_back(snapshot(moments[from]->moves));
-            // No later save of the drawn run is drawn once every row of the level has been reached.
-            if (mDrawsTheField && std::all_of(started.rows.begin(), started.rows.end(), [&](const std::string& row) {
-                    return row.empty() || (reached.count(row) && reached.at(row).midway && reached.at(row).changed);
-                }))
-                break;
         }
     }
 
@@ -1356,7 +1367,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedMidLevel, testing::ValuesIn(savedMidLevelG
 // The property test played in the game application over an off-screen window: what the player
 // sees of each loaded game in its first frame is what the unsaved game shows a frame after the save.
 // Disabled while loaded games still draw otherwise than their twins: lights on chips, flames,
-// gauges and water at another phase.
+// rings and water at another phase, and the goal bars' fills a fraction of a pixel apart.
 class SavedMidLevelDrawn : public SavedMidLevel
 {
 protected:

@@ -7,6 +7,7 @@
 #include "element_harness.h"
 #include "loose_chips.h"
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,38 @@ TEST_F(WalkedPath, ASavedPathGoesOnFromItsFrontAfterTheLoad)
     }));
     move({{4, 5}});
     EXPECT_EQ(loaded->mPathList[0].mLastCells, (Cells{{4, 5}}));
+}
+
+// A load glows as the player left it: the front left behind still glows and shapes the dry sides;
+// an older save, without it, glows on the front alone.
+TEST_F(WalkedPath, ALoadGlowsOnBothFrontsAsTheyStoodAndAnOlderSaveOnTheFrontAlone)
+{
+    PathTwoGameElement* element = paths();
+    move({{0, 5}});
+    move({{1, 5}, {1, 4}, {2, 4}});
+    const Cells bothFronts = element->drySides({1, 5});
+    const std::string saved = saveElements();
+    const std::string older = std::regex_replace(saved, std::regex("<mPrevCells[\\s\\S]*?</mPrevCells>|<mPrevCells[^>]*/>"), "");
+    ASSERT_NE(older, saved);
+    const struct
+    {
+        const char* what;
+        const std::string* save;
+        Cells previous;
+        Cells dry;
+    } kLoads[] = {{"saved", &saved, {{0, 5}}, bothFronts}, {"older", &older, {}, {{1, 0}, {0, 1}, {-1, 0}}}};
+    for (const auto& c : kLoads) {
+        SCOPED_TRACE(c.what);
+        PathTwoGameElement* loaded = nullptr;
+        ASSERT_NO_FATAL_FAILURE(reloadElements(*c.save, [&] {
+            goal = new element_test::HeldGoal();
+            elements().addElement(goal);
+            loaded = build<PathTwoGameElement>("PathTwoGameElement", parameter("configName", "paths_xml"));
+        }));
+        ASSERT_EQ(loaded->activePath, &loaded->mPathList[0]);
+        EXPECT_EQ(loaded->mPathList[0].mPrevCells, c.previous);
+        EXPECT_EQ(loaded->drySides({1, 5}), c.dry);
+    }
 }
 
 } // namespace

@@ -82,6 +82,9 @@ constexpr const char* kAddedLater[] = {
     // The pairs race: the level's start stands.
     "mPairs", "mFirstGroup", "mFirstMatched", "mSecondGroup", "mSecondMatched", "mGauge", "mRiseTimer",
     "mResetTimer", "mResetPending", "mKeepSecond", "mStarting", "mStartTimer",
+    // How an element's own scenes and gauges stood: as the level's making started them.
+    "mScaleGauge", "mFireScenes", "mLanternScene", "mLightnings",
+    "mPrevCells", // a walked path's previous front: none glows
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.

@@ -166,13 +166,17 @@ void FallingBlocks::restoreAfterLoad() { goal_trigger::switchOn(mTrigger); }
 int FallingBlocks::save(SaveGameOutputSerializer& out)
 {
     saveBlocks(out);
-    return savePending(out);
+    const int result = savePending(out);
+    saveScale(out);
+    return result;
 }
 
 int FallingBlocks::load(SaveGameInputSerializer& in)
 {
     loadBlocks(in);
-    return loadPending(in);
+    const int result = loadPending(in);
+    loadScale(in);
+    return result;
 }
 
 int FallingBlocks::saveBlocks(SaveGameOutputSerializer& out)
@@ -247,6 +251,33 @@ int FallingBlocks::loadPending(SaveGameInputSerializer& in)
         if (cell.x >= 0 && cell.x <= 8 && cell.y >= 1 && cell.y <= 3)
             mBonusCells.push_back(cell);
     mBonusPending = mBonusPending && !mBonusCells.empty();
+    return result;
+}
+
+int FallingBlocks::saveScale(SaveGameOutputSerializer& out)
+{
+    // The scale eases to the steps' share: started again at a load it showed empty and filling.
+    return mScaleGauge ? out.saveObject("mScaleGauge", *mScaleGauge) : 0;
+}
+
+int FallingBlocks::loadScale(SaveGameInputSerializer& in)
+{
+    if (!mScaleGauge)
+        return 0;
+    const int result = in.loadObject("mScaleGauge", *mScaleGauge);
+    if (result != 0)
+        mScaleGauge->mValue = mScaleGauge->mTargetValue =
+            static_cast<float>(mCurrentSteps) / static_cast<float>(mStepsForCreating);
+    // The level's making drew a row of its own for the scale; the loaded one is waiting.
+    for (auto block = mBlocksList.rbegin(); block != mBlocksList.rend(); ++block)
+        if (!(*block)->mCellsList.empty() &&
+            std::all_of((*block)->mCellsList.begin(), (*block)->mCellsList.end(), [](const Segment& segment) {
+                return segment.mCell.y == kWaitingRow && segment.mFallSteps == 0;
+            }))
+        {
+            showNextRow(**block);
+            break;
+        }
     return result;
 }
 

@@ -16,7 +16,9 @@
 // "actionRectMin", "actionRectMax", "mCreateBlockDelay", "mCreateBlockTime", "mCurrentSteps",
 // "mStepsForCreating" (0 or less: 5), "mCurrentLinesCount", then what is still to come: "mDeleting",
 // "mDeleteTimer", "mRowsToDelete" (the clearing), "mBonusPending", "mBonusTimer", "mBonusDelay",
-// "mBonusCells" (the ghost block a bonus marked). Not saved: the scale's row pattern.
+// "mBonusCells" (the ghost block a bonus marked), then "mScaleGauge" (how full the scale is shown; a
+// save without it shows the scale at the saved steps at once). The scale's row pattern is the
+// waiting row's, shown again from the loaded blocks.
 // Ownership: owns its blocks, scenes, gauge, row effect and sounds; the whole-field trigger belongs
 // to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -140,6 +142,9 @@ protected:
     int loadBlocks(SaveGameInputSerializer& in);
     int savePending(SaveGameOutputSerializer& out);
     int loadPending(SaveGameInputSerializer& in);
+    // The scale as shown, saved last; its load also shows the loaded waiting row on it.
+    int saveScale(SaveGameOutputSerializer& out);
+    int loadScale(SaveGameInputSerializer& in);
 
     const bool mUnlimited;
 };

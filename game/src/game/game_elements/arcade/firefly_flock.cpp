@@ -8,6 +8,7 @@
 #include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
@@ -242,4 +243,26 @@ void FireflyFlock::draw(bool activeOnly) const
             AE::drawScene(fire->mScene.get());
         }
     mRibbons.draw();
+}
+
+namespace {
+
+std::vector<AE::ISceneNode*> scenesOf(const std::vector<std::unique_ptr<FireOnChip>>& fires)
+{
+    std::vector<AE::ISceneNode*> scenes;
+    for (const auto& fire : fires)
+        scenes.push_back(fire->mScene.get());
+    return scenes;
+}
+
+} // namespace
+
+int FireflyFlock::saveScenes(SaveGameOutputSerializer& out) const
+{
+    return scene_play_state::save(out, "mFireScenes", scenesOf(mFireOnChipList));
+}
+
+int FireflyFlock::loadScenes(SaveGameInputSerializer& in)
+{
+    return scene_play_state::load(in, "mFireScenes", scenesOf(mFireOnChipList));
 }

@@ -30,6 +30,8 @@ class Animation;
 class Chip;
 class ElementHost;
 class GameField;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
 
 // The middle point of a hop from `from` to `to` (screen points, y down): the segment's middle
 // pushed sideways by a fifth of its length, to the left of the flight when it goes down.
@@ -94,6 +96,11 @@ public:
     // Every firefly with a scene (only those in play with `activeOnly`; white at the field's
     // visibility), then the comets in flight.
     void draw(bool activeOnly = false) const;
+
+    // How each firefly's scene plays, saved after the owner's members ("mFireScenes"): a load
+    // restores it (scene_play_state.h), so the fireflies go on from the frame they showed.
+    int saveScenes(SaveGameOutputSerializer& out) const;
+    int loadScenes(SaveGameInputSerializer& in);
 
     // The top-left corner of the chip's cell on screen, and its centre.
     VX::Vector2<float> chipPoint(const Chip& chip) const;

@@ -214,6 +214,7 @@ int FireflyRow::save(SaveGameOutputSerializer& out)
     out.saveVector("mFireChipsList", saved);
     if (mChipDestroyingInspectingTrigger)
         out.saveObject("mChipDestroyingInspectingTrigger", *mChipDestroyingInspectingTrigger);
+    mFlock.saveScenes(out);
     return result;
 }
 
@@ -247,6 +248,7 @@ int FireflyRow::load(SaveGameInputSerializer& in)
     mLastActiveChipID = std::clamp(mLastActiveChipID, -1, static_cast<int>(fires.size()) - 1);
     if (mChipDestroyingInspectingTrigger)
         in.loadObject("mChipDestroyingInspectingTrigger", *mChipDestroyingInspectingTrigger);
+    mFlock.loadScenes(in);
     mLoadedFireflies = !saved.empty();
     mPlacementTimer = 0.0f;
     mPlacementPending = !positionsSaved;

@@ -11,7 +11,8 @@
 // Both save "mActive", "mLastActiveChipID", "mFireChipsList" (per firefly "mHits", "mActive",
 // "mSteps", "mPosition" (where it rests), "mAlpha", "mDestroyed", then "mChipPosition", its chip's,
 // (-1, -1) without one) and "mChipDestroyingInspectingTrigger". After a load each firefly stands on
-// its chip again. A save without chip positions (an older one) sends the fireflies off the screen
+// its chip again; then "mFireScenes" (how each firefly's scene plays, firefly_flock.h). A save
+// without chip positions (an older one) sends the fireflies off the screen
 // at (1800, -100) until the field has appeared and 1 s has passed, then they fly in; a firefly
 // puzzle's save holding "mActive" only brings its first batch in again. A save with more fireflies
 // than the level makes is read as far as the level's; one with fewer drops the rest.

@@ -8,6 +8,7 @@
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_field/chip.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
@@ -123,7 +124,10 @@ int PairesGameElement::save(SaveGameOutputSerializer& out)
     out.saveInt("mSecondSelected", mSecondSelected);
     out.saveBool("mWrongPair", mWrongPair);
     out.saveFloat("mWrongPairTime", mWrongPairTime);
-    return mFade.save(out);
+    const int result = mFade.save(out);
+    // A pair found just before the save flashes on from where its flash stood.
+    scene_play_state::save(out, "mPuzzleScenePlay", {mPuzzleScene.get()});
+    return result;
 }
 
 bool PairesGameElement::loadTable(SaveGameInputSerializer& in)
@@ -168,7 +172,10 @@ int PairesGameElement::load(SaveGameInputSerializer& in)
 {
     const int result = IGameElement::load(in);
     if (loadTable(in))
+    {
         mFade.load(in);
+        scene_play_state::load(in, "mPuzzleScenePlay", {mPuzzleScene.get()});
+    }
     return result;
 }
 

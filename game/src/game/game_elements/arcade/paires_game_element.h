@@ -13,8 +13,9 @@
 // A picture whose node or mininode is not in the scene is left out (logged).
 // Saves "mActive", then the player's table: each picture's place ("mPlaces"), the pairs found
 // ("mMatched"), the open pictures ("mFirstSelected", "mSecondSelected"), a wrong pair waiting to
-// close ("mWrongPair", "mWrongPairTime") and the fade ("mFadeTime"). A save without them (or of
-// another layout) keeps the load's own deal. After the load the trigger is switched on again
+// close ("mWrongPair", "mWrongPairTime"), the fade ("mFadeTime") and the pictures' play state
+// ("mPuzzleScenePlay": a found pair's flash goes on where it stood). A save without the table (or
+// of another layout) keeps the load's own deal. After the load the trigger is switched on again
 // (restoreAfterLoad).
 // Ownership: owns both scenes and the pictures; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.

@@ -10,6 +10,7 @@
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -414,7 +415,10 @@ int UnlimitedFireArray::save(SaveGameOutputSerializer& out)
     out.saveInt("mCurrentLevel", mCurrentLevel);
     out.saveInt("mMaxLevel", mMaxLevel);
     out.saveInt("mDeletedChipsCount", mDeletedChipsCount);
-    return saveAchievementCount(out, "achievCount", kAchievement);
+    const int result = saveAchievementCount(out, "achievCount", kAchievement);
+    mFlock.saveScenes(out);
+    scene_play_state::save(out, "mLanternScene", {mLanternScene.get()});
+    return result;
 }
 
 int UnlimitedFireArray::load(SaveGameInputSerializer& in)
@@ -435,6 +439,8 @@ int UnlimitedFireArray::load(SaveGameInputSerializer& in)
     in.loadInt("mMaxLevel", mMaxLevel);
     in.loadInt("mDeletedChipsCount", mDeletedChipsCount);
     loadAchievementCount(in, "achievCount", kAchievement);
+    mFlock.loadScenes(in);
+    scene_play_state::load(in, "mLanternScene", {mLanternScene.get()});
     return result;
 }
 

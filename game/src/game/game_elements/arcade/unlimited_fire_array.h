@@ -18,7 +18,8 @@
 // Saves "mActive", "mMaxFireChipsOnGamefield", "mLastActiveChipID", "fireChipDefs",
 // "mChipDestroyingInspectingTrigger", "mCurrentLevel", "mMaxLevel", "mDeletedChipsCount",
 // "achievCount" (per firefly "mHits", "mMaxHits", "mChipPos", "mActive", "mMaxSteps", "mSteps",
-// "mSpecial", then "mChipPosition"); flying lights, comets and the buying state are not saved (a save made while buying
+// "mSpecial", then "mChipPosition"), then "mFireScenes" and "mLanternScene" (how the fireflies' and
+// the lantern's scenes play, scene_play_state.h); flying lights, comets and the buying state are not saved (a save made while buying
 // drops the lights, the buying goes on).
 // Ownership: owns the fireflies, comets, lantern and lights; the trigger belongs to the trigger
 // manager. The move limit is borrowed from the level's elements.

@@ -102,7 +102,9 @@ int UnlimitedTetrisTwo::save(SaveGameOutputSerializer& out)
     out.saveInt("mNextSteps", mNextSteps);
     // The glass eases to the cleared rows' share: a load that started it again showed it empty and
     // filling back.
-    return mGlassGauge ? out.saveObject("mGlassGauge", *mGlassGauge) : 0;
+    if (mGlassGauge)
+        out.saveObject("mGlassGauge", *mGlassGauge);
+    return saveScale(out);
 }
 
 int UnlimitedTetrisTwo::load(SaveGameInputSerializer& in)
@@ -126,5 +128,6 @@ int UnlimitedTetrisTwo::load(SaveGameInputSerializer& in)
     if (mGlassGauge && loadProgressiveScene(in, "mGlassGauge", mGlassGauge) != 0)
         mGlassGauge->mValue = mGlassGauge->mTargetValue =
             mLinesForHelp == 0 ? 0.0f : static_cast<float>(mCurrentLinesCount) / static_cast<float>(mLinesForHelp);
+    loadScale(in);
     return result;
 }

@@ -8,8 +8,8 @@
 // Level parameters: "stepsForCreate" (0: 5), "stepsDec", "helpLines" (0: 7), "dHelpLines".
 // Saves the blocks' members (falling_blocks.h), then "mLinesForHelp", "mIncLinesForHelp",
 // "achievCount" (the profile's AC_TETRIS_COMPLETE counter), the clearing and bonus pending
-// (falling_blocks.h), "mNextSteps" (the next cycle's length) and "mGlassGauge" (how full the glass is
-// shown).
+// (falling_blocks.h), "mNextSteps" (the next cycle's length), "mGlassGauge" (how full the glass is
+// shown) and the scale (falling_blocks.h).
 // Ownership: also owns the glass and its gauge.
 // Thread: as FallingBlocks.
 #include "game/game_elements/arcade/falling_blocks.h"

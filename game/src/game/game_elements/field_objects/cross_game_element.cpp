@@ -7,6 +7,7 @@
 #include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
@@ -119,7 +120,9 @@ int CrossGameElement::save(SaveGameOutputSerializer& out)
     out.saveInt("mSelectedColumn", mSelectedColumn);
     out.saveInt("mSelectedRow", mSelectedRow);
     out.saveBool("mStruck", mStruck);
-    return out.saveFloat("mStrikeTime", mStrikeTime);
+    const int result = out.saveFloat("mStrikeTime", mStrikeTime);
+    scene_play_state::save(out, "mLightnings", {mHorizontalLightning.get(), mVerticalLightning.get()});
+    return result;
 }
 
 int CrossGameElement::load(SaveGameInputSerializer& in)
@@ -147,6 +150,8 @@ int CrossGameElement::load(SaveGameInputSerializer& in)
     in.loadFloat("mStrikeTime", mStrikeTime);
     if (!std::isfinite(mStrikeTime) || mStrikeTime < 0.0f)
         mStrikeTime = 0.0f;
+    // The lightning flickers on from the frame it showed, and a strike's stays until it goes.
+    scene_play_state::load(in, "mLightnings", {mHorizontalLightning.get(), mVerticalLightning.get()});
     return result;
 }
 

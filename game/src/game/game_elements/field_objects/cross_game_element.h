@@ -14,7 +14,8 @@
 // scene resource, played and drawn). Fixed: "s_cell_selector" of "shared_game_elements_sprites",
 // "glighting_xml", "vlighting_xml", "crosswise_fx", "cross_boom_sound".
 // Saves "mActive", then "mMarkedCells", "mShownCells", "mSelectedColumn", "mSelectedRow", "mStruck"
-// and "mStrikeTime" (a save without them loads with nothing marked); the trigger, the move count
+// and "mStrikeTime" (a save without them loads with nothing marked), then "mLightnings" (how the
+// two lightnings play, scene_play_state.h); the trigger, the move count
 // seen and the selection's lightning are brought back by restoreAfterLoad.
 // Ownership: owns its scenes, sprite, effect and one user of its sound; the trigger belongs to the
 // trigger manager (handed back when the element goes).

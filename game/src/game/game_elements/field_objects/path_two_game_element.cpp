@@ -44,15 +44,21 @@ int PathTwoGameElement::Path::save(SaveGameOutputSerializer& out)
 {
     saveCells(out, "mLastCells", mLastCells);
     out.saveBool("mCompleted", mCompleted);
-    return out.saveBool("mStarted", mStarted);
+    const int result = out.saveBool("mStarted", mStarted);
+    // The front left behind still glows: a load that dropped it showed the path cut short.
+    saveCells(out, "mPrevCells", mPrevCells);
+    return result;
 }
 
 int PathTwoGameElement::Path::load(SaveGameInputSerializer& in)
 {
     loadCells(in, "mLastCells", mLastCells);
-    mPrevCells.clear();
     in.loadBool("mCompleted", mCompleted);
-    return in.loadBool("mStarted", mStarted);
+    const int result = in.loadBool("mStarted", mStarted);
+    // An older save has no previous front: none glows.
+    mPrevCells.clear();
+    loadCells(in, "mPrevCells", mPrevCells);
+    return result;
 }
 
 PathTwoGameElement::PathTwoGameElement(GameElementsManager* manager, ElementHost* owner)

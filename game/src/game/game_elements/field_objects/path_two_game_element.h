@@ -9,8 +9,9 @@
 // Level parameters: "configName" (paths file, package "default": "Targets" with one element per
 // path holding "begin"@x@y and "end"@x@y), "LayersCount", "Textures" (the glow layers).
 // Saves, in order: "mActive", "mTrigger", "mPathList" (each path's "mLastCells", "mCompleted",
-// "mStarted"), "mPlayerActions", "activePath" (index, -1 for none), "mCheckBonusChips",
-// "mCheckBonusTime", "mTime". The previous front and pending bonus cells are not saved.
+// "mStarted", then "mPrevCells", the previous front; an older save has none), "mPlayerActions",
+// "activePath" (index, -1 for none), "mCheckBonusChips", "mCheckBonusTime", "mTime". Pending bonus
+// cells are not saved.
 // After a load the move gate takes the current move count, so that the next move advances.
 // Ownership: owns the paths and the glow layers; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.

@@ -43,6 +43,12 @@ const Tier kTiers[] = {
     {VX::Color::fromBytes(255, 255, 0, 255), VX::Color::fromBytes(0, 255, 255, 255)},
 };
 
+// The bar's fill with `moves` left: full when none are.
+float barShare(int moves)
+{
+    return 1.0f - static_cast<float>(moves) / ActionsCounterGameElement::kBarMoves;
+}
+
 } // namespace
 
 ActionsCounterGameElement::ActionsCounterGameElement(GameElementsManager* manager, ElementHost* owner)
@@ -64,8 +70,7 @@ void ActionsCounterGameElement::loadParameters(const pugi::xml_node& node)
     mProgressiveScene = std::make_unique<ProgressiveScene>();
     mScene.reset(AE::loadScene("step_progress_xml"));
     mRootGroup = mScene ? AE::findNode(mScene.get(), "root_group") : nullptr;
-    mProgressiveScene->setParametres(mRootGroup, "progress", false, 0, 0,
-                                     1.0f - static_cast<float>(mStartActions) / kBarMoves);
+    mProgressiveScene->setParametres(mRootGroup, "progress", false, 0, 0, barShare(mStartActions));
     mProgressiveScene->mProgressSpeed = 2.0f;
 
     if (mScene)
@@ -159,7 +164,7 @@ void ActionsCounterGameElement::update(float dt)
 
     goal_scene::setAlpha(bar.getScene(), owner->mGamefieldAlpha);
     if (!mConverting)
-        bar.mTargetValue = 1.0f - static_cast<float>(mActionsCount) / kBarMoves;
+        bar.mTargetValue = barShare(mActionsCount);
     if (bar.mValue >= 1.0f && mCanSetFailedStatus)
         mFailing = true;
 
@@ -239,7 +244,11 @@ int ActionsCounterGameElement::save(SaveGameOutputSerializer& out)
     if (mChipDestroyTrigger)
         out.saveObject("mChipDestroyTrigger", *mChipDestroyTrigger);
     out.saveInt("mActionsCount", mActionsCount);
-    return out.saveBool("mCanSetFailedStatus", mCanSetFailedStatus);
+    const int result = out.saveBool("mCanSetFailedStatus", mCanSetFailedStatus);
+    // The bar eases to the count: a load that started it again showed it sliding from the level's start.
+    if (mProgressiveScene)
+        out.saveObject("mProgressiveScene", *mProgressiveScene);
+    return result;
 }
 
 int ActionsCounterGameElement::load(SaveGameInputSerializer& in)
@@ -249,6 +258,7 @@ int ActionsCounterGameElement::load(SaveGameInputSerializer& in)
         in.loadObject("mChipDestroyTrigger", *mChipDestroyTrigger);
     in.loadInt("mActionsCount", mActionsCount);
     const int result = in.loadBool("mCanSetFailedStatus", mCanSetFailedStatus);
+    loadDisplayOrStand(in, "mProgressiveScene", mProgressiveScene.get(), barShare(mActionsCount));
     // A loaded move limit runs as it ran when saved: a tutorial holds it off during its steps.
     if (mActive)
         activate();

@@ -11,7 +11,8 @@
 // Level parameter: "startActions" (moves at the start). Scene: "step_progress_xml" with the nodes
 // "root_group" (marker "progress"), "counter", "warning" (marker "warning") and
 // "s_hodi_step_progress_psd" (the dots); a missing node switches its feature off.
-// Saves "mActive", "mChipDestroyTrigger", "mActionsCount", "mCanSetFailedStatus"; a loaded move
+// Saves "mActive", "mChipDestroyTrigger", "mActionsCount", "mCanSetFailedStatus" and the bar
+// ("mProgressiveScene", which stands as it stood; an older save's at the moves left); a loaded move
 // limit runs as it ran when saved (a tutorial holds it off during its steps).
 // Ownership: owns its scene, display and comets; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.

@@ -76,11 +76,7 @@ int RisingFlurnGameElement::load(SaveGameInputSerializer& in)
     in.loadFloat("mRegressTimer", mRegressTimer);
     if (!std::isfinite(mRegressTimer) || mRegressTimer < 0.0f)
         mRegressTimer = 0.0f;
-    // A save without the display (an older one, no damage) shows the loaded count at once.
-    if (mProgressiveScene && in.findElement("mProgressiveScene"))
-        loadProgressiveScene(in, "mProgressiveScene", mProgressiveScene);
-    else if (mProgressiveScene)
-        mProgressiveScene->mValue = mProgressiveScene->mTargetValue = getProgress();
+    loadDisplayOrStand(in, "mProgressiveScene", mProgressiveScene.get(), getProgress());
     return result;
 }
 

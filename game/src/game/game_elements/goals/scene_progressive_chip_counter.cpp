@@ -236,7 +236,7 @@ int SceneProgressiveChipCounter::load(SaveGameInputSerializer& in)
         if (mProgressiveScene && mProgressiveScene->mMaxTextValue != target)
         {
             mProgressiveScene->mMaxTextValue = target;
-            mProgressiveScene->mValue = mProgressiveScene->mTargetValue = countShare();
+            mProgressiveScene->standAt(countShare());
         }
     }
     in.loadFloat("mBufferProgressValue", mBufferProgressValue);

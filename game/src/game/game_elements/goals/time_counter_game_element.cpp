@@ -122,7 +122,11 @@ int TimeCounterGameElement::save(SaveGameOutputSerializer& out)
 {
     IGameElement::save(out);
     out.saveFloat("mTime", mTime);
-    return out.saveFloat("mTimeSpent", mTimeSpent);
+    const int result = out.saveFloat("mTimeSpent", mTimeSpent);
+    // The bar trails the clock as it eases: saved, it stands where it stood rather than on the clock.
+    if (mProgressiveScene)
+        out.saveObject("mProgressiveScene", *mProgressiveScene);
+    return result;
 }
 
 int TimeCounterGameElement::load(SaveGameInputSerializer& in)
@@ -138,8 +142,7 @@ int TimeCounterGameElement::load(SaveGameInputSerializer& in)
         mTime = std::clamp(left, 0.0f, std::max(mStartTime, 0.0f));
     if (std::isfinite(spent) && spent >= 0.0f)
         mTimeSpent = spent;
-    if (mProgressiveScene)
-        mProgressiveScene->mValue = mProgressiveScene->mTargetValue = mStartTime > 0.0f ? mTime / mStartTime : 0.0f;
+    loadDisplayOrStand(in, "mProgressiveScene", mProgressiveScene.get(), mStartTime > 0.0f ? mTime / mStartTime : 0.0f);
     return result;
 }
 

@@ -11,7 +11,8 @@
 // "progress_timer_xml" (nodes "root_group" with marker "progress", "counter", "warning",
 // "s_time_shkala_psd") and "start_level_xml"; a missing node switches its feature off.
 // Saves "mActive", then the time left and spent at the save ("mTime", "mTimeSpent"): a loaded
-// timer goes on from exactly that, without a start phase (a save without them: from its full time).
+// timer goes on from exactly that, without a start phase (a save without them: from its full time),
+// and its bar ("mProgressiveScene"), which stands as it stood (an older save's at the time left).
 // The field's time bonuses lock the countdown (mLocked) while their ticks add time; while a combo's
 // fire runs, the countdown, bar and text stand still.
 // Ownership: owns its scenes, display and comets; the trigger belongs to the trigger manager.

@@ -76,12 +76,7 @@ void ProgressiveScene::update(float dt)
     step = std::max(step, mMinDeltaStep);
     step = std::min(step, distance);
     mValue += difference >= 0.0f ? step : -step;
-
-    if (mMarker && mScene) {
-        const auto& entries = mMarker->getEntries();
-        const float start = entries.empty() ? 0.0f : float(entries.front().from) * mScene->getAnimation().mFrameTime;
-        mMarker->setTime(std::clamp(mValue, 0.0f, 1.0f) * mAnimationDuration + start);
-    }
+    scrubMarker();
 
     if (mText) {
         // The count follows the target at once; 0.7 rounds a nearly full count up.
@@ -94,6 +89,21 @@ void ProgressiveScene::update(float dt)
         std::snprintf(text, sizeof text, "%u/%u", shown, mMaxTextValue);
         mText->setText(text);
     }
+}
+
+void ProgressiveScene::standAt(float value)
+{
+    mValue = mTargetValue = value;
+    scrubMarker();
+}
+
+void ProgressiveScene::scrubMarker()
+{
+    if (!mMarker || !mScene)
+        return;
+    const auto& entries = mMarker->getEntries();
+    const float start = entries.empty() ? 0.0f : float(entries.front().from) * mScene->getAnimation().mFrameTime;
+    mMarker->setTime(std::clamp(mValue, 0.0f, 1.0f) * mAnimationDuration + start);
 }
 
 int ProgressiveScene::save(SaveGameOutputSerializer& out)
@@ -145,4 +155,14 @@ int loadProgressiveScene(SaveGameInputSerializer& in, const char* name, std::uni
     if (!scene)
         scene = std::make_unique<ProgressiveScene>();
     return in.loadObject(name, *scene);
+}
+
+void loadDisplayOrStand(SaveGameInputSerializer& in, const char* name, ProgressiveScene* display, float standing)
+{
+    if (!display)
+        return;
+    if (in.findElement(name))
+        in.loadObject(name, *display);
+    else
+        display->standAt(standing);
 }

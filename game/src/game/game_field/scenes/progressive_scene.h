@@ -40,6 +40,10 @@ public:
     // Plays the scene and looks the marker up (stopped, its duration kept).
     void findMarkers(const char* markerName);
     void update(float dt);
+    // Shows `value` at once, the marker scrubbed to it, with nothing left to ease: for an owner
+    // whose load restores what it counts rather than the display, so that a loaded game shows the
+    // bar where it stood instead of easing there from the level's start.
+    void standAt(float value);
 
     // The node showing the count "n/max" (not owned; null: no count shown).
     void setTextNode(AE::TextSceneNode* text) { mText = text; }
@@ -62,6 +66,8 @@ public:
     std::uint32_t mMaxTextValue = 0;
 
 private:
+    void scrubMarker();
+
     AE::ISceneNode* mScene = nullptr;
     AE::TextSceneNode* mText = nullptr;
     AE::Marker* mMarker = nullptr;
@@ -70,3 +76,7 @@ private:
 // Loads the named record into `scene`, first creating one with the defaults when it is null.
 // 1 when the element is missing.
 int loadProgressiveScene(SaveGameInputSerializer& in, const char* name, std::unique_ptr<ProgressiveScene>& scene);
+// A display its owner saves beside the counts it shows: the named record when the save holds one,
+// so that it stands as it stood, even part way through easing; else (a save from before the owner
+// kept it) it stands at `standing` at once. A null display is left alone.
+void loadDisplayOrStand(SaveGameInputSerializer& in, const char* name, ProgressiveScene* display, float standing);

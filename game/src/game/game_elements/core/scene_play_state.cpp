@@ -1,0 +1,36 @@
+#include "game/game_elements/core/scene_play_state.h"
+
+#include "animationeditor/scene_node.h"
+#include "game/game_field/scenes/scenenode_save_data.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
+
+namespace scene_play_state {
+
+int save(SaveGameOutputSerializer& out, const char* name, const std::vector<AE::ISceneNode*>& scenes)
+{
+    return out.saveEntries(name, scenes.size(), [&](std::size_t i, const std::string& entry) {
+        // A missing scene writes no entry (as a null record does): the indices of the others stand.
+        if (!scenes[i])
+            return;
+        ScenenodeSaveData state(scenes[i]);
+        out.saveObject(entry.c_str(), state);
+    });
+}
+
+int load(SaveGameInputSerializer& in, const char* name, const std::vector<AE::ISceneNode*>& scenes)
+{
+    return in.loadEntries(name, kMaxSaveGamePointerSlots, [](std::size_t) {},
+                          [&](std::size_t i, const std::string& entry) {
+                              if (i >= scenes.size() || !scenes[i] || !in.findElement(entry.c_str()))
+                                  return;
+                              ScenenodeSaveData state;
+                              in.loadObject(entry.c_str(), state);
+                              // Markers the scene's own start set going would play on over the
+                              // restored ones.
+                              scenes[i]->stopMarkers(true, true);
+                              state.restore(scenes[i]);
+                          });
+}
+
+} // namespace scene_play_state
