@@ -9,16 +9,28 @@ int frameCount(const Scene& scene) { return std::max(1, int(std::lround(scene.se
 
 namespace {
 
-// Inside test of a regular hexagon with the given corner radius and rotation (radians).
-bool insideHex(double px, double py, double radius, double angle) {
-  const double pi = 3.14159265358979323846;
-  const double inner = radius * std::cos(pi / 6);  // centre to edge
-  for (int k = 0; k < 6; ++k) {
-    const double a = angle + pi / 6 + k * pi / 3;  // edge normals
-    if (px * std::cos(a) + py * std::sin(a) > inner) return false;
+// A regular hexagon in one frame: its edge normals and centre-to-edge distance, worked out once
+// per frame instead of for every sample of every pixel (the trigonometry was most of a movie's
+// time). The same values as before, so the same pixels.
+struct FrameHex {
+  double inner = 0;       // centre to edge
+  double cosines[6] = {}, sines[6] = {};  // edge normals
+
+  FrameHex(double radius, double angle) {
+    const double pi = 3.14159265358979323846;
+    inner = radius * std::cos(pi / 6);
+    for (int k = 0; k < 6; ++k) {
+      const double a = angle + pi / 6 + k * pi / 3;
+      cosines[k] = std::cos(a);
+      sines[k] = std::sin(a);
+    }
   }
-  return true;
-}
+  bool inside(double px, double py) const {
+    for (int k = 0; k < 6; ++k)
+      if (px * cosines[k] + py * sines[k] > inner) return false;
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -26,22 +38,29 @@ std::vector<uint8_t> drawFrame(const Scene& scene, int frame) {
   const double pi = 3.14159265358979323846;
   const double t = double(frame) / scene.fps;
   std::vector<uint8_t> rgb(size_t(scene.width) * scene.height * 3);
+  std::vector<double> fades;
+  std::vector<FrameHex> shapes;
+  for (const Hex& h : scene.hexes) {
+    fades.push_back(std::clamp((t - h.start) * 2.0, 0.0, 1.0));
+    const double radius = h.radius * (1.0 + h.pulse * std::sin(2 * pi * t));
+    shapes.emplace_back(radius, h.spin * t * pi / 180.0);
+  }
   for (int y = 0; y < scene.height; ++y) {
     const double f = scene.height > 1 ? double(y) / (scene.height - 1) : 0.0;
     Rgb row{scene.top.r + (scene.bottom.r - scene.top.r) * f, scene.top.g + (scene.bottom.g - scene.top.g) * f,
             scene.top.b + (scene.bottom.b - scene.top.b) * f};
     for (int x = 0; x < scene.width; ++x) {
       Rgb c = row;
-      for (const Hex& h : scene.hexes) {
-        const double fade = std::clamp((t - h.start) * 2.0, 0.0, 1.0);
+      for (size_t i = 0; i < scene.hexes.size(); ++i) {
+        const Hex& h = scene.hexes[i];
+        const double fade = fades[i];
         if (fade <= 0) continue;
-        const double radius = h.radius * (1.0 + h.pulse * std::sin(2 * pi * t));
         // Two samples per axis smooth the edges a little.
         int hits = 0;
         for (int s = 0; s < 4; ++s) {
           const double sx = x + 0.25 + 0.5 * (s & 1) - h.x;
           const double sy = y + 0.25 + 0.5 * (s >> 1) - h.y;
-          hits += insideHex(sx, sy, radius, h.spin * t * pi / 180.0);
+          hits += shapes[i].inside(sx, sy);
         }
         const double a = fade * hits / 4.0;
         c.r += (h.color.r - c.r) * a;

@@ -34,6 +34,17 @@ inline std::vector<uint32_t> readScene(RenderSystem& render, uint32_t* width = n
     return px;
 }
 
+// Runs `draw` inside a fresh frame and ends it, reading nothing back: for the frames a test only
+// plays through (the read-back is a fair share of a software-drawn frame).
+template <class Draw>
+void playFrame(RenderSystem& render, Draw&& draw)
+{
+    render.beginFrame();
+    draw();
+    render.flush();
+    render.renderFrame();
+}
+
 // Runs `draw` inside a fresh frame, reads the scene and ends the frame.
 template <class Draw>
 std::vector<uint32_t> drawFrame(RenderSystem& render, Draw&& draw)

@@ -8,12 +8,21 @@
 #include "aimed_actions.h"
 #include "goal_level_support.h"
 #include "plain_player.h"
+#include "test_sanitizer.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace field_object_test {
+
+// The sanitizer build plays each level on one board: it looks for faults in the code the level
+// reaches, which one board finds as well as two; the verdicts over both boards are the plain build's.
+#ifdef VX_TEST_ASAN
+constexpr std::uint32_t kLevelSeeds[] = {20261215u};
+#else
+constexpr std::uint32_t kLevelSeeds[] = {20261215u, 11u};
+#endif
 
 class FieldObjectLevel : public goal_test::GoalLevel
 {
@@ -35,13 +44,13 @@ protected:
         }
         run(4.0f);
     }
-    // A slot level on the goal levels' two boards: the plain player (the hint's move) fills its chip
+    // A slot level on the goal levels' boards (kLevelSeeds): the plain player (the hint's move) fills its chip
     // goal, and a player who aims (`aim`, one move) wins it whole, each using at least half of the
     // level's moves and no more than all; `state` tells the failure what the kind has done.
     void wonInTheSecondHalfOfItsMoves(const std::string& level, const std::function<void()>& aim,
                                       const std::function<std::string()>& state)
     {
-        for (const std::uint32_t seed : {20261215u, 11u})
+        for (const std::uint32_t seed : kLevelSeeds)
         {
             SCOPED_TRACE(seed);
             FieldRandom::useFixedSeed(seed);

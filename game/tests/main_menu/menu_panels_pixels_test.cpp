@@ -129,7 +129,7 @@ TEST_F(MenuPanelsPixels, EveryOpeningOfTheOptionsWindowComesInAsWhenTheLoadBuilt
         for (int i = 0; i < 60; ++i) {
             mStates->update(kFrame);
             uiFrames(1, kFrame);
-            VX::test::drawFrame(*mRender, [&] { mMenu->render(); });
+            VX::test::playFrame(*mRender, [&] { mMenu->render(); });
         }
         for (int opening = 0; opening < 2; ++opening)
             openings.push_back(appearing());

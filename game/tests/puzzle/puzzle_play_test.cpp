@@ -550,7 +550,7 @@ TEST_P(PuzzleStagePixels, ALevelOfTheStageInPlayOverItsBackdrop)
     ASSERT_NO_FATAL_FAILURE(play(stage, GetParam().level));
     for (int i = 0; i < 60; ++i) {
         frame();
-        VX::test::drawFrame(*mRender, [&] { mState->render(); });
+        VX::test::playFrame(*mRender, [&] { mState->render(); });
     }
     ASSERT_FALSE(mState->mLevelCompletedNoted);
     const std::vector<std::uint32_t> inPlay = draw([&] { mState->render(); });

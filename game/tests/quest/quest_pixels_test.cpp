@@ -105,7 +105,7 @@ protected:
     {
         for (int i = 0; i < int(seconds * 60.0f + 0.5f); ++i) {
             frame();
-            VX::test::drawFrame(*mRender, [&] { mState->render(); });
+            VX::test::playFrame(*mRender, [&] { mState->render(); });
         }
     }
     // The mode's picture (drawn twice: the first loads the sheets' textures).

@@ -94,6 +94,31 @@ TEST(MovieScene, AHexagonFadesInFromItsStart) {
   EXPECT_EQ(drawFrame(s, 10)[(24 * 64 + 32) * 3], 255);
 }
 
+// A hexagon's corner reaches further than its edge: 18.5 pixels out from the centre of one of
+// radius 20 lies inside towards a corner and outside towards an edge. Turned by 30 degrees, corners
+// and edges swap places; pulsing, it grows and shrinks with every frame's share of the second.
+TEST(MovieScene, AHexagonTurnsItsCornersAndPulses) {
+  Scene s = oneHex();
+  s.fps = 20;
+  s.hexes[0].radius = 20;
+  s.hexes[0].spin = 600;  // 30 degrees a frame
+  s.hexes[0].start = -1;  // faded in from the first frame
+  auto white = [&](int frame, int x, int y) { return drawFrame(s, frame)[(size_t(y) * 64 + x) * 3] == 255; };
+  const struct { int frame, x, y; bool inside; const char* where; } cases[] = {
+      {0, 50, 24, true, "a corner on the right"},      {0, 32, 42, false, "an edge below"},
+      {1, 50, 24, false, "an edge on the right, turned"}, {1, 32, 42, true, "a corner below, turned"},
+      {2, 50, 24, true, "a corner again, turned twice"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(white(c.frame, c.x, c.y), c.inside) << c.where;
+
+  s.hexes[0].spin = 0;
+  s.hexes[0].pulse = 0.2;  // radius 24 a quarter second in, 16 at three quarters
+  EXPECT_FALSE(white(0, 54, 24)) << "beyond the resting corner";
+  EXPECT_TRUE(white(5, 54, 24)) << "within the grown corner";
+  EXPECT_FALSE(white(15, 47, 24)) << "beyond the shrunk corner";
+  EXPECT_TRUE(white(0, 47, 24));
+}
+
 TEST(TheoraWriter, FramesDecodeBackCloseToTheirSource) {
   const Scene s = oneHex();
   VideoFormat format{s.width, s.height, s.fps, 63, 7};

@@ -36,12 +36,19 @@ std::size_t headerSizeOf(std::string_view bytes)
     return 0;
 }
 
+// Over raw pointers: a byte at a time through the string's own calls is slow in a debug or
+// sanitizer build, where every save a test loads or writes goes through here.
+void substituteInto(std::string_view from, char* to)
+{
+    const char* in = from.data();
+    for (std::size_t i = 0, n = from.size(); i < n; ++i)
+        to[i] = substitute(in[i]);
+}
+
 std::string decodeBody(std::string_view body)
 {
-    std::string plain;
-    plain.reserve(body.size());
-    for (char c : body)
-        plain.push_back(substitute(c));
+    std::string plain(body.size(), '\0');
+    substituteInto(body, plain.data());
     return plain;
 }
 
@@ -74,8 +81,9 @@ std::string encodeSaveGameContainer(std::string_view text)
     putWord(out, static_cast<std::uint64_t>(kSaveGameVersion));
     putWord(out, saveGameChecksum(text));
     putWord(out, saveGameCrc(text));
-    for (char c : text)
-        out.push_back(substitute(c));
+    const std::size_t header = out.size();
+    out.resize(header + text.size());
+    substituteInto(text, out.data() + header);
     return out;
 }
 
