@@ -74,7 +74,8 @@ void ScenenodeSaveData::capture(AE::ISceneNode* node)
         MarkerData data;
         data.name = cutName(marker->getName());
         data.mPlaying = marker->getState() == AE::Marker::kPlaying;
-        data.mElapsed = marker->getElapsed();
+        // Only a playing marker is counted on at a restore; the others start from nothing.
+        data.mElapsed = data.mPlaying ? marker->getElapsed() : 0.0f;
         mMarkers.push_back(std::move(data));
     }
     for (AE::ISceneNode* child : node->getChildren())
@@ -94,12 +95,13 @@ void ScenenodeSaveData::restore(AE::ISceneNode* node) const
     node->setColor(mColor);
 
     const bool reverse = mReverseAnimation != 0;
+    // A stopped node keeps its range too: a turn that ended still shows where it ran.
+    if (mBeginFrame != mEndFrame)
+        node->playRange(mBeginFrame, mEndFrame, reverse, true);
+    else if (mPlay != 0)
+        node->playDirected(reverse, false); // free play: no range, this node alone
     if (mPlay == 0)
         node->stop(true);
-    else if (mBeginFrame == mEndFrame)
-        node->playDirected(reverse, false); // free play: no range, this node alone
-    else
-        node->playRange(mBeginFrame, mEndFrame, reverse, true);
 
     node->setLooped(mLoopPlay != 0);
     node->getAnimation().mLoop = mLoopPlay != 0;
