@@ -9,6 +9,8 @@
 
 #include "puzzle_harness.h"
 
+#include <regex>
+
 namespace {
 
 using element_test::HeldGoal;
@@ -198,40 +200,64 @@ TEST_F(CirclePuzzle, UsedUpMovesFailTheLevelOnlyWhileACircleIsWrong)
     extension->mLevelFailed = false;
 }
 
-// The save holds the circles' steps and the move seen; after a load the circles show their steps,
-// the next move counts even when the restarted count reaches the saved one, and the move limit is
-// taken over again.
+// The save holds the circles' steps and the move seen; after a load a circle turning at the save
+// turns on from where it stood (an older save shows it at its step), the next move counts even
+// when the restarted count reaches the saved one, and the move limit is taken over again.
 TEST_F(CirclePuzzle, ALoadShowsTheStepsCountsTheNextMovesAndTakesTheMoveLimitOver)
 {
     ActionsCounterGameElement* limit = moveLimit(9);
     CirclePuzzleGameElement* puzzle = make({{1, 1, 0, 6, "c1"}, {4, 2, 0, 6, "c2"}});
     breaking({1});
     breaking({1});
-    breaking({2});
+    puzzle->update(1.0f); // the first circle rests at its step
+    breaking({2}); // the second starts its turn from step 4 to step 5
     EXPECT_EQ(steps(*puzzle), (std::vector<int>{3, 5}));
+    std::vector<float> shown;
+    for (const auto& circle : puzzle->mCirclesList)
+        shown.push_back(circle->mNode->getAnimation().mTime);
+    const float frame = puzzle->mCirclesList[1]->mNode->getAnimation().mFrameTime;
+    ASSERT_NEAR(shown[1], 40.0f * frame, 1e-5f);
+    ASSERT_TRUE(puzzle->mCirclesList[1]->mNode->isPlaying());
     const std::int32_t seen = puzzle->mPlayerActionsCount;
     const std::string saved = saveElements();
     EXPECT_NE(saved.find("mCirclesList_1"), std::string::npos);
+    const std::string older = std::regex_replace(saved, std::regex("<mCircleScenes[\\s\\S]*?</mCircleScenes>|<mCircleScenes[^>]*/>"), "");
+    ASSERT_NE(older, saved);
 
-    field->mFieldController->mMoveCounter = 0; // the swap controller is not saved
-    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
-        goal = new HeldGoal();
-        elements().addElement(goal);
-        limit = build<ActionsCounterGameElement>("ActionsCounterGameElement", parameter("startActions", "9"));
-        puzzle = build<CirclePuzzleGameElement>("CirclePuzzle", parameter("configName", "test_circle_file_xml"));
-    }));
-    EXPECT_EQ(steps(*puzzle), (std::vector<int>{3, 5}));
-    for (const auto& circle : puzzle->mCirclesList)
-        EXPECT_FLOAT_EQ(circle->mNode->getAnimation().mTime,
-                        float(10 * circle->mCurrentFrame) * circle->mNode->getAnimation().mFrameTime);
-    EXPECT_FALSE(limit->mCanSetFailedStatus);
-    field->mFieldController->mMoveCounter = static_cast<std::uint32_t>(seen) - 1;
-    breaking({1});
-    EXPECT_EQ(steps(*puzzle), (std::vector<int>{4, 5})) << "the move that reaches the saved count again";
-    limit->mActionsCount = 0;
-    puzzle->getProgress();
-    EXPECT_TRUE(extension->mLevelFailed);
-    extension->mLevelFailed = false;
+    const struct
+    {
+        const char* what;
+        const std::string* save;
+        bool turnsOn; // else each circle shows its step at rest
+    } kLoads[] = {{"saved", &saved, true}, {"older", &older, false}};
+    for (const auto& c : kLoads)
+    {
+        SCOPED_TRACE(c.what);
+        field->mFieldController->mMoveCounter = 0; // the swap controller is not saved
+        ASSERT_NO_FATAL_FAILURE(reloadElements(*c.save, [&] {
+            goal = new HeldGoal();
+            elements().addElement(goal);
+            limit = build<ActionsCounterGameElement>("ActionsCounterGameElement", parameter("startActions", "9"));
+            puzzle = build<CirclePuzzleGameElement>("CirclePuzzle", parameter("configName", "test_circle_file_xml"));
+        }));
+        puzzle->update(0.0f); // the first frame after the load
+        EXPECT_EQ(steps(*puzzle), (std::vector<int>{3, 5}));
+        for (std::size_t i = 0; i < puzzle->mCirclesList.size(); ++i)
+        {
+            const CirclePuzzleGameElement::Circle& circle = *puzzle->mCirclesList[i];
+            const float atStep = float(10 * circle.mCurrentFrame) * circle.mNode->getAnimation().mFrameTime;
+            EXPECT_NEAR(circle.mNode->getAnimation().mTime, c.turnsOn ? shown[i] : atStep, 1e-4f) << i;
+        }
+        EXPECT_EQ(puzzle->mCirclesList[1]->mNode->isPlaying(), c.turnsOn);
+        EXPECT_FALSE(limit->mCanSetFailedStatus);
+        field->mFieldController->mMoveCounter = static_cast<std::uint32_t>(seen) - 1;
+        breaking({1});
+        EXPECT_EQ(steps(*puzzle), (std::vector<int>{4, 5})) << "the move that reaches the saved count again";
+        limit->mActionsCount = 0;
+        puzzle->getProgress();
+        EXPECT_TRUE(extension->mLevelFailed);
+        extension->mLevelFailed = false;
+    }
 }
 
 } // namespace

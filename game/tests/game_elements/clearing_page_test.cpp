@@ -1,6 +1,7 @@
 // The clearing page on the harness field: the bottles mixed in at load and their limiter, the
 // splash and the delayed cleaning of the 3 x 3 block around a destroyed bottle, the progress that
-// lets a couple of cells stay dirty, and a save in the middle that keeps the clean cells.
+// lets a couple of cells stay dirty, and a save in the middle that keeps the clean cells and the
+// splashes under way.
 #include "game/game_elements/field_objects/clearing_page_game_element.h"
 
 #include "game/game_field/chip_manager.h"
@@ -8,6 +9,7 @@
 
 #include "element_harness.h"
 
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -270,6 +272,61 @@ TEST_F(ClearingPage, ASavedPageKeepsItsCleanCellsAndACleaningLeftQueuedForAGoneE
     elements().clear();
     runTasks(0.6f); // the queued cleaning finds its element gone
     EXPECT_EQ(tasks.getCount(), 0u);
+}
+
+// The field's save runs the cleaning a bottle left waiting, so the blot is saved clean; the splash
+// it threw spreads on after the load from the frame it showed, in its colour and place, and an
+// older save without the splashes loads with none playing.
+TEST_F(ClearingPage, ASaveMidSplashKeepsTheWaitingCleaningAndTheSplashGoesOnFromWhereItWas)
+{
+    const Cells cells = rows(0, 8);
+    const std::string more = parameter("BottlesMin", "1") + parameter("BottlesMax", "1");
+    ClearingPageGameElement* element = page(cells, more);
+    switchOn(*element);
+    destroy({&bottle(4, 5, 2)});
+    element->update(0.25f);
+    ASSERT_EQ(element->mClearedClusters.size(), 0u) << "the cleaning still waits";
+    const AE::ISceneNode* splash = element->mPlayingSplashes.front().get();
+    const VX::Vector2<float> place = splash->getPosition();
+    const float shown = splash->getMaxCurrentTime();
+    ASSERT_GT(shown, 0.0f);
+
+    SaveGameOutputSerializer fieldOut;
+    fieldOut.appendRoot();
+    field->save(fieldOut);
+    EXPECT_EQ(element->mClearedClusters.size(), 9u) << "the field's save cleaned the blot first";
+    const std::string saved = saveElements();
+    const std::string older = std::regex_replace(saved, std::regex("<mSplashes[\\s\\S]*?</mSplashes>|<mSplashes[^>]*/>"), "");
+    ASSERT_NE(older, saved);
+
+    const struct
+    {
+        const char* what;
+        const std::string* save;
+        std::size_t playing;
+    } kLoads[] = {{"saved", &saved, 1}, {"older", &older, 0}};
+    for (const auto& c : kLoads)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(reloadElements(*c.save, [&] {
+            goal = new HeldGoal();
+            elements().addElement(goal);
+            element = page(cells, more);
+        }));
+        EXPECT_EQ(element->mDirtyZone.mCells.size(), 72u);
+        ASSERT_EQ(element->mPlayingSplashes.size(), c.playing);
+        EXPECT_EQ(element->mIdleSplashes.size(), 6u - c.playing);
+        if (c.playing == 0)
+            continue;
+        AE::ISceneNode* loaded = element->mPlayingSplashes.front().get();
+        EXPECT_TRUE(loaded->isPlaying());
+        EXPECT_NEAR(loaded->getMaxCurrentTime(), shown, 1e-4f);
+        EXPECT_NEAR(loaded->getPosition().x, place.x, 1e-3f);
+        EXPECT_NEAR(loaded->getPosition().y, place.y, 1e-3f);
+        for (int colour = 1; colour <= 6; ++colour)
+            EXPECT_EQ(loaded->findByPath(("/klyaksa/colr" + std::to_string(colour)).c_str())->isEnabled(), colour == 2)
+                << colour;
+    }
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "element_harness.h"
 #include "loose_chips.h"
 
+#include <algorithm>
+#include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,27 @@ const std::string kChannels = R"(<Targets>
     <end x="4" y="2"/><color r="0.2" g="0.5" b="1"/></target>
   <target><begin x="6" y="4"/><path><step x="6" y="5"/><step x="6" y="6"/></path><end x="6" y="7"/></target>
 </Targets>)";
+
+// Two save texts alike, the numbers with a decimal point equal to their print's precision: a float
+// read back prints to its shortest form, which may end otherwise than the first print.
+::testing::AssertionResult sameSaveText(const std::string& got, const std::string& want)
+{
+    static const std::regex kFloat("-?[0-9]+\\.[0-9]+(e[-+]?[0-9]+)?");
+    const auto split = [](const std::string& text, std::vector<double>& numbers) {
+        for (std::sregex_iterator it(text.begin(), text.end(), kFloat), end; it != end; ++it)
+            numbers.push_back(std::stod(it->str()));
+        return std::regex_replace(text, kFloat, "#");
+    };
+    std::vector<double> gotNumbers, wantNumbers;
+    const std::string gotText = split(got, gotNumbers);
+    const std::string wantText = split(want, wantNumbers);
+    if (gotText != wantText || gotNumbers.size() != wantNumbers.size())
+        return ::testing::AssertionFailure() << "the texts differ:\n" << got << "\nwanted:\n" << want;
+    for (std::size_t i = 0; i < gotNumbers.size(); ++i)
+        if (std::abs(gotNumbers[i] - wantNumbers[i]) > 1e-6 * std::max(1.0, std::abs(wantNumbers[i])))
+            return ::testing::AssertionFailure() << "float " << i << ": " << gotNumbers[i] << " against " << wantNumbers[i];
+    return ::testing::AssertionSuccess();
+}
 
 class WaterPath : public element_test::ElementHarness
 {
@@ -130,7 +154,6 @@ TEST_F(WaterPath, ADestroyedChipOpensTheClosedStepsBesideItOnce)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        elements().clear();
         PathGameElement* element = water();
         std::vector<Chip*> chips;
         for (const auto& cell : c.chips)
@@ -189,7 +212,6 @@ TEST_F(WaterPath, BonusChipsPutTheDecisionOffByHalfASecond)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        elements().clear();
         PathGameElement* element = water();
         move({at(1, 1), at(2, 1)});
         ASSERT_EQ(element->mTargetsList[0].mHitCells.size(), 2u);
@@ -231,32 +253,59 @@ TEST_F(WaterPath, EveryChannelFullyOpenIsTheGoalAndNoChannelsIsNoGoal)
     EXPECT_TRUE(log.contains("file \"missing_channels_xml\" cannot be read", "WARNING:"));
 }
 
+// Walls sinking or rising at the save go on from where they stood; an older save without the
+// walls' play state shows the open step's wall sunk and the closed one's rising from the start.
+// A loaded channel saves again as it was, floats to their print's precision.
 TEST_F(WaterPath, ASavedChannelComesBackOpenAsItWasAndStillHearsItsChips)
 {
     PathGameElement* element = water();
     move({at(1, 1), at(2, 1), at(5, 6)});
     move({at(8, 9)}); // channel 0 closes (2, 2); the turn goes to channel 1
+    element->update(0.2f); // the wall of (1, 2) is half sunk, that of (2, 2) half risen
     ASSERT_EQ(element->mTargetsList[0].mHitCells, (Cells{{1, 2}}));
     ASSERT_EQ(element->mTargetsList[1].mHitCells, (Cells{{6, 6}}));
+    const float sinking = element->mTargetsList[0].mSteps[0].scene->getMaxCurrentTime();
+    const float rising = element->mTargetsList[0].mSteps[1].scene->getMaxCurrentTime();
     const std::string saved = saveElements();
+    const std::string older = std::regex_replace(saved, std::regex("<mStepScenes[\\s\\S]*?</mStepScenes>|<mStepScenes[^>]*/>"), "");
+    ASSERT_NE(older, saved);
 
-    PathGameElement* loaded = nullptr;
-    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
-        goal = new element_test::HeldGoal();
-        elements().addElement(goal);
-        loaded = build<PathGameElement>("PathGameElement", parameter("configName", "channels_xml") + parameter("LayersCount", "2"));
-    }));
-    EXPECT_TRUE(loaded->mActive);
-    EXPECT_EQ(loaded->mTargetsList[0].mHitCells, (Cells{{1, 2}}));
-    EXPECT_EQ(loaded->mTargetsList[1].mHitCells, (Cells{{6, 6}}));
-    EXPECT_EQ(loaded->mCurrentPath, 1);
-    EXPECT_EQ(marker(loaded->mTargetsList[0].mSteps[0], "disappearance"), AE::Marker::kFinished);
-    EXPECT_EQ(marker(loaded->mTargetsList[0].mSteps[1], "appearance"), AE::Marker::kPlaying);
-    EXPECT_EQ(saveElements(), saved);
+    const struct
+    {
+        const char* what;
+        const std::string* save;
+        bool goesOn;
+        AE::Marker::State sunk;
+    } kLoads[] = {{"saved", &saved, true, AE::Marker::kPlaying}, {"older", &older, false, AE::Marker::kFinished}};
+    for (const auto& c : kLoads)
+    {
+        SCOPED_TRACE(c.what);
+        PathGameElement* loaded = nullptr;
+        ASSERT_NO_FATAL_FAILURE(reloadElements(*c.save, [&] {
+            goal = new element_test::HeldGoal();
+            elements().addElement(goal);
+            loaded = build<PathGameElement>("PathGameElement", parameter("configName", "channels_xml") + parameter("LayersCount", "2"));
+        }));
+        EXPECT_TRUE(loaded->mActive);
+        EXPECT_EQ(loaded->mTargetsList[0].mHitCells, (Cells{{1, 2}}));
+        EXPECT_EQ(loaded->mTargetsList[1].mHitCells, (Cells{{6, 6}}));
+        EXPECT_EQ(loaded->mCurrentPath, 1);
+        EXPECT_EQ(marker(loaded->mTargetsList[0].mSteps[0], "disappearance"), c.sunk);
+        EXPECT_EQ(marker(loaded->mTargetsList[0].mSteps[1], "appearance"), AE::Marker::kPlaying);
+        const float shown = loaded->mTargetsList[0].mSteps[1].scene->getMaxCurrentTime();
+        if (c.goesOn)
+        {
+            EXPECT_NEAR(loaded->mTargetsList[0].mSteps[0].scene->getMaxCurrentTime(), sinking, 1e-4f);
+            EXPECT_NEAR(shown, rising, 1e-4f);
+            EXPECT_TRUE(sameSaveText(saveElements(), saved));
+        }
+        else
+            EXPECT_LT(shown, rising - 0.1f);
 
-    ASSERT_TRUE(loaded->mChipDestroyTrigger->mActive) << "the loaded channels still hear their chips";
-    move({at(3, 1)});
-    EXPECT_EQ(loaded->mTargetsList[0].mHitCells, (Cells{{1, 2}, {3, 2}}));
+        ASSERT_TRUE(loaded->mChipDestroyTrigger->mActive) << "the loaded channels still hear their chips";
+        move({at(3, 1)});
+        EXPECT_EQ(loaded->mTargetsList[0].mHitCells, (Cells{{1, 2}, {3, 2}}));
+    }
 }
 
 TEST_F(WaterPath, WallsAndCornersFollowTheirFlags)

@@ -83,7 +83,8 @@ constexpr const char* kAddedLater[] = {
     "mPairs", "mFirstGroup", "mFirstMatched", "mSecondGroup", "mSecondMatched", "mGauge", "mRiseTimer",
     "mResetTimer", "mResetPending", "mKeepSecond", "mStarting", "mStartTimer",
     // How an element's own scenes and gauges stood: as the level's making started them.
-    "mScaleGauge", "mFireScenes", "mLanternScene", "mLightnings",
+    "mScaleGauge", "mFireScenes", "mLanternScene", "mLightnings", "mSplashes", "mStepScenes", "mCircleScenes",
+    "mMarkerElapsed", // how long a saved scene's marker had played: it plays again from its start
     "mPrevCells", // a walked path's previous front: none glows
 };
 

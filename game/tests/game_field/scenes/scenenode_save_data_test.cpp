@@ -145,12 +145,13 @@ TEST(ScenenodeSaveData, MarkersComeBackPlayingOrWithTheirRangesPaused)
     ScenenodeSaveData loaded;
     loadSavedText(savedText(captured), loaded);
 
-    // A fresh tree: "open" was playing and restarts; "glow" was not and, never played here, stays
-    // stopped with its ranged entry's node paused.
+    // A fresh tree: "open" was playing and goes on from where it was; "glow" was not and, never
+    // played here, stays stopped with its ranged entry's node paused.
     std::unique_ptr<AE::ISceneNode> fresh = buildScene();
     loaded.restore(fresh.get());
     EXPECT_EQ(fresh->findMarker("open")->getState(), AE::Marker::kPlaying);
-    EXPECT_EQ(fresh->findMarker("open")->getElapsed(), 0.0f);
+    EXPECT_NEAR(fresh->findMarker("open")->getElapsed(), 0.2f, 1e-5f);
+    EXPECT_NEAR(fresh->findChild("door")->getAnimation().mTime, live->findChild("door")->getAnimation().mTime, 1e-5f);
     EXPECT_TRUE(fresh->findChild("door")->isPlaying());
     EXPECT_EQ(fresh->findMarker("glow")->getState(), AE::Marker::kStopped);
     EXPECT_FALSE(fresh->findChild("lamp")->isPlaying());

@@ -9,6 +9,7 @@
 #include "game/game_elements/core/element_config.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_moves.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -304,7 +305,17 @@ int CirclePuzzleGameElement::save(SaveGameOutputSerializer& out)
         out.saveObject("mChipDestroyTrigger", *mChipDestroyTrigger);
     out.saveVector("mCirclesList", mCirclesList);
     out.saveString("mConfigName", mConfigName);
-    return out.saveInt("mPlayerActionsCount", mPlayerActionsCount);
+    const int result = out.saveInt("mPlayerActionsCount", mPlayerActionsCount);
+    scene_play_state::save(out, "mCircleScenes", circleScenes());
+    return result;
+}
+
+std::vector<AE::ISceneNode*> CirclePuzzleGameElement::circleScenes() const
+{
+    std::vector<AE::ISceneNode*> scenes;
+    for (const auto& circle : mCirclesList)
+        scenes.push_back(circle->mNode);
+    return scenes;
 }
 
 int CirclePuzzleGameElement::load(SaveGameInputSerializer& in)
@@ -323,5 +334,9 @@ int CirclePuzzleGameElement::load(SaveGameInputSerializer& in)
         if (circle->mNode)
             circle->mNode->setFrame(circle->mFrameStep * circle->mCurrentFrame);
     }
+    // A circle turning at the save turns on from where it stood; an older save shows it at its step.
+    if (scene_play_state::load(in, "mCircleScenes", circleScenes()) == 0)
+        for (const auto& circle : mCirclesList)
+            circle->mNeedsFrameSetup = false;
     return result;
 }

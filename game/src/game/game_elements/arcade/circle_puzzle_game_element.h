@@ -15,7 +15,8 @@
 // Each circle has three volleys of three comets (white tails tinted by its group); a fourth volley
 // while three fly is lost.
 // Saves "mActive", "mChipDestroyTrigger", "mCirclesList" (per circle "mGroup", "mCurrentFrame",
-// "mFrameStep", "mCorrectFrame", "mMaxFrame"), "mConfigName", "mPlayerActionsCount". After a load
+// "mFrameStep", "mCorrectFrame", "mMaxFrame"), "mConfigName", "mPlayerActionsCount", then
+// "mCircleScenes" (the circles' play state, so one turning at the save turns on). After a load
 // the circles show their steps, the move seen is the count after the load and the move limit is
 // taken over again (restoreAfterLoad).
 // Ownership: owns the circles, their comets and an owned scene; the trigger belongs to the trigger
@@ -96,6 +97,7 @@ private:
     void takeOverMoveLimit();
     // The frames of the circle's node: still at its current step.
     static void showStep(Circle& circle);
+    std::vector<AE::ISceneNode*> circleScenes() const;
 
     ElementSound mRightPairSound;
 };

@@ -18,8 +18,11 @@ int save(SaveGameOutputSerializer& out, const char* name, const std::vector<AE::
     });
 }
 
-int load(SaveGameInputSerializer& in, const char* name, const std::vector<AE::ISceneNode*>& scenes)
+int load(SaveGameInputSerializer& in, const char* name, const std::vector<AE::ISceneNode*>& scenes,
+         std::size_t* restored)
 {
+    if (restored)
+        *restored = 0;
     return in.loadEntries(name, kMaxSaveGamePointerSlots, [](std::size_t) {},
                           [&](std::size_t i, const std::string& entry) {
                               if (i >= scenes.size() || !scenes[i] || !in.findElement(entry.c_str()))
@@ -30,6 +33,8 @@ int load(SaveGameInputSerializer& in, const char* name, const std::vector<AE::IS
                               // restored ones.
                               scenes[i]->stopMarkers(true, true);
                               state.restore(scenes[i]);
+                              if (restored)
+                                  ++*restored;
                           });
 }
 

@@ -10,6 +10,7 @@
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_manager.h"
@@ -292,7 +293,12 @@ int ClearingPageGameElement::save(SaveGameOutputSerializer& out)
     if (mChipDestroyingInspector)
         out.saveObject("mChipDestroyingInspector", *mChipDestroyingInspector);
     out.saveObject("mDirtyZone", mDirtyZone);
-    return saveCells(out, "mClearedClusters", mClearedClusters);
+    const int result = saveCells(out, "mClearedClusters", mClearedClusters);
+    std::vector<AE::ISceneNode*> splashes;
+    for (const auto& splash : mPlayingSplashes)
+        splashes.push_back(splash.get());
+    scene_play_state::save(out, "mSplashes", splashes);
+    return result;
 }
 
 int ClearingPageGameElement::load(SaveGameInputSerializer& in)
@@ -306,5 +312,16 @@ int ClearingPageGameElement::load(SaveGameInputSerializer& in)
     std::erase_if(mDirtyZone.mCells, [&page](const VX::Vector2<int>& cell) {
         return std::find(page.begin(), page.end(), cell) == page.end();
     });
-    return zone_cells::loadCellsWithin(in, "mClearedClusters", mClearedClusters, page);
+    const int result = zone_cells::loadCellsWithin(in, "mClearedClusters", mClearedClusters, page);
+    // The splashes under way spread on from where they were: as many as the save holds play on.
+    mPlayingSplashes.splice(mPlayingSplashes.end(), mIdleSplashes);
+    std::vector<AE::ISceneNode*> splashes;
+    for (const auto& splash : mPlayingSplashes)
+        splashes.push_back(splash.get());
+    std::size_t playing = 0;
+    scene_play_state::load(in, "mSplashes", splashes, &playing);
+    mIdleSplashes.splice(mIdleSplashes.end(), mPlayingSplashes,
+                         std::next(mPlayingSplashes.begin(), static_cast<std::ptrdiff_t>(playing)),
+                         mPlayingSplashes.end());
+    return result;
 }

@@ -11,8 +11,9 @@
 // "SmallPageClusterSizeX", "SmallPageClusterSizeY"; "ClusterWaitDelay"; "BottlesMin" and
 // "BottlesMax" (0 or missing: 2 and 5) bound the bottle chips on the field, and half their sum
 // become bottles when the level loads. Every colour "c" available gets its bottle "Bottle_c".
-// Saves "mActive", "mChipDestroyingInspector", "mDirtyZone", "mClearedClusters"; splashes and
-// cleaning still waiting are not saved.
+// Saves "mActive", "mChipDestroyingInspector", "mDirtyZone", "mClearedClusters", then the splashes
+// under way "mSplashes" (their scenes' play state). A cleaning still waiting is no member: the
+// field's save runs its waiting tasks first, so the cells it cleans are saved clean.
 // No page cells is no goal: progress 1.0.
 // Ownership: the trigger belongs to the trigger manager (handed back when the element goes); the
 // page scene, the splash scenes and the mask quads are the element's; a back-scene small page

@@ -9,6 +9,7 @@
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/element_host.h"
 #include "game/game_elements/core/element_names.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
@@ -425,7 +426,9 @@ int PathGameElement::save(SaveGameOutputSerializer& out)
     out.saveFloat("mTime", mTime);
     saveCells(out, "mBonusCells", mBonusCells);
     out.saveBool("mBonusPending", mBonusPending);
-    return out.saveFloat("mBonusTimer", mBonusTimer);
+    const int result = out.saveFloat("mBonusTimer", mBonusTimer);
+    scene_play_state::save(out, "mStepScenes", stepScenes());
+    return result;
 }
 
 int PathGameElement::load(SaveGameInputSerializer& in)
@@ -447,5 +450,17 @@ int PathGameElement::load(SaveGameInputSerializer& in)
     in.loadFloat("mBonusTimer", mBonusTimer);
     if (!std::isfinite(mBonusTimer))
         mBonusTimer = 0.0f;
+    // A wall sinking or rising at the save goes on from where it stood; an older save shows each
+    // step at rest as its channel stands.
+    scene_play_state::load(in, "mStepScenes", stepScenes());
     return result;
+}
+
+std::vector<AE::ISceneNode*> PathGameElement::stepScenes() const
+{
+    std::vector<AE::ISceneNode*> scenes;
+    for (const TargetZone& target : mTargetsList)
+        for (const PathStep& step : target.mSteps)
+            scenes.push_back(step.scene.get());
+    return scenes;
 }

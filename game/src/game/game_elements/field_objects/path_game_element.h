@@ -15,7 +15,8 @@
 // Saves, in order: "mActive", "mChipDestroyTrigger", "mSelectedTarget", "mTargetsList" (each
 // channel's open cells "mHitCells", then whether the water reached its end "mCompleted"),
 // "mCurrentPath", then "mTime" (the water's scroll), "mBonusCells", "mBonusPending", "mBonusTimer"
-// (a bonus decision put off). Cells' empty flags come back with the field.
+// (a bonus decision put off), then "mStepScenes" (the walls' play state, so one sinking or rising
+// at the save goes on). Cells' empty flags come back with the field.
 // Ownership: owns the step scenes, the gates scene, the sprites and the water layers; the trigger
 // belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -103,5 +104,7 @@ private:
     void regressTarget(TargetZone& target);
     void refreshTarget(TargetZone& target, bool initial);
     void processBonusCells();
+    // Every channel's step scenes in channel then step order (null where a step has none).
+    std::vector<AE::ISceneNode*> stepScenes() const;
     VX::Vector2<float> cellCorner(const GameFieldProperties& grid, int column, int row) const;
 };

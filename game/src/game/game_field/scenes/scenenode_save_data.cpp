@@ -7,6 +7,8 @@
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
+#include <cmath>
+
 namespace {
 
 std::string cutName(const std::string& name) { return name.substr(0, ScenenodeSaveData::kMaxNameLength); }
@@ -34,6 +36,7 @@ int ScenenodeSaveData::MarkerData::save(SaveGameOutputSerializer& out)
 {
     out.saveString("name", name);
     out.saveBool("mPlaying", mPlaying);
+    out.saveFloat("mMarkerElapsed", mElapsed);
     return 0;
 }
 
@@ -41,6 +44,9 @@ int ScenenodeSaveData::MarkerData::load(SaveGameInputSerializer& in)
 {
     loadName(in, name);
     in.loadBool("mPlaying", mPlaying);
+    in.loadFloat("mMarkerElapsed", mElapsed);
+    if (!std::isfinite(mElapsed) || mElapsed < 0.0f)
+        mElapsed = 0.0f;
     return 0;
 }
 
@@ -68,6 +74,8 @@ void ScenenodeSaveData::capture(AE::ISceneNode* node)
         MarkerData data;
         data.name = cutName(marker->getName());
         data.mPlaying = marker->getState() == AE::Marker::kPlaying;
+        // Only a playing marker is counted on at a restore; the others start from nothing.
+        data.mElapsed = data.mPlaying ? marker->getElapsed() : 0.0f;
         mMarkers.push_back(std::move(data));
     }
     for (AE::ISceneNode* child : node->getChildren())
@@ -87,29 +95,37 @@ void ScenenodeSaveData::restore(AE::ISceneNode* node) const
     node->setColor(mColor);
 
     const bool reverse = mReverseAnimation != 0;
+    // A stopped node keeps its range too: a turn that ended still shows where it ran.
+    if (mBeginFrame != mEndFrame)
+        node->playRange(mBeginFrame, mEndFrame, reverse, true);
+    else if (mPlay != 0)
+        node->playDirected(reverse, false); // free play: no range, this node alone
     if (mPlay == 0)
         node->stop(true);
-    else if (mBeginFrame == mEndFrame)
-        node->playDirected(reverse, false); // free play: no range, this node alone
-    else
-        node->playRange(mBeginFrame, mEndFrame, reverse, true);
 
     node->setLooped(mLoopPlay != 0);
     node->getAnimation().mLoop = mLoopPlay != 0;
-    node->setTime(mCurrentAnimTime, false);
     setOwnEnabled(*node, mEnable != 0);
 
-    for (const MarkerData& saved : mMarkers) {
-        AE::Marker* marker = node->findMarker(saved.name);
-        if (!marker) {
-            VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", saved.name.c_str(), node->getName().c_str());
-            continue;
+    // The idle markers first: stopping one pauses its nodes, which a playing marker may share.
+    for (const bool playing : {false, true})
+        for (const MarkerData& saved : mMarkers) {
+            if (saved.mPlaying != playing)
+                continue;
+            AE::Marker* marker = node->findMarker(saved.name);
+            if (!marker) {
+                VX::logMessage("ERROR: Can't find marker '%s' in node '%s'", saved.name.c_str(), node->getName().c_str());
+                continue;
+            }
+            if (playing) {
+                // Played from its start, then counted on to where it was: its ranges end when they would have.
+                marker->play(false);
+                marker->update(saved.mElapsed);
+            } else
+                marker->stop(false); // pauses ranged, unlooped entries; stopped or paused by elapsed time
         }
-        if (saved.mPlaying)
-            marker->play(false);
-        else
-            marker->stop(false); // pauses ranged, unlooped entries; stopped or paused by elapsed time
-    }
+    // After the markers, which set their nodes to their starts: the node shows the frame it showed.
+    node->setTime(mCurrentAnimTime, false);
 
     for (AE::ISceneNode* child : node->getChildren())
         for (const auto& record : mChilds)

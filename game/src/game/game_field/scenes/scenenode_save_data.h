@@ -41,6 +41,7 @@ public:
 
         std::string name;
         bool mPlaying = false;
+        float mElapsed = 0.0f; // how long it had played (0 from an older save)
     };
 
     // An empty record, for loading.
