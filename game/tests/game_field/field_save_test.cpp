@@ -878,6 +878,8 @@ TEST_F(FieldSaveTest, AChipSnapshotRoundTripsInItsSavedOrder)
     def.mStandingTime = 0.375f;
     def.mLandingCheckDone = false;
     def.mSecondCheck = true;
+    def.mShakeVelocity = {0.75f, -1.5f};
+    def.mPushSpeed = 0.0625f;
 
     const std::string text = saveText(def);
     ChipDef loaded;
@@ -899,6 +901,8 @@ TEST_F(FieldSaveTest, AChipSnapshotRoundTripsInItsSavedOrder)
     EXPECT_EQ(loaded.mStandingTime, def.mStandingTime);
     EXPECT_FALSE(loaded.mLandingCheckDone);
     EXPECT_TRUE(loaded.mSecondCheck);
+    EXPECT_EQ(loaded.mShakeVelocity, def.mShakeVelocity);
+    EXPECT_EQ(loaded.mPushSpeed, def.mPushSpeed);
 
     // Other programs' saves read these by name and order; the landing's members come after them.
     pugi::xml_document document;
@@ -909,11 +913,13 @@ TEST_F(FieldSaveTest, AChipSnapshotRoundTripsInItsSavedOrder)
     EXPECT_EQ(names, (std::vector<std::string>{"mPosition", "mStartingMovingPoint", "mTarget", "mShaking",
                                                "mInterpolatedOffset", "mSpeed", "mGroup", "mRadius", "mGamePoints",
                                                "mTotalBehaviors", "mPrototype", "mBehaviorTypes", "mState", "mWait",
-                                               "mStandingTime", "mLandingCheckDone", "mSecondCheck"}));
+                                               "mStandingTime", "mLandingCheckDone", "mSecondCheck",
+                                               "mShakeVelocity", "mPushSpeed"}));
     EXPECT_EQ(document.child("root").child("field").child("mBehaviorTypes").attribute("size").as_int(), 9);
 
-    // An older snapshot, without the landing's members, reads as a chip just placed.
-    for (const char* name : {"mWait", "mStandingTime", "mLandingCheckDone", "mSecondCheck"})
+    // An older snapshot, without the landing's and the carried motion's members, reads as a chip
+    // just placed, at rest.
+    for (const char* name : {"mWait", "mStandingTime", "mLandingCheckDone", "mSecondCheck", "mShakeVelocity", "mPushSpeed"})
         document.child("root").child("field").remove_child(name);
     std::ostringstream older;
     document.save(older);
@@ -924,6 +930,8 @@ TEST_F(FieldSaveTest, AChipSnapshotRoundTripsInItsSavedOrder)
     EXPECT_EQ(placed.mStandingTime, 0.0f);
     EXPECT_TRUE(placed.mLandingCheckDone);
     EXPECT_FALSE(placed.mSecondCheck);
+    EXPECT_EQ(placed.mShakeVelocity, (VX::Vector2<float>{0.0f, 0.0f}));
+    EXPECT_EQ(placed.mPushSpeed, 0.0f);
 
     // A vector of snapshots, as the relax mode's profile record keeps them.
     struct Holder
@@ -945,6 +953,62 @@ TEST_F(FieldSaveTest, AChipWithMoreThanEightBehavioursCannotBeSaved)
     while (chip->mBehaviors.getCount() < 9)
         chip->mBehaviors.add(Behavior::create(0, chip->mGroup));
     EXPECT_THROW(saveText(*field), VX::test::FatalError);
+}
+
+// A column emptied below its chips: they fall as a stack, pushed apart as they close up, land and
+// bounce in their cells. Saved at each such moment and loaded, the field moves on frame for frame
+// as the game that was never saved: the same places, the same landing frame, the same bounce.
+TEST_F(FieldSaveTest, ChipsSavedFallingOrSettlingMoveOnAsInTheUnsavedGame)
+{
+    struct Moment
+    {
+        const char* name;
+        std::function<bool(const Chip&)> shows;
+    };
+    const Moment moments[] = {
+        {"falling, pushed apart from the chip below", [](const Chip& c) { return c.mState == FALL && c.mPushSpeed != 0.0f; }},
+        {"landed, bouncing back", [](const Chip& c) {
+             return c.mState == STND && c.mShakeVelocity.y != 0.0f && c.mShaking.y == 0.0f &&
+                    std::fabs(c.mInterpolatedOffset.y) > 0.01f;
+         }},
+    };
+    // Every cell's chip as the player sees it: its state, where it is drawn and its bounce.
+    auto shot = [](const GameField& f) {
+        std::ostringstream text;
+        text.precision(9);
+        for (int column = 0; column < f.gridWidth; ++column)
+            for (int row = 0; row <= f.gridHeight; ++row)
+                if (const Chip* chip = f.getCell(column, row)->chip)
+                    text << column << ',' << row << ": " << chip->mState << ' ' << chip->mPosition.y << ' '
+                         << chip->mInterpolatedOffset.y << ' ' << chip->mInterpolatedOffset.x << '\n';
+        return text.str();
+    };
+    for (const Moment& moment : moments)
+    {
+        SCOPED_TRACE(moment.name);
+        start(kSwapBoard);
+        for (int row = 4; row <= 6; ++row)
+            field->destroyChip(chipAt(0, row), false, true);
+        bool shown = false;
+        for (int frame = 0; frame < 120 && !shown; ++frame)
+        {
+            frame_(kFrame);
+            for (const auto& chip : field->workingGrid()->mChips)
+                shown = shown || (!chip->mDestroyed && moment.shows(*chip));
+        }
+        ASSERT_TRUE(shown) << "the column never showed the moment";
+
+        GameField& restored = restore(saveText(*field), nullptr, true);
+        for (int frame = 1; frame <= 180; ++frame)
+        {
+            FieldRandom::useFixedSeed(300u + frame);
+            frame_(kFrame);
+            FieldRandom::useFixedSeed(300u + frame);
+            copyFrame(kFrame);
+            ASSERT_EQ(shot(restored), shot(*field)) << frame << " frames after the load";
+        }
+        EXPECT_EQ(fallingChips(restored), 0u) << "the column has settled";
+    }
 }
 
 } // namespace

@@ -18,7 +18,9 @@ ChipDef::ChipDef(const Chip& chip)
       mWait(chip.mWait),
       mStandingTime(chip.mStandingTime),
       mLandingCheckDone(chip.mLandingCheckDone),
-      mSecondCheck(chip.mSecondCheck)
+      mSecondCheck(chip.mSecondCheck),
+      mShakeVelocity(chip.mShakeVelocity),
+      mPushSpeed(chip.mPushSpeed)
 {
     if (chip.mBehaviors.getCount() > 8)
         VX::raiseError("VX", "Limit of behaviors was exceeded", __FILE__, __LINE__);

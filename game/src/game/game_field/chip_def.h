@@ -3,7 +3,9 @@
 // behaviours (innermost first, the rest 0), then where it stands in its landing: the wait before a
 // fall, the time standing and the two line checks after landing, so that a chip saved just after
 // it landed still checks its lines on time (an older save reads as a chip just placed: its first
-// check done, the second one a second on). A plain value.
+// check done, the second one a second on), and last the motion carried from one frame to the next:
+// the bounce's velocity and the push apart from the chip below (an older save reads both as 0). A
+// plain value.
 #include "core/vector2.h"
 
 #include <array>
@@ -43,4 +45,6 @@ struct ChipDef
     float mStandingTime = 0.0f;
     bool mLandingCheckDone = true;
     bool mSecondCheck = false;
+    VX::Vector2<float> mShakeVelocity;
+    float mPushSpeed = 0.0f;
 };

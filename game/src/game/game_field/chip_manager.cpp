@@ -257,6 +257,8 @@ Chip* ChipManager::createChipFromDef(const ChipDef& def)
     chip->mStandingTime = def.mStandingTime;
     chip->mLandingCheckDone = def.mLandingCheckDone;
     chip->mSecondCheck = def.mSecondCheck;
+    chip->mShakeVelocity = def.mShakeVelocity;
+    chip->mPushSpeed = def.mPushSpeed;
     return chip;
 }
 

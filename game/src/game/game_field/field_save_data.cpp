@@ -94,6 +94,8 @@ void chipDefMembers(Archive& archive, ChipDef& def)
     saveGameMember(archive, "mStandingTime", def.mStandingTime);
     saveGameMember(archive, "mLandingCheckDone", def.mLandingCheckDone);
     saveGameMember(archive, "mSecondCheck", def.mSecondCheck);
+    saveGameMember(archive, "mShakeVelocity", def.mShakeVelocity);
+    saveGameMember(archive, "mPushSpeed", def.mPushSpeed);
 }
 
 // The grid's size, offsets and chip motion, ahead of its cells.
@@ -177,12 +179,14 @@ int ChipDef::load(SaveGameInputSerializer& in)
     chipDefMembers(in, *this);
     mTotalBehaviors = std::min<std::uint32_t>(mTotalBehaviors, kMaxBehaviorTypes);
     // A chip moves by these every frame: one non-finite value would spread to its neighbours.
-    for (VX::Vector2<float>* value : {&mPosition, &mStartingMovingPoint, &mTarget, &mShaking, &mInterpolatedOffset})
+    for (VX::Vector2<float>* value :
+         {&mPosition, &mStartingMovingPoint, &mTarget, &mShaking, &mInterpolatedOffset, &mShakeVelocity})
     {
         value->x = finiteOrZero(value->x);
         value->y = finiteOrZero(value->y);
     }
     mSpeed = finiteOrZero(mSpeed);
+    mPushSpeed = finiteOrZero(mPushSpeed);
     mWait = finiteOrZero(mWait);
     mStandingTime = finiteOrZero(mStandingTime);
     return 0;

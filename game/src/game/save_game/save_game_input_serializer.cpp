@@ -52,6 +52,8 @@ constexpr const char* kAddedLater[] = {
     "mStandingTime",     // a chip's time standing: 0
     "mLandingCheckDone", // a chip's first landing check: not done
     "mSecondCheck",      // a chip's second landing check: not done
+    "mShakeVelocity",    // a chip's bounce velocity: at rest
+    "mPushSpeed",        // a chip's push apart from the chip below: none
     "mReleasedBombs",    // bombs released: 0
     "mBombMoves",        // the bombs' moves left: as the level places them
     "mBombSeconds",      // the bombs' seconds left: as the level places them
