@@ -1,6 +1,7 @@
 // The circle puzzle in the harness, with circles that have no comet target (they turn at once):
 // the circle file and its refusals, a step per colour group and move, the wrap, the right-step
 // effect, the level's failure when the moves are used up, and the save with what a load brings back.
+#include "older_save.h"
 #include "game/game_elements/arcade/circle_puzzle_game_element.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 
@@ -221,7 +222,7 @@ TEST_F(CirclePuzzle, ALoadShowsTheStepsCountsTheNextMovesAndTakesTheMoveLimitOve
     const std::int32_t seen = puzzle->mPlayerActionsCount;
     const std::string saved = saveElements();
     EXPECT_NE(saved.find("mCirclesList_1"), std::string::npos);
-    const std::string older = std::regex_replace(saved, std::regex("<mCircleScenes[\\s\\S]*?</mCircleScenes>|<mCircleScenes[^>]*/>"), "");
+    const std::string older = withoutMember(saved, "mCircleScenes");
     ASSERT_NE(older, saved);
 
     const struct

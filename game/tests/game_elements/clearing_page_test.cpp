@@ -2,6 +2,7 @@
 // splash and the delayed cleaning of the 3 x 3 block around a destroyed bottle, the progress that
 // lets a couple of cells stay dirty, and a save in the middle that keeps the clean cells and the
 // splashes under way.
+#include "older_save.h"
 #include "game/game_elements/field_objects/clearing_page_game_element.h"
 
 #include "game/game_field/chip_manager.h"
@@ -296,7 +297,7 @@ TEST_F(ClearingPage, ASaveMidSplashKeepsTheWaitingCleaningAndTheSplashGoesOnFrom
     field->save(fieldOut);
     EXPECT_EQ(element->mClearedClusters.size(), 9u) << "the field's save cleaned the blot first";
     const std::string saved = saveElements();
-    const std::string older = std::regex_replace(saved, std::regex("<mSplashes[\\s\\S]*?</mSplashes>|<mSplashes[^>]*/>"), "");
+    const std::string older = withoutMember(saved, "mSplashes");
     ASSERT_NE(older, saved);
 
     const struct

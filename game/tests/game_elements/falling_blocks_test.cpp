@@ -2,6 +2,7 @@
 // the top three rows become a block whose segments fall on their own, bonus chips drop ghost blocks,
 // full rows clear a second later, the stack rises every few swaps and fails the level at the top;
 // the unlimited game's speed-up, help rows, glass, achievement and save.
+#include "older_save.h"
 #include "game/game_elements/arcade/tetris_two_game_element.h"
 #include "game/game_elements/arcade/unlimited_tetris_two.h"
 #include "game/game_field/game_field.h"
@@ -462,7 +463,7 @@ TEST_F(FallingBlocksTest, ALoadShowsTheScaleWithTheWaitingRowAndTheGaugeAsTheySt
         std::string saved = saveElements();
         if (c.older) {
             const std::string newer = saved;
-            saved = std::regex_replace(saved, std::regex("<mScaleGauge[\\s\\S]*?</mScaleGauge>|<mScaleGauge[^>]*/>"), "");
+            saved = withoutMember(saved, "mScaleGauge");
             ASSERT_NE(saved, newer);
         }
         VX::seedRand15(11);

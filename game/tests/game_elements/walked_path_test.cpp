@@ -1,6 +1,7 @@
 // Walked paths on the harness field: a path starts on its begin cell, its front jumps once per
 // move over the destroyed cells that chain to it, bonus chips move it 0.2 s later, it completes
 // beside its end cell, one path at a time; the glow's dry sides; a save in the middle of a path.
+#include "older_save.h"
 #include "game/game_elements/field_objects/path_two_game_element.h"
 #include "game/game_elements/core/game_trigger.h"
 
@@ -192,7 +193,7 @@ TEST_F(WalkedPath, ALoadGlowsOnBothFrontsAsTheyStoodAndAnOlderSaveOnTheFrontAlon
     move({{1, 5}, {1, 4}, {2, 4}});
     const Cells bothFronts = element->drySides({1, 5});
     const std::string saved = saveElements();
-    const std::string older = std::regex_replace(saved, std::regex("<mPrevCells[\\s\\S]*?</mPrevCells>|<mPrevCells[^>]*/>"), "");
+    const std::string older = withoutMember(saved, "mPrevCells");
     ASSERT_NE(older, saved);
     const struct
     {

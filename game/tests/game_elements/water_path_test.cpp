@@ -2,6 +2,7 @@
 // them (never diagonally), closed again one per move when a move opens nothing (channels taking
 // turns, the furthest open step first), the decision put off by bonus chips, completion, walls,
 // and a save in the middle of the level.
+#include "older_save.h"
 #include "game/game_elements/field_objects/path_game_element.h"
 #include "game/game_elements/core/game_trigger.h"
 
@@ -267,7 +268,7 @@ TEST_F(WaterPath, ASavedChannelComesBackOpenAsItWasAndStillHearsItsChips)
     const float sinking = element->mTargetsList[0].mSteps[0].scene->getMaxCurrentTime();
     const float rising = element->mTargetsList[0].mSteps[1].scene->getMaxCurrentTime();
     const std::string saved = saveElements();
-    const std::string older = std::regex_replace(saved, std::regex("<mStepScenes[\\s\\S]*?</mStepScenes>|<mStepScenes[^>]*/>"), "");
+    const std::string older = withoutMember(saved, "mStepScenes");
     ASSERT_NE(older, saved);
 
     const struct
