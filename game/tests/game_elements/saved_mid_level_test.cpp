@@ -1321,8 +1321,21 @@ void SavedMidLevel::playEachLevelOf(const std::string& group)
 {
     const std::vector<std::string> levels = savedMidLevelsOf(group, shippedLevels());
     ASSERT_FALSE(levels.empty());
+    // VX_SAVED_MID_ONLY=a,b plays only the levels whose names hold a or b, to look into a few.
+    const char* only = std::getenv("VX_SAVED_MID_ONLY");
+    const auto wanted = [&](const std::string& level) {
+        if (!only || !*only)
+            return true;
+        std::stringstream parts(only);
+        for (std::string part; std::getline(parts, part, ',');)
+            if (!part.empty() && level.find(part) != std::string::npos)
+                return true;
+        return false;
+    };
     std::map<std::string, SavedMidReach> reached;
     for (const std::string& level : levels) {
+        if (!wanted(level))
+            continue;
         std::vector<std::string> differing;
         ASSERT_NO_FATAL_FAILURE(playSavedAndUnsaved(level, differing, reached));
         if (!excused(level))
