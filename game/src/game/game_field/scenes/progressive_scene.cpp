@@ -97,6 +97,23 @@ void ProgressiveScene::standAt(float value)
     scrubMarker();
 }
 
+namespace {
+
+// A node's matrices follow its values only once they move by more than a small tolerance, so a
+// display eased in small steps lagged its value by up to that much, by a lag that depended on how
+// it got there (a loaded display had none). A scrubbed node is drawn at its value exactly.
+void rebuildScrubbed(AE::ISceneNode& node, bool recursive)
+{
+    node.recalcTransform();
+    for (AE::ISceneNode* child : node.getChildren())
+        if (recursive)
+            rebuildScrubbed(*child, true);
+        else
+            child->updateTransform();
+}
+
+} // namespace
+
 void ProgressiveScene::scrubMarker()
 {
     if (!mMarker || !mScene)
@@ -104,6 +121,9 @@ void ProgressiveScene::scrubMarker()
     const auto& entries = mMarker->getEntries();
     const float start = entries.empty() ? 0.0f : float(entries.front().from) * mScene->getAnimation().mFrameTime;
     mMarker->setTime(std::clamp(mValue, 0.0f, 1.0f) * mAnimationDuration + start);
+    for (const AE::Marker::Entry& entry : entries)
+        if (entry.node)
+            rebuildScrubbed(*entry.node, entry.recursive);
 }
 
 int ProgressiveScene::save(SaveGameOutputSerializer& out)
