@@ -7,6 +7,7 @@
 #include "game/game_field/scenes/progressive_scene.h"
 
 #include "field_object_levels.h"
+#include "older_save.h"
 
 #include <algorithm>
 
@@ -57,6 +58,41 @@ TEST_F(ClosingWindowLevel, ASaveInTheMiddleKeepsTheCount)
     ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_closing_window_xml"));
     EXPECT_FLOAT_EQ(window()->getProgress(), progress);
     EXPECT_TRUE(window()->mCounter->mChipCounterTrigger->mActive) << "the loaded counter still hears";
+}
+
+// Its breath blows at every fourth move: a save two moves on keeps them, and the display of the
+// wait stands where it stood, part way to its second step; the next breath comes two moves after
+// the load, as it would have. A save from before they were kept starts the wait again, its display
+// at the start.
+TEST_F(ClosingWindowLevel, ASaveKeepsTheMovesTowardTheNextBreathAndTheirDisplay)
+{
+    const struct
+    {
+        const char* what;
+        bool older;
+        int waited;    // moves counted after the load
+        int afterTwo;  // two moves on
+    } kLoads[] = {{"saved", false, 2, 0}, {"older", true, 0, 2}};
+    for (const auto& c : kLoads)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(start("level_closing_window_xml"));
+        ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& cell) { return counted(cell); }));
+        ASSERT_NO_FATAL_FAILURE(move(0.5f));
+        ASSERT_EQ(window()->mMovesSinceBreath, 2);
+        const float shown = window()->mBreathScene->mValue;
+        ASSERT_GT(shown, 1.0f / 3.0f + 1e-3f);
+        ASSERT_LT(shown, 2.0f / 3.0f - 1e-3f) << "the display still eases";
+        ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_closing_window_xml", [&](std::string& saved) {
+            if (c.older)
+                saved = withoutMember(withoutMember(saved, "mMovesSinceBreath"), "mBreathScene");
+        }));
+        EXPECT_EQ(window()->mMovesSinceBreath, c.waited);
+        EXPECT_FLOAT_EQ(window()->mBreathScene->mValue, c.older ? 0.0f : shown);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& cell) { return counted(cell); }));
+        EXPECT_EQ(window()->mMovesSinceBreath, c.afterTwo) << "a breath came at the fourth move, and only then";
+    }
 }
 
 TEST_F(ClosingWindowLevel, RunningOutOfMovesLosesTheLevel)

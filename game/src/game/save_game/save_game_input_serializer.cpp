@@ -88,6 +88,7 @@ constexpr const char* kAddedLater[] = {
     "mScaleGauge", "mFireScenes", "mLanternScene", "mLightnings", "mSplashes", "mStepScenes", "mCircleScenes",
     "mMarkerElapsed", // how long a saved scene's marker had played: it plays again from its start
     "mPrevCells", // a walked path's previous front: none glows
+    "mMovesSinceBreath", "mBreathScene", // the closing window's wait for its next breath: from the start
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.

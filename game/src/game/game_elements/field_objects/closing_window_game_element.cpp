@@ -168,12 +168,17 @@ void ClosingWindowGameElement::update(float dt)
     }
     if (mBreathScene)
     {
-        const float waited = mCountMoves ? static_cast<float>(mMovesSinceBreath) : mLastWindBreathTime;
-        mBreathScene->mTargetValue = mWindBreathDelay > 0.0f ? waited / mWindBreathDelay : 1.0f;
+        mBreathScene->mTargetValue = breathShare();
         if (mBreathScene->mOwnScene && mBreathScene->getScene())
             mBreathScene->getScene()->update(dt);
         mBreathScene->update(dt);
     }
+}
+
+float ClosingWindowGameElement::breathShare() const
+{
+    const float waited = mCountMoves ? static_cast<float>(mMovesSinceBreath) : mLastWindBreathTime;
+    return mWindBreathDelay > 0.0f ? waited / mWindBreathDelay : 1.0f;
 }
 
 int ClosingWindowGameElement::frozenChips() const
@@ -250,7 +255,11 @@ int ClosingWindowGameElement::save(SaveGameOutputSerializer& out)
     out.saveFloat("mLastWindBreathTime", mLastWindBreathTime);
     out.saveFloat("mTimeToFreezeChips", mTimeToFreezeChips);
     out.saveUnsigned("mFreezeChipsPerBreathCount", mFreezeChipsPerBreathCount);
-    return out.saveUnsigned("mMaxFreezedChipsCount", mMaxFreezedChipsCount);
+    int result = out.saveUnsigned("mMaxFreezedChipsCount", mMaxFreezedChipsCount);
+    result = out.saveInt("mMovesSinceBreath", mMovesSinceBreath);
+    if (mBreathScene)
+        result = out.saveObject("mBreathScene", *mBreathScene);
+    return result;
 }
 
 int ClosingWindowGameElement::load(SaveGameInputSerializer& in)
@@ -268,6 +277,10 @@ int ClosingWindowGameElement::load(SaveGameInputSerializer& in)
     in.loadUnsigned("mFreezeChipsPerBreathCount", perBreath);
     mFreezeChipsPerBreathCount = std::min<std::uint32_t>(perBreath, static_cast<std::uint32_t>(mFreezeEffects.size()));
     const int result = in.loadUnsigned("mMaxFreezedChipsCount", mMaxFreezedChipsCount);
+    // A count below 0 would hold the next breath off for as many moves more.
+    in.loadInt("mMovesSinceBreath", mMovesSinceBreath);
+    mMovesSinceBreath = std::max(mMovesSinceBreath, 0);
+    loadDisplayOrStand(in, "mBreathScene", mBreathScene.get(), breathShare());
     for (VX::ParticleFX* effect : mFreezeEffects)
         if (effect)
             effect->mActive = false;

@@ -15,7 +15,9 @@
 // breath delay of 0 or less shows the breath display full.
 // Saves "mActive", "mChipCounterProgress", "mOpenedWindow", "mWindBreathDelay",
 // "mLastWindBreathTime", "mTimeToFreezeChips", "mFreezeChipsPerBreathCount",
-// "mMaxFreezedChipsCount"; after a load the freeze effects are off and a pending freeze still comes.
+// "mMaxFreezedChipsCount", then "mMovesSinceBreath" and the breath display "mBreathScene", so that
+// a loaded level's next breath comes when it would have (a save without them starts the count
+// again); after a load the freeze effects are off and a pending freeze still comes.
 // Ownership: owns the counter, both displays (and a loaded scene) and the freeze effects (handed
 // back to the particle system); the marker and the breath node belong to the window scene.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -78,4 +80,6 @@ public:
 
 private:
     void startBreath();
+    // The time (or moves) waited for the next breath, as a share of the delay.
+    float breathShare() const;
 };
