@@ -108,39 +108,50 @@ TEST(ProgressiveScene, TheMarkerIsScrubbedToTheValueAndNoFurtherThanItsEnd)
 }
 
 // The scene rebuilds a node's matrices only once its values move by more than 0.001: a bar that
-// fills on by a hair must still be drawn at its value, as one loaded at that value is.
+// fills on by a hair must still be drawn at its value, as one loaded at that value is, with what
+// its fill carries (scrubbed with it or not).
 TEST(ProgressiveScene, ABarMovedOnByAHairIsDrawnWhereOneStoodThereAtOnceIs)
 {
-    // A fill whose marker slides it one unit over the whole range.
-    const auto barSlidingOneUnit = [] {
+    // A fill whose marker slides it one unit over the whole range, carrying a glint that slides
+    // as far again.
+    const auto barSlidingOneUnit = [](bool recursive) {
         AE::ISceneNode* root = makeNode("bar.xml");
         AE::ISceneNode* bar = makeNode("bar", root);
         AE::ISceneNode* fill = makeNode("fill", bar);
-        for (const int frame : {0, 24})
-            fill->writeKeyFrame(frame, float(frame) / 24.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, VX::Color(0xFFFFFFFFu),
-                                VX::Matrix3(), 0.0f, 0.0f);
+        AE::ISceneNode* glint = makeNode("glint", fill);
+        for (AE::ISceneNode* node : {fill, glint})
+            for (const int frame : {0, 24})
+                node->writeKeyFrame(frame, float(frame) / 24.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, VX::Color(0xFFFFFFFFu),
+                                    VX::Matrix3(), 0.0f, 0.0f);
         auto* marker = new AE::Marker("progress");
-        marker->addEntry(fill, 0, 24, false, false);
+        marker->addEntry(fill, 0, 24, recursive, false);
         bar->addMarker(marker);
         return root;
     };
-    ProgressiveScene moved;
-    moved.setParametres(barSlidingOneUnit(), "progress", true, 0, 0, 0.0f);
-    moved.standAt(0.3f);
-    moved.mKinetic = false;
-    moved.mTargetValue = 0.3008f;
-    moved.update(0.1f);
-    moved.getScene()->update(0.1f);
-    ASSERT_EQ(moved.mValue, 0.3008f);
+    for (const bool recursive : {false, true}) {
+        SCOPED_TRACE(recursive ? "the glint scrubbed with the fill" : "the glint carried");
+        ProgressiveScene moved;
+        moved.setParametres(barSlidingOneUnit(recursive), "progress", true, 0, 0, 0.0f);
+        moved.standAt(0.3f);
+        moved.mKinetic = false;
+        moved.mTargetValue = 0.3008f;
+        moved.update(0.1f);
+        moved.getScene()->update(0.1f);
+        ASSERT_EQ(moved.mValue, 0.3008f);
 
-    ProgressiveScene stood;
-    stood.setParametres(barSlidingOneUnit(), "progress", true, 0, 0, 0.0f);
-    stood.standAt(0.3008f);
-    stood.getScene()->update(0.1f);
+        ProgressiveScene stood;
+        stood.setParametres(barSlidingOneUnit(recursive), "progress", true, 0, 0, 0.0f);
+        stood.standAt(0.3008f);
+        stood.getScene()->update(0.1f);
 
-    const float drawnAt = fillOf(moved.getScene())->getWorldMatrix().m20;
-    EXPECT_NEAR(drawnAt, fillOf(stood.getScene())->getWorldMatrix().m20, 1e-5f);
-    EXPECT_NEAR(drawnAt, 0.3008f, 1e-5f);
+        for (const char* name : {"fill", "glint"}) {
+            const auto drawnAt = [&](const ProgressiveScene& progress) {
+                return AE::findNode(progress.getScene(), name)->getWorldMatrix().m20;
+            };
+            EXPECT_NEAR(drawnAt(moved), drawnAt(stood), 1e-5f) << name;
+        }
+        EXPECT_NEAR(fillOf(moved.getScene())->getWorldMatrix().m20, 0.3008f, 1e-5f);
+    }
 }
 
 TEST(ProgressiveScene, TheCountShowsTheTargetAtOnceRoundingANearlyFullCountUp)
