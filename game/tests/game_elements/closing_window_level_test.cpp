@@ -10,6 +10,7 @@
 #include "older_save.h"
 
 #include <algorithm>
+#include <regex>
 
 namespace {
 
@@ -63,16 +64,16 @@ TEST_F(ClosingWindowLevel, ASaveInTheMiddleKeepsTheCount)
 // Its breath blows at every fourth move: a save two moves on keeps them, and the display of the
 // wait stands where it stood, part way to its second step; the next breath comes two moves after
 // the load, as it would have. A save from before they were kept starts the wait again, its display
-// at the start.
+// at the start; a damaged count below 0 is taken as none, not as moves owed.
 TEST_F(ClosingWindowLevel, ASaveKeepsTheMovesTowardTheNextBreathAndTheirDisplay)
 {
     const struct
     {
         const char* what;
-        bool older;
-        int waited;    // moves counted after the load
-        int afterTwo;  // two moves on
-    } kLoads[] = {{"saved", false, 2, 0}, {"older", true, 0, 2}};
+        const char* edit; // a member taken out, or the count's text put in
+        int waited;       // moves counted after the load
+        int afterTwo;     // two moves on
+    } kLoads[] = {{"saved", nullptr, 2, 0}, {"older", "older", 0, 2}, {"damaged", "-5", 0, 2}};
     for (const auto& c : kLoads)
     {
         SCOPED_TRACE(c.what);
@@ -84,11 +85,17 @@ TEST_F(ClosingWindowLevel, ASaveKeepsTheMovesTowardTheNextBreathAndTheirDisplay)
         ASSERT_GT(shown, 1.0f / 3.0f + 1e-3f);
         ASSERT_LT(shown, 2.0f / 3.0f - 1e-3f) << "the display still eases";
         ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_closing_window_xml", [&](std::string& saved) {
-            if (c.older)
+            const std::string older = c.edit ? c.edit : "";
+            if (older == "older")
                 saved = withoutMember(withoutMember(saved, "mMovesSinceBreath"), "mBreathScene");
+            else if (!older.empty())
+                saved = std::regex_replace(saved, std::regex("<mMovesSinceBreath v=\"2\""),
+                                           "<mMovesSinceBreath v=\"" + older + "\"");
         }));
         EXPECT_EQ(window()->mMovesSinceBreath, c.waited);
-        EXPECT_FLOAT_EQ(window()->mBreathScene->mValue, c.older ? 0.0f : shown);
+        if (!c.edit || std::string(c.edit) == "older") {
+            EXPECT_FLOAT_EQ(window()->mBreathScene->mValue, c.edit ? 0.0f : shown);
+        }
         for (int i = 0; i < 2; ++i)
             ASSERT_NO_FATAL_FAILURE(aimedMove([&](const Cell2& cell) { return counted(cell); }));
         EXPECT_EQ(window()->mMovesSinceBreath, c.afterTwo) << "a breath came at the fourth move, and only then";
