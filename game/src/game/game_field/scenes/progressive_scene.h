@@ -1,6 +1,7 @@
 #pragma once
 // A progress value shown with an animated scene: the shown value eases toward a target, a marker
-// of the scene is scrubbed to the point of the value (a bar fills, a figure grows), and an
+// of the scene is scrubbed to the point of the value (a bar fills, a figure grows; its nodes are
+// drawn at that point exactly, however small the step that took them there), and an
 // optional text node shows the count as "n/max". Game elements and modes feed the target, call
 // update every frame and draw the scene themselves; they save and load it with their save games.
 //
