@@ -8,6 +8,7 @@
 
 #include "element_harness.h"
 #include "loose_chips.h"
+#include "older_save.h"
 
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ protected:
                parameter("ElementDestroyChipCount" + i, std::to_string(chips)) +
                parameter("ElementDestroyingStagesCount" + i, std::to_string(stages));
     }
-    HitElementsGameElement* hitElements(int count, const std::string& body)
+    // Made from the level's block as a level's loading makes it, not yet switched on.
+    HitElementsGameElement* made(int count, const std::string& body)
     {
         auto* element = new HitElementsGameElement(&elements(), extension.get(), count);
         pugi::xml_document document;
@@ -62,6 +64,11 @@ protected:
         EXPECT_TRUE(document.load_string(text.c_str()));
         element->initFromXml(document.child("GameElement"));
         elements().addElement(element);
+        return element;
+    }
+    HitElementsGameElement* hitElements(int count, const std::string& body)
+    {
+        HitElementsGameElement* element = made(count, body);
         switchOn(*element);
         return element;
     }
@@ -220,19 +227,51 @@ TEST_F(HitElements, NoChipsToDestroyIsNoGoalAndALoadListensAgainWithItsCount)
     element = hitElements(1, keys(1, "right", 30, 3));
     LooseChips::destroyed(elements(), at({{0, 3}, {1, 3}, {2, 3}}));
     const std::string saved = saveElements();
-    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
-        element = new HitElementsGameElement(&elements(), extension.get(), 1);
-        pugi::xml_document document;
-        const std::string text = "<GameElement type=\"HitElemets1\" name=\"block\">" + keys(1, "right", 30, 3) + "</GameElement>";
-        ASSERT_TRUE(document.load_string(text.c_str()));
-        element->initFromXml(document.child("GameElement"));
-        elements().addElement(element);
-    }));
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { element = made(1, keys(1, "right", 30, 3)); }));
     ASSERT_TRUE(element->mActive);
     EXPECT_TRUE(element->mElements[0]->trigger->mActive) << "the loaded element hears again";
     EXPECT_EQ(element->mElements[0]->chipsDestroyed, 3) << "the count comes back";
     LooseChips::destroyed(elements(), at({{0, 3}, {1, 3}, {2, 3}}));
     EXPECT_EQ(element->mElements[0]->chipsDestroyed, 6);
+}
+
+// A loaded block shows what the player left: a stage cracking part way or cracked, and the attack
+// still playing where the run was; a save from before the scenes were kept plays the stage again.
+TEST_F(HitElements, ALoadShowsTheScenesAsTheyStoodAtTheSave)
+{
+    const auto shown = [](const HitElementsGameElement& element) {
+        std::string text;
+        for (const auto& e : element.mElements)
+        {
+            for (AE::ISceneNode* node : e->elementScene->getChildren().front()->getChildren())
+                text += node->getName() + (node->isPlaying() ? " playing at " : " still at ") +
+                        std::to_string(node->getMaxCurrentTime()) + "\n";
+            for (const auto& scene : e->attackingScenes)
+                text += std::string("attack") + (scene->isPlaying() ? " playing at " : " still at ") +
+                        std::to_string(scene->getMaxCurrentTime()) + " on " + std::to_string(scene->getPosition().x) +
+                        ", " + std::to_string(scene->getPosition().y) + "\n";
+        }
+        return text;
+    };
+    const std::string body = keys(1, "right", 30, 3);
+    for (const float after : {0.5f, 3.0f}) // part way through the stage and the attack, and after both
+    {
+        SCOPED_TRACE(after);
+        elements().clear();
+        HitElementsGameElement* element = hitElements(1, body);
+        element->mElements[0]->chipsDestroyed = 8;
+        LooseChips::destroyed(elements(), at({{0, 3}, {1, 3}, {2, 3}})); // into stage 1
+        element->update(after);
+        const std::string before = shown(*element);
+        ASSERT_NE(before.find("stage1"), std::string::npos);
+        const std::string saved = saveElements();
+        ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { element = made(1, body); }));
+        EXPECT_EQ(shown(*element), before);
+
+        ASSERT_NO_FATAL_FAILURE(reloadElements(withoutMember(saved, "mElementScenes"), [&] { element = made(1, body); }));
+        EXPECT_EQ(element->mElements[0]->chipsDestroyed, 11);
+        EXPECT_TRUE(ran(*element->mElements[0], "stage1")) << "an older save shows the stage by playing it";
+    }
 }
 
 } // namespace

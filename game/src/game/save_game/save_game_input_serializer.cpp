@@ -86,6 +86,7 @@ constexpr const char* kAddedLater[] = {
     "mResetTimer", "mResetPending", "mKeepSecond", "mStarting", "mStartTimer",
     // How an element's own scenes and gauges stood: as the level's making started them.
     "mScaleGauge", "mFireScenes", "mLanternScene", "mLightnings", "mSplashes", "mStepScenes", "mCircleScenes",
+    "mElementScenes",
     "mMarkerElapsed", // how long a saved scene's marker had played: it plays again from its start
     "mPrevCells", // a walked path's previous front: none glows
     "mMovesSinceBreath", "mBreathScene", // the closing window's wait for its next breath: from the start

@@ -8,6 +8,7 @@
 #include "animationeditor/scene_node_animation.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field_properties.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kAttackingScenes = 3;
+constexpr std::size_t kAttackingScenes = 3;
 constexpr std::int32_t kBonusMark = 6;
 
 std::string indexed(const char* stem, int index)
@@ -207,7 +208,7 @@ void HitElementsGameElement::createElement(const pugi::xml_node& node, int n)
     if (attacking.empty())
         ElementParameters::warn(attackingKey.c_str(), "names no scene; nothing is shown");
     else
-        for (int i = 0; i < kAttackingScenes; ++i)
+        for (std::size_t i = 0; i < kAttackingScenes; ++i)
         {
             std::unique_ptr<AE::ISceneNode> scene(AE::loadScene(attacking.c_str()));
             if (!scene)
@@ -257,9 +258,23 @@ void HitElementsGameElement::restoreAfterLoad()
             goal_trigger::switchOff(e->trigger);
         else
             goal_trigger::switchOn(e->trigger);
-        if (stage > 0)
+        // Scenes whose play state came back already stand at their stage.
+        if (stage > 0 && !mScenesRestored)
             playIfThere(e->elementScene, e->sceneOwned, e->destroyingPartAnimation + std::to_string(stage));
     }
+}
+
+std::vector<AE::ISceneNode*> HitElementsGameElement::playedScenes() const
+{
+    // Fixed slots per element, so that a missing scene moves no other onto its record.
+    std::vector<AE::ISceneNode*> scenes;
+    for (const auto& e : mElements)
+    {
+        scenes.push_back(e->sceneOwned ? e->elementScene : nullptr);
+        for (std::size_t i = 0; i < kAttackingScenes; ++i)
+            scenes.push_back(i < e->attackingScenes.size() ? e->attackingScenes[i].get() : nullptr);
+    }
+    return scenes;
 }
 
 int HitElementsGameElement::save(SaveGameOutputSerializer& out)
@@ -268,7 +283,10 @@ int HitElementsGameElement::save(SaveGameOutputSerializer& out)
     std::vector<std::int32_t> counted;
     for (const auto& e : mElements)
         counted.push_back(e->chipsDestroyed);
-    return out.saveIntArray("mChipsDestroyed", counted.data(), static_cast<int>(counted.size()));
+    const int result = out.saveIntArray("mChipsDestroyed", counted.data(), static_cast<int>(counted.size()));
+    // A stage's cracking, a shake and the attacks under way are part of what the player sees.
+    scene_play_state::save(out, "mElementScenes", playedScenes());
+    return result;
 }
 
 int HitElementsGameElement::load(SaveGameInputSerializer& in)
@@ -279,6 +297,7 @@ int HitElementsGameElement::load(SaveGameInputSerializer& in)
     if (in.loadIntArray("mChipsDestroyed", counted.data(), static_cast<int>(counted.size())) == 0)
         for (std::size_t i = 0; i < mElements.size(); ++i)
             mElements[i]->chipsDestroyed = std::max(counted[i], 0);
+    mScenesRestored = scene_play_state::load(in, "mElementScenes", playedScenes()) == 0;
     return result;
 }
 

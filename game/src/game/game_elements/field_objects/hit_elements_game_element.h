@@ -12,8 +12,9 @@
 // chips to destroy counts 1, and without stages its one stage is the whole count.
 //
 // Saves "mActive", then "mChipsDestroyed" (each element's count; a save without it starts the
-// counts again); restoreAfterLoad switches the triggers of elements still listening on again and
-// shows each element's stage.
+// counts again), then "mElementScenes" (the play state of each element's own scene and attack
+// scenes); restoreAfterLoad switches the triggers of elements still listening on again and, for a
+// save without the scenes, plays each element's stage.
 // Ownership: owns the attack scenes, loaded element scenes ("@back" nodes are the mode's) and the
 // element records; the triggers belong to the trigger manager (handed back when it goes).
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -77,5 +78,9 @@ public:
 
 private:
     void createElement(const pugi::xml_node& node, int index);
+    // Per element: its own scene (null when the back scene holds it), then its attack scenes.
+    std::vector<AE::ISceneNode*> playedScenes() const;
+
+    bool mScenesRestored = false; // the last load brought the scenes' play state back
     void drawRange(float from, float to);
 };
