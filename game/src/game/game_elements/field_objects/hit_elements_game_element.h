@@ -80,7 +80,7 @@ private:
     void createElement(const pugi::xml_node& node, int index);
     // Per element: its own scene (null when the back scene holds it), then its attack scenes.
     std::vector<AE::ISceneNode*> playedScenes() const;
+    void drawRange(float from, float to);
 
     bool mScenesRestored = false; // the last load brought the scenes' play state back
-    void drawRange(float from, float to);
 };
