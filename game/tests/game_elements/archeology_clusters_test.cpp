@@ -1,13 +1,15 @@
 // The archeology clusters on the harness field: which destroyed chips uncover which cells (their
 // own by the chosen behaviour, around them by bonus chips), the fading of an uncovered cluster,
 // a back-scene cluster set that stays the mode's, and a save in the middle that hides the
-// uncovered clusters again.
+// uncovered clusters again and fades on the one fading.
 #include "game/game_elements/field_objects/archeology_clusters.h"
 
 #include "animationeditor/scene_node.h"
 
 #include "element_harness.h"
+#include "older_save.h"
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -180,7 +182,7 @@ TEST_F(ArcheologyClusters, ABackSceneClusterSetIsTheModesAndAMissingOneStillCoun
     EXPECT_FLOAT_EQ(dig({}, "")->getProgress(), 1.0f) << "no cells, no goal";
 }
 
-TEST_F(ArcheologyClusters, ASavedDigHidesItsUncoveredClustersAgainAndHearsChips)
+TEST_F(ArcheologyClusters, ASavedDigHidesItsUncoveredClustersAgainFadesOnTheFadingOneAndHearsChips)
 {
     const Cells cells = square(4, 4, 1);
     SpecClusterArcheologyGameElement* element = dig(cells, "");
@@ -190,23 +192,50 @@ TEST_F(ArcheologyClusters, ASavedDigHidesItsUncoveredClustersAgainAndHearsChips)
     destroy({&chip(5, 5, 1)});
     element->update(0.25f); // fading
     const std::string saved = saveElements();
-    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+    // An older save holds no cell for a fading cluster: it is hidden with the others.
+    const struct
+    {
+        const char* what;
+        std::string save;
+        float fading; // cluster_5_5's alpha just loaded
+    } kSaves[] = {{"the save", saved, 0.75f}, {"an older save", withoutMember(saved, "mClusterCell"), 0.0f}};
+    for (const auto& load : kSaves)
+    {
+        SCOPED_TRACE(load.what);
+        ASSERT_NO_FATAL_FAILURE(reloadElements(load.save, [&] {
+            goal = new HeldGoal();
+            elements().addElement(goal);
+            element = dig(cells, "");
+        }));
+        EXPECT_TRUE(element->mActive);
+        EXPECT_NEAR(element->getProgress(), 2.0f / 9.0f, 1e-6f);
+        ASSERT_EQ(element->mHidingClusters.size(), 1u);
+        EXPECT_FLOAT_EQ(element->mHidingClusters[0].mTime, 0.25f);
+        const AE::ISceneNode* fading = element->mScene->findByPath("/cluster_5_5");
+        EXPECT_FLOAT_EQ(alpha(element->mScene->findByPath("/cluster_3_4")), 0.0f) << "uncovered before the save";
+        EXPECT_NEAR(alpha(fading), load.fading, 0.01f);
+        EXPECT_FLOAT_EQ(alpha(element->mScene->findByPath("/cluster_4_5")), 1.0f);
+        element->update(0.25f);
+        EXPECT_NEAR(alpha(fading), load.fading == 0.0f ? 0.0f : 0.5f, 0.01f) << "it fades on";
+        element->update(1.0f); // the loaded record runs out
+        EXPECT_FLOAT_EQ(alpha(fading), 0.0f);
+        EXPECT_TRUE(element->mHidingClusters.empty());
+        ASSERT_NO_FATAL_FAILURE(settle()); // the cell the last round emptied fills again
+        destroy({&chip(4, 5, 1)});
+        EXPECT_NEAR(element->getProgress(), 3.0f / 9.0f, 1e-6f) << "it still hears its chips";
+    }
+    // A damaged record (a time beyond the fade, a cell off the dig) ends in the next frame and takes no node.
+    std::string damaged = std::regex_replace(saved, std::regex(R"(<mTime v="[^"]*")"), R"(<mTime v="7")");
+    damaged = std::regex_replace(damaged, std::regex(R"(<mClusterCell v0="5")"), R"(<mClusterCell v0="40")");
+    ASSERT_NO_FATAL_FAILURE(reloadElements(damaged, [&] {
         goal = new HeldGoal();
         elements().addElement(goal);
         element = dig(cells, "");
     }));
-    EXPECT_TRUE(element->mActive);
-    EXPECT_NEAR(element->getProgress(), 2.0f / 9.0f, 1e-6f);
     ASSERT_EQ(element->mHidingClusters.size(), 1u);
-    EXPECT_FLOAT_EQ(element->mHidingClusters[0].mTime, 0.25f);
-    EXPECT_FLOAT_EQ(alpha(element->mScene->findByPath("/cluster_3_4")), 0.0f) << "uncovered before the save";
-    EXPECT_FLOAT_EQ(alpha(element->mScene->findByPath("/cluster_5_5")), 0.0f);
-    EXPECT_FLOAT_EQ(alpha(element->mScene->findByPath("/cluster_4_5")), 1.0f);
-    EXPECT_EQ(saveElements(), saved);
-    element->update(1.0f); // the loaded record runs out without a node
+    EXPECT_EQ(element->mHidingClusters[0].mNode, nullptr);
+    element->update(1.0f / 60.0f);
     EXPECT_TRUE(element->mHidingClusters.empty());
-    destroy({&chip(4, 5, 1)});
-    EXPECT_NEAR(element->getProgress(), 3.0f / 9.0f, 1e-6f) << "it still hears its chips";
 }
 
 } // namespace

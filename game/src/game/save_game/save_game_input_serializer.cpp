@@ -90,6 +90,7 @@ constexpr const char* kAddedLater[] = {
     "mMarkerElapsed", // how long a saved scene's marker had played: it plays again from its start
     "mPrevCells", // a walked path's previous front: none glows
     "mMovesSinceBreath", "mBreathScene", // the closing window's wait for its next breath: from the start
+    "mClusterCell", // a fading archeology cluster's cell: its fade is not shown, it only runs out
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.

@@ -39,12 +39,15 @@ VX::Color white(float alpha) { return VX::Color::fromFloats(1.0f, 1.0f, 1.0f, st
 
 int SpecClusterArcheologyGameElement::HidingCluster::save(SaveGameOutputSerializer& out)
 {
-    return out.saveFloat("mTime", mTime);
+    out.saveFloat("mTime", mTime);
+    return out.saveVector2Int("mClusterCell", mCell);
 }
 
 int SpecClusterArcheologyGameElement::HidingCluster::load(SaveGameInputSerializer& in)
 {
-    return in.loadFloat("mTime", mTime);
+    const int result = in.loadFloat("mTime", mTime);
+    in.loadVector2Int("mClusterCell", mCell);
+    return result;
 }
 
 SpecClusterArcheologyGameElement::SpecClusterArcheologyGameElement(GameElementsManager* manager, ElementHost* owner)
@@ -120,7 +123,7 @@ void SpecClusterArcheologyGameElement::uncover(const VX::Vector2<int>& cell)
                                                     std::to_string(cell.y) + "); it is uncovered unseen");
         return;
     }
-    mHidingClusters.push_back({node, 0.0f});
+    mHidingClusters.push_back({node, 0.0f, cell});
 }
 
 void SpecClusterArcheologyGameElement::update(float dt)
@@ -175,10 +178,22 @@ int SpecClusterArcheologyGameElement::load(SaveGameInputSerializer& in)
     std::erase_if(mClustersZone.mCells, [this](const VX::Vector2<int>& cell) { return !holds(mZoneCells, cell); });
     const int result = in.loadVector("mHidningClusters", mHidingClusters);
     // Nodes and colours are not saved: the node of every cell uncovered before the save is hidden
-    // again (a fade under way ends at once), and the loaded records, without nodes, only run out.
+    // again, and a fade under way takes its node back by its cell and stands where it stood.
     for (const VX::Vector2<int>& cell : mZoneCells)
         if (!holds(mClustersZone.mCells, cell))
             if (AE::ISceneNode* node = clusterNode(cell))
                 node->setColor(white(0.0f));
+    for (HidingCluster& hiding : mHidingClusters)
+    {
+        // A damaged time ends the fade.
+        if (!(hiding.mTime >= 0.0f && hiding.mTime <= mHideDuration))
+            hiding.mTime = std::max(mHideDuration, 0.0f);
+        // A cell not uncovered in the loaded zone (or none, from an older save) keeps no node: the
+        // record only runs out.
+        const bool uncovered = holds(mZoneCells, hiding.mCell) && !holds(mClustersZone.mCells, hiding.mCell);
+        hiding.mNode = uncovered ? clusterNode(hiding.mCell) : nullptr;
+        if (hiding.mNode && mHideDuration > 0.0f)
+            hiding.mNode->setColor(white(1.0f - hiding.mTime / mHideDuration));
+    }
     return result;
 }

@@ -9,8 +9,9 @@
 // "cluster_<x>_<row>", row as stored: the level's y plus one), "Behavior" (a behaviour name; empty
 // or unknown: type 0, the plain chips), "HideClusterDuration".
 // Saves "mActive", "mTrigger", "mClustersZone" and "mHidningClusters" (each fading record's
-// "mTime"). After a load the nodes of cells uncovered before the save are hidden again, so the
-// field shows the same uncovered cells.
+// "mTime", then its cell "mClusterCell"). After a load the nodes of cells uncovered before the save
+// are hidden again and a cluster fading at the save fades on from where it stood, so the field
+// shows the same clusters; a record without its cell (an older save) only runs out.
 // No zone cells is no goal: progress 1.0.
 // Ownership: the trigger belongs to the trigger manager (handed back when the element goes); a
 // "@back" scene to the mode, which updates and draws it; a scene resource is the element's.
@@ -31,8 +32,9 @@ public:
         int save(SaveGameOutputSerializer& out);
         int load(SaveGameInputSerializer& in);
 
-        AE::ISceneNode* mNode = nullptr; // not saved: a loaded record has none
+        AE::ISceneNode* mNode = nullptr; // not saved: found again by the cell
         float mTime = 0.0f;
+        VX::Vector2<int> mCell{-1, -1}; // as stored; (-1, -1): not known
     };
 
     SpecClusterArcheologyGameElement(GameElementsManager* manager, ElementHost* owner);
