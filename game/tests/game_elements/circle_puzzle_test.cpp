@@ -261,4 +261,42 @@ TEST_F(CirclePuzzle, ALoadShowsTheStepsCountsTheNextMovesAndTakesTheMoveLimitOve
     }
 }
 
+// A circle lit at its right step at the save glows on after the load from where its glow stood, and
+// is not lit again; an older save lights it no more either.
+TEST_F(CirclePuzzle, ACircleLitAtTheSaveGlowsOnAfterTheLoad)
+{
+    CirclePuzzleGameElement* puzzle = make({{5, 1, 0, 6, "c1"}, {2, 2, 0, 6, "c2"}});
+    breaking({1});
+    settle(*puzzle);
+    puzzle->getProgress(); // the first circle comes to rest right: its glow lights
+    puzzle->update(0.05f);
+    const float lit = puzzle->mCirclesList[0]->mCorrectMarker->getElapsed();
+    ASSERT_GT(lit, 0.0f);
+    ASSERT_EQ(puzzle->mCirclesList[0]->mCorrectMarker->getState(), AE::Marker::kPlaying);
+    const std::string saved = saveElements();
+    const struct
+    {
+        const char* what;
+        std::string save;
+        bool glowing; // the glow plays on from where it stood
+    } kLoads[] = {{"saved", saved, true}, {"older", withoutMember(withoutMember(saved, "mGlowShown"), "mGlowScene"), false}};
+    for (const auto& load : kLoads)
+    {
+        SCOPED_TRACE(load.what);
+        ASSERT_NO_FATAL_FAILURE(reloadElements(load.save, [&] {
+            goal = new HeldGoal();
+            elements().addElement(goal);
+            puzzle = build<CirclePuzzleGameElement>("CirclePuzzle", parameter("configName", "test_circle_file_xml"));
+        }));
+        puzzle->update(0.0f); // the first frame after the load
+        puzzle->getProgress();
+        EXPECT_TRUE(puzzle->mCirclesList[0]->mCorrectShown) << "lit already";
+        EXPECT_EQ(puzzle->mCirclesList[0]->mCorrectMarker->getState() == AE::Marker::kPlaying, load.glowing);
+        if (load.glowing) {
+            EXPECT_NEAR(puzzle->mCirclesList[0]->mCorrectMarker->getElapsed(), lit, 1e-4f);
+        }
+        EXPECT_FALSE(puzzle->mCirclesList[1]->mCorrectShown) << "the wrong circle is not lit";
+    }
+}
+
 } // namespace

@@ -91,6 +91,8 @@ constexpr const char* kAddedLater[] = {
     "mPrevCells", // a walked path's previous front: none glows
     "mMovesSinceBreath", "mBreathScene", // the closing window's wait for its next breath: from the start
     "mClusterCell", // a fading archeology cluster's cell: its fade is not shown, it only runs out
+    "mGlowShown",   // a circle's right step lit: lit when the circle stands right
+    "mGlowScene",   // the circle puzzle's glows: as the level's making left them
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.

@@ -53,7 +53,9 @@ int CirclePuzzleGameElement::Circle::save(SaveGameOutputSerializer& out)
     out.saveInt("mCurrentFrame", mCurrentFrame);
     out.saveInt("mFrameStep", mFrameStep);
     out.saveInt("mCorrectFrame", mCorrectFrame);
-    return out.saveInt("mMaxFrame", mMaxFrame);
+    const int result = out.saveInt("mMaxFrame", mMaxFrame);
+    out.saveBool("mGlowShown", mCorrectShown);
+    return result;
 }
 
 int CirclePuzzleGameElement::Circle::load(SaveGameInputSerializer& in)
@@ -62,7 +64,11 @@ int CirclePuzzleGameElement::Circle::load(SaveGameInputSerializer& in)
     in.loadInt("mCurrentFrame", mCurrentFrame);
     in.loadInt("mFrameStep", mFrameStep);
     in.loadInt("mCorrectFrame", mCorrectFrame);
-    return in.loadInt("mMaxFrame", mMaxFrame);
+    const int result = in.loadInt("mMaxFrame", mMaxFrame);
+    // An older save: a circle saved at its right step had lit already.
+    if (in.loadBool("mGlowShown", mCorrectShown) != 0)
+        mCorrectShown = mCurrentFrame == mCorrectFrame;
+    return result;
 }
 
 CirclePuzzleGameElement::CirclePuzzleGameElement(GameElementsManager* manager, ElementHost* owner)
@@ -307,6 +313,7 @@ int CirclePuzzleGameElement::save(SaveGameOutputSerializer& out)
     out.saveString("mConfigName", mConfigName);
     const int result = out.saveInt("mPlayerActionsCount", mPlayerActionsCount);
     scene_play_state::save(out, "mCircleScenes", circleScenes());
+    scene_play_state::save(out, "mGlowScene", {mSceneOwned ? mScene : nullptr});
     return result;
 }
 
@@ -338,5 +345,7 @@ int CirclePuzzleGameElement::load(SaveGameInputSerializer& in)
     if (scene_play_state::load(in, "mCircleScenes", circleScenes()) == 0)
         for (const auto& circle : mCirclesList)
             circle->mNeedsFrameSetup = false;
+    // A glow lit at the save glows on from where it stood; a back scene is the mode's to restore.
+    scene_play_state::load(in, "mGlowScene", {mSceneOwned ? mScene : nullptr});
     return result;
 }

@@ -15,10 +15,11 @@
 // Each circle has three volleys of three comets (white tails tinted by its group); a fourth volley
 // while three fly is lost.
 // Saves "mActive", "mChipDestroyTrigger", "mCirclesList" (per circle "mGroup", "mCurrentFrame",
-// "mFrameStep", "mCorrectFrame", "mMaxFrame"), "mConfigName", "mPlayerActionsCount", then
-// "mCircleScenes" (the circles' play state, so one turning at the save turns on). After a load
-// the circles show their steps, the move seen is the count after the load and the move limit is
-// taken over again (restoreAfterLoad).
+// "mFrameStep", "mCorrectFrame", "mMaxFrame", then "mGlowShown": its right step lit), "mConfigName",
+// "mPlayerActionsCount", then "mCircleScenes" (the circles' play state, so one turning at the save
+// turns on) and "mGlowScene" (an owned scene's play state with its markers, so a glow lit at the
+// save glows on). After a load the circles show their steps, the move seen is the count after the
+// load and the move limit is taken over again (restoreAfterLoad).
 // Ownership: owns the circles, their comets and an owned scene; the trigger belongs to the trigger
 // manager; the move limit to the level.
 // Thread: loadParameters while the level loads; the rest on the main thread.
