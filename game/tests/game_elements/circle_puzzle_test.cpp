@@ -287,7 +287,9 @@ TEST_F(CirclePuzzle, ACircleLitAtTheSaveGlowsOnAfterTheLoad)
             goal = new HeldGoal();
             elements().addElement(goal);
             puzzle = build<CirclePuzzleGameElement>("CirclePuzzle", parameter("configName", "test_circle_file_xml"));
+            puzzle->getProgress(); // the level started again judged its circles, dealt wrong
         }));
+        ASSERT_EQ(puzzle->mCirclesList.size(), 2u);
         puzzle->update(0.0f); // the first frame after the load
         puzzle->getProgress();
         EXPECT_TRUE(puzzle->mCirclesList[0]->mCorrectShown) << "lit already";
