@@ -12,6 +12,7 @@
 #include "game/game_field/game_field_properties.h"
 
 #include "element_harness.h"
+#include "older_save.h"
 #include "loose_chips.h"
 
 #include <algorithm>
@@ -335,6 +336,55 @@ TEST_F(Bombs, AfterALoadTheBombsAreFoundAgainWithTheirCountsAndTheNextMoveCounts
     EXPECT_TRUE(std::any_of(element->mBombs.begin(), element->mBombs.end(),
                             [](const auto& bomb) { return bomb.exploding; }));
     EXPECT_FLOAT_EQ(element->getProgress(), 1.0f) << "both zone cells lie on the first bomb's row";
+}
+
+// A bomb's label goes on after a load from the frame it showed, its last move's jolting too; an older
+// save plays the label from its start, jolting from its start.
+TEST_F(Bombs, AfterALoadABombsLabelGoesOnFromTheFrameItShowed)
+{
+    elements().clear();
+    const auto make = [&] { return bombs(1, true, 3.0f, 1, {{3, 0}, {5, 0}}); };
+    BombGameElement* element = make();
+    element->update(0.0f);
+    move();
+    element->update(0.0f);
+    move();
+    element->update(0.5f);
+    ASSERT_EQ(label(element->mBombs.at(0)), "1");
+    ASSERT_TRUE(playing(element->mBombs.at(0), "jolt"));
+    const auto times = [](const BombGameElement::Bomb& bomb) {
+        std::vector<float> shown;
+        for (const char* node : {"idle", "jolt"})
+            shown.push_back(AE::findNode(bomb.scene.get(), node)->getAnimation().mTime);
+        return shown;
+    };
+    const std::vector<float> shown = times(element->mBombs.at(0));
+    ASSERT_GT(shown[1], 0.0f);
+    const std::string saved = saveElements();
+    const struct
+    {
+        const char* what;
+        std::string save;
+        std::vector<float> times;
+    } kLoads[] = {{"saved", saved, shown}, {"older", withoutMember(saved, "mBombScenes"), {0.0f, 0.0f}}};
+    for (const auto& load : kLoads)
+    {
+        SCOPED_TRACE(load.what);
+        ASSERT_NO_FATAL_FAILURE(reloadElements(load.save, [&] {
+            element = build<BombGameElement>("BombGameElement",
+                                             "<Zone name=\"zone\"><Cell x=\"3\" y=\"0\"/><Cell x=\"5\" y=\"0\"/></Zone>" +
+                                                 parameter("radius", "1") + parameter("checkMoves", "1") +
+                                                 parameter("forBoom", "3") + parameter("bombsCount", "1") +
+                                                 parameter("behaviorName", "Dummy"));
+        }));
+        ASSERT_EQ(element->mBombs.size(), 1u);
+        element->update(0.0f); // the first frame after the load writes the label
+        const std::vector<float> now = times(element->mBombs.front());
+        EXPECT_EQ(label(element->mBombs.front()), "1");
+        EXPECT_TRUE(playing(element->mBombs.front(), "jolt"));
+        EXPECT_NEAR(now[0], load.times[0], 1e-4f) << "idle";
+        EXPECT_NEAR(now[1], load.times[1], 1e-4f) << "jolting";
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/render/game_field_renderer.h"
+#include "game/game_field/scenes/scenenode_save_data.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 
@@ -169,7 +170,13 @@ void BombGameElement::restoreAfterLoad()
             {
                 bomb.movesCounted = std::clamp(count.moves, 0, std::max(mMovesToExplode - 1, 0));
                 bomb.secondsCounted = std::clamp(count.seconds, 0.0f, mSecondsToExplode);
-                if (mCountMoves && mMovesToExplode - bomb.movesCounted == 1 && bomb.scene)
+                // The label goes on from the frame it showed; the scene's own start plays no longer.
+                if (count.scene && bomb.scene)
+                {
+                    bomb.scene->stopMarkers(true, true);
+                    count.scene->restore(bomb.scene.get());
+                }
+                else if (mCountMoves && mMovesToExplode - bomb.movesCounted == 1 && bomb.scene)
                     playFromStart(bomb.scene.get(), "jolting", true);
             }
     mLoadedCounts.clear();
@@ -206,9 +213,16 @@ int BombGameElement::save(SaveGameOutputSerializer& out)
     }
     saveCells(out, "mBombCells", cells);
     out.saveIntArray("mBombMoves", moves.data(), static_cast<int>(moves.size()));
-    return out.saveEntries("mBombSeconds", seconds.size(), [&](std::size_t i, const std::string& entry) {
+    const int result = out.saveEntries("mBombSeconds", seconds.size(), [&](std::size_t i, const std::string& entry) {
         out.saveFloat(entry.c_str(), seconds[i]);
     });
+    out.saveEntries("mBombScenes", kept.size(), [&](std::size_t i, const std::string& entry) {
+        if (!kept[i]->scene)
+            return;
+        ScenenodeSaveData state(kept[i]->scene.get());
+        out.saveObject(entry.c_str(), state);
+    });
+    return result;
 }
 
 int BombGameElement::load(SaveGameInputSerializer& in)
@@ -232,9 +246,16 @@ int BombGameElement::load(SaveGameInputSerializer& in)
     in.loadEntries("mBombSeconds", seconds.size(), [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
         in.loadFloat(entry.c_str(), seconds[i]);
     });
+    std::vector<std::shared_ptr<ScenenodeSaveData>> scenes(cells.size());
+    in.loadEntries("mBombScenes", scenes.size(), [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
+        if (!in.findElement(entry.c_str()))
+            return;
+        scenes[i] = std::make_shared<ScenenodeSaveData>();
+        in.loadObject(entry.c_str(), *scenes[i]);
+    });
     mLoadedCounts.clear();
     for (std::size_t i = 0; i < cells.size(); ++i)
-        mLoadedCounts.push_back({cells[i], moves[i], std::isfinite(seconds[i]) ? seconds[i] : 0.0f});
+        mLoadedCounts.push_back({cells[i], moves[i], std::isfinite(seconds[i]) ? seconds[i] : 0.0f, scenes[i]});
     return result;
 }
 

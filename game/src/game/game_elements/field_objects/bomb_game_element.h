@@ -13,9 +13,10 @@
 // every chip a bomb: the element logs it and stays idle.
 // Saves "mActive", then "mReleasedCells" (the zone cells released), "mReleasedBombs" and, per bomb
 // not going off, its chip's cell ("mBombCells"), its moves ("mBombMoves") and its seconds
-// ("mBombSeconds"); a save without them loads with nothing released. restoreAfterLoad brings back
-// the trigger, the move count seen and the bomb limiter, finds the bombs on the field again and
-// gives each the counts saved for its cell.
+// ("mBombSeconds"), then its scene's play state ("mBombScenes"); a save without them loads with
+// nothing released. restoreAfterLoad brings back the trigger, the move count seen and the bomb
+// limiter, finds the bombs on the field again and gives each the counts and the scene state saved
+// for its cell (a save without the scene's: its label plays from its start).
 // Ownership: owns the bomb scenes; the trigger belongs to the trigger manager (handed back when
 // the element goes).
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -32,6 +33,7 @@
 class Chip;
 class ChipPrototype;
 class GameFieldProperties;
+class ScenenodeSaveData;
 
 class BombGameElement : public IGameElement
 {
@@ -97,6 +99,7 @@ private:
         VX::Vector2<int> cell;
         int moves = 0;
         float seconds = 0.0f;
+        std::shared_ptr<ScenenodeSaveData> scene; // or null: none saved
     };
     std::vector<LoadedCount> mLoadedCounts; // from load until restoreAfterLoad
 };
