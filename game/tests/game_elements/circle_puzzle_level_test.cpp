@@ -5,6 +5,7 @@
 #include "game/game_elements/core/comet_pool.h"
 #include "game/game_elements/goals/actions_counter_game_element.h"
 
+#include "older_save.h"
 #include "puzzle_level_support.h"
 #include "puzzle_steps.h"
 
@@ -68,6 +69,39 @@ TEST_F(CircleLevel, CometsCarryEachStepAndAFourthVolleyIsLost)
         frame();
     EXPECT_EQ(outer.mCurrentFrame, (before + 3) % 6) << "three steps, the fourth lost";
     EXPECT_TRUE(mode->mLevelFailed) << "landed, and the circles still wrong";
+}
+
+// Volleys on their way at a save turn their circle after the load, once each, and only once the
+// level is in play again; an older save loses them, as it did.
+TEST_F(CircleLevel, StepsOnTheirWayAtASaveTurnTheCircleAfterTheLoad)
+{
+    const struct
+    {
+        const char* what;
+        bool older;
+        int turns;
+    } kLoads[] = {{"saved", false, 2}, {"older", true, 0}};
+    for (const auto& load : kLoads)
+    {
+        SCOPED_TRACE(load.what);
+        CirclePuzzleGameElement* puzzle = play();
+        ASSERT_NE(puzzle, nullptr);
+        const int before = puzzle->mCirclesList[0]->mCurrentFrame;
+        Chip* red = chipOfGroup(1);
+        ASSERT_NE(red, nullptr);
+        report(*puzzle, {red});
+        report(*puzzle, {red});
+        ASSERT_EQ(puzzle->mCirclesList[0]->mPendingVolleys.size(), 2u) << "nothing has landed yet";
+        ASSERT_NO_FATAL_FAILURE(restartFromSave("level_puzzle_circle_xml", [&](std::string& saved) {
+            if (load.older)
+                saved = withoutMember(saved, "mStepsInFlight");
+        }));
+        puzzle = element<CirclePuzzleGameElement>("CirclePuzzle");
+        ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(puzzle->mCirclesList[0]->mCurrentFrame, (before + load.turns) % 6);
+        EXPECT_EQ(puzzle->mCirclesList[0]->mLandingSteps, 0);
+        EXPECT_FALSE(puzzle->mCirclesList[0]->flying());
+    }
 }
 
 TEST_F(CircleLevel, TheCirclesAreSetRightMoveByMoveAndAfterALoad)

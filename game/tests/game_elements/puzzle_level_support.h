@@ -36,11 +36,12 @@ public:
         }
         return true;
     }
-    // The level's elements saved, the level started again from its file with the save loaded into
-    // it, faded in and settled as a player's continued game would be.
-    void restartFromSave(const std::string& level)
+    // The level's elements saved (then changed by `edit`, when given), the level started again from
+    // its file with the save loaded into it, faded in and settled as a player's continued game
+    // would be.
+    void restartFromSave(const std::string& level, const std::function<void(std::string&)>& edit = {})
     {
-        ASSERT_NO_FATAL_FAILURE(this->reloadWithSavedElements(level));
+        ASSERT_NO_FATAL_FAILURE(this->reloadWithSavedElements(level, edit));
         for (int i = 0; i < 600 && !this->elements()->mActivated; ++i)
         {
             this->mode->mGamefieldAlpha = std::min(1.0f, this->mode->mGamefieldAlpha + 2.0f * goal_test::kFrame);

@@ -93,6 +93,7 @@ constexpr const char* kAddedLater[] = {
     "mClusterCell", // a fading archeology cluster's cell: its fade is not shown, it only runs out
     "mGlowShown",   // a circle's right step lit: lit when the circle stands right
     "mGlowScene",   // the circle puzzle's glows: as the level's making left them
+    "mStepsInFlight", // a circle's steps on their way: none
     "mBombScenes",  // the bombs' labels: each plays from its start
 };
 

@@ -45,7 +45,10 @@ CirclePuzzleGameElement::Circle::Circle() = default;
 
 CirclePuzzleGameElement::Circle::~Circle() = default;
 
-bool CirclePuzzleGameElement::Circle::flying() const { return comets && !comets->flying().empty(); }
+bool CirclePuzzleGameElement::Circle::flying() const
+{
+    return mLandingSteps > 0 || (comets && !comets->flying().empty());
+}
 
 int CirclePuzzleGameElement::Circle::save(SaveGameOutputSerializer& out)
 {
@@ -55,6 +58,8 @@ int CirclePuzzleGameElement::Circle::save(SaveGameOutputSerializer& out)
     out.saveInt("mCorrectFrame", mCorrectFrame);
     const int result = out.saveInt("mMaxFrame", mMaxFrame);
     out.saveBool("mGlowShown", mCorrectShown);
+    // The comets are not saved: the steps they carry are.
+    out.saveInt("mStepsInFlight", static_cast<std::int32_t>(mPendingVolleys.size()) + mLandingSteps);
     return result;
 }
 
@@ -68,6 +73,10 @@ int CirclePuzzleGameElement::Circle::load(SaveGameInputSerializer& in)
     // An older save: a circle saved at its right step had lit already.
     if (in.loadBool("mGlowShown", mCorrectShown) != 0)
         mCorrectShown = mCurrentFrame == mCorrectFrame;
+    std::int32_t inFlight = 0;
+    in.loadInt("mStepsInFlight", inFlight);
+    mPendingVolleys.clear();
+    mLandingSteps = std::clamp(inFlight, 0, kVolleys);
     return result;
 }
 
@@ -245,6 +254,8 @@ void CirclePuzzleGameElement::update(float dt)
             showStep(circle);
             circle.mNeedsFrameSetup = false;
         }
+        for (; circle.mLandingSteps > 0; --circle.mLandingSteps)
+            rotateStep(circle);
     }
 }
 

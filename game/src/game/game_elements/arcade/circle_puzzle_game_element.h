@@ -15,7 +15,8 @@
 // Each circle has three volleys of three comets (white tails tinted by its group); a fourth volley
 // while three fly is lost.
 // Saves "mActive", "mChipDestroyTrigger", "mCirclesList" (per circle "mGroup", "mCurrentFrame",
-// "mFrameStep", "mCorrectFrame", "mMaxFrame", then "mGlowShown": its right step lit), "mConfigName",
+// "mFrameStep", "mCorrectFrame", "mMaxFrame", then "mGlowShown": its right step lit, and
+// "mStepsInFlight": volleys on their way, none landed, which land at once after a load), "mConfigName",
 // "mPlayerActionsCount", then "mCircleScenes" (the circles' play state, so one turning at the save
 // turns on) and "mGlowScene" (an owned scene's play state with its markers, so a glow lit at the
 // save glows on). After a load the circles show their steps, the move seen is the count after the
@@ -46,7 +47,7 @@ public:
         ~Circle();
         int save(SaveGameOutputSerializer& out);
         int load(SaveGameInputSerializer& in);
-        // Comets in flight toward the circle.
+        // Comets in flight toward the circle, or steps saved in flight still to land.
         bool flying() const;
 
         std::unique_ptr<CometPool> comets; // three volleys of three; none without a target node
@@ -62,6 +63,7 @@ public:
         bool mNeedsFrameSetup = false;
         int mVolleysSent = 0;              // volleys launched so far, each numbered by it
         std::vector<int> mPendingVolleys; // launched, no comet arrived yet
+        int mLandingSteps = 0;            // steps saved in flight: they land on the first frame after the load
     };
     static constexpr int kVolleys = 3;
     static constexpr int kCometsPerVolley = 3;
