@@ -1,12 +1,13 @@
 // The archeology clusters on the harness field: which destroyed chips uncover which cells (their
 // own by the chosen behaviour, around them by bonus chips), the fading of an uncovered cluster,
 // a back-scene cluster set that stays the mode's, and a save in the middle that hides the
-// uncovered clusters again.
+// uncovered clusters again and fades on the one still fading.
 #include "game/game_elements/field_objects/archeology_clusters.h"
 
 #include "animationeditor/scene_node.h"
 
 #include "element_harness.h"
+#include "older_save.h"
 
 #include <string>
 #include <vector>
@@ -200,13 +201,29 @@ TEST_F(ArcheologyClusters, ASavedDigHidesItsUncoveredClustersAgainAndHearsChips)
     ASSERT_EQ(element->mHidingClusters.size(), 1u);
     EXPECT_FLOAT_EQ(element->mHidingClusters[0].mTime, 0.25f);
     EXPECT_FLOAT_EQ(alpha(element->mScene->findByPath("/cluster_3_4")), 0.0f) << "uncovered before the save";
-    EXPECT_FLOAT_EQ(alpha(element->mScene->findByPath("/cluster_5_5")), 0.0f);
+    AE::ISceneNode* fading = element->mScene->findByPath("/cluster_5_5");
+    EXPECT_NEAR(alpha(fading), 0.75f, 0.01f) << "still fading: it fades on from where it stood";
     EXPECT_FLOAT_EQ(alpha(element->mScene->findByPath("/cluster_4_5")), 1.0f);
     EXPECT_EQ(saveElements(), saved);
-    element->update(1.0f); // the loaded record runs out without a node
+    element->update(0.5f);
+    EXPECT_NEAR(alpha(fading), 0.25f, 0.01f);
+    element->update(0.5f);
+    EXPECT_FLOAT_EQ(alpha(fading), 0.0f);
     EXPECT_TRUE(element->mHidingClusters.empty());
     destroy({&chip(4, 5, 1)});
     EXPECT_NEAR(element->getProgress(), 3.0f / 9.0f, 1e-6f) << "it still hears its chips";
+
+    // A save from before the records kept their cells: the fade under way ends at once, and the
+    // record without a node only runs out.
+    ASSERT_NO_FATAL_FAILURE(reloadElements(withoutMember(saved, "mClusterCell"), [&] {
+        goal = new HeldGoal();
+        elements().addElement(goal);
+        element = dig(cells, "");
+    }));
+    EXPECT_FLOAT_EQ(alpha(element->mScene->findByPath("/cluster_5_5")), 0.0f);
+    EXPECT_NEAR(element->getProgress(), 2.0f / 9.0f, 1e-6f);
+    element->update(1.0f);
+    EXPECT_TRUE(element->mHidingClusters.empty());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,12 +40,16 @@ VX::Color white(float alpha) { return VX::Color::fromFloats(1.0f, 1.0f, 1.0f, st
 
 int SpecClusterArcheologyGameElement::HidingCluster::save(SaveGameOutputSerializer& out)
 {
-    return out.saveFloat("mTime", mTime);
+    const int result = out.saveFloat("mTime", mTime);
+    out.saveVector2Int("mClusterCell", mCell);
+    return result;
 }
 
 int SpecClusterArcheologyGameElement::HidingCluster::load(SaveGameInputSerializer& in)
 {
-    return in.loadFloat("mTime", mTime);
+    const int result = in.loadFloat("mTime", mTime);
+    in.loadVector2Int("mClusterCell", mCell);
+    return result;
 }
 
 SpecClusterArcheologyGameElement::SpecClusterArcheologyGameElement(GameElementsManager* manager, ElementHost* owner)
@@ -120,7 +125,7 @@ void SpecClusterArcheologyGameElement::uncover(const VX::Vector2<int>& cell)
                                                     std::to_string(cell.y) + "); it is uncovered unseen");
         return;
     }
-    mHidingClusters.push_back({node, 0.0f});
+    mHidingClusters.push_back({node, 0.0f, cell});
 }
 
 void SpecClusterArcheologyGameElement::update(float dt)
@@ -174,11 +179,26 @@ int SpecClusterArcheologyGameElement::load(SaveGameInputSerializer& in)
     in.loadObject("mClustersZone", mClustersZone);
     std::erase_if(mClustersZone.mCells, [this](const VX::Vector2<int>& cell) { return !holds(mZoneCells, cell); });
     const int result = in.loadVector("mHidningClusters", mHidingClusters);
-    // Nodes and colours are not saved: the node of every cell uncovered before the save is hidden
-    // again (a fade under way ends at once), and the loaded records, without nodes, only run out.
+    std::erase_if(mHidingClusters, [](const HidingCluster& record) { return !std::isfinite(record.mTime); });
+    // Colours are not saved: the node of every cell uncovered before the save is hidden again, and
+    // one still fading (its record names its cell) fades on from where it stood. A record without
+    // its cell (an older save) only runs out, its fade ended at once.
     for (const VX::Vector2<int>& cell : mZoneCells)
-        if (!holds(mClustersZone.mCells, cell))
-            if (AE::ISceneNode* node = clusterNode(cell))
-                node->setColor(white(0.0f));
+    {
+        if (holds(mClustersZone.mCells, cell))
+            continue;
+        AE::ISceneNode* node = clusterNode(cell);
+        if (!node)
+            continue;
+        const auto fading = std::find_if(mHidingClusters.begin(), mHidingClusters.end(),
+                                         [&](const HidingCluster& record) { return !record.mNode && record.mCell == cell; });
+        if (fading == mHidingClusters.end() || mHideDuration <= 0.0f)
+        {
+            node->setColor(white(0.0f));
+            continue;
+        }
+        fading->mNode = node;
+        node->setColor(white(1.0f - fading->mTime / mHideDuration));
+    }
     return result;
 }

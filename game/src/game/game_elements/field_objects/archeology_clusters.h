@@ -9,8 +9,8 @@
 // "cluster_<x>_<row>", row as stored: the level's y plus one), "Behavior" (a behaviour name; empty
 // or unknown: type 0, the plain chips), "HideClusterDuration".
 // Saves "mActive", "mTrigger", "mClustersZone" and "mHidningClusters" (each fading record's
-// "mTime"). After a load the nodes of cells uncovered before the save are hidden again, so the
-// field shows the same uncovered cells.
+// "mTime", then its "mClusterCell"). After a load the nodes of cells uncovered before the save are
+// hidden again and those still fading fade on, so the field shows the same uncovered cells.
 // No zone cells is no goal: progress 1.0.
 // Ownership: the trigger belongs to the trigger manager (handed back when the element goes); a
 // "@back" scene to the mode, which updates and draws it; a scene resource is the element's.
@@ -31,8 +31,9 @@ public:
         int save(SaveGameOutputSerializer& out);
         int load(SaveGameInputSerializer& in);
 
-        AE::ISceneNode* mNode = nullptr; // not saved: a loaded record has none
+        AE::ISceneNode* mNode = nullptr; // not saved: a load finds it by the cell
         float mTime = 0.0f;
+        VX::Vector2<int> mCell{-1, -1}; // the cell uncovered
     };
 
     SpecClusterArcheologyGameElement(GameElementsManager* manager, ElementHost* owner);
