@@ -74,6 +74,9 @@ constexpr const char* kAddedLater[] = {
     "mClusterAlpha",     // a flurn bank tuft's alpha: shown as it lies
     "mBankScene",        // a flurn bank's display: standing at the tufts lying
     "mClusterCell",      // a dug cluster's cell: its fade ends at once
+    "randomSeed",        // an effect's own random seed: 0, other particles
+    "mCrossEffects",     // a cross strike's effect under way: none
+    "mHitsInFlight",     // the crystal's hits under way: none, the save counted them as landed
     "mNextSteps",        // the falling blocks' next cycle: the current one
     "mDeleting",         // falling rows being cleared: none
     "mDeleteTimer",      // their clearing time: 0

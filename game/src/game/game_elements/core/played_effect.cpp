@@ -1,7 +1,9 @@
 #include "game/game_elements/core/played_effect.h"
 
+#include "core/random.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "particles/particle_fx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +17,17 @@ constexpr float kLongest = 10.0f;
 int PlayedEffect::save(SaveGameOutputSerializer& out)
 {
     out.saveVector2("at", at);
-    return out.saveFloat("age", age);
+    const int result = out.saveFloat("age", age);
+    out.saveUnsigned("randomSeed", seed);
+    return result;
 }
 
 int PlayedEffect::load(SaveGameInputSerializer& in)
 {
     const int where = in.loadVector2("at", at);
-    return in.loadFloat("age", age) | where;
+    const int result = in.loadFloat("age", age) | where;
+    in.loadUnsigned("randomSeed", seed);
+    return result;
 }
 
 int PlayedEffect::frames() const
@@ -29,4 +35,31 @@ int PlayedEffect::frames() const
     if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(age))
         return -1;
     return static_cast<int>(std::clamp(age, 0.0f, kLongest) / kFrame + 0.5f);
+}
+
+std::uint32_t PlayedEffect::newSeed()
+{
+    const std::uint32_t high = static_cast<std::uint32_t>(VX::rand15()) << 15;
+    return high ^ static_cast<std::uint32_t>(VX::rand15());
+}
+
+std::uint32_t PlayedEffect::setOff(VX::ParticleFX& effect)
+{
+    const std::uint32_t seed = newSeed();
+    effect.useOwnRandom(seed);
+    effect.restart();
+    return seed;
+}
+
+bool PlayedEffect::playOn(VX::ParticleFX& effect) const
+{
+    const int count = frames();
+    if (count < 0)
+        return false;
+    effect.mPosition = at;
+    effect.useOwnRandom(seed);
+    effect.restart();
+    for (int frame = 0; frame < count && !effect.isDead(); ++frame)
+        effect.update(kFrame);
+    return !effect.isDead();
 }
