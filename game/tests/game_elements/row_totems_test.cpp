@@ -48,12 +48,27 @@ protected:
     // A row totem checking board row 4 (field row 5).
     RowGameElement* totem(int hp, float respawn, int direction = 1)
     {
-        auto* element = build<RowGameElement>(
+        RowGameElement* element = built(hp, respawn, direction);
+        switchOn(*element);
+        return element;
+    }
+    // The same as the level file builds it, not switched on.
+    RowGameElement* built(int hp, float respawn, int direction = 1)
+    {
+        return build<RowGameElement>(
             "RowGameElement", "<Zone name=\"check\"><Cell x=\"8\" y=\"4\"/></Zone>" + parameter("sceneName", "totem_xml") +
                                   parameter("markerName", "damage") + parameter("HP", std::to_string(hp)) +
                                   parameter("respawnDelay", std::to_string(respawn)) +
                                   parameter("direction", std::to_string(direction)));
-        switchOn(*element);
+    }
+    // A totem of 3 hits, alone on the field for a save, hit once by a swap's line.
+    RowGameElement* hitOnceAlone(float respawn)
+    {
+        elements().clear();
+        RowGameElement* element = totem(3, respawn);
+        std::vector<Chip*> line = row(5, 5, 7);
+        swapBatch(line, line[0]);
+        element->update(0.3f);
         return element;
     }
     Chip* at(int x, int y)
@@ -206,25 +221,16 @@ TEST_F(RowTotems, WithoutAHitForTheRespawnDelayTheTotemHeals)
 
 TEST_F(RowTotems, ASaveInFlightLoadsWithTheWaveStillFlyingAndTheNextSwapStillCounts)
 {
-    elements().clear(); // the save holds the totem alone
-    RowGameElement* element = totem(3, 5.0f);
-    std::vector<Chip*> line = row(5, 5, 7);
-    swapBatch(line, line[0]);
-    element->update(0.3f);
+    RowGameElement* element = hitOnceAlone(5.0f);
     EXPECT_EQ(element->mHP, 2);
-    line = row(5, 5, 7);
+    std::vector<Chip*> line = row(5, 5, 7);
     swapBatch(line, line[2]);
     element->update(0.1f);
     ASSERT_TRUE(element->mWaveFlying);
     const std::string saved = saveElements();
     // The field of a loaded game starts its move count again.
     field->mFieldController->mMoveCounter = 0;
-    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
-        element = build<RowGameElement>(
-            "RowGameElement", "<Zone name=\"check\"><Cell x=\"8\" y=\"4\"/></Zone>" + parameter("sceneName", "totem_xml") +
-                                  parameter("markerName", "damage") + parameter("HP", "3") +
-                                  parameter("respawnDelay", "5") + parameter("direction", "1"));
-    }));
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { element = built(3, 5.0f); }));
     EXPECT_EQ(element->mHP, 2);
     EXPECT_TRUE(element->mWaveFlying) << "the wave in flight goes on";
     EXPECT_NEAR(element->mRespawnTime, 0.1f, 1e-4f) << "the respawn timer goes on";
@@ -245,11 +251,7 @@ TEST_F(RowTotems, ASaveInFlightLoadsWithTheWaveStillFlyingAndTheNextSwapStillCou
 // the level's making shows it; a save from before the scenes were kept shows it whole.
 TEST_F(RowTotems, ALoadedTotemShowsTheDamageItShowed)
 {
-    elements().clear(); // the save holds the totem alone
-    RowGameElement* element = totem(3, 0.0f);
-    std::vector<Chip*> line = row(5, 5, 7);
-    swapBatch(line, line[0]);
-    element->update(0.3f);
+    RowGameElement* element = hitOnceAlone(0.0f);
     ASSERT_EQ(element->mHP, 2);
     element->update(0.2f); // the damage marker part way to a third
     const float shown = barTime(*element);
@@ -263,12 +265,7 @@ TEST_F(RowTotems, ALoadedTotemShowsTheDamageItShowed)
     } kCases[] = {{"an older save", withoutMember(saved, "mTotemScenes"), 0.0f}, {"saved", saved, shown}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(reloadElements(c.save, [&] {
-            element = build<RowGameElement>(
-                "RowGameElement", "<Zone name=\"check\"><Cell x=\"8\" y=\"4\"/></Zone>" + parameter("sceneName", "totem_xml") +
-                                      parameter("markerName", "damage") + parameter("HP", "3") +
-                                      parameter("respawnDelay", "0") + parameter("direction", "1"));
-        }));
+        ASSERT_NO_FATAL_FAILURE(reloadElements(c.save, [&] { element = built(3, 0.0f); }));
         EXPECT_EQ(element->mHP, 2);
         EXPECT_NEAR(barTime(*element), c.shown, 1e-4f);
     }

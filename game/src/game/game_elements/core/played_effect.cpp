@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -37,15 +38,19 @@ int PlayedEffect::frames() const
     return static_cast<int>(std::clamp(age, 0.0f, kLongest) / kFrame + 0.5f);
 }
 
-std::uint32_t PlayedEffect::newSeed()
+std::uint32_t PlayedEffect::newSeed(VX::Vector2<float> at)
 {
-    const std::uint32_t high = static_cast<std::uint32_t>(VX::rand15()) << 15;
-    return high ^ static_cast<std::uint32_t>(VX::rand15());
+    const std::uint32_t state = VX::exchangeRand15State(0);
+    VX::exchangeRand15State(state);
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &at.x, sizeof x);
+    std::memcpy(&y, &at.y, sizeof y);
+    return state ^ (x * 2654435761u) ^ (y * 2246822519u);
 }
 
 std::uint32_t PlayedEffect::setOff(VX::ParticleFX& effect)
 {
-    const std::uint32_t seed = newSeed();
+    const std::uint32_t seed = newSeed(effect.mPosition);
     effect.useOwnRandom(seed);
     effect.restart();
     return seed;

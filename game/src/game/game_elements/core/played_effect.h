@@ -27,10 +27,12 @@ struct PlayedEffect
     // -1 for a damaged entry (a number not finite), which is left out.
     int frames() const;
 
-    // A seed for an effect's own stream, drawn from the thread's.
-    static std::uint32_t newSeed();
-    // Sets `effect` off from its start on a random stream of its own, seeded from the thread's, and
-    // returns the seed: saved with the effect's place and age, it lets a load show the same particles.
+    // A seed for the own stream of an effect set off at `at`: the thread's state, read without a draw
+    // so that the game's other draws go on as without effects, mixed with the place so that effects
+    // set off together differ.
+    static std::uint32_t newSeed(VX::Vector2<float> at);
+    // Sets `effect` off from its start at its place on a random stream of its own and returns the
+    // seed: saved with the effect's place and age, it lets a load show the same particles.
     static std::uint32_t setOff(VX::ParticleFX& effect);
     // `effect` set off again at the saved place from the saved seed and played on to the saved age,
     // frame by frame while it lives; false when it died on the way or the entry is damaged.

@@ -353,7 +353,8 @@ void BossCrystalGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
         };
         HitEffect* hit = mFreeHits.front();
         mFreeHits.erase(mFreeHits.begin());
-        hit->start(screen(mean.x, mean.y), screen(mean.x, static_cast<float>(mFogFrontRow) + 0.5f), PlayedEffect::newSeed());
+        const VX::Vector2<float> from = screen(mean.x, mean.y);
+        hit->start(from, screen(mean.x, static_cast<float>(mFogFrontRow) + 0.5f), PlayedEffect::newSeed(from));
         mActiveHits.push_back(hit);
     }
     mActionSound.play();
