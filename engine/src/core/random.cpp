@@ -15,6 +15,13 @@ int rand15()
 
 void seedRand15(uint32_t seed) { holdrand = seed; }
 
+uint32_t exchangeRand15State(uint32_t state)
+{
+    const uint32_t replaced = holdrand;
+    holdrand = state;
+    return replaced;
+}
+
 float randomFloat(float minimum, float maximum)
 {
     if (maximum <= minimum)

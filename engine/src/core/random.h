@@ -10,6 +10,9 @@ inline constexpr int kRand15Max = 32767;
 
 int rand15();
 void seedRand15(uint32_t seed);
+// Puts `state` in the thread's place and returns the state it replaced: a caller that keeps a stream
+// of its own swaps it in around its draws and back out after them.
+uint32_t exchangeRand15State(uint32_t state);
 
 // minimum when maximum <= minimum (without drawing); else minimum + (maximum - minimum) * (rand15() / 32767).
 float randomFloat(float minimum, float maximum);

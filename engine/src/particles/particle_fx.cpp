@@ -1,6 +1,7 @@
 #include "particles/particle_fx.h"
 
 #include "core/object_factory.h"
+#include "core/random.h"
 #include "core/xml_iarchive.h"
 #include "core/xml_oarchive.h"
 #include "particles/particle_emitter.h"
@@ -12,6 +13,31 @@
 #include <memory>
 
 namespace VX {
+
+namespace {
+
+// The effect's own stream stands in for the thread's over the scope, when it keeps one.
+class OwnRandom {
+public:
+    explicit OwnRandom(ParticleFX& effect) : mEffect(effect.mOwnRandom ? &effect : nullptr)
+    {
+        if (mEffect)
+            mThreads = exchangeRand15State(mEffect->mRandomState);
+    }
+    ~OwnRandom()
+    {
+        if (mEffect)
+            mEffect->mRandomState = exchangeRand15State(mThreads);
+    }
+    OwnRandom(const OwnRandom&) = delete;
+    OwnRandom& operator=(const OwnRandom&) = delete;
+
+private:
+    ParticleFX* mEffect;
+    uint32_t mThreads = 0;
+};
+
+} // namespace
 
 ParticleFX::ParticleFX() = default;
 
@@ -89,6 +115,7 @@ void ParticleFX::loadAnimation()
 
 void ParticleFX::update(float dt)
 {
+    const OwnRandom own(*this);
     if (!mActive)
         dt = 0.0f;
     if (mAnimation) {
@@ -111,11 +138,18 @@ bool ParticleFX::isDead() const
 
 void ParticleFX::restart()
 {
+    const OwnRandom own(*this);
     if (mAnimation)
         mAnimation->mTime = 0.0f;
     for (ParticleEmitter* emitter : mParticleEmitters)
         emitter->restart();
     mActive = true;
+}
+
+void ParticleFX::useOwnRandom(uint32_t seed)
+{
+    mOwnRandom = true;
+    mRandomState = seed;
 }
 
 void ParticleFX::draw()

@@ -13,6 +13,7 @@
 #include "core/serializable.h"
 #include "core/vector2.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ public:
     bool isDead() const;
     // Animation back to 0, every emitter restarted, active again.
     void restart();
+    // From now on its draws come from a stream of its own started at `seed`, not the thread's: its
+    // particles then follow from the seed and its steps alone, so that an effect set off again from
+    // the same seed and stepped alike shows the same particles (a saved effect played on after a
+    // load). The thread's stream no longer moves with its draws.
+    void useOwnRandom(uint32_t seed);
     void draw();
     void setEmitCoef(float coefficient);
     void setAlpha(float alpha);
@@ -56,6 +62,8 @@ public:
     // The description name under which the particle system loaded the effect.
     std::string mName;
     bool mActive = true;
+    bool mOwnRandom = false;
+    uint32_t mRandomState = 0;  // its own stream, with mOwnRandom
     std::vector<ParticleEmitter*> mParticleEmitters;  // owned
     Animation* mAnimation = nullptr;                  // owned
 };

@@ -101,6 +101,8 @@ void ParticleSystem::releaseFX(ParticleFX* effect)
         delete effect;
         return;
     }
+    // Handed out again, it draws from the thread's stream as a new one does.
+    effect->mOwnRandom = false;
     mPool.emplace(effect->mName, effect);
 }
 

@@ -4,11 +4,13 @@
 #include "particles/particle_fx.h"
 #include "effect_files_fixture.h"
 
+#include "core/random.h"
 #include "core/timer_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace VX {
 namespace {
@@ -84,6 +86,60 @@ TEST_F(SystemTest, PoolHandsBackTheSameEffectRestarted)
     EXPECT_TRUE(files.system->isActive(again));
     files.system->releaseFX(again);
     EXPECT_EQ(files.system->getPoolCount("spark_fx"), 1u);
+}
+
+// Where the live particles of an effect stand.
+std::vector<float> particlePlaces(const ParticleFX& fx)
+{
+    std::vector<float> places;
+    for (const ParticleEmitter* emitter : fx.mParticleEmitters)
+        for (const Particle& particle : emitter->particles())
+            if (!particle.dead) {
+                places.push_back(particle.position.x);
+                places.push_back(particle.position.y);
+            }
+    return places;
+}
+
+// An effect with a stream of its own shows the same particles for the same seed and steps, whatever
+// the thread draws between its steps, and leaves the thread's stream where it was; an effect on the
+// thread's stream does not. Handed back and out again, it is on the thread's stream.
+TEST_F(SystemTest, AnEffectWithItsOwnRandomReplaysFromItsSeed)
+{
+    files.add("ring_fx", effectXml({emitterXml("ParticleCircleEmitter", "<mRadius v=\"40\"/><mMaxParticlesCount v=\"20\"/>" +
+                                                                           flatXml("mEmitRate", 30) + flatXml("mInitialLifeTime", 1) +
+                                                                           "<mEmitterLifeTime v=\"2\"/><mLooped v=\"true\"/>")}));
+    files.start();
+    const auto played = [&](bool own, bool drawsBetween) {
+        ParticleFX* fx = files.system->createFX("ring_fx", true);
+        if (own)
+            fx->useOwnRandom(20261218u);
+        fx->restart();
+        seedRand15(own ? 5u : 9u);
+        for (int frame = 0; frame < 30; ++frame) {
+            if (drawsBetween)
+                rand15();
+            fx->update(1.0f / 60.0f);
+        }
+        const std::vector<float> places = particlePlaces(*fx);
+        files.system->releaseFX(fx);
+        return places;
+    };
+    const std::vector<float> alone = played(true, false);
+    ASSERT_GT(alone.size(), 10u);
+    EXPECT_EQ(played(true, true), alone);
+    EXPECT_NE(played(false, true), played(false, false)) << "the ring's places are drawn: the check can fail";
+
+    ParticleFX* fx = files.system->createFX("ring_fx", true);
+    fx->useOwnRandom(1u);
+    seedRand15(77u);
+    fx->update(0.5f);
+    EXPECT_EQ(exchangeRand15State(77u), 77u) << "its draws leave the thread's stream alone";
+    files.system->releaseFX(fx);
+    ParticleFX* again = files.system->createFX("ring_fx", true);
+    ASSERT_EQ(again, fx);
+    EXPECT_FALSE(again->mOwnRandom);
+    files.system->releaseFX(again);
 }
 
 TEST_F(SystemTest, PoolLimitZeroDeletes)

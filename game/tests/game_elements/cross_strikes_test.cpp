@@ -1,11 +1,17 @@
 // Cross strikes on the harness field: a row line then a column line strike where they cross, the
 // marks shown 0.3 s later and the lightning gone at 0.5 s, cascades that select nothing, the bonus
-// chips' shapes, the whole-field goal that can be finished, and a save that still hears.
+// chips' shapes, the whole-field goal that can be finished, a save that still hears, and a strike's
+// sparks that play on after a load as they were.
 #include "game/game_elements/field_objects/cross_game_element.h"
+#include "core/object_factory.h"
+#include "core/random.h"
 #include "game/game_elements/core/game_trigger.h"
+#include "particles/particle_system.h"
 
 #include "element_harness.h"
 #include "loose_chips.h"
+#include "older_save.h"
+#include "spark_effect.h"
 
 #include <algorithm>
 #include <string>
@@ -189,6 +195,38 @@ TEST_F(CrossStrikes, AfterALoadTheCrossKeepsItsSelectionStillHearsAndACascadeIsN
     line = row(6, 2, 4);
     swapLine(line[0], line);
     EXPECT_EQ(element->mSelectedRow, 6);
+}
+
+// The strike's sparks under way at a save play on after the load with the same sparks, whatever the
+// game drew meanwhile; a save from before they were kept has none under way.
+TEST_F(CrossStrikes, ALoadedStrikePlaysItsSparksOnAsTheyWere)
+{
+    data.add("crosswise_fx", element_test::kSparkEffect);
+    const VX::ObjectFactory factory;
+    const auto particles = std::make_unique<VX::ParticleSystem>();
+    elements().clear(); // the save holds the cross alone
+    CrossGameElement* element = cross();
+    ASSERT_NE(element->mCrossEffect, nullptr);
+    std::vector<Chip*> line = row(5, 2, 4);
+    swapLine(line[1], line);
+    line = column(7, 2, 4);
+    swapLine(line[0], line);
+    ASSERT_TRUE(element->mStruck);
+    for (int frame = 0; frame < 20; ++frame)
+        element->update(1.0f / 60.0f);
+    const std::vector<float> sparks = element_test::particlePlaces(*element->mCrossEffect);
+    ASSERT_GT(sparks.size(), 10u);
+    const std::string saved = saveElements();
+
+    VX::seedRand15(4242u); // the loading game's draws are not the played one's
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { element = build<CrossGameElement>("CrossGameElement", ""); }));
+    EXPECT_EQ(element_test::particlePlaces(*element->mCrossEffect), sparks);
+
+    ASSERT_NO_FATAL_FAILURE(
+        reloadElements(withoutMember(saved, "mCrossEffects"), [&] { element = build<CrossGameElement>("CrossGameElement", ""); }));
+    EXPECT_TRUE(element_test::particlePlaces(*element->mCrossEffect).empty());
+    EXPECT_LT(element->mCrossEffectAge, 0.0f);
+    elements().clear(); // its effects go back before the particle system
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // three or more chips in the zone sends one hit that pushes the fog a step on arrival, a bonus chip
 // a third of a step at once, and once the fog is nearly gone hits take the crystal; a hit's flight
 // is eased and timed by its length; no fog steps or no crystal hits asked divide nothing; a save
-// in the middle comes back with the same fog and no hit in flight; each sound's user is given back.
+// in the middle comes back with the same fog and its hit still in flight; each sound's user is given
+// back.
 #include "game/game_elements/field_objects/boss_crystal_game_element.h"
 #include "animationeditor/marker.h"
 #include "core/object_factory.h"
@@ -15,6 +16,7 @@
 #include "sound_system/sound_resource.h"
 
 #include "element_harness.h"
+#include "older_save.h"
 #include "loose_chips.h"
 
 #include <string>
@@ -223,7 +225,7 @@ TEST_F(CrystalFog, NoFogStepsOrNoCrystalHitsAskedDivideNothing)
     EXPECT_TRUE(clickable(4, 1)) << "no crystal to guard: the fog locks nothing";
 }
 
-TEST_F(CrystalFog, ASaveInTheMiddleComesBackWithTheSameFogAndNoHitInFlight)
+TEST_F(CrystalFog, ASaveInTheMiddleComesBackWithTheSameFogAndTheHitStillInFlight)
 {
     elements().clear(); // the save holds the crystal alone
     const std::size_t before = log.lines().size();
@@ -231,7 +233,11 @@ TEST_F(CrystalFog, ASaveInTheMiddleComesBackWithTheSameFogAndNoHitInFlight)
     landHit(*element);
     landHit(*element);
     destroyBatch(3);
+    run(*element, 0.1f);
     ASSERT_EQ(element->mActiveHits.size(), 1u);
+    const VX::Vector2<float> from = element->mActiveHits[0]->startPoint, to = element->mActiveHits[0]->endPoint;
+    const float time = element->mActiveHits[0]->time;
+    const VX::Vector2<float> trail = element->mActiveHits[0]->moving->mPosition;
     const float fog = element->mFogProgress->mValue;
     const std::string saved = saveElements();
 
@@ -239,18 +245,33 @@ TEST_F(CrystalFog, ASaveInTheMiddleComesBackWithTheSameFogAndNoHitInFlight)
         element = build<BossCrystalGameElement>("BossCrystalGameElement", block());
     }));
     EXPECT_FLOAT_EQ(element->mFogProgress->mValue, fog);
-    EXPECT_TRUE(element->mActiveHits.empty());
-    EXPECT_EQ(element->mFreeHits.size(), 5u);
+    ASSERT_EQ(element->mActiveHits.size(), 1u) << "the hit flies on";
+    const BossCrystalGameElement::HitEffect& hit = *element->mActiveHits[0];
+    EXPECT_EQ(hit.startPoint, from);
+    EXPECT_EQ(hit.endPoint, to);
+    EXPECT_NEAR(hit.time, time, 1e-4f);
+    EXPECT_NEAR(hit.moving->mPosition.y, trail.y, 0.01f) << "its trail where it was";
+    EXPECT_FALSE(hit.arrived);
+    EXPECT_EQ(element->mFreeHits.size(), 4u);
     EXPECT_TRUE(element->mLockedCellsCoords.empty());
     EXPECT_TRUE(element->mTrigger->mActive) << "the loaded crystal still hears its zone";
     EXPECT_EQ(element->mFogFrontRow, 2);
     EXPECT_FALSE(clickable(4, 1));
+    run(*element, 3.0f);
+    EXPECT_NEAR(element->mFogProgress->mValue, 0.8f, 0.01f) << "the hit that was in flight landed and pushed the fog";
     landHit(*element);
-    // The hit that was in flight at the save came back as landed: a step beside the new one.
     EXPECT_NEAR(element->mFogProgress->mValue, 0.9f, 0.01f);
     const std::vector<std::string> lines = log.lines();
     for (std::size_t i = before; i < lines.size(); ++i) // the null device's queue limit is not the element's
         EXPECT_TRUE(lines[i].rfind("ERROR", 0) != 0 || lines[i].find("can not be queued") != std::string::npos) << lines[i];
+
+    // A save from before the hits in flight were kept loads with none in flight.
+    ASSERT_NO_FATAL_FAILURE(reloadElements(withoutMember(saved, "mHitsInFlight"), [&] {
+        element = build<BossCrystalGameElement>("BossCrystalGameElement", block());
+    }));
+    EXPECT_TRUE(element->mActiveHits.empty());
+    EXPECT_EQ(element->mFreeHits.size(), 5u);
+    EXPECT_FLOAT_EQ(element->mFogProgress->mValue, fog);
 }
 
 TEST_F(CrystalFog, TheCrystalHoldsOneUserOfEachSoundAndGivesItBack)

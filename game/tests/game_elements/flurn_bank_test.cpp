@@ -1,13 +1,14 @@
 // The flurn bank on the harness field: which destroyed chips blow a tuft away, how blown tufts wait
 // and come back with the wind (spaced by the counter's progress, none from 0.95), the progress
 // with its extra share, a zone without tufts, and a save in the middle that keeps the count and
-// the tufts and still hears chips.
+// the tufts and still hears chips, and its bank where it stood.
 #include "game/game_elements/field_objects/flurn_bank_game_element.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
 
 #include "element_harness.h"
+#include "older_save.h"
 
 #include <cmath>
 #include <string>
@@ -207,6 +208,35 @@ TEST_F(FlurnBank, ASaveInTheMiddleKeepsTheCountAndTheTuftsAndStillHears)
     EXPECT_EQ(visible(*element), 1);
     count(2);
     EXPECT_NEAR(element->mCounter->getProgress(), 1.0f, 1e-5f);
+}
+
+// The bank eases up from empty as the level starts: a game saved part way shows it where it stood,
+// not easing again from empty; a save from before the bank was kept shows it at the tufts lying.
+TEST_F(FlurnBank, ALoadedBankStandsWhereItStood)
+{
+    const std::vector<Cell2> cells{{2, 3}, {3, 3}, {4, 3}};
+    auto* element = bank(cells);
+    for (int i = 0; i < 30; ++i)
+        element->update(1.0f / 60.0f);
+    const float easing = element->mBankScene->mValue;
+    ASSERT_GT(easing, 0.01f);
+    ASSERT_LT(easing, 0.9f);
+    const std::string saved = saveElements();
+    const struct
+    {
+        const char* what;
+        std::string save;
+        float shown;
+    } kCases[] = {{"saved part way", saved, easing}, {"an older save", withoutMember(saved, "mBankScene"), 1.0f}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(reloadElements(c.save, [&] {
+            goal = new HeldGoal();
+            elements().addElement(goal);
+            element = built(cells);
+        }));
+        EXPECT_NEAR(element->mBankScene->mValue, c.shown, 1e-6f);
+    }
 }
 
 } // namespace

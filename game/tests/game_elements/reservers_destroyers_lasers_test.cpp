@@ -1,16 +1,22 @@
 // Cell reservers, chip destroyers and lasers on the harness field: cells closed under a scene that
 // fades with the field, the chips of the listed behaviours taken as they reach the zone (a falling
 // one is reported but left to fall, its sound still played), the behaviour list as the level
-// format writes it, and the laser's beam from its edge to the blocking chip.
+// format writes it, the destroyer's effects that play on after a load as they were, and the laser's
+// beam from its edge to the blocking chip.
 #include "game/game_elements/field_objects/cell_reserver.h"
 #include "game/game_elements/field_objects/chip_destroyer_game_element.h"
 #include "game/game_elements/field_objects/color_laser_game_element.h"
+#include "core/object_factory.h"
+#include "core/random.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/core/trigger_manager.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/game_field.h"
 
 #include "element_harness.h"
+#include "older_save.h"
+#include "spark_effect.h"
+#include "particles/particle_system.h"
 
 #include <string>
 #include <vector>
@@ -145,6 +151,47 @@ TEST_F(ZoneObjects, ADestroyerTakesTheListedChipsThatReachItsZone)
         EXPECT_EQ(above.mBehaviors.getCount(), aboveLayers);
         EXPECT_FLOAT_EQ(element->getProgress(), 1.0f);
     }
+}
+
+// The effects under way at a save play on after the load with the same particles, whatever the game
+// drew meanwhile; a save from before they were kept has none under way.
+TEST_F(ZoneObjects, ALoadedDestroyerPlaysItsEffectsOnAsTheyWere)
+{
+    data.add("spark_fx", element_test::kSparkEffect);
+    const VX::ObjectFactory factory;
+    const auto particles = std::make_unique<VX::ParticleSystem>();
+    elements().clear(); // the save holds the destroyer alone
+    const std::string block = parameter("behaviors", "DownMoving_1") + parameter("effectsFilename", "spark_fx") +
+                              zone("zone", {{0, 8}, {1, 8}, {2, 8}});
+    auto* element = build<ChipDestroyerGameElement>("ChipDestroyerGameElement", block);
+    switchOn(*element);
+    entered(chip(0, 9, 1, {"DownMoving"}));
+    for (int frame = 0; frame < 10; ++frame)
+        element->update(1.0f / 60.0f);
+    entered(chip(2, 9, 1, {"DownMoving"}));
+    for (int frame = 0; frame < 10; ++frame)
+        element->update(1.0f / 60.0f);
+    ASSERT_EQ(element->mActiveEffects.size(), 2u);
+    std::vector<std::vector<float>> shown;
+    for (const VX::ParticleFX* effect : element->mActiveEffects)
+        shown.push_back(element_test::particlePlaces(*effect));
+    ASSERT_GE(shown[1].size(), 8u) << "a few particles on the ring";
+    ASSERT_NE(shown[0], shown[1]) << "each effect its own particles";
+    const std::string saved = saveElements();
+
+    VX::seedRand15(4242u); // the loading game's draws are not the played one's
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+        element = build<ChipDestroyerGameElement>("ChipDestroyerGameElement", block);
+    }));
+    ASSERT_EQ(element->mActiveEffects.size(), 2u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(element_test::particlePlaces(*element->mActiveEffects[i]), shown[i]) << i;
+
+    ASSERT_NO_FATAL_FAILURE(reloadElements(withoutMember(saved, "randomSeed"), [&] {
+        element = build<ChipDestroyerGameElement>("ChipDestroyerGameElement", block);
+    }));
+    EXPECT_EQ(element->mActiveEffects.size(), 2u) << "an older save's effects still play on, from seed 0";
+    elements().clear(); // its effects go back before the particle system
 }
 
 TEST_F(ZoneObjects, AListedChipInTheZoneAtLoadIsRecolouredBelowItsLayers)

@@ -1,7 +1,8 @@
 // Row totems on the harness field: a swap's line on a check row sends a wave that flies 0.05 s per
 // whole cell and hits on arrival, with its effect or without, cascades and lines the other way
 // fire nothing, a second wave starts its flight again, the totem heals after its respawn delay,
-// and a save in flight comes back with no wave and the next swap still counted.
+// a save in flight comes back with the wave still flying and the next swap still counted, and a
+// loaded totem shows the damage it showed.
 #include "game/game_elements/field_objects/row_game_element.h"
 #include "animationeditor/marker.h"
 #include "game/game_elements/core/game_trigger.h"
@@ -11,6 +12,7 @@
 
 #include "element_harness.h"
 #include "loose_chips.h"
+#include "older_save.h"
 
 #include <string>
 #include <vector>
@@ -46,12 +48,27 @@ protected:
     // A row totem checking board row 4 (field row 5).
     RowGameElement* totem(int hp, float respawn, int direction = 1)
     {
-        auto* element = build<RowGameElement>(
+        RowGameElement* element = built(hp, respawn, direction);
+        switchOn(*element);
+        return element;
+    }
+    // The same as the level file builds it, not switched on.
+    RowGameElement* built(int hp, float respawn, int direction = 1)
+    {
+        return build<RowGameElement>(
             "RowGameElement", "<Zone name=\"check\"><Cell x=\"8\" y=\"4\"/></Zone>" + parameter("sceneName", "totem_xml") +
                                   parameter("markerName", "damage") + parameter("HP", std::to_string(hp)) +
                                   parameter("respawnDelay", std::to_string(respawn)) +
                                   parameter("direction", std::to_string(direction)));
-        switchOn(*element);
+    }
+    // A totem of 3 hits, alone on the field for a save, hit once by a swap's line.
+    RowGameElement* hitOnceAlone(float respawn)
+    {
+        elements().clear();
+        RowGameElement* element = totem(3, respawn);
+        std::vector<Chip*> line = row(5, 5, 7);
+        swapBatch(line, line[0]);
+        element->update(0.3f);
         return element;
     }
     Chip* at(int x, int y)
@@ -204,25 +221,16 @@ TEST_F(RowTotems, WithoutAHitForTheRespawnDelayTheTotemHeals)
 
 TEST_F(RowTotems, ASaveInFlightLoadsWithTheWaveStillFlyingAndTheNextSwapStillCounts)
 {
-    elements().clear(); // the save holds the totem alone
-    RowGameElement* element = totem(3, 5.0f);
-    std::vector<Chip*> line = row(5, 5, 7);
-    swapBatch(line, line[0]);
-    element->update(0.3f);
+    RowGameElement* element = hitOnceAlone(5.0f);
     EXPECT_EQ(element->mHP, 2);
-    line = row(5, 5, 7);
+    std::vector<Chip*> line = row(5, 5, 7);
     swapBatch(line, line[2]);
     element->update(0.1f);
     ASSERT_TRUE(element->mWaveFlying);
     const std::string saved = saveElements();
     // The field of a loaded game starts its move count again.
     field->mFieldController->mMoveCounter = 0;
-    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
-        element = build<RowGameElement>(
-            "RowGameElement", "<Zone name=\"check\"><Cell x=\"8\" y=\"4\"/></Zone>" + parameter("sceneName", "totem_xml") +
-                                  parameter("markerName", "damage") + parameter("HP", "3") +
-                                  parameter("respawnDelay", "5") + parameter("direction", "1"));
-    }));
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { element = built(3, 5.0f); }));
     EXPECT_EQ(element->mHP, 2);
     EXPECT_TRUE(element->mWaveFlying) << "the wave in flight goes on";
     EXPECT_NEAR(element->mRespawnTime, 0.1f, 1e-4f) << "the respawn timer goes on";
@@ -237,6 +245,32 @@ TEST_F(RowTotems, ASaveInFlightLoadsWithTheWaveStillFlyingAndTheNextSwapStillCou
     EXPECT_TRUE(element->mWaveFlying);
     element->update(0.5f);
     EXPECT_EQ(element->mHP, 0);
+}
+
+// The totem shows its damage with its own scene: a loaded game shows it as it stood, not whole as
+// the level's making shows it; a save from before the scenes were kept shows it whole.
+TEST_F(RowTotems, ALoadedTotemShowsTheDamageItShowed)
+{
+    RowGameElement* element = hitOnceAlone(0.0f);
+    ASSERT_EQ(element->mHP, 2);
+    element->update(0.2f); // the damage marker part way to a third
+    const float shown = barTime(*element);
+    ASSERT_GT(shown, 0.05f);
+    const std::string saved = saveElements();
+    const struct
+    {
+        const char* what;
+        std::string save;
+        float shown;
+    } kCases[] = {{"an older save", withoutMember(saved, "mTotemScenes"), 0.0f}, {"saved", saved, shown}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(reloadElements(c.save, [&] { element = built(3, 0.0f); }));
+        EXPECT_EQ(element->mHP, 2);
+        EXPECT_NEAR(barTime(*element), c.shown, 1e-4f);
+    }
+    element->update(1.0f);
+    EXPECT_NEAR(barTime(*element), 1.0f / 3.0f, 0.05f) << "the damage marker restored plays on to a third";
 }
 
 } // namespace

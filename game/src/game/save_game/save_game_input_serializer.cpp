@@ -72,6 +72,10 @@ constexpr const char* kAddedLater[] = {
     "mCompleted",        // a channel end reached: open
     "mHiddenObjects",    // the darkness's objects not found: known by the radius alone
     "mClusterAlpha",     // a flurn bank tuft's alpha: shown as it lies
+    "mBankScene",        // a flurn bank's display: standing at the tufts lying
+    "randomSeed",        // an effect's own random seed: 0, other particles
+    "mCrossEffects",     // a cross strike's effect under way: none
+    "mHitsInFlight",     // the crystal's hits under way: none, the save counted them as landed
     "mNextSteps",        // the falling blocks' next cycle: the current one
     "mDeleting",         // falling rows being cleared: none
     "mDeleteTimer",      // their clearing time: 0
@@ -86,7 +90,7 @@ constexpr const char* kAddedLater[] = {
     "mResetTimer", "mResetPending", "mKeepSecond", "mStarting", "mStartTimer",
     // How an element's own scenes and gauges stood: as the level's making started them.
     "mScaleGauge", "mFireScenes", "mLanternScene", "mLightnings", "mSplashes", "mStepScenes", "mCircleScenes",
-    "mElementScenes",
+    "mElementScenes", "mTotemScenes",
     "mMarkerElapsed", // how long a saved scene's marker had played: it plays again from its start
     "mPrevCells", // a walked path's previous front: none glows
     "mMovesSinceBreath", "mBreathScene", // the closing window's wait for its next breath: from the start

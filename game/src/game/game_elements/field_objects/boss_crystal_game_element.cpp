@@ -9,6 +9,7 @@
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/played_effect.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
@@ -54,6 +55,45 @@ bool effectDone(const VX::ParticleFX* effect)
     return !effect || effect->isDead();
 }
 
+// A hit under way as a save holds it.
+struct SavedHit
+{
+    SavedHit() = default;
+    explicit SavedHit(const BossCrystalGameElement::HitEffect& hit)
+        : from(hit.startPoint), to(hit.endPoint), time(hit.time), arrived(hit.arrived), seed(hit.seed)
+    {
+    }
+    int save(SaveGameOutputSerializer& out)
+    {
+        out.saveVector2("from", from);
+        out.saveVector2("to", to);
+        out.saveFloat("time", time);
+        out.saveBool("arrived", arrived);
+        return out.saveUnsigned("randomSeed", seed);
+    }
+    int load(SaveGameInputSerializer& in)
+    {
+        int result = in.loadVector2("from", from);
+        result |= in.loadVector2("to", to);
+        result |= in.loadFloat("time", time);
+        result |= in.loadBool("arrived", arrived);
+        return result | in.loadUnsigned("randomSeed", seed);
+    }
+    // The frames to play it on for, as an effect under way; -1 for a damaged entry.
+    int frames() const
+    {
+        if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
+            return -1;
+        return PlayedEffect{from, time, seed}.frames();
+    }
+
+    VX::Vector2<float> from{0.0f, 0.0f};
+    VX::Vector2<float> to{0.0f, 0.0f};
+    float time = 0.0f;
+    bool arrived = false;
+    std::uint32_t seed = 0;
+};
+
 } // namespace
 
 BossCrystalGameElement::HitEffect::~HitEffect()
@@ -63,8 +103,14 @@ BossCrystalGameElement::HitEffect::~HitEffect()
     releaseEffect(ending);
 }
 
-void BossCrystalGameElement::HitEffect::start(VX::Vector2<float> from, VX::Vector2<float> to)
+void BossCrystalGameElement::HitEffect::start(VX::Vector2<float> from, VX::Vector2<float> to, std::uint32_t seed)
 {
+    // Each effect its own stream, apart from the others'.
+    std::uint32_t stream = seed;
+    for (VX::ParticleFX* effect : {starting, moving, ending})
+        if (effect)
+            effect->useOwnRandom(stream++ * 2654435761u);
+    this->seed = seed;
     if (starting)
     {
         starting->mPosition = from;
@@ -307,7 +353,8 @@ void BossCrystalGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
         };
         HitEffect* hit = mFreeHits.front();
         mFreeHits.erase(mFreeHits.begin());
-        hit->start(screen(mean.x, mean.y), screen(mean.x, static_cast<float>(mFogFrontRow) + 0.5f));
+        const VX::Vector2<float> from = screen(mean.x, mean.y);
+        hit->start(from, screen(mean.x, static_cast<float>(mFogFrontRow) + 0.5f), PlayedEffect::newSeed(from));
         mActiveHits.push_back(hit);
     }
     mActionSound.play();
@@ -377,32 +424,19 @@ void BossCrystalGameElement::drawTopLayers()
 int BossCrystalGameElement::save(SaveGameOutputSerializer& out)
 {
     IGameElement::save(out);
-    // A hit on its way is saved as landed, as onHitArrived would count it now: the chips that sent
-    // it are gone and a loaded game has no hit in flight.
-    std::int32_t hits = mCrystalHits;
-    float fogTarget = mFogProgress ? mFogProgress->mTargetValue : 0.0f;
-    for (const HitEffect* hit : mActiveHits)
-    {
-        if (hit->arrived || mCompleted || hits >= mCrystalHitsNeeded)
-            continue;
-        if (mFogProgress && mFogProgress->mValue > kCrystalFromFog)
-            ++hits;
-        else if (mFogProgress)
-            fogTarget += mFogStep;
-    }
     if (mFogProgress)
-    {
-        const float shown = mFogProgress->mTargetValue;
-        mFogProgress->mTargetValue = fogTarget;
         out.saveObject("mFogProgress", *mFogProgress);
-        mFogProgress->mTargetValue = shown;
-    }
-    out.saveInt("mCrystalHits", hits);
+    out.saveInt("mCrystalHits", mCrystalHits);
     if (mTrigger)
         out.saveObject("mTrigger", *mTrigger);
     saveCells(out, "mLockedCellsCoords", mLockedCellsCoords);
     out.saveFloat("mTimeToRegressFog", mTimeToRegressFog);
-    return out.saveBool("mCompleted", mCompleted);
+    const int result = out.saveBool("mCompleted", mCompleted);
+    out.saveEntries("mHitsInFlight", mActiveHits.size(), [&](std::size_t i, const std::string& entry) {
+        SavedHit flight{*mActiveHits[i]};
+        out.saveObject(entry.c_str(), flight);
+    });
+    return result;
 }
 
 int BossCrystalGameElement::load(SaveGameInputSerializer& in)
@@ -421,6 +455,22 @@ int BossCrystalGameElement::load(SaveGameInputSerializer& in)
     for (HitEffect* hit : mActiveHits)
         mFreeHits.push_back(hit);
     mActiveHits.clear();
+    // The hits under way fly on from where they were, with the same particles, and count as they land.
+    std::vector<SavedHit> flights;
+    in.loadWholeEntries("mHitsInFlight", flights);
+    for (const SavedHit& flight : flights)
+    {
+        const int frames = flight.frames();
+        if (frames < 0 || mFreeHits.empty())
+            continue;
+        HitEffect* hit = mFreeHits.front();
+        mFreeHits.erase(mFreeHits.begin());
+        hit->start(flight.from, flight.to, flight.seed);
+        for (int frame = 0; frame < frames; ++frame)
+            hit->update(PlayedEffect::kFrame);
+        hit->arrived = flight.arrived;
+        mActiveHits.push_back(hit);
+    }
     updateFogFront();
     return result;
 }

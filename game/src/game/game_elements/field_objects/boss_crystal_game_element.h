@@ -14,8 +14,10 @@
 // "CrystalScene", "CompleteAnim", "HitCrystalAnim" (markers "<stem><n>"), "RemoveFogChipsCount"
 // (fog steps; 0 moves nothing), "RemoveCrystalChipsCount".
 // Saves "mActive", "mFogProgress", "mCrystalHits", "mTrigger", "mLockedCellsCoords" (always
-// empty), "mTimeToRegressFog", "mCompleted"; a hit in flight is saved as landed (a crystal hit
-// or a fog step, as it would count now) and a load sends the hits in flight back to the pool.
+// empty), "mTimeToRegressFog", "mCompleted", then "mHitsInFlight" (each hit under way: its flight,
+// time, whether it arrived, its seed): a load sets them off again and plays them on to where they
+// were, and they count when they land. A save without them (an older one) counted its hits in
+// flight as landed, and loads with none in flight.
 // Ownership: owns loaded scenes (nodes of "@back" are the mode's), the hit effects (handed back to
 // the particle system) and one user of each of its three sounds; the trigger belongs to the
 // trigger manager.
@@ -24,6 +26,7 @@
 #include "game/game_elements/core/element_sound.h"
 #include "game/game_elements/core/game_element.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +48,10 @@ public:
         HitEffect(const HitEffect&) = delete;
         HitEffect& operator=(const HitEffect&) = delete;
 
-        // Flies from `from` to `to`: the starting burst at `from`, the moving trail on its way.
-        void start(VX::Vector2<float> from, VX::Vector2<float> to);
+        // Flies from `from` to `to`: the starting burst at `from`, the moving trail on its way; its
+        // effects draw from streams of their own started from `seed`, so that a flight set off again
+        // from its seed and stepped alike shows the same particles.
+        void start(VX::Vector2<float> from, VX::Vector2<float> to, std::uint32_t seed = 0);
         void update(float dt);
         bool landed() const { return time > flightDuration; }
         // Landed, and each of its effects missing, finished or out of live particles.
@@ -61,6 +66,7 @@ public:
         float baseDuration = 0.0f;
         float flightDuration = 0.0f;
         bool arrived = false;
+        std::uint32_t seed = 0;
     };
     static constexpr int kHitEffects = 5;
     static constexpr float kPixelsPerDuration = 450.0f;

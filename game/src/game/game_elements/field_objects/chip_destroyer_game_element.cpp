@@ -102,9 +102,9 @@ void ChipDestroyerGameElement::onChipsEntered(std::vector<Chip*>* chips)
         mIdleEffects.erase(mIdleEffects.begin());
         effect->mPosition = {cells->mCellWidth * (chip->mPosition.x - 0.5f) + static_cast<float>(cells->mGridOffsetX),
                              cells->mCellHeight * (chip->mPosition.y - 0.5f) + static_cast<float>(cells->mGridOffsetY)};
-        effect->restart();
         mActiveEffects.push_back(effect);
         mEffectAges.push_back(0.0f);
+        mEffectSeeds.push_back(PlayedEffect::setOff(*effect));
     }
 }
 
@@ -122,6 +122,7 @@ void ChipDestroyerGameElement::update(float dt)
             mIdleEffects.push_back(effect);
             mActiveEffects.erase(mActiveEffects.begin() + static_cast<std::ptrdiff_t>(i));
             mEffectAges.erase(mEffectAges.begin() + static_cast<std::ptrdiff_t>(i));
+            mEffectSeeds.erase(mEffectSeeds.begin() + static_cast<std::ptrdiff_t>(i));
         }
         else
             ++i;
@@ -140,7 +141,7 @@ int ChipDestroyerGameElement::save(SaveGameOutputSerializer& out)
     if (mTrigger)
         out.saveObject("mTrigger", *mTrigger);
     return out.saveEntries("mEffects", mActiveEffects.size(), [&](std::size_t i, const std::string& entry) {
-        PlayedEffect playing{mActiveEffects[i]->mPosition, mEffectAges[i]};
+        PlayedEffect playing{mActiveEffects[i]->mPosition, mEffectAges[i], mEffectSeeds[i]};
         out.saveObject(entry.c_str(), playing);
     });
 }
@@ -155,22 +156,18 @@ int ChipDestroyerGameElement::load(SaveGameInputSerializer& in)
     in.loadWholeEntries("mEffects", playing);
     for (const PlayedEffect& saved : playing)
     {
-        const int frames = saved.frames();
-        if (mIdleEffects.empty() || frames < 0)
+        if (mIdleEffects.empty())
             continue;
         VX::ParticleFX* effect = mIdleEffects.front();
         mIdleEffects.erase(mIdleEffects.begin());
-        effect->mPosition = saved.at;
-        effect->restart();
-        for (int frame = 0; frame < frames && !effect->isDead(); ++frame)
-            effect->update(PlayedEffect::kFrame);
-        if (effect->isDead())
+        if (!saved.playOn(*effect))
         {
             mIdleEffects.push_back(effect);
             continue;
         }
         mActiveEffects.push_back(effect);
-        mEffectAges.push_back(static_cast<float>(frames) * PlayedEffect::kFrame);
+        mEffectAges.push_back(static_cast<float>(saved.frames()) * PlayedEffect::kFrame);
+        mEffectSeeds.push_back(saved.seed);
     }
     return result;
 }

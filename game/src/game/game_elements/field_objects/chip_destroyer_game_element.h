@@ -9,8 +9,8 @@
 // Level parameters: zone "zone"; "behaviors": behaviour ids ("<name>_<colour group>") split at ";",
 // blanks trimmed, empty ones skipped
 // (none at all: the id of type 0 and colour 0, which no chip of the field has); "effectsFilename".
-// Saves "mActive", "mTrigger", then "mEffects" (where each effect under way plays and how long it
-// has played): a continued level plays them on from there.
+// Saves "mActive", "mTrigger", then "mEffects" (where each effect under way plays, how long it has
+// played and its random seed): a continued level plays them on from there, with the same particles.
 // Ownership: owns its effects (handed back to the particle system) and one user of its sound; the
 // trigger belongs to the trigger manager (handed back when the element goes).
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -18,6 +18,7 @@
 #include "game/game_elements/core/game_element.h"
 #include "game/game_field/behavior.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace VX {
@@ -50,6 +51,7 @@ public:
     std::vector<BehaviorId> mBehaviorIds;
     std::vector<VX::ParticleFX*> mActiveEffects;
     std::vector<float> mEffectAges; // seconds each of mActiveEffects has played
+    std::vector<std::uint32_t> mEffectSeeds; // each one's own random seed
     std::vector<VX::ParticleFX*> mIdleEffects;
     ElementSound mSound;
 

@@ -7,6 +7,7 @@
 #include "game/game_elements/core/element_names.h"
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/played_effect.h"
 #include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/cell.h"
@@ -122,6 +123,11 @@ int CrossGameElement::save(SaveGameOutputSerializer& out)
     out.saveBool("mStruck", mStruck);
     const int result = out.saveFloat("mStrikeTime", mStrikeTime);
     scene_play_state::save(out, "mLightnings", {mHorizontalLightning.get(), mVerticalLightning.get()});
+    const bool burning = mCrossEffect && mCrossEffectAge >= 0.0f;
+    out.saveEntries("mCrossEffects", burning ? 1 : 0, [&](std::size_t, const std::string& entry) {
+        PlayedEffect playing{mCrossEffect->mPosition, mCrossEffectAge, mCrossEffectSeed};
+        out.saveObject(entry.c_str(), playing);
+    });
     return result;
 }
 
@@ -152,6 +158,15 @@ int CrossGameElement::load(SaveGameInputSerializer& in)
         mStrikeTime = 0.0f;
     // The lightning flickers on from the frame it showed, and a strike's stays until it goes.
     scene_play_state::load(in, "mLightnings", {mHorizontalLightning.get(), mVerticalLightning.get()});
+    // The strike's effect plays on with the same particles; an older save has none under way.
+    std::vector<PlayedEffect> burning;
+    in.loadWholeEntries("mCrossEffects", burning);
+    mCrossEffectAge = -1.0f;
+    if (!burning.empty() && mCrossEffect && burning.front().playOn(*mCrossEffect))
+    {
+        mCrossEffectAge = static_cast<float>(burning.front().frames()) * PlayedEffect::kFrame;
+        mCrossEffectSeed = burning.front().seed;
+    }
     return result;
 }
 
@@ -283,7 +298,8 @@ void CrossGameElement::strike()
     {
         mCrossEffect->mPosition = {field->mCellWidth * static_cast<float>(c) + static_cast<float>(cells->mGridOffsetX),
                                    field->mCellHeight * static_cast<float>(r) + static_cast<float>(cells->mGridOffsetY)};
-        mCrossEffect->restart();
+        mCrossEffectSeed = PlayedEffect::setOff(*mCrossEffect);
+        mCrossEffectAge = 0.0f;
         mBoomSound.play();
     }
     const VX::Vector2<int> around[] = {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1},
@@ -320,6 +336,8 @@ void CrossGameElement::update(float dt)
     {
         fadeEffect(mCrossEffect, visibility);
         mCrossEffect->update(dt);
+        if (mCrossEffectAge >= 0.0f)
+            mCrossEffectAge = mCrossEffect->isDead() ? -1.0f : mCrossEffectAge + dt;
     }
 }
 

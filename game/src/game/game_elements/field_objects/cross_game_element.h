@@ -15,7 +15,8 @@
 // "glighting_xml", "vlighting_xml", "crosswise_fx", "cross_boom_sound".
 // Saves "mActive", then "mMarkedCells", "mShownCells", "mSelectedColumn", "mSelectedRow", "mStruck"
 // and "mStrikeTime" (a save without them loads with nothing marked), then "mLightnings" (how the
-// two lightnings play, scene_play_state.h); the trigger, the move count
+// two lightnings play, scene_play_state.h), then "mCrossEffects" (the strike's effect under way, if
+// any, played_effect.h); the trigger, the move count
 // seen and the selection's lightning are brought back by restoreAfterLoad.
 // Ownership: owns its scenes, sprite, effect and one user of its sound; the trigger belongs to the
 // trigger manager (handed back when the element goes).
@@ -24,6 +25,7 @@
 #include "game/game_elements/core/element_sound.h"
 #include "game/game_elements/core/game_element.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -71,6 +73,8 @@ public:
     CellList mGoalCells;
     std::unique_ptr<AE::ISceneNode> mScene;
     VX::ParticleFX* mCrossEffect = nullptr;
+    float mCrossEffectAge = -1.0f; // seconds the strike's effect has played; below 0: none under way
+    std::uint32_t mCrossEffectSeed = 0;
     ElementSound mBoomSound;
 
 private:

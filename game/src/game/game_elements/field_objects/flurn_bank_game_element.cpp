@@ -290,7 +290,9 @@ int FlurnBankGameElement::save(SaveGameOutputSerializer& out)
     std::vector<std::uint32_t> blown;
     for (const auto& cluster : mBlown)
         blown.push_back(static_cast<std::uint32_t>(cluster->index));
-    return out.saveUnsignedVector("mBlownOrder", blown);
+    const int result = out.saveUnsignedVector("mBlownOrder", blown);
+    out.saveObject("mBankScene", *mBankScene);
+    return result;
 }
 
 int FlurnBankGameElement::load(SaveGameInputSerializer& in)
@@ -340,5 +342,7 @@ int FlurnBankGameElement::load(SaveGameInputSerializer& in)
             };
             return rank(*a) < rank(*b);
         });
+    // The bank eased up from empty over the level's first seconds: a loaded one stands where it stood.
+    loadDisplayOrStand(in, "mBankScene", mBankScene.get(), 1.0f - blownShare());
     return result;
 }

@@ -16,8 +16,9 @@
 // Saves "mActive", "mTrigger", "mChipCounter" (the counter's own record), "mBreathTimer" and
 // "mClusterLying" (one flag per zone cell, in zone order), then "mClusterAlpha" (each tuft's
 // alpha, so that one still fading away counts only once it has faded, as in play) and "mBlownOrder"
-// (the blown tufts in the order the wind draws from), so that a game
-// loaded in the middle keeps its count, its tufts and its hearing.
+// (the blown tufts in the order the wind draws from), then "mBankScene" (the bank display as it
+// stood; a save without it shows the bank at the tufts lying), so that a game
+// loaded in the middle keeps its count, its tufts, its bank and its hearing.
 // Ownership: owns the tufts (sprites and effects handed back to their managers), the counter and
 // the bank display (and a loaded scene); the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.

@@ -10,6 +10,7 @@
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
@@ -344,7 +345,16 @@ int RowGameElement::save(SaveGameOutputSerializer& out)
     // A wave in flight still hits once loaded: the hit it carries and the flight it has left.
     const bool hitFlying = mWaveFlying && mHitPending;
     out.saveBool("mHitPending", hitFlying);
-    return out.saveFloat("mWaveLeft", hitFlying ? std::max(mWaveDuration - mWaveTime, 0.0f) : 0.0f);
+    const int result = out.saveFloat("mWaveLeft", hitFlying ? std::max(mWaveDuration - mWaveTime, 0.0f) : 0.0f);
+    scene_play_state::save(out, "mTotemScenes", ownedScenes());
+    return result;
+}
+
+std::vector<AE::ISceneNode*> RowGameElement::ownedScenes() const
+{
+    // "@back" nodes are the mode's: its back scene keeps them.
+    return {mTotemSceneOwned ? mTotemScene : nullptr, mBoomSceneOwned ? mBoomScene : nullptr,
+            mAdditionalSceneOwned ? mAdditionalScene : nullptr};
 }
 
 int RowGameElement::load(SaveGameInputSerializer& in)
@@ -376,6 +386,8 @@ int RowGameElement::load(SaveGameInputSerializer& in)
         mWaveTime = 0.0f;
         mWaveDuration = std::isfinite(waveLeft) ? std::clamp(waveLeft, 0.0f, 10.0f) : 0.0f;
     }
+    // The damage the totem shows and a boom under way: the level's making showed it whole.
+    scene_play_state::load(in, "mTotemScenes", ownedScenes());
     return result;
 }
 

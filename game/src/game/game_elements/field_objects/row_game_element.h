@@ -17,7 +17,8 @@
 // particle system, its file missing) the wave flies and hits all the same.
 // Saves "mActive", "mTrigger", "mCheckZone", "mHP", "mActionsCount", "mRespawnTime", then
 // "mHitPending" and "mWaveLeft" (a wave in flight with its hit and the flight it has left; a save
-// without them has none). After a load the respawn timer goes on, a wave in flight lands unseen
+// without them has none), then "mTotemScenes" (how its own scenes play: the damage shown, a boom
+// under way; scene_play_state.h). After a load the respawn timer goes on, a wave in flight lands unseen
 // and hits, and the move count seen is the field's current one.
 // Ownership: owns loaded scenes (nodes of "@back" are the mode's), its wave animation and effect,
 // one user of each sound; the triggers belong to the trigger manager (handed back when it goes).
@@ -105,4 +106,6 @@ private:
     void fireWave();
     void playTotemMarker(float from, float to);
     void resetAfterLoad();
+    // The scenes the element loaded itself (null for the others), in the saved order.
+    std::vector<AE::ISceneNode*> ownedScenes() const;
 };
