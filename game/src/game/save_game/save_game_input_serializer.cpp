@@ -88,6 +88,9 @@ constexpr const char* kAddedLater[] = {
     "mScaleGauge", "mFireScenes", "mLanternScene", "mLightnings", "mSplashes", "mStepScenes", "mCircleScenes",
     "mMarkerElapsed", // how long a saved scene's marker had played: it plays again from its start
     "mPrevCells", // a walked path's previous front: none glows
+    "mTimerScene", // a fire countdown's timer bar: stands at the time left
+    "mFireScenePlay", "mTail", // a fire's flame phase and flight: from its start, standing on its chip
+    "mScenePlay", "mContentRotation", "mTimeSinceRotation", // the rotor's scene, wheel and pause: at rest
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.
