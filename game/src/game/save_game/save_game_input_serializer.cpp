@@ -90,6 +90,7 @@ constexpr const char* kAddedLater[] = {
     "mPrevCells", // a walked path's previous front: none glows
     "mTimerScene", // a fire countdown's timer bar: stands at the time left
     "mFireScenePlay", "mTail", // a fire's flame phase and flight: from its start, standing on its chip
+    "mFlightTails", // a freezer's ribbons: flown again from their start
     "mScenePlay", "mContentRotation", "mTimeSinceRotation", // the rotor's scene, wheel and pause: at rest
 };
 
