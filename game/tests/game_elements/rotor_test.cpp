@@ -333,7 +333,7 @@ TEST_F(Rotor, ASaveMidTurnAndMidBurstComesBackAsItStood)
     EXPECT_TRUE(element->mComets->flying().empty()) << "the turn's pause holds the move";
 
     std::string older = saved;
-    for (const char* member : {"mScenePlay", "mContentRotation", "mTimeSinceRotation"})
+    for (const char* member : {"mScenePlay", "mTimeSinceRotation"})
         older = withoutMember(older, member);
     field->mFieldController->mMoveCounter = 0;
     ASSERT_NO_FATAL_FAILURE(

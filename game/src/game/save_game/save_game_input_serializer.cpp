@@ -91,7 +91,7 @@ constexpr const char* kAddedLater[] = {
     "mTimerScene", // a fire countdown's timer bar: stands at the time left
     "mFireScenePlay", "mTail", // a fire's flame phase and flight: from its start, standing on its chip
     "mFlightTails", // a freezer's ribbons: flown again from their start
-    "mScenePlay", "mContentRotation", "mTimeSinceRotation", // the rotor's scene, wheel and pause: at rest
+    "mScenePlay", "mTimeSinceRotation", // the rotor's scene and turn pause: at rest, none
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.

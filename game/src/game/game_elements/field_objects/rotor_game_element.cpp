@@ -301,7 +301,6 @@ int RotorGameElement::save(SaveGameOutputSerializer& out)
         mClusters[i].mCurrentCollectedChipsCount = counted[i];
     // Later: a turn, a burst or a glow under way, and the pause a turn holds the moves for.
     scene_play_state::save(out, "mScenePlay", {mSceneOwned ? mScene : nullptr});
-    out.saveFloat("mContentRotation", mContentNode ? mContentNode->getRotation() : 0.0f);
     out.saveFloat("mTimeSinceRotation", mTimeSinceRotation);
     return result;
 }
@@ -316,13 +315,8 @@ int RotorGameElement::load(SaveGameInputSerializer& in)
         "mClusters", mClusters.size(), [](std::size_t) {},
         [&](std::size_t i, const std::string& entry) { in.loadObject(entry.c_str(), mClusters[i]); });
     showQuadrants();
-    // The scene plays on as it stood; the wheel stands where the turns under way leave it.
-    std::size_t restored = 0;
-    float contentRotation = 0.0f;
-    scene_play_state::load(in, "mScenePlay", {mSceneOwned ? mScene : nullptr}, &restored);
-    if (restored == 1 && mContentNode && in.findElement("mContentRotation") &&
-        in.loadFloat("mContentRotation", contentRotation) == 0 && std::isfinite(contentRotation))
-        mContentNode->setRotation(contentRotation);
+    // The scene plays on as it stood, the wheel's angles with it.
+    scene_play_state::load(in, "mScenePlay", {mSceneOwned ? mScene : nullptr});
     float sinceRotation = mTimeSinceRotation;
     if (in.findElement("mTimeSinceRotation") && in.loadFloat("mTimeSinceRotation", sinceRotation) == 0 &&
         std::isfinite(sinceRotation))
