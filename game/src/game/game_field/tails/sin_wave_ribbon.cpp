@@ -111,7 +111,8 @@ int SinWaveRibbon::save(SaveGameOutputSerializer& out)
     for (unsigned i = 0; i <= unsigned(kWavePoints); ++i)
         wave.push_back(mAnimation->getKeyValue<VX::Vector2<float>>("pos", i));
     savePoints(out, "mWave", wave);
-    out.saveFloat("mTime", mAnimation->mTime);
+    // A landed ribbon's clock runs on past its flight; the save holds where the flight stands.
+    out.saveFloat("mTime", std::min(mAnimation->mTime, mAnimation->getTotalLength()));
     out.saveBool("mPlaying", mAnimation->mPlaying);
     savePoints(out, "mTrail", mStrip->getPoints());
     return out.saveVector2("mHead", mStrip->mHead);
