@@ -145,6 +145,15 @@ void RibbonStrip::reset(Vector2<float> position) {
     mUScrolling = false;
 }
 
+bool RibbonStrip::restore(const std::vector<Vector2<float>>& points, Vector2<float> head) {
+    if (points.size() != mPoints.size()) return false;
+    mPoints = points;
+    mHead = head;
+    mTime = 0.0f;
+    buildGeometry();
+    return true;
+}
+
 void RibbonStrip::bindAnimation(Animation& animation) {
     animation.bindParameter("pos", &mHead);
     animation.bindParameter("u", &mUOffset, true);

@@ -40,6 +40,9 @@ public:
     // True when the first and the last point are less than 1 unit apart.
     bool isCollapsed() const;
     void reset(Vector2<float> position);
+    // Takes up a trail kept from another strip of the same point count (a continued game): the
+    // points and the head, the edges rebuilt. False, and nothing changed, for another count.
+    bool restore(const std::vector<Vector2<float>>& points, Vector2<float> head);
     // Binds track "pos" to the head and track "u" (interpolated) to the u offset.
     void bindAnimation(Animation& animation);
     static void destroy(RibbonStrip* strip);

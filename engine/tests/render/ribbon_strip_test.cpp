@@ -172,6 +172,32 @@ TEST(RibbonStrip, ResetCollapsesTheHistory) {
     EXPECT_EQ(strip.getPoints().back(), Vec(-100, -100));
 }
 
+// A trail taken up from another strip lies and goes on as that one's did; another count changes nothing.
+TEST(RibbonStrip, RestoredTrailLiesAndStepsAsTheOneItCameFrom) {
+    RibbonStrip kept(nullptr, 0.1f, 4, Vec(0, 0));
+    stepTo(kept, Vec(30, 0));
+    stepTo(kept, Vec(30, 40));
+    kept.mHead = Vec(60, 40);
+
+    RibbonStrip taken(nullptr, 0.1f, 4, Vec(-7, -7));
+    ASSERT_TRUE(taken.restore(kept.getPoints(), kept.mHead));
+    EXPECT_EQ(taken.getPoints(), kept.getPoints());
+    EXPECT_EQ(taken.mHead, kept.mHead);
+    ASSERT_EQ(taken.getEdges().size(), kept.getEdges().size());
+    for (std::size_t i = 0; i < kept.getEdges().size(); ++i) {
+        EXPECT_EQ(taken.getEdges()[i].a, kept.getEdges()[i].a) << i;
+        EXPECT_EQ(taken.getEdges()[i].b, kept.getEdges()[i].b) << i;
+    }
+    stepTo(kept, kept.mHead);
+    stepTo(taken, taken.mHead);
+    EXPECT_EQ(taken.getPoints(), kept.getPoints());
+
+    const std::vector<Vec> before = taken.getPoints();
+    EXPECT_FALSE(taken.restore(std::vector<Vec>(5, Vec(1, 1)), Vec(1, 1)));
+    EXPECT_EQ(taken.getPoints(), before);
+    EXPECT_EQ(taken.mHead, kept.mHead);
+}
+
 TEST(RibbonStrip, FewerThanTwoPointsBecomeTwoWithAWarning) {
     VX::test::ScopedLogCapture log;
     for (int count : {1, 0, -3}) {

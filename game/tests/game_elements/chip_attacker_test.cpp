@@ -1,12 +1,15 @@
 // The chip freezer on the harness field: ribbons leave at once and then at random delays within the
 // level's bounds, reach their chips once each, are reused once finished, and never hold the level;
-// a level launching faster than its ribbons land keeps one flight per cell at most.
+// a level launching faster than its ribbons land keeps one flight per cell at most; a ribbon saved
+// in flight flies on over the same wave.
 #include "game/game_elements/arcade/chip_attacker_game_element.h"
 #include "game/game_field/tails/sin_wave_ribbon.h"
 
 #include "core/random.h"
 #include "core_capture.h"
 #include "element_harness.h"
+#include "older_save.h"
+#include "render/ribbon_strip.h"
 
 namespace {
 
@@ -110,6 +113,41 @@ TEST_F(Freezer, LaunchingFasterThanTheRibbonsLandKeepsOneFlightPerCellWithOneWar
     for (const std::string& line : log.lines())
         warnings += line.rfind("WARNING", 0) == 0 && line.find("Chip freezer \"LaunchDelayMin\"") != std::string::npos;
     EXPECT_EQ(warnings, 1) << "said once";
+}
+
+// A ribbon flown again from its start takes a wave of its own: the loaded one keeps the saved
+// wave and trail, frame for frame with the unsaved game. An older save flies it again, as before.
+TEST_F(Freezer, ARibbonSavedInFlightFliesOnOverTheSameWave)
+{
+    elements().clear(); // the freezer alone, as the reload builds it
+    ChipAttackerGameElement* freezer = make(5.0f, 5.0f);
+    switchOn(*freezer);
+    run(*freezer, 0.5f);
+    ASSERT_EQ(freezer->mAttackFlights.size(), 1u);
+    ASSERT_FALSE(freezer->mAttackFlights[0]->mTail->isArrived()) << "saved in flight";
+    const std::string saved = saveElements();
+    std::vector<std::vector<VX::Vector2<float>>> kept;
+    for (int i = 0; i < 20; ++i) {
+        kept.push_back(freezer->mAttackFlights[0]->mTail->mStrip->getPoints());
+        kept.back().push_back(freezer->mAttackFlights[0]->mTail->getHeadPosition());
+        freezer->update(1.0f / 60.0f);
+    }
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+        VX::seedRand15(99);
+        freezer = make(5.0f, 5.0f);
+    }));
+    ASSERT_EQ(freezer->mAttackFlights.size(), 1u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        std::vector<VX::Vector2<float>> shown = freezer->mAttackFlights[0]->mTail->mStrip->getPoints();
+        shown.push_back(freezer->mAttackFlights[0]->mTail->getHeadPosition());
+        EXPECT_EQ(shown, kept[i]) << i << " frames after the load";
+        freezer->update(1.0f / 60.0f);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(reloadElements(withoutMember(saved, "mFlightTails"), [&] { freezer = make(5.0f, 5.0f); }));
+    ASSERT_EQ(freezer->mAttackFlights.size(), 1u);
+    EXPECT_FALSE(freezer->mAttackFlights[0]->mTail->isArrived()) << "flown again up to its age";
+    EXPECT_NEAR(freezer->mAttackFlights[0]->mAge, 0.5f, 0.05f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The fire on a chip on the harness field: it hops on a ribbon when its chip goes, counts its
 // catches toward its goal, and the countdown's digits, timer bar and step total follow the moves
-// and the catches; after a load the fire still hears its chip.
+// and the catches; after a load the fire still hears its chip, and a fire saved in flight, with its
+// flame part way through its loop and its timer bar easing, comes back as it stood.
 #include "game/game_elements/arcade/chip_fire_game_element.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/scenes/progressive_scene.h"
@@ -10,17 +11,29 @@
 #include "core/random.h"
 #include "core_capture.h"
 #include "element_harness.h"
+#include "older_save.h"
+#include "render/ribbon_strip.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
-// A fire with a digit node "digits" whose timeline runs frames 0..9, and a timer bar.
+// A fire with a looping flame and a digit node "digits" whose timeline runs frames 0..9, and a
+// timer bar.
 std::string fireScene()
 {
     return R"(<Scene><Object type="Node" name="fire">
   <Parameters X="0" Y="0" Z="0" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1" Enable="1"/>
-  <Childs><Object type="Node" name="digits">
+  <Childs><Object type="Node" name="flame">
+    <Parameters X="0" Y="0" Z="1" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1" Enable="1"/>
+    <frames loop="1">
+      <frame StartFrame="0"><Attributes X="0" Y="0" Z="1" angle="-3" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1"/></frame>
+      <frame StartFrame="18"><Attributes X="0" Y="0" Z="1" angle="3" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1"/></frame>
+    </frames>
+  </Object>
+  <Object type="Node" name="digits">
     <Parameters X="0" Y="0" Z="1" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1" Enable="1"/>
     <frames loop="0">
       <frame StartFrame="0"><Attributes X="0" Y="0" Z="1" angle="0" scaleX="1" scaleY="1" R="1" G="1" B="1" A="1"/></frame>
@@ -240,6 +253,115 @@ TEST_F(ChipFire, AfterALoadBothFiresStillHearTheirChips)
     destroy({plain->mChip, counting->mChip});
     EXPECT_FLOAT_EQ(plain->getProgress(), 0.5f);
     EXPECT_EQ(counting->mStartSteps, 4) << "the saved step total, 10, less the 5 counts left and one";
+}
+
+// What the player sees of a fire: where it is, the trail behind it and its flame's phase.
+struct FireSeen
+{
+    VX::Vector2<float> at;
+    std::vector<VX::Vector2<float>> trail;
+    float flame = 0.0f;
+};
+FireSeen seen(const ChipFireGameElement& fire)
+{
+    const AE::ISceneNode* flame = AE::findNode(fire.mFireScene.get(), "flame");
+    return {fire.mTail->getHeadPosition(), fire.mTail->mStrip->getPoints(), flame ? flame->getAnimation().mTime : -1.0f};
+}
+void expectSeenAlike(const FireSeen& kept, const FireSeen& loaded, const std::string& when)
+{
+    EXPECT_NEAR(loaded.at.x, kept.at.x, 1e-3f) << when;
+    EXPECT_NEAR(loaded.at.y, kept.at.y, 1e-3f) << when;
+    EXPECT_EQ(loaded.trail, kept.trail) << when;
+    EXPECT_NEAR(loaded.flame, kept.flame, 1e-4f) << when;
+}
+
+// Each kind saved while it flies to its next chip, its flame part way through its loop: the loaded
+// fire flies on over the same wave, trails as the unsaved one does and flickers in step with it.
+TEST_F(ChipFire, AFireSavedInFlightFliesOnAsTheUnsavedOne)
+{
+    const std::vector<std::pair<const char*, std::function<ChipFireGameElement*()>>> kinds = {
+        {"fire", [&] { return fire(3); }},
+        {"countdown", [&] { return countdown(5, 10, 30, 5); }},
+    };
+    for (const auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        elements().clear();
+        goal = new element_test::HeldGoal();
+        elements().addElement(goal);
+        switchOn(*goal);
+        ChipFireGameElement* before = make();
+        for (int i = 0; i < 40; ++i)
+            before->update(1.0f / 60.0f); // landed from the corner, the flame well into its loop
+        destroy({before->mChip});
+        for (int i = 0; i < 12; ++i)
+            before->update(1.0f / 60.0f);
+        ASSERT_FALSE(before->mTail->isArrived()) << "saved in flight";
+        const std::string saved = saveElements();
+        std::vector<FireSeen> kept;
+        for (int i = 0; i < 40; ++i) {
+            kept.push_back(seen(*before));
+            before->update(1.0f / 60.0f);
+        }
+        ChipFireGameElement* loaded = nullptr;
+        ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+            goal = new element_test::HeldGoal();
+            elements().addElement(goal);
+            VX::seedRand15(77); // the new fire's own wave is another one
+            loaded = make();
+        }));
+        ASSERT_FALSE(loaded->mTail->isArrived()) << "still in flight";
+        EXPECT_EQ(loaded->mFireScene->getPosition(), loaded->mTail->getHeadPosition()) << "drawn where it flies";
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            expectSeenAlike(kept[i], seen(*loaded), std::to_string(i) + " frames after the load");
+            loaded->update(1.0f / 60.0f);
+        }
+    }
+}
+
+// The countdown's timer bar eases toward the time left and its scene plays on: a loaded one stands
+// where the unsaved one stood, not full nor eased through again.
+TEST_F(ChipFire, TheCountdownsTimerBarComesBackAsItStood)
+{
+    ChipFireCountDownGameElement* before = countdown(5, 10, 30, 5);
+    for (int i = 0; i < 30; ++i)
+        before->update(0.1f); // 27 s left, the bar still easing down
+    const float value = before->mTimerScene->mValue;
+    ASSERT_GT(value, before->mTimerScene->mTargetValue + 1e-3f) << "saved while easing";
+    const float sceneTime = before->mTimerScene->getScene()->getMaxCurrentTime();
+    const std::string saved = saveElements();
+    ChipFireCountDownGameElement* loaded = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+        goal = new element_test::HeldGoal();
+        elements().addElement(goal);
+        loaded = countdown(5, 10, 30, 5);
+    }));
+    EXPECT_FLOAT_EQ(loaded->mTimerScene->mValue, value);
+    EXPECT_NEAR(loaded->mTimerScene->getScene()->getMaxCurrentTime(), sceneTime, 1e-4f);
+}
+
+// A save from before the flight, the flame and the bar were kept: the fire stands on its chip and
+// the bar at the time left.
+TEST_F(ChipFire, AnOlderSaveStandsTheFireOnItsChipAndTheBarAtTheTimeLeft)
+{
+    ChipFireCountDownGameElement* before = countdown(5, 10, 30, 5);
+    for (int i = 0; i < 30; ++i)
+        before->update(0.1f);
+    destroy({before->mChip});
+    before->update(0.1f);
+    std::string saved = saveElements();
+    for (const char* member : {"mTail", "mFireScenePlay", "mTimerScene"})
+        saved = withoutMember(saved, member);
+    const float timeLeft = before->mTimeLeft;
+    ChipFireCountDownGameElement* loaded = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] {
+        goal = new element_test::HeldGoal();
+        elements().addElement(goal);
+        loaded = countdown(5, 10, 30, 5);
+    }));
+    ASSERT_NE(loaded->mChip, nullptr);
+    EXPECT_EQ(loaded->mFireScene->getPosition(), loaded->chipPoint(*loaded->mChip));
+    EXPECT_EQ(loaded->mTail->getHeadPosition(), loaded->chipPoint(*loaded->mChip));
+    EXPECT_FLOAT_EQ(loaded->mTimerScene->mValue, timeLeft / 30.0f);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The rotor on the harness field: the chip of the move decides between comets to the cluster of
 // its quadrant, a quarter turn and nothing; a group of three comets counts one chip; a full
 // cluster bursts; turns pause the moves for 1.3 s and four of them bring every cluster home; the
-// progress; a colour id of 0 and a zero goal; and a save in the middle that keeps quadrants and
-// counts and still hears.
+// progress; a colour id of 0 and a zero goal; a save in the middle that keeps quadrants and
+// counts and still hears, and one mid-turn and mid-burst that comes back as it stood.
 #include "game/game_elements/field_objects/rotor_game_element.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
@@ -11,6 +11,7 @@
 
 #include "element_harness.h"
 #include "loose_chips.h"
+#include "older_save.h"
 
 #include <cmath>
 #include <string>
@@ -264,7 +265,8 @@ TEST_F(Rotor, ASaveInTheMiddleKeepsQuadrantsAndCountsAndStillHears)
     EXPECT_EQ(quadrants(*element), (std::vector<std::uint32_t>{1, 2, 3, 0}));
     EXPECT_EQ(element->mClusters[3].mCurrentCollectedChipsCount, 1u);
     EXPECT_NEAR(element->getProgress(), 0.02f + 0.25f * 0.5f, 1e-5f);
-    EXPECT_NEAR(element->mContentNode->getRotation(), 90.0f, 0.01f) << "the wheel shows the saved turn";
+    EXPECT_NEAR(element->mContentNode->getRotation() + element->mRotationNode->getRotation(), 90.0f, 0.01f)
+        << "the wheel shows the saved turn";
     ASSERT_TRUE(element->mTrigger->mActive);
 
     // The first move after the load counts (move count 1 against the field's 0).
@@ -272,6 +274,74 @@ TEST_F(Rotor, ASaveInTheMiddleKeepsQuadrantsAndCountsAndStillHears)
     for (int i = 0; i < 600 && element->mClusters[3].mCurrentCollectedChipsCount < 2; ++i)
         element->update(1.0f / 60.0f);
     EXPECT_EQ(element->mClusters[3].mCurrentCollectedChipsCount, 2u) << "the loaded rotor hears";
+}
+
+// What the rotor's scene shows: every node's angle and the time its timeline stands at.
+void sceneShown(const AE::ISceneNode& node, std::vector<float>& out)
+{
+    out.push_back(node.getRotation());
+    out.push_back(node.getAnimation().mTime);
+    for (const AE::ISceneNode* child : node.getChildren())
+        sceneShown(*child, out);
+}
+std::vector<float> sceneShown(const RotorGameElement& element)
+{
+    std::vector<float> shown;
+    sceneShown(*element.mScene, shown);
+    return shown;
+}
+void expectShownAlike(const std::vector<float>& kept, const std::vector<float>& loaded, const std::string& when)
+{
+    ASSERT_EQ(kept.size(), loaded.size()) << when;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_NEAR(loaded[i], kept[i], 1e-3f) << when << ", value " << i;
+}
+
+// Saved mid-turn while a full cluster bursts and its item glows: the loaded wheel stands at the
+// same angle, the burst, the glow and the turn play on from where they stood, and the turn's pause
+// still holds a move back. A save from before these were kept shows the wheel at rest on its
+// quadrants and takes the move.
+TEST_F(Rotor, ASaveMidTurnAndMidBurstComesBackAsItStood)
+{
+    elements().clear();
+    RotorGameElement* element = rotor({1, 2, 3, 4}, {1, 2, 2, 2});
+    moveAt(2, 2, 1); // cluster 1 fills
+    for (int i = 0; i < 600 && element->mClusters[0].mCurrentCollectedChipsCount < 1; ++i)
+        element->update(1.0f / 60.0f);
+    ASSERT_EQ(element->mClusters[0].destroyMarker->getState(), AE::Marker::kPlaying);
+    element->update(0.2f);
+    moveAt(6, 2, 3); // a colour cluster 2 does not take: a turn
+    ASSERT_EQ(quadrants(*element), (std::vector<std::uint32_t>{1, 2, 3, 0}));
+    element->update(0.3f);
+    ASSERT_GT(element->mRotationNode->getRotation(), 1.0f);
+    ASSERT_LT(element->mRotationNode->getRotation(), 89.0f) << "saved part way through the turn";
+    const std::string saved = saveElements();
+    std::vector<std::vector<float>> kept;
+    for (int i = 0; i < 20; ++i) {
+        kept.push_back(sceneShown(*element));
+        element->update(1.0f / 60.0f);
+    }
+
+    field->mFieldController->mMoveCounter = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        reloadElements(saved, [&] { element = build<RotorGameElement>("RotorGameElement", keys({1, 2, 3, 4}, {1, 2, 2, 2})); }));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        expectShownAlike(kept[i], sceneShown(*element), std::to_string(i) + " frames after the load");
+        element->update(1.0f / 60.0f);
+    }
+    moveAt(6, 7, 2); // cluster 2, now in quadrant 2, would take it but for the pause
+    EXPECT_TRUE(element->mComets->flying().empty()) << "the turn's pause holds the move";
+
+    std::string older = saved;
+    for (const char* member : {"mScenePlay", "mTimeSinceRotation"})
+        older = withoutMember(older, member);
+    field->mFieldController->mMoveCounter = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        reloadElements(older, [&] { element = build<RotorGameElement>("RotorGameElement", keys({1, 2, 3, 4}, {1, 2, 2, 2})); }));
+    EXPECT_NEAR(element->mContentNode->getRotation(), 90.0f, 0.01f) << "at rest on the saved quadrants";
+    EXPECT_NEAR(element->mRotationNode->getRotation(), 0.0f, 0.01f);
+    moveAt(6, 7, 2);
+    EXPECT_FALSE(element->mComets->flying().empty()) << "no pause held over from an older save";
 }
 
 } // namespace

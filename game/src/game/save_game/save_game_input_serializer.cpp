@@ -99,6 +99,10 @@ constexpr const char* kAddedLater[] = {
     "mGlowScene",   // the circle puzzle's glows: as the level's making left them
     "mStepsInFlight", // a circle's steps on their way: none
     "mBombScenes",  // the bombs' labels: each plays from its start
+    "mTimerScene", // a fire countdown's timer bar: stands at the time left
+    "mFireScenePlay", "mTail", // a fire's flame phase and flight: from its start, standing on its chip
+    "mFlightTails", // a freezer's ribbons: flown again from their start
+    "mScenePlay", "mTimeSinceRotation", // the rotor's scene and turn pause: at rest, none
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.

@@ -150,9 +150,14 @@ int ChipAttackerGameElement::save(SaveGameOutputSerializer& out)
     IGameElement::save(out);
     out.saveFloat("mLaunchTimer", mLaunchTimer);
     out.saveFloat("mNextLaunchDelay", mNextLaunchDelay);
-    return out.saveEntries("mFlights", mAttackFlights.size(), [&](std::size_t i, const std::string& entry) {
+    out.saveEntries("mFlights", mAttackFlights.size(), [&](std::size_t i, const std::string& entry) {
         PlayedEffect flying{mAttackFlights[i]->mTarget, mAttackFlights[i]->mAge};
         out.saveObject(entry.c_str(), flying);
+    });
+    // Later: each flight's ribbon as it stands, in the flights' order: a ribbon flown again from its
+    // start takes another wave.
+    return out.saveEntries("mFlightTails", mAttackFlights.size(), [&](std::size_t i, const std::string& entry) {
+        out.saveObject(entry.c_str(), *mAttackFlights[i]->mTail);
     });
 }
 
@@ -172,6 +177,7 @@ int ChipAttackerGameElement::load(SaveGameInputSerializer& in)
     in.loadWholeEntries("mFlights", flying);
     if (!mRunning)
         return result; // no ribbon to fly with
+    const std::size_t first = mAttackFlights.size();
     for (const PlayedEffect& saved : flying)
     {
         const int frames = saved.frames();
@@ -184,5 +190,14 @@ int ChipAttackerGameElement::load(SaveGameInputSerializer& in)
         // Its arrival was seen before the save.
         flight.mArrived = flight.mTail->isArrived();
     }
+    // The ribbons as they stood, over those flown again (an older save keeps these).
+    in.loadEntries("mFlightTails", SaveGameInputSerializer::kEntriesHeld, [](std::size_t) {},
+                   [&](std::size_t i, const std::string& entry) {
+                       if (first + i >= mAttackFlights.size() || !in.findElement(entry.c_str()))
+                           return;
+                       AttackFlight& flight = *mAttackFlights[first + i];
+                       if (in.loadObject(entry.c_str(), *flight.mTail) == 0)
+                           flight.mArrived = flight.mTail->isArrived();
+                   });
     return result;
 }

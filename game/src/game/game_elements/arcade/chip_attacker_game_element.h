@@ -13,7 +13,7 @@
 // flight per cell of the field is under way: a launch past that is skipped, with one WARNING.
 // Saves "mActive", then "mLaunchTimer" and "mNextLaunchDelay", so a continued level sends its next
 // ribbon when it would have, and "mFlights" (each flight's target and how long it has flown), which a
-// load flies on from there.
+// load flies on from there, then "mFlightTails" (each flight's ribbon as it stood: its wave too).
 // Ownership: owns its ribbons, flights, hooks and ribbon parameters.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"

@@ -11,6 +11,7 @@
 #include "game/game_elements/core/element_parameters.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field.h"
@@ -93,7 +94,13 @@ int ChipFireGameElement::save(SaveGameOutputSerializer& out)
 {
     IGameElement::save(out);
     out.saveInt("mCatches", mCatches);
-    return out.saveVector2("mChipPosition", mChip && !mChip->mDestroyed ? mChip->mPosition : kFireWithoutChip);
+    out.saveVector2("mChipPosition", mChip && !mChip->mDestroyed ? mChip->mPosition : kFireWithoutChip);
+    saveCount(out);
+    // After the members older saves hold: the flame's phase and the flight under way.
+    scene_play_state::save(out, "mFireScenePlay", {mFireScene.get()});
+    if (mTail)
+        out.saveObject("mTail", *mTail);
+    return 0;
 }
 
 int ChipFireGameElement::load(SaveGameInputSerializer& in)
@@ -112,6 +119,12 @@ int ChipFireGameElement::load(SaveGameInputSerializer& in)
     // and its scene would stand at the screen's corner.
     if (mChip && mFireScene)
         mFireScene->setPosition(chipPoint(*mChip));
+    loadCount(in);
+    scene_play_state::load(in, "mFireScenePlay", {mFireScene.get()});
+    // A fire saved in flight flies on from where it was; one that had landed keeps its trail.
+    if (mChip && mTail && in.findElement("mTail") && in.loadObject("mTail", *mTail) == 0 && mFireScene)
+        mFireScene->setPosition(mTail->isArrived() ? chipPoint(*mChip) : mTail->getHeadPosition());
+    updateCount();
     return result;
 }
 
@@ -287,25 +300,25 @@ void ChipFireCountDownGameElement::onSpared()
         --mCountsLeft;
 }
 
-int ChipFireCountDownGameElement::save(SaveGameOutputSerializer& out)
+void ChipFireCountDownGameElement::saveCount(SaveGameOutputSerializer& out)
 {
-    ChipFireGameElement::save(out);
     out.saveInt("mCountsLeft", mCountsLeft);
     out.saveInt("mStartSteps", mStartSteps);
-    return out.saveFloat("mTimeLeft", mTimeLeft);
+    out.saveFloat("mTimeLeft", mTimeLeft);
+    // Later: the timer bar as it stood, easing and glow included.
+    if (mTimerScene)
+        out.saveObject("mTimerScene", *mTimerScene);
 }
 
-int ChipFireCountDownGameElement::load(SaveGameInputSerializer& in)
+void ChipFireCountDownGameElement::loadCount(SaveGameInputSerializer& in)
 {
-    const int result = ChipFireGameElement::load(in);
     in.loadInt("mCountsLeft", mCountsLeft);
     mCountsLeft = std::clamp(mCountsLeft, -1, std::max(mMaxCounts, -1));
     in.loadInt("mStartSteps", mStartSteps);
     in.loadFloat("mTimeLeft", mTimeLeft);
     if (!std::isfinite(mTimeLeft))
         mTimeLeft = mStartTime;
-    updateCount();
-    return result;
+    loadDisplayOrStand(in, "mTimerScene", mTimerScene.get(), mStartTime > 0.0f ? mTimeLeft / mStartTime : 0.0f);
 }
 
 void ChipFireCountDownGameElement::restoreAfterLoad()

@@ -15,9 +15,10 @@
 // "StartSteps", "startTime", "bonusTime"; the ribbon's "Ribbon..." keys (SinWaveRibbonParametres).
 // A random chip is drawn up to 20 times (row first, then column); none found is logged and the fire
 // stays where it is. Saves "mActive", "mCatches", "mChipPosition" (its chip's, (-1, -1) without
-// one); the countdown then "mCountsLeft", "mStartSteps", "mTimeLeft". After a load the
-// trigger is switched on again and the fire stands on its chip (a save without one: it
-// flies to a random chip).
+// one); the countdown then "mCountsLeft", "mStartSteps", "mTimeLeft" and its timer bar
+// "mTimerScene"; then "mFireScenePlay" (the flame's phase) and "mTail" (the flight). After a load
+// the trigger is switched on again and the fire stands on its chip, or flies on to it when saved
+// in flight (a save without one: it flies to a random chip).
 // Ownership: owns its fire scene, ribbon, ribbon parameters and timer bar (and its scene when the
 // bar loaded it); the count node belongs to the fire scene, the trigger to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -80,6 +81,9 @@ protected:
     virtual void updateTimer(float) {}
     virtual void updateCount() {}
     virtual void drawBetweenLayers() {}
+    // The kind's own members, between the fire's and those saved later.
+    virtual void saveCount(SaveGameOutputSerializer&) {}
+    virtual void loadCount(SaveGameInputSerializer&) {}
 };
 
 class ChipFireCountDownGameElement : public ChipFireGameElement
@@ -93,8 +97,6 @@ public:
     float getProgress() override;
     void placeOnRandomChip() override;
     void restoreAfterLoad() override;
-    int save(SaveGameOutputSerializer& out) override;
-    int load(SaveGameInputSerializer& in) override;
 
     int mMaxCounts = 0;
     int mCountsLeft = 0;
@@ -114,4 +116,6 @@ protected:
     void updateTimer(float dt) override;
     void updateCount() override;
     void drawBetweenLayers() override;
+    void saveCount(SaveGameOutputSerializer& out) override;
+    void loadCount(SaveGameInputSerializer& in) override;
 };

@@ -6,6 +6,7 @@
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/game_field_properties.h"
@@ -17,6 +18,7 @@
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <pugixml.hpp>
 #include <string>
 
@@ -297,6 +299,9 @@ int RotorGameElement::save(SaveGameOutputSerializer& out)
     });
     for (std::size_t i = 0; i < mClusters.size(); ++i)
         mClusters[i].mCurrentCollectedChipsCount = counted[i];
+    // Later: a turn, a burst or a glow under way, and the pause a turn holds the moves for.
+    scene_play_state::save(out, "mScenePlay", {mSceneOwned ? mScene : nullptr});
+    out.saveFloat("mTimeSinceRotation", mTimeSinceRotation);
     return result;
 }
 
@@ -310,5 +315,11 @@ int RotorGameElement::load(SaveGameInputSerializer& in)
         "mClusters", mClusters.size(), [](std::size_t) {},
         [&](std::size_t i, const std::string& entry) { in.loadObject(entry.c_str(), mClusters[i]); });
     showQuadrants();
+    // The scene plays on as it stood, the wheel's angles with it.
+    scene_play_state::load(in, "mScenePlay", {mSceneOwned ? mScene : nullptr});
+    float sinceRotation = mTimeSinceRotation;
+    if (in.findElement("mTimeSinceRotation") && in.loadFloat("mTimeSinceRotation", sinceRotation) == 0 &&
+        std::isfinite(sinceRotation))
+        mTimeSinceRotation = std::max(sinceRotation, 0.0f);
     return result;
 }

@@ -16,8 +16,9 @@
 // and closed at loading). A colour id below 1 is logged and collects nothing.
 // Saves "mActive", "mPlayerActionsCount", "mTrigger", "mClusters" (size 4: "mTriggerClusterId",
 // "mChipsGroup", "mCurrentCollectedChipsCount" (a chip whose comets are on their way counted),
-// "mTargetChipsCount", "mProgress"); after a load
-// the move count seen is the field's current one and the wheel shows the saved quadrants.
+// "mTargetChipsCount", "mProgress"), then "mScenePlay" (an owned scene's play state, the
+// wheel's angles with it) and "mTimeSinceRotation"; after a load the move count seen is the field's
+// current one and the wheel shows the saved quadrants (an older save: at rest, no pause).
 // Ownership: owns a loaded scene, the displays and the comets; the trigger belongs to the trigger
 // manager. Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/core/comet_pool.h"

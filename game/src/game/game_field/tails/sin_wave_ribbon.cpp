@@ -2,12 +2,16 @@
 
 #include "game/game_field/level_parameters.h"
 #include "game/game_field/tails/tail_support.h"
+#include "game/save_game/save_game_input_serializer.h"
+#include "game/save_game/save_game_output_serializer.h"
 #include "render/animation.h"
 #include "render/ribbon_strip.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 void SinWaveRibbonParametres::load(const pugi::xml_node& element)
 {
@@ -74,3 +78,61 @@ bool SinWaveRibbon::isArrived() const { return mAnimation->isFinished(); }
 bool SinWaveRibbon::isFinished() const { return mAnimation->isFinished() && mStrip->isCollapsed(); }
 
 VX::Vector2<float> SinWaveRibbon::getHeadPosition() const { return mStrip->mHead; }
+
+namespace {
+
+constexpr std::size_t kMostTrailPoints = 1000;
+
+bool finite(const VX::Vector2<float>& point) { return std::isfinite(point.x) && std::isfinite(point.y); }
+
+void savePoints(SaveGameOutputSerializer& out, const char* name, const std::vector<VX::Vector2<float>>& points)
+{
+    out.saveEntries(name, points.size(),
+                    [&](std::size_t i, const std::string& entry) { out.saveVector2(entry.c_str(), points[i]); });
+}
+
+// False when the list is missing or a point does not read as a finite one.
+bool loadPoints(SaveGameInputSerializer& in, const char* name, std::vector<VX::Vector2<float>>& points)
+{
+    bool whole = true;
+    const int missing = in.loadEntries(
+        name, kMostTrailPoints, [&](std::size_t size) { points.assign(size, {}); },
+        [&](std::size_t i, const std::string& entry) {
+            whole = in.loadVector2(entry.c_str(), points[i]) == 0 && finite(points[i]) && whole;
+        });
+    return missing == 0 && whole;
+}
+
+} // namespace
+
+int SinWaveRibbon::save(SaveGameOutputSerializer& out)
+{
+    std::vector<VX::Vector2<float>> wave;
+    for (unsigned i = 0; i <= unsigned(kWavePoints); ++i)
+        wave.push_back(mAnimation->getKeyValue<VX::Vector2<float>>("pos", i));
+    savePoints(out, "mWave", wave);
+    // A landed ribbon's clock runs on past its flight; the save holds where the flight stands.
+    out.saveFloat("mTime", std::min(mAnimation->mTime, mAnimation->getTotalLength()));
+    out.saveBool("mPlaying", mAnimation->mPlaying);
+    savePoints(out, "mTrail", mStrip->getPoints());
+    return out.saveVector2("mHead", mStrip->mHead);
+}
+
+int SinWaveRibbon::load(SaveGameInputSerializer& in)
+{
+    std::vector<VX::Vector2<float>> wave, trail;
+    float time = 0.0f;
+    bool playing = false;
+    VX::Vector2<float> head;
+    if (!loadPoints(in, "mWave", wave) || wave.size() != std::size_t(kWavePoints) + 1 || in.loadFloat("mTime", time) != 0 ||
+        !std::isfinite(time) || in.loadBool("mPlaying", playing) != 0 || !loadPoints(in, "mTrail", trail) ||
+        in.loadVector2("mHead", head) != 0 || !finite(head))
+        return 1;
+    if (!mStrip->restore(trail, head))
+        return 1;
+    for (unsigned i = 0; i < wave.size(); ++i)
+        mAnimation->getKeyValue<VX::Vector2<float>>("pos", i) = wave[i];
+    mAnimation->mTime = std::clamp(time, 0.0f, mAnimation->getTotalLength());
+    mAnimation->mPlaying = playing;
+    return 0;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // A ribbon flying along a sine wave from its start to its target in a fixed time.
 //
+// A save holds the flight as it stands (the wave's points, its clock and the trail), so that a
+// continued game shows the ribbon where it was, on the same wave; damaged values leave it as it is.
 // Ownership: the tail owns its sprite (given back to the sprite manager), strip and path
 // animation, and a copy of its parameter set. Without a sprite manager it has no sprite.
 // Errors: a missing sprite description is fatal (the sprite manager's).
@@ -16,6 +18,9 @@ class Animation;
 class RibbonStrip;
 class Sprite;
 } // namespace VX
+
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
 
 class SinWaveRibbonParametres : public ICustomTailParametres
 {
@@ -49,6 +54,8 @@ public:
     bool isArrived() const override;
     bool isFinished() const override;
     VX::Vector2<float> getHeadPosition() const override;
+    int save(SaveGameOutputSerializer& out);
+    int load(SaveGameInputSerializer& in);
 
     SinWaveRibbonParametres mParametres;
     VX::Sprite* mSprite = nullptr;
