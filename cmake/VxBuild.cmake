@@ -26,8 +26,14 @@ endforeach()
 # The test programs' own code takes a small share of their run time (the libraries they exercise
 # keep the build's optimisation) but most of an optimised build's compile time.
 set(VX_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation of the test programs' own code in a RelWithDebInfo or Release build")
+# The same holds under the sanitizers, whose -O1 (below) more than doubles the processor time of a
+# test batch's compile against -O0.
+set(VX_SANITIZE_TEST_OPTIMIZE "-O0" CACHE STRING "Optimisation of the test programs' own code in a Debug sanitizer build")
 function(vx_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:${VX_TEST_OPTIMIZE}>)
+  if(VX_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:${VX_SANITIZE_TEST_OPTIMIZE}>)
+  endif()
 endfunction()
 
 # lld links the large test programs in a fraction of the time the default linker takes.

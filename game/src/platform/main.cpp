@@ -44,6 +44,9 @@ std::string saveFolder()
 
 int main()
 {
+    // Before the lock: whoever sees the lock taken may ask this instance to end at once, and the
+    // default action would kill it instead of letting it leave cleanly.
+    VX::installQuitSignals();
     // Kept for the life of the process: the lock is the proof that this instance runs.
     static VX::SingleInstance instance(kInstanceName, saveFolder());
     if (checkSingleInstance(instance)) {
@@ -51,7 +54,6 @@ int main()
                      instance.lockPath().c_str());
         return 1;
     }
-    VX::installQuitSignals();
     // Only now, with the lock held, is no other copy in the middle of a write.
     sweepInterruptedSaves();
 

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -402,6 +404,22 @@ struct ModeSaveWork {
     }
 };
 
+// Returns after `pause`, or sooner once `child` has ended (its exit is left to collect).
+void waitForEnd(pid_t child, std::chrono::microseconds pause)
+{
+    const int handle = int(syscall(SYS_pidfd_open, child, 0));
+    if (handle < 0) {
+        std::this_thread::sleep_for(pause);
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + pause;
+    pollfd ended{handle, POLLIN, 0};
+    // poll counts whole milliseconds: the rest of the pause is slept, unless the child ended.
+    if (poll(&ended, 1, int(pause.count() / 1000)) <= 0)
+        std::this_thread::sleep_until(until);
+    close(handle);
+}
+
 // How many times the mode files' child is killed: VX_SAVE_KILLS, else 1,000.
 int modeSaveKills()
 {
@@ -447,8 +465,9 @@ TEST(ModeSaveKill, EveryFinishedSaveOfEveryModeFileOutlivesAKillAtAnyMoment)
             [&](int ready) { work.saveForever(firstRound, ready, done[1]); });
         close(done[1]);
         ASSERT_GT(child, 0);
-        // A limit above every file's size stops nothing: the signal comes anyway.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+        // A limit above every file's size stops nothing: the signal comes anyway. A child the
+        // limit stopped is not waited for to the end of the pause.
+        waitForEnd(child, std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
