@@ -88,6 +88,8 @@ constexpr const char* kAddedLater[] = {
     "mScaleGauge", "mFireScenes", "mLanternScene", "mLightnings", "mSplashes", "mStepScenes", "mCircleScenes",
     "mMarkerElapsed", // how long a saved scene's marker had played: it plays again from its start
     "mPrevCells", // a walked path's previous front: none glows
+    "mQueueScenes", // the ball queue's scenes: as the level's making started them
+    "mRemoval",     // a hit ball's sparks: they burst at the load
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.
