@@ -2,12 +2,10 @@
 // two-second start, a swap takes one of the swapped chip's colour off, the gaps close while the
 // queue waits, and a roundel at the scale's end loses the level.
 #include "animationeditor/scene_node.h"
-#include "core/object_factory.h"
 #include "game/game_elements/arcade/chips_zuma_queue.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/effects/combo_system.h"
 #include "particles/particle_fx.h"
-#include "particles/particle_system.h"
 #include "sound_system/sound_manager.h"
 #include "sound_system/sound_resource.h"
 
@@ -372,16 +370,8 @@ protected:
     void SetUp() override
     {
         RoundelQueue::SetUp();
-        mParticles = std::make_unique<VX::ParticleSystem>();
+        useParticles();
     }
-    void TearDown() override
-    {
-        mode.reset(); // the queue hands its sparks back first
-        mParticles.reset();
-        RoundelQueue::TearDown();
-    }
-    VX::ObjectFactory mFactory; // the effects' emitters are made by class name
-    std::unique_ptr<VX::ParticleSystem> mParticles;
 };
 
 // A queue left in its start phase or in play comes back where it stood and rolls on as the game
