@@ -1,13 +1,16 @@
 // The chip queue in a level of ours on the shipped content: thirty roundels roll left after a
 // two-second start, a swap takes one of the swapped chip's colour off, the gaps close while the
 // queue waits, and a roundel at the scale's end loses the level.
+#include "animationeditor/scene_node.h"
 #include "game/game_elements/arcade/chips_zuma_queue.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/effects/combo_system.h"
+#include "particles/particle_fx.h"
 #include "sound_system/sound_manager.h"
 #include "sound_system/sound_resource.h"
 
 #include "goal_level_support.h"
+#include "older_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +312,131 @@ TEST_F(RoundelQueue, AfterALoadMidLevelTheQueueStillHearsItsChips)
     swapped(chip, boardChip(group % 5 + 1, {chip}));
     destroy({chip});
     EXPECT_FLOAT_EQ(q.mCurrentHits, 1.0f);
+}
+
+// What the player sees of the queue: where the roundels roll, the start phase, the scale's shimmer
+// and the sparks of roundels hit and not yet gone.
+struct QueueShown
+{
+    std::vector<float> x;
+    std::vector<float> angle;
+    bool intro = false;
+    float greeting = 0.0f; // how far the start scene has played
+    float shimmer = 0.0f;  // the scale's looping shimmer
+    std::vector<VX::Vector2<float>> sparks;
+};
+
+QueueShown queueShown(const ZumaQueue& q)
+{
+    QueueShown shown;
+    for (const auto& chip : q.mQueue)
+    {
+        shown.x.push_back(chip->mPosition.x);
+        shown.angle.push_back(chip->mAngle);
+        if (chip->mDestroyed && chip->mEffect && chip->mEffect->mActive)
+            shown.sparks.push_back(chip->mEffect->mPosition);
+    }
+    shown.intro = q.mIntro;
+    shown.greeting = q.mStartScene ? q.mStartScene->getMaxCurrentTime() : -1.0f;
+    const AE::ISceneNode* shimmer = q.mScale ? AE::findNode(q.mScale.get(), "shimmer") : nullptr;
+    shown.shimmer = shimmer ? shimmer->getAnimation().mTime : -1.0f;
+    return shown;
+}
+
+void expectShownAlike(const QueueShown& loaded, const QueueShown& kept)
+{
+    // Positions and angles are saved "%g"; the shimmer's time is saved exactly.
+    ASSERT_EQ(loaded.x.size(), kept.x.size());
+    for (std::size_t i = 0; i < kept.x.size(); ++i)
+    {
+        EXPECT_NEAR(loaded.x[i], kept.x[i], 0.05f) << "roundel " << i;
+        EXPECT_NEAR(loaded.angle[i], kept.angle[i], 0.5f) << "roundel " << i;
+    }
+    EXPECT_EQ(loaded.intro, kept.intro);
+    EXPECT_NEAR(loaded.greeting, kept.greeting, 1e-3f);
+    EXPECT_NEAR(loaded.shimmer, kept.shimmer, 1e-3f);
+    ASSERT_EQ(loaded.sparks.size(), kept.sparks.size());
+    for (std::size_t i = 0; i < kept.sparks.size(); ++i)
+    {
+        EXPECT_NEAR(loaded.sparks[i].x, kept.sparks[i].x, 0.01f);
+        EXPECT_NEAR(loaded.sparks[i].y, kept.sparks[i].y, 0.01f);
+    }
+}
+
+// With the game's particle system: hit roundels burst into sparks.
+class RoundelQueueWithSparks : public RoundelQueue
+{
+protected:
+    void SetUp() override
+    {
+        RoundelQueue::SetUp();
+        useParticles();
+    }
+};
+
+// A queue left in its start phase or in play comes back where it stood and rolls on as the game
+// never saved: no second start phase, the scale's shimmer at its phase, a hit roundel's sparks
+// playing on and the roundel leaving when it would have.
+TEST_F(RoundelQueueWithSparks, ALoadPlaysOnWhereTheQueueStoodAsTheGameNeverSaved)
+{
+    const struct
+    {
+        const char* what;
+        float played; // seconds after the level's start
+        bool hit;
+    } cases[] = {
+        {"in the start phase", 1.0f, false},
+        {"rolling", 3.0f, false},
+        {"a tenth of a second after a hit", 3.0f, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(start(kLevel, true, 0.0f));
+        run(c.played);
+        if (c.hit)
+        {
+            const int group = front().mGroup;
+            Chip* chip = boardChip(group);
+            swapped(chip, boardChip(group % 5 + 1, {chip}));
+            destroy({chip});
+            ASSERT_EQ(queueShown(*queue()).sparks.size(), 1u);
+            run(0.1f);
+        }
+        SaveGameOutputSerializer out;
+        out.appendRoot();
+        out.saveObject("elements", *elements());
+        const std::string saved = out.printText();
+        const QueueShown atTheSave = queueShown(*queue());
+        run(0.5f);
+        const QueueShown unsaved = queueShown(*queue());
+
+        ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements(kLevel, [&](std::string& text) { text = saved; }));
+        expectShownAlike(queueShown(*queue()), atTheSave);
+        run(0.5f);
+        expectShownAlike(queueShown(*queue()), unsaved);
+    }
+}
+
+// A save from before the queue kept its start phase, its scenes and its sparks loads, and the
+// queue plays on at once; a roundel hit before it bursts into sparks at the load.
+TEST_F(RoundelQueueWithSparks, AnOlderSaveLoadsAndTheQueuePlaysOn)
+{
+    started();
+    const int group = front().mGroup;
+    Chip* chip = boardChip(group);
+    swapped(chip, boardChip(group % 5 + 1, {chip}));
+    destroy({chip});
+    ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements(kLevel, [](std::string& text) {
+        for (const char* member : {"mIntro", "mIntroTime", "mQueueScenes", "mRemoval"})
+            text = withoutMember(text, member);
+    }));
+    ZumaQueue& q = *queue();
+    EXPECT_FALSE(q.mIntro);
+    EXPECT_EQ(queueShown(q).sparks.size(), 1u);
+    const float x = q.mQueue.back()->mPosition.x;
+    run(0.5f);
+    EXPECT_LT(q.mQueue.back()->mPosition.x, x) << "rolling";
 }
 
 TEST_F(RoundelQueue, TheHitSoundIsHeldByOneUserThatGoesWithTheQueue)

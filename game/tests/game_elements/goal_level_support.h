@@ -11,6 +11,7 @@
 #include "core/data_root.h"
 #include "core/file_system.h"
 #include "core/engine_allocators.h"
+#include "core/object_factory.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/field_random.h"
 #include "game/game_elements/core/game_elements_manager.h"
@@ -20,6 +21,7 @@
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
+#include "particles/particle_system.h"
 #include "render/sprite_manager.h"
 
 #include "../../../engine/tests/render/reference_image.h"
@@ -71,6 +73,8 @@ protected:
     void TearDown() override
     {
         mode.reset();
+        mGameParticles.reset(); // after the mode, whose elements hand their effects back
+        mEffectFactory.reset();
         backScene.reset();
         AE::clearSpriteXmlCache(); // while the allocators its readers came from stand
         FieldRandom::useFixedSeed(std::nullopt);
@@ -78,6 +82,14 @@ protected:
             AE::sceneFormatVersion = *mOldSceneFormat;
         mOldSceneFormat.reset();
         ShippedMediaTest::TearDown();
+    }
+
+    // The game's particle system, with the factory its emitters are made by: the levels started
+    // from now on play their elements' effects.
+    void useParticles()
+    {
+        mEffectFactory = std::make_unique<VX::ObjectFactory>();
+        mGameParticles = std::make_unique<VX::ParticleSystem>();
     }
 
     // Loads the level into a new mode and adds the held goal; unless `play` is false, fades the field
@@ -266,6 +278,8 @@ protected:
     std::optional<std::int32_t> mOldSceneFormat; // set while the test holds the game's scene format
     VX::EngineAllocators mAllocators;
     TaskManager tasks;
+    std::unique_ptr<VX::ObjectFactory> mEffectFactory;
+    std::unique_ptr<VX::ParticleSystem> mGameParticles;
     std::unique_ptr<AE::ISceneNode> backScene;
     std::unique_ptr<BasicGameFieldExtension> mode;
     GameField* field = nullptr;

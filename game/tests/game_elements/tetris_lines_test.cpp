@@ -14,9 +14,12 @@
 #include "core/random.h"
 
 #include "element_harness.h"
+#include "older_save.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -343,6 +346,84 @@ TEST_F(TetrisLinesTest, TheUnlimitedLinesAreSavedMidGameAndTheLoadIsNoMove)
     // The line that was dying when the game was saved goes a second later.
     lines->update(1.0f);
     EXPECT_EQ(dead(*lines), (std::vector<bool>{false, false, false}));
+}
+
+// A line saved while it rises or falls flies on from where it was after the load, as in the game
+// never saved; a save from before flights were kept shows it at rest.
+TEST_F(TetrisLinesTest, ALineSavedInFlightFliesOnAfterTheLoad)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<UnlimitedTetris*()> underWay;
+    };
+    const Case cases[] = {
+        {"rising: a move that hit nothing lifted the lines",
+         [&] {
+             UnlimitedTetris* lines = unlimitedWithLines();
+             destroyAt(6, 1, 6);
+             lines->update(0.2f);
+             return lines;
+         }},
+        {"falling: the line under it was cleared",
+         [&] {
+             UnlimitedTetris* lines = unlimited();
+             place(*lines, 1, row(0, 2, 9));
+             place(*lines, 2, row(1, 3, 8));
+             lines->hitLine(lines->lines[0].get(), 1);
+             lines->mClearing = true;
+             lines->update(0.99f);
+             lines->update(0.02f); // cleared: the line above starts to fall
+             lines->update(0.2f);
+             return lines;
+         }},
+    };
+    UnlimitedTetris* lines = nullptr;
+    const auto shown = [&] {
+        std::vector<VX::Vector2<float>> at;
+        for (const auto& line : lines->lines)
+            at.push_back(line->mPosition);
+        return at;
+    };
+    const auto expectNear = [](const std::vector<VX::Vector2<float>>& loaded, const std::vector<VX::Vector2<float>>& kept) {
+        ASSERT_EQ(loaded.size(), kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+        {
+            EXPECT_NEAR(loaded[i].x, kept[i].x, 0.01f) << i; // saved "%g"
+            EXPECT_NEAR(loaded[i].y, kept[i].y, 0.01f) << i;
+        }
+    };
+    const auto rebuild = [&] {
+        elements().addElement(new element_test::HeldGoal());
+        lines = build<UnlimitedTetris>("UnlimitedTetris", "");
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        elements().clear();
+        elements().addElement(new element_test::HeldGoal());
+        lines = c.underWay();
+        const auto flying = [&] {
+            return std::any_of(lines->lines.begin(), lines->lines.end(),
+                               [](const auto& line) { return line->mDrop->isPlaying() || line->mRise->isPlaying(); });
+        };
+        ASSERT_TRUE(flying());
+        const std::vector<VX::Vector2<float>> atTheSave = shown();
+        const std::string saved = saveElements();
+        lines->update(0.1f);
+        const std::vector<VX::Vector2<float>> unsaved = shown();
+
+        ASSERT_NO_FATAL_FAILURE(reloadElements(saved, rebuild));
+        expectNear(shown(), atTheSave);
+        lines->update(0.1f);
+        expectNear(shown(), unsaved);
+
+        ASSERT_NO_FATAL_FAILURE(reloadElements(
+            withoutMember(withoutMember(withoutMember(saved, "mDropTime"), "mRiseTime"), "mFlightFrom"), rebuild));
+        EXPECT_FALSE(flying()) << "an older save";
+        for (const auto& line : lines->lines)
+            EXPECT_EQ(line->mPosition, lines->cellPoint(line->mCellsList.front()));
+    }
 }
 
 // The candle eases to the highest line: a load shows it as the save left it, part way up; a save

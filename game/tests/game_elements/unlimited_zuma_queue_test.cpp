@@ -1,6 +1,7 @@
 // The unlimited queue game on the shipped content: removed roundels fill the flask and send comets
 // to it, a roundel at the scale's end drains the flask and pushes the queue back, the flask spent
 // ends the game, and a save in the middle brings the queue and the flask back and replays the start.
+#include "animationeditor/scene_node.h"
 #include "game/game_elements/arcade/unlimited_zuma_queue.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "sound_system/sound_manager.h"
@@ -147,6 +148,10 @@ TEST_F(UnlimitedQueue, ASaveMidGameRestoresTheRoundelsAndTheFlaskAndReplaysTheSt
     const float hits = q.mCurrentHits;
     const float flask = q.mFlaskTime;
     ASSERT_GT(flask, 0.0f);
+    const auto shimmer = [](const UnlimitedZumaQueue& queue) {
+        return AE::findNode(queue.mScale.get(), "shimmer")->getAnimation().mTime;
+    };
+    const float phase = shimmer(q);
 
     ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements(kLevel));
     UnlimitedZumaQueue& loaded = *queue();
@@ -164,6 +169,7 @@ TEST_F(UnlimitedQueue, ASaveMidGameRestoresTheRoundelsAndTheFlaskAndReplaysTheSt
     EXPECT_FLOAT_EQ(loaded.mCurrentHits, hits);
     EXPECT_NEAR(loaded.mFlaskTime, flask, 1e-4f) << "the time earned stays in the flask";
     EXPECT_TRUE(loaded.mIntro) << "the start plays again";
+    EXPECT_NEAR(shimmer(loaded), phase, 1e-3f) << "the scale shimmers on from where it was";
 }
 
 // A push under way is saved: the loaded queue goes on draining what is left of the flask.

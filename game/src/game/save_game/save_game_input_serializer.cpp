@@ -103,6 +103,8 @@ constexpr const char* kAddedLater[] = {
     "mFireScenePlay", "mTail", // a fire's flame phase and flight: from its start, standing on its chip
     "mFlightTails", // a freezer's ribbons: flown again from their start
     "mScenePlay", "mTimeSinceRotation", // the rotor's scene and turn pause: at rest, none
+    "mQueueScenes", // the ball queue's scenes: as the level's making started them
+    "mRemoval",     // a hit ball's sparks: they burst at the load
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.

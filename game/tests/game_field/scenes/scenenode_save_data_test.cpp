@@ -73,6 +73,26 @@ TEST(ScenenodeSaveData, APausedChildComesBackPausedWhileItsParentPlaysOnFromTheS
     EXPECT_FLOAT_EQ(door->getAnimation().mTime, 0.5f);
 }
 
+// A stop rewinds a node's time and leaves it showing its last frame: it comes back showing that
+// frame, not the one of its rewound time.
+TEST(ScenenodeSaveData, AStoppedNodeComesBackShowingWhatItLastShowed)
+{
+    std::unique_ptr<AE::ISceneNode> live = buildScene();
+    live->playRange(0, 48, false, true);
+    live->update(0.5f);
+    AE::ISceneNode* door = live->findChild("door");
+    door->stop(false);
+    const VX::Vector2<float> shown = door->getPosition();
+    ASSERT_FLOAT_EQ(door->getAnimation().mTime, 0.0f);
+    ASSERT_NE(shown, (VX::Vector2<float>{0.0f, 0.0f})) << "frame 0 would show another place";
+
+    std::unique_ptr<AE::ISceneNode> fresh = roundTrip(*live);
+    const AE::ISceneNode* restored = fresh->findChild("door");
+    EXPECT_FALSE(restored->isPlaying());
+    EXPECT_FLOAT_EQ(restored->getAnimation().mTime, 0.0f);
+    EXPECT_EQ(restored->getPosition(), shown);
+}
+
 TEST(ScenenodeSaveData, TransformColourAndLoopFlagsRoundTrip)
 {
     // Without key frames: a keyed node takes its transform from its timeline at the saved time.

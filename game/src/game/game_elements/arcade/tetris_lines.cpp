@@ -66,6 +66,23 @@ std::unique_ptr<VX::Animation> lineAnimation(VX::Vector2<float>* position, std::
     return animation;
 }
 
+// A flight as the save left it: its keys, its time, the line placed on it. A damaged one is left
+// out, and the line stands at rest.
+void resumeFlight(VX::Animation& flight, float time, std::initializer_list<VX::Vector2<float>> keys)
+{
+    if (!std::isfinite(time) || time < 0.0f || time >= flight.getTotalLength())
+        return;
+    for (const VX::Vector2<float>& key : keys)
+        if (!std::isfinite(key.x) || !std::isfinite(key.y))
+            return;
+    unsigned frame = 0;
+    for (const VX::Vector2<float>& key : keys)
+        flight.getKeyValue<VX::Vector2<float>>("pos", frame++) = key;
+    flight.mTime = time;
+    flight.mPlaying = true;
+    flight.update(0.0f);
+}
+
 } // namespace
 
 int TetrisLines::Stage::save(SaveGameOutputSerializer& out)
@@ -86,7 +103,10 @@ int TetrisLines::ZoneLineDef::save(SaveGameOutputSerializer& out)
     out.saveInt("mLenght", mLenght);
     out.saveInt("mGroup", mGroup);
     out.saveBool("mDead", mDead);
-    return out.saveVector2("mPosition", mPosition);
+    out.saveVector2("mPosition", mPosition);
+    out.saveFloat("mDropTime", mDropTime);
+    out.saveFloat("mRiseTime", mRiseTime);
+    return out.saveVector2("mFlightFrom", mFlightFrom);
 }
 
 int TetrisLines::ZoneLineDef::load(SaveGameInputSerializer& in)
@@ -95,7 +115,15 @@ int TetrisLines::ZoneLineDef::load(SaveGameInputSerializer& in)
     in.loadInt("mLenght", mLenght);
     in.loadInt("mGroup", mGroup);
     in.loadBool("mDead", mDead);
-    return in.loadVector2("mPosition", mPosition);
+    const int result = in.loadVector2("mPosition", mPosition);
+    // A save from before flights were kept: the line stands at rest.
+    if (in.findElement("mFlightFrom"))
+    {
+        in.loadFloat("mDropTime", mDropTime);
+        in.loadFloat("mRiseTime", mRiseTime);
+        in.loadVector2("mFlightFrom", mFlightFrom);
+    }
+    return result;
 }
 
 TetrisLines::ZoneLine::ZoneLine() = default;
@@ -501,13 +529,20 @@ int TetrisLines::save(SaveGameOutputSerializer& out)
         out.saveObject("mTrigger", *mTrigger);
     out.saveEntries("zoneLinesDefs", lines.size(), [&](std::size_t i, const std::string& entry) {
         const ZoneLine& line = *lines[i];
-        // A load shows no flight: a line still moving stands where it comes to rest.
-        VX::Vector2<float> position = line.mPosition;
+        // A line still moving is saved at the place it comes to rest, and its flight beside it.
+        ZoneLineDef record{line.mCellsList, line.mLenght, line.mGroup, line.mDead, line.mPosition};
         if (line.mDrop->isPlaying())
-            position = line.mDrop->getKeyValue<VX::Vector2<float>>("pos", 3);
+        {
+            record.mPosition = line.mDrop->getKeyValue<VX::Vector2<float>>("pos", 3);
+            record.mDropTime = line.mDrop->mTime;
+            record.mFlightFrom = line.mDrop->getKeyValue<VX::Vector2<float>>("pos", 0);
+        }
         else if (line.mRise->isPlaying())
-            position = line.mRise->getKeyValue<VX::Vector2<float>>("pos", 1);
-        ZoneLineDef record{line.mCellsList, line.mLenght, line.mGroup, line.mDead, position};
+        {
+            record.mPosition = line.mRise->getKeyValue<VX::Vector2<float>>("pos", 1);
+            record.mRiseTime = line.mRise->mTime;
+            record.mFlightFrom = line.mRise->getKeyValue<VX::Vector2<float>>("pos", 0);
+        }
         out.saveObject(entry.c_str(), record);
     });
     out.saveInt("mActionsCount", mActionsCount);
@@ -534,6 +569,10 @@ int TetrisLines::load(SaveGameInputSerializer& in)
             line->mGroup = record.mGroup;
             line->mDead = record.mDead;
             line->mPosition = record.mPosition;
+            const VX::Vector2<float> rest = record.mPosition;
+            resumeFlight(*line->mDrop, record.mDropTime, {record.mFlightFrom, rest, {rest.x, rest.y - 10.0f}, rest});
+            if (!line->mDrop->isPlaying())
+                resumeFlight(*line->mRise, record.mRiseTime, {record.mFlightFrom, rest});
             lines.push_back(std::move(line));
         });
     // The clearing is not saved: lines saved while dying are removed a second after the load.

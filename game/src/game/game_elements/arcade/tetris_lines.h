@@ -12,7 +12,8 @@
 // stage holds while the move count is at most its actions. No stage: lines one cell long.
 // Level parameters: "hitsCount" (lines to clear for full progress; 0 or less: progress 0).
 // Saves "mActive", "mTrigger", "zoneLinesDefs" (cells, length, group, dead flag and position per
-// line; a line still moving is saved where it comes to rest), "mActionsCount", "mStagesList",
+// line, a line still moving at the place it comes to rest; then its flight: "mDropTime",
+// "mRiseTime", "mFlightFrom", so that it flies on after a load), "mActionsCount", "mStagesList",
 // "mCurrentHitsCount". A load sets the field's move count to the saved one, so it is no move; the
 // clearing is not saved: lines saved while dying are removed a second after the load.
 // Ownership: owns its lines, scenes, row effect and sounds; the whole-field trigger belongs to the
@@ -55,6 +56,10 @@ public:
         std::int32_t mGroup = 0;
         bool mDead = false;
         VX::Vector2<float> mPosition{0.0f, 0.0f};
+        // A line in flight: how far its drop or its rise had played (-1: none) and where it set out.
+        float mDropTime = -1.0f;
+        float mRiseTime = -1.0f;
+        VX::Vector2<float> mFlightFrom{0.0f, 0.0f};
         int save(SaveGameOutputSerializer& out);
         int load(SaveGameInputSerializer& in);
     };

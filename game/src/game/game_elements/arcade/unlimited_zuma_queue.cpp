@@ -210,17 +210,18 @@ void UnlimitedZumaQueue::resume()
 
 int UnlimitedZumaQueue::save(SaveGameOutputSerializer& out)
 {
-    ZumaQueue::save(out);
+    saveQueue(out);
     saveAchievementCount(out, "achievCount", kAchievement);
     out.saveFloat("mFlaskTime", mFlaskTime);
     out.saveBool("mPushing", mPushing);
     out.saveFloat("mPushLength", mPushLength);
-    return out.saveBool("mSpent", mSpent);
+    out.saveBool("mSpent", mSpent);
+    return saveStanding(out);
 }
 
 int UnlimitedZumaQueue::load(SaveGameInputSerializer& in)
 {
-    const int result = ZumaQueue::load(in);
+    const int result = loadQueue(in);
     loadAchievementCount(in, "achievCount", kAchievement);
     // The time the player earned stays in the flask (a save from before it was kept: empty).
     in.loadFloat("mFlaskTime", mFlaskTime);
@@ -244,5 +245,6 @@ int UnlimitedZumaQueue::load(SaveGameInputSerializer& in)
             mDrain->restart();
         }
     }
+    loadStanding(in);
     return result;
 }

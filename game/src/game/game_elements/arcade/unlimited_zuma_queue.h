@@ -12,7 +12,8 @@
 // "sliv_fx", sound "kolba_timer_sound" (looped), comets of the comet kit.
 // Saves the queue's members (zuma_queue.h), "achievCount", then "mFlaskTime" (the time in the
 // flask; a save without it loads an empty flask), then the push under way: "mPushing",
-// "mPushLength", "mSpent" (a save without them has none); the comets start empty after a load.
+// "mPushLength", "mSpent" (a save without them has none), then the queue's standing; the comets
+// start empty after a load, and a running game plays its start phase again.
 // Ownership: as the queue, plus the flask gauge (with its scene), the comets and the drain effect.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/arcade/zuma_queue.h"
@@ -60,6 +61,8 @@ protected:
     void onChipLeft() override;
     bool pushing() const override { return mPushing; }
     float gapTolerance() const override { return 1.0f; }
+    // A game taken up again greets the player and waits out the start phase before it runs on.
+    bool greetsOnLoad() const override { return true; }
     bool acceleratesOverTime() const override { return false; }
 
 private:

@@ -11,6 +11,7 @@
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_field/behavior.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/effects/combo_system.h"
@@ -165,15 +166,34 @@ bool ZumaQueue::removeChipOfGroup(const Chip& fieldChip)
     mCurrentHits += 1.0f;
     chip.mDestroyed = true;
     mHitSound.play();
-    if (chip.mEffect)
-    {
-        const VX::Vector2<float> half = chip.mNode->getSize();
-        chip.mEffect->mPosition = {chip.mPosition.x + half.x * 0.5f, chip.mPosition.y + half.y * 0.5f};
-        chip.mEffect->restart();
-    }
+    startRemovalEffect(chip);
     onChipHit(fieldChip);
     appendChip(mQueue.front()->mPosition, VX::rand15() % 5 + 1);
     return true;
+}
+
+void ZumaQueue::startRemovalEffect(ZumaChip& chip)
+{
+    if (!chip.mEffect || !chip.mNode)
+        return;
+    const VX::Vector2<float> half = chip.mNode->getSize();
+    chip.mEffect->mPosition = {chip.mPosition.x + half.x * 0.5f, chip.mPosition.y + half.y * 0.5f};
+    chip.mEffect->restart();
+}
+
+void ZumaQueue::resumeRemoval(ZumaChip& chip, const PlayedEffect& removal)
+{
+    startRemovalEffect(chip);
+    // A damaged record: hit at the load.
+    const int frames = std::min(removal.frames(), static_cast<int>(std::lround(kLeaveDelay / PlayedEffect::kFrame)));
+    if (frames <= 0)
+        return;
+    chip.mRemovalTimer = static_cast<float>(frames) * PlayedEffect::kFrame;
+    if (!chip.mEffect)
+        return;
+    chip.mEffect->mPosition = removal.at;
+    for (int frame = 0; frame < frames; ++frame)
+        chip.mEffect->update(PlayedEffect::kFrame);
 }
 
 void ZumaQueue::removeDestroyedChips(float dt)
@@ -337,7 +357,9 @@ static int zumaChipDefMembers(Archive& archive, ZumaQueue::ZumaChipDef& def)
     saveGameMember(archive, "mPosition", def.mPosition);
     saveGameMember(archive, "mAngle", def.mAngle);
     saveGameMember(archive, "mDestroyed", def.mDestroyed);
-    return saveGameMember(archive, "mGroup", def.mGroup);
+    const int result = saveGameMember(archive, "mGroup", def.mGroup);
+    saveGameMember(archive, "mRemoval", def.mRemoval);
+    return result;
 }
 
 int ZumaQueue::ZumaChipDef::save(SaveGameOutputSerializer& out) { return zumaChipDefMembers(out, *this); }
@@ -345,12 +367,31 @@ int ZumaQueue::ZumaChipDef::load(SaveGameInputSerializer& in) { return zumaChipD
 
 int ZumaQueue::save(SaveGameOutputSerializer& out)
 {
+    saveQueue(out);
+    return saveStanding(out);
+}
+
+int ZumaQueue::load(SaveGameInputSerializer& in)
+{
+    const int result = loadQueue(in);
+    loadStanding(in);
+    return result;
+}
+
+int ZumaQueue::saveQueue(SaveGameOutputSerializer& out)
+{
     IGameElement::save(out);
     if (mTrigger)
         out.saveObject("mTrigger", *mTrigger);
     std::vector<ZumaChipDef> defs;
     for (const auto& chip : mQueue)
-        defs.push_back({chip->mPosition, chip->mAngle, chip->mDestroyed, chip->mGroup});
+    {
+        // Only a hit chip's sparks have burst somewhere.
+        PlayedEffect removal;
+        if (chip->mDestroyed)
+            removal = {chip->mEffect ? chip->mEffect->mPosition : chip->mPosition, chip->mRemovalTimer};
+        defs.push_back({chip->mPosition, chip->mAngle, chip->mDestroyed, chip->mGroup, removal});
+    }
     out.saveVector("zumaChipDefs", defs);
     out.saveVector2("mStartQueuePosition", mStartQueuePosition);
     out.saveFloat("mQueueSpeed", mQueueSpeed);
@@ -363,7 +404,7 @@ int ZumaQueue::save(SaveGameOutputSerializer& out)
     return out.saveFloat("mCurrentHits", mCurrentHits);
 }
 
-int ZumaQueue::load(SaveGameInputSerializer& in)
+int ZumaQueue::loadQueue(SaveGameInputSerializer& in)
 {
     const int result = IGameElement::load(in);
     if (mTrigger)
@@ -377,6 +418,8 @@ int ZumaQueue::load(SaveGameInputSerializer& in)
         chip.mPosition = def.mPosition;
         chip.mAngle = def.mAngle;
         chip.mDestroyed = def.mDestroyed;
+        if (chip.mDestroyed)
+            resumeRemoval(chip, def.mRemoval);
     }
     // A save without its chips would leave a queue that never ends the game: start it afresh.
     if (mQueue.empty())
@@ -390,16 +433,31 @@ int ZumaQueue::load(SaveGameInputSerializer& in)
     in.loadFloat("mBackTime", mBackTime);
     in.loadBool("mWarningEnable", mWarningEnable);
     in.loadFloat("mCurrentHits", mCurrentHits);
-    // A running queue gives the player its start phase again.
-    if (mActive)
+    return result;
+}
+
+int ZumaQueue::saveStanding(SaveGameOutputSerializer& out)
+{
+    // A queue that greets the player on every load keeps no start phase.
+    if (greetsOnLoad())
+        return scene_play_state::save(out, "mQueueScenes", {mScale.get(), nullptr});
+    out.saveBool("mIntro", mIntro);
+    out.saveFloat("mIntroTime", mIntroTime);
+    return scene_play_state::save(out, "mQueueScenes", {mScale.get(), mStartScene.get()});
+}
+
+int ZumaQueue::loadStanding(SaveGameInputSerializer& in)
+{
+    // A save without them: the queue plays on, the scenes as the level's making left them.
+    if (in.findElement("mIntro"))
     {
-        if (mStartScene)
-        {
-            mStartScene->setTime(0.0f, true);
-            mStartScene->play(true);
-        }
-        mIntro = true;
+        in.loadBool("mIntro", mIntro);
+        in.loadFloat("mIntroTime", mIntroTime);
+        mIntroTime = std::isfinite(mIntroTime) ? std::clamp(mIntroTime, 0.0f, kIntroTime) : 0.0f;
     }
+    const int result = scene_play_state::load(in, "mQueueScenes", {mScale.get(), mStartScene.get()});
+    if (greetsOnLoad() && mActive)
+        restartStartScene();
     return result;
 }
 

@@ -17,14 +17,21 @@
 // A chip whose colour has no node in the scale is never shown, hit, measured or moved back.
 // Saves "mActive", "mTrigger", "zumaChipDefs" (position, angle, hit flag and colour per chip),
 // "mStartQueuePosition", "mQueueSpeed", "mLastSpeed", "mdQueueSpeed", "mForwardPause", "mBackDelay",
-// "mBackTime", "mWarningEnable", "mCurrentHits"; the removal timers start empty after a load, and a
-// running queue replays its start phase. A save without queue chips starts the 30 chips afresh.
+// "mBackTime", "mWarningEnable", "mCurrentHits", then "mIntro", "mIntroTime" and "mQueueScenes" (the
+// play state of the scale and the start scene): a load plays on where the queue stood, its start
+// phase too (a save without them: the queue plays on, the scenes as the level's making left them).
+// A kind that greets the player on every load keeps the scale's play state only.
+// Each chip's record holds "mRemoval" (added later: where its sparks burst and the time since its
+// hit): a chip hit before the save leaves when it would have, its sparks played on (a save without
+// it: it leaves 0.2 s after the load, its sparks from their start). A save without queue chips
+// starts the 30 chips afresh.
 // Ownership: owns the queue chips (with their effects), the scale and the start scene; the trigger
 // belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
 #include "game/game_elements/core/element_sound.h"
 #include "game/game_elements/core/game_element.h"
+#include "game/game_elements/core/played_effect.h"
 
 #include <memory>
 #include <vector>
@@ -48,6 +55,7 @@ public:
         float mAngle = 0.0f;
         bool mDestroyed = false;
         std::int32_t mGroup = 0;
+        PlayedEffect mRemoval; // its sparks' place and the time since its hit
     };
     struct ZumaChip
     {
@@ -141,10 +149,24 @@ protected:
     virtual bool pushing() const { return false; }
     // The gap a pair may keep and still count as closed.
     virtual float gapTolerance() const { return 0.0f; }
+    // The unlimited queue plays its start phase again when a running game is loaded.
+    virtual bool greetsOnLoad() const { return false; }
     // The plain queue speeds up by the step every second of forward movement too.
     virtual bool acceleratesOverTime() const { return true; }
 
+    // The members the queue was first saved with; a kind's own follow them, then the standing.
+    int saveQueue(SaveGameOutputSerializer& out);
+    int loadQueue(SaveGameInputSerializer& in);
+    // Where the start phase and the scale's scenes stood, so a load plays on from there.
+    int saveStanding(SaveGameOutputSerializer& out);
+    int loadStanding(SaveGameInputSerializer& in);
+
     float widthOf(const ZumaChip& chip) const;
+    // The hit chip's sparks, from their start where it stands.
+    void startRemovalEffect(ZumaChip& chip);
+    // A chip saved hit leaves when it would have, its sparks played on where they burst, up to
+    // their age (a save without the record: hit at the load).
+    void resumeRemoval(ZumaChip& chip, const PlayedEffect& removal);
     void createChips();
     void blockInput(bool blocked);
     // The start phase: 2 s with input blocked.

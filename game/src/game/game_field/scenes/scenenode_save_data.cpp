@@ -82,17 +82,22 @@ void ScenenodeSaveData::capture(AE::ISceneNode* node)
         mChilds.push_back(std::make_unique<ScenenodeSaveData>(child));
 }
 
+void ScenenodeSaveData::restoreLook(AE::ISceneNode& node) const
+{
+    node.setPosition(mPosition);
+    node.setPivot(mPivot);
+    node.setScaleX(mScale.x);
+    node.setScaleY(mScale.y);
+    node.setRotation(mAngle);
+    node.setPosZ(mZPosition);
+    node.setColor(mColor);
+}
+
 void ScenenodeSaveData::restore(AE::ISceneNode* node) const
 {
     if (!node)
         return;
-    node->setPosition(mPosition);
-    node->setPivot(mPivot);
-    node->setScaleX(mScale.x);
-    node->setScaleY(mScale.y);
-    node->setRotation(mAngle);
-    node->setPosZ(mZPosition);
-    node->setColor(mColor);
+    restoreLook(*node);
 
     const bool reverse = mReverseAnimation != 0;
     // A stopped node keeps its range too: a turn that ended still shows where it ran.
@@ -126,6 +131,10 @@ void ScenenodeSaveData::restore(AE::ISceneNode* node) const
         }
     // After the markers, which set their nodes to their starts: the node shows the frame it showed.
     node->setTime(mCurrentAnimTime, false);
+    // A stop rewinds the time and leaves the look: a stopped node shows what it last showed, not
+    // the frame of its time.
+    if (mPlay == 0)
+        restoreLook(*node);
 
     for (AE::ISceneNode* child : node->getChildren())
         for (const auto& record : mChilds)

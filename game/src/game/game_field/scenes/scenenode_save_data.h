@@ -79,4 +79,8 @@ public:
     float mCurrentAnimTime = 0.0f;
     std::vector<std::unique_ptr<ScenenodeSaveData>> mChilds;
     std::vector<MarkerData> mMarkers;
+
+private:
+    // The node's own transform and colour as captured.
+    void restoreLook(AE::ISceneNode& node) const;
 };
