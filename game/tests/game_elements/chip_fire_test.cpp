@@ -283,8 +283,9 @@ TEST_F(ChipFire, AFireSavedInFlightFliesOnAsTheUnsavedOne)
         {"fire", [&] { return fire(3); }},
         {"countdown", [&] { return countdown(5, 10, 30, 5); }},
     };
-    for (const auto& [name, make] : kinds) {
-        SCOPED_TRACE(name);
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.first);
+        const auto& make = kind.second; // a lambda may not take a structured binding
         elements().clear();
         goal = new element_test::HeldGoal();
         elements().addElement(goal);
