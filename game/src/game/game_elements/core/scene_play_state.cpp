@@ -29,13 +29,30 @@ int load(SaveGameInputSerializer& in, const char* name, const std::vector<AE::IS
                                   return;
                               ScenenodeSaveData state;
                               in.loadObject(entry.c_str(), state);
-                              // Markers the scene's own start set going would play on over the
-                              // restored ones.
-                              scenes[i]->stopMarkers(true, true);
-                              state.restore(scenes[i]);
+                              restore(state, *scenes[i]);
                               if (restored)
                                   ++*restored;
                           });
+}
+
+std::vector<std::shared_ptr<ScenenodeSaveData>> loadStates(SaveGameInputSerializer& in, const char* name,
+                                                           std::size_t count)
+{
+    std::vector<std::shared_ptr<ScenenodeSaveData>> states(count);
+    in.loadEntries(name, count, [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
+        if (!in.findElement(entry.c_str()))
+            return;
+        states[i] = std::make_shared<ScenenodeSaveData>();
+        in.loadObject(entry.c_str(), *states[i]);
+    });
+    return states;
+}
+
+void restore(const ScenenodeSaveData& state, AE::ISceneNode& scene)
+{
+    // Markers the scene's own start set going would play on over the restored ones.
+    scene.stopMarkers(true, true);
+    state.restore(&scene);
 }
 
 } // namespace scene_play_state

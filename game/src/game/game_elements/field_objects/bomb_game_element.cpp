@@ -10,6 +10,7 @@
 #include "game/game_elements/core/field_visibility.h"
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
@@ -172,10 +173,7 @@ void BombGameElement::restoreAfterLoad()
                 bomb.secondsCounted = std::clamp(count.seconds, 0.0f, mSecondsToExplode);
                 // The label goes on from the frame it showed; the scene's own start plays no longer.
                 if (count.scene && bomb.scene)
-                {
-                    bomb.scene->stopMarkers(true, true);
-                    count.scene->restore(bomb.scene.get());
-                }
+                    scene_play_state::restore(*count.scene, *bomb.scene);
                 else if (mCountMoves && mMovesToExplode - bomb.movesCounted == 1 && bomb.scene)
                     playFromStart(bomb.scene.get(), "jolting", true);
             }
@@ -216,12 +214,10 @@ int BombGameElement::save(SaveGameOutputSerializer& out)
     const int result = out.saveEntries("mBombSeconds", seconds.size(), [&](std::size_t i, const std::string& entry) {
         out.saveFloat(entry.c_str(), seconds[i]);
     });
-    out.saveEntries("mBombScenes", kept.size(), [&](std::size_t i, const std::string& entry) {
-        if (!kept[i]->scene)
-            return;
-        ScenenodeSaveData state(kept[i]->scene.get());
-        out.saveObject(entry.c_str(), state);
-    });
+    std::vector<AE::ISceneNode*> scenes;
+    for (const Bomb* bomb : kept)
+        scenes.push_back(bomb->scene.get());
+    scene_play_state::save(out, "mBombScenes", scenes);
     return result;
 }
 
@@ -246,13 +242,7 @@ int BombGameElement::load(SaveGameInputSerializer& in)
     in.loadEntries("mBombSeconds", seconds.size(), [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
         in.loadFloat(entry.c_str(), seconds[i]);
     });
-    std::vector<std::shared_ptr<ScenenodeSaveData>> scenes(cells.size());
-    in.loadEntries("mBombScenes", scenes.size(), [](std::size_t) {}, [&](std::size_t i, const std::string& entry) {
-        if (!in.findElement(entry.c_str()))
-            return;
-        scenes[i] = std::make_shared<ScenenodeSaveData>();
-        in.loadObject(entry.c_str(), *scenes[i]);
-    });
+    const auto scenes = scene_play_state::loadStates(in, "mBombScenes", cells.size());
     mLoadedCounts.clear();
     for (std::size_t i = 0; i < cells.size(); ++i)
         mLoadedCounts.push_back({cells[i], moves[i], std::isfinite(seconds[i]) ? seconds[i] : 0.0f, scenes[i]});
