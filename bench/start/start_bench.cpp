@@ -1,6 +1,7 @@
 // How soon the game shows its first picture and takes input in its main menu: starts a virtual X
-// server (Xvfb, 1280 x 1024, black root, no cursor) whose screen is a file, starts the game on it
-// with a fresh user folder and its log on the standard error stream (VX_LOG=stderr), watches the
+// server (Xvfb, 1280 x 1024, black root, no cursor) whose screen is a file, waits until the server
+// says it serves clients (as a desktop's server long has when a player starts the game), starts
+// the game on it with a fresh user folder and its log on the standard error stream (VX_LOG=stderr), watches the
 // screen every 2 ms for the first pixel that is not black and the log for the line the state
 // manager writes at the main menu's first frame that hands it input ("MainMenu takes input").
 // Prints both times from the game's start for each run, with the load average beside them, and
@@ -36,12 +37,15 @@ std::uint32_t bigEndian(const unsigned char* p)
 }
 
 // Starts a program with its output to /dev/null, and its error stream there too unless
-// `errors` is a pipe's write end.
-pid_t startProcess(const std::vector<std::string>& args, const std::vector<std::string>& env, int errors = -1)
+// `errors` is a pipe's write end; `inherited` (a descriptor closed on exec) stays open in it.
+pid_t startProcess(const std::vector<std::string>& args, const std::vector<std::string>& env, int errors = -1,
+                   int inherited = -1)
 {
     const pid_t child = ::fork();
     if (child != 0)
         return child;
+    if (inherited >= 0)
+        ::fcntl(inherited, F_SETFD, 0);
     for (const std::string& each : env)
         ::putenv(const_cast<char*>(each.c_str()));
     const int null = ::open("/dev/null", O_WRONLY);
@@ -159,16 +163,32 @@ StartTimes startRun(const std::string& game, int display)
     std::filesystem::create_directories(fbdir);
     std::filesystem::create_directories(home);
     const std::string name = ":" + std::to_string(display);
-    const pid_t server = startProcess({"Xvfb", name, "-screen", "0", "1280x1024x24", "-br", "-nocursor", "-nolisten",
-                                       "tcp", "-fbdir", fbdir},
-                                      {});
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+    // The server's socket and screen file come before its keyboard map is compiled: a client that
+    // connects then waits for that, a few tenths of a second on a busy machine. The server writes
+    // its display number to `ready` once it serves clients.
+    int ready[2] = {-1, -1};
+    const pid_t server =
+        ::pipe2(ready, O_CLOEXEC) != 0
+            ? -1
+            : startProcess({"Xvfb", name, "-screen", "0", "1280x1024x24", "-br", "-nocursor", "-nolisten", "tcp",
+                            "-noreset", "-fbdir", fbdir, "-displayfd", std::to_string(ready[1])},
+                           {}, -1, ready[1]);
+    ::close(ready[1]);
+    bool serving = false;
+    for (pollfd wait{ready[0], POLLIN, 0}; !serving && ::poll(&wait, 1, 10000) > 0;) {
+        char c = 0;
+        if (::read(ready[0], &c, 1) != 1)
+            break;
+        serving = c == '\n';
+    }
+    ::close(ready[0]);
     const std::string file = fbdir + "/Xvfb_screen0";
     Screen screen;
-    for (int i = 0; i < 1000 && (!std::filesystem::exists(socket) || !screen.data); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!screen.data && std::filesystem::exists(file))
+    for (int i = 0; serving && i < 1000 && !screen.data; ++i) {
+        if (std::filesystem::exists(file))
             screen = mapScreen(file);
+        if (!screen.data)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     int log[2] = {-1, -1};
     if (screen.data && !anyLit(screen) && ::pipe2(log, O_CLOEXEC) == 0) {
