@@ -1,12 +1,13 @@
 // How soon the game shows its first picture and takes input in its main menu: starts a virtual X
 // server (Xvfb, 1280 x 1024, black root, no cursor) whose screen is a file, waits until the server
 // says it serves clients (as a desktop's server long has when a player starts the game), starts
-// the game on it with a fresh user folder and its log on the standard error stream (VX_LOG=stderr), watches the
-// screen every 2 ms for the first pixel that is not black and the log for the line the state
-// manager writes at the main menu's first frame that hands it input ("MainMenu takes input").
-// Prints both times from the game's start for each run, with the load average beside them, and
-// their medians. The game's environment is this program's (LP_NUM_THREADS included); its sound
-// is the null driver. The logo shows for its full length: nobody skips it.
+// the game on it with a fresh user folder and its log on the standard error stream
+// (VX_LOG=stderr), watches the screen every 2 ms for the first pixel that is not black and the log
+// for the line the state manager writes at the main menu's first frame that hands it input
+// ("MainMenu takes input"). Prints both times from the game's start for each run, with the load
+// average beside them, and their medians. The game's environment is this program's
+// (LP_NUM_THREADS included); its sound is the null driver. The logo shows for its full length:
+// nobody skips it.
 //
 //   start_bench [runs] [game]   (5 runs of build/bin/tarnhex by default)
 #include <fcntl.h>
