@@ -110,7 +110,7 @@ protected:
 TEST_F(ElementSlotLevel, ThePlainPlayerWinsEachLevelWithAtLeastHalfOfItsMovesAndTheFirstStar)
 {
     for (const Slot& slot : kSlots)
-        for (const std::uint32_t seed : {20261215u, 11u})
+        for (const std::uint32_t seed : field_object_test::kLevelSeeds)
         {
             SCOPED_TRACE(std::string(slot.level) + ", seed " + std::to_string(seed));
             FieldRandom::useFixedSeed(seed);
