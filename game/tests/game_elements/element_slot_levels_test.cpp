@@ -109,6 +109,7 @@ protected:
 
 TEST_F(ElementSlotLevel, ThePlainPlayerWinsEachLevelWithAtLeastHalfOfItsMovesAndTheFirstStar)
 {
+    // The goal levels' boards: one in the sanitizer build, which plays for faults, not verdicts.
     for (const Slot& slot : kSlots)
         for (const std::uint32_t seed : field_object_test::kLevelSeeds)
         {
