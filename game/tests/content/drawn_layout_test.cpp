@@ -18,6 +18,7 @@
 #include "render/drawn_quads.h"
 #include "support/button_plates.h"
 #include "support/kept_textures.h"
+#include "support/swept_levels.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
@@ -277,7 +278,10 @@ TEST_F(DrawnLayout, EveryLevelStartsClearOfTheInterfaceAndLeavesNothingAtItsEndB
 {
     const std::vector<game_test::Reachable> levels = game_test::reachableLevels();
     ASSERT_GE(levels.size(), 30u + 48u + 5u) << "three quest episodes, six puzzle stages, the endless levels";
-    for (const game_test::Reachable& level : levels)
+    // Thinned, the sweep still lays out and ends every element type (swept_levels.h); where the
+    // levels put their displays is the same in every build, and the plain build sweeps them all.
+    const auto name = [](const game_test::Reachable& level) { return level.level; };
+    for (const game_test::Reachable& level : game_test::sweptLevels(levels, name))
     {
         SCOPED_TRACE(level.level);
         ASSERT_NO_FATAL_FAILURE(startInMode(level));

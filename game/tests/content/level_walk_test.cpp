@@ -9,6 +9,7 @@
 #include "core/lua_script.h"
 #include "game/game_elements/core/game_element_factory.h"
 #include "support/kept_textures.h"
+#include "support/swept_levels.h"
 
 #include <algorithm>
 #include <set>
@@ -109,6 +110,34 @@ TEST_F(LevelWalk, EveryReachableLevelLoadsQuietlyWithKnownChipsAndTogetherTheyUs
         else
             EXPECT_TRUE(usedKinds.count(kind(row.type))) << row.type << " is in no level a player reaches";
     }
+}
+
+using SweptLevels = game_test::ShippedMediaTest;
+
+// The thinned share of the walk a slow build's sweeps play is shorter, and still lists every element
+// type the whole walk lists and every level of a mode of its own.
+TEST_F(SweptLevels, TheThinnedShareReachesEveryElementTypeAndModeOfTheWalk)
+{
+    const std::vector<Reachable> levels = reachableLevels();
+    const std::vector<Reachable> thinned =
+        game_test::thinnedLevels(levels, [](const Reachable& level) { return level.level; });
+    EXPECT_LT(thinned.size(), levels.size());
+    std::set<std::string> listed, reached, thinnedNames;
+    for (const Reachable& level : levels) {
+        const std::set<std::string> types = game_test::levelElementTypes(level.level);
+        listed.insert(types.begin(), types.end());
+    }
+    for (const Reachable& level : thinned) {
+        const std::set<std::string> types = game_test::levelElementTypes(level.level);
+        reached.insert(types.begin(), types.end());
+        thinnedNames.insert(level.level);
+    }
+    EXPECT_GT(listed.size(), 40u) << "the levels' element types were read";
+    EXPECT_EQ(reached, listed);
+    for (const Reachable& level : levels)
+        if (game_test::levelOfItsOwnMode(level.level)) {
+            EXPECT_TRUE(thinnedNames.count(level.level)) << level.level;
+        }
 }
 
 } // namespace

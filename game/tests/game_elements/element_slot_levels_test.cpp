@@ -109,8 +109,9 @@ protected:
 
 TEST_F(ElementSlotLevel, ThePlainPlayerWinsEachLevelWithAtLeastHalfOfItsMovesAndTheFirstStar)
 {
+    // The goal levels' boards: one in the sanitizer build, which plays for faults, not verdicts.
     for (const Slot& slot : kSlots)
-        for (const std::uint32_t seed : {20261215u, 11u})
+        for (const std::uint32_t seed : field_object_test::kLevelSeeds)
         {
             SCOPED_TRACE(std::string(slot.level) + ", seed " + std::to_string(seed));
             FieldRandom::useFixedSeed(seed);

@@ -9,6 +9,7 @@
 #include "goal_level_support.h"
 #include "plain_player.h"
 #include "test_sanitizer.h"
+#include "test_sweeps.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,9 @@ protected:
     // A slot level on the goal levels' boards (kLevelSeeds): the plain player (the hint's move) fills its chip
     // goal, and a player who aims (`aim`, one move) wins it whole, each using at least half of the
     // level's moves and no more than all; `state` tells the failure what the kind has done.
+    // Thinned (test_sweeps.h), only the aiming player plays: the plain player's win is a verdict on
+    // the level, the plain build's, and it plays these levels to their win under the plain player's
+    // own test (level_goals_test.cpp) there too.
     void wonInTheSecondHalfOfItsMoves(const std::string& level, const std::function<void()>& aim,
                                       const std::function<std::string()>& state)
     {
@@ -60,13 +64,16 @@ protected:
             ASSERT_TRUE(chips && limit);
             const int allowed = limit->mActionsCount;
             int moves = 0;
-            for (; chips->getProgress() < 1.0f && !mode->mLevelFailed && moves < allowed + 2; ++moves)
-                ASSERT_NO_FATAL_FAILURE(move());
-            EXPECT_FALSE(mode->mLevelFailed) << "the plain player, after " << moves << " moves";
-            EXPECT_GE(moves * 2, allowed) << "the plain player filled the chip goal in " << moves;
+            if (!VX::test::kThinSweeps)
+            {
+                for (; chips->getProgress() < 1.0f && !mode->mLevelFailed && moves < allowed + 2; ++moves)
+                    ASSERT_NO_FATAL_FAILURE(move());
+                EXPECT_FALSE(mode->mLevelFailed) << "the plain player, after " << moves << " moves";
+                EXPECT_GE(moves * 2, allowed) << "the plain player filled the chip goal in " << moves;
 
-            FieldRandom::useFixedSeed(seed);
-            ASSERT_NO_FATAL_FAILURE(start(level));
+                FieldRandom::useFixedSeed(seed);
+                ASSERT_NO_FATAL_FAILURE(start(level));
+            }
             goal->progress = 1.0f;
             chips = element<SceneProgressiveChipCounter>("SceneProgressiveChipCounter");
             moves = 0;

@@ -9,6 +9,7 @@
 #include "game/save_game/save_game_output_serializer.h"
 
 #include "support/scoped_user_folder.h"
+#include "test_sweeps.h"
 
 #include <gtest/gtest.h>
 
@@ -420,11 +421,13 @@ void waitForEnd(pid_t child, std::chrono::microseconds pause)
     close(handle);
 }
 
-// How many times the mode files' child is killed: VX_SAVE_KILLS, else 1,000.
+// How many times the mode files' child is killed: VX_SAVE_KILLS, else 1,000, or 100 when sweeps are
+// thinned (test_sweeps.h): each kill's files are read whole all the same, and the pauses, set by
+// how long a round of saves takes, still land the kills all through the rounds.
 int modeSaveKills()
 {
     const char* wanted = std::getenv("VX_SAVE_KILLS");
-    return wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 1000;
+    return wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : VX::test::sweepRounds(1000, 100);
 }
 
 // A kill at any moment of saving any mode file, by a signal at a random time or by a size limit
@@ -436,10 +439,16 @@ TEST(ModeSaveKill, EveryFinishedSaveOfEveryModeFileOutlivesAKillAtAnyMoment)
     const ModeSaveWork work;
     for (std::size_t i = 0; i < work.files.size(); ++i)
         ASSERT_TRUE(work.bodies[i].first_child().first_child()) << work.files[i].name << " has something to save";
-    // Every file saved once before the first kill: each has a finished save to lose.
+    // Every file saved once before the first kill: each has a finished save to lose. The kills come
+    // within 30 ms; in a thinned sweep, whose build runs slower, within three such rounds of saves if
+    // that is longer, so that its fewer kills still land all through a round.
     std::vector<std::uint32_t> finished(work.files.size(), 1);
+    const auto roundStart = std::chrono::steady_clock::now();
     for (std::uint32_t i = 0; i < work.files.size(); ++i)
         ASSERT_EQ(work.save(i, 1), 0) << work.files[i].name;
+    using std::chrono::microseconds;
+    const auto round = std::chrono::duration_cast<microseconds>(std::chrono::steady_clock::now() - roundStart);
+    const int longestPause = VX::test::kThinSweeps ? std::max(30000, int(3 * round.count())) : 30000;
     std::mt19937 random(20261217);
     const int kills = modeSaveKills();
     int cutMidWrite = 0;
@@ -467,7 +476,7 @@ TEST(ModeSaveKill, EveryFinishedSaveOfEveryModeFileOutlivesAKillAtAnyMoment)
         ASSERT_GT(child, 0);
         // A limit above every file's size stops nothing: the signal comes anyway. A child the
         // limit stopped is not waited for to the end of the pause.
-        waitForEnd(child, std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+        waitForEnd(child, std::chrono::microseconds(std::uniform_int_distribution<int>(0, longestPause)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

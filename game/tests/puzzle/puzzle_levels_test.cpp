@@ -4,8 +4,10 @@
 
 #include "game/game_field/field_random.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
+#include "test_sweeps.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace {
@@ -21,8 +23,11 @@ TEST_F(PuzzleLevels, EveryPuzzleLevelStartsWithItsGoalOpen)
             const std::string name = "level_puzzle_" + std::to_string(stage) + "_" + std::to_string(level) + "_xml";
             SCOPED_TRACE(name);
             // The chips falling in at the start break lines that count for the goal: on no board of
-            // these may they reach it before the player's first move.
-            for (const std::uint32_t seed : {20261214u, 7u, 424242u}) {
+            // these may they reach it before the player's first move. Thinned (test_sweeps.h), each
+            // level starts on the first board: the other boards are the plain build's verdict.
+            constexpr std::uint32_t kBoards[] = {20261214u, 7u, 424242u};
+            const std::size_t boards = VX::test::sweepRounds(std::size(kBoards), std::size_t(1));
+            for (const std::uint32_t seed : std::span(kBoards).first(boards)) {
                 SCOPED_TRACE(seed);
                 FieldRandom::useFixedSeed(seed);
                 start(name);

@@ -34,6 +34,7 @@
 #include "text/text_manager.h"
 #include "support/failure_banner.h"
 #include "support/fire_batch.h"
+#include "support/swept_levels.h"
 #include "ui/ui_widget.h"
 
 #include <algorithm>
@@ -598,66 +599,74 @@ protected:
 TEST_F(PuzzleLayout, EachLevelsDisplaysStandApartInTheColumnLeftOfTheField)
 {
     using Rect = std::pair<VX::Vector2<float>, VX::Vector2<float>>;
+    std::vector<std::pair<int, int>> levels;
     for (int stage = 0; stage < stages().getStageCount(); ++stage)
-        for (int level = 0; level < 8; ++level) {
-            const std::string name = std::to_string(stage + 1) + "_" + std::to_string(level + 1);
-            SCOPED_TRACE("level " + name);
-            const bool waiting = kWaitingForLayout.count(name) != 0;
-            std::size_t overlaps = 0;
-            stages().mStages[std::size_t(stage)].available = true;
-            stages().mStages[std::size_t(stage)].levels[std::size_t(level)].available = true;
-            ASSERT_NO_FATAL_FAILURE(play(stage, level));
-            run(1.0f); // the displays faded in
+        for (int level = 0; level < 8; ++level)
+            levels.emplace_back(stage, level);
+    // Thinned, the sweep still draws every element type of the stages (swept_levels.h); where the
+    // displays stand is the same in every build, and the plain build looks at every level.
+    const auto resource = [](const std::pair<int, int>& at) {
+        return PuzzleGameModeState::levelResourceName(at.first, at.second);
+    };
+    for (const auto& [stage, level] : game_test::sweptLevels(levels, resource)) {
+        const std::string name = std::to_string(stage + 1) + "_" + std::to_string(level + 1);
+        SCOPED_TRACE("level " + name);
+        const bool waiting = kWaitingForLayout.count(name) != 0;
+        std::size_t overlaps = 0;
+        stages().mStages[std::size_t(stage)].available = true;
+        stages().mStages[std::size_t(stage)].levels[std::size_t(level)].available = true;
+        ASSERT_NO_FATAL_FAILURE(play(stage, level));
+        run(1.0f); // the displays faded in
 
-            std::uint32_t width = 0, height = 0;
-            VX::test::readScene(*mRender, &width, &height);
-            const float scale = float(width) / 1280.0f; // the virtual screen
-            const int columnEnd = int(field().cellTopLeft(0.0f, 1.0f).x * scale);
-            std::vector<std::pair<std::string, Rect>> furniture;
-            if (AE::ISceneNode* plate = extension().mScoresPanel->getScene()->findByPath("/root_group/window/panel"))
-                furniture.emplace_back("the score panel", drawnRect(*plate));
-            for (const auto& [window, name] : {std::pair{extension().mHintButtonWidget, "HintButton"},
-                                               std::pair{extension().mMenuButtonWidget, "MenuButton"}})
-                if (const VX::UIWidget* face = window->findChild(std::string(name) + "_face")) {
-                    const VX::Vector2<float> at = face->getAbsolutePosition();
-                    furniture.emplace_back(name, Rect{at, at + face->getSize()});
-                }
-            ASSERT_EQ(furniture.size(), 3u);
+        std::uint32_t width = 0, height = 0;
+        VX::test::readScene(*mRender, &width, &height);
+        const float scale = float(width) / 1280.0f; // the virtual screen
+        const int columnEnd = int(field().cellTopLeft(0.0f, 1.0f).x * scale);
+        std::vector<std::pair<std::string, Rect>> furniture;
+        if (AE::ISceneNode* plate = extension().mScoresPanel->getScene()->findByPath("/root_group/window/panel"))
+            furniture.emplace_back("the score panel", drawnRect(*plate));
+        for (const auto& [window, name] : {std::pair{extension().mHintButtonWidget, "HintButton"},
+                                           std::pair{extension().mMenuButtonWidget, "MenuButton"}})
+            if (const VX::UIWidget* face = window->findChild(std::string(name) + "_face")) {
+                const VX::Vector2<float> at = face->getAbsolutePosition();
+                furniture.emplace_back(name, Rect{at, at + face->getSize()});
+            }
+        ASSERT_EQ(furniture.size(), 3u);
 
-            std::vector<std::pair<std::string, std::vector<std::uint8_t>>> shown;
-            for (const auto& element : levelElements(&field())->elements()) {
-                std::vector<std::uint8_t> lit = columnPixels(*element, columnEnd, width);
-                if (std::find(lit.begin(), lit.end(), 1) == lit.end())
-                    continue;
-                const std::string what = element->getTypeName() + " \"" + element->name + "\"";
-                for (const auto& [other, pixels] : shown) {
-                    std::size_t both = 0;
-                    for (std::size_t i = 0; i < lit.size(); ++i)
-                        both += lit[i] && pixels[i];
-                    overlaps += both;
-                    if (!waiting) {
-                        EXPECT_EQ(both, 0u) << what << " over " << other;
-                    }
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> shown;
+        for (const auto& element : levelElements(&field())->elements()) {
+            std::vector<std::uint8_t> lit = columnPixels(*element, columnEnd, width);
+            if (std::find(lit.begin(), lit.end(), 1) == lit.end())
+                continue;
+            const std::string what = element->getTypeName() + " \"" + element->name + "\"";
+            for (const auto& [other, pixels] : shown) {
+                std::size_t both = 0;
+                for (std::size_t i = 0; i < lit.size(); ++i)
+                    both += lit[i] && pixels[i];
+                overlaps += both;
+                if (!waiting) {
+                    EXPECT_EQ(both, 0u) << what << " over " << other;
                 }
-                for (const auto& [part, rect] : furniture) {
-                    std::size_t under = 0;
-                    for (int y = int(rect.first.y * scale); y < int(rect.second.y * scale) && y < int(height); ++y)
-                        for (int x = std::max(int(rect.first.x * scale), 0); x < int(rect.second.x * scale) && x < int(width); ++x)
-                            under += y >= 0 && lit[std::size_t(y) * width + std::size_t(x)];
-                    overlaps += under;
-                    if (!waiting) {
-                        EXPECT_EQ(under, 0u) << what << " under " << part;
-                    }
+            }
+            for (const auto& [part, rect] : furniture) {
+                std::size_t under = 0;
+                for (int y = int(rect.first.y * scale); y < int(rect.second.y * scale) && y < int(height); ++y)
+                    for (int x = std::max(int(rect.first.x * scale), 0); x < int(rect.second.x * scale) && x < int(width); ++x)
+                        under += y >= 0 && lit[std::size_t(y) * width + std::size_t(x)];
+                overlaps += under;
+                if (!waiting) {
+                    EXPECT_EQ(under, 0u) << what << " under " << part;
                 }
-                shown.emplace_back(what, std::move(lit));
             }
-            EXPECT_FALSE(shown.empty()) << "every level shows its goal beside the field";
-            if (waiting) {
-                EXPECT_GT(overlaps, 0u) << "lays out apart now: take it off kWaitingForLayout";
-            }
-            mState->backToLevelSelectMenu();
-            ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+            shown.emplace_back(what, std::move(lit));
         }
+        EXPECT_FALSE(shown.empty()) << "every level shows its goal beside the field";
+        if (waiting) {
+            EXPECT_GT(overlaps, 0u) << "lays out apart now: take it off kWaitingForLayout";
+        }
+        mState->backToLevelSelectMenu();
+        ASSERT_NO_FATAL_FAILURE(backInTheMenu());
+    }
 }
 
 } // namespace
