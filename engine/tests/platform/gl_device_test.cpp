@@ -237,6 +237,30 @@ TEST_F(GlFixture, UntexturedDrawsShowTheVertexColoursAndAlphaZeroIsDropped)
     EXPECT_EQ(px[1 * kW + 5] & 0xFFFFFF, 0x102030u);
 }
 
+TEST_F(GlFixture, DrawsPastAFullVertexRingEachShowTheirOwnVertices)
+{
+    // Each draw reads the buffer's last four vertices, so it sends the whole buffer: the ring of
+    // copies behind it fills every few draws and starts again at its front within the frame.
+    constexpr int kDraws = 10;
+    device->setIndices(ib, 60);
+    device->setTransform(TransformKind::Projection, VX::test::pixelProjection(float(kW), float(kH)));
+    device->clear(ClearFlag::Target, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device->beginScene(), Ok);
+    for (int i = 0; i < kDraws; ++i) {
+        std::vector<Vertex> v;
+        quad(v, float(i * 3), 0, float(i * 3 + 3), 4, 0xFF000000u | uint32_t(i + 1) * 0x101010u);
+        uint8_t* p = nullptr;
+        ASSERT_EQ(vb->lock(0, 0, &p, LockFlag::Discard), Ok);
+        std::memcpy(p + 60 * sizeof(Vertex), v.data(), v.size() * sizeof(Vertex));
+        vb->unlock();
+        ASSERT_EQ(device->drawIndexedPrimitive(Primitive::TriangleList, 0, 4, 0, 2), Ok);
+    }
+    device->endScene();
+    const auto px = readBackBuffer();
+    for (int i = 0; i < kDraws; ++i)
+        EXPECT_EQ(px[1 * kW + i * 3 + 1] & 0xFFFFFF, uint32_t(i + 1) * 0x101010u) << "draw " << i;
+}
+
 TEST_F(GlFixture, RenderTexturesWithoutAlphaSampleOpaque)
 {
     Texture* rt = nullptr;

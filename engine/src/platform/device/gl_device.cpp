@@ -225,8 +225,11 @@ class GlVertexBuffer final : public CommonVertexBuffer {
   }
   // Sends the bytes a draw reads from the CPU copy and returns the vertex they start at. The GL
   // buffer is a ring of several copies, written behind the draws still reading it without waiting
-  // for them; only a full ring is orphaned (the driver keeps the old storage for those draws),
-  // so storage is never reallocated per draw. A lock makes the copy new again.
+  // for them. A full ring starts again at its front, mapped in step with the draws before: the
+  // driver waits only for draws still reading that part (a software rasteriser has fetched its
+  // vertices once a draw returns, so it never waits). Orphaned instead, the software rasteriser
+  // allocated and zeroed fresh storage every few frames, a page fault per page on the main thread.
+  // A lock makes the copy new again.
   uint32_t sync(uint32_t required, uint32_t stride) {
     glBindBuffer(GL_ARRAY_BUFFER, mName);
     if (required > size()) required = size();
@@ -239,12 +242,12 @@ class GlVertexBuffer final : public CommonVertexBuffer {
       mNext = 0;
     }
     uint32_t at = (mNext + stride - 1) / stride * stride;
+    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
     if (at + required > mRing) {
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mRing), nullptr, GL_STREAM_DRAW);
       at = 0;
+      access &= ~GLbitfield(GL_MAP_UNSYNCHRONIZED_BIT);
     }
-    void* out = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(required),
-                                 GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    void* out = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(required), access);
     if (out) {
       std::memcpy(out, data(), required);
       glUnmapBuffer(GL_ARRAY_BUFFER);
