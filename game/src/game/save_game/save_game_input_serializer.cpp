@@ -108,6 +108,7 @@ constexpr const char* kAddedLater[] = {
     "mTuftEffects", // the flurn tufts' blow and return effects: none under way
     "mWaveEffects", // a totem wave's effect: none under way
     "chipLights",   // the chips' lights that shone: they fade in as new
+    "mBossScenes",  // the wandering boss's scene: its appearance plays again
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.
