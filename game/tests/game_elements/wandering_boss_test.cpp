@@ -17,6 +17,7 @@
 #include "older_save.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,13 +285,16 @@ TEST_F(WanderingBoss, ALoadedBossPlaysItsSceneOnAsItWas)
         const char* what;
         float before; // seconds played before the save
         bool hit;     // a hit just before the save
-        Cell2 olderAt; // where a save without the scene's play state shows it
-    } kCases[] = {{"appearing", 0.2f, false, {4, 3}}, {"disappearing after a hit", 1.0f, true, {1, 7}}};
+        int target;   // hits asked
+        std::optional<Cell2> olderAt; // where a save without the scene's play state shows it appear
+    } kCases[] = {{"appearing", 0.2f, false, 3, Cell2{4, 3}},
+                  {"disappearing after a hit", 1.0f, true, 3, Cell2{1, 7}},
+                  {"disappearing after its last hit", 1.0f, true, 1, std::nullopt}};
     for (const auto& c : kCases)
     {
         SCOPED_TRACE(c.what);
         elements().clear(); // the save holds the boss alone
-        Boss2GameElement* element = boss();
+        Boss2GameElement* element = boss(c.target);
         run(*element, c.before);
         if (c.hit)
         {
@@ -303,15 +307,18 @@ TEST_F(WanderingBoss, ALoadedBossPlaysItsSceneOnAsItWas)
         const Shown later = shown(*element);
 
         const auto reload = [&](const std::string& save) {
-            ASSERT_NO_FATAL_FAILURE(reloadElements(save, [&] { element = build<Boss2GameElement>("Boss2GameElement", block(3)); }));
+            ASSERT_NO_FATAL_FAILURE(
+                reloadElements(save, [&] { element = build<Boss2GameElement>("Boss2GameElement", block(c.target)); }));
         };
         ASSERT_NO_FATAL_FAILURE(reload(saved));
         EXPECT_EQ(shown(*element), atTheSave);
         run(*element, 0.1f);
         EXPECT_EQ(shown(*element), later);
 
+        if (!c.olderAt)
+            continue;
         ASSERT_NO_FATAL_FAILURE(reload(withoutMember(saved, "mBossScenes")));
-        EXPECT_EQ(zone(*element), blockAround(c.olderAt));
+        EXPECT_EQ(zone(*element), blockAround(*c.olderAt));
         EXPECT_EQ(element->bossStage, Boss2GameElement::kAppearing) << "an older save: its appearance from the start";
     }
 }

@@ -84,25 +84,21 @@ struct ShoneLight
     VX::Color color;
     float radius = 0.0f;
 
-    int save(SaveGameOutputSerializer& out)
+    template <class Archive>
+    int members(Archive& archive)
     {
-        out.saveBool("shone", shone);
-        out.saveFloat("value", value);
-        out.saveFloat("target", target);
-        out.saveFloat("timer", timer);
-        out.saveVector2("at", at);
-        out.saveColor("color", color);
-        return out.saveFloat("radius", radius);
+        saveGameMember(archive, "shone", shone);
+        saveGameMember(archive, "value", value);
+        saveGameMember(archive, "target", target);
+        saveGameMember(archive, "timer", timer);
+        saveGameMember(archive, "at", at);
+        saveGameMember(archive, "color", color);
+        return saveGameMember(archive, "radius", radius);
     }
+    int save(SaveGameOutputSerializer& out) { return members(out); }
     int load(SaveGameInputSerializer& in)
     {
-        in.loadBool("shone", shone);
-        in.loadFloat("value", value);
-        in.loadFloat("target", target);
-        in.loadFloat("timer", timer);
-        in.loadVector2("at", at);
-        in.loadColor("color", color);
-        const int result = in.loadFloat("radius", radius);
+        const int result = members(in);
         // The light is cast by these every frame: a value out of reason would make it blaze or vanish.
         value = std::clamp(finiteOrZero(value), -1.0f, 2.0f);
         target = std::clamp(finiteOrZero(target), -1.0f, 2.0f);

@@ -298,9 +298,11 @@ int Boss2GameElement::load(SaveGameInputSerializer& in)
         mProgressiveScene->mTargetValue =
             std::max(mProgressiveScene->mTargetValue, static_cast<float>(mTotalHits) / static_cast<float>(mTargetHits));
     const std::vector<AE::ISceneNode*> scenes{mBossSceneOwned ? mBossScene : nullptr};
-    // One just hit plays its disappearance on where it stood and appears at its next place as in
-    // play; a save without its scene's play state brings it straight to its next place.
-    if (mTotalHits < mTargetHits && !(savedStage == kHit && scene_play_state::load(in, "mBossScenes", scenes) == 0))
+    // One just hit plays its disappearance on where it stood and, while hits remain, appears at
+    // its next place as in play; a save without its scene's play state brings it straight there.
+    if (savedStage == kHit && scene_play_state::load(in, "mBossScenes", scenes) == 0)
+        bossStage = kHit;
+    else if (mTotalHits < mTargetHits)
     {
         appear(false);
         // A boss that stood takes the next hit at once, its scene going on as it played there.
