@@ -11,6 +11,7 @@
 
 #include "goal_level_support.h"
 #include "older_save.h"
+#include "spark_effect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,7 +316,7 @@ TEST_F(RoundelQueue, AfterALoadMidLevelTheQueueStillHearsItsChips)
 }
 
 // What the player sees of the queue: where the roundels roll, the start phase, the scale's shimmer
-// and the sparks of roundels hit and not yet gone.
+// and the sparks of roundels hit and not yet gone, with their particles.
 struct QueueShown
 {
     std::vector<float> x;
@@ -324,6 +325,7 @@ struct QueueShown
     float greeting = 0.0f; // how far the start scene has played
     float shimmer = 0.0f;  // the scale's looping shimmer
     std::vector<VX::Vector2<float>> sparks;
+    std::vector<float> particles;
 };
 
 QueueShown queueShown(const ZumaQueue& q)
@@ -334,7 +336,11 @@ QueueShown queueShown(const ZumaQueue& q)
         shown.x.push_back(chip->mPosition.x);
         shown.angle.push_back(chip->mAngle);
         if (chip->mDestroyed && chip->mEffect && chip->mEffect->mActive)
+        {
             shown.sparks.push_back(chip->mEffect->mPosition);
+            const std::vector<float> places = element_test::particlePlaces(*chip->mEffect);
+            shown.particles.insert(shown.particles.end(), places.begin(), places.end());
+        }
     }
     shown.intro = q.mIntro;
     shown.greeting = q.mStartScene ? q.mStartScene->getMaxCurrentTime() : -1.0f;
@@ -361,6 +367,10 @@ void expectShownAlike(const QueueShown& loaded, const QueueShown& kept)
         EXPECT_NEAR(loaded.sparks[i].x, kept.sparks[i].x, 0.01f);
         EXPECT_NEAR(loaded.sparks[i].y, kept.sparks[i].y, 0.01f);
     }
+    // The same particles, not just the same burst: another arrangement shows on screen.
+    ASSERT_EQ(loaded.particles.size(), kept.particles.size());
+    for (std::size_t i = 0; i < kept.particles.size(); ++i)
+        EXPECT_NEAR(loaded.particles[i], kept.particles[i], 0.01f) << "particle coordinate " << i;
 }
 
 // With the game's particle system: hit roundels burst into sparks.
@@ -376,7 +386,8 @@ protected:
 
 // A queue left in its start phase or in play comes back where it stood and rolls on as the game
 // never saved: no second start phase, the scale's shimmer at its phase, a hit roundel's sparks
-// playing on and the roundel leaving when it would have.
+// playing on with the same particles whatever the loading game drew, and the roundel leaving when
+// it would have.
 TEST_F(RoundelQueueWithSparks, ALoadPlaysOnWhereTheQueueStoodAsTheGameNeverSaved)
 {
     const struct
@@ -408,12 +419,17 @@ TEST_F(RoundelQueueWithSparks, ALoadPlaysOnWhereTheQueueStoodAsTheGameNeverSaved
         out.saveObject("elements", *elements());
         const std::string saved = out.printText();
         const QueueShown atTheSave = queueShown(*queue());
-        run(0.5f);
+        run(0.05f);
+        const QueueShown framesOn = queueShown(*queue());
+        run(0.45f);
         const QueueShown unsaved = queueShown(*queue());
 
+        VX::seedRand15(4242u); // the loading game's draws are not the played one's
         ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements(kLevel, [&](std::string& text) { text = saved; }));
         expectShownAlike(queueShown(*queue()), atTheSave);
-        run(0.5f);
+        run(0.05f);
+        expectShownAlike(queueShown(*queue()), framesOn);
+        run(0.45f);
         expectShownAlike(queueShown(*queue()), unsaved);
     }
 }

@@ -1,15 +1,21 @@
 // The flurn bank on the harness field: which destroyed chips blow a tuft away, how blown tufts wait
 // and come back with the wind (spaced by the counter's progress, none from 0.95), the progress
 // with its extra share, a zone without tufts, and a save in the middle that keeps the count and
-// the tufts and still hears chips, and its bank where it stood.
+// the tufts and still hears chips, its bank where it stood and its tufts' effects as they played.
 #include "game/game_elements/field_objects/flurn_bank_game_element.h"
 #include "game/game_elements/goals/scene_progressive_chip_counter.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_field/scenes/progressive_scene.h"
+#include "core/object_factory.h"
+#include "core/random.h"
+#include "particles/particle_fx.h"
+#include "particles/particle_system.h"
 
 #include "element_harness.h"
 #include "older_save.h"
+#include "spark_effect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,7 +48,7 @@ protected:
                                     "\"><Type name=\"Plain_1\"/></Segment></Segments></Parameter>";
         return build<FlurnBankGameElement>(
             "FlurnBankGameElement", counted + zone + parameter("FlurnBankWindBreathDelayMin", std::to_string(delayMin)) +
-                                        parameter("FlurnBankWindBreathDelayMax", std::to_string(delayMax)));
+                                        parameter("FlurnBankWindBreathDelayMax", std::to_string(delayMax)) + mEffects);
     }
     static int visible(const FlurnBankGameElement& element)
     {
@@ -65,6 +71,7 @@ protected:
         return field->createChipInCell({static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f}, "Simple_5");
     }
     int mCounted = 0;
+    std::string mEffects; // the tufts' effect parameters, none by default
 };
 
 TEST_F(FlurnBank, AChipDestroyedUnderALyingTuftBlowsItAway)
@@ -237,6 +244,69 @@ TEST_F(FlurnBank, ALoadedBankStandsWhereItStood)
         }));
         EXPECT_NEAR(element->mBankScene->mValue, c.shown, 1e-6f);
     }
+}
+
+// Where the particles of every tuft's effect under way stand, blow and return alike.
+std::vector<float> tuftParticles(const FlurnBankGameElement& element)
+{
+    std::vector<float> places;
+    for (const auto& cluster : element.mLying)
+        for (const VX::ParticleFX* effect : {cluster->appear, cluster->disappear})
+            if (effect && effect->mActive)
+            {
+                const std::vector<float> more = element_test::particlePlaces(*effect);
+                places.insert(places.end(), more.begin(), more.end());
+            }
+    return places;
+}
+
+// A tuft blowing away and one coming back with the wind at a save play their effects on after the
+// load with the same particles, whatever the game drew meanwhile; a save from before the effects
+// were kept shows none under way.
+TEST_F(FlurnBank, ALoadedTuftPlaysItsEffectsOnAsTheyWere)
+{
+    data.add("tuft_fx", element_test::kSparkEffect);
+    const VX::ObjectFactory factory;
+    const auto particles = std::make_unique<VX::ParticleSystem>();
+    mEffects = parameter("FlurnClusterAppearEffectFile", "tuft_fx") + parameter("FlurnClusterDisppearEffectFile", "tuft_fx");
+    const std::vector<Cell2> cells{{2, 3}, {3, 3}, {4, 3}};
+    auto* element = bank(cells, 0.5f, 0.5f);
+    destroy({chipAt(3, 3)});
+    const auto returning = [&] {
+        return std::any_of(element->mLying.begin(), element->mLying.end(), [](const auto& tuft) {
+            return tuft->index == 1 && tuft->visible && tuft->appear->mActive;
+        });
+    };
+    for (int frame = 0; frame < 600 && !returning(); ++frame)
+        element->update(1.0f / 60.0f);
+    ASSERT_TRUE(returning()) << "blown away, then brought back by the wind";
+    destroy({chipAt(2, 3)});
+    for (int frame = 0; frame < 30; ++frame)
+        element->update(1.0f / 60.0f);
+    const std::vector<float> atTheSave = tuftParticles(*element);
+    ASSERT_GT(atTheSave.size(), 40u) << "both effects under way";
+    const std::string saved = saveElements();
+    for (int frame = 0; frame < 3; ++frame)
+        element->update(1.0f / 60.0f);
+    const std::vector<float> framesOn = tuftParticles(*element);
+
+    const auto reload = [&](const std::string& save) {
+        VX::seedRand15(4242u); // the loading game's draws are not the played one's
+        ASSERT_NO_FATAL_FAILURE(reloadElements(save, [&] {
+            goal = new HeldGoal();
+            elements().addElement(goal);
+            element = built(cells, 0.5f, 0.5f);
+        }));
+    };
+    ASSERT_NO_FATAL_FAILURE(reload(saved));
+    EXPECT_EQ(tuftParticles(*element), atTheSave);
+    for (int frame = 0; frame < 3; ++frame)
+        element->update(1.0f / 60.0f);
+    EXPECT_EQ(tuftParticles(*element), framesOn);
+
+    ASSERT_NO_FATAL_FAILURE(reload(withoutMember(saved, "mTuftEffects")));
+    EXPECT_TRUE(tuftParticles(*element).empty()) << "an older save: none under way";
+    elements().clear(); // its effects go back before the particle system
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Row totems on the harness field: a swap's line on a check row sends a wave that flies 0.05 s per
 // whole cell and hits on arrival, with its effect or without, cascades and lines the other way
 // fire nothing, a second wave starts its flight again, the totem heals after its respawn delay,
-// a save in flight comes back with the wave still flying and the next swap still counted, and a
-// loaded totem shows the damage it showed.
+// a save in flight comes back with the wave still flying and the next swap still counted, its
+// effect playing on with the same particles, and a loaded totem shows the damage it showed.
 #include "game/game_elements/field_objects/row_game_element.h"
 #include "animationeditor/marker.h"
 #include "game/game_elements/core/game_trigger.h"
@@ -10,9 +10,12 @@
 #include "game/game_field/game_field_properties.h"
 #include "particles/particle_system.h"
 
+#include "core/random.h"
+
 #include "element_harness.h"
 #include "loose_chips.h"
 #include "older_save.h"
+#include "spark_effect.h"
 
 #include <string>
 #include <vector>
@@ -41,7 +44,7 @@ protected:
     {
         ElementHarness::SetUp();
         data.add("totem_xml", kTotemScene);
-        data.add("udarn_volna_1_fx", kWaveEffect);
+        data.add("udarn_volna_1_fx", mWave);
         particles = std::make_unique<VX::ParticleSystem>();
         mFreeRecords = sounds->getFreeRecordCount();
     }
@@ -96,6 +99,7 @@ protected:
         return element.mTotemScene->getChildren().front()->getChildren().front()->getMaxCurrentTime();
     }
 
+    std::string mWave = kWaveEffect;
     VX::ObjectFactory factory;
     std::unique_ptr<VX::ParticleSystem> particles;
     LooseChips loose;
@@ -271,6 +275,48 @@ TEST_F(RowTotems, ALoadedTotemShowsTheDamageItShowed)
     }
     element->update(1.0f);
     EXPECT_NEAR(barTime(*element), 1.0f / 3.0f, 0.05f) << "the damage marker restored plays on to a third";
+}
+
+// A wave whose effect shows particles born at random along its flight.
+class RowTotemsWithSparks : public RowTotems
+{
+protected:
+    RowTotemsWithSparks() { mWave = element_test::kSparkEffect; }
+};
+
+// The wave's effect under way at a save, in flight or trailing after it landed, plays on after the
+// load along its flight with the same particles, whatever the game drew meanwhile; a save from
+// before it was kept shows none.
+TEST_F(RowTotemsWithSparks, ALoadedWavePlaysItsEffectOnAsItWas)
+{
+    for (const int frames : {9, 30})
+    {
+        SCOPED_TRACE(frames);
+        RowGameElement* element = hitOnceAlone(0.0f);
+        std::vector<Chip*> line = row(5, 5, 7);
+        swapBatch(line, line[2]); // seven whole cells: 0.35 s of flight
+        for (int frame = 0; frame < frames; ++frame)
+            element->update(1.0f / 60.0f);
+        ASSERT_EQ(element->mWaveFlying, frames < 21);
+        const std::vector<float> atTheSave = element_test::particlePlaces(*element->mWaveEffect);
+        ASSERT_GE(atTheSave.size(), 8u) << "a few particles";
+        const std::string saved = saveElements();
+        for (int frame = 0; frame < 3; ++frame)
+            element->update(1.0f / 60.0f);
+        const std::vector<float> framesOn = element_test::particlePlaces(*element->mWaveEffect);
+
+        VX::seedRand15(4242u); // the loading game's draws are not the played one's
+        ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { element = built(3, 0.0f); }));
+        EXPECT_EQ(element_test::particlePlaces(*element->mWaveEffect), atTheSave);
+        for (int frame = 0; frame < 3; ++frame)
+            element->update(1.0f / 60.0f);
+        EXPECT_EQ(element_test::particlePlaces(*element->mWaveEffect), framesOn);
+        EXPECT_EQ(element->mWaveFlying, frames < 21) << "the flight and its hit go on as before";
+
+        ASSERT_NO_FATAL_FAILURE(reloadElements(withoutMember(saved, "mWaveEffects"), [&] { element = built(3, 0.0f); }));
+        EXPECT_TRUE(element_test::particlePlaces(*element->mWaveEffect).empty()) << "an older save: none under way";
+        elements().clear();
+    }
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 // chip in the 3 x 3 block around it hitting it once per frame and only while it stands, the block
 // moving on 2 s after a hit, progress in tenths with the last tenth 2 s after the last hit, comets
 // carrying each hit to the display, a save in the middle loaded back where it was (the list never
-// read past its end), and its sound's user given back.
+// read past its end) with its scene playing on as it was, and its sound's user given back.
 #include "game/game_elements/field_objects/boss2_game_element.h"
 #include "animationeditor/marker.h"
+#include "animationeditor/scene_node.h"
 #include "game/game_elements/core/comet_pool.h"
 #include "game/game_elements/core/game_trigger.h"
 #include "game/game_field/game_field_properties.h"
@@ -13,8 +14,10 @@
 
 #include "element_harness.h"
 #include "loose_chips.h"
+#include "older_save.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,9 +227,11 @@ TEST_F(WanderingBoss, ASaveInTheMiddleLoadsBackWhereTheBossWasAndNeverReadsPastI
     ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { element = build<Boss2GameElement>("Boss2GameElement", block(3)); }));
     EXPECT_EQ(element->mTotalHits, 1);
     EXPECT_TRUE(element->mTrigger->mActive) << "the loaded boss still hears its block";
-    EXPECT_EQ(zone(*element), blockAround({1, 7})) << "back at the position of its hit count";
-    EXPECT_EQ(element->bossStage, Boss2GameElement::kAppearing);
+    EXPECT_EQ(element->bossStage, Boss2GameElement::kHit) << "just hit, as saved";
     EXPECT_NEAR(element->mProgressiveScene->mTargetValue, 1.0f / 3.0f, 1e-5f) << "the hit in flight is shown";
+    run(*element, 2.1f);
+    EXPECT_EQ(zone(*element), blockAround({1, 7})) << "at its next place when it would have been";
+    EXPECT_EQ(element->bossStage, Boss2GameElement::kAppearing);
     run(*element, 1.0f);
     destroyAt({{1, 7}}, true);
     EXPECT_EQ(element->mTotalHits, 2);
@@ -259,6 +264,63 @@ TEST_F(WanderingBoss, TheBossHoldsOneUserOfItsSoundAndGivesItBack)
     ASSERT_NE(sounds->getResource(table), nullptr) << "the table's own user stays";
     EXPECT_EQ(sounds->getResource(table)->getUsers(), 1);
     sounds->releaseSound(table);
+}
+
+// The boss's scene at a save, appearing or disappearing after a hit, plays on after the load from
+// where it stood and at its place, as in the game never saved; a save from before the scene was
+// kept brings the boss to the position of its hit count with its appearance from the start.
+TEST_F(WanderingBoss, ALoadedBossPlaysItsSceneOnAsItWas)
+{
+    struct Shown
+    {
+        VX::Vector2<float> at;
+        float time = 0.0f; // how far its body has played
+        bool operator==(const Shown&) const = default;
+    };
+    const auto shown = [](const Boss2GameElement& element) {
+        return Shown{element.mBossScene->getWorldPosition(), AE::findNode(element.mBossScene, "body")->getMaxCurrentTime()};
+    };
+    const struct
+    {
+        const char* what;
+        float before; // seconds played before the save
+        bool hit;     // a hit just before the save
+        int target;   // hits asked
+        std::optional<Cell2> olderAt; // where a save without the scene's play state shows it appear
+    } kCases[] = {{"appearing", 0.2f, false, 3, Cell2{4, 3}},
+                  {"disappearing after a hit", 1.0f, true, 3, Cell2{1, 7}},
+                  {"disappearing after its last hit", 1.0f, true, 1, std::nullopt}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        elements().clear(); // the save holds the boss alone
+        Boss2GameElement* element = boss(c.target);
+        run(*element, c.before);
+        if (c.hit)
+        {
+            destroyAt({{4, 3}}, true);
+            run(*element, 0.2f);
+        }
+        const Shown atTheSave = shown(*element);
+        const std::string saved = saveElements();
+        run(*element, 0.1f);
+        const Shown later = shown(*element);
+
+        const auto reload = [&](const std::string& save) {
+            ASSERT_NO_FATAL_FAILURE(
+                reloadElements(save, [&] { element = build<Boss2GameElement>("Boss2GameElement", block(c.target)); }));
+        };
+        ASSERT_NO_FATAL_FAILURE(reload(saved));
+        EXPECT_EQ(shown(*element), atTheSave);
+        run(*element, 0.1f);
+        EXPECT_EQ(shown(*element), later);
+
+        if (!c.olderAt)
+            continue;
+        ASSERT_NO_FATAL_FAILURE(reload(withoutMember(saved, "mBossScenes")));
+        EXPECT_EQ(zone(*element), blockAround(*c.olderAt));
+        EXPECT_EQ(element->bossStage, Boss2GameElement::kAppearing) << "an older save: its appearance from the start";
+    }
 }
 
 } // namespace

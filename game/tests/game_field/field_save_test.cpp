@@ -1,11 +1,14 @@
 // A running field written into a save game and read back onto a fresh field of the same level:
 // it plays on as the original does, the combo's progress and a swap under way come back and go on,
 // saving leaves the running game as it was, a destruction in progress is never saved half done,
-// and a damaged save loads nothing that could not stand on the level.
+// a chip's light shines on as it stood, and a damaged save loads nothing that could not stand on
+// the level.
 #include "field_fixture.h"
 #include "effects/combo_scenes.h"
 
+#include "game/game_field/behavior.h"
 #include "game/game_field/chip_def.h"
+#include "game/game_field/chip_drawable.h"
 #include "game/game_field/chip_manager.h"
 #include "game/game_field/effects/combo_system.h"
 #include "game/game_field/effects/fire_bonus_ribbon.h"
@@ -13,12 +16,16 @@
 #include "game/game_field/field_hash.h"
 #include "game/game_field/game_field_properties.h"
 #include "game/game_field/game_tasks.h"
+#include "game/game_field/render/field_light.h"
+#include "game/game_field/render/field_light_list.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/scenes/progressive_scene.h"
 #include "game/save_game/save_game_container.h"
 #include "game/save_game/save_game_input_serializer.h"
 #include "game/save_game/save_game_output_serializer.h"
 #include "game/services/task.h"
 #include "game/services/task_manager.h"
+#include "game_elements/older_save.h"
 #include "render/animation.h"
 
 #include <cmath>
@@ -28,6 +35,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -1009,6 +1017,60 @@ TEST_F(FieldSaveTest, ChipsSavedFallingOrSettlingMoveOnAsInTheUnsavedGame)
         }
         EXPECT_EQ(fallingChips(restored), 0u) << "the column has settled";
     }
+}
+
+// The light of the field's one lamp chip.
+LightSourceDrawable& lampLight(const GameField& f)
+{
+    for (const auto& chip : f.workingGrid()->mChips)
+        for (std::size_t i = 0; !chip->mDestroyed && i < chip->mBehaviors.getCount(); ++i)
+            for (std::size_t k = 0; k < chip->mBehaviors.at(i)->mOnIdleDrawables.getCount(); ++k)
+                if (Drawable* drawable = chip->mBehaviors.at(i)->mOnIdleDrawables.at(k); drawable->getKind() == Drawable::KindLight)
+                    return *static_cast<LightSourceDrawable*>(drawable);
+    throw std::logic_error("no lamp on the field");
+}
+
+// How a light shines: its flicker and the light it casts.
+void expectShiningAlike(const LightSourceDrawable& loaded, const LightSourceDrawable& kept)
+{
+    ASSERT_NE(kept.mLight, nullptr);
+    ASSERT_NE(loaded.mLight, nullptr) << "shining from the load, not from its first draw";
+    // Saved as "%g": alike to a few millionths, and the colour to the byte.
+    EXPECT_NEAR(loaded.mFlickerValue, kept.mFlickerValue, 1e-5f);
+    EXPECT_NEAR(loaded.mFlickerTarget, kept.mFlickerTarget, 1e-5f);
+    EXPECT_NEAR(loaded.mFlickerTimer, kept.mFlickerTimer, 1e-5f);
+    EXPECT_EQ(loaded.mLight->mColor.argb, kept.mLight->mColor.argb);
+    EXPECT_NEAR(loaded.mLight->mRadius, kept.mLight->mRadius, 1e-3f);
+    EXPECT_NEAR(loaded.mLight->mPosition.x, kept.mLight->mPosition.x, 1e-3f);
+    EXPECT_NEAR(loaded.mLight->mPosition.y, kept.mLight->mPosition.y, 1e-3f);
+}
+
+// A chip's flickering light shines on after a load as it stood and flickers on as in the game never
+// saved, instead of fading in again as a new light; a save from before the lights were kept lets
+// it fade in as new.
+TEST_F(FieldSaveTest, AChipsLightShinesOnAfterALoadAsItStood)
+{
+    data.add("chip_prototypes_lua", std::string(fieldtest::kPrototypes) + R"LUA(
+table.insert(ChipPrototypes, { Name = "Lamp", GamePoints = 10, Behavior = { plain(), { Name = "AmuletChip",
+  OnIdleDrawables = { { type = "Light", color = { 200, 100, 50, 255 }, pulsar = 0.4, range = 100 } } } } })
+)LUA");
+    start({"L23456", "234561", "345612", "456123", "561234", "612345"}, {{'L', "Lamp_1"}});
+    LightSourceDrawable& kept = lampLight(*field);
+    kept.mLightList = field->mGameFieldRenderer->getLightList();
+    kept.draw(100.0f, 120.0f); // as the field's draw casts it
+    FieldRandom::useFixedSeed(7u);
+    run(0.32f); // part way between two flickers
+    ASSERT_GT(kept.mFlickerTimer, 0.01f);
+    const std::string saved = saveText(*field);
+
+    GameField& restored = restore(saved, nullptr, true);
+    expectShiningAlike(lampLight(restored), kept);
+    playBoth(restored, 0.3f);
+    expectShiningAlike(lampLight(restored), kept);
+
+    GameField& older = restore(withoutMember(saved, "chipLights"), nullptr, true);
+    EXPECT_EQ(lampLight(older).mLight, nullptr) << "cast at its first draw";
+    EXPECT_EQ(lampLight(older).mFlickerValue, 1.0f) << "fading in as new";
 }
 
 } // namespace

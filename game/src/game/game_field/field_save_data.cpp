@@ -2,15 +2,20 @@
 // that may be damaged or edited: every count, index and size read here is checked against the
 // level that is loaded, and whatever does not fit is skipped with a log line.
 #include "core/log_system.h"
+#include "game/game_field/behavior.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip.h"
 #include "game/game_field/chip_appearence.h"
 #include "game/game_field/chip_def.h"
+#include "game/game_field/chip_drawable.h"
 #include "game/game_field/chip_manager.h"
 #include "game/game_field/controller_save_data.h"
 #include "game/game_field/field_elements.h"
 #include "game/game_field/game_field.h"
 #include "game/game_field/game_field_properties.h"
+#include "game/game_field/render/field_light.h"
+#include "game/game_field/render/field_light_list.h"
+#include "game/game_field/render/game_field_renderer.h"
 #include "game/game_field/swap_field_controller.h"
 #include "game/save_game/save_game_members.h"
 #include "game/services/task_manager.h"
@@ -53,6 +58,140 @@ void loadElements(SaveGameInputSerializer& in, FieldElements* elements)
 {
     if (elements)
         in.loadObject("mGameElementsManager", *elements);
+}
+
+// The lights of a chip, in the order of its behaviours and their idle drawables.
+template <class Visit>
+void forEachLight(const Chip& chip, Visit&& visit)
+{
+    for (std::size_t i = 0; i < chip.mBehaviors.getCount(); ++i)
+    {
+        const DrawablesGroup& drawables = chip.mBehaviors.at(i)->mOnIdleDrawables;
+        for (std::size_t k = 0; k < drawables.getCount(); ++k)
+            if (drawables.at(k)->getKind() == Drawable::KindLight)
+                visit(*static_cast<LightSourceDrawable*>(drawables.at(k)));
+    }
+}
+
+// One light of a chip as it stood: its flicker and the light it cast, if it had shone yet.
+struct ShoneLight
+{
+    bool shone = false;
+    float value = 1.0f;
+    float target = 1.0f;
+    float timer = 0.0f;
+    VX::Vector2<float> at;
+    VX::Color color;
+    float radius = 0.0f;
+
+    template <class Archive>
+    int members(Archive& archive)
+    {
+        saveGameMember(archive, "shone", shone);
+        saveGameMember(archive, "value", value);
+        saveGameMember(archive, "target", target);
+        saveGameMember(archive, "timer", timer);
+        saveGameMember(archive, "at", at);
+        saveGameMember(archive, "color", color);
+        return saveGameMember(archive, "radius", radius);
+    }
+    int save(SaveGameOutputSerializer& out) { return members(out); }
+    int load(SaveGameInputSerializer& in)
+    {
+        const int result = members(in);
+        // The light is cast by these every frame: a value out of reason would make it blaze or vanish.
+        value = std::clamp(finiteOrZero(value), -1.0f, 2.0f);
+        target = std::clamp(finiteOrZero(target), -1.0f, 2.0f);
+        timer = std::clamp(finiteOrZero(timer), 0.0f, 1.0f);
+        at = {finiteOrZero(at.x), finiteOrZero(at.y)};
+        radius = std::clamp(finiteOrZero(radius), 0.0f, 10000.0f);
+        return result;
+    }
+};
+
+// The lights of a chip with one that had shone, found again after a load by the chip's place: a
+// light goes on flickering where it stood instead of fading in again as a new one.
+struct ChipLights
+{
+    VX::Vector2<float> chipAt;
+    std::vector<ShoneLight> lights;
+
+    int save(SaveGameOutputSerializer& out)
+    {
+        out.saveVector2("chipAt", chipAt);
+        return out.saveVector("lights", lights);
+    }
+    int load(SaveGameInputSerializer& in)
+    {
+        in.loadVector2("chipAt", chipAt);
+        return in.loadWholeEntries("lights", lights);
+    }
+};
+
+void saveChipLights(SaveGameOutputSerializer& out, const GameFieldProperties& grid)
+{
+    std::vector<ChipLights> saved;
+    for (const auto& owned : grid.mChips)
+    {
+        const Chip& chip = *owned;
+        if (chip.mDestroyed || chip.mState == DSTR)
+            continue;
+        ChipLights chipLights{chip.mPosition, {}};
+        bool shone = false;
+        forEachLight(chip, [&](const LightSourceDrawable& light) {
+            ShoneLight stood;
+            if (light.mLight)
+            {
+                stood = {true, light.mFlickerValue, light.mFlickerTarget, light.mFlickerTimer, light.mLight->mPosition,
+                         light.mLight->mColor, light.mLight->mRadius};
+                shone = true;
+            }
+            chipLights.lights.push_back(stood);
+        });
+        if (shone)
+            saved.push_back(std::move(chipLights));
+    }
+    // A field without lights writes its save as it always did.
+    if (!saved.empty())
+        out.saveVector("chipLights", saved);
+}
+
+// Casts each saved light again at once, as it stood, so that the first frame shows it and its
+// flicker goes on; a save without them (an older one) lets the lights fade in as new.
+void loadChipLights(SaveGameInputSerializer& in, const GameFieldProperties& grid, GameField& field)
+{
+    std::vector<ChipLights> saved;
+    in.loadWholeEntries("chipLights", saved);
+    FieldLightList* list = field.mGameFieldRenderer ? field.mGameFieldRenderer->getLightList() : nullptr;
+    if (!list)
+        return;
+    for (const ChipLights& chipLights : saved)
+    {
+        const auto found = std::find_if(grid.mChips.begin(), grid.mChips.end(), [&](const auto& chip) {
+            return !chip->mDestroyed && std::fabs(chip->mPosition.x - chipLights.chipAt.x) < 1e-3f &&
+                   std::fabs(chip->mPosition.y - chipLights.chipAt.y) < 1e-3f;
+        });
+        if (found == grid.mChips.end())
+            continue;
+        std::size_t next = 0;
+        forEachLight(**found, [&](LightSourceDrawable& light) {
+            if (next >= chipLights.lights.size())
+                return;
+            const ShoneLight& stood = chipLights.lights[next++];
+            if (!stood.shone || light.mLight)
+                return;
+            light.mFlickerValue = stood.value;
+            light.mFlickerTarget = stood.target;
+            light.mFlickerTimer = stood.timer;
+            light.mLightList = list;
+            light.draw(0.0f, 0.0f);
+            if (!light.mLight)
+                return;
+            light.mLight->mPosition = stood.at;
+            light.mLight->mColor = stood.color;
+            light.mLight->setRadius(stood.radius);
+        });
+    }
 }
 
 // Each record's members in their saved order, for both directions.
@@ -203,6 +342,7 @@ int GameFieldProperties::save(SaveGameOutputSerializer& out, GameField& field)
     field.collectChipDefs(defs);
     out.saveVector("chipdef", defs);
     saveElements(out, mElements.get());
+    saveChipLights(out, *this);
     return 0;
 }
 
@@ -237,6 +377,7 @@ int GameFieldProperties::load(SaveGameInputSerializer& in, GameField& field)
     field.deleteAllChips();
     field.createChipsFromDefs(defs);
     field.relinkChipsAfterLoad();
+    loadChipLights(in, *this, field);
 
     loadElements(in, mElements.get());
     return 0;

@@ -105,6 +105,10 @@ constexpr const char* kAddedLater[] = {
     "mScenePlay", "mTimeSinceRotation", // the rotor's scene and turn pause: at rest, none
     "mQueueScenes", // the ball queue's scenes: as the level's making started them
     "mRemoval",     // a hit ball's sparks: they burst at the load
+    "mTuftEffects", // the flurn tufts' blow and return effects: none under way
+    "mWaveEffects", // a totem wave's effect: none under way
+    "chipLights",   // the chips' lights that shone: they fade in as new
+    "mBossScenes",  // the wandering boss's scene: its appearance plays again
 };
 
 // The 32-bit kinds read either sign's range: an int array's entries are printed unsigned.

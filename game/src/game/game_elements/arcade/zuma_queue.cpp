@@ -178,7 +178,7 @@ void ZumaQueue::startRemovalEffect(ZumaChip& chip)
         return;
     const VX::Vector2<float> half = chip.mNode->getSize();
     chip.mEffect->mPosition = {chip.mPosition.x + half.x * 0.5f, chip.mPosition.y + half.y * 0.5f};
-    chip.mEffect->restart();
+    chip.mRemovalSeed = PlayedEffect::setOff(*chip.mEffect);
 }
 
 void ZumaQueue::resumeRemoval(ZumaChip& chip, const PlayedEffect& removal)
@@ -186,14 +186,16 @@ void ZumaQueue::resumeRemoval(ZumaChip& chip, const PlayedEffect& removal)
     startRemovalEffect(chip);
     // A damaged record: hit at the load.
     const int frames = std::min(removal.frames(), static_cast<int>(std::lround(kLeaveDelay / PlayedEffect::kFrame)));
-    if (frames <= 0)
+    if (frames < 0)
         return;
     chip.mRemovalTimer = static_cast<float>(frames) * PlayedEffect::kFrame;
+    chip.mRemovalSeed = removal.seed;
     if (!chip.mEffect)
         return;
-    chip.mEffect->mPosition = removal.at;
-    for (int frame = 0; frame < frames; ++frame)
-        chip.mEffect->update(PlayedEffect::kFrame);
+    // Hit in the frame of the save, or an older save without the place: the sparks burst where the
+    // chip stands.
+    const VX::Vector2<float> at = frames > 0 ? removal.at : chip.mEffect->mPosition;
+    PlayedEffect{at, chip.mRemovalTimer, removal.seed}.playOn(*chip.mEffect);
 }
 
 void ZumaQueue::removeDestroyedChips(float dt)
@@ -389,7 +391,7 @@ int ZumaQueue::saveQueue(SaveGameOutputSerializer& out)
         // Only a hit chip's sparks have burst somewhere.
         PlayedEffect removal;
         if (chip->mDestroyed)
-            removal = {chip->mEffect ? chip->mEffect->mPosition : chip->mPosition, chip->mRemovalTimer};
+            removal = {chip->mEffect ? chip->mEffect->mPosition : chip->mPosition, chip->mRemovalTimer, chip->mRemovalSeed};
         defs.push_back({chip->mPosition, chip->mAngle, chip->mDestroyed, chip->mGroup, removal});
     }
     out.saveVector("zumaChipDefs", defs);

@@ -21,9 +21,10 @@
 // play state of the scale and the start scene): a load plays on where the queue stood, its start
 // phase too (a save without them: the queue plays on, the scenes as the level's making left them).
 // A kind that greets the player on every load keeps the scale's play state only.
-// Each chip's record holds "mRemoval" (added later: where its sparks burst and the time since its
-// hit): a chip hit before the save leaves when it would have, its sparks played on (a save without
-// it: it leaves 0.2 s after the load, its sparks from their start). A save without queue chips
+// Each chip's record holds "mRemoval" (added later: where its sparks burst, the time since its hit
+// and their own random seed): a chip hit before the save leaves when it would have, its sparks
+// played on with the same particles (a save without it: it leaves 0.2 s after the load, its sparks
+// from their start). A save without queue chips
 // starts the 30 chips afresh.
 // Ownership: owns the queue chips (with their effects), the scale and the start scene; the trigger
 // belongs to the trigger manager.
@@ -33,6 +34,7 @@
 #include "game/game_elements/core/game_element.h"
 #include "game/game_elements/core/played_effect.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -71,6 +73,7 @@ public:
         int mGroup = 0;
         VX::ParticleFX* mEffect = nullptr; // "remove_roundels_on_plates_fx", inactive until hit
         float mRemovalTimer = 0.0f;
+        std::uint32_t mRemovalSeed = 0; // of its sparks' own random stream
     };
 
     static constexpr int kStartCount = 30;

@@ -58,13 +58,18 @@ std::uint32_t PlayedEffect::setOff(VX::ParticleFX& effect)
 
 bool PlayedEffect::playOn(VX::ParticleFX& effect) const
 {
+    return playOn(effect, [&](float dt) { effect.update(dt); });
+}
+
+bool PlayedEffect::playOn(VX::ParticleFX& effect, const std::function<void(float dt)>& frame) const
+{
     const int count = frames();
     if (count < 0)
         return false;
     effect.mPosition = at;
     effect.useOwnRandom(seed);
     effect.restart();
-    for (int frame = 0; frame < count && !effect.isDead(); ++frame)
-        effect.update(kFrame);
+    for (int played = 0; played < count && !effect.isDead(); ++played)
+        frame(kFrame);
     return !effect.isDead();
 }

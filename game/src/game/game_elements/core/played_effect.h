@@ -6,6 +6,7 @@
 #include "core/vector2.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace VX {
 class ParticleFX;
@@ -37,4 +38,7 @@ struct PlayedEffect
     // `effect` set off again at the saved place from the saved seed and played on to the saved age,
     // frame by frame while it lives; false when it died on the way or the entry is damaged.
     bool playOn(VX::ParticleFX& effect) const;
+    // As playOn, for an effect its owner moves as it plays (a flight): `frame` plays one frame of
+    // the owner's, the effect's update among it, in the order the owner's update has them.
+    bool playOn(VX::ParticleFX& effect, const std::function<void(float dt)>& frame) const;
 };

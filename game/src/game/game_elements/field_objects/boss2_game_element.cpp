@@ -10,6 +10,7 @@
 #include "game/game_elements/core/game_elements_manager.h"
 #include "game/game_elements/core/goal_scene.h"
 #include "game/game_elements/core/goal_trigger.h"
+#include "game/game_elements/core/scene_play_state.h"
 #include "game/game_elements/core/trigger_manager.h"
 #include "game/game_elements/field_objects/zone_cells.h"
 #include "game/game_field/chip.h"
@@ -271,7 +272,10 @@ int Boss2GameElement::save(SaveGameOutputSerializer& out)
         out.saveObject("mProgressiveScene", *mProgressiveScene);
         mProgressiveScene->mTargetValue = shown;
     }
-    return out.saveFloat("mCompleteTime", mCompleteTime);
+    const int result = out.saveFloat("mCompleteTime", mCompleteTime);
+    // "@back" nodes are the mode's: its back scene keeps them.
+    scene_play_state::save(out, "mBossScenes", {mBossSceneOwned ? mBossScene : nullptr});
+    return result;
 }
 
 int Boss2GameElement::load(SaveGameInputSerializer& in)
@@ -293,12 +297,19 @@ int Boss2GameElement::load(SaveGameInputSerializer& in)
     if (mProgressiveScene && mTargetHits > 0)
         mProgressiveScene->mTargetValue =
             std::max(mProgressiveScene->mTargetValue, static_cast<float>(mTotalHits) / static_cast<float>(mTargetHits));
-    if (mTotalHits < mTargetHits)
+    const std::vector<AE::ISceneNode*> scenes{mBossSceneOwned ? mBossScene : nullptr};
+    // One just hit plays its disappearance on where it stood and, while hits remain, appears at
+    // its next place as in play; a save without its scene's play state brings it straight there.
+    if (savedStage == kHit && scene_play_state::load(in, "mBossScenes", scenes) == 0)
+        bossStage = kHit;
+    else if (mTotalHits < mTargetHits)
     {
         appear(false);
-        // A boss that stood takes the next hit at once; one just hit appears at its next place.
+        // A boss that stood takes the next hit at once, its scene going on as it played there.
         if (savedStage == kStanding)
             bossStage = kStanding;
+        if (savedStage != kHit)
+            scene_play_state::load(in, "mBossScenes", scenes);
     }
     return result;
 }

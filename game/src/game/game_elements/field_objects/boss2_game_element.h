@@ -12,8 +12,12 @@
 // column from 1, y a field row from 1). A list shorter than "targetHits" lowers the target to its
 // length (logged).
 // Saves "mActive", "bossStage", "mTrigger", "mHittedTime", "mTotalHits", "mProgressiveScene",
-// "mCompleteTime" (the display with the hits its comets still carry); a load puts the boss back at the position of its hit count (its appearance
-// playing again) while hits remain, standing if it stood; a save changes nothing.
+// "mCompleteTime" (the display with the hits its comets still carry), then "mBossScenes" (how its
+// own scene played; scene_play_state.h); a load shows the boss's scene as it played: one standing
+// or appearing goes on at the position of its hit count while hits remain, one just hit plays its
+// disappearance on and appears at its next place when it would have (a save without the scene's
+// play state puts it at the position of its hit count, its appearance playing again, standing if
+// it stood); a save changes nothing.
 // Ownership: owns a loaded boss scene and display scene (nodes of "@back" are the mode's), the
 // comets and one user of "loc_4_3_boss_hitted_sound"; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.

@@ -25,17 +25,20 @@
 #include <algorithm>
 #include <cmath>
 #include <pugixml.hpp>
+#include <tuple>
+#include <utility>
 
 namespace {
 
-// Rewinds the effect and shows it; null is ignored.
-void restartEffect(VX::ParticleFX* effect)
+// Sets the effect off from its start on its own random stream, so that a save can play it on with
+// the same particles; null is ignored.
+void setOff(VX::ParticleFX* effect, PlayedEffect& played)
 {
-    if (!effect)
-        return;
-    effect->restart();
-    effect->mActive = true;
+    if (effect)
+        played = {effect->mPosition, 0.0f, PlayedEffect::setOff(*effect)};
 }
+
+bool underWay(const VX::ParticleFX* effect) { return effect && effect->mActive && !effect->isDead(); }
 
 } // namespace
 
@@ -150,7 +153,7 @@ void FlurnBankGameElement::onChipsDestroyed(std::vector<Chip*>* chips)
         if (found == mLying.end() || !(*found)->visible)
             continue;
         (*found)->visible = false;
-        restartEffect((*found)->disappear);
+        setOff((*found)->disappear, (*found)->blowing);
     }
 }
 
@@ -173,11 +176,12 @@ void FlurnBankGameElement::updateCluster(FlurnCluster& cluster, float dt)
         const float v = fieldVisibility(owner) * cluster.alpha;
         cluster.sprite->setColor(VX::Color(v, v, v, v));
     }
-    for (VX::ParticleFX* effect : {cluster.appear, cluster.disappear})
+    for (auto [effect, played] : {std::pair{cluster.appear, &cluster.appearing}, std::pair{cluster.disappear, &cluster.blowing}})
         if (effect)
         {
             effect->mPosition = topLeft;
             effect->update(dt);
+            played->age += dt;
         }
 }
 
@@ -225,7 +229,7 @@ void FlurnBankGameElement::windBreath()
     std::unique_ptr<FlurnCluster> cluster = std::move(mBlown[pick]);
     mBlown.erase(mBlown.begin() + static_cast<std::ptrdiff_t>(pick));
     cluster->visible = true;
-    restartEffect(cluster->appear);
+    setOff(cluster->appear, cluster->appearing);
     mLying.push_back(std::move(cluster));
 }
 
@@ -292,7 +296,32 @@ int FlurnBankGameElement::save(SaveGameOutputSerializer& out)
         blown.push_back(static_cast<std::uint32_t>(cluster->index));
     const int result = out.saveUnsignedVector("mBlownOrder", blown);
     out.saveObject("mBankScene", *mBankScene);
+    std::vector<TuftEffect> effects;
+    for (const auto& cluster : mLying)
+        for (auto [effect, played, blow] : {std::tuple{cluster->appear, &cluster->appearing, false},
+                                            std::tuple{cluster->disappear, &cluster->blowing, true}})
+            if (underWay(effect))
+                effects.push_back({cluster->index, blow, {effect->mPosition, played->age, played->seed}});
+    // In zone order: the lying list's own order is not kept by a load.
+    std::sort(effects.begin(), effects.end(), [](const TuftEffect& a, const TuftEffect& b) {
+        return std::tie(a.tuft, a.blow) < std::tie(b.tuft, b.blow);
+    });
+    out.saveVector("mTuftEffects", effects);
     return result;
+}
+
+int FlurnBankGameElement::TuftEffect::save(SaveGameOutputSerializer& out)
+{
+    out.saveInt("tuft", tuft);
+    out.saveBool("blow", blow);
+    return played.save(out);
+}
+
+int FlurnBankGameElement::TuftEffect::load(SaveGameInputSerializer& in)
+{
+    in.loadInt("tuft", tuft);
+    in.loadBool("blow", blow);
+    return played.load(in);
 }
 
 int FlurnBankGameElement::load(SaveGameInputSerializer& in)
@@ -344,5 +373,23 @@ int FlurnBankGameElement::load(SaveGameInputSerializer& in)
         });
     // The bank eased up from empty over the level's first seconds: a loaded one stands where it stood.
     loadDisplayOrStand(in, "mBankScene", mBankScene.get(), 1.0f - blownShare());
+    // Only a tuft still shown plays its effects; a damaged entry is left out.
+    std::vector<TuftEffect> effects;
+    in.loadWholeEntries("mTuftEffects", effects);
+    for (const TuftEffect& saved : effects)
+    {
+        const auto found = std::find_if(mLying.begin(), mLying.end(), [&](const auto& c) { return c->index == saved.tuft; });
+        if (found == mLying.end())
+            continue;
+        FlurnCluster& cluster = **found;
+        VX::ParticleFX* effect = saved.blow ? cluster.disappear : cluster.appear;
+        if (!effect)
+            continue;
+        if (saved.played.playOn(*effect))
+            (saved.blow ? cluster.blowing : cluster.appearing) =
+                {saved.played.at, static_cast<float>(saved.played.frames()) * PlayedEffect::kFrame, saved.played.seed};
+        else
+            effect->mActive = false;
+    }
     return result;
 }

@@ -17,14 +17,19 @@
 // "mClusterLying" (one flag per zone cell, in zone order), then "mClusterAlpha" (each tuft's
 // alpha, so that one still fading away counts only once it has faded, as in play) and "mBlownOrder"
 // (the blown tufts in the order the wind draws from), then "mBankScene" (the bank display as it
-// stood; a save without it shows the bank at the tufts lying), so that a game
-// loaded in the middle keeps its count, its tufts, its bank and its hearing.
+// stood; a save without it shows the bank at the tufts lying), then "mTuftEffects" (each blow or
+// return effect under way: its tuft, which, and how it plays; each effect draws from its own
+// random stream, so a load plays it on with the same particles; a save without them shows none
+// under way), so that a game loaded in the middle keeps its count, its tufts, its bank, its
+// effects and its hearing.
 // Ownership: owns the tufts (sprites and effects handed back to their managers), the counter and
 // the bank display (and a loaded scene); the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "core/vector2.h"
 #include "game/game_elements/core/game_element.h"
+#include "game/game_elements/core/played_effect.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +55,17 @@ public:
         bool visible = true;
         float alpha = 1.0f;
         int index = 0; // in the zone
+        PlayedEffect appearing; // how `appear` plays since it was last set off
+        PlayedEffect blowing;   // and `disappear`
+    };
+    // A tuft's effect under way, as a save holds it.
+    struct TuftEffect
+    {
+        std::int32_t tuft = -1; // in the zone
+        bool blow = false;      // `disappear`, else `appear`
+        PlayedEffect played;
+        int save(SaveGameOutputSerializer& out);
+        int load(SaveGameInputSerializer& in);
     };
 
     FlurnBankGameElement(GameElementsManager* manager, ElementHost* owner);

@@ -187,37 +187,62 @@ std::optional<VX::Vector2<float>> RowGameElement::getSwapChipPosition() const
 
 void RowGameElement::fireWave()
 {
-    const GameFieldProperties* cells = zone_cells::workingCells(owner);
     const std::optional<VX::Vector2<float>> start = getSwapChipPosition();
     // The effect only shows the flight; without it (no particle system, its file missing) the
     // wave still flies and hits, or the totem could never be beaten.
-    if (!mWaveAnimation || !cells || !start)
+    const std::optional<float> duration = start ? launchWave(*start) : std::nullopt;
+    if (!duration)
         return;
-    VX::Vector2<float> end = *start;
+    mWaveDuration = *duration;
+    // A wave fired while one flies starts its flight again: it must not arrive early.
+    mWaveTime = 0.0f;
+    if (mWaveEffect)
+        mWavePlayed = {*start, 0.0f, PlayedEffect::setOff(*mWaveEffect)};
+    mActionSound.play();
+    mWaveFlying = true;
+}
+
+std::optional<float> RowGameElement::launchWave(VX::Vector2<float> start)
+{
+    const GameFieldProperties* cells = zone_cells::workingCells(owner);
+    if (!mWaveAnimation || !cells)
+        return std::nullopt;
+    VX::Vector2<float> end = start;
     if (mHorizontal)
         end.x = static_cast<float>(cells->mInitialGridOffsetX);
     else
         end.y = static_cast<float>(cells->mGridHeight) * cells->mCellHeight + static_cast<float>(cells->mInitialGridOffsetY);
-    const float distance = std::hypot(end.x - start->x, end.y - start->y);
+    const float distance = std::hypot(end.x - start.x, end.y - start.y);
     const int wholeCells = cells->mCellWidth > 0.0f ? static_cast<int>(distance / cells->mCellWidth) : 0;
-    mWaveDuration = static_cast<float>(wholeCells) * kSecondsPerCell;
-    // A wave fired while one flies starts its flight again: it must not arrive early.
-    mWaveTime = 0.0f;
+    const float duration = static_cast<float>(wholeCells) * kSecondsPerCell;
     mWaveAnimation->mPlaying = false;
     mWaveAnimation->mTime = 0.0f;
     // The frame lengths are fixed at two: the first takes the flight's duration.
     mWaveAnimation->clearFrames();
-    mWaveAnimation->addFrame(mWaveDuration);
+    mWaveAnimation->addFrame(duration);
     mWaveAnimation->addFrame(0.0f);
-    mWaveAnimation->getKeyValue<VX::Vector2<float>>("pos", 0) = *start;
+    mWaveAnimation->getKeyValue<VX::Vector2<float>>("pos", 0) = start;
     mWaveAnimation->getKeyValue<float>("emitCoef", 0) = 1.0f;
     mWaveAnimation->getKeyValue<VX::Vector2<float>>("pos", 1) = end;
     mWaveAnimation->getKeyValue<float>("emitCoef", 1) = 0.0f;
     mWaveAnimation->mPlaying = true;
+    // Its first frame emits from the start, not where the last wave ended.
+    mWaveAnimation->update(0.0f);
+    return duration;
+}
+
+void RowGameElement::playWave(float dt)
+{
     if (mWaveEffect)
-        mWaveEffect->restart();
-    mActionSound.play();
-    mWaveFlying = true;
+    {
+        for (VX::ParticleEmitter* emitter : mWaveEffect->mParticleEmitters)
+            emitter->setEmitCoef(mWaveEmitCoef);
+        fadeEffect(mWaveEffect, fieldVisibility(owner));
+        mWaveEffect->mPosition = mWavePosition;
+        mWaveEffect->update(dt);
+        mWavePlayed.age += dt;
+    }
+    mWaveAnimation->update(dt);
 }
 
 void RowGameElement::playTotemMarker(float from, float to)
@@ -285,15 +310,7 @@ void RowGameElement::update(float dt)
             mWaveDuration = 0.0f;
         }
     }
-    if (mWaveEffect)
-    {
-        for (VX::ParticleEmitter* emitter : mWaveEffect->mParticleEmitters)
-            emitter->setEmitCoef(mWaveEmitCoef);
-        fadeEffect(mWaveEffect, fieldVisibility(owner));
-        mWaveEffect->mPosition = mWavePosition;
-        mWaveEffect->update(dt);
-    }
-    mWaveAnimation->update(dt);
+    playWave(dt);
     // Loaded scenes are the element's to run; "@back" nodes run with the mode's scene.
     for (auto [scene, owned] : {std::pair{mTotemScene, mTotemSceneOwned}, std::pair{mBoomScene, mBoomSceneOwned},
                                 std::pair{mAdditionalScene, mAdditionalSceneOwned}})
@@ -347,6 +364,11 @@ int RowGameElement::save(SaveGameOutputSerializer& out)
     out.saveBool("mHitPending", hitFlying);
     const int result = out.saveFloat("mWaveLeft", hitFlying ? std::max(mWaveDuration - mWaveTime, 0.0f) : 0.0f);
     scene_play_state::save(out, "mTotemScenes", ownedScenes());
+    // The wave's effect under way, with its trail after the wave has landed.
+    std::vector<PlayedEffect> waves;
+    if (mWaveEffect && mWaveEffect->mActive && !mWaveEffect->isDead())
+        waves.push_back(mWavePlayed);
+    out.saveVector("mWaveEffects", waves);
     return result;
 }
 
@@ -388,6 +410,16 @@ int RowGameElement::load(SaveGameInputSerializer& in)
     }
     // The damage the totem shows and a boom under way: the level's making showed it whole.
     scene_play_state::load(in, "mTotemScenes", ownedScenes());
+    // The wave's effect plays on along its flight from where it set off, with the same particles;
+    // the hit it carries keeps the flight left above.
+    std::vector<PlayedEffect> waves;
+    in.loadWholeEntries("mWaveEffects", waves);
+    if (!waves.empty() && mWaveEffect && launchWave(waves.front().at))
+    {
+        mWavePlayed = {waves.front().at, 0.0f, waves.front().seed};
+        if (!waves.front().playOn(*mWaveEffect, [this](float dt) { playWave(dt); }))
+            mWaveEffect->mActive = false;
+    }
     return result;
 }
 

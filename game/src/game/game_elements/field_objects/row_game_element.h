@@ -18,14 +18,17 @@
 // Saves "mActive", "mTrigger", "mCheckZone", "mHP", "mActionsCount", "mRespawnTime", then
 // "mHitPending" and "mWaveLeft" (a wave in flight with its hit and the flight it has left; a save
 // without them has none), then "mTotemScenes" (how its own scenes play: the damage shown, a boom
-// under way; scene_play_state.h). After a load the respawn timer goes on, a wave in flight lands unseen
-// and hits, and the move count seen is the field's current one.
+// under way; scene_play_state.h), then "mWaveEffects" (the wave's effect under way: where it set off,
+// how long it has played and its own random seed; a save without it shows none). After a load the
+// respawn timer goes on, a wave in flight lands and hits, its effect playing on along its flight
+// with the same particles, and the move count seen is the field's current one.
 // Ownership: owns loaded scenes (nodes of "@back" are the mode's), its wave animation and effect,
 // one user of each sound; the triggers belong to the trigger manager (handed back when it goes).
 // Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/core/element_moves.h"
 #include "game/game_elements/core/element_sound.h"
 #include "game/game_elements/core/game_element.h"
+#include "game/game_elements/core/played_effect.h"
 
 #include <memory>
 #include <optional>
@@ -83,6 +86,7 @@ public:
     std::unique_ptr<VX::Animation> mWaveAnimation;
     VX::Vector2<float> mWavePosition{0.0f, 0.0f};
     float mWaveEmitCoef = 0.0f;
+    PlayedEffect mWavePlayed; // the wave effect's start, age and seed since it was last set off
     AE::ISceneNode* mBoomScene = nullptr;
     bool mBoomSceneOwned = false;
     bool mWaveFlying = false;
@@ -104,6 +108,11 @@ private:
     bool isLineOnCheckZone(const std::vector<Chip*>& chips) const;
     bool isLineInDirection(const std::vector<Chip*>& chips) const;
     void fireWave();
+    // The wave's flight from `start` (screen) to the edge set going; its duration, or none without
+    // a field.
+    std::optional<float> launchWave(VX::Vector2<float> start);
+    // One frame of the wave's flight as shown: its effect moved along and the flight animated.
+    void playWave(float dt);
     void playTotemMarker(float from, float to);
     void resetAfterLoad();
     // The scenes the element loaded itself (null for the others), in the saved order.
