@@ -1390,8 +1390,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedMidLevel, testing::ValuesIn(savedMidLevelG
 
 // The property test played in the game application over an off-screen window: what the player
 // sees of each loaded game in its first frame is what the unsaved game shows a frame after the save.
-// Disabled while loaded games still draw otherwise than their twins: lights on chips, flames,
-// rings and water at another phase, and the goal bars' fills a fraction of a pixel apart.
 class SavedMidLevelDrawn : public SavedMidLevel
 {
 protected:
@@ -1408,7 +1406,7 @@ protected:
     }
 };
 
-TEST_P(SavedMidLevelDrawn, DISABLED_LoadsIntoAFieldDrawnAsTheUnsavedOne)
+TEST_P(SavedMidLevelDrawn, LoadsIntoAFieldDrawnAsTheUnsavedOne)
 {
     playEachLevelOf(GetParam());
 }
