@@ -338,6 +338,27 @@ TEST_F(Bombs, AfterALoadTheBombsAreFoundAgainWithTheirCountsAndTheNextMoveCounts
     EXPECT_FLOAT_EQ(element->getProgress(), 1.0f) << "both zone cells lie on the first bomb's row";
 }
 
+// A label stands on the pixels its chip is drawn at: a bounce dying away by far less than a pixel
+// leaves it where the label of a chip that never shook stands, not where the last rebuilt place was.
+TEST_F(Bombs, ABombsLabelStandsOnItsChipsDrawnPixelsHoweverItsBounceDiedAway)
+{
+    BombGameElement* element = bombs(1, true, 3.0f, 2);
+    Chip& shaken = bombAt(*element, 2, 5);
+    Chip& still = bombAt(*element, 6, 5);
+    const auto labelAt = [&](const Chip& chip) {
+        const BombGameElement::Bomb* bomb = recordOf(*element, &chip);
+        return bomb && bomb->scene ? bomb->scene->getWorldMatrix().m21 : -1.0f;
+    };
+    for (const float offset : {-0.02f, -4e-6f, 0.0f})
+    {
+        shaken.mInterpolatedOffset.y = offset;
+        element->update(0.0f);
+    }
+    ASSERT_GE(labelAt(still), 0.0f);
+    EXPECT_EQ(labelAt(shaken), labelAt(still));
+    EXPECT_EQ(labelAt(still), field->workingGrid()->chipCorner(still).y);
+}
+
 // A bomb's label goes on after a load from the frame it showed, its last move's jolting too; an older
 // save plays the label from its start, jolting from its start.
 TEST_F(Bombs, AfterALoadABombsLabelGoesOnFromTheFrameItShowed)

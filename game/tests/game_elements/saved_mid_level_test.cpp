@@ -1145,6 +1145,16 @@ protected:
     };
     using Moments = std::vector<std::optional<Moment>>;
 
+    // A kind that greets the player on every load (its start phase from the start, the moves held)
+    // greets in the unsaved game at the save too: each loaded game is held as long as its twin, and
+    // anything else a load changes still shows.
+    void greetAsALoadDoes()
+    {
+        for (const auto& element : elements()->elements())
+            if (const auto* queue = dynamic_cast<const ZumaQueue*>(element.get()); queue && queue->greetsOnLoad())
+                element->resume();
+    }
+
     // Adds to `differing` what differs between the loaded games and the unsaved one, each with
     // when, and to `reached` what each kind showed at the moments it was saved.
     void playSavedAndUnsaved(const std::string& level, std::vector<std::string>& differing,
@@ -1176,6 +1186,7 @@ protected:
                 moment.at = mMomentAt[i];
                 moment.shown.push_back(snapshot(moment.moves));
                 moment.bandTimer = lightBand().mTimer;
+                greetAsALoadDoes();
                 const std::map<std::string, SavedMidReach> reachedBefore = reached;
                 const SavedMidSnapshot& shot = moment.shown.back();
                 for (std::size_t k = 0; k < shot.types.size() && shot.types == started.types; ++k) {
@@ -1379,8 +1390,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, SavedMidLevel, testing::ValuesIn(savedMidLevelG
 
 // The property test played in the game application over an off-screen window: what the player
 // sees of each loaded game in its first frame is what the unsaved game shows a frame after the save.
-// Disabled while loaded games still draw otherwise than their twins: lights on chips, flames,
-// rings and water at another phase, and the goal bars' fills a fraction of a pixel apart.
 class SavedMidLevelDrawn : public SavedMidLevel
 {
 protected:
@@ -1397,7 +1406,7 @@ protected:
     }
 };
 
-TEST_P(SavedMidLevelDrawn, DISABLED_LoadsIntoAFieldDrawnAsTheUnsavedOne)
+TEST_P(SavedMidLevelDrawn, LoadsIntoAFieldDrawnAsTheUnsavedOne)
 {
     playEachLevelOf(GetParam());
 }

@@ -3,6 +3,7 @@
 #include "game/game_field/chip.h"
 #include "game/game_field/field_elements.h"
 
+#include <cmath>
 #include <functional>
 
 GameFieldProperties::GameFieldProperties() = default;
@@ -24,6 +25,19 @@ bool GameFieldProperties::holds(const Cell* cell) const
 {
     const std::less_equal<const Cell*> notAfter;
     return mCells && notAfter(mCells.get(), cell) && !notAfter(mCells.get() + mCellCount, cell);
+}
+
+VX::Vector2<float> GameFieldProperties::chipCorner(const Chip& chip, bool shaken) const
+{
+    const float w = mCellWidth, h = mCellHeight;
+    VX::Vector2<float> corner(std::trunc(chip.mPosition.x * w + float(mGridOffsetX) - w * 0.5f),
+                              std::trunc(chip.mPosition.y * h + float(mGridOffsetY) - h * 0.5f));
+    if (shaken)
+    {
+        corner.x += std::trunc(chip.mInterpolatedOffset.x * w);
+        corner.y += std::trunc(chip.mInterpolatedOffset.y * h);
+    }
+    return corner;
 }
 
 void GameFieldProperties::createCells(int width, int height)

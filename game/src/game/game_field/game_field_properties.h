@@ -3,6 +3,7 @@
 // grid's offsets and chip speeds, the level's game elements and the chip list, which owns the
 // grid's chips. While a grid is the working grid, its chip list is the ChipManager's pool.
 // Thread: the thread that owns the field.
+#include "core/vector2.h"
 #include "game/game_field/cell.h"
 #include "game/game_field/chip_manager.h"
 
@@ -33,6 +34,10 @@ public:
     Cell& cellAt(std::size_t index) const { return mCells[index]; }
     // Whether `cell` is one of this grid's cells.
     bool holds(const Cell* cell) const;
+    // The top-left screen corner the field draws `chip` at, in whole pixels: its place, and with
+    // `shaken` its shake offset added. What follows a chip on screen stands on these pixels, so that
+    // it sits where the chip is drawn however the chip came to rest.
+    VX::Vector2<float> chipCorner(const Chip& chip, bool shaken = true) const;
 
     // Save-game record of the working grid of `field`: sizes, offsets and speeds, the cells, the
     // field's chip snapshots and the elements. Loading reads the cells only when the stored size

@@ -35,6 +35,8 @@ public:
     void drawTopLayers() override;
     // The start phase restarts only while the queue runs.
     void resume() override;
+    // A game taken up again greets the player and waits out the start phase before it runs on.
+    bool greetsOnLoad() const override { return true; }
     std::string getTypeName() const override { return "UnlimitedZumaQueue"; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
@@ -61,8 +63,6 @@ protected:
     void onChipLeft() override;
     bool pushing() const override { return mPushing; }
     float gapTolerance() const override { return 1.0f; }
-    // A game taken up again greets the player and waits out the start phase before it runs on.
-    bool greetsOnLoad() const override { return true; }
     bool acceleratesOverTime() const override { return false; }
 
 private:

@@ -95,6 +95,8 @@ public:
     void deactivate() override;
     // The restart of the start phase when the in-game menu closes.
     void resume() override;
+    // The unlimited queue plays its start phase again when a running game is loaded.
+    virtual bool greetsOnLoad() const { return false; }
     int save(SaveGameOutputSerializer& out) override;
     int load(SaveGameInputSerializer& in) override;
     // Removed chips over "target"; 0 without a target (not clamped).
@@ -152,8 +154,6 @@ protected:
     virtual bool pushing() const { return false; }
     // The gap a pair may keep and still count as closed.
     virtual float gapTolerance() const { return 0.0f; }
-    // The unlimited queue plays its start phase again when a running game is loaded.
-    virtual bool greetsOnLoad() const { return false; }
     // The plain queue speeds up by the step every second of forward movement too.
     virtual bool acceleratesOverTime() const { return true; }
 

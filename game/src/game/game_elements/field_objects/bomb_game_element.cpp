@@ -331,11 +331,9 @@ void BombGameElement::update(float dt)
             }
             if (!bomb.exploding && cells)
             {
-                const Chip& chip = *bomb.chip;
-                const float x = chip.mPosition.x - (0.5f - chip.mInterpolatedOffset.x);
-                const float y = chip.mPosition.y - (0.5f - chip.mInterpolatedOffset.y);
-                bomb.scene->setWorldPosition({x * cells->mCellWidth + static_cast<float>(cells->mGridOffsetX),
-                                              y * cells->mCellHeight + static_cast<float>(cells->mGridOffsetY)});
+                // On the chip's drawn pixels: a place a fraction of a pixel off would hold the label
+                // a pixel away from its chip, by where the chip's shake last moved it.
+                bomb.scene->setWorldPosition(cells->chipCorner(*bomb.chip));
             }
         }
         if (bomb.scene)

@@ -184,13 +184,10 @@ void GameFieldRenderer::draw()
         Chip* chip = owned.get();
         if (chip->mDestroyed)
             continue;
-        float x = std::trunc(chip->mPosition.x * w + float(grid.mGridOffsetX) - w * 0.5f);
-        float y = std::trunc(chip->mPosition.y * h + float(grid.mGridOffsetY) - h * 0.5f);
         chip->mBehaviors.setDrawablesCellSize(w, h);
-        chip->mScale = fadeFactor(VX::Vector2<float>(x, y));
-        x += std::trunc(chip->mInterpolatedOffset.x * w);
-        y += std::trunc(chip->mInterpolatedOffset.y * h);
-        chip->mBehaviors.draw(this, mField, chip, x, y);
+        chip->mScale = fadeFactor(grid.chipCorner(*chip, false));
+        const VX::Vector2<float> at = grid.chipCorner(*chip);
+        chip->mBehaviors.draw(this, mField, chip, at.x, at.y);
     }
 
     for (GameField::FieldEffect& effect : mField->mFieldEffects)
