@@ -14,6 +14,28 @@ void seedRand15(uint32_t seed);
 // of its own swaps it in around its draws and back out after them.
 uint32_t exchangeRand15State(uint32_t state);
 
+// Over its scope the thread's draws come from `*state` and leave it where they took it; with null,
+// from the thread's own stream as ever.
+class ScopedRand15State {
+public:
+    explicit ScopedRand15State(uint32_t* state) : mState(state)
+    {
+        if (mState)
+            mThreads = exchangeRand15State(*mState);
+    }
+    ~ScopedRand15State()
+    {
+        if (mState)
+            *mState = exchangeRand15State(mThreads);
+    }
+    ScopedRand15State(const ScopedRand15State&) = delete;
+    ScopedRand15State& operator=(const ScopedRand15State&) = delete;
+
+private:
+    uint32_t* mState;
+    uint32_t mThreads = 0;
+};
+
 // minimum when maximum <= minimum (without drawing); else minimum + (maximum - minimum) * (rand15() / 32767).
 float randomFloat(float minimum, float maximum);
 // min(max(value, minimum), maximum): a minimum above the maximum yields the maximum.

@@ -4,6 +4,9 @@
 // it lands. A launch takes the first idle comets and sets them off together; on the frame a comet
 // arrives its amount is delivered; it is idle again (at the end of the idle list) once its tail has
 // finished and its lit head has no live particle left. The set never grows.
+// Each comet flies on a random stream of its own, seeded without a draw from the thread's: a save
+// holds the comets in flight with their seeds and ages, and a load sets them flying again and plays
+// them on to where they stood, so that they land as in the game never saved and deliver then.
 // Ownership: owns the parameter set, the tails and the heads (handed back to the particle system).
 // Without a particle system the comets have no heads and still deliver.
 // Thread: main thread.
@@ -12,6 +15,7 @@
 #include "game/game_field/tails/custom_tail.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +25,8 @@ namespace VX {
 class ParticleFX;
 }
 class RandomPathRibbonParametres;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
 
 class CometPool
 {
@@ -34,6 +40,12 @@ public:
         bool arrived = false;
         // Shared by the comets of one group launch: set once the group has delivered.
         std::shared_ptr<bool> groupDelivered;
+        // What a save holds of its flight besides: a load flies it again from them.
+        VX::Vector2<float> from;
+        VX::Vector2<float> to;
+        VX::Color colour;
+        float age = 0.0f;
+        std::uint32_t seed = 0;
     };
 
     CometPool(int count, const VX::Color& colour);
@@ -56,17 +68,36 @@ public:
     // The flying tails and their heads.
     void draw() const;
 
-    // What the comets in flight have still to deliver: one amount per comet, a group's once. A save
-    // counts them as arrived, so that progress on its way is not lost with the comets.
+    // What the comets in flight have still to deliver: one amount per comet, a group's once.
     std::vector<float> undelivered() const;
+
+    // The comets in flight under `name`, in their order.
+    int save(SaveGameOutputSerializer& out, const char* name) const;
+    // The saved comets set flying again, each from its seed, and played on frame by frame to its
+    // saved age; they deliver as they land (one that lands on the way delivers through `deliver`
+    // now, as does a group of which none is left). An entry that is damaged, or finds no idle comet,
+    // is left out and what it carries is delivered now (its group's once). False when the save holds
+    // no comets: one written before they were saved counted what they carried as delivered.
+    bool load(SaveGameInputSerializer& in, const char* name, const std::function<void(float)>& deliver);
 
     std::size_t idleCount() const { return mIdle.size(); }
     const std::vector<Comet*>& flying() const { return mFlying; }
 
 private:
+    struct Saved;
+
+    // A frame of one comet's flight; true once it rests (its tail finished, its lit head spent).
+    static bool fly(Comet& comet, float dt, float alpha, const std::function<void(float)>& deliver);
+    // Starts `comet` on its own stream from `seed`, its head parked.
+    static void setOff(Comet& comet, std::uint32_t seed, VX::Vector2<float> from, VX::Vector2<float> to,
+                       std::optional<VX::Color> colour);
+    // The first idle comet flown again as `saved` was, to its age; back idle when it came to rest.
+    void flyAgain(const Saved& saved, const std::shared_ptr<bool>& group, const std::function<void(float)>& deliver);
+
     std::unique_ptr<RandomPathRibbonParametres> mParametres;
     std::vector<std::unique_ptr<Comet>> mComets; // every comet, idle or flying
     std::vector<Comet*> mIdle;
     std::vector<Comet*> mFlying;
     float mSoundTimer = 0.0f;
+    std::uint32_t mLaunched = 0; // tells apart the seeds of comets set off together
 };

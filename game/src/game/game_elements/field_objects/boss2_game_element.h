@@ -12,8 +12,10 @@
 // column from 1, y a field row from 1). A list shorter than "targetHits" lowers the target to its
 // length (logged).
 // Saves "mActive", "bossStage", "mTrigger", "mHittedTime", "mTotalHits", "mProgressiveScene",
-// "mCompleteTime" (the display with the hits its comets still carry); a load puts the boss back at the position of its hit count (its appearance
-// playing again) while hits remain, standing if it stood; a save changes nothing.
+// "mCompleteTime" and "mCometsInFlight" (the hits on their way reach the display as they land; an
+// older save's display shows at least the hits taken); a load puts the boss back at the position of
+// its hit count (its appearance playing again) while hits remain, standing if it stood; a save
+// changes nothing.
 // Ownership: owns a loaded boss scene and display scene (nodes of "@back" are the mode's), the
 // comets and one user of "loc_4_3_boss_hitted_sound"; the trigger belongs to the trigger manager.
 // Thread: loadParameters while the level loads; the rest on the main thread.

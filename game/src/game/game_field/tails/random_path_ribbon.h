@@ -85,6 +85,13 @@ public:
     void setColor(const VX::Color& color);
     // Fades the ribbon and the effects; the stored colour stays.
     void setAlpha(float alpha);
+    // From now on its path, its duration and its effects' particles are drawn from a stream of its
+    // own from `seed`, not the thread's: a flight started again from the same seed, point count
+    // and places flies the same, and the game's other draws go on as without it.
+    void useOwnRandom(std::uint32_t seed);
+    // The intermediate points of its paths, drawn at its making: a flight flown again takes the
+    // count it flew with. Takes effect at the next start.
+    void setPathPointsCount(std::int32_t count);
 
     enum Effect
     {
@@ -108,4 +115,9 @@ public:
     VX::Color mColor;
     bool mFinishedSoundPlayed = false;
     std::vector<VX::Vector2<float>> mPath;
+    bool mOwnRandom = false;
+    std::uint32_t mRandomState = 0; // its own stream, with mOwnRandom
+
+private:
+    void makePathAnimation();
 };
