@@ -81,11 +81,12 @@ TEST_F(CircleLevel, StepsOnTheirWayAtASaveTurnTheCircleAfterTheLoad)
         const char* what;
         std::vector<const char*> lacking; // the members the save was written without
         std::size_t flying;               // comets flying on after the load
+        int turnsAtOnce;                  // on the first frame in play
         int turns;
     } kLoads[] = {
-        {"saved", {}, 6, 2},
-        {"before the comets were saved", {"mPendingVolleys", "mVolleysSent", "mCometsInFlight"}, 0, 2},
-        {"older", {"mStepsInFlight", "mPendingVolleys", "mVolleysSent", "mCometsInFlight"}, 0, 0},
+        {"saved", {}, 6, 0, 2},
+        {"before the comets were saved", {"mPendingVolleys", "mVolleysSent", "mCometsInFlight"}, 0, 2, 2},
+        {"older", {"mStepsInFlight", "mPendingVolleys", "mVolleysSent", "mCometsInFlight"}, 0, 0, 0},
     };
     for (const auto& load : kLoads)
     {
@@ -111,6 +112,8 @@ TEST_F(CircleLevel, StepsOnTheirWayAtASaveTurnTheCircleAfterTheLoad)
             mode->mGamefieldAlpha = std::min(1.0f, mode->mGamefieldAlpha + 2.0f * goal_test::kFrame);
             frame();
         }
+        frame();
+        EXPECT_EQ(puzzle->mCirclesList[0]->mCurrentFrame, (before + load.turnsAtOnce) % 6) << "in play a frame";
         run(4.0f);
         EXPECT_EQ(puzzle->mCirclesList[0]->mCurrentFrame, (before + load.turns) % 6);
         EXPECT_EQ(puzzle->mCirclesList[0]->mLandingSteps, 0);
