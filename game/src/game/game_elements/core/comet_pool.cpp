@@ -1,5 +1,7 @@
 #include "game/game_elements/core/comet_pool.h"
 
+#include "core/random.h"
+
 #include "game/game_elements/core/played_effect.h"
 #include "game/game_field/tails/random_path_ribbon.h"
 #include "game/save_game/save_game_input_serializer.h"
@@ -77,6 +79,7 @@ bool CometPool::launch(int count, VX::Vector2<float> from, VX::Vector2<float> to
         Comet* comet = mIdle.front();
         mIdle.erase(mIdle.begin());
         // The count tells apart the comets set off together from one place.
+        const VX::Rand15InStep inStep;
         setOff(*comet, PlayedEffect::newSeed(from) ^ (++mLaunched * 2654435761u), from, to, colour);
         comet->amount = amount;
         comet->lightsHead = i == headAt;
@@ -150,7 +153,7 @@ void CometPool::update(float dt, float alpha, const std::function<void(float)>& 
     mSoundTimer += dt;
     for (auto it = mFlying.begin(); it != mFlying.end();)
     {
-        if (!fly(**it, dt, alpha, deliver))
+        if (!fly(**it, dt, alpha, true, deliver))
         {
             ++it;
             continue;
@@ -160,16 +163,21 @@ void CometPool::update(float dt, float alpha, const std::function<void(float)>& 
     }
 }
 
-bool CometPool::fly(Comet& comet, float dt, float alpha, const std::function<void(float)>& deliver)
+bool CometPool::fly(Comet& comet, float dt, float alpha, bool inStep, const std::function<void(float)>& deliver)
 {
     comet.age += dt;
-    comet.tail->update(dt);
+    {
+        // A replay at a load does not move the game's stream: the saved one has moved already.
+        std::optional<VX::Rand15InStep> step;
+        if (inStep)
+            step.emplace();
+        comet.tail->update(dt);
+        if (comet.head)
+            comet.head->update(dt);
+    }
     ribbonOf(comet).setAlpha(alpha);
     if (comet.head)
-    {
-        comet.head->update(dt);
         comet.head->setAlpha(alpha);
-    }
     // Arrival does not wait for a head: without its effect a comet still delivers.
     if (comet.tail->isArrived() && !comet.arrived)
     {
@@ -184,6 +192,9 @@ bool CometPool::fly(Comet& comet, float dt, float alpha, const std::function<voi
         }
         if (comet.lightsHead && comet.head && !comet.head->mActive)
         {
+            std::optional<VX::Rand15InStep> step;
+            if (inStep)
+                step.emplace();
             comet.head->useOwnRandom(comet.seed ^ kHeadStream);
             comet.head->restart();
             comet.head->mPosition = comet.tail->getHeadPosition();
@@ -337,7 +348,7 @@ void CometPool::flyAgain(const Saved& saved, const std::shared_ptr<bool>& group,
     const std::function<void(float)> nothing = [](float) {};
     bool resting = false;
     for (int frame = 0; frame < frames && !resting; ++frame)
-        resting = fly(*comet, PlayedEffect::kFrame, 1.0f, saved.arrived ? nothing : deliver);
+        resting = fly(*comet, PlayedEffect::kFrame, 1.0f, false, saved.arrived ? nothing : deliver);
     ribbon.mFinishedSoundPlayed = ribbon.isArrived();
     // The saved age stands; past the longest replay, the replayed one.
     comet->age = std::clamp(saved.flight.age, 0.0f, static_cast<float>(frames + 1) * PlayedEffect::kFrame);

@@ -87,7 +87,8 @@ private:
     struct Saved;
 
     // A frame of one comet's flight; true once it rests (its tail finished, its lit head spent).
-    static bool fly(Comet& comet, float dt, float alpha, const std::function<void(float)>& deliver);
+    // With `inStep`, the comet's own draws move the game's stream on as well (see VX::Rand15InStep).
+    static bool fly(Comet& comet, float dt, float alpha, bool inStep, const std::function<void(float)>& deliver);
     // Starts `comet` on its own stream from `seed`, its head parked.
     static void setOff(Comet& comet, std::uint32_t seed, VX::Vector2<float> from, VX::Vector2<float> to,
                        std::optional<VX::Color> colour);
