@@ -79,8 +79,7 @@ bool CometPool::launch(int count, VX::Vector2<float> from, VX::Vector2<float> to
         Comet* comet = mIdle.front();
         mIdle.erase(mIdle.begin());
         // The count tells apart the comets set off together from one place.
-        const VX::Rand15InStep inStep;
-        setOff(*comet, PlayedEffect::newSeed(from) ^ (++mLaunched * 2654435761u), from, to, colour);
+        setOff(*comet, PlayedEffect::newSeed(from) ^ (++mLaunched * 2654435761u), std::nullopt, from, to, colour);
         comet->amount = amount;
         comet->lightsHead = i == headAt;
         comet->groupDelivered.reset();
@@ -95,12 +94,25 @@ bool CometPool::launch(int count, VX::Vector2<float> from, VX::Vector2<float> to
     return true;
 }
 
-void CometPool::setOff(Comet& comet, std::uint32_t seed, VX::Vector2<float> from, VX::Vector2<float> to,
-                       std::optional<VX::Color> colour)
+void CometPool::setOff(Comet& comet, std::uint32_t seed, std::optional<std::uint32_t> pathState,
+                       VX::Vector2<float> from, VX::Vector2<float> to, std::optional<VX::Color> colour)
 {
     RandomPathRibbon& ribbon = ribbonOf(comet);
     ribbon.useOwnRandom(seed);
-    ribbon.start(from, to);
+    if (pathState)
+    {
+        // Flown again: the path the thread's stream dealt then, leaving the stream as it stands.
+        comet.pathState = *pathState;
+        std::uint32_t state = *pathState;
+        const VX::ScopedRand15State then(&state);
+        ribbon.start(from, to);
+    }
+    else
+    {
+        comet.pathState = VX::exchangeRand15State(0);
+        VX::exchangeRand15State(comet.pathState);
+        ribbon.start(from, to);
+    }
     if (colour)
         ribbon.setColor(*colour);
     if (comet.head)
@@ -219,6 +231,7 @@ struct CometPool::Saved
     bool arrived = false;
     std::int32_t group = 0; // 0: none, else its group's number among the saved
     bool groupDelivered = false;
+    std::uint32_t pathState = 0; // the thread's stream as the comet's path was drawn from it
 
     int save(SaveGameOutputSerializer& out)
     {
@@ -231,6 +244,7 @@ struct CometPool::Saved
         out.saveBool("mArrived", arrived);
         out.saveInt("mGroup", group);
         out.saveBool("mGroupDelivered", groupDelivered);
+        out.saveUnsigned("mPathState", pathState);
         return result;
     }
     int load(SaveGameInputSerializer& in)
@@ -238,7 +252,7 @@ struct CometPool::Saved
         return flight.load(in) | in.loadVector2("mTo", to) | in.loadFloat("mAmount", amount) |
                in.loadColor("mColor", colour) | in.loadInt("mPathPoints", pathPoints) |
                in.loadBool("mLightsHead", lightsHead) | in.loadBool("mArrived", arrived) | in.loadInt("mGroup", group) |
-               in.loadBool("mGroupDelivered", groupDelivered);
+               in.loadBool("mGroupDelivered", groupDelivered) | in.loadUnsigned("mPathState", pathState);
     }
 };
 
@@ -255,6 +269,7 @@ int CometPool::save(SaveGameOutputSerializer& out, const char* name) const
         saved.pathPoints = ribbonOf(comet).mPathPointsCount;
         saved.lightsHead = comet.lightsHead;
         saved.arrived = comet.arrived;
+        saved.pathState = comet.pathState;
         if (comet.groupDelivered)
         {
             auto group = std::find(groups.begin(), groups.end(), comet.groupDelivered.get());
@@ -338,7 +353,7 @@ void CometPool::flyAgain(const Saved& saved, const std::shared_ptr<bool>& group,
     mIdle.erase(mIdle.begin());
     RandomPathRibbon& ribbon = ribbonOf(*comet);
     ribbon.setPathPointsCount(saved.pathPoints);
-    setOff(*comet, saved.flight.seed, saved.flight.at, saved.to, saved.colour);
+    setOff(*comet, saved.flight.seed, saved.pathState, saved.flight.at, saved.to, saved.colour);
     comet->amount = saved.amount;
     comet->lightsHead = saved.lightsHead;
     comet->groupDelivered = group;

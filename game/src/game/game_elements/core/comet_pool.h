@@ -4,9 +4,11 @@
 // it lands. A launch takes the first idle comets and sets them off together; on the frame a comet
 // arrives its amount is delivered; it is idle again (at the end of the idle list) once its tail has
 // finished and its lit head has no live particle left. The set never grows.
-// Each comet flies on a random stream of its own, seeded without a draw from the thread's: a save
-// holds the comets in flight with their seeds and ages, and a load sets them flying again and plays
-// them on to where they stood, so that they land as in the game never saved and deliver then.
+// A comet's path and duration come from the thread's stream, as the levels were tuned on them; its
+// particles from a stream of its own, seeded without a draw, whose draws move the thread's on by as
+// many. A save holds the comets in flight with the thread's state at their paths, their seeds and
+// ages, and a load sets them flying again and plays them on to where they stood, so that they land
+// as in the game never saved and deliver then.
 // Ownership: owns the parameter set, the tails and the heads (handed back to the particle system).
 // Without a particle system the comets have no heads and still deliver.
 // Thread: main thread.
@@ -46,6 +48,7 @@ public:
         VX::Color colour;
         float age = 0.0f;
         std::uint32_t seed = 0;
+        std::uint32_t pathState = 0; // the thread's stream as its path was drawn
     };
 
     CometPool(int count, const VX::Color& colour);
@@ -89,8 +92,10 @@ private:
     // A frame of one comet's flight; true once it rests (its tail finished, its lit head spent).
     // With `inStep`, the comet's own draws move the game's stream on as well (see VX::Rand15InStep).
     static bool fly(Comet& comet, float dt, float alpha, bool inStep, const std::function<void(float)>& deliver);
-    // Starts `comet` on its own stream from `seed`, its head parked.
-    static void setOff(Comet& comet, std::uint32_t seed, VX::Vector2<float> from, VX::Vector2<float> to,
+    // Starts `comet`'s particles on their own stream from `seed`, its head parked; its path from the
+    // thread's stream, or, flown again, from `pathState` with the thread's stream left as it is.
+    static void setOff(Comet& comet, std::uint32_t seed, std::optional<std::uint32_t> pathState,
+                       VX::Vector2<float> from, VX::Vector2<float> to,
                        std::optional<VX::Color> colour);
     // The first idle comet flown again as `saved` was, to its age; back idle when it came to rest.
     void flyAgain(const Saved& saved, const std::shared_ptr<bool>& group, const std::function<void(float)>& deliver);

@@ -155,7 +155,8 @@ RandomPathRibbon::~RandomPathRibbon()
 
 void RandomPathRibbon::start(VX::Vector2<float> from, VX::Vector2<float> to)
 {
-    const VX::ScopedRand15State own(mOwnRandom ? &mRandomState : nullptr);
+    // The path and the duration come from the thread's stream: when a comet lands steers the game,
+    // and the levels were tuned on the flights that stream deals.
     setColor(mParametres.mColor);
     mFinishedSoundPlayed = false;
 

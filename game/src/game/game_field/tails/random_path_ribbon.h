@@ -85,9 +85,9 @@ public:
     void setColor(const VX::Color& color);
     // Fades the ribbon and the effects; the stored colour stays.
     void setAlpha(float alpha);
-    // From now on its path, its duration and its effects' particles are drawn from a stream of its
-    // own from `seed`, not the thread's: a flight started again from the same seed, point count
-    // and places flies the same, and the game's other draws go on as without it.
+    // From now on its flight's particles are drawn from a stream of its own from `seed`, not the
+    // thread's; its path and duration still come from the thread's at the start. A flight started
+    // again from the same thread state, seed, point count and places flies the same.
     void useOwnRandom(std::uint32_t seed);
     // The intermediate points of its paths, drawn at its making: a flight flown again takes the
     // count it flew with. Takes effect at the next start.
