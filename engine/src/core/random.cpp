@@ -5,11 +5,13 @@
 namespace VX {
 namespace {
 thread_local uint32_t holdrand = 1;
+thread_local uint64_t draws = 0;
 }
 
 int rand15()
 {
     holdrand = holdrand * 214013u + 2531011u;
+    ++draws;
     return int((holdrand >> 16) & 0x7FFF);
 }
 
@@ -20,6 +22,14 @@ uint32_t exchangeRand15State(uint32_t state)
     const uint32_t replaced = holdrand;
     holdrand = state;
     return replaced;
+}
+
+uint64_t rand15Draws() { return draws; }
+
+void skipRand15(uint64_t count)
+{
+    for (; count > 0; --count)
+        holdrand = holdrand * 214013u + 2531011u;
 }
 
 float randomFloat(float minimum, float maximum)

@@ -14,31 +14,6 @@
 
 namespace VX {
 
-namespace {
-
-// The effect's own stream stands in for the thread's over the scope, when it keeps one.
-class OwnRandom {
-public:
-    explicit OwnRandom(ParticleFX& effect) : mEffect(effect.mOwnRandom ? &effect : nullptr)
-    {
-        if (mEffect)
-            mThreads = exchangeRand15State(mEffect->mRandomState);
-    }
-    ~OwnRandom()
-    {
-        if (mEffect)
-            mEffect->mRandomState = exchangeRand15State(mThreads);
-    }
-    OwnRandom(const OwnRandom&) = delete;
-    OwnRandom& operator=(const OwnRandom&) = delete;
-
-private:
-    ParticleFX* mEffect;
-    uint32_t mThreads = 0;
-};
-
-} // namespace
-
 ParticleFX::ParticleFX() = default;
 
 ParticleFX::ParticleFX(const ParticleFX& other)
@@ -115,7 +90,7 @@ void ParticleFX::loadAnimation()
 
 void ParticleFX::update(float dt)
 {
-    const OwnRandom own(*this);
+    const ScopedRand15State own(mOwnRandom ? &mRandomState : nullptr);
     if (!mActive)
         dt = 0.0f;
     if (mAnimation) {
@@ -138,7 +113,7 @@ bool ParticleFX::isDead() const
 
 void ParticleFX::restart()
 {
-    const OwnRandom own(*this);
+    const ScopedRand15State own(mOwnRandom ? &mRandomState : nullptr);
     if (mAnimation)
         mAnimation->mTime = 0.0f;
     for (ParticleEmitter* emitter : mParticleEmitters)

@@ -190,18 +190,48 @@ TEST_F(ChipCounterBlock, ARegressTakesChipsBackAtItsIntervalAndZeroNeverDoes)
     acceptLog(); // the blocks name no display
 }
 
+const char kTailed[] =
+    R"(<Parameter name="ChipTypes"><Segments><Segment targetCount="20"/></Segments></Parameter>)"
+    R"(<Parameter name="ProgressiveScene"><Value v="chip_counter_xml"/></Parameter>)"
+    R"(<Parameter name="ProgressiveSceneNodeMarker"><Value v="progress"/></Parameter>)"
+    R"(<Parameter name="IsUsingTails"><Value v="2"/></Parameter>)"
+    R"(<Parameter name="TailsDestPointX"><Value v="300"/></Parameter>)"
+    R"(<Parameter name="TailsDestPointY"><Value v="60"/></Parameter>)"
+    R"(<Parameter name="TailsColorR"><Value v="1"/></Parameter><Parameter name="TailsColorG"><Value v="1"/></Parameter>)"
+    R"(<Parameter name="TailsColorB"><Value v="1"/></Parameter><Parameter name="TailsColorA"><Value v="1"/></Parameter>)";
+
+// A chip's comets saved on their way fly on after the load and bring its share to the bar as they
+// land, once.
+TEST_F(ChipCounterBlock, CometsSavedOnTheirWayBringTheirShareAsTheyLand)
+{
+    start("level_goal_chips_xml", false);
+    SceneProgressiveChipCounter* tailed = build(kTailed);
+    Chip chip;
+    chip.mGroup = 3;
+    chip.mPosition = {2.0f, 5.0f};
+    tailed->mChipCounterTrigger->addCount(1);
+    tailed->onChipCounted(chip);
+    tailed->update(kFrame);
+    SaveGameOutputSerializer out;
+    out.appendRoot();
+    out.saveObject("counter", *tailed);
+
+    SceneProgressiveChipCounter* loaded = build(kTailed);
+    SaveGameInputSerializer in;
+    ASSERT_EQ(in.loadFromBytes(encodeSaveGameContainer(out.printText()), "goal.dat"), 0);
+    ASSERT_EQ(in.loadObject("counter", *loaded), 0);
+    EXPECT_EQ(loaded->mTails->flying().size(), 3u) << "the comets fly on";
+    EXPECT_EQ(loaded->getProgress(), 0.0f) << "the bar waits for them";
+    for (int i = 0; i < 600 && !loaded->mTails->flying().empty(); ++i)
+        loaded->update(kFrame);
+    EXPECT_NEAR(loaded->getProgress(), 0.05f, 1e-6f);
+    acceptLog(); // the block names no zone
+}
+
 TEST_F(ChipCounterBlock, CometsCarryTheCountedShareToTheBarAndABurstBeyondThemWaitsForTheNextLaunch)
 {
     start("level_goal_chips_xml", false);
-    SceneProgressiveChipCounter* tailed = build(
-        R"(<Parameter name="ChipTypes"><Segments><Segment targetCount="20"/></Segments></Parameter>)"
-        R"(<Parameter name="ProgressiveScene"><Value v="chip_counter_xml"/></Parameter>)"
-        R"(<Parameter name="ProgressiveSceneNodeMarker"><Value v="progress"/></Parameter>)"
-        R"(<Parameter name="IsUsingTails"><Value v="2"/></Parameter>)"
-        R"(<Parameter name="TailsDestPointX"><Value v="300"/></Parameter>)"
-        R"(<Parameter name="TailsDestPointY"><Value v="60"/></Parameter>)"
-        R"(<Parameter name="TailsColorR"><Value v="1"/></Parameter><Parameter name="TailsColorG"><Value v="1"/></Parameter>)"
-        R"(<Parameter name="TailsColorB"><Value v="1"/></Parameter><Parameter name="TailsColorA"><Value v="1"/></Parameter>)");
+    SceneProgressiveChipCounter* tailed = build(kTailed);
     ASSERT_NE(tailed->mProgressiveScene, nullptr);
     EXPECT_EQ(tailed->mTailsMode, 2);
     ASSERT_NE(tailed->mTails, nullptr);

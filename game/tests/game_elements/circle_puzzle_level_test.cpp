@@ -71,16 +71,23 @@ TEST_F(CircleLevel, CometsCarryEachStepAndAFourthVolleyIsLost)
     EXPECT_TRUE(mode->mLevelFailed) << "landed, and the circles still wrong";
 }
 
-// Volleys on their way at a save turn their circle after the load, once each, and only once the
-// level is in play again; an older save loses them, as it did.
+// Volleys on their way at a save fly on after the load and turn their circle as they land, once
+// each, and only once the level is in play again; a save from before the comets were kept turns it
+// at once; an older save loses them, as it did.
 TEST_F(CircleLevel, StepsOnTheirWayAtASaveTurnTheCircleAfterTheLoad)
 {
     const struct
     {
         const char* what;
-        bool older;
+        std::vector<const char*> lacking; // the members the save was written without
+        std::size_t flying;               // comets flying on after the load
+        int turnsAtOnce;                  // on the first frame in play
         int turns;
-    } kLoads[] = {{"saved", false, 2}, {"older", true, 0}};
+    } kLoads[] = {
+        {"saved", {}, 6, 0, 2},
+        {"before the comets were saved", {"mPendingVolleys", "mVolleysSent", "mCometsInFlight"}, 0, 2, 2},
+        {"older", {"mStepsInFlight", "mPendingVolleys", "mVolleysSent", "mCometsInFlight"}, 0, 0, 0},
+    };
     for (const auto& load : kLoads)
     {
         SCOPED_TRACE(load.what);
@@ -92,12 +99,22 @@ TEST_F(CircleLevel, StepsOnTheirWayAtASaveTurnTheCircleAfterTheLoad)
         report(*puzzle, {red});
         report(*puzzle, {red});
         ASSERT_EQ(puzzle->mCirclesList[0]->mPendingVolleys.size(), 2u) << "nothing has landed yet";
-        ASSERT_NO_FATAL_FAILURE(restartFromSave("level_puzzle_circle_xml", [&](std::string& saved) {
-            if (load.older)
-                saved = withoutMember(saved, "mStepsInFlight");
+        ASSERT_NO_FATAL_FAILURE(reloadWithSavedElements("level_puzzle_circle_xml", [&](std::string& saved) {
+            for (const char* member : load.lacking)
+                saved = withoutMember(saved, member);
         }));
         puzzle = element<CirclePuzzleGameElement>("CirclePuzzle");
         ASSERT_NE(puzzle, nullptr);
+        EXPECT_EQ(puzzle->mCirclesList[0]->comets->flying().size(), load.flying);
+        EXPECT_EQ(puzzle->mCirclesList[0]->mCurrentFrame, before) << "nothing turned at the load";
+        for (int i = 0; i < 600 && !elements()->mActivated; ++i)
+        {
+            mode->mGamefieldAlpha = std::min(1.0f, mode->mGamefieldAlpha + 2.0f * goal_test::kFrame);
+            frame();
+        }
+        frame();
+        EXPECT_EQ(puzzle->mCirclesList[0]->mCurrentFrame, (before + load.turnsAtOnce) % 6) << "in play a frame";
+        run(4.0f);
         EXPECT_EQ(puzzle->mCirclesList[0]->mCurrentFrame, (before + load.turns) % 6);
         EXPECT_EQ(puzzle->mCirclesList[0]->mLandingSteps, 0);
         EXPECT_FALSE(puzzle->mCirclesList[0]->flying());

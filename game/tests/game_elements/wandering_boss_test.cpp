@@ -224,15 +224,23 @@ TEST_F(WanderingBoss, ASaveInTheMiddleLoadsBackWhereTheBossWasAndNeverReadsPastI
     EXPECT_EQ(element->bossStage, Boss2GameElement::kHit) << "a save changes nothing";
     EXPECT_EQ(saveElements(), saved);
 
+    // A save from before the comets were kept: the display shows the hit in flight at once.
+    ASSERT_NO_FATAL_FAILURE(reloadElements(withoutMember(saved, "mCometsInFlight"),
+                                           [&] { element = build<Boss2GameElement>("Boss2GameElement", block(3)); }));
+    EXPECT_TRUE(element->mComets->flying().empty());
+    EXPECT_NEAR(element->mProgressiveScene->mTargetValue, 1.0f / 3.0f, 1e-5f) << "an older save shows the hit in flight";
+
     ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { element = build<Boss2GameElement>("Boss2GameElement", block(3)); }));
     EXPECT_EQ(element->mTotalHits, 1);
     EXPECT_TRUE(element->mTrigger->mActive) << "the loaded boss still hears its block";
     EXPECT_EQ(element->bossStage, Boss2GameElement::kHit) << "just hit, as saved";
-    EXPECT_NEAR(element->mProgressiveScene->mTargetValue, 1.0f / 3.0f, 1e-5f) << "the hit in flight is shown";
+    EXPECT_EQ(element->mComets->flying().size(), 3u) << "the hit's comets fly on";
+    EXPECT_FLOAT_EQ(element->mProgressiveScene->mTargetValue, 0.0f) << "delivered as they land";
     run(*element, 2.1f);
     EXPECT_EQ(zone(*element), blockAround({1, 7})) << "at its next place when it would have been";
     EXPECT_EQ(element->bossStage, Boss2GameElement::kAppearing);
     run(*element, 1.0f);
+    EXPECT_NEAR(element->mProgressiveScene->mTargetValue, 1.0f / 3.0f, 1e-5f) << "the hit in flight landed once";
     destroyAt({{1, 7}}, true);
     EXPECT_EQ(element->mTotalHits, 2);
 

@@ -85,6 +85,9 @@ constexpr const char* kAddedLater[] = {
     "mBonusDelay",       // its delay: 0
     "mBonusCells",       // its cells: none
     "mFlaskTime",        // the ball queue's flask: empty
+    "mCometsInFlight",   // comets on their way: none, the save counted what they carried as landed
+    "mPendingVolleys",   // a circle's volleys on their way: none, landed at the load
+    "mVolleysSent",      // a circle's volleys sent: counted from the load
     // The pairs race: the level's start stands.
     "mPairs", "mFirstGroup", "mFirstMatched", "mSecondGroup", "mSecondMatched", "mGauge", "mRiseTimer",
     "mResetTimer", "mResetPending", "mKeepSecond", "mStarting", "mStartTimer",

@@ -23,6 +23,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -58,9 +59,24 @@ int CirclePuzzleGameElement::Circle::save(SaveGameOutputSerializer& out)
     out.saveInt("mCorrectFrame", mCorrectFrame);
     const int result = out.saveInt("mMaxFrame", mMaxFrame);
     out.saveBool("mGlowShown", mCorrectShown);
-    // The comets are not saved: the steps they carry are.
     out.saveInt("mStepsInFlight", static_cast<std::int32_t>(mPendingVolleys.size()) + mLandingSteps);
+    // The comets fly on after a load and turn the circle as the first of each volley lands.
+    std::vector<std::uint32_t> pending(mPendingVolleys.begin(), mPendingVolleys.end());
+    out.saveUnsignedVector("mPendingVolleys", pending);
+    out.saveInt("mVolleysSent", mVolleysSent);
+    if (comets)
+        comets->save(out, "mCometsInFlight");
     return result;
+}
+
+bool CirclePuzzleGameElement::Circle::takePending(float volley)
+{
+    const auto pending = std::find_if(mPendingVolleys.begin(), mPendingVolleys.end(),
+                                      [volley](int number) { return static_cast<float>(number) == volley; });
+    if (pending == mPendingVolleys.end())
+        return false;
+    mPendingVolleys.erase(pending);
+    return true;
 }
 
 int CirclePuzzleGameElement::Circle::load(SaveGameInputSerializer& in)
@@ -77,6 +93,27 @@ int CirclePuzzleGameElement::Circle::load(SaveGameInputSerializer& in)
     in.loadInt("mStepsInFlight", inFlight);
     mPendingVolleys.clear();
     mLandingSteps = std::clamp(inFlight, 0, kVolleys);
+    // An older save holds no comets: the steps in flight land on the first frame.
+    if (!comets || !in.findElement("mCometsInFlight"))
+        return result;
+    std::vector<std::uint32_t> pending;
+    in.loadUnsignedVector("mPendingVolleys", pending);
+    in.loadInt("mVolleysSent", mVolleysSent);
+    mVolleysSent = std::max(mVolleysSent, 0);
+    for (const std::uint32_t number : pending)
+        if (number >= 1 && number <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) &&
+            mPendingVolleys.size() < static_cast<std::size_t>(kVolleys) &&
+            std::find(mPendingVolleys.begin(), mPendingVolleys.end(), static_cast<int>(number)) == mPendingVolleys.end())
+        {
+            mPendingVolleys.push_back(static_cast<int>(number));
+            mVolleysSent = std::max(mVolleysSent, static_cast<int>(number));
+        }
+    mLandingSteps = std::clamp(inFlight - static_cast<std::int32_t>(mPendingVolleys.size()), 0, kVolleys);
+    // A volley none of whose comets flies on lands now.
+    comets->load(in, "mCometsInFlight", [this](float volley) {
+        if (takePending(volley))
+            ++mLandingSteps;
+    });
     return result;
 }
 
@@ -242,12 +279,8 @@ void CirclePuzzleGameElement::update(float dt)
         if (circle.comets)
             circle.comets->update(dt, visibility, [&](float volley) {
                 // The first comet of a volley to arrive turns the circle.
-                const auto pending = std::find(circle.mPendingVolleys.begin(), circle.mPendingVolleys.end(),
-                                               static_cast<int>(volley));
-                if (pending == circle.mPendingVolleys.end())
-                    return;
-                circle.mPendingVolleys.erase(pending);
-                rotateStep(circle);
+                if (circle.takePending(volley))
+                    rotateStep(circle);
             });
         if (circle.mNeedsFrameSetup && circle.mNode)
         {

@@ -16,7 +16,9 @@
 // while three fly is lost.
 // Saves "mActive", "mChipDestroyTrigger", "mCirclesList" (per circle "mGroup", "mCurrentFrame",
 // "mFrameStep", "mCorrectFrame", "mMaxFrame", then "mGlowShown": its right step lit, and
-// "mStepsInFlight": volleys on their way, none landed, which land at once after a load), "mConfigName",
+// "mStepsInFlight": volleys on their way, none landed, then "mPendingVolleys", "mVolleysSent" and
+// "mCometsInFlight": the comets fly on after a load and turn it as they land; an older save's steps
+// in flight land at once), "mConfigName",
 // "mPlayerActionsCount", then "mCircleScenes" (the circles' play state, so one turning at the save
 // turns on) and "mGlowScene" (an owned scene's play state with its markers, so a glow lit at the
 // save glows on). After a load the circles show their steps, the move seen is the count after the
@@ -49,6 +51,8 @@ public:
         int load(SaveGameInputSerializer& in);
         // Comets in flight toward the circle, or steps saved in flight still to land.
         bool flying() const;
+        // Takes the volley off the pending ones; false when it was not pending.
+        bool takePending(float volley);
 
         std::unique_ptr<CometPool> comets; // three volleys of three; none without a target node
         AE::ISceneNode* mNode = nullptr;

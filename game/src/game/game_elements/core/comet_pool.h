@@ -4,6 +4,11 @@
 // it lands. A launch takes the first idle comets and sets them off together; on the frame a comet
 // arrives its amount is delivered; it is idle again (at the end of the idle list) once its tail has
 // finished and its lit head has no live particle left. The set never grows.
+// A comet's path and duration come from the thread's stream, as the levels were tuned on them; its
+// particles from a stream of its own, seeded without a draw, whose draws move the thread's on by as
+// many. A save holds the comets in flight with the thread's state at their paths, their seeds and
+// ages, and a load sets them flying again and plays them on to where they stood, so that they land
+// as in the game never saved and deliver then.
 // Ownership: owns the parameter set, the tails and the heads (handed back to the particle system).
 // Without a particle system the comets have no heads and still deliver.
 // Thread: main thread.
@@ -12,6 +17,7 @@
 #include "game/game_field/tails/custom_tail.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +27,8 @@ namespace VX {
 class ParticleFX;
 }
 class RandomPathRibbonParametres;
+class SaveGameInputSerializer;
+class SaveGameOutputSerializer;
 
 class CometPool
 {
@@ -34,6 +42,13 @@ public:
         bool arrived = false;
         // Shared by the comets of one group launch: set once the group has delivered.
         std::shared_ptr<bool> groupDelivered;
+        // What a save holds of its flight besides: a load flies it again from them.
+        VX::Vector2<float> from;
+        VX::Vector2<float> to;
+        VX::Color colour;
+        float age = 0.0f;
+        std::uint32_t seed = 0;
+        std::uint32_t pathState = 0; // the thread's stream as its path was drawn
     };
 
     CometPool(int count, const VX::Color& colour);
@@ -56,17 +71,39 @@ public:
     // The flying tails and their heads.
     void draw() const;
 
-    // What the comets in flight have still to deliver: one amount per comet, a group's once. A save
-    // counts them as arrived, so that progress on its way is not lost with the comets.
+    // What the comets in flight have still to deliver: one amount per comet, a group's once.
     std::vector<float> undelivered() const;
+
+    // The comets in flight under `name`, in their order.
+    int save(SaveGameOutputSerializer& out, const char* name) const;
+    // The saved comets set flying again, each from its seed, and played on frame by frame to its
+    // saved age; they deliver as they land (one that lands on the way delivers through `deliver`
+    // now, as does a group of which none is left). An entry that is damaged, or finds no idle comet,
+    // is left out and what it carries is delivered now (its group's once). False when the save holds
+    // no comets: one written before they were saved counted what they carried as delivered.
+    bool load(SaveGameInputSerializer& in, const char* name, const std::function<void(float)>& deliver);
 
     std::size_t idleCount() const { return mIdle.size(); }
     const std::vector<Comet*>& flying() const { return mFlying; }
 
 private:
+    struct Saved;
+
+    // A frame of one comet's flight; true once it rests (its tail finished, its lit head spent).
+    // With `inStep`, the comet's own draws move the game's stream on as well (see VX::Rand15InStep).
+    static bool fly(Comet& comet, float dt, float alpha, bool inStep, const std::function<void(float)>& deliver);
+    // Starts `comet`'s particles on their own stream from `seed`, its head parked; its path from the
+    // thread's stream, or, flown again, from `pathState` with the thread's stream left as it is.
+    static void setOff(Comet& comet, std::uint32_t seed, std::optional<std::uint32_t> pathState,
+                       VX::Vector2<float> from, VX::Vector2<float> to,
+                       std::optional<VX::Color> colour);
+    // The first idle comet flown again as `saved` was, to its age; back idle when it came to rest.
+    void flyAgain(const Saved& saved, const std::shared_ptr<bool>& group, const std::function<void(float)>& deliver);
+
     std::unique_ptr<RandomPathRibbonParametres> mParametres;
     std::vector<std::unique_ptr<Comet>> mComets; // every comet, idle or flying
     std::vector<Comet*> mIdle;
     std::vector<Comet*> mFlying;
     float mSoundTimer = 0.0f;
+    std::uint32_t mLaunched = 0; // tells apart the seeds of comets set off together
 };

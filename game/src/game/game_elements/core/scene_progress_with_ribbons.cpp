@@ -38,10 +38,7 @@ void SceneProgressWithRibbons::update(float dt, float alpha)
             root->update(dt);
         }
     mProgressiveScene->update(dt);
-    mRibbons.update(dt, alpha, [this](float amount) {
-        if (amount > kNothingLeft)
-            mProgressiveScene->mTargetValue += amount;
-    });
+    mRibbons.update(dt, alpha, [this](float amount) { deliver(amount); });
 }
 
 void SceneProgressWithRibbons::draw(float minDepth, float maxDepth, float alpha)
@@ -58,21 +55,24 @@ void SceneProgressWithRibbons::draw(float minDepth, float maxDepth, float alpha)
 
 int SceneProgressWithRibbons::save(SaveGameOutputSerializer& out)
 {
-    const int result = out.saveVector2("mDestTailsPoint", mDestTailsPoint);
-    if (!mProgressiveScene)
-        return result;
-    // The comets on their way are saved as arrived: a load brings back the progress they carry.
-    const float target = mProgressiveScene->mTargetValue;
-    for (const float amount : mRibbons.undelivered())
-        if (amount > kNothingLeft)
-            mProgressiveScene->mTargetValue += amount;
-    const int saved = out.saveObject("mProgressiveScene", *mProgressiveScene);
-    mProgressiveScene->mTargetValue = target;
-    return saved;
+    int result = out.saveVector2("mDestTailsPoint", mDestTailsPoint);
+    if (mProgressiveScene)
+        result = out.saveObject("mProgressiveScene", *mProgressiveScene);
+    mRibbons.save(out, "mCometsInFlight");
+    return result;
 }
 
 int SceneProgressWithRibbons::load(SaveGameInputSerializer& in)
 {
     in.loadVector2("mDestTailsPoint", mDestTailsPoint);
-    return loadProgressiveScene(in, "mProgressiveScene", mProgressiveScene);
+    const int result = loadProgressiveScene(in, "mProgressiveScene", mProgressiveScene);
+    // An older save counted the comets on their way as arrived.
+    mRibbons.load(in, "mCometsInFlight", [this](float amount) { deliver(amount); });
+    return result;
+}
+
+void SceneProgressWithRibbons::deliver(float amount)
+{
+    if (mProgressiveScene && amount > kNothingLeft)
+        mProgressiveScene->mTargetValue += amount;
 }

@@ -3,8 +3,8 @@
 // progress from a point of the field, three comets fly it to the destination and the display's
 // target rises by their thirds as they arrive (the first of the three lights its head there). With
 // fewer than three of the 25 comets idle the amount goes to the display at once.
-// Saves "mDestTailsPoint" and "mProgressiveScene" (a load without it makes one with the defaults),
-// the target holding what the comets in flight carry.
+// Saves "mDestTailsPoint", "mProgressiveScene" (a load without it makes one with the defaults) and
+// the comets in flight, which deliver as they land after a load.
 // Ownership: owns the display (and its scene when given it to own), the comets, their heads and
 // parameters.
 // Thread: main thread.
@@ -46,4 +46,8 @@ public:
     std::unique_ptr<ProgressiveScene> mProgressiveScene;
     CometPool mRibbons; // the first comet of a launch lights its head
     VX::Vector2<float> mDestTailsPoint{0.0f, 0.0f};
+
+private:
+    // An amount a comet carried, added to the display's target.
+    void deliver(float amount);
 };

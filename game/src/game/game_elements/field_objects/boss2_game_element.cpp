@@ -263,16 +263,11 @@ int Boss2GameElement::save(SaveGameOutputSerializer& out)
     out.saveFloat("mHittedTime", mHittedTime);
     out.saveInt("mTotalHits", mTotalHits);
     if (mProgressiveScene)
-    {
-        // Comets in flight are not saved: the display is saved with the hits they carry, as a load
-        // shows it.
-        const float shown = mProgressiveScene->mTargetValue;
-        if (mTargetHits > 0)
-            mProgressiveScene->mTargetValue = std::max(shown, static_cast<float>(mTotalHits) / static_cast<float>(mTargetHits));
         out.saveObject("mProgressiveScene", *mProgressiveScene);
-        mProgressiveScene->mTargetValue = shown;
-    }
     const int result = out.saveFloat("mCompleteTime", mCompleteTime);
+    // The hits on their way reach the display as their comets land.
+    if (mComets)
+        mComets->save(out, "mCometsInFlight");
     // "@back" nodes are the mode's: its back scene keeps them.
     scene_play_state::save(out, "mBossScenes", {mBossSceneOwned ? mBossScene : nullptr});
     return result;
@@ -293,8 +288,9 @@ int Boss2GameElement::load(SaveGameInputSerializer& in)
     mTotalHits = std::clamp(hits, 0, mTargetHits);
     loadProgressiveScene(in, "mProgressiveScene", mProgressiveScene);
     const int result = in.loadFloat("mCompleteTime", mCompleteTime);
-    // Comets in flight are not saved: the display shows at least the hits taken.
-    if (mProgressiveScene && mTargetHits > 0)
+    const bool cometsSaved = mComets && mComets->load(in, "mCometsInFlight", [this](float amount) { addToDisplay(amount); });
+    // An older save holds no comets: the display shows at least the hits taken.
+    if (!cometsSaved && mProgressiveScene && mTargetHits > 0)
         mProgressiveScene->mTargetValue =
             std::max(mProgressiveScene->mTargetValue, static_cast<float>(mTotalHits) / static_cast<float>(mTargetHits));
     const std::vector<AE::ISceneNode*> scenes{mBossSceneOwned ? mBossScene : nullptr};

@@ -12,9 +12,10 @@
 // column from 1, y a field row from 1). A list shorter than "targetHits" lowers the target to its
 // length (logged).
 // Saves "mActive", "bossStage", "mTrigger", "mHittedTime", "mTotalHits", "mProgressiveScene",
-// "mCompleteTime" (the display with the hits its comets still carry), then "mBossScenes" (how its
-// own scene played; scene_play_state.h); a load shows the boss's scene as it played: one standing
-// or appearing goes on at the position of its hit count while hits remain, one just hit plays its
+// "mCompleteTime", "mCometsInFlight" (the hits on their way reach the display as they land; an
+// older save's display shows at least the hits taken), then "mBossScenes" (how its own scene
+// played; scene_play_state.h); a load shows the boss's scene as it played: one standing or
+// appearing goes on at the position of its hit count while hits remain, one just hit plays its
 // disappearance on and appears at its next place when it would have (a save without the scene's
 // play state puts it at the position of its hit count, its appearance playing again, standing if
 // it stood); a save changes nothing.

@@ -221,9 +221,10 @@ void RotorGameElement::launchComets(int cluster, const Chip& chip)
                          getChipGroupColor(colour));
 }
 
-void RotorGameElement::countArrival(int index)
+void RotorGameElement::countArrival(float index)
 {
-    if (index < 0 || index >= 4)
+    // A damaged save may carry any number.
+    if (!(index >= 0.0f && index < 4.0f))
         return;
     RotorCluster& cluster = mClusters[static_cast<std::size_t>(index)];
     if (cluster.full())
@@ -246,7 +247,7 @@ void RotorGameElement::update(float dt)
         fadeNode(mScene, visibility);
         mScene->update(dt);
     }
-    mComets->update(dt, visibility, [this](float cluster) { countArrival(static_cast<int>(cluster)); });
+    mComets->update(dt, visibility, [this](float cluster) { countArrival(cluster); });
     for (RotorCluster& cluster : mClusters)
     {
         cluster.mProgress->update(dt);
@@ -283,25 +284,14 @@ int RotorGameElement::save(SaveGameOutputSerializer& out)
     out.saveUnsigned("mPlayerActionsCount", mPlayerActionsCount.mLastSeen);
     if (mTrigger)
         out.saveObject("mTrigger", *mTrigger);
-    // A chip whose comets are on their way is saved as counted: the move that sent it is spent.
-    std::array<std::uint32_t, 4> counted{};
-    for (std::size_t i = 0; i < mClusters.size(); ++i)
-        counted[i] = mClusters[i].mCurrentCollectedChipsCount;
-    for (const float index : mComets->undelivered())
-        if (index >= 0.0f && index < 4.0f)
-        {
-            RotorCluster& cluster = mClusters[static_cast<std::size_t>(index)];
-            if (!cluster.full())
-                ++cluster.mCurrentCollectedChipsCount;
-        }
     const int result = out.saveEntries("mClusters", mClusters.size(), [&](std::size_t i, const std::string& entry) {
         out.saveObject(entry.c_str(), mClusters[i]);
     });
-    for (std::size_t i = 0; i < mClusters.size(); ++i)
-        mClusters[i].mCurrentCollectedChipsCount = counted[i];
     // Later: a turn, a burst or a glow under way, and the pause a turn holds the moves for.
     scene_play_state::save(out, "mScenePlay", {mSceneOwned ? mScene : nullptr});
     out.saveFloat("mTimeSinceRotation", mTimeSinceRotation);
+    // A chip whose comets are on their way counts as they land.
+    mComets->save(out, "mCometsInFlight");
     return result;
 }
 
@@ -321,5 +311,7 @@ int RotorGameElement::load(SaveGameInputSerializer& in)
     if (in.findElement("mTimeSinceRotation") && in.loadFloat("mTimeSinceRotation", sinceRotation) == 0 &&
         std::isfinite(sinceRotation))
         mTimeSinceRotation = std::max(sinceRotation, 0.0f);
+    // An older save counted the chips on their way as landed.
+    mComets->load(in, "mCometsInFlight", [this](float cluster) { countArrival(cluster); });
     return result;
 }

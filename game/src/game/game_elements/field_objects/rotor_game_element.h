@@ -15,10 +15,11 @@
 // "Cluster%iGroup" and "Chips%iCluster" (i = 1..4), zone "Zone" (the wheel's cells, emptied
 // and closed at loading). A colour id below 1 is logged and collects nothing.
 // Saves "mActive", "mPlayerActionsCount", "mTrigger", "mClusters" (size 4: "mTriggerClusterId",
-// "mChipsGroup", "mCurrentCollectedChipsCount" (a chip whose comets are on their way counted),
-// "mTargetChipsCount", "mProgress"), then "mScenePlay" (an owned scene's play state, the
-// wheel's angles with it) and "mTimeSinceRotation"; after a load the move count seen is the field's
-// current one and the wheel shows the saved quadrants (an older save: at rest, no pause).
+// "mChipsGroup", "mCurrentCollectedChipsCount", "mTargetChipsCount", "mProgress"), then
+// "mScenePlay" (an owned scene's play state, the wheel's angles with it), "mTimeSinceRotation" and
+// "mCometsInFlight" (a chip whose comets are on their way counts as they land; an older save counted
+// it); after a load the move count seen is the field's current one and the wheel shows the saved
+// quadrants (an older save: at rest, no pause).
 // Ownership: owns a loaded scene, the displays and the comets; the trigger belongs to the trigger
 // manager. Thread: loadParameters while the level loads; the rest on the main thread.
 #include "game/game_elements/core/comet_pool.h"
@@ -95,7 +96,7 @@ public:
 private:
     void onChipsDestroyed(std::vector<Chip*>* chips);
     void launchComets(int cluster, const Chip& chip);
-    void countArrival(int cluster);
+    void countArrival(float cluster);
     // The wheel's angle from the clusters' quadrants (a load restores them without the turns).
     void showQuadrants();
 };

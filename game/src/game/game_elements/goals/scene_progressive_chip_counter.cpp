@@ -88,6 +88,12 @@ void SceneProgressiveChipCounter::onChipCounted(const Chip& chip)
                    kTailsPerChip - 1, colour);
 }
 
+void SceneProgressiveChipCounter::addShare(float share)
+{
+    if (mProgressiveScene)
+        mProgressiveScene->mTargetValue += share;
+}
+
 void SceneProgressiveChipCounter::readProgressActions(const pugi::xml_node& node)
 {
     mActions.clear();
@@ -186,10 +192,7 @@ void SceneProgressiveChipCounter::update(float dt)
         mProgressiveScene->update(dt);
     }
     if (mTails)
-        mTails->update(dt, owner ? owner->mGamefieldAlpha : 1.0f, [this](float share) {
-            if (mProgressiveScene)
-                mProgressiveScene->mTargetValue += share;
-        });
+        mTails->update(dt, owner ? owner->mGamefieldAlpha : 1.0f, [this](float share) { addShare(share); });
 
     const float progress = mTailsMode == 0 ? share : actionProgress();
     std::erase_if(mActions, [progress](const ProgressAction& action) {
@@ -219,12 +222,16 @@ int SceneProgressiveChipCounter::save(SaveGameOutputSerializer& out)
     out.saveFloat("mBufferProgressValue", mBufferProgressValue);
     out.saveFloat("mDelayForRegress", mDelayForRegress);
     out.saveInt("mRegressValue", mRegressValue);
-    return out.saveFloat("mTime", mTime);
+    const int result = out.saveFloat("mTime", mTime);
+    if (mTails)
+        mTails->save(out, "mCometsInFlight");
+    return result;
 }
 
 int SceneProgressiveChipCounter::load(SaveGameInputSerializer& in)
 {
     IGameElement::load(in);
+    bool restarted = false;
     if (mChipCounterTrigger)
         in.loadObject("mChipCounterTrigger", *mChipCounterTrigger);
     if (mProgressiveScene)
@@ -237,8 +244,12 @@ int SceneProgressiveChipCounter::load(SaveGameInputSerializer& in)
         {
             mProgressiveScene->mMaxTextValue = target;
             mProgressiveScene->standAt(countShare());
+            restarted = true;
         }
     }
+    // The shares on their way reach the bar as they land, unless it restarted from the count.
+    if (mTails && !restarted)
+        mTails->load(in, "mCometsInFlight", [this](float share) { addShare(share); });
     in.loadFloat("mBufferProgressValue", mBufferProgressValue);
     in.loadFloat("mDelayForRegress", mDelayForRegress);
     in.loadInt("mRegressValue", mRegressValue);

@@ -15,8 +15,9 @@
 // launch to the display as they arrive (none fly while fewer than three of the 32 are idle; the
 // next launch carries what was left behind).
 // Saves "mActive", "mChipCounterTrigger", "mProgressiveScene", "mBufferProgressValue",
-// "mDelayForRegress", "mRegressValue", "mTime"; a load drops the actions already passed and keeps
-// the level file's target (a save of the level with another goal restarts the bar from its count).
+// "mDelayForRegress", "mRegressValue", "mTime", "mCometsInFlight" (their shares reach the bar as
+// they land); a load drops the actions already passed and keeps the level file's target (a save of
+// the level with another goal restarts the bar from its count, and its comets are left out).
 // Ownership: owns its display (and an owned scene) and the comets; the trigger's part as for every
 // chip counting goal (chip_counting_element.h), with the display's root.
 // Thread: loadParameters while the level loads; the rest on the main thread.
@@ -80,6 +81,8 @@ private:
     float countShare() const;
     float actionProgress() const;
     static void startAction(const ProgressAction& action);
+    // A share a comet carried, added to the bar's target.
+    void addShare(float share);
 
     std::vector<ProgressAction> mActions;
 };

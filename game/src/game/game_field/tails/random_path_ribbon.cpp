@@ -114,7 +114,11 @@ RandomPathRibbon::RandomPathRibbon(const RandomPathRibbonParametres& parametres)
     // From the minimum up to one less than the maximum; a range without room gives the minimum.
     const int spread = mParametres.mMaxPathPoints - mParametres.mMinPathPoints;
     mPathPointsCount = std::max(0, mParametres.mMinPathPoints + (spread > 0 ? VX::rand15() % spread : 0));
+    makePathAnimation();
+}
 
+void RandomPathRibbon::makePathAnimation()
+{
     mAnimation = std::make_unique<VX::Animation>();
     mStrip->bindAnimation(*mAnimation);
     for (int i = 0; i <= mPathPointsCount; ++i)
@@ -123,6 +127,20 @@ RandomPathRibbon::RandomPathRibbon(const RandomPathRibbonParametres& parametres)
     mAnimation->mLooped = false;
     mAnimation->mPlaying = false;
     mAnimation->enableSmoothing();
+}
+
+void RandomPathRibbon::useOwnRandom(std::uint32_t seed)
+{
+    mOwnRandom = true;
+    mRandomState = seed;
+}
+
+void RandomPathRibbon::setPathPointsCount(std::int32_t count)
+{
+    if (count == mPathPointsCount || count < 0)
+        return;
+    mPathPointsCount = count;
+    makePathAnimation();
 }
 
 RandomPathRibbon::~RandomPathRibbon()
@@ -137,6 +155,8 @@ RandomPathRibbon::~RandomPathRibbon()
 
 void RandomPathRibbon::start(VX::Vector2<float> from, VX::Vector2<float> to)
 {
+    // The path and the duration come from the thread's stream: when a comet lands steers the game,
+    // and the levels were tuned on the flights that stream deals.
     setColor(mParametres.mColor);
     mFinishedSoundPlayed = false;
 
@@ -189,6 +209,7 @@ void RandomPathRibbon::start(VX::Vector2<float> from, VX::Vector2<float> to)
 
 void RandomPathRibbon::update(float dt)
 {
+    const VX::ScopedRand15State own(mOwnRandom ? &mRandomState : nullptr);
     const float frames = float(mPathPointsCount + 1);
     // Fastest at both ends, slowest half-way.
     const float c = 2.0f * (mAnimation->mTime / frames - 0.5f);

@@ -85,6 +85,13 @@ public:
     void setColor(const VX::Color& color);
     // Fades the ribbon and the effects; the stored colour stays.
     void setAlpha(float alpha);
+    // From now on its flight's particles are drawn from a stream of its own from `seed`, not the
+    // thread's; its path and duration still come from the thread's at the start. A flight started
+    // again from the same thread state, seed, point count and places flies the same.
+    void useOwnRandom(std::uint32_t seed);
+    // The intermediate points of its paths, drawn at its making: a flight flown again takes the
+    // count it flew with. Takes effect at the next start.
+    void setPathPointsCount(std::int32_t count);
 
     enum Effect
     {
@@ -108,4 +115,9 @@ public:
     VX::Color mColor;
     bool mFinishedSoundPlayed = false;
     std::vector<VX::Vector2<float>> mPath;
+    bool mOwnRandom = false;
+    std::uint32_t mRandomState = 0; // its own stream, with mOwnRandom
+
+private:
+    void makePathAnimation();
 };
