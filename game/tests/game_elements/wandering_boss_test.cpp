@@ -230,6 +230,20 @@ TEST_F(WanderingBoss, ASaveInTheMiddleLoadsBackWhereTheBossWasAndNeverReadsPastI
     EXPECT_TRUE(element->mComets->flying().empty());
     EXPECT_NEAR(element->mProgressiveScene->mTargetValue, 1.0f / 3.0f, 1e-5f) << "an older save shows the hit in flight";
 
+    // A damaged time since the hit never holds the boss there.
+    for (const char* damaged : {"nan", "-1e30"})
+    {
+        SCOPED_TRACE(damaged);
+        std::string broken = saved;
+        const std::size_t at = broken.find("<mHittedTime v=\"");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t from = at + std::string("<mHittedTime v=\"").size();
+        broken.replace(from, broken.find('"', from) - from, damaged);
+        ASSERT_NO_FATAL_FAILURE(reloadElements(broken, [&] { element = build<Boss2GameElement>("Boss2GameElement", block(3)); }));
+        run(*element, 2.1f);
+        EXPECT_EQ(element->bossStage, Boss2GameElement::kAppearing);
+    }
+
     ASSERT_NO_FATAL_FAILURE(reloadElements(saved, [&] { element = build<Boss2GameElement>("Boss2GameElement", block(3)); }));
     EXPECT_EQ(element->mTotalHits, 1);
     EXPECT_TRUE(element->mTrigger->mActive) << "the loaded boss still hears its block";

@@ -225,11 +225,11 @@ class GlVertexBuffer final : public CommonVertexBuffer {
   }
   // Sends the bytes a draw reads from the CPU copy and returns the vertex they start at. The GL
   // buffer is a ring of several copies, written behind the draws still reading it without waiting
-  // for them. A full ring starts again at its front, mapped in step with the draws before: the
-  // driver waits only for draws still reading that part (a software rasteriser has fetched its
-  // vertices once a draw returns, so it never waits). Orphaned instead, the software rasteriser
-  // allocated and zeroed fresh storage every few frames, a page fault per page on the main thread.
-  // A lock makes the copy new again.
+  // for them. A full ring starts again at its front once the draws before have finished (a fence:
+  // a driver may stage an invalidated range instead of waiting, and the writes that follow are
+  // unsynchronised); a software rasteriser has fetched its vertices once a draw returns, so it
+  // hardly waits. Orphaned instead, the software rasteriser allocated and zeroed fresh storage
+  // every few frames, a page fault per page on the main thread. A lock makes the copy new again.
   uint32_t sync(uint32_t required, uint32_t stride) {
     glBindBuffer(GL_ARRAY_BUFFER, mName);
     if (required > size()) required = size();
@@ -245,7 +245,10 @@ class GlVertexBuffer final : public CommonVertexBuffer {
     GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
     if (at + required > mRing) {
       at = 0;
-      access &= ~GLbitfield(GL_MAP_UNSYNCHRONIZED_BIT);
+      if (GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+        glClientWaitSync(drawn, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        glDeleteSync(drawn);
+      }
     }
     void* out = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(required), access);
     if (out) {

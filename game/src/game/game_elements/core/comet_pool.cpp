@@ -78,8 +78,10 @@ bool CometPool::launch(int count, VX::Vector2<float> from, VX::Vector2<float> to
     {
         Comet* comet = mIdle.front();
         mIdle.erase(mIdle.begin());
-        // The count tells apart the comets set off together from one place.
-        setOff(*comet, PlayedEffect::newSeed(from) ^ (++mLaunched * 2654435761u), std::nullopt, from, to, colour);
+        // The index tells apart the comets set off together from one place; nothing else goes in,
+        // so that a loaded game seeds the comets it launches as the game never saved does.
+        setOff(*comet, PlayedEffect::newSeed(from) ^ (static_cast<std::uint32_t>(i + 1) * 2654435761u), std::nullopt,
+               from, to, colour);
         comet->amount = amount;
         comet->lightsHead = i == headAt;
         comet->groupDelivered.reset();
@@ -365,6 +367,9 @@ void CometPool::flyAgain(const Saved& saved, const std::shared_ptr<bool>& group,
     for (int frame = 0; frame < frames && !resting; ++frame)
         resting = fly(*comet, PlayedEffect::kFrame, 1.0f, false, saved.arrived ? nothing : deliver);
     ribbon.mFinishedSoundPlayed = ribbon.isArrived();
+    // One saved as landed that the replay brought just short of landing delivered before the save.
+    if (saved.arrived && !comet->arrived)
+        comet->groupDelivered = std::make_shared<bool>(true);
     // The saved age stands; past the longest replay, the replayed one.
     comet->age = std::clamp(saved.flight.age, 0.0f, static_cast<float>(frames + 1) * PlayedEffect::kFrame);
     (resting ? mIdle : mFlying).push_back(comet);

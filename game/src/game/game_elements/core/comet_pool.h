@@ -4,9 +4,9 @@
 // it lands. A launch takes the first idle comets and sets them off together; on the frame a comet
 // arrives its amount is delivered; it is idle again (at the end of the idle list) once its tail has
 // finished and its lit head has no live particle left. The set never grows.
-// A comet's path and duration come from the thread's stream, as the levels were tuned on them; its
-// particles from a stream of its own, seeded without a draw, whose draws move the thread's on by as
-// many. A save holds the comets in flight with the thread's state at their paths, their seeds and
+// A comet's path and duration, and its particles as it sets off, come from the thread's stream, as
+// the levels were tuned on them; its particles after the start from a stream of its own, seeded
+// without a draw, whose draws move the thread's on by as many. A save holds the comets in flight with the thread's state at their paths, their seeds and
 // ages, and a load sets them flying again and plays them on to where they stood, so that they land
 // as in the game never saved and deliver then.
 // Ownership: owns the parameter set, the tails and the heads (handed back to the particle system).
@@ -105,5 +105,4 @@ private:
     std::vector<Comet*> mIdle;
     std::vector<Comet*> mFlying;
     float mSoundTimer = 0.0f;
-    std::uint32_t mLaunched = 0; // tells apart the seeds of comets set off together
 };

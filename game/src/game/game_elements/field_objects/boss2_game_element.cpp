@@ -20,6 +20,7 @@
 #include "game/save_game/save_game_output_serializer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -283,6 +284,9 @@ int Boss2GameElement::load(SaveGameInputSerializer& in)
     if (mTrigger)
         in.loadObject("mTrigger", *mTrigger);
     in.loadFloat("mHittedTime", mHittedTime);
+    // A damaged time would hold a boss just hit there for good.
+    if (!std::isfinite(mHittedTime) || mHittedTime < 0.0f)
+        mHittedTime = 0.0f;
     std::int32_t hits = mTotalHits;
     in.loadInt("mTotalHits", hits);
     mTotalHits = std::clamp(hits, 0, mTargetHits);

@@ -414,7 +414,9 @@ int RowGameElement::load(SaveGameInputSerializer& in)
     // the hit it carries keeps the flight left above.
     std::vector<PlayedEffect> waves;
     in.loadWholeEntries("mWaveEffects", waves);
-    if (!waves.empty() && mWaveEffect && launchWave(waves.front().at))
+    // A damaged place (not finite, or far off) is left out: the flight's length is cast to cells.
+    if (!waves.empty() && mWaveEffect && waves.front().frames() >= 0 && std::abs(waves.front().at.x) < 1.0e5f &&
+        std::abs(waves.front().at.y) < 1.0e5f && launchWave(waves.front().at))
     {
         mWavePlayed = {waves.front().at, 0.0f, waves.front().seed};
         if (!waves.front().playOn(*mWaveEffect, [this](float dt) { playWave(dt); }))

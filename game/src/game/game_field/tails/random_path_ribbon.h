@@ -2,6 +2,8 @@
 // A comet: a ribbon flying along a random smooth path through a few points between its start and
 // its target, fastest at both ends, with up to four particle effects (below and over the ribbon
 // while it flies, one where it starts, one where it arrives).
+// Random: its path, duration and effects' start from the thread's stream; its effects after the
+// start from a stream of its own once it has one (useOwnRandom).
 //
 // Ownership: the tail owns its sprite (given back to the sprite manager), strip, path animation and
 // effects (handed back to the particle system); its parameter set is not owned. Without a sprite
