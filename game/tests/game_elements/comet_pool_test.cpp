@@ -205,6 +205,27 @@ TEST_F(CometPoolSave, ACometLoadedFliesOnAsInTheGameNeverSavedAndDeliversOnceAsI
 
 // A save from before the comets were saved counted what they carried as delivered: nothing flies
 // and nothing is delivered again.
+// A comet saved after it landed, whose replay falls short of the landing (its saved age a frame),
+// has delivered already: it lands again without bringing its amount twice.
+TEST_F(CometPoolSave, ACometSavedAsLandedNeverDeliversAgainHoweverShortItsReplay)
+{
+    VX::seedRand15(7u);
+    PlayedPool unsaved;
+    ASSERT_TRUE(unsaved.pool->launch(1, {500.0f, 500.0f}, kDisplay, 0.25f, 0));
+    for (int i = 0; i < 600 && unsaved.delivered.empty(); ++i)
+        unsaved.run(1);
+    ASSERT_EQ(unsaved.delivered.size(), 1u);
+    ASSERT_EQ(unsaved.pool->flying().size(), 1u) << "saved while its head is still lit";
+    const std::string saved = withEntryValue(saveOf(*unsaved.pool), 0, "age", "0.016666668");
+    ASSERT_NE(saved.find("<mArrived v=\"true\""), std::string::npos);
+
+    PlayedPool loaded;
+    ASSERT_TRUE(loadInto(loaded, saved));
+    loaded.run(600);
+    EXPECT_TRUE(loaded.pool->flying().empty());
+    EXPECT_TRUE(loaded.delivered.empty()) << loaded.delivered.front();
+}
+
 TEST_F(CometPoolSave, AnOlderSaveSetsNoCometFlying)
 {
     PlayedPool unsaved;
