@@ -4,8 +4,7 @@
 
 #include "game/game_elements/core/played_effect.h"
 #include "game/game_field/tails/random_path_ribbon.h"
-#include "game/save_game/save_game_input_serializer.h"
-#include "game/save_game/save_game_output_serializer.h"
+#include "game/save_game/save_game_members.h"
 #include "particles/particle_emitter.h"
 #include "particles/particle_fx.h"
 #include "particles/particle_system.h"
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -111,8 +111,7 @@ void CometPool::setOff(Comet& comet, std::uint32_t seed, std::optional<std::uint
     }
     else
     {
-        comet.pathState = VX::exchangeRand15State(0);
-        VX::exchangeRand15State(comet.pathState);
+        comet.pathState = PlayedEffect::streamState();
         ribbon.start(from, to);
     }
     if (colour)
@@ -235,27 +234,25 @@ struct CometPool::Saved
     bool groupDelivered = false;
     std::uint32_t pathState = 0; // the thread's stream as the comet's path was drawn from it
 
-    int save(SaveGameOutputSerializer& out)
+    template <class Archive> int members(Archive& archive)
     {
-        const int result = flight.save(out);
-        out.saveVector2("mTo", to);
-        out.saveFloat("mAmount", amount);
-        out.saveColor("mColor", colour);
-        out.saveInt("mPathPoints", pathPoints);
-        out.saveBool("mLightsHead", lightsHead);
-        out.saveBool("mArrived", arrived);
-        out.saveInt("mGroup", group);
-        out.saveBool("mGroupDelivered", groupDelivered);
-        out.saveUnsigned("mPathState", pathState);
-        return result;
+        int result = 0;
+        if constexpr (std::is_same_v<Archive, SaveGameOutputSerializer>)
+            result = flight.save(archive);
+        else
+            result = flight.load(archive);
+        result |= saveGameMember(archive, "mTo", to);
+        result |= saveGameMember(archive, "mAmount", amount);
+        result |= saveGameMember(archive, "mColor", colour);
+        result |= saveGameMember(archive, "mPathPoints", pathPoints);
+        result |= saveGameMember(archive, "mLightsHead", lightsHead);
+        result |= saveGameMember(archive, "mArrived", arrived);
+        result |= saveGameMember(archive, "mGroup", group);
+        result |= saveGameMember(archive, "mGroupDelivered", groupDelivered);
+        return result | saveGameMember(archive, "mPathState", pathState);
     }
-    int load(SaveGameInputSerializer& in)
-    {
-        return flight.load(in) | in.loadVector2("mTo", to) | in.loadFloat("mAmount", amount) |
-               in.loadColor("mColor", colour) | in.loadInt("mPathPoints", pathPoints) |
-               in.loadBool("mLightsHead", lightsHead) | in.loadBool("mArrived", arrived) | in.loadInt("mGroup", group) |
-               in.loadBool("mGroupDelivered", groupDelivered) | in.loadUnsigned("mPathState", pathState);
-    }
+    int save(SaveGameOutputSerializer& out) { return members(out); }
+    int load(SaveGameInputSerializer& in) { return members(in); }
 };
 
 int CometPool::save(SaveGameOutputSerializer& out, const char* name) const

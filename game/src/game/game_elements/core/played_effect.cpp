@@ -38,10 +38,16 @@ int PlayedEffect::frames() const
     return static_cast<int>(std::clamp(age, 0.0f, kLongest) / kFrame + 0.5f);
 }
 
-std::uint32_t PlayedEffect::newSeed(VX::Vector2<float> at)
+std::uint32_t PlayedEffect::streamState()
 {
     const std::uint32_t state = VX::exchangeRand15State(0);
     VX::exchangeRand15State(state);
+    return state;
+}
+
+std::uint32_t PlayedEffect::newSeed(VX::Vector2<float> at)
+{
+    const std::uint32_t state = streamState();
     std::uint32_t x = 0, y = 0;
     std::memcpy(&x, &at.x, sizeof x);
     std::memcpy(&y, &at.y, sizeof y);

@@ -28,6 +28,8 @@ struct PlayedEffect
     // -1 for a damaged entry (a number not finite), which is left out.
     int frames() const;
 
+    // The thread's stream as it stands, read without a draw.
+    static std::uint32_t streamState();
     // A seed for the own stream of an effect set off at `at`: the thread's state, read without a draw
     // so that the game's other draws go on as without effects, mixed with the place so that effects
     // set off together differ.
